@@ -1,0 +1,158 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/errorlog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+#include "app/core/apppaths.h"
+#include "app/core/messagehook.h"
+#include "platform/core/errors.h"
+#include "platform/core/secrets.h"
+
+namespace app {
+
+std::atomic<bool> DebugMessagesOn{false};
+std::atomic<bool> MarathonModeOn{false};
+
+namespace {
+
+std::mutex gLogMutex;  // the writer's state and the file
+std::string gLogFilePath;
+int gLastSecond = 0;
+int gLastMillisecond = 0;
+LogClock gClock;
+
+// A report arriving while this thread's report is under way is dropped.
+thread_local bool tReportInProgress = false;
+
+LogClockReading SystemReading() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t t = system_clock::to_time_t(now);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local {}, utc {};
+  localtime_r(&t, &local);
+  gmtime_r(&t, &utc);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+          local.tm_min,         local.tm_sec,     utc.tm_sec,    static_cast<int>(ms)};
+}
+
+bool AppendLine(const std::string& path, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  // One write of the whole line: lines of several programs never interleave.
+  const ssize_t n = ::write(fd, line.data(), line.size());
+  ::close(fd);
+  return n == static_cast<ssize_t>(line.size());
+}
+
+}  // namespace
+
+void SetLogClock(LogClock clock) {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gClock = std::move(clock);
+}
+
+void ResetProgramLog() {
+  std::lock_guard<std::mutex> lock(gLogMutex);
+  gLogFilePath.clear();
+  gLastSecond = 0;
+  gLastMillisecond = 0;
+}
+
+std::string FormatErrorPart(int32_t number, std::string_view description) {
+  if (number == 0) return std::string();
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%X", static_cast<uint32_t>(number));
+  return " Error: " + std::to_string(number) + " (" + hex + ") " + std::string(description);
+}
+
+}  // namespace app
+
+namespace LexicalModule {
+
+namespace {
+std::string LogFilePathLocked() {
+  if (app::gLogFilePath.empty()) {
+    try {
+      app::gLogFilePath = varModule::GetWritableDataFolder() + "/ZTessaly.log";
+    } catch (...) {
+      // The path stays as it is; the line is then lost.
+    }
+  }
+  return app::gLogFilePath;
+}
+}  // namespace
+
+std::string GetLogFilePath() {
+  std::lock_guard<std::mutex> lock(app::gLogMutex);
+  return LogFilePathLocked();
+}
+
+void DebugLog(std::string_view text) {
+  if (app::DebugMessagesOn) OCR::WriteLogLine(text);
+}
+
+void ErrorReporter(bool condition, std::string_view text) { zt::Report(condition, text); }
+
+void WriteReport(bool condition, std::string_view text) {
+  if (condition) return;
+  if (app::tReportInProgress) return;
+  app::tReportInProgress = true;
+  const zt::ErrorState& pending = zt::PendingError();
+  const int32_t number = pending.number;
+  std::string line;
+  try {
+    line = "Assertion failed: " + std::string(text) +
+           app::FormatErrorPart(number, pending.description);
+    OCR::WriteLogLine(line);
+  } catch (...) {
+  }
+  try {
+    if (number == zt::errnum::kComponentMissing || app::DebugMessagesOn) {
+      app::MarathonModeOn = false;
+      // The box waits until it is closed; its answer does not matter.
+      app::ShowReportBox(zt::secrets::Redact(line));
+    }
+  } catch (...) {
+  }
+  app::tReportInProgress = false;
+}
+
+void InstallErrorReporter() {
+  zt::SetReporter([](bool condition, std::string_view text) { WriteReport(condition, text); });
+}
+
+}  // namespace LexicalModule
+
+namespace OCR {
+
+void WriteLogLine(std::string_view text) {
+  try {
+    std::lock_guard<std::mutex> lock(app::gLogMutex);
+    const app::LogClockReading now = app::gClock ? app::gClock() : app::SystemReading();
+    int seconds = now.utcSecond - app::gLastSecond;
+    if (seconds < 0) seconds += 60;
+    const int counter = seconds * 1000 + now.utcMillisecond - app::gLastMillisecond;
+    app::gLastSecond = now.utcSecond;
+    app::gLastMillisecond = now.utcMillisecond;
+
+    char head[64];
+    std::snprintf(head, sizeof head, "#%04d-%02d-%02d#,#%02d:%02d:%02d#,%d,\"", now.year,
+                  now.month, now.day, now.hour, now.minute, now.second, counter);
+    std::string line = head;
+    line += zt::secrets::Redact(text);
+    line += "\"\r\n";
+    const std::string path = LexicalModule::LogFilePathLocked();
+    if (!path.empty()) app::AppendLine(path, line);
+  } catch (...) {
+    // The writer never reports: a line that cannot be written is lost.
+  }
+}
+
+}  // namespace OCR

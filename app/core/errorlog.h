@@ -1,0 +1,62 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_ERRORLOG_H
+#define APP_CORE_ERRORLOG_H
+
+// The program log "ZTessaly.log" and the one reporter of the program.
+//
+// Each line: #YYYY-MM-DD#,#HH:MM:SS#,<ms since the previous line>,"<text>"
+// followed by CR LF.  The file is opened, appended and closed for every
+// line, so each line is on disk when the call returns and the log survives
+// a crash.  A text is written unchanged between the quotes, except that a
+// registered secret (zt::secrets) never reaches the file.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// Debug mode: debug lines are written and every report is also shown.
+extern std::atomic<bool> DebugMessagesOn;
+// The unattended repeat mode; the reporter switches it off when it shows a
+// report.
+extern std::atomic<bool> MarathonModeOn;
+
+// Clock of the log, replaceable by tests: local date and time and the
+// seconds and milliseconds of the system clock in universal time.
+struct LogClockReading {
+  int year, month, day, hour, minute, second;  // local
+  int utcSecond, utcMillisecond;
+};
+using LogClock = std::function<LogClockReading()>;
+void SetLogClock(LogClock clock);  // empty: the system clock
+
+// Starts a new run: forgets the log path and the previous line's clock.
+void ResetProgramLog();
+
+// The error part of a report for a pending error:
+// " Error: <n> (<HEX>) <description>", or "" for error 0.
+std::string FormatErrorPart(int32_t number, std::string_view description);
+
+}  // namespace app
+
+namespace OCR {
+// Appends one line to the program log, unconditionally; never fails.
+void WriteLogLine(std::string_view text);
+}  // namespace OCR
+
+namespace LexicalModule {
+// The one reporter: every procedure reports through it.  It goes through
+// zt::Report, behind which InstallErrorReporter puts WriteReport.
+void ErrorReporter(bool condition, std::string_view text);
+// Writes a report to the program log and shows it when it must be seen.
+void WriteReport(bool condition, std::string_view text);
+std::string GetLogFilePath();
+void DebugLog(std::string_view text);
+// Makes WriteReport the reporter behind zt::Report and zt::Guard.
+void InstallErrorReporter();
+}  // namespace LexicalModule
+
+#endif  // APP_CORE_ERRORLOG_H

@@ -1,0 +1,39 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_NETWORKPREFS_H
+#define APP_CORE_NETWORKPREFS_H
+
+// What the preference readers need of the classroom network client: whether
+// it is connected, and its store of per-user preferences that shadows the
+// user's preference file.  The client installs its store here; without one
+// the program is never in network mode.
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+class NetworkPrefStore {
+ public:
+  virtual ~NetworkPrefStore() = default;
+  virtual bool IsConnected() = 0;
+  // "~" when the server holds no value.
+  virtual std::string Get(std::string_view valueName, std::string_view section,
+                          std::string_view defaultText, std::string_view fileName) = 0;
+  virtual bool Save(std::string_view valueName, std::string_view section,
+                    std::string_view value, std::string_view fileName) = 0;
+};
+
+// Not owned; nullptr removes it.
+void SetNetworkPrefStore(NetworkPrefStore* store);
+
+}  // namespace app
+
+namespace NetworkModule {
+bool IsConnectedToServer();
+std::string GetNetworkPref(std::string_view valueName, std::string_view section,
+                           std::string_view defaultText, std::string_view fileName);
+bool SaveNetworkPref(std::string_view valueName, std::string_view section,
+                     std::string_view value, std::string_view fileName);
+}  // namespace NetworkModule
+
+#endif  // APP_CORE_NETWORKPREFS_H

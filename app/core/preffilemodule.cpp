@@ -1,0 +1,330 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/preffilemodule.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/core/networkprefs.h"
+#include "outside/prefs/preferencefile.h"
+#include "platform/core/errors.h"
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+
+namespace PrefFileModule {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Program-wide: each of the two creation messages is shown once a run.
+std::atomic<bool> gPrefMessageShown{false};
+
+zt::prefs::PreferenceFile& Pref1() {
+  static zt::prefs::PreferenceFile control;
+  return control;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// The file's read-only mark is cleared before a write, as the user's own
+// file should always take the program's settings.
+void ClearReadOnly(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) {
+    ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  }
+}
+
+// Copies source over target through a temporary file, so that a target
+// that exists is never left half-written.
+void CopyReplacing(const std::string& source, const std::string& target) {
+  const std::string tmp = target + ".copying";
+  fs::copy_file(source, tmp, fs::copy_options::overwrite_existing);
+  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+  fs::rename(tmp, target);
+}
+
+std::string Folder(const std::string& f, const char* name) { return f + "/" + name; }
+
+template <typename F>
+void Reported(const std::string& what, F&& body) {
+  zt::Guard(what, std::forward<F>(body));
+}
+
+// The core reader shared by the user's and the local file.
+std::string Read(std::string_view keyPath, std::string_view valueName,
+                 const zt::vb::TextValue& defaultValue, std::string_view file, bool local) {
+  const std::string section = StripRegFormatting(keyPath);
+  const std::string what = std::string(local ? "GetFromNamedLocalPrefFile " : "GetFromNamedPrefFile ") +
+                           section + " " + std::string(valueName);
+  std::string result;
+  std::string path(file);
+  bool done = false;
+  Reported(what, [&] {
+    if (!local && NetworkModule::IsConnectedToServer()) {
+      path = StripFilePath(file);
+      const std::string answer =
+          NetworkModule::GetNetworkPref(valueName, section, defaultValue.Text(), path);
+      if (answer != "~") {
+        result = answer;
+        done = true;
+      }
+    }
+  });
+  if (done) return result;
+  Reported(what, [&] {
+    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+  });
+  Reported(what, [&] {
+    Pref1().FileName(path);
+    result = Pref1().GetValue(section, valueName, "");
+  });
+  Reported(what, [&] {
+    if (result.empty() && !defaultValue.Text().empty()) {
+      result = defaultValue.Text();
+      if (local) SaveToNamedLocalPrefFile(section, valueName, result, path);
+      else SaveToNamedPrefFile(section, valueName, result, path);
+    }
+  });
+  return result;
+}
+
+void Write(std::string_view keyPath, std::string_view valueName, std::string_view value,
+           std::string_view file, bool local) {
+  const std::string section = StripRegFormatting(keyPath);
+  const std::string tail = " " + section + " " + std::string(valueName);
+  const std::string what = local ? "SaveToNamedLocalPrefFile" + tail : "SaveToNamedPrefFile";
+  std::string path(file);
+  bool done = false;
+  bool networkFailed = false;
+  if (!local && NetworkModule::IsConnectedToServer()) {
+    Reported(what, [&] {
+      path = StripFilePath(file);
+      try {
+        done = NetworkModule::SaveNetworkPref(valueName, section, value, path);
+      } catch (...) {
+        networkFailed = true;
+        throw;
+      }
+    });
+    if (done || networkFailed) return;
+  }
+  Reported(what, [&] {
+    if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
+  });
+  Reported(what, [&] {
+    if (FileExists(path)) ClearReadOnly(path);
+  });
+  Reported(what, [&] {
+    Pref1().FileName(path);
+    if (!Pref1().SetValue(section, valueName, value)) {
+      LexicalModule::ErrorReporter(false, local ? "SaveToNamedLocalPrefFile: SetValue failed" + tail
+                                                : std::string("SaveToNamedPrefFile: SetValue failed"));
+    }
+  });
+}
+
+void Delete(std::string_view keyPath, std::string_view valueName, bool local) {
+  const std::string section = StripRegFormatting(keyPath);
+  const std::string what = std::string(local ? "DelFromLocalPrefFile " : "DelFromPrefFile ") +
+                           section + " " + std::string(valueName);
+  Reported(what, [&] {
+    const std::string path = local ? FindLocalPrefFile() : FindPrefFile();
+    if (FileExists(path)) ClearReadOnly(path);
+    Pref1().FileName(path);
+    if (!Pref1().DeleteEntry(section, valueName)) {
+      zt::Raise(zt::errnum::kPathFileAccess, "The preference file could not be written");
+    }
+  });
+}
+
+bool AddNew(std::string_view userName, bool local) {
+  const char* name = local ? kLocalPrefFileName : kPrefFileName;
+  const std::string what =
+      std::string(local ? "AddNewLocalSettingsFile " : "AddNewSettingsFile ") + std::string(userName);
+  return zt::GuardValue<bool>(what, false, [&] {
+    if (!local && NetworkModule::IsConnectedToServer()) return true;
+    const std::string target = PrefFilePathForUser(userName, local);
+    const app::AppPaths& p = app::Paths;
+    std::string source;
+    if (app::SharedFolderLayout) {
+      source = Folder(p.SettingsFolder, name);
+    } else {
+      const std::string migrated =
+          p.SettingsFolder + "/" + zt::text::UCase(userName) + name;
+      if (FileExists(migrated)) {
+        zt::roots::EnsureDir(p.SettingsFolder);
+        CopyReplacing(migrated, target);
+        return true;
+      }
+      source = Folder(p.MasterSettingsFolder, name);
+    }
+    if (!FileExists(source)) {
+      if (local) return false;
+      if (!gPrefMessageShown.exchange(true)) {
+        app::ShowCoreMessage(
+            "Unable to create user preference file.  Can't find master preference file ' " +
+                source + "'",
+            app::kMbOk | app::kMbCritical);
+        return false;
+      }
+    }
+    if (!app::SharedFolderLayout) zt::roots::EnsureDir(p.SettingsFolder);
+    CopyReplacing(source, target);
+    if (FileExists(target)) return true;
+    if (!local && !gPrefMessageShown.exchange(true)) {
+      app::ShowCoreMessage(
+          "Unable to create user preference file.  Make sure there is enough free disk space "
+          "and try again.",
+          app::kMbOk | app::kMbCritical);
+    }
+    return false;
+  });
+}
+
+std::string Find(bool local) {
+  if (app::CurrentUserName.empty()) {
+    LexicalModule::ErrorReporter(false, local ? "FindLocalPrefFile: no user name"
+                                              : "FindPrefFile: no user name");
+  }
+  const std::string path = PrefFilePathForUser(app::CurrentUserName, local);
+  if (!FileExists(path)) {
+    if (local) AddNewLocalSettingsFile(app::CurrentUserName);
+    else AddNewSettingsFile(app::CurrentUserName);
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string StripRegFormatting(std::string_view keyPath) {
+  const std::size_t p = keyPath.rfind('\\');
+  return std::string(p == std::string_view::npos ? keyPath : keyPath.substr(p + 1));
+}
+
+std::string StripFilePath(std::string_view path) {
+  const std::size_t p = path.find_last_of("\\/");
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string PrefFilePathForUser(std::string_view userName, bool local) {
+  const char* name = local ? kLocalPrefFileName : kPrefFileName;
+  if (app::Paths.TempFolder.empty()) app::InitDefaultPaths();
+  if (app::CommandLine.InstallRun) return Folder(app::Paths.TempFolder, name);
+  if (app::SharedFolderLayout) {
+    return app::Paths.SettingsFolder + "/" + zt::text::UCase(userName) + name;
+  }
+  return Folder(app::Paths.SettingsFolder, name);
+}
+
+std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                 const zt::vb::TextValue& defaultValue, std::string_view file) {
+  return Read(keyPath, valueName, defaultValue, file, false);
+}
+
+std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                            const zt::vb::TextValue& defaultValue) {
+  return Read(keyPath, valueName, defaultValue, "", false);
+}
+
+namespace {
+template <typename T, typename Convert>
+T Typed(const char* proc, std::string_view keyPath, std::string_view valueName,
+        const std::string& text, T fallback, Convert convert) {
+  try {
+    return convert(text);
+  } catch (...) {
+    zt::CaptureCurrentException();
+    LexicalModule::ErrorReporter(false, std::string(proc) + std::string(keyPath) + " " +
+                                            std::string(valueName) + " " + text);
+    zt::ClearPendingError();
+    return fallback;
+  }
+}
+}  // namespace
+
+int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                           int16_t defaultValue) {
+  const std::string t = GetFromPrefFile(keyPath, valueName, static_cast<int>(defaultValue));
+  return Typed<int16_t>("GetIntFromPrefFile ", keyPath, valueName, t, defaultValue,
+                        [](const std::string& s) { return zt::vb::CInt(s); });
+}
+
+int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                int16_t defaultValue, std::string_view file) {
+  const std::string t =
+      GetFromNamedPrefFile(keyPath, valueName, static_cast<int>(defaultValue), file);
+  return Typed<int16_t>("GetIntFromNamedPrefFile ", keyPath, valueName, t, defaultValue,
+                        [](const std::string& s) { return zt::vb::CInt(s); });
+}
+
+bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                         bool defaultValue) {
+  const std::string t = GetFromPrefFile(keyPath, valueName, defaultValue);
+  return Typed<bool>("GetBoolFromPrefFile ", keyPath, valueName, t, defaultValue,
+                     [](const std::string& s) { return zt::vb::CBool(s); });
+}
+
+void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                         std::string_view value, std::string_view file) {
+  Write(keyPath, valueName, value, file, false);
+}
+
+void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
+                    std::string_view value) {
+  Write(keyPath, valueName, value, "", false);
+}
+
+void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
+                          std::string_view value) {
+  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false);
+}
+
+void DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
+  Delete(keyPath, valueName, false);
+}
+
+std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                                      const zt::vb::TextValue& defaultValue,
+                                      std::string_view file) {
+  return Read(keyPath, valueName, defaultValue, file, true);
+}
+
+std::string GetFromLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                                 const zt::vb::TextValue& defaultValue) {
+  return Read(keyPath, valueName, defaultValue, "", true);
+}
+
+void SaveToNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                              std::string_view value, std::string_view file) {
+  Write(keyPath, valueName, value, file, true);
+}
+
+void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                         std::string_view value) {
+  Write(keyPath, valueName, value, "", true);
+}
+
+void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName) {
+  Delete(keyPath, valueName, true);
+}
+
+std::string FindPrefFile() { return Find(false); }
+std::string FindLocalPrefFile() { return Find(true); }
+
+bool AddNewSettingsFile(std::string_view userName) { return AddNew(userName, false); }
+bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true); }
+
+void ResetPrefFileMessages() { gPrefMessageShown = false; }
+
+}  // namespace PrefFileModule

@@ -1,0 +1,69 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_PREFFILEMODULE_H
+#define APP_CORE_PREFFILEMODULE_H
+
+// Per-user settings in the user's preference files "ZTessalySettings.zqs"
+// and "ZTessalyLocalSettings.zqs".  A setting is addressed like a machine
+// setting (key path and value name); the file section is the last
+// component of the key path.  Readers supply a default, which they write
+// back when the stored text is empty; in network mode the server's store is
+// asked first.  Readers always return a text; writers never raise.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/convert.h"
+
+namespace PrefFileModule {
+
+inline constexpr const char* kPrefFileName = "ZTessalySettings.zqs";
+inline constexpr const char* kLocalPrefFileName = "ZTessalyLocalSettings.zqs";
+
+std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                 const zt::vb::TextValue& defaultValue, std::string_view file);
+std::string GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                            const zt::vb::TextValue& defaultValue = {});
+int16_t GetIntFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                           int16_t defaultValue);
+int16_t GetIntFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                                int16_t defaultValue, std::string_view file);
+bool GetBoolFromPrefFile(std::string_view keyPath, std::string_view valueName,
+                         bool defaultValue);
+
+void SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
+                         std::string_view value, std::string_view file);
+void SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
+                    std::string_view value);
+void SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
+                          std::string_view value);
+void DelFromPrefFile(std::string_view keyPath, std::string_view valueName);
+
+std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                                      const zt::vb::TextValue& defaultValue,
+                                      std::string_view file);
+std::string GetFromLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                                 const zt::vb::TextValue& defaultValue = {});
+void SaveToNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                              std::string_view value, std::string_view file);
+void SaveToLocalPrefFile(std::string_view keyPath, std::string_view valueName,
+                         std::string_view value);
+void DelFromLocalPrefFile(std::string_view keyPath, std::string_view valueName);
+
+std::string FindPrefFile();
+std::string FindLocalPrefFile();
+std::string PrefFilePathForUser(std::string_view userName, bool local);
+bool AddNewSettingsFile(std::string_view userName);
+bool AddNewLocalSettingsFile(std::string_view userName);
+
+// The text after the last backslash (or slash, for a file path); the whole
+// text when there is none.
+std::string StripRegFormatting(std::string_view keyPath);
+std::string StripFilePath(std::string_view path);
+
+// Start of a run: each creation message may be shown once again.
+void ResetPrefFileMessages();
+
+}  // namespace PrefFileModule
+
+#endif  // APP_CORE_PREFFILEMODULE_H

@@ -1,0 +1,202 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/preffilemodule.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/messagehook.h"
+#include "app/core/networkprefs.h"
+#include "outside/prefs/preferencefile.h"
+#include "platform/core/errors.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeServer : public app::NetworkPrefStore {
+ public:
+  bool IsConnected() override { return true; }
+  std::string Get(std::string_view v, std::string_view s, std::string_view,
+                  std::string_view file) override {
+    files.emplace_back(file);
+    auto it = values.find(std::string(s) + "/" + std::string(v));
+    return it == values.end() ? "~" : it->second;
+  }
+  bool Save(std::string_view v, std::string_view s, std::string_view value,
+            std::string_view file) override {
+    files.emplace_back(file);
+    values[std::string(s) + "/" + std::string(v)] = std::string(value);
+    return true;
+  }
+  std::map<std::string, std::string> values;
+  std::vector<std::string> files;
+};
+
+class PrefFileModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::InitDefaultPaths();
+    app::CommandLine = {};
+    app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
+    app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+    fs::create_directories(app::Paths.MasterSettingsFolder);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs",
+                           "[View]\nFontSize=18\n");
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalyLocalSettings.zqs",
+                           "[Local]\nA=1\n");
+    app::CurrentUserName = "ANN";
+    app::SharedFolderLayout = false;
+    PrefFileModule::ResetPrefFileMessages();
+    zt::prefs::PreferenceFile::ForgetCache();
+    zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
+    app::SetMessageBoxHook([this](const std::string& t, int style) {
+      messages.push_back(t);
+      EXPECT_EQ(style, app::kMbOk | app::kMbCritical);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    zt::SetReporter(nullptr);
+    app::SetMessageBoxHook(nullptr);
+    app::SetNetworkPrefStore(nullptr);
+    app::CurrentUserName.clear();
+  }
+  std::string UserFileText() { return zt::testing::ReadFile(PrefFileModule::FindPrefFile()); }
+
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports, messages;
+  const std::string view = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\View";
+};
+
+TEST_F(PrefFileModuleTest, SectionIsTheLastKeyComponent) {
+  EXPECT_EQ(PrefFileModule::StripRegFormatting("SOFTWARE\\ZNDL\\Zandrel Tessaly\\StudySkills"),
+            "StudySkills");
+  EXPECT_EQ(PrefFileModule::StripRegFormatting("Plain"), "Plain");
+  EXPECT_EQ(PrefFileModule::StripRegFormatting("SOFTWARE\\"), "");
+  EXPECT_EQ(PrefFileModule::StripFilePath("/a/b/ZTessalySettings.zqs"), "ZTessalySettings.zqs");
+  EXPECT_EQ(PrefFileModule::StripFilePath("C:\\x\\y.zqs"), "y.zqs");
+}
+
+TEST_F(PrefFileModuleTest, FileLocationsOfBothLayoutsAndTheInstallRun) {
+  EXPECT_EQ(PrefFileModule::PrefFilePathForUser("ann", false),
+            app::Paths.SettingsFolder + "/ZTessalySettings.zqs");
+  app::SharedFolderLayout = true;
+  EXPECT_EQ(PrefFileModule::PrefFilePathForUser("ann", false),
+            app::Paths.SettingsFolder + "/ANNZTessalySettings.zqs");
+  EXPECT_EQ(PrefFileModule::PrefFilePathForUser("ann", true),
+            app::Paths.SettingsFolder + "/ANNZTessalyLocalSettings.zqs");
+  app::CommandLine.InstallRun = true;
+  EXPECT_EQ(PrefFileModule::PrefFilePathForUser("ann", false),
+            app::Paths.TempFolder + "/ZTessalySettings.zqs");
+}
+
+TEST_F(PrefFileModuleTest, UserFileIsMadeFromTheMaster) {
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "18");
+  EXPECT_TRUE(fs::exists(app::Paths.SettingsFolder + "/ZTessalySettings.zqs"));
+  EXPECT_EQ(PrefFileModule::GetFromLocalPrefFile("X\\Local", "A", "0"), "1");
+}
+
+TEST_F(PrefFileModuleTest, DefaultsAreWrittenBackTyped) {
+  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
+  EXPECT_TRUE(PrefFileModule::GetBoolFromPrefFile(view, "StatusBarOn", true));
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Browser", ""), "");
+  const std::string text = UserFileText();
+  EXPECT_NE(text.find("ThumbnailSize=3\n"), std::string::npos);
+  EXPECT_NE(text.find("StatusBarOn=True\n"), std::string::npos);
+  EXPECT_EQ(text.find("Browser"), std::string::npos);  // empty default never written
+}
+
+TEST_F(PrefFileModuleTest, EmptyStoredTextIsReplacedByTheDefault) {
+  PrefFileModule::SaveToPrefFile(view, "HelpZoom", "");
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "HelpZoom", 100), "100");
+  EXPECT_NE(UserFileText().find("HelpZoom=100\n"), std::string::npos);
+}
+
+TEST_F(PrefFileModuleTest, BadNumberGivesTheDefaultOneReportAndKeepsTheText) {
+  PrefFileModule::SaveToPrefFile(view, "ThumbnailSize", "abc");
+  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(view, "ThumbnailSize", 3), 3);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "GetIntFromPrefFile " + view + " ThumbnailSize abc");
+  EXPECT_NE(UserFileText().find("ThumbnailSize=abc\n"), std::string::npos);
+  PrefFileModule::SaveToPrefFile(view, "Flag", "perhaps");
+  EXPECT_FALSE(PrefFileModule::GetBoolFromPrefFile(view, "Flag", false));
+  EXPECT_EQ(reports.back(), "GetBoolFromPrefFile " + view + " Flag perhaps");
+}
+
+TEST_F(PrefFileModuleTest, QuotedSaveAndDelete) {
+  PrefFileModule::SaveQuotedToPrefFile(view, "Name", "a b");
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Name"), "\"a b\"");
+  PrefFileModule::DelFromPrefFile(view, "name");
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Name"), "");
+  PrefFileModule::SaveToLocalPrefFile(view, "L", "1");
+  PrefFileModule::DelFromLocalPrefFile(view, "L");
+  EXPECT_EQ(PrefFileModule::GetFromLocalPrefFile(view, "L"), "");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PrefFileModuleTest, ReadOnlyFileLosesTheMarkAtTheFirstWrite) {
+  const std::string f = PrefFileModule::FindPrefFile();
+  ::chmod(f.c_str(), 0444);
+  PrefFileModule::SaveToPrefFile(view, "FontSize", "20");
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize"), "20");
+  struct stat st {};
+  ::stat(f.c_str(), &st);
+  EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+}
+
+TEST_F(PrefFileModuleTest, MissingMasterShowsTheMessageOnce) {
+  fs::remove(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs");
+  EXPECT_FALSE(PrefFileModule::AddNewSettingsFile("ANN"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "Unable to create user preference file.  Can't find master preference file ' " +
+                app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs'");
+  EXPECT_FALSE(PrefFileModule::AddNewSettingsFile("ANN"));
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(reports.back(), "AddNewSettingsFile ANN");
+  // The local file shows nothing when its master is missing.
+  fs::remove(app::Paths.MasterSettingsFolder + "/ZTessalyLocalSettings.zqs");
+  EXPECT_FALSE(PrefFileModule::AddNewLocalSettingsFile("ANN"));
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PrefFileModuleTest, AnOlderPerUserFileIsTakenOver) {
+  fs::create_directories(app::Paths.SettingsFolder);
+  zt::testing::WriteFile(app::Paths.SettingsFolder + "/ANNZTessalySettings.zqs",
+                         "[View]\nFontSize=30\n");
+  EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ann"));
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize"), "30");
+}
+
+TEST_F(PrefFileModuleTest, NoUserNameIsReported) {
+  app::CurrentUserName.clear();
+  PrefFileModule::FindPrefFile();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "FindPrefFile: no user name");
+}
+
+TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
+  FakeServer server;
+  app::SetNetworkPrefStore(&server);
+  server.values["View/FontSize"] = "";
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "");  // "" is an answer
+  EXPECT_EQ(PrefFileModule::GetFromNamedPrefFile(view, "Zoom", 100, "/x/y/Other.zqs"), "100");
+  // "~" fell back to the file, whose write-back went to the server again.
+  EXPECT_EQ(server.values["View/Zoom"], "100");
+  EXPECT_EQ(server.files.front(), "");
+  EXPECT_EQ(server.files.back(), "Other.zqs");
+  PrefFileModule::SaveToPrefFile(view, "FontSize", "22");
+  EXPECT_EQ(server.values["View/FontSize"], "22");
+  EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
+  // The local file is never shadowed.
+  PrefFileModule::SaveToLocalPrefFile(view, "L", "1");
+  EXPECT_EQ(server.values.count("View/L"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/eventloop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/core/errors.h"
+
+namespace zt {
+
+int64_t SteadyClock::NowMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+SteadyClock& DefaultClock() {
+  static SteadyClock c;
+  return c;
+}
+std::atomic<EventLoop*> gUi{nullptr};
+}  // namespace
+
+struct EventLoop::Impl {
+  struct Posted {
+    std::function<void()> call;
+    std::string name;
+  };
+  struct Timer {
+    int64_t interval;
+    bool repeat;
+    int64_t due;
+    std::function<void()> handler;
+    std::string name;
+  };
+
+  Clock* clock;
+  std::thread::id thread = std::this_thread::get_id();
+
+  mutable std::mutex mutex;  // guards queue, shut, waker, quit
+  std::condition_variable cv;
+  std::deque<Posted> queue;
+  bool shut = false;
+  bool quit = false;
+  Waker* waker = nullptr;
+
+  // UI thread only.
+  std::map<TimerId, Timer> timers;
+  TimerId nextId = 1;
+  std::set<const void*> inDoEvents;
+
+  int64_t Earliest() const {
+    int64_t best = -1;
+    for (const auto& [id, t] : timers) {
+      if (best < 0 || t.due < best) best = t.due;
+    }
+    return best;
+  }
+
+  void Reschedule() {
+    Waker* w;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      w = waker;
+    }
+    if (w) w->ScheduleAt(Earliest());
+    cv.notify_all();
+  }
+
+  // Fires the timer that is due first, if any is due at time now.
+  bool FireOneDue(int64_t now) {
+    TimerId bestId = 0;
+    int64_t bestDue = 0;
+    for (const auto& [id, t] : timers) {
+      if (t.due <= now && (bestId == 0 || t.due < bestDue)) {
+        bestId = id;
+        bestDue = t.due;
+      }
+    }
+    if (bestId == 0) return false;
+    auto it = timers.find(bestId);
+    std::function<void()> handler = it->second.handler;
+    const std::string name = it->second.name;
+    if (it->second.repeat) {
+      // The next tick counts from this one, never in a burst to catch up.
+      it->second.due = std::max(now, it->second.due) + std::max<int64_t>(1, it->second.interval);
+    } else {
+      timers.erase(it);
+    }
+    Reschedule();
+    Guard(name, handler);
+    return true;
+  }
+};
+
+EventLoop::EventLoop(Clock* clock) : d_(std::make_unique<Impl>()) {
+  d_->clock = clock ? clock : &DefaultClock();
+}
+
+EventLoop::~EventLoop() {
+  EventLoop* self = this;
+  gUi.compare_exchange_strong(self, nullptr);
+}
+
+EventLoop& EventLoop::Ui() {
+  EventLoop* ui = gUi.load();
+  if (ui) return *ui;
+  static EventLoop fallback;
+  EventLoop* expected = nullptr;
+  gUi.compare_exchange_strong(expected, &fallback);
+  return *gUi.load();
+}
+
+void EventLoop::SetUi(EventLoop* loop) { gUi.store(loop); }
+
+bool EventLoop::IsLoopThread() const { return std::this_thread::get_id() == d_->thread; }
+
+Clock& EventLoop::GetClock() const { return *d_->clock; }
+
+void EventLoop::Post(std::function<void()> call, std::string name) {
+  Waker* w;
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    if (d_->shut) return;
+    d_->queue.push_back({std::move(call), std::move(name)});
+    w = d_->waker;
+  }
+  d_->cv.notify_all();
+  if (w) w->Wake();
+}
+
+TimerId EventLoop::StartTimer(int64_t intervalMs, bool repeat,
+                              std::function<void()> handler, std::string name) {
+  const TimerId id = d_->nextId++;
+  d_->timers[id] = {intervalMs, repeat, d_->clock->NowMs() + std::max<int64_t>(0, intervalMs),
+                    std::move(handler), std::move(name)};
+  d_->Reschedule();
+  return id;
+}
+
+void EventLoop::StopTimer(TimerId id) {
+  if (d_->timers.erase(id)) d_->Reschedule();
+}
+
+bool EventLoop::TimerActive(TimerId id) const { return d_->timers.count(id) != 0; }
+
+int EventLoop::RunPending() {
+  std::deque<Impl::Posted> batch;
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    batch.swap(d_->queue);
+  }
+  int ran = 0;
+  for (auto& p : batch) {
+    Guard(p.name, p.call);
+    ++ran;
+  }
+  // Timers due now, each once per round.
+  const int64_t now = d_->clock->NowMs();
+  std::set<TimerId> fired;
+  for (;;) {
+    TimerId next = 0;
+    int64_t due = 0;
+    for (const auto& [id, t] : d_->timers) {
+      if (t.due <= now && !fired.count(id) && (next == 0 || t.due < due)) {
+        next = id;
+        due = t.due;
+      }
+    }
+    if (next == 0) break;
+    fired.insert(next);
+    auto it = d_->timers.find(next);
+    std::function<void()> handler = it->second.handler;
+    const std::string name = it->second.name;
+    if (it->second.repeat) {
+      it->second.due = now + std::max<int64_t>(1, it->second.interval);
+    } else {
+      d_->timers.erase(it);
+    }
+    Guard(name, handler);
+    ++ran;
+  }
+  if (!fired.empty()) d_->Reschedule();
+  return ran;
+}
+
+bool EventLoop::DoEvents(const void* guardKey) {
+  if (!d_->inDoEvents.insert(guardKey).second) return false;
+  RunPending();
+  d_->inDoEvents.erase(guardKey);
+  return true;
+}
+
+void EventLoop::AdvanceTime(int64_t ms) {
+  auto* manual = dynamic_cast<ManualClock*>(d_->clock);
+  if (!manual) return;
+  const int64_t target = manual->NowMs() + ms;
+  RunPending();
+  for (;;) {
+    const int64_t next = d_->Earliest();
+    if (next < 0 || next > target) break;
+    if (next > manual->NowMs()) manual->Set(next);
+    d_->FireOneDue(manual->NowMs());
+    RunPending();
+  }
+  manual->Set(target);
+  RunPending();
+}
+
+void EventLoop::Run() {
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    d_->quit = false;
+  }
+  for (;;) {
+    RunPending();
+    std::unique_lock<std::mutex> lock(d_->mutex);
+    if (d_->quit) return;
+    if (!d_->queue.empty()) continue;
+    const int64_t next = d_->Earliest();
+    if (next < 0) {
+      d_->cv.wait(lock, [&] { return d_->quit || !d_->queue.empty(); });
+    } else {
+      const int64_t wait = next - d_->clock->NowMs();
+      if (wait > 0) {
+        d_->cv.wait_for(lock, std::chrono::milliseconds(wait),
+                        [&] { return d_->quit || !d_->queue.empty(); });
+      }
+    }
+  }
+}
+
+void EventLoop::Quit() {
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    d_->quit = true;
+  }
+  d_->cv.notify_all();
+}
+
+void EventLoop::Shutdown() {
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    d_->shut = true;
+    d_->queue.clear();
+  }
+  d_->timers.clear();
+  d_->Reschedule();
+}
+
+int64_t EventLoop::NextDeadline() const { return d_->Earliest(); }
+
+void EventLoop::SetWaker(Waker* waker) {
+  {
+    std::lock_guard<std::mutex> lock(d_->mutex);
+    d_->waker = waker;
+  }
+  if (waker) {
+    waker->ScheduleAt(d_->Earliest());
+    waker->Wake();
+  }
+}
+
+}  // namespace zt

@@ -1,0 +1,125 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_CORE_EVENTLOOP_H
+#define PLATFORM_CORE_EVENTLOOP_H
+
+// The user-interface thread's loop: calls posted from any thread, and
+// timers on a clock that tests can advance by hand.
+//
+// Workers never touch a window; they Post a call, which the UI thread runs
+// in posting order.  Every posted call and timer handler runs under
+// zt::Guard, so a failure is reported and the loop goes on.
+//
+// In the program the forms runtime drives this loop from Qt's (it installs a
+// Waker); in tests a ManualClock and RunPending / AdvanceTime drive it with
+// no window at all:
+//
+//   ManualClock clock;
+//   EventLoop loop(&clock);
+//   loop.StartTimer(5000, true, poll);
+//   loop.AdvanceTime(5000);   // poll has run once, at clock time 5000
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace zt {
+
+// Milliseconds on a monotonic clock.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int64_t NowMs() const = 0;
+};
+
+class SteadyClock final : public Clock {
+ public:
+  int64_t NowMs() const override;
+};
+
+// A clock that moves only when told to.
+class ManualClock final : public Clock {
+ public:
+  int64_t NowMs() const override { return now_; }
+  void Set(int64_t ms) { now_ = ms; }
+  void Advance(int64_t ms) { now_ += ms; }
+
+ private:
+  int64_t now_ = 0;
+};
+
+// Hooks through which another event loop (Qt's) drives this one.  Both may
+// be called from any thread.
+class Waker {
+ public:
+  virtual ~Waker() = default;
+  // A call was posted: arrange for RunPending to run on the UI thread soon.
+  virtual void Wake() = 0;
+  // The earliest timer is now due at this clock time (or -1: none).
+  virtual void ScheduleAt(int64_t clockMs) = 0;
+};
+
+using TimerId = uint64_t;
+
+class EventLoop {
+ public:
+  // The loop is bound to the thread that creates it.  clock may be null for
+  // the steady clock; it is not owned.
+  explicit EventLoop(Clock* clock = nullptr);
+  ~EventLoop();
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  // The program's UI loop (created on first use, on the calling thread),
+  // unless one was installed with SetUi.
+  static EventLoop& Ui();
+  static void SetUi(EventLoop* loop);
+
+  bool IsLoopThread() const;
+  Clock& GetClock() const;
+
+  // Thread-safe.  name is reported when the call fails.  A call posted after
+  // Shutdown is dropped.
+  void Post(std::function<void()> call, std::string name = "PostedCall");
+
+  // UI thread only.  A repeating timer fires every intervalMs; a one-shot
+  // fires once and is then gone.
+  TimerId StartTimer(int64_t intervalMs, bool repeat, std::function<void()> handler,
+                     std::string name = "Timer");
+  void StopTimer(TimerId id);
+  bool TimerActive(TimerId id) const;
+
+  // Runs the posted calls queued so far and the timers due now; returns how
+  // many ran.  Calls posted while it runs wait for the next round.
+  int RunPending();
+
+  // "Let pending events run": RunPending, unless the loop is already inside
+  // a DoEvents of the same guard key, where it returns false at once.
+  bool DoEvents(const void* guardKey = nullptr);
+
+  // ManualClock only: moves the clock forward by ms, firing every timer
+  // at its own due time, in order, then runs the posted calls.
+  void AdvanceTime(int64_t ms);
+
+  // Blocks running calls and timers until Quit (for programs without Qt).
+  void Run();
+  void Quit();
+
+  // Drops queued calls and timers; later posts are ignored.
+  void Shutdown();
+
+  // Clock time of the next due timer, or -1.
+  int64_t NextDeadline() const;
+
+  void SetWaker(Waker* waker);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace zt
+
+#endif  // PLATFORM_CORE_EVENTLOOP_H

@@ -1,0 +1,108 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/roots.h"
+
+#include <sys/stat.h>
+#include <unistd.h>  // readlink, getuid
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zt::roots {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+std::string Home() {
+  std::string h = Env("HOME");
+  return h.empty() ? std::string("/tmp") : h;
+}
+
+std::string XdgDir(const char* var, const char* fallback) {
+  std::string v = Env(var);
+  if (!v.empty() && v[0] == '/') return v;
+  return Home() + fallback;
+}
+
+// The documents folder named in user-dirs.dirs, else ~/Documents.
+std::string XdgDocuments() {
+  std::ifstream in(XdgDir("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_DOCUMENTS_DIR=";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string v = line.substr(key.size());
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.rfind("$HOME", 0) == 0) v = Home() + v.substr(5);
+    if (!v.empty() && v[0] == '/') return v;
+  }
+  return Home() + "/Documents";
+}
+
+std::string Or(const char* var, const std::string& fallback) {
+  std::string v = Env(var);
+  return v.empty() ? fallback : v;
+}
+
+}  // namespace
+
+std::string MachineDir() { return Or("ZT_MACHINE_DIR", "/var/lib/zandrel-tessaly"); }
+
+std::string CommonDataDir() {
+  return Or("ZT_COMMON_DATA_DIR", "/var/lib/zandrel-tessaly/shared");
+}
+
+std::string ConfigDir() {
+  return Or("ZT_CONFIG_DIR", XdgDir("XDG_CONFIG_HOME", "/.config") + "/zandrel-tessaly");
+}
+
+std::string DataDir() {
+  return Or("ZT_DATA_DIR", XdgDir("XDG_DATA_HOME", "/.local/share") + "/zandrel-tessaly");
+}
+
+std::string DocumentsDir() { return Or("ZT_DOCUMENTS_DIR", XdgDocuments()); }
+
+std::string TempDir() {
+  std::string explicitDir = Env("ZT_TEMP_DIR");
+  if (!explicitDir.empty()) {
+    EnsureDir(explicitDir);
+    return explicitDir;
+  }
+  const std::string base = Or("TMPDIR", "/tmp");
+  const std::string dir = base + "/zandrel-tessaly-" + std::to_string(getuid());
+  ::mkdir(dir.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+    if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), 0700);
+    return dir;
+  }
+  // Someone else holds that name: fall back to a folder inside our own home.
+  const std::string own = DataDir() + "/tmp";
+  EnsureDir(own);
+  ::chmod(own.c_str(), 0700);
+  return own;
+}
+
+std::string ProgramDir() {
+  std::string v = Env("ZT_PROGRAM_DIR");
+  if (!v.empty()) return v;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+bool EnsureDir(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
+}  // namespace zt::roots

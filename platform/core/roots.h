@@ -1,0 +1,38 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_CORE_ROOTS_H
+#define PLATFORM_CORE_ROOTS_H
+
+// The roots under which the program keeps its files.  Each can be moved by
+// an environment variable, and tests always move them:
+//
+//   ZT_MACHINE_DIR      machine settings (default /var/lib/zandrel-tessaly;
+//                       writable only by the administrator, as the
+//                       teacher's locks live there)
+//   ZT_COMMON_DATA_DIR  data shared by the users of the machine
+//                       (default /var/lib/zandrel-tessaly/shared)
+//   ZT_CONFIG_DIR       the user's settings ($XDG_CONFIG_HOME/zandrel-tessaly)
+//   ZT_DATA_DIR         the user's data ($XDG_DATA_HOME/zandrel-tessaly)
+//   ZT_DOCUMENTS_DIR    the user's documents (XDG documents folder)
+//   ZT_TEMP_DIR         the temp folder (a private folder under $TMPDIR)
+//   ZT_PROGRAM_DIR      the program folder (the executable's folder)
+
+#include <string>
+
+namespace zt::roots {
+
+std::string MachineDir();
+std::string CommonDataDir();
+std::string ConfigDir();
+std::string DataDir();
+std::string DocumentsDir();
+// Created on first use with mode 0700; a folder owned by someone else is
+// never used.
+std::string TempDir();
+std::string ProgramDir();
+
+// Creates the folder and its parents; false when it cannot be made.
+bool EnsureDir(const std::string& path);
+
+}  // namespace zt::roots
+
+#endif  // PLATFORM_CORE_ROOTS_H

@@ -1,0 +1,134 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/eventloop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/core/errors.h"
+
+namespace zt {
+namespace {
+
+TEST(EventLoop, CallsFromWorkersRunInOrderOnTheLoopThread) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  std::vector<std::pair<int, int>> got;  // (worker, sequence)
+  bool allOnLoop = true;
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      for (int i = 0; i < 200; ++i) {
+        loop.Post([&, w, i] {
+          allOnLoop = allOnLoop && loop.IsLoopThread();
+          got.emplace_back(w, i);
+        });
+      }
+    });
+  }
+  for (auto& t : workers) t.join();
+  loop.RunPending();
+  ASSERT_EQ(got.size(), 800u);
+  EXPECT_TRUE(allOnLoop);
+  int last[4] = {-1, -1, -1, -1};
+  for (auto [w, i] : got) {
+    EXPECT_EQ(i, last[w] + 1);
+    last[w] = i;
+  }
+}
+
+TEST(EventLoop, TimersFollowTheManualClock) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  std::vector<int64_t> polls, shots;
+  const TimerId poll = loop.StartTimer(5000, true, [&] { polls.push_back(clock.NowMs()); });
+  loop.StartTimer(50, false, [&] { shots.push_back(clock.NowMs()); });
+  loop.AdvanceTime(4999);
+  EXPECT_EQ(shots, (std::vector<int64_t>{50}));
+  EXPECT_TRUE(polls.empty());
+  loop.AdvanceTime(10001);
+  EXPECT_EQ(polls, (std::vector<int64_t>{5000, 10000, 15000}));
+  loop.StopTimer(poll);
+  loop.AdvanceTime(20000);
+  EXPECT_EQ(polls.size(), 3u);
+  EXPECT_FALSE(loop.TimerActive(poll));
+}
+
+TEST(EventLoop, AFailingCallIsReportedAndTheLoopGoesOn) {
+  std::vector<std::string> reports;
+  SetReporter([&](bool, std::string_view t) { reports.emplace_back(t); });
+  EventLoop loop;
+  int ran = 0;
+  loop.Post([] { Raise(5, "x"); }, "frmMDI::fileTimer_Timer()");
+  loop.Post([&] { ++ran; });
+  loop.RunPending();
+  SetReporter(nullptr);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"frmMDI::fileTimer_Timer()"}));
+}
+
+TEST(EventLoop, DoEventsRefusesToReenterTheSameWork) {
+  EventLoop loop;
+  int depth = 0, maxDepth = 0;
+  const int key = 0;
+  std::function<void()> work = [&] {
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+    loop.Post(work);
+    EXPECT_FALSE(loop.DoEvents(&key));  // already inside
+    --depth;
+  };
+  loop.Post(work);
+  EXPECT_TRUE(loop.DoEvents(&key));
+  EXPECT_EQ(maxDepth, 1);
+}
+
+TEST(EventLoop, ShutdownDropsQueuedAndLaterCalls) {
+  EventLoop loop;
+  int ran = 0;
+  loop.Post([&] { ++ran; });
+  loop.Shutdown();
+  loop.Post([&] { ++ran; });
+  loop.RunPending();
+  EXPECT_EQ(ran, 0);
+}
+
+TEST(EventLoop, RunBlocksUntilQuitPostedFromAWorker) {
+  EventLoop loop;
+  std::atomic<int> ran{0};
+  std::thread worker([&] {
+    loop.Post([&] { ++ran; });
+    loop.Post([&] { loop.Quit(); });
+  });
+  loop.Run();
+  worker.join();
+  EXPECT_EQ(ran, 1);
+}
+
+class CountingWaker : public Waker {
+ public:
+  void Wake() override { ++wakes; }
+  void ScheduleAt(int64_t ms) override { deadline = ms; }
+  std::atomic<int> wakes{0};
+  int64_t deadline = -2;
+};
+
+TEST(EventLoop, WakerHearsOfPostsAndDeadlines) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  CountingWaker waker;
+  loop.SetWaker(&waker);
+  const int before = waker.wakes;
+  loop.Post([] {});
+  EXPECT_EQ(waker.wakes, before + 1);
+  loop.StartTimer(1000, false, [] {});
+  EXPECT_EQ(waker.deadline, 1000);
+  loop.AdvanceTime(1000);
+  EXPECT_EQ(waker.deadline, -1);
+  loop.SetWaker(nullptr);
+}
+
+}  // namespace
+}  // namespace zt

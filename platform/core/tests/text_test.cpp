@@ -1,0 +1,65 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace zt::text {
+namespace {
+
+TEST(Text, CountsCharactersNotBytes) {
+  EXPECT_EQ(Length("Grüße"), 5u);
+  EXPECT_EQ(Length("日本語"), 3u);
+  EXPECT_EQ(Mid("Grüße dich", 3, 3), "üße");
+  EXPECT_EQ(Mid("日本語", 2), "本語");
+  EXPECT_EQ(Left("añb", 2), "añ");
+  EXPECT_EQ(Right("añb", 2), "ñb");
+  EXPECT_EQ(Mid("abc", 5, 2), "");
+  EXPECT_EQ(InStr("añbñ", "ñ", false, 3), 4u);
+  EXPECT_EQ(InStrRev("añbñ", "ñ"), 4u);
+}
+
+TEST(Text, MalformedUtf8NeverStopsAScan) {
+  const std::string bad = "a\xC3(b\xFF";
+  EXPECT_FALSE(IsValidUtf8(bad));
+  EXPECT_EQ(Length(bad), 5u);
+  EXPECT_TRUE(IsValidUtf8("ok \xEF\xBF\xBD"));  // a real U+FFFD
+  EXPECT_EQ(Decode("\xF0\x9F\x98\x80").size(), 1u);
+  EXPECT_EQ(Encode(Decode("\xF0\x9F\x98\x80")), "\xF0\x9F\x98\x80");
+}
+
+TEST(Text, CaseWithoutRegardToScript) {
+  EXPECT_TRUE(EqualsNoCase("ÄrgerLICH", "ärgerlich"));
+  EXPECT_TRUE(EqualsNoCase("ΣΟΦΟΣ", "σοφος"));
+  EXPECT_FALSE(EqualsNoCase("abc", "abcd"));
+  EXPECT_EQ(UCase("straße œ"), "STRAßE Œ");  // simple mapping: ß stays
+  EXPECT_EQ(LCase("ÉCOLE"), "école");
+  EXPECT_EQ(Fold("Software\\ZNDL"), Fold("SOFTWARE\\zndl"));
+  EXPECT_TRUE(StartsWithNoCase("-INSTALL", "-inst"));
+  EXPECT_EQ(InStr("one and ONE", "One", true), 1u);
+  EXPECT_EQ(InStr("xx one and ONE", "ONE", false), 12u);
+  EXPECT_EQ(ReplaceAll("aXbxc", "x", "-", true), "a-b-c");
+}
+
+TEST(Text, TrimRemovesBlanksOnly) {
+  EXPECT_EQ(Trim("  a b \t "), "a b \t");
+  EXPECT_EQ(LTrim("   "), "");
+}
+
+TEST(Text, SplitKeepsEmptyFields) {
+  EXPECT_EQ(Split("a||b|", "|"), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(Split("", "|"), (std::vector<std::string>{""}));
+}
+
+TEST(Text, Windows1252RoundTripsEveryByte) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+  EXPECT_EQ(FromCp1252("\x80\x8C\x9C\xE9"), "€Œœé");
+  EXPECT_EQ(Cp1252Code(U'Œ'), 140);
+  EXPECT_EQ(Cp1252Code(U'œ'), 156);
+  EXPECT_EQ(Cp1252Code(U'Ж'), 63);
+  EXPECT_EQ(ToCp1252("Жé"), "?\xE9");
+}
+
+}  // namespace
+}  // namespace zt::text

@@ -1,0 +1,114 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/registry/registry.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/roots.h"
+#include "platform/registry/store.h"
+
+namespace zt::registry {
+namespace {
+
+std::mutex gInstanceMutex;
+std::unique_ptr<RegistryControl> gInstance;
+
+Store& StoreOf(const Root& root) {
+  if (!root.IsValid()) Raise(errnum::kInvalidCall, "Invalid registry root");
+  return *root.GetStore();
+}
+
+}  // namespace
+
+std::string NormaliseKeyPath(std::string_view path) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && path[i] == '\\') ++i;
+    const std::size_t start = i;
+    while (i < path.size() && path[i] != '\\') ++i;
+    if (i > start) {
+      if (!out.empty()) out.push_back('\\');
+      out.append(path.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+RegistryKey::RegistryKey(std::shared_ptr<Store> store, std::string path)
+    : store_(std::move(store)), path_(std::move(path)) {}
+
+std::string RegistryKey::Value(std::string_view name) const {
+  return store_->Get(path_, name).value_or(std::string());
+}
+
+void RegistryKey::SetValue(std::string_view name, std::string_view text) {
+  store_->Set(path_, name, text);
+}
+
+int32_t RegistryKey::intValue(std::string_view name) const {
+  auto v = store_->Get(path_, name);
+  if (!v) Raise(errnum::kInvalidCall, "The registry value does not exist");
+  if (!vb::IsNumeric(*v)) Raise(errnum::kTypeMismatch, "Type mismatch");
+  return vb::CLng(*v);
+}
+
+void RegistryKey::DeleteValue(std::string_view name) { store_->Delete(path_, name); }
+
+bool RegistryKey::HasValue(std::string_view name) const {
+  return store_->Get(path_, name).has_value();
+}
+
+RegistryControl::RegistryControl(std::string machineDb, std::string userDb) {
+  if (machineDb.empty()) machineDb = roots::MachineDir() + "/registry.db";
+  if (userDb.empty()) userDb = roots::ConfigDir() + "/registry.db";
+  machine_ = std::make_shared<Store>(std::move(machineDb));
+  user_ = std::make_shared<Store>(std::move(userDb));
+}
+
+RegistryControl::~RegistryControl() = default;
+
+RegistryControl& RegistryControl::Instance() {
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  if (!gInstance) gInstance = std::make_unique<RegistryControl>();
+  return *gInstance;
+}
+
+void RegistryControl::Reset() {
+  std::lock_guard<std::mutex> lock(gInstanceMutex);
+  gInstance.reset();
+}
+
+Root RegistryControl::MachineRoot() const { return Root(machine_); }
+Root RegistryControl::CurrentUserRoot() const { return Root(user_); }
+
+RegistryKey RegistryControl::OpenKey(const Root& root, std::string_view path) const {
+  Store& store = StoreOf(root);
+  std::string norm = NormaliseKeyPath(path);
+  if (!store.KeyExists(norm)) {
+    Raise(errnum::kInvalidCall, "The registry key " + std::string(path) + " cannot be opened");
+  }
+  return RegistryKey(root.Shared(), std::move(norm));
+}
+
+RegistryKey RegistryControl::CreateKey(const Root& root, std::string_view path) const {
+  Store& store = StoreOf(root);
+  std::string norm = NormaliseKeyPath(path);
+  store.CreateKey(norm);
+  return RegistryKey(root.Shared(), std::move(norm));
+}
+
+bool RegistryControl::KeyExists(const Root& root, std::string_view path) const {
+  return StoreOf(root).KeyExists(NormaliseKeyPath(path));
+}
+
+std::optional<std::string> RegistryControl::ReadValue(const Root& root, std::string_view path,
+                                                      std::string_view name) const {
+  return StoreOf(root).Get(NormaliseKeyPath(path), name);
+}
+
+bool RegistryControl::CanWrite(const Root& root) const { return StoreOf(root).Writable(); }
+
+}  // namespace zt::registry

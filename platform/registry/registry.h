@@ -1,0 +1,107 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_REGISTRY_REGISTRY_H
+#define PLATFORM_REGISTRY_REGISTRY_H
+
+// The registry in place of the Windows one: a machine root and a
+// current-user root, each a tree of keys holding string values, with key
+// paths and value names matched without regard to case.  Each root is one
+// SQLite database, so that several running programs read and write it at
+// once (a second instance writes the hand-over keys that the first polls).
+//
+// RegistryControl offers the members the program calls: MachineRoot,
+// CurrentUserRoot, OpenKey, CreateKey, and on a key Value, SetValue,
+// intValue and DeleteValue.  Failures are zt::Error exceptions; the control
+// shows nothing.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zt::registry {
+
+class Store;
+
+// One root: the database behind it.
+class Root {
+ public:
+  Root() = default;
+  explicit Root(std::shared_ptr<Store> store) : store_(std::move(store)) {}
+  Store* GetStore() const { return store_.get(); }
+  const std::shared_ptr<Store>& Shared() const { return store_; }
+  bool IsValid() const { return store_ != nullptr; }
+
+ private:
+  std::shared_ptr<Store> store_;
+};
+
+// A key that was opened or created.  A missing value reads as the empty
+// text.
+class RegistryKey {
+ public:
+  RegistryKey(std::shared_ptr<Store> store, std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // Empty name: the key's unnamed value.
+  std::string Value(std::string_view name) const;
+  // Stores a string value, replacing an older one.  Fails when the root
+  // cannot be written.
+  void SetValue(std::string_view name, std::string_view text);
+  // The value as a whole number; fails when missing or not a number.
+  int32_t intValue(std::string_view name) const;
+  void DeleteValue(std::string_view name);
+  bool HasValue(std::string_view name) const;
+
+ private:
+  std::shared_ptr<Store> store_;
+  std::string path_;
+};
+
+class RegistryControl {
+ public:
+  // Databases at the given paths; an empty path uses the default of its
+  // root (machine: roots::MachineDir()/registry.db, user:
+  // roots::ConfigDir()/registry.db).
+  RegistryControl(std::string machineDb = {}, std::string userDb = {});
+  ~RegistryControl();
+
+  // The program's one control, on the default paths.  Reset drops it so
+  // that the next call opens the databases anew (tests move the roots).
+  static RegistryControl& Instance();
+  static void Reset();
+
+  Root MachineRoot() const;
+  Root CurrentUserRoot() const;
+
+  // An existing key; fails (error 5) when it does not exist.  Never
+  // creates anything.
+  RegistryKey OpenKey(const Root& root, std::string_view path) const;
+  // The key, created with its parents when absent; fails (error 70) when
+  // the root cannot be written.
+  RegistryKey CreateKey(const Root& root, std::string_view path) const;
+  bool KeyExists(const Root& root, std::string_view path) const;
+  // One read of a value without opening its key first (the settings
+  // readers, which treat a missing key like a missing value); nullopt when
+  // either is missing.
+  std::optional<std::string> ReadValue(const Root& root, std::string_view path,
+                                       std::string_view name) const;
+
+  // Whether this process may write the root (false for a restricted user
+  // on the machine root).
+  bool CanWrite(const Root& root) const;
+
+ private:
+  std::shared_ptr<Store> machine_;
+  std::shared_ptr<Store> user_;
+};
+
+// Key paths: components between backslashes; empty components and the
+// separators around the path are dropped ("SOFTWARE\\ZNDL\\" is
+// "SOFTWARE\\ZNDL").
+std::string NormaliseKeyPath(std::string_view path);
+
+}  // namespace zt::registry
+
+#endif  // PLATFORM_REGISTRY_REGISTRY_H

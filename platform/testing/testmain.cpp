@@ -1,0 +1,19 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/testing/testroots.h"
+
+// The test programs' main: the roots move before any test runs.
+int main(int argc, char** argv) {
+  const std::string base = zt::testing::TestRootDir();
+  std::filesystem::remove_all(base);
+  zt::testing::MoveRootsTo(base + "/program");
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  if (rc == 0) std::filesystem::remove_all(base, ec);
+  return rc;
+}

@@ -1,0 +1,80 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/testing/testroots.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>  // getpid
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zt::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVars[8] = {"ZT_MACHINE_DIR", "ZT_COMMON_DATA_DIR", "ZT_CONFIG_DIR",
+                                  "ZT_DATA_DIR",    "ZT_DOCUMENTS_DIR",   "ZT_TEMP_DIR",
+                                  "HOME",           "XDG_CONFIG_HOME"};
+constexpr const char* kSub[8] = {"machine", "common", "config", "data",
+                                 "documents", "temp", "home", "home/.config"};
+
+std::string TestRootImpl() {
+  const char* r = std::getenv("ZT_TEST_ROOT");
+  std::string base = r && *r ? r : (fs::temp_directory_path() / "zt-tests").string();
+  return base + "/" + std::to_string(::getpid());
+}
+
+void MoveRootsImpl(const std::string& base) {
+  for (int i = 0; i < 8; ++i) {
+    const std::string dir = base + "/" + kSub[i];
+    fs::create_directories(dir);
+    ::setenv(kVars[i], dir.c_str(), 1);
+  }
+}
+
+}  // namespace
+
+std::string MakeTempDir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  const std::string dir = TestRootImpl() + "/" + tag + "-" + std::to_string(++counter);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+ScopedRoots::ScopedRoots() : base_(MakeTempDir("roots")) {
+  for (int i = 0; i < 8; ++i) {
+    const char* v = std::getenv(kVars[i]);
+    had_[i] = v != nullptr;
+    if (v) saved_[i] = v;
+  }
+  MoveRootsImpl(base_);
+}
+
+ScopedRoots::~ScopedRoots() {
+  for (int i = 0; i < 8; ++i) {
+    if (had_[i]) ::setenv(kVars[i], saved_[i].c_str(), 1);
+    else ::unsetenv(kVars[i]);
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string TestRootDir() { return TestRootImpl(); }
+void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
+
+}  // namespace zt::testing
+

@@ -1,0 +1,43 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_TESTING_TESTROOTS_H
+#define PLATFORM_TESTING_TESTROOTS_H
+
+// Test support: every root of the program moved into a fresh folder, so no
+// test touches the real home, settings or temp folders.  The test main
+// moves them once for the whole program; a test that needs a clean slate
+// makes a ScopedRoots.
+
+#include <string>
+
+namespace zt::testing {
+
+class ScopedRoots {
+ public:
+  ScopedRoots();
+  ~ScopedRoots();
+  ScopedRoots(const ScopedRoots&) = delete;
+  ScopedRoots& operator=(const ScopedRoots&) = delete;
+
+  // The folder that holds this test's roots.
+  const std::string& Base() const { return base_; }
+
+ private:
+  std::string base_;
+  std::string saved_[8];
+  bool had_[8] = {};
+};
+
+// A fresh empty folder under the test root.
+std::string MakeTempDir(const std::string& tag = "t");
+
+// Writes bytes to a file, replacing it.
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// The folder of this test process, and moving every root under a folder.
+std::string TestRootDir();
+void MoveRootsTo(const std::string& base);
+
+}  // namespace zt::testing
+
+#endif  // PLATFORM_TESTING_TESTROOTS_H
