@@ -1,0 +1,2 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/common/dynamicdll.h"
