@@ -1,0 +1,233 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/docstore/document.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+#include <vector>
+
+#include "outside/docstore/cryptoscheme.h"
+#include "outside/docstore/fileio.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/docstore/storecore.h"
+#include "outside/docstore/storeerrors.h"
+#include "platform/core/errors.h"
+
+namespace zt::docstore {
+
+using detail::DocCore;
+
+namespace {
+
+std::vector<std::string> SplitFullName(const std::string& fullName) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t semi = fullName.find(';', start);
+    parts.push_back(fullName.substr(start, semi - start));
+    if (semi == std::string::npos) break;
+    start = semi + 1;
+  }
+  return parts;
+}
+
+[[noreturn]] void NotFound(const std::string& fullName) {
+  Raise(kErrNotFound, "Nothing in the document is named \"" + fullName + "\".");
+}
+
+// The section named by parts[0 .. count), or nothing.
+std::shared_ptr<Section> Walk(const std::shared_ptr<Section>& root,
+                              const std::vector<std::string>& parts, size_t count) {
+  if (count == 0 || parts[0] != root->Name()) return nullptr;
+  std::shared_ptr<Section> at = root;
+  for (size_t i = 1; i < count; ++i) {
+    std::shared_ptr<Section> next;
+    for (const auto& child : at->State().children) {
+      if (child->State().name == parts[i]) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
+}
+
+}  // namespace
+
+Bookmark::Bookmark(std::shared_ptr<detail::DirtyFlag> dirty) : dirty_(std::move(dirty)) {}
+
+void Bookmark::SetPage(std::shared_ptr<Page> page) {
+  page_ = std::move(page);
+  dirty_->value = true;
+}
+void Bookmark::SetPosition(int32_t v) {
+  position_ = v;
+  dirty_->value = true;
+}
+void Bookmark::SetDescription(std::string v) {
+  description_ = std::move(v);
+  dirty_->value = true;
+}
+
+namespace {
+DocCore& LoadedBookmarks(const std::weak_ptr<DocCore>& w) {
+  auto doc = w.lock();
+  if (!doc) Raise(kErrReleased, "The document has been released.");
+  doc->LoadBookmarks();
+  return *doc;
+}
+}  // namespace
+
+int32_t BookmarkCollection::Count() const {
+  return static_cast<int32_t>(LoadedBookmarks(doc_).bookmarks.size());
+}
+
+std::shared_ptr<Bookmark> BookmarkCollection::Item(int32_t index) const {
+  DocCore& doc = LoadedBookmarks(doc_);
+  if (index < 1 || static_cast<size_t>(index) > doc.bookmarks.size()) {
+    Raise(errnum::kSubscriptOutOfRange, "There is no bookmark " + std::to_string(index) + ".");
+  }
+  return doc.bookmarks[static_cast<size_t>(index - 1)];
+}
+
+std::shared_ptr<Bookmark> BookmarkCollection::Add() {
+  DocCore& doc = LoadedBookmarks(doc_);
+  doc.bookmarks.push_back(std::make_shared<Bookmark>(doc.bookmarksDirty));
+  doc.bookmarksDirty->value = true;
+  return doc.bookmarks.back();
+}
+
+void BookmarkCollection::Remove(int32_t index) {
+  DocCore& doc = LoadedBookmarks(doc_);
+  if (index < 1 || static_cast<size_t>(index) > doc.bookmarks.size()) {
+    Raise(errnum::kSubscriptOutOfRange, "There is no bookmark " + std::to_string(index) + ".");
+  }
+  doc.bookmarks.erase(doc.bookmarks.begin() + (index - 1));
+  doc.bookmarksDirty->value = true;
+}
+
+Document::Document(std::shared_ptr<DocCore> core) : core_(std::move(core)) {}
+Document::~Document() = default;
+
+void Document::Flush() {
+  DocCore& c = *core_;
+  if (!c.db) return;  // bound to no file: nothing to commit into
+  if (c.db->ReadOnly()) Raise(kErrWrite, "The document \"" + c.boundPath + "\" is read-only.");
+  c.WriteChanges(*c.db, false);
+  c.MarkClean();
+  if (!c.seal) return;
+  c.sealPending = true;
+  detail::WriteFileAtomically(c.boundPath, detail::Seal(c.db->Image(), *c.seal));
+  c.sealPending = false;
+}
+
+void Document::SaveFile() {
+  const std::string target = tempFileName_.empty() ? fileName_ : tempFileName_;
+  if (target.empty()) Raise(errnum::kInvalidCall, "The document has no file name to save to.");
+  DocCore& c = *core_;
+  if (c.db && detail::SameFile(target, c.boundPath)) {
+    Flush();
+    return;
+  }
+  // Fills out with the whole document: the bound file's content plus what
+  // changed since, or everything when there is no bound file.
+  auto fill = [&c](detail::Db& out) {
+    if (c.db) {
+      out.CopyFrom(*c.db);
+      c.WriteChanges(out, false);
+    } else {
+      detail::CreateSchema(out);
+      c.WriteChanges(out, true);
+    }
+  };
+  if (c.seal) {
+    detail::Db mem = detail::Db::Memory();
+    fill(mem);
+    detail::WriteFileAtomically(target, detail::Seal(mem.Image(), *c.seal));
+    return;
+  }
+  const std::string temp = detail::TempPathBeside(target);
+  try {
+    detail::Db out = detail::Db::OpenFile(temp, true);
+    fill(out);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    ::unlink((temp + "-journal").c_str());
+    throw;
+  }
+  detail::CommitTempFile(temp, target);
+}
+
+void Document::Copy(Document& source) {
+  if (&source == this || source.core_ == core_) return;
+  core_->CopyContent(*source.core_);
+}
+
+void Document::Append(Document& source) { core_->AppendPages(*source.core_); }
+
+std::string Document::Tag() const { return core_->tag; }
+void Document::SetTag(const std::string& tag) {
+  core_->tag = tag;
+  core_->metaDirty = true;
+}
+
+std::shared_ptr<Section> Document::RootSection() const { return core_->root; }
+
+std::shared_ptr<Section> Document::FindSectionByFullName(const std::string& fullName) const {
+  const auto parts = SplitFullName(fullName);
+  auto sec = Walk(core_->root, parts, parts.size());
+  if (!sec) NotFound(fullName);
+  return sec;
+}
+
+std::shared_ptr<Page> Document::FindPageByFullName(const std::string& fullName) const {
+  const auto parts = SplitFullName(fullName);
+  auto sec = parts.size() >= 2 ? Walk(core_->root, parts, parts.size() - 1) : nullptr;
+  if (!sec) NotFound(fullName);
+  for (int64_t id : sec->State().pageIds) {
+    auto page = core_->PageFor(id, sec);
+    if (page->Name() == parts.back()) return page;
+  }
+  NotFound(fullName);
+}
+
+std::shared_ptr<CryptoScheme> Document::EncryptionScheme() const {
+  if (!core_->seal) return nullptr;
+  const SchemeCollection all;
+  for (int32_t i = 1; i <= all.Count(); ++i) {
+    auto s = all.Item(i);
+    if (s->Kdf() == static_cast<int>(core_->seal->kdf)) return s;
+  }
+  return nullptr;
+}
+
+bool Document::SystemIsUsingCPC() const { return core_->systemIsUsingCpc; }
+void Document::SetSystemIsUsingCPC(bool v) { core_->systemIsUsingCpc = v; }
+bool Document::HasThumbnails() const { return core_->hasThumbnails; }
+void Document::SetHasThumbnails(bool v) {
+  core_->hasThumbnails = v;
+  core_->metaDirty = true;
+}
+
+std::shared_ptr<BookmarkCollection> Document::Bookmarks() { return core_->bookmarkCollection; }
+
+bool Document::TIFFBlackIsZero(const std::string& path, int32_t page) const {
+  // libtiff reports through process-wide handlers; they are silenced for
+  // this probe only, since the error number is the report here.
+  const TIFFErrorHandler oldError = TIFFSetErrorHandler(nullptr);
+  const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(nullptr);
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+  const bool ok = tif != nullptr && page >= 1 &&
+                  TIFFSetDirectory(tif, static_cast<tdir_t>(page - 1)) == 1 &&
+                  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1;
+  if (tif != nullptr) TIFFClose(tif);
+  TIFFSetErrorHandler(oldError);
+  TIFFSetWarningHandler(oldWarning);
+  if (!ok) Raise(kErrTiffUnreadable, "File format is not supported.");
+  return photometric == PHOTOMETRIC_MINISBLACK;
+}
+
+}  // namespace zt::docstore

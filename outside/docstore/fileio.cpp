@@ -1,0 +1,251 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/docstore/fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "outside/docstore/sealedfile.h"
+#include "outside/docstore/sqlitedb.h"
+#include "outside/docstore/storeerrors.h"
+#include "platform/core/errors.h"
+#include "platform/core/roots.h"
+
+namespace zt::docstore::detail {
+namespace {
+
+constexpr char kSqliteMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                   'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+
+uint32_t Be32(std::string_view s, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(s[at + i]);
+  return v;
+}
+
+[[noreturn]] void RaiseErrno(int32_t number, const std::string& what) {
+  Raise(number, what + ": " + std::strerror(errno));
+}
+
+std::string Folder(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseErrno(kErrWrite, "Cannot write \"" + path + "\"");
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+FileKind ClassifyFile(std::string_view head, uint64_t fileSize, const std::string& path) {
+  if (LooksSealed(head)) return FileKind::kSealed;
+  if (head.size() < 16 || std::memcmp(head.data(), kSqliteMagic, 16) != 0) {
+    Raise(kErrNotStoreFile, "\"" + path + "\" is not a document of this program.");
+  }
+  if (head.size() < 100) Raise(kErrDamaged, "The document \"" + path + "\" is damaged.");
+  if (Be32(head, 68) != kApplicationId) {
+    Raise(kErrNotStoreFile, "\"" + path + "\" is not a document of this program.");
+  }
+  uint32_t pageSize = (static_cast<uint8_t>(head[16]) << 8) | static_cast<uint8_t>(head[17]);
+  if (pageSize == 1) pageSize = 65536;
+  const uint32_t pages = Be32(head, 28);
+  // The page count in the header is valid when the change counter matches
+  // the version-valid-for number (always so for files this store writes).
+  // A save cut off by a crash leaves a journal that restores the file when
+  // it is opened, so its size tells nothing until then.
+  const bool journal = ::access((path + "-journal").c_str(), F_OK) == 0;
+  if (!journal && Be32(head, 24) == Be32(head, 92) &&
+      static_cast<uint64_t>(pages) * pageSize > fileSize) {
+    Raise(kErrDamaged, "The document \"" + path + "\" is incomplete (cut short).");
+  }
+  return FileKind::kPlain;
+}
+
+FileKind ClassifyPath(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+               "Cannot open \"" + path + "\"");
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Raise(kErrNotStoreFile, "\"" + path + "\" is not a document of this program.");
+  }
+  char head[100];
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, head, sizeof head, 0);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n < 0) RaiseErrno(errnum::kPathFileAccess, "Cannot read \"" + path + "\"");
+  return ClassifyFile(std::string_view(head, static_cast<size_t>(n)),
+                      static_cast<uint64_t>(st.st_size), path);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+               "Cannot open \"" + path + "\"");
+  }
+  std::string out;
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      RaiseErrno(errnum::kPathFileAccess, "Cannot read \"" + path + "\"");
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+std::string TempPathBeside(const std::string& target) {
+  std::string tmpl = target + ".zt-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) RaiseErrno(kErrWrite, "Cannot write in the folder of \"" + target + "\"");
+  ::close(fd);
+  return std::string(buf.data());
+}
+
+void CommitTempFile(const std::string& temp, const std::string& target) {
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+  bool ok = fd >= 0;
+  int err = ok ? 0 : errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (ok) {
+    // A replaced file keeps its permissions.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+  }
+  if (fd >= 0) ::close(fd);
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = err;
+    RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
+  }
+  const int dir = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void WriteFileAtomically(const std::string& target, std::string_view bytes) {
+  const std::string temp = TempPathBeside(target);
+  try {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
+    try {
+      WriteAll(fd, bytes, target);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  CommitTempFile(temp, target);
+}
+
+void CopyFileAtomically(const std::string& source, const std::string& target) {
+  // A document whose last save was cut off is first restored from its
+  // journal, so that the copy is whole.
+  if (::access((source + "-journal").c_str(), F_OK) == 0 &&
+      ClassifyPath(source) == FileKind::kPlain) {
+    Db db = Db::OpenFile(source, false);
+    Stmt(db.Handle(), "PRAGMA user_version").Step();
+  }
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+               "Cannot open \"" + source + "\"");
+  }
+  std::string temp;
+  try {
+    temp = TempPathBeside(target);
+    const int out = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
+    try {
+      char buf[1 << 16];
+      for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          RaiseErrno(errnum::kPathFileAccess, "Cannot read \"" + source + "\"");
+        }
+        if (n == 0) break;
+        WriteAll(out, std::string_view(buf, static_cast<size_t>(n)), target);
+      }
+    } catch (...) {
+      ::close(out);
+      throw;
+    }
+    ::close(out);
+  } catch (...) {
+    ::close(in);
+    if (!temp.empty()) ::unlink(temp.c_str());
+    throw;
+  }
+  ::close(in);
+  CommitTempFile(temp, target);
+}
+
+std::string WriteTempFile(std::string_view ext, std::string_view bytes) {
+  std::string tmpl = roots::TempDir() + "/ZNDXXXXXX." + std::string(ext);
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  const int fd = ::mkostemps(buf.data(), static_cast<int>(ext.size() + 1), O_CLOEXEC);
+  if (fd < 0) RaiseErrno(kErrWrite, "Cannot make a temporary file");
+  const std::string path(buf.data());
+  try {
+    WriteAll(fd, bytes, path);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(path.c_str());
+    throw;
+  }
+  ::close(fd);
+  return path;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace zt::docstore::detail

@@ -1,0 +1,426 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/docstore/storecore.h"
+
+#include <zlib.h>
+
+#include "outside/docstore/document.h"
+#include "outside/docstore/fileio.h"
+#include "outside/docstore/markcodec.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagemarkitem.h"
+#include "outside/docstore/section.h"
+#include "outside/docstore/storeerrors.h"
+#include "platform/core/errors.h"
+
+namespace zt::docstore::detail {
+namespace {
+
+constexpr const char* kRootName = "Root";
+
+std::string EncodeIds(const std::vector<int64_t>& ids) {
+  std::string out;
+  out.reserve(ids.size() * 8);
+  for (int64_t id : ids) {
+    const auto u = static_cast<uint64_t>(id);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+  }
+  return out;
+}
+
+std::vector<int64_t> DecodeIds(const std::string& blob) {
+  if (blob.size() % 8 != 0) Raise(kErrDamaged, "The document is damaged (page list).");
+  std::vector<int64_t> ids(blob.size() / 8);
+  for (size_t n = 0; n < ids.size(); ++n) {
+    uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = (u << 8) | static_cast<uint8_t>(blob[n * 8 + i]);
+    ids[n] = static_cast<int64_t>(u);
+  }
+  return ids;
+}
+
+[[noreturn]] void Damaged(const char* what) {
+  Raise(kErrDamaged, std::string("The document is damaged (") + what + ").");
+}
+
+}  // namespace
+
+int64_t ContentSum(std::string_view data) {
+  return static_cast<int64_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(data.data()), data.size()));
+}
+
+void CheckName(const std::string& name) {
+  if (name.find(';') != std::string::npos) {
+    Raise(errnum::kInvalidCall, "A name must not contain \";\".");
+  }
+}
+
+void CreateSchema(Db& db) {
+  db.Exec(
+      "PRAGMA application_id=" + std::to_string(static_cast<int32_t>(kApplicationId)) +
+      "; PRAGMA user_version=" + std::to_string(kFormatVersion) +
+      ";"
+      "CREATE TABLE meta(key TEXT PRIMARY KEY, value);"
+      "CREATE TABLE sections(id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, pos INTEGER NOT NULL,"
+      " name TEXT NOT NULL, page_ids BLOB NOT NULL);"
+      "CREATE TABLE pages(id INTEGER PRIMARY KEY, name TEXT NOT NULL, tag TEXT NOT NULL,"
+      " x INTEGER NOT NULL, y INTEGER NOT NULL, zoom INTEGER NOT NULL, flags INTEGER NOT NULL,"
+      " present INTEGER NOT NULL, ascii TEXT NOT NULL, marks BLOB NOT NULL);"
+      "CREATE TABLE streams(page_id INTEGER NOT NULL, kind INTEGER NOT NULL, data BLOB NOT NULL,"
+      " sum INTEGER NOT NULL, PRIMARY KEY(page_id, kind));"
+      "CREATE TABLE bookmarks(pos INTEGER PRIMARY KEY, page_id INTEGER NOT NULL,"
+      " position INTEGER NOT NULL, description TEXT NOT NULL);");
+}
+
+std::shared_ptr<DocCore> DocCore::CreateEmpty() {
+  auto core = std::make_shared<DocCore>();
+  core->root = core->NewSection(core->nextId++, 0, kRootName);
+  core->bookmarksLoaded = true;
+  core->bookmarkCollection = std::make_shared<BookmarkCollection>(core);
+  return core;
+}
+
+std::shared_ptr<DocCore> DocCore::Load(std::unique_ptr<Db> db, const std::string& path) {
+  auto core = std::make_shared<DocCore>();
+  core->bookmarkCollection = std::make_shared<BookmarkCollection>(core);
+  {
+    Stmt v(db->Handle(), "PRAGMA user_version");
+    if (!v.Step() || v.Int(0) < 1) Damaged("format");
+    if (v.Int(0) > kFormatVersion) {
+      Raise(kErrNotStoreFile, "\"" + path + "\" was written by a newer version of the program.");
+    }
+  }
+  {
+    Stmt m(db->Handle(), "SELECT key, value FROM meta");
+    while (m.Step()) {
+      const std::string key = m.Text(0);
+      if (key == "tag") core->tag = m.Text(1);
+      else if (key == "thumbnails") core->hasThumbnails = m.Int(1) != 0;
+      else if (key == "next_id") core->nextId = m.Int(1);
+    }
+  }
+  std::vector<std::shared_ptr<Section>> all;
+  std::unordered_map<int64_t, Section*> byId;
+  int64_t maxId = 0;
+  {
+    Stmt s(db->Handle(), "SELECT id, parent, name, page_ids FROM sections ORDER BY pos, id");
+    while (s.Step()) {
+      auto sec = core->NewSection(s.Int(0), s.Int(1), s.Text(2));
+      sec->State().pageIds = DecodeIds(s.Blob(3));
+      for (int64_t id : sec->State().pageIds) maxId = std::max(maxId, id);
+      maxId = std::max(maxId, sec->State().id);
+      byId[sec->State().id] = sec.get();
+      all.push_back(std::move(sec));
+    }
+  }
+  for (auto& sec : all) {
+    const int64_t parent = sec->State().parent;
+    if (parent == 0) {
+      if (core->root) Damaged("two root sections");
+      core->root = sec;
+      continue;
+    }
+    auto it = byId.find(parent);
+    if (it == byId.end() || it->second == sec.get()) Damaged("sections");
+    it->second->State().children.push_back(sec);
+  }
+  if (!core->root) Damaged("no root section");
+  core->nextId = std::max(core->nextId, maxId + 1);
+  core->db = std::move(db);
+  core->boundPath = path;
+  return core;
+}
+
+std::shared_ptr<Section> DocCore::NewSection(int64_t id, int64_t parent, std::string name) {
+  auto st = std::make_unique<SectionState>();
+  st->doc = weak_from_this();
+  st->id = id;
+  st->parent = parent;
+  st->name = std::move(name);
+  auto sec = std::make_shared<Section>(std::move(st));
+  sec->State().pages = std::make_shared<PageCollection>(sec);
+  sec->State().subs = std::make_shared<SectionCollection>(sec);
+  return sec;
+}
+
+std::shared_ptr<Page> DocCore::PageFor(int64_t id, const std::shared_ptr<Section>& section) {
+  auto it = pages.find(id);
+  if (it != pages.end()) return it->second;
+  auto st = std::make_unique<PageState>();
+  st->doc = weak_from_this();
+  st->section = section;
+  st->id = id;
+  st->persisted = true;
+  auto page = std::make_shared<Page>(std::move(st));
+  pages.emplace(id, page);
+  return page;
+}
+
+std::shared_ptr<Page> DocCore::NewPage(const std::shared_ptr<Section>& section) {
+  auto st = std::make_unique<PageState>();
+  st->doc = weak_from_this();
+  st->section = section;
+  st->id = nextId++;
+  st->loaded = true;
+  st->propsDirty = true;
+  st->marks = std::make_shared<PageMarkCollection>(st->marksDirty);
+  for (auto& b : st->streams) b = std::make_shared<const std::string>();
+  metaDirty = true;
+  auto page = std::make_shared<Page>(std::move(st));
+  pages.emplace(page->State().id, page);
+  return page;
+}
+
+void DocCore::ForEachSection(const std::function<void(Section&)>& fn) const {
+  std::vector<Section*> todo{root.get()};
+  while (!todo.empty()) {
+    Section* s = todo.back();
+    todo.pop_back();
+    fn(*s);
+    for (auto it = s->State().children.rbegin(); it != s->State().children.rend(); ++it) {
+      todo.push_back(it->get());
+    }
+  }
+}
+
+void DocCore::LoadProps(PageState& p) {
+  if (p.loaded) return;
+  if (!db) Raise(kErrReleased, "The page's document has no file to read it from.");
+  Stmt s(db->Handle(),
+         "SELECT name, tag, x, y, zoom, flags, present, ascii, marks FROM pages WHERE id=?");
+  s.Bind(1, p.id);
+  if (!s.Step()) Damaged("a page is missing");
+  p.name = s.Text(0);
+  p.tag = s.Text(1);
+  p.x = static_cast<int32_t>(s.Int(2));
+  p.y = static_cast<int32_t>(s.Int(3));
+  p.zoom = static_cast<int16_t>(s.Int(4));
+  p.flags = static_cast<uint32_t>(s.Int(5));
+  p.present = static_cast<uint32_t>(s.Int(6)) & ((1u << kStreamKinds) - 1);
+  p.ascii = s.Text(7);
+  p.marks = std::make_shared<PageMarkCollection>(p.marksDirty);
+  DecodeMarks(s.Blob(8), *p.marks);
+  p.marksDirty->value = false;
+  p.loaded = true;
+}
+
+Blob DocCore::LoadStream(PageState& p, int kind) {
+  LoadProps(p);
+  if (p.streams[kind]) return p.streams[kind];
+  if ((p.present & (1u << kind)) == 0) {
+    p.streams[kind] = std::make_shared<const std::string>();
+    return p.streams[kind];
+  }
+  if (!db) Raise(kErrReleased, "The page's document has no file to read it from.");
+  Stmt s(db->Handle(), "SELECT data, sum FROM streams WHERE page_id=? AND kind=?");
+  s.Bind(1, p.id).Bind(2, kind);
+  if (!s.Step()) Damaged("a page stream is missing");
+  std::string data = s.Blob(0);
+  if (ContentSum(data) != s.Int(1)) Damaged("page content");
+  p.streams[kind] = std::make_shared<const std::string>(std::move(data));
+  return p.streams[kind];
+}
+
+void DocCore::LoadAll(PageState& p) {
+  LoadProps(p);
+  for (int k = 0; k < kStreamKinds; ++k) LoadStream(p, k);
+}
+
+void DocCore::LoadBookmarks() {
+  if (bookmarksLoaded) return;
+  std::unordered_map<int64_t, std::shared_ptr<Section>> owner;
+  ForEachSection([&](Section& s) {
+    for (int64_t id : s.State().pageIds) owner[id] = s.shared_from_this();
+  });
+  std::vector<std::shared_ptr<Bookmark>> list;
+  Stmt s(db->Handle(), "SELECT page_id, position, description FROM bookmarks ORDER BY pos");
+  while (s.Step()) {
+    auto b = std::make_shared<Bookmark>(bookmarksDirty);
+    auto it = owner.find(s.Int(0));
+    if (it != owner.end()) b->SetPage(PageFor(it->first, it->second));
+    b->SetPosition(static_cast<int32_t>(s.Int(1)));
+    b->SetDescription(s.Text(2));
+    list.push_back(std::move(b));
+  }
+  bookmarks = std::move(list);
+  bookmarksDirty->value = false;
+  bookmarksLoaded = true;
+}
+
+void DocCore::WriteChanges(Db& target, bool all) {
+  sqlite3* h = target.Handle();
+  target.Exec("BEGIN IMMEDIATE");
+  try {
+    if (all || metaDirty) {
+      Stmt m(h, "INSERT OR REPLACE INTO meta(key, value) VALUES(?, ?)");
+      m.Bind(1, std::string_view("tag")).Bind(2, std::string_view(tag)).Run();
+      m.Bind(1, std::string_view("thumbnails")).Bind(2, int64_t{hasThumbnails}).Run();
+      m.Bind(1, std::string_view("next_id")).Bind(2, nextId).Run();
+    }
+    if (all || structureDirty) {
+      target.Exec("DELETE FROM sections");
+      Stmt s(h, "INSERT INTO sections(id, parent, pos, name, page_ids) VALUES(?, ?, ?, ?, ?)");
+      int64_t pos = 0;
+      ForEachSection([&](Section& sec) {
+        const SectionState& st = sec.State();
+        s.Bind(1, st.id).Bind(2, st.parent).Bind(3, pos++).Bind(4, std::string_view(st.name));
+        s.BindBlob(5, EncodeIds(st.pageIds)).Run();
+      });
+    }
+    if (!all && !deleted.empty()) {
+      Stmt dp(h, "DELETE FROM pages WHERE id=?");
+      Stmt ds(h, "DELETE FROM streams WHERE page_id=?");
+      for (int64_t id : deleted) {
+        dp.Bind(1, id).Run();
+        ds.Bind(1, id).Run();
+      }
+    }
+    Stmt row(h,
+             "INSERT OR REPLACE INTO pages(id, name, tag, x, y, zoom, flags, present, ascii, marks)"
+             " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Stmt put(h, "INSERT OR REPLACE INTO streams(page_id, kind, data, sum) VALUES(?, ?, ?, ?)");
+    Stmt drop(h, "DELETE FROM streams WHERE page_id=? AND kind=?");
+    for (auto& [id, page] : pages) {
+      PageState& p = page->State();
+      if (p.section.expired()) continue;
+      if (all || p.propsDirty || p.marksDirty->value || !p.persisted) {
+        LoadProps(p);
+        row.Bind(1, p.id).Bind(2, std::string_view(p.name)).Bind(3, std::string_view(p.tag));
+        row.Bind(4, int64_t{p.x}).Bind(5, int64_t{p.y}).Bind(6, int64_t{p.zoom});
+        row.Bind(7, int64_t{p.flags}).Bind(8, int64_t{p.present}).Bind(9, std::string_view(p.ascii));
+        row.BindBlob(10, EncodeMarks(*p.marks)).Run();
+      }
+      for (int k = 0; k < kStreamKinds; ++k) {
+        const bool has = (p.present & (1u << k)) != 0;
+        const bool dirty = (p.streamDirty & (1u << k)) != 0;
+        if (!(all ? has : dirty)) continue;
+        if (has) {
+          const Blob b = LoadStream(p, k);
+          put.Bind(1, p.id).Bind(2, int64_t{k}).BindBlob(3, *b).Bind(4, ContentSum(*b)).Run();
+        } else {
+          drop.Bind(1, p.id).Bind(2, int64_t{k}).Run();
+        }
+      }
+    }
+    if (bookmarksLoaded && (all || bookmarksDirty->value)) {
+      target.Exec("DELETE FROM bookmarks");
+      Stmt b(h, "INSERT INTO bookmarks(pos, page_id, position, description) VALUES(?, ?, ?, ?)");
+      int64_t pos = 0;
+      for (const auto& bm : bookmarks) {
+        const auto page = bm->GetPage();
+        // A bookmark of a removed or foreign page is not saved.
+        if (!page || page->State().section.expired()) continue;
+        auto it = pages.find(page->State().id);
+        if (it == pages.end() || it->second != page) continue;
+        b.Bind(1, pos++).Bind(2, page->State().id).Bind(3, int64_t{bm->Position()});
+        b.Bind(4, std::string_view(bm->Description())).Run();
+      }
+    }
+    target.Exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void DocCore::MarkClean() {
+  for (auto& [id, page] : pages) {
+    PageState& p = page->State();
+    p.propsDirty = false;
+    p.marksDirty->value = false;
+    p.streamDirty = 0;
+    p.persisted = true;
+  }
+  deleted.clear();
+  metaDirty = structureDirty = false;
+  bookmarksDirty->value = false;
+}
+
+namespace {
+
+std::shared_ptr<Page> CopyPageInto(DocCore& dst, DocCore& src, const std::shared_ptr<Page>& from,
+                                   const std::shared_ptr<Section>& section) {
+  PageState& s = from->State();
+  src.LoadAll(s);
+  auto to = dst.NewPage(section);
+  PageState& d = to->State();
+  d.name = s.name;
+  d.tag = s.tag;
+  d.ascii = s.ascii;
+  d.x = s.x;
+  d.y = s.y;
+  d.zoom = s.zoom;
+  d.flags = s.flags;
+  d.present = s.present;
+  d.streams = s.streams;  // shared, never changed in place
+  d.streamDirty = s.present;
+  for (int32_t i = 1; i <= s.marks->Count(); ++i) *d.marks->Add() = *s.marks->Item(i);
+  section->State().pageIds.push_back(d.id);
+  return to;
+}
+
+}  // namespace
+
+void DocCore::CopyContent(DocCore& source) {
+  ForEachSection([&](Section& sec) {
+    if (db) deleted.insert(deleted.end(), sec.State().pageIds.begin(), sec.State().pageIds.end());
+  });
+  for (auto& [id, page] : pages) page->State().section.reset();
+  pages.clear();
+  root->State().children.clear();
+  root->State().pageIds.clear();
+  root->State().name = source.root->State().name;
+
+  std::unordered_map<const Page*, std::shared_ptr<Page>> copied;
+  std::function<void(Section&, const std::shared_ptr<Section>&)> copySection =
+      [&](Section& from, const std::shared_ptr<Section>& to) {
+        auto fromShared = from.shared_from_this();
+        for (int64_t id : std::vector<int64_t>(from.State().pageIds)) {
+          auto page = source.PageFor(id, fromShared);
+          copied[page.get()] = CopyPageInto(*this, source, page, to);
+        }
+        for (auto& child : from.State().children) {
+          auto sub = NewSection(nextId++, to->State().id, child->State().name);
+          to->State().children.push_back(sub);
+          copySection(*child, sub);
+        }
+      };
+  copySection(*source.root, root);
+
+  tag = source.tag;
+  hasThumbnails = source.hasThumbnails;
+  if (source.db) source.LoadBookmarks();
+  bookmarks.clear();
+  for (const auto& bm : source.bookmarks) {
+    auto it = copied.find(bm->GetPage().get());
+    if (it == copied.end()) continue;
+    auto b = std::make_shared<Bookmark>(bookmarksDirty);
+    b->SetPage(it->second);
+    b->SetPosition(bm->Position());
+    b->SetDescription(bm->Description());
+    bookmarks.push_back(std::move(b));
+  }
+  bookmarksLoaded = true;
+  bookmarksDirty->value = true;
+  metaDirty = structureDirty = true;
+}
+
+void DocCore::AppendPages(DocCore& source) {
+  auto from = source.root;
+  for (int64_t id : std::vector<int64_t>(from->State().pageIds)) {
+    CopyPageInto(*this, source, source.PageFor(id, from), root);
+  }
+  structureDirty = true;
+}
+
+PageState& Loaded(const Page& page) {
+  PageState& p = page.State();
+  if (!p.loaded) {
+    auto doc = p.doc.lock();
+    if (!doc) Raise(kErrReleased, "The page's document has been released.");
+    doc->LoadProps(p);
+  }
+  return p;
+}
+
+}  // namespace zt::docstore::detail
