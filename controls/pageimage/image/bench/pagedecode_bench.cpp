@@ -1,0 +1,82 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Opening a 300 dpi Letter page (2550 x 3300, CCITT Group 4) and scaling it
+// to fit a 1000-pixel-high view, against libtiff's bare decode of the same
+// file.  Target: our whole path at most 1.5 times the bare decode.
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagefile.h"
+
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <unistd.h>  // getpid
+
+namespace {
+
+constexpr int kWidth = 2550, kHeight = 3300;
+
+// A page of text-like ink: lines of word-sized black boxes on white.
+const std::string& PagePath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("zt-pageimage-bench-" + std::to_string(getpid()) + ".tif");
+    void* pixels = nullptr;
+    ZNDImage::ImageRef page(ZNDImage::CreateImage(1, kWidth, kHeight, &pixels));
+    auto* ipl = static_cast<ZNDImage::CIplImage*>(page.get());
+    std::memset(ipl->Kit().data, 0xFF, ipl->Kit().imageSize);
+    std::mt19937 rng(300);
+    for (int top = 150; top + 40 < kHeight - 150; top += 50) {
+      for (int left = 150; left < kWidth - 300;) {
+        const int w = 40 + static_cast<int>(rng() % 160);
+        for (int y = top; y < top + 32; ++y) {
+          for (int x = left; x < left + w; x += 1 + static_cast<int>(rng() % 3)) {
+            page->SetPixel(x, y, 0);
+          }
+        }
+        left += w + 25;
+      }
+    }
+    page->SetResolution(300);
+    ZNDImage::CDiskFile out(file.string(), ZNDImage::CDiskFile::Mode::Create);
+    page->SaveAsTIFF(out);
+    return file.string();
+  }();
+  return path;
+}
+
+void BM_LibtiffBareDecode(benchmark::State& state) {
+  const std::string& path = PagePath();
+  TIFFSetErrorHandler(nullptr);
+  std::vector<uint8_t> row((kWidth + 7) / 8);
+  for (auto _ : state) {
+    TIFF* tif = TIFFOpen(path.c_str(), "rm");
+    for (uint32_t y = 0; y < kHeight; ++y) TIFFReadScanline(tif, row.data(), y, 0);
+    TIFFClose(tif);
+    benchmark::DoNotOptimize(row.data());
+  }
+}
+BENCHMARK(BM_LibtiffBareDecode)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPageAndFitToView(benchmark::State& state) {
+  const std::string& path = PagePath();
+  const int quality = static_cast<int>(state.range(0));
+  const float percent = 1000.0f * 100.0f / kHeight;
+  for (auto _ : state) {
+    ZNDImage::ImageRef page(ZNDImage::CreateImageFromFileName(path.c_str(), 1, 0));
+    ZNDImage::ImageRef view(page->Zoom(percent, quality));
+    benchmark::DoNotOptimize(view->GetPixel(0, 0));
+  }
+}
+BENCHMARK(BM_OpenPageAndFitToView)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::remove(PagePath());
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/imagememory.h"
+
+#include "controls/pageimage/image/iplimage.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <sys/mman.h>  // mmap, munmap
+
+namespace ZNDImage {
+
+namespace {
+
+struct Registry {
+  std::mutex lock;
+  std::map<const void*, std::size_t> blocks;  // address -> mapped bytes
+};
+
+Registry& TheRegistry() {
+  static Registry* registry = new Registry;  // lives until the process ends
+  return *registry;
+}
+
+}  // namespace
+
+void* AllocatePixelPages(std::size_t bytes) {
+  if (bytes > SIZE_MAX - 16) return nullptr;
+  const std::size_t mapped = bytes + 16;
+  void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  r.blocks.emplace(block, mapped);
+  return block;
+}
+
+bool FreePixelPages(void* block) {
+  if (block == nullptr) return false;
+  std::size_t mapped = 0;
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    const auto it = r.blocks.find(block);
+    if (it == r.blocks.end()) return false;
+    mapped = it->second;
+    r.blocks.erase(it);
+  }
+  ::munmap(block, mapped);
+  return true;
+}
+
+bool IsRegisteredPixelMemory(const void* block) {
+  Registry& r = TheRegistry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  return r.blocks.count(block) != 0;
+}
+
+void AllocateImageData(KitImage& image, bool fill, uint8_t value) {
+  if (image.imageSize == 0) return;
+  void* block = AllocatePixelPages(image.imageSize);
+  if (block == nullptr) throw std::bad_alloc();
+  image.data = static_cast<uint8_t*>(block);
+  if (fill) std::memset(image.data, value, image.imageSize);
+}
+
+void FreeImage(KitImage& image) {
+  if (image.data != nullptr && FreePixelPages(image.data)) {
+    image.data = nullptr;
+  }
+}
+
+}  // namespace ZNDImage

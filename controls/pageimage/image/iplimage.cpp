@@ -1,0 +1,294 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// CIplImage: construction, pixel access, drawing and bitmap copies.
+#include "controls/pageimage/image/iplimage.h"
+
+#include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/imagememory.h"
+#include "controls/pageimage/image/librarymessages.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace ZNDImage {
+
+namespace {
+
+// Larger sides than this are refused: no page or zoom of one comes near.
+constexpr int kMaxSide = 1 << 20;
+
+}  // namespace
+
+uint8_t RasterOp(uint8_t rop, uint8_t p, uint8_t s, uint8_t d) {
+  if (rop == 0xCC) return s;
+  uint8_t r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if ((rop >> i) & 1) {
+      r |= static_cast<uint8_t>(((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) &
+                                ((i & 1) ? d : ~d));
+    }
+  }
+  return r;
+}
+
+std::size_t AlignedRowBytes(int width, int bitsPerPixel) {
+  if (width < 0 || width > kMaxSide) {
+    zt::Raise(zt::errnum::kInvalidCall,
+              "The image width " + std::to_string(width) + " is not supported.");
+  }
+  const auto w = static_cast<std::size_t>(width);
+  const std::size_t bits = w * static_cast<std::size_t>(bitsPerPixel);
+  return (bits + 31) / 32 * 4;
+}
+
+CIplImage::CIplImage(int bitsPerPixel, int width, int height, bool allocate) {
+  if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24) {
+    zt::Raise(zt::errnum::kInvalidCall,
+              "Images of " + std::to_string(bitsPerPixel) +
+                  " bits per pixel are not supported.");
+  }
+  if (height < 0 || height > kMaxSide) {
+    zt::Raise(zt::errnum::kInvalidCall, "The image height " +
+                                            std::to_string(height) +
+                                            " is not supported.");
+  }
+  kit_.width = width;
+  kit_.height = height;
+  kit_.bitsPerPixel = bitsPerPixel;
+  kit_.widthStep = AlignedRowBytes(width, bitsPerPixel);
+  kit_.imageSize = kit_.widthStep * static_cast<std::size_t>(height);
+  DescribeKit();
+  if (allocate) AllocateImageData(kit_, false, 0);
+}
+
+CIplImage::CIplImage(int bitsPerPixel, int width, int height, void** pixels)
+    : CIplImage(
+          [&] {
+            if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24) {
+              ShowLibraryMessage("Unsupported bit depth " +
+                                 std::to_string(bitsPerPixel) +
+                                 " in CIplImage");
+            }
+            return bitsPerPixel;
+          }(),
+          width, height, true) {
+  if (pixels != nullptr) *pixels = kit_.data;
+}
+
+CIplImage::CIplImage(CFile& file, int type, uint32_t page) {
+  switch (type) {
+    case 0: {
+      const uint64_t start = file.GetPosition();
+      char magic[2] = {0, 0};
+      const std::size_t got = file.Read(magic, 2);
+      file.Seek(static_cast<int64_t>(start), CFile::SeekFrom::Begin);
+      const bool tiff = got == 2 && ((magic[0] == 'I' && magic[1] == 'I') ||
+                                     (magic[0] == 'M' && magic[1] == 'M'));
+      const bool bmp = got == 2 && magic[0] == 'B' && magic[1] == 'M';
+      if (tiff) {
+        LoadTIFF(file, page);
+      } else if (bmp && page == 0) {
+        LoadBitmap(file);
+      } else {
+        zt::Raise(zt::errnum::kInvalidCall,
+                  "The file is neither a TIFF file nor a Windows bitmap.");
+      }
+      break;
+    }
+    case 1:
+      LoadTIFF(file, page);
+      break;
+    case 2:
+      if (page != 0) {
+        zt::Raise(zt::errnum::kInvalidCall, "A Windows bitmap has one page.");
+      }
+      LoadBitmap(file);
+      break;
+    default:
+      zt::Raise(zt::errnum::kInvalidCall,
+                "Unknown image file type " + std::to_string(type) + ".");
+  }
+}
+
+CIplImage::~CIplImage() {
+  kit_.maskROI = nullptr;
+  FreeImage(kit_);
+}
+
+void CIplImage::DescribeKit() {
+  BitmapInfoHeader& h = dib_.header;
+  h.size = 40;
+  h.width = kit_.width;
+  h.height = kit_.bottomLeft ? kit_.height : -kit_.height;
+  h.planes = 1;
+  h.bitCount = static_cast<uint16_t>(kit_.bitsPerPixel);
+  h.compression = 0;
+  h.sizeImage = static_cast<uint32_t>(std::min<std::size_t>(kit_.imageSize, UINT32_MAX));
+  h.clrUsed = 0;
+  h.clrImportant = 0;
+  std::fill(std::begin(dib_.colors), std::end(dib_.colors), RgbQuad{});
+  if (kit_.bitsPerPixel == 1) {
+    dib_.colors[1] = {255, 255, 255, 0};
+  } else if (kit_.bitsPerPixel == 8) {
+    for (int i = 0; i < 256; ++i) {
+      const auto v = static_cast<uint8_t>(i);
+      dib_.colors[i] = {v, v, v, 0};
+    }
+  }
+}
+
+void CIplImage::SetResolution(int dpi) {
+  CImage::SetResolution(dpi);
+  const int64_t pels = int64_t{dpi} * 10000 / 254;
+  dib_.header.xPelsPerMeter = static_cast<int32_t>(
+      std::clamp<int64_t>(pels, INT32_MIN, INT32_MAX));
+  dib_.header.yPelsPerMeter = dib_.header.xPelsPerMeter;
+}
+
+uint32_t CIplImage::GetPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= kit_.width || y >= kit_.height) return 0;
+  const uint8_t* row = kit_.Row(y);
+  switch (kit_.bitsPerPixel) {
+    case 1:
+      return (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFu : 0u;
+    case 8:
+      return row[x] * 0x010101u;
+    default: {
+      const uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+      return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+  }
+}
+
+void CIplImage::SetPixel(int x, int y, uint32_t value) {
+  if (x < 0 || y < 0 || x >= kit_.width || y >= kit_.height) return;
+  uint8_t* row = kit_.Row(y);
+  switch (kit_.bitsPerPixel) {
+    case 1:
+      if (value != 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      else row[x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+      break;
+    case 8:
+      row[x] = static_cast<uint8_t>(value);
+      break;
+    default: {
+      uint8_t* p = row + 3 * static_cast<std::size_t>(x);
+      p[0] = static_cast<uint8_t>(value >> 16);  // blue of a colour value
+      p[1] = static_cast<uint8_t>(value >> 8);
+      p[2] = static_cast<uint8_t>(value);
+    }
+  }
+}
+
+void CIplImage::FillRect(int left, int top, int right, int bottom,
+                         uint32_t value) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, kit_.width - 1);
+  bottom = std::min(bottom, kit_.height - 1);
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) SetPixel(x, y, value);
+  }
+}
+
+void CIplImage::Draw(DrawTarget& target, const Rect& destination,
+                     const Point& origin, uint32_t rasterOperation) {
+  if (destination.IsEmpty() || target.pixels == nullptr) return;
+  // Clip the source to the image and the destination to the target,
+  // keeping the two in step.
+  int dx = destination.left, dy = destination.top;
+  int sx = origin.x, sy = origin.y;
+  int w = destination.Width(), h = destination.Height();
+  auto clipStart = [](int& d, int& s, int& len) {
+    const int cut = std::max({0, -d, -s});
+    d += cut;
+    s += cut;
+    len -= cut;
+  };
+  clipStart(dx, sx, w);
+  clipStart(dy, sy, h);
+  w = std::min({w, kit_.width - sx, target.width - dx});
+  h = std::min({h, kit_.height - sy, target.height - dy});
+  if (w <= 0 || h <= 0) return;
+  const auto rop = static_cast<uint8_t>(rasterOperation >> 16);
+  const uint8_t brush[3] = {static_cast<uint8_t>(target.brush),
+                            static_cast<uint8_t>(target.brush >> 8),
+                            static_cast<uint8_t>(target.brush >> 16)};
+  for (int y = 0; y < h; ++y) {
+    const int srcY = kit_.bottomLeft ? kit_.height - 1 - (sy + y) : sy + y;
+    const uint8_t* src = kit_.Row(srcY);
+    uint8_t* dst = target.pixels + static_cast<std::size_t>(dy + y) * target.stride +
+                   static_cast<std::size_t>(dx) * 4;
+    for (int x = 0; x < w; ++x, dst += 4) {
+      const int px = sx + x;
+      uint8_t bgr[3];
+      if (kit_.bitsPerPixel == 1) {
+        const uint8_t v = (src[px / 8] & (0x80 >> (px % 8))) ? 255 : 0;
+        bgr[0] = bgr[1] = bgr[2] = v;
+      } else if (kit_.bitsPerPixel == 8) {
+        bgr[0] = bgr[1] = bgr[2] = src[px];
+      } else {
+        std::memcpy(bgr, src + 3 * static_cast<std::size_t>(px), 3);
+      }
+      // brush is 0xRRGGBB; dst bytes are blue, green, red.
+      dst[0] = RasterOp(rop, brush[0], bgr[0], dst[0]);
+      dst[1] = RasterOp(rop, brush[1], bgr[1], dst[1]);
+      dst[2] = RasterOp(rop, brush[2], bgr[2], dst[2]);
+    }
+  }
+}
+
+std::unique_ptr<DibSection> CIplImage::GetBitmap() {
+  auto bitmap = std::make_unique<DibSection>();
+  bitmap->info = dib_;
+  bitmap->stride = kit_.widthStep;
+  if (kit_.data != nullptr) {
+    bitmap->bits.assign(kit_.data, kit_.data + kit_.imageSize);
+  }
+  return bitmap;
+}
+
+DibImage* CIplImage::GetDIB() {
+  const int32_t kind = kit_.bitsPerPixel == 1   ? kDib1Bit
+                       : kit_.bitsPerPixel == 8 ? kDibGray
+                                                : kDibColor;
+  auto* pixels = static_cast<uint8_t*>(std::malloc(kit_.imageSize + 1));
+  if (pixels == nullptr) return nullptr;
+  for (int y = 0; y < kit_.height; ++y) {
+    const int from = kit_.bottomLeft ? kit_.height - 1 - y : y;
+    uint8_t* row = pixels + kit_.widthStep * static_cast<std::size_t>(y);
+    std::memcpy(row, kit_.Row(from), kit_.widthStep);
+    if (kind == kDibColor) {
+      for (int x = 0; x < kit_.width; ++x) std::swap(row[3 * x], row[3 * x + 2]);
+    }
+  }
+  auto* record = new (std::nothrow) DibImage;
+  if (record == nullptr) {
+    std::free(pixels);
+    return nullptr;
+  }
+  record->width = kit_.width;
+  record->height = kit_.height;
+  record->heightCopy = kit_.height;
+  record->alignment = 4;
+  record->rowBytes = DibRowBytes(kind, kit_.width, 4);
+  record->resolution = GetResolution() > 0 ? GetResolution() : 300;
+  record->kind = kind;
+  record->pixels = pixels;
+  record->releasePixels = &FreeDibPixels;
+  return record;
+}
+
+CIplImage* MakeImage(int bitsPerPixel, int width, int height, int resolution) {
+  void* unused = nullptr;
+  auto* image = new CIplImage(bitsPerPixel, width, height, &unused);
+  image->SetResolution(resolution);
+  return image;
+}
+
+CIplImage* MakeLike(const CIplImage& source, int width, int height) {
+  return MakeImage(source.GetBitsPerPixel(), width, height,
+                   source.GetResolution());
+}
+
+}  // namespace ZNDImage

@@ -1,0 +1,151 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/resample.h"
+
+#include "controls/pageimage/image/iplimage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace ZNDImage {
+
+namespace {
+
+// Source span [first, last) of each destination coordinate, and for linear
+// sampling the left sample with its weight (of 256) for the right one.
+struct Axis {
+  std::vector<int> first, last, lerpWeight;
+};
+
+Axis MakeAxis(int srcStart, int srcLen, int dstStart, int dstLen, int from,
+              int to, ResampleMethod method) {
+  Axis a;
+  const int n = to - from;
+  a.first.resize(static_cast<std::size_t>(n));
+  a.last.resize(static_cast<std::size_t>(n));
+  a.lerpWeight.resize(static_cast<std::size_t>(n));
+  const int64_t sl = srcLen, dl = dstLen;
+  for (int i = 0; i < n; ++i) {
+    const int64_t d = from + i - dstStart;
+    int first = 0, last = 0, weight = 0;
+    switch (method) {
+      case ResampleMethod::Nearest:
+      case ResampleMethod::Blur:
+        first = static_cast<int>(((2 * d + 1) * sl) / (2 * dl));
+        last = method == ResampleMethod::Blur ? first + 2 : first + 1;
+        break;
+      case ResampleMethod::Area:
+        first = static_cast<int>((d * sl) / dl);
+        last = std::max(first + 1, static_cast<int>(((d + 1) * sl) / dl));
+        break;
+      case ResampleMethod::Linear: {
+        // Centre of the destination pixel in source pixels, times 256.
+        const int64_t pos = ((2 * d + 1) * sl * 256) / (2 * dl) - 128;
+        const int64_t clamped = std::max<int64_t>(pos, 0);
+        first = static_cast<int>(clamped >> 8);
+        weight = static_cast<int>(clamped & 255);
+        last = first + 2;
+        break;
+      }
+    }
+    first = std::clamp(first, 0, srcLen - 1);
+    last = std::clamp(last, first + 1, srcLen);
+    if (last - first < 2) weight = 0;
+    a.first[static_cast<std::size_t>(i)] = srcStart + first;
+    a.last[static_cast<std::size_t>(i)] = srcStart + last;
+    a.lerpWeight[static_cast<std::size_t>(i)] = weight;
+  }
+  return a;
+}
+
+inline bool Bit(const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+
+}  // namespace
+
+ResampleMethod MethodFor(int quality, bool reducing) {
+  if (quality == 0) return ResampleMethod::Nearest;
+  if (!reducing) return ResampleMethod::Linear;
+  return quality == 1 ? ResampleMethod::Blur : ResampleMethod::Area;
+}
+
+void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
+              const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+  Rect region = regionIn;
+  region.left = std::max({region.left, dstBox.left, 0});
+  region.top = std::max({region.top, dstBox.top, 0});
+  region.right = std::min({region.right, dstBox.right, dst.width});
+  region.bottom = std::min({region.bottom, dstBox.bottom, dst.height});
+  Rect sbox = srcBox;
+  sbox.left = std::max(sbox.left, 0);
+  sbox.top = std::max(sbox.top, 0);
+  sbox.right = std::min(sbox.right, src.width);
+  sbox.bottom = std::min(sbox.bottom, src.height);
+  if (region.IsEmpty() || sbox.IsEmpty() || dstBox.IsEmpty()) return;
+  const bool bilevel = src.bitsPerPixel == 1;
+  // Linear sampling of a bilevel page is its nearest neighbour.
+  if (bilevel && method == ResampleMethod::Linear) method = ResampleMethod::Nearest;
+  const Axis ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(),
+                           region.left, region.right, method);
+  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(),
+                           region.top, region.bottom, method);
+  const int channels = bilevel ? 1 : src.bitsPerPixel / 8;
+  const int w = region.Width();
+
+  for (int j = 0; j < region.Height(); ++j) {
+    const auto sj = static_cast<std::size_t>(j);
+    uint8_t* out = dst.Row(region.top + j);
+    const int y0 = ay.first[sj], y1 = ay.last[sj];
+    if (bilevel) {
+      for (int i = 0; i < w; ++i) {
+        const auto si = static_cast<std::size_t>(i);
+        bool white;
+        if (method == ResampleMethod::Nearest) {
+          white = Bit(src.Row(y0), ax.first[si]);
+        } else {
+          int count = 0, total = 0;
+          for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = src.Row(y);
+            for (int x = ax.first[si]; x < ax.last[si]; ++x) count += Bit(row, x);
+            total += ax.last[si] - ax.first[si];
+          }
+          white = 2 * count >= total;
+        }
+        const int x = region.left + i;
+        const auto m = static_cast<uint8_t>(0x80 >> (x & 7));
+        if (white) out[x >> 3] |= m;
+        else out[x >> 3] &= static_cast<uint8_t>(~m);
+      }
+      continue;
+    }
+    for (int i = 0; i < w; ++i) {
+      const auto si = static_cast<std::size_t>(i);
+      uint8_t* d = out + static_cast<std::size_t>(region.left + i) * channels;
+      const int x0 = ax.first[si], x1 = ax.last[si];
+      for (int c = 0; c < channels; ++c) {
+        int value;
+        if (method == ResampleMethod::Nearest) {
+          value = src.Row(y0)[x0 * channels + c];
+        } else if (method == ResampleMethod::Linear) {
+          const int wx = ax.lerpWeight[si], wy = ay.lerpWeight[sj];
+          const int xr = x1 - x0 > 1 ? x0 + 1 : x0, yb = y1 - y0 > 1 ? y0 + 1 : y0;
+          const uint8_t* r0 = src.Row(y0);
+          const uint8_t* r1 = src.Row(yb);
+          const int top = r0[x0 * channels + c] * (256 - wx) + r0[xr * channels + c] * wx;
+          const int bottom = r1[x0 * channels + c] * (256 - wx) + r1[xr * channels + c] * wx;
+          value = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+        } else {
+          int sum = 0, total = 0;
+          for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = src.Row(y);
+            for (int x = x0; x < x1; ++x) sum += row[x * channels + c];
+            total += x1 - x0;
+          }
+          value = (sum + total / 2) / total;
+        }
+        d[c] = static_cast<uint8_t>(value);
+      }
+    }
+  }
+}
+
+}  // namespace ZNDImage

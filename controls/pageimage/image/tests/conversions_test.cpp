@@ -1,0 +1,143 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/deferredimage.h"
+#include "controls/pageimage/image/tests/imagetesting.h"
+
+#include <gtest/gtest.h>
+
+namespace ZNDImage {
+namespace {
+
+using testing::FromRows;
+using testing::ToRows;
+using Rows = std::vector<std::string>;
+
+TEST(Conversions, FormatChanges) {
+  ImageRef bw(FromRows(1, {"#.#.", "..##"}));
+  ImageRef gray(bw->ConvertBWToGray(true));
+  EXPECT_EQ(ToRows(gray.get()), Rows({"0f0f", "ff00"}));
+  ImageRef inverted(bw->ConvertBWToGray(false));
+  EXPECT_EQ(ToRows(inverted.get()), Rows({"f0f0", "00ff"}));
+  EXPECT_EQ(gray->GetResolution(), 300);
+
+  // Threshold 165: 9 * 17 = 153 is black, a * 17 = 170 white.
+  ImageRef ramp(FromRows(8, {"0189af"}));
+  ImageRef threshold(ramp->ConvertToBW(false));
+  EXPECT_EQ(ToRows(threshold.get()), Rows({"####.."}));
+  ImageRef exact(ramp->ConvertToBW(true));
+  EXPECT_EQ(ToRows(exact.get()), Rows({"#....."}));
+
+  ImageRef row(FromRows(8, {"1111111111"}));
+  ImageRef packed(row->ConvertToBW(true));
+  const uint8_t* bits = static_cast<CIplImage*>(packed.get())->Kit().data;
+  EXPECT_EQ(bits[0], 0xFF);
+  EXPECT_EQ(bits[1], 0xC0);
+
+  ImageRef colour(MakeImage(24, 3, 1, 300));
+  colour->SetPixel(0, 0, 0xFFFFFF);
+  colour->SetPixel(1, 0, 0x0000FF);  // pure red
+  colour->SetPixel(2, 0, 0x00FF00);  // pure green
+  ImageRef luminance(colour->ConvertToGray());
+  EXPECT_EQ(luminance->GetPixel(0, 0) & 0xFF, 255u);
+  EXPECT_EQ(luminance->GetPixel(1, 0) & 0xFF, 54u);
+  EXPECT_EQ(luminance->GetPixel(2, 0) & 0xFF, 182u);
+  ImageRef twoStep(colour->ConvertToBW(false));
+  EXPECT_EQ(ToRows(twoStep.get()), Rows({".#."}));
+}
+
+TEST(Conversions, XorCloneAndCopy) {
+  ImageRef gray(FromRows(8, {"0f", "5a"}));
+  ImageRef x(gray->XorCopy(0xFF));
+  EXPECT_EQ(ToRows(x.get()), Rows({"f0", "a5"}));
+  EXPECT_EQ(ToRows(gray.get()), Rows({"0f", "5a"}));
+  ImageRef bw(FromRows(1, {"#.##.#.##"}));
+  bw->Xor(1);
+  EXPECT_EQ(ToRows(bw.get()), Rows({".#..#.#.."}));
+  ImageRef copy(static_cast<CIplImage*>(bw.get())->Copy({3, 0, 8, 1}));
+  EXPECT_EQ(ToRows(copy.get()), Rows({".#.#."}));
+}
+
+TEST(Conversions, Zooms) {
+  ImageRef gray(FromRows(8, {"0088", "0088", "ffcc", "ffcc"}));
+  ImageRef half(gray->Zoom(50, 0));
+  EXPECT_EQ(ToRows(half.get()), Rows({"08", "fc"}));
+  ImageRef average(gray->Zoom(50, 2));
+  EXPECT_EQ(ToRows(average.get()), Rows({"08", "fc"}));
+  ImageRef same(gray->Zoom(100, 1));
+  EXPECT_EQ(ToRows(same.get()), ToRows(gray.get()));
+  ImageRef narrow(FromRows(8, {"05"}));
+  ImageRef doubled(narrow->Zoom(200, 0));
+  EXPECT_EQ(ToRows(doubled.get()), Rows({"0055", "0055"}));
+  ImageRef area(gray->Zoom(Rect{2, 0, 4, 4}, 50, 0));
+  EXPECT_EQ(ToRows(area.get()), Rows({"8", "c"}));
+  ImageRef edge(FromRows(8, {"0f"}));
+  ImageRef linear(edge->Zoom(200, 1));
+  const Rows l = ToRows(linear.get());
+  EXPECT_EQ(l[0].front(), '0');
+  EXPECT_EQ(l[0].back(), 'f');
+  EXPECT_LT(l[0][1], l[0][2]);
+
+  void* pixels = nullptr;
+  ImageRef page(new CIplImage(1, 2550, 3300, &pixels));
+  ImageRef p50(page->Zoom(50, 0));
+  EXPECT_EQ(p50->GetWidth(), 1275);
+  EXPECT_EQ(p50->GetHeight(), 1650);
+  ImageRef p33(page->Zoom(33.3f, 0));
+  EXPECT_EQ(p33->GetWidth(), 849);
+  EXPECT_EQ(p33->GetHeight(), 1098);
+  // Bilevel reduced by area: white wins a tie.
+  ImageRef bw(FromRows(1, {"#.##", "..##"}));
+  ImageRef reduced(bw->Zoom(50, 2));
+  EXPECT_EQ(ToRows(reduced.get()), Rows({".#"}));
+}
+
+TEST(Conversions, RotateGrowsTheCanvas) {
+  ImageRef gray(FromRows(8, {"123", "456"}));
+  ImageRef r90(gray->Rotate(90));
+  EXPECT_EQ(r90->GetWidth(), 2);
+  EXPECT_EQ(r90->GetHeight(), 3);
+  EXPECT_EQ(ToRows(r90.get()), Rows({"41", "52", "63"}));
+  ImageRef r0(gray->Rotate(0));
+  EXPECT_EQ(ToRows(r0.get()), ToRows(gray.get()));
+  ImageRef square(FromRows(8, {"5555", "5555", "5555", "5555"}));
+  ImageRef r45(square->Rotate(45));
+  EXPECT_EQ(r45->GetWidth(), 6);
+  // The corner is background, the value of pixel (3, 3).
+  EXPECT_EQ(r45->GetPixel(0, 0) & 0xFF, 0x55u);
+}
+
+TEST(Conversions, ErodeShrinksWhite) {
+  ImageRef bw(FromRows(1, {".......", ".......", "...#...", ".......", "......."}));
+  ImageRef eroded(bw->Erode());
+  EXPECT_EQ(ToRows(eroded.get()),
+            Rows({".......", "..###..", "..###..", "..###..", "......."}));
+  ImageRef gray(FromRows(8, {"fff", "f0f", "fff"}));
+  ImageRef grayEroded(gray->Erode());
+  EXPECT_EQ(ToRows(grayEroded.get()), Rows({"000", "000", "000"}));
+  ImageRef wrong(MakeImage(8, 2, 2, 0));
+  bw->Erode(wrong.get());  // refused with a message, nothing written
+  EXPECT_EQ(wrong->GetPixel(0, 0), 0u);
+}
+
+TEST(Conversions, HistogramAndMapColors) {
+  ImageRef gray(FromRows(8, {"0f", "ff"}));
+  auto cube = gray->GetColorHistogram();
+  EXPECT_EQ((*cube)[0][0][0], 1);
+  EXPECT_EQ((*cube)[31][31][31], 3);
+  ImageRef colour(MakeImage(24, 1, 1, 0));
+  colour->SetPixel(0, 0, 0x0000FF);  // red
+  ColorCube map = MakeColorCube();
+  map[31][0][0] = 0x00FF00;  // red -> green (cube values are 0xRRGGBB)
+  colour->MapColors(map);
+  EXPECT_EQ(colour->GetPixel(0, 0), 0x00FF00u);
+}
+
+TEST(Conversions, LargeZoomsAreDeferred) {
+  void* pixels = nullptr;
+  ImageRef page(new CIplImage(24, 2550, 3300, &pixels));
+  ImageRef big(page->Zoom(400, 1));
+  EXPECT_NE(dynamic_cast<CDeferredZoomIplImage*>(big.get()), nullptr);
+  EXPECT_EQ(big->GetWidth(), 10200);
+}
+
+}  // namespace
+}  // namespace ZNDImage

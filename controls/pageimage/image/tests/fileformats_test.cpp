@@ -1,0 +1,243 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/bytepacking.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/tiffio.h"
+#include "controls/pageimage/image/tests/imagetesting.h"
+#include "platform/testing/testroots.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+namespace ZNDImage {
+namespace {
+
+using testing::FromRows;
+using testing::ToRows;
+
+CIplImage* Sample(int bits) {
+  if (bits == 24) {
+    CIplImage* image = MakeImage(24, 5, 3, 300);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        image->SetPixel(x, y, static_cast<uint32_t>(x * 50 + (y * 80 << 8) + (x * y * 20 << 16)));
+      }
+    }
+    return image;
+  }
+  if (bits == 8) return FromRows(8, {"0123456789", "abcdef0f0f", "fedcba9876"});
+  return FromRows(1, {"#.#..#...##", "...........", "###########"});
+}
+
+void ExpectSamePixels(CImage* a, CImage* b) {
+  ASSERT_EQ(a->GetWidth(), b->GetWidth());
+  ASSERT_EQ(a->GetHeight(), b->GetHeight());
+  ASSERT_EQ(a->GetBitsPerPixel(), b->GetBitsPerPixel());
+  for (int y = 0; y < a->GetHeight(); ++y) {
+    for (int x = 0; x < a->GetWidth(); ++x) {
+      ASSERT_EQ(a->GetPixel(x, y), b->GetPixel(x, y)) << x << "," << y;
+    }
+  }
+}
+
+class RoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoundTrip, ThroughTiffAndBmp) {
+  ImageRef original(Sample(GetParam()));
+  for (int type : {1, 2}) {
+    CMemFile file;
+    const std::string lead = "lead";  // images inside a larger stream
+    file.Write(lead.data(), lead.size());
+    if (type == 1) original->SaveAsTIFF(file);
+    else original->SaveAsBMP(file);
+    file.Seek(4, CFile::SeekFrom::Begin);
+    std::string error;
+    ImageRef back(CreateImageFromFile(file, 0, 0, &error));
+    ASSERT_TRUE(back) << error;
+    ExpectSamePixels(original.get(), back.get());
+    EXPECT_EQ(back->GetResolution(), 300);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip, ::testing::Values(1, 8, 24));
+
+TEST(TiffFiles, GrayLayoutAndStrips) {
+  void* pixels = nullptr;
+  ImageRef small(CreateImage(8, 100, 50, &pixels));
+  small->SetResolution(300);
+  CMemFile one;
+  small->SaveAsTIFF(one);
+  const auto* b = reinterpret_cast<const unsigned char*>(one.Bytes().data());
+  // Entry 6 is StripOffsets, entry 8 StripByteCounts.
+  EXPECT_EQ(Get16(b + 10 + 5 * 12), 273u);
+  EXPECT_EQ(Get32(b + 10 + 5 * 12 + 8), 162u);
+  EXPECT_EQ(Get32(b + 10 + 7 * 12 + 8), 5000u);
+  EXPECT_EQ(one.Bytes().size(), 162u + 5000u);
+
+  ImageRef tall(CreateImage(8, 100, 300, &pixels));
+  CMemFile four;
+  tall->SaveAsTIFF(four);
+  four.Seek(0, CFile::SeekFrom::Begin);
+  const auto* f = reinterpret_cast<const unsigned char*>(four.Bytes().data());
+  EXPECT_EQ(Get32(f + 10 + 6 * 12 + 8), 81u);  // rows per strip
+  EXPECT_EQ(Get32(f + 10 + 5 * 12 + 4), 4u);   // strips
+  const uint32_t counts = Get32(f + 10 + 7 * 12 + 8);
+  EXPECT_EQ(Get32(f + counts + 12), 5700u);
+  TiffPage page;
+  ASSERT_TRUE(ReadGrayTIFF(&four, 0, page, 4, [](std::size_t n) { return std::malloc(n); }));
+  EXPECT_EQ(page.height, 300u);
+  std::free(page.pixels);
+}
+
+TEST(TiffFiles, BilevelIsGroup4WithPhotometricFromTheTable) {
+  ImageRef page(Sample(1));
+  CMemFile file;
+  page->SaveAsTIFF(file);
+  const std::string path = zt::testing::MakeTempDir("tiff") + "/page.tif";
+  zt::testing::WriteFile(path, file.Bytes());
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  ASSERT_NE(tif, nullptr);
+  uint16_t compression = 0, photometric = 9;
+  TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFClose(tif);
+  EXPECT_EQ(compression, COMPRESSION_CCITTFAX4);
+  EXPECT_EQ(photometric, 1);
+}
+
+TEST(TiffFiles, PagesAreCountedAndChosen) {
+  const std::string path = zt::testing::MakeTempDir("pages") + "/three.tif";
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  for (int p = 0; p < 3; ++p) {
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4 + p);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 2);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_CENTIMETER);
+    TIFFSetField(tif, TIFFTAG_XRESOLUTION, 118.11f);
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, 118.11f);
+    uint8_t row[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    TIFFWriteScanline(tif, row, 0, 0);
+    TIFFWriteScanline(tif, row, 1, 0);
+    TIFFWriteDirectory(tif);
+  }
+  TIFFClose(tif);
+  EXPECT_EQ(CountTIFFPages(path.c_str()), 3);
+  const std::string other = path + ".txt";
+  zt::testing::WriteFile(other, "not a tiff");
+  EXPECT_EQ(CountTIFFPages(other.c_str()), 0);
+  ImageRef third(CreateImageFromFileName(path.c_str(), 1, 2));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->GetWidth(), 6);
+  EXPECT_EQ(third->GetResolution(), 300);
+  EXPECT_EQ(CreateImageFromFileName(path.c_str(), 1, 3), nullptr);
+}
+
+std::string Bmp8(bool bottomUp, bool grayPalette) {
+  std::string f = "BM";
+  Put32(f, 0);
+  Put32(f, 0);
+  Put32(f, 54 + 1024);
+  Put32(f, 40);
+  Put32(f, 2);
+  Put32(f, bottomUp ? 2u : static_cast<uint32_t>(-2));
+  Put16(f, 1);
+  Put16(f, 8);
+  Put32(f, 0);
+  Put32(f, 8);
+  Put32(f, 11811);
+  Put32(f, 11811);
+  Put32(f, 0);
+  Put32(f, 0);
+  for (int i = 0; i < 256; ++i) {
+    f += static_cast<char>(i);
+    f += static_cast<char>(grayPalette ? i : 0);
+    f += static_cast<char>(grayPalette ? i : 255 - i);
+    f += '\0';
+  }
+  const char rows[] = {1, 2, 0, 0, 3, 4, 0, 0};  // file order
+  f.append(rows, 8);
+  return f;
+}
+
+TEST(BmpFiles, PaletteBitmapsLoad) {
+  CMemFile colour(Bmp8(true, false));
+  ImageRef c(CreateImageFromFile(colour, 2, 0));
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->GetBitsPerPixel(), 24);
+  EXPECT_EQ(c->GetResolution(), 300);
+  // Bottom-up: the last file row is the top; index 3 -> red 252, blue 3.
+  EXPECT_EQ(c->GetPixel(0, 0), (252u << 16) | 3u);
+  EXPECT_EQ(static_cast<CIplImage*>(c.get())->Header().header.height, -2);
+  CMemFile gray(Bmp8(false, true));
+  ImageRef g(CreateImageFromFile(gray, 0, 0));
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->GetBitsPerPixel(), 8);
+  EXPECT_EQ(g->GetPixel(1, 1), 0x040404u);
+  CMemFile again(Bmp8(false, true));
+  EXPECT_EQ(CreateImageFromFile(again, 2, 1), nullptr);
+}
+
+TEST(BmpFiles, WriterLayout) {
+  void* pixels = nullptr;
+  ImageRef bw(CreateImage(1, 100, 10, &pixels));
+  CMemFile file;
+  bw->SaveAsBMP(file);
+  ASSERT_EQ(file.Bytes().size(), 62u + 10u * 16u);
+  const auto* b = reinterpret_cast<const unsigned char*>(file.Bytes().data());
+  EXPECT_EQ(Get32(b + 22), 10u);  // height positive: bottom-up
+  EXPECT_EQ(Get32(b + 10), 62u);
+}
+
+TEST(BmpFiles, LyingHeadersAreRefused) {
+  const std::string good = Bmp8(true, true);
+  struct Lie {
+    std::size_t at;
+    uint32_t value;
+    int bytes;
+    const char* says;
+  };
+  const Lie lies[] = {
+      {10, 1u << 30, 4, "outside the file"},   // pixel offset
+      {10, 20, 4, "outside the file"},         // offset inside the header
+      {14, 12, 4, "header size"},              // old core header
+      {18, 70000, 4, "size"},                  // width
+      {22, 0, 4, "size"},                      // height
+      {22, 50000, 4, "outside the file"},      // more rows than bytes
+      {28, 16, 2, "bits per pixel"},
+      {30, 1, 4, "compressed"},
+      {46, 300, 4, "colour table"},
+  };
+  for (const Lie& lie : lies) {
+    std::string bad = good;
+    for (int i = 0; i < lie.bytes; ++i) {
+      bad[lie.at + static_cast<std::size_t>(i)] = static_cast<char>(lie.value >> (8 * i));
+    }
+    CMemFile file(bad);
+    std::string error;
+    EXPECT_EQ(CreateImageFromFile(file, 0, 0, &error), nullptr) << lie.at;
+    EXPECT_NE(error.find(lie.says), std::string::npos) << error;
+  }
+  CMemFile cut(good.substr(0, 60));
+  EXPECT_EQ(CreateImageFromFile(cut, 0, 0), nullptr);
+}
+
+TEST(OtherFormats, PictureReadersFillIn) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 20, 30));
+  picture.setPixel(2, 1, qRgb(200, 100, 50));
+  const std::string path = zt::testing::MakeTempDir("png") + "/p.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+  ImageRef image(CreateImageFromFileName(path.c_str(), 0, 0));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->GetBitsPerPixel(), 24);
+  EXPECT_EQ(image->GetPixel(0, 0), 0x0A141Eu);
+  EXPECT_EQ(image->GetPixel(2, 1), 0xC86432u);
+  EXPECT_THROW(CreateImageFromFileName((path + ".none").c_str(), 0, 0), CFileException);
+}
+
+}  // namespace
+}  // namespace ZNDImage

@@ -1,0 +1,132 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagememory.h"
+#include "controls/pageimage/image/librarymessages.h"
+#include "controls/pageimage/image/renderzoomimage.h"
+#include "platform/core/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ZNDImage {
+namespace {
+
+TEST(IplImage, CreateGivesAlignedZeroPixels) {
+  void* pixels = nullptr;
+  ImageRef image(CreateImage(24, 10, 3, &pixels));
+  auto* ipl = static_cast<CIplImage*>(image.get());
+  EXPECT_EQ(ipl->Kit().widthStep, 32u);
+  EXPECT_EQ(ipl->Header().header.height, -3);
+  EXPECT_EQ(pixels, ipl->Kit().data);
+  EXPECT_TRUE(IsRegisteredPixelMemory(pixels));
+  EXPECT_EQ(static_cast<uint8_t*>(pixels)[95], 0);
+  image->SetResolution(300);
+  EXPECT_EQ(ipl->Header().header.xPelsPerMeter, 11811);
+  EXPECT_THROW(CreateImage(4, 10, 3, &pixels), zt::Error);
+}
+
+TEST(IplImage, PixelAccessPerFormat) {
+  ImageRef bw(MakeImage(1, 16, 2, 0));
+  static_cast<CIplImage*>(bw.get())->Kit().data[0] = 0x80;
+  EXPECT_EQ(bw->GetPixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(bw->GetPixel(7, 0), 0u);
+  bw->SetPixel(9, 1, 5);
+  EXPECT_EQ(bw->GetPixel(9, 1), 0xFFFFFFu);
+
+  ImageRef colour(MakeImage(24, 4, 2, 0));
+  colour->SetPixel(1, 1, 0x0000FF);  // red as a colour value
+  const uint8_t* p = static_cast<CIplImage*>(colour.get())->Kit().Row(1) + 3;
+  EXPECT_EQ(p[0], 0x00);
+  EXPECT_EQ(p[1], 0x00);
+  EXPECT_EQ(p[2], 0xFF);
+  EXPECT_EQ(colour->GetPixel(1, 1), 0xFF0000u);
+
+  ImageRef gray(MakeImage(8, 4, 2, 0));
+  gray->FillRect(-5, -5, 1, 0, 0x7F);  // clipped to the image
+  EXPECT_EQ(gray->GetPixel(1, 0), 0x7F7F7Fu);
+  EXPECT_EQ(gray->GetPixel(2, 0), 0u);
+  EXPECT_EQ(gray->GetPixel(-1, 0), 0u);
+  gray->SetPixel(100, 100, 1);  // outside: nothing written
+}
+
+TEST(IplImage, DrawClipsAndAppliesRasterOperation) {
+  ImageRef gray(MakeImage(8, 3, 2, 0));
+  gray->SetPixel(0, 0, 0x10);
+  gray->SetPixel(2, 1, 0xF0);
+  std::vector<uint8_t> buffer(4 * 4 * 3, 0xFF);
+  DrawTarget target{buffer.data(), 16, 4, 3, 0};
+  // Destination reaches past the target and the source past the image.
+  gray->Draw(target, {2, 1, 10, 10}, {1, 0}, kSrcCopy);
+  auto at = [&](int x, int y) { return buffer[static_cast<std::size_t>(y * 16 + x * 4)]; };
+  EXPECT_EQ(at(1, 1), 0xFF);  // untouched
+  EXPECT_EQ(at(2, 1), 0x00);  // source (1, 0)
+  EXPECT_EQ(at(3, 2), 0xF0);  // source (2, 1)
+  gray->Draw(target, {0, 0, 1, 1}, {0, 0}, kSrcAnd);
+  EXPECT_EQ(at(0, 0), 0x10);
+  gray->Draw(target, {0, 0, 1, 1}, {0, 0}, kSrcInvert);
+  EXPECT_EQ(at(0, 0), 0x00);
+}
+
+TEST(IplImage, DibRecordIsTopDownRgb) {
+  ImageRef colour(MakeImage(24, 2, 2, 0));
+  colour->SetPixel(1, 0, 0x0000FF);
+  DibImage* dib = colour->GetDIB();
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->kind, kDibColor);
+  EXPECT_EQ(dib->rowBytes, 8);
+  EXPECT_EQ(dib->resolution, 300);
+  EXPECT_EQ(dib->pixels[3], 0xFF);  // red first
+  ReleaseDibImage(dib);
+  EXPECT_EQ(DibRowBytes(kDib1Bit, 100, 2), 14);
+  EXPECT_EQ(DibRowBytes(kDib1Bit, 100, 1), 13);
+  EXPECT_EQ(DibRowBytes(kDibGray, 10, 3), 0);
+}
+
+TEST(IplImage, MaskHoldsAReferenceAndRefusesWrongKinds) {
+  std::vector<std::string> messages;
+  SetMessageHandler([&](const std::string& text, const std::string&) {
+    messages.push_back(text);
+  });
+  ImageRef image(MakeImage(8, 4, 4, 0));
+  CImage* mask = MakeImage(1, 4, 4, 0);
+  image->SetMask(mask);
+  mask->AddRef();
+  EXPECT_EQ(mask->Release(), 2);  // the creator and the image hold it
+  ImageRef gray(MakeImage(8, 4, 4, 0));
+  image->SetMask(gray.get());
+  EXPECT_EQ(image->GetMask(), mask);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Mask must be black & white");
+  image->SetMask(nullptr);
+  EXPECT_EQ(image->GetMask(), nullptr);
+  EXPECT_EQ(mask->Release(), 0);  // the creator's was the last
+  SetMessageHandler(nullptr);
+}
+
+TEST(RenderZoomImage, ForwardsScaledAndRefusesTheRest) {
+  std::vector<std::string> messages;
+  SetMessageHandler([&](const std::string& text, const std::string&) {
+    messages.push_back(text);
+  });
+  CIplImage* inner = MakeImage(8, 10, 10, 200);
+  inner->SetPixel(6, 6, 0x42);
+  ImageRef outer(new CRenderZoomImage(inner, 4));
+  EXPECT_EQ(outer->GetWidth(), 40);
+  EXPECT_EQ(outer->GetResolution(), 200);
+  EXPECT_EQ(outer->GetPixel(25, 25), 0x424242u);
+  EXPECT_EQ(outer->GetDIB(), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "CRenderZoomImage::GetBitmap is not implemented.");
+  std::vector<uint8_t> buffer(8 * 8 * 4, 0);
+  DrawTarget target{buffer.data(), 32, 8, 8, 0};
+  outer->Draw(target, {0, 0, 8, 8}, {24, 24}, kSrcCopy);
+  EXPECT_EQ(buffer[0], 0x42);            // (24, 24) -> inner (6, 6)
+  EXPECT_EQ(buffer[4 * 4], 0x00);        // (28, 24) -> inner (7, 6)
+  ImageRef clone(outer->Clone());
+  EXPECT_EQ(clone->GetWidth(), 40);
+  SetMessageHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace ZNDImage

@@ -1,0 +1,328 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/tiffio.h"
+
+#include "controls/pageimage/image/bytepacking.h"
+#include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/tiffclient.h"
+
+#include <cstring>
+#include <vector>
+
+namespace ZNDImage {
+
+namespace {
+
+constexpr uint32_t kMaxSide = 65535;
+constexpr uint32_t kStripBytes = 8192;
+
+bool ValidAlignment(int a) { return a == 1 || a == 2 || a == 4; }
+
+std::size_t Align(std::size_t bytes, int alignment) {
+  const auto a = static_cast<std::size_t>(alignment);
+  return (bytes + a - 1) / a * a;
+}
+
+void Entry(std::string& out, uint16_t tag, uint16_t type, uint32_t count,
+           uint32_t value) {
+  Put16(out, tag);
+  Put16(out, type);
+  Put32(out, count);
+  Put32(out, value);  // a SHORT sits in the first two bytes (little-endian)
+}
+
+constexpr uint16_t kShort = 3, kLong = 4, kRational = 5;
+
+// The uncompressed writers: rows without their memory padding, strips of
+// at most 8192 bytes (or one row when a row is longer).
+bool WriteUncompressed(CFile* file, int width, int height, int xRes, int yRes,
+                       const uint8_t* pixels, int alignment, bool colour) {
+  if (!ValidAlignment(alignment) || width <= 0 || height <= 0 ||
+      static_cast<uint32_t>(width) > kMaxSide ||
+      static_cast<uint32_t>(height) > kMaxSide || pixels == nullptr) {
+    return false;
+  }
+  try {
+    const std::size_t rowBytes = colour ? 3 * static_cast<std::size_t>(width)
+                                        : static_cast<std::size_t>(width);
+    const std::size_t stride = Align(rowBytes, alignment);
+    const std::size_t stripBytes = std::max<std::size_t>(kStripBytes, rowBytes);
+    const std::size_t rowsPerStrip = stripBytes / rowBytes;
+    const std::size_t h = static_cast<std::size_t>(height);
+    const std::size_t strips = (h + rowsPerStrip - 1) / rowsPerStrip;
+    const uint32_t entries = colour ? 12 : 11;
+    const uint32_t afterIfd = 10 + entries * 12 + 4;  // 146 or 158
+    const uint32_t bpsAt = afterIfd;                  // colour only
+    const uint32_t xResAt = colour ? afterIfd + 6 : afterIfd;
+    const uint32_t yResAt = xResAt + 8;
+    const uint32_t arraysAt = yResAt + 8;  // 162 or 180
+    const uint64_t dataAt =
+        arraysAt + (strips >= 2 ? uint64_t{8} * strips : 0);
+    if (dataAt + uint64_t{rowBytes} * h > UINT32_MAX) return false;
+
+    std::vector<uint32_t> offsets(strips), counts(strips);
+    uint64_t at = dataAt;
+    for (std::size_t s = 0; s < strips; ++s) {
+      const std::size_t rows = std::min(rowsPerStrip, h - s * rowsPerStrip);
+      offsets[s] = static_cast<uint32_t>(at);
+      counts[s] = static_cast<uint32_t>(rows * rowBytes);
+      at += counts[s];
+    }
+    const bool many = strips >= 2;
+    const auto n = static_cast<uint32_t>(strips);
+
+    std::string head;
+    head += "II";
+    Put16(head, 42);
+    Put32(head, 8);
+    Put16(head, entries);
+    Entry(head, 256, kLong, 1, static_cast<uint32_t>(width));
+    Entry(head, 257, kLong, 1, static_cast<uint32_t>(height));
+    if (colour) Entry(head, 258, kShort, 3, bpsAt);
+    else Entry(head, 258, kShort, 1, 8);
+    Entry(head, 259, kShort, 1, 1);
+    Entry(head, 262, kShort, 1, colour ? 2 : 1);
+    Entry(head, 273, kLong, n, many ? arraysAt : offsets[0]);
+    if (colour) Entry(head, 277, kShort, 1, 3);
+    Entry(head, 278, kLong, 1, static_cast<uint32_t>(rowsPerStrip));
+    Entry(head, 279, kLong, n, many ? arraysAt + 4 * n : counts[0]);
+    Entry(head, 282, kRational, 1, xResAt);
+    Entry(head, 283, kRational, 1, yResAt);
+    Entry(head, 296, kShort, 1, 2);
+    Put32(head, 0);  // no next directory
+    if (colour) {
+      Put16(head, 8);
+      Put16(head, 8);
+      Put16(head, 8);
+    }
+    Put32(head, static_cast<uint32_t>(xRes));
+    Put32(head, 1);
+    Put32(head, static_cast<uint32_t>(yRes));
+    Put32(head, 1);
+    if (many) {
+      for (uint32_t v : offsets) Put32(head, v);
+      for (uint32_t v : counts) Put32(head, v);
+    }
+    file->Write(head.data(), head.size());
+    for (std::size_t y = 0; y < h; ++y) {
+      file->Write(pixels + y * stride, rowBytes);
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+enum class PageKind { Bilevel, Gray, Colour };
+
+int ResolutionOf(float value, uint16_t unit) {
+  if (value <= 0 || value > 65535) return 300;
+  if (unit == RESUNIT_INCH) return static_cast<int>(value);
+  if (unit == RESUNIT_CENTIMETER) return static_cast<int>(value * 2.54 + 0.9);
+  return 300;
+}
+
+bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
+              PixelAllocator allocator, PageKind kind) {
+  out = TiffPage{};
+  if (!ValidAlignment(alignment) || allocator == nullptr) {
+    out.error = "Unsupported row alignment.";
+    return false;
+  }
+  TiffHandle handle(file, "r");
+  TIFF* tif = handle.get();
+  if (tif == nullptr) {
+    out.error = handle.Message().empty() ? "The file is not a TIFF file."
+                                         : handle.Message();
+    return false;
+  }
+  if (!TIFFSetDirectory(tif, static_cast<tdir_t>(page))) {
+    out.error = "The TIFF file has no page " + std::to_string(page) + ".";
+    return false;
+  }
+  uint32_t width = 0, height = 0;
+  uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, unit = RESUNIT_INCH;
+  uint16_t photometric = kind == PageKind::Bilevel ? PHOTOMETRIC_MINISWHITE
+                                                   : PHOTOMETRIC_MINISBLACK;
+  float xRes = 0, yRes = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_XRESOLUTION, &xRes);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_YRESOLUTION, &yRes);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+    out.error = "The TIFF page's size " + std::to_string(width) + " x " +
+                std::to_string(height) + " is not supported.";
+    return false;
+  }
+  const bool palette = photometric == PHOTOMETRIC_PALETTE;
+  bool formatOk = false;
+  std::size_t readBytes = 0, rowBytes = 0;
+  switch (kind) {
+    case PageKind::Bilevel:
+      formatOk = bps == 1 && spp == 1;
+      readBytes = rowBytes = (std::size_t{width} + 7) / 8;
+      break;
+    case PageKind::Gray:
+      formatOk = bps == 8 && spp == 1 && !palette;
+      readBytes = rowBytes = width;
+      break;
+    case PageKind::Colour:
+      formatOk = bps == 8 && ((spp == 3 && planar == PLANARCONFIG_CONTIG &&
+                               photometric == PHOTOMETRIC_RGB) ||
+                              (spp == 1 && palette));
+      rowBytes = 3 * std::size_t{width};
+      readBytes = palette ? width : rowBytes;
+      break;
+  }
+  if (!formatOk || TIFFScanlineSize64(tif) != static_cast<uint64_t>(readBytes)) {
+    out.error = "The TIFF page's pixel layout does not match its kind.";
+    return false;
+  }
+  uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+  if (palette && !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue)) {
+    out.error = "The TIFF palette page has no colour map.";
+    return false;
+  }
+  const std::size_t stride = Align(rowBytes, alignment);
+  const std::size_t bytes = stride * height + (kind == PageKind::Gray ? 3 : 0);
+  out.width = width;
+  out.height = height;
+  out.pixels = static_cast<uint8_t*>(allocator(bytes));
+  if (out.pixels == nullptr) {
+    out.error = "Not enough memory for the TIFF page.";
+    return false;
+  }
+  const bool blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* row = out.pixels + stride * y;
+    if (TIFFReadScanline(tif, row, y, 0) != 1) {
+      out.error = handle.Message().empty()
+                      ? "The TIFF page's row " + std::to_string(y) + " cannot be read."
+                      : handle.Message();
+      return false;
+    }
+    if (kind == PageKind::Bilevel) {
+      std::memset(row + rowBytes, blackIsZero ? 0xFF : 0x00, stride - rowBytes);
+    } else if (kind == PageKind::Gray) {
+      if (!blackIsZero) {
+        for (std::size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(~row[x]);
+      }
+      std::memset(row + rowBytes, 255, stride - rowBytes);
+    } else {
+      if (palette) {
+        for (std::size_t x = width; x-- > 0;) {
+          const uint8_t i = row[x];
+          row[3 * x] = static_cast<uint8_t>(red[i] >> 8);
+          row[3 * x + 1] = static_cast<uint8_t>(green[i] >> 8);
+          row[3 * x + 2] = static_cast<uint8_t>(blue[i] >> 8);
+        }
+      }
+      std::memset(row + rowBytes, 255, stride - rowBytes);
+    }
+  }
+  out.xResolution = ResolutionOf(xRes, unit);
+  out.yResolution = ResolutionOf(yRes, unit);
+  out.blackIsZero = blackIsZero;
+  return true;
+}
+
+}  // namespace
+
+bool WriteGrayTIFF(CFile* file, int width, int height, int xRes, int yRes,
+                   const uint8_t* pixels, int alignment) {
+  return WriteUncompressed(file, width, height, xRes, yRes, pixels, alignment, false);
+}
+
+bool WriteRGBTIFF(CFile* file, int width, int height, int xRes, int yRes,
+                  const uint8_t* pixels, int alignment) {
+  return WriteUncompressed(file, width, height, xRes, yRes, pixels, alignment, true);
+}
+
+bool WriteBilevelTIFF(CFile* file, int width, int height, int xRes, int yRes,
+                      int photometric, const uint8_t* pixels, int alignment) {
+  if (!ValidAlignment(alignment) || width <= 0 || height <= 0 ||
+      static_cast<uint32_t>(width) > kMaxSide ||
+      static_cast<uint32_t>(height) > kMaxSide || pixels == nullptr) {
+    return false;
+  }
+  TiffHandle handle(file, "w");
+  TIFF* tif = handle.get();
+  if (tif == nullptr) return false;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, static_cast<uint16_t>(photometric));
+  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(xRes));
+  TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(yRes));
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+  const std::size_t stride = Align(rowBytes, alignment);
+  std::vector<uint8_t> row(rowBytes);  // the codec may change its buffer
+  bool ok = true;
+  for (int y = 0; ok && y < height; ++y) {
+    std::memcpy(row.data(), pixels + stride * static_cast<std::size_t>(y), rowBytes);
+    ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
+  }
+  return handle.Close() && ok;  // a failed file write is rethrown here
+}
+
+bool ReadBilevelTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                     PixelAllocator allocator) {
+  return ReadPage(file, page, out, alignment, allocator, PageKind::Bilevel);
+}
+bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                  PixelAllocator allocator) {
+  return ReadPage(file, page, out, alignment, allocator, PageKind::Gray);
+}
+bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                 PixelAllocator allocator) {
+  return ReadPage(file, page, out, alignment, allocator, PageKind::Colour);
+}
+
+int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
+  TiffHandle handle(file, "r");
+  TIFF* tif = handle.get();
+  if (tif == nullptr) return 0;
+  if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return 0;
+  uint16_t bps = 1, spp = 1, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  const int bits = spp * bps;
+  return bits == 8 && photometric == PHOTOMETRIC_PALETTE ? 24 : bits;
+}
+
+int CountTIFFPages(const char* path) {
+  std::string message;
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(
+      options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
+      nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(
+      options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
+      nullptr);
+  TIFF* tif = TIFFOpenExt(path, "r", options);
+  TIFFOpenOptionsFree(options);
+  if (tif == nullptr) return 0;
+  int count = 1;
+  while (TIFFReadDirectory(tif)) ++count;
+  TIFFClose(tif);
+  return count;
+}
+
+void PatchFileValue(CFile* file, uint64_t position, const void* bytes,
+                    int count) {
+  const uint64_t back = file->GetPosition();
+  file->Seek(static_cast<int64_t>(position), CFile::SeekFrom::Begin);
+  file->Write(bytes, static_cast<std::size_t>(count));
+  file->Seek(static_cast<int64_t>(back), CFile::SeekFrom::Begin);
+}
+
+}  // namespace ZNDImage

@@ -1,0 +1,61 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_PAGEIMAGE_IMAGE_TIFFIO_H
+#define CONTROLS_PAGEIMAGE_IMAGE_TIFFIO_H
+
+// TIFF pages on an open CFile: the page readers and the bits-per-pixel
+// probe (libtiff over the file from its current position), the CCITT
+// Group 4 writer for 1-bit pages, the uncompressed 8-bit gray and 24-bit
+// colour writers that lay out every byte themselves, and the page counter.
+// Widths, heights and resolutions are at most 65535.  libtiff's messages
+// never reach the terminal: they are kept as the failure's text.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ZNDImage {
+
+class CFile;
+
+using PixelAllocator = void* (*)(std::size_t bytes);
+
+// One page as a reader gives it.  pixels came from the allocator and belong
+// to the caller also when the read failed.
+struct TiffPage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int xResolution = 0;
+  int yResolution = 0;
+  bool blackIsZero = false;  // bilevel pages only
+  uint8_t* pixels = nullptr;
+  std::string error;  // why the read failed
+};
+
+bool WriteBilevelTIFF(CFile* file, int width, int height, int xResolution,
+                      int yResolution, int photometric, const uint8_t* pixels,
+                      int alignment);
+bool WriteGrayTIFF(CFile* file, int width, int height, int xResolution,
+                   int yResolution, const uint8_t* pixels, int alignment);
+bool WriteRGBTIFF(CFile* file, int width, int height, int xResolution,
+                  int yResolution, const uint8_t* pixels, int alignment);
+
+// Rows top-down, each padded to the alignment (1, 2 or 4).  Colour pixels
+// come as red, green, blue; palette pages are expanded.
+bool ReadBilevelTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                     PixelAllocator allocator);
+bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                  PixelAllocator allocator);
+bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
+                 PixelAllocator allocator);
+
+// Samples per pixel x bits per sample (8-bit palette pages count 24); 0
+// when the page cannot be read.
+int GetTIFFBitsPerPixel(CFile* file, uint32_t page);
+int CountTIFFPages(const char* path);
+// Writes bytes at position and returns to where the file was.
+void PatchFileValue(CFile* file, uint64_t position, const void* bytes,
+                    int count);
+
+}  // namespace ZNDImage
+
+#endif  // CONTROLS_PAGEIMAGE_IMAGE_TIFFIO_H
