@@ -1,43 +1,61 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// The main program.  For now it starts its core: the program log, the
-// machine settings and the user's preference file, and says what it did.
+// The main program: the start-up windows install themselves, then the
+// start-up runs.  While the program has no main frame yet it says on
+// standard output how the start ended.
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
-#include "app/core/preffilemodule.h"
-#include "app/core/registrysettings.h"
-#include "platform/core/convert.h"
-#include "platform/core/roots.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "app/mainframe/startupwindows.h"
+
+namespace {
+
+void SayWhatHappened(int rc) {
+  const auto& p = app::Paths;
+  switch (app::Outcome) {
+    case app::StartupOutcome::kHandedOver:
+      std::printf("Zandrel Tessaly is running already; the request was handed over to it.\n");
+      return;
+    case app::StartupOutcome::kFolderRefused:
+      std::printf("No document folder was chosen; Zandrel Tessaly ends.\n");
+      return;
+    case app::StartupOutcome::kLogonRefused:
+      std::printf("No program user was logged on; Zandrel Tessaly ends.\n");
+      return;
+    case app::StartupOutcome::kInstallRun:
+      std::printf("The install run is done.\n");
+      return;
+    case app::StartupOutcome::kNotStarted:
+      std::printf("Zandrel Tessaly did not start (%d).\n", rc);
+      return;
+    case app::StartupOutcome::kRunning:
+      break;
+  }
+  std::printf("Zandrel Tessaly started: %s %s\n", app::VersionDisplayText.c_str(),
+              app::BuildDetailsText.c_str());
+  std::printf("  folder layout:     %s\n", app::SharedFolderLayout ? "shared" : "per account");
+  std::printf("  program user:      %s\n", app::CurrentUserName.c_str());
+  std::printf("  documents:         %s\n", p.UserDocumentFolder.c_str());
+  std::printf("  user data:         %s\n", p.UserDataFolder.c_str());
+  std::printf("  program log:       %s\n", LexicalModule::GetLogFilePath().c_str());
+  if (!app::CommandLine.InFile.empty()) {
+    std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
+  }
+  std::printf("The main window is not built yet; the program ends here.\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   LexicalModule::InstallErrorReporter();
-  app::ResetProgramLog();
-  app::InitDefaultPaths();
-
-  const std::string userKey = varModule::SettingsKey("User");
-  app::DebugMessagesOn =
-      zt::vb::ParseBool(varModule::GetRegistrySetting(userKey, "DebugMessagesOn", false))
-          .value_or(false);
-
+  mainframe::InstallStartupWindows(argc, argv);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-  char date[32];
-  const std::time_t now = std::time(nullptr);
-  std::strftime(date, sizeof date, "%x", std::localtime(&now));
-  OCR::WriteLogLine(std::string("Date: ") + date + " Zandrel Tessaly " + commandLine);
-
-  std::printf("Zandrel Tessaly started its core.\n");
-  std::printf("  program log:       %s\n", LexicalModule::GetLogFilePath().c_str());
-  std::printf("  machine settings:  %s/registry.db (%s)\n", zt::roots::MachineDir().c_str(),
-              varModule::IsRestrictedUser() ? "read-only for this account" : "writable");
-  std::printf("  user settings:     %s/registry.db\n", zt::roots::ConfigDir().c_str());
-  std::printf("  preference file:   %s\n",
-              PrefFileModule::PrefFilePathForUser(app::CurrentUserName, false).c_str());
-  std::printf("  debug messages:    %s\n", app::DebugMessagesOn ? "on" : "off");
-  std::printf("The windows of the program are not built yet; it ends here.\n");
-  return 0;
+  const int rc = varModule::Main(commandLine);
+  if (!app::Windows.ShowMainFrame) SayWhatHappened(rc);
+  return rc;
 }

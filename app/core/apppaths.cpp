@@ -1,12 +1,21 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/apppaths.h"
 
-#include <unistd.h>  // access
+#include <pwd.h>     // getpwuid_r
+#include <unistd.h>  // getcwd, geteuid
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "app/core/errorlog.h"
+#include "app/core/folderhelpers.h"
+#include "app/core/messagebox.h"  // ModalDialogDepth
+#include "app/core/registrysettings.h"
+#include "app/core/users.h"
+#include "platform/core/errors.h"
 #include "platform/core/roots.h"
+#include "platform/core/text.h"
 
 namespace app {
 
@@ -15,18 +24,29 @@ CommandLineOptions CommandLine;
 bool SharedFolderLayout = false;
 std::string CurrentUserName;
 
+namespace {
+
+std::string Parent(const std::string& path) {
+  std::string folder, name;
+  varModule::SplitPath(path, folder, name);
+  return folder.empty() ? path : folder;
+}
+
+}  // namespace
+
 void InitDefaultPaths() {
   AppPaths p;
   p.ProgramFolder = zt::roots::ProgramDir();
   p.ProgramFile = p.ProgramFolder + "/zandrel-tessaly";
   p.StartFolder = p.ProgramFolder;
   p.TempFolder = zt::roots::TempDir();
-  p.CommonFilesFolder = p.ProgramFolder + "/common/";
+  p.CommonFilesFolder = Parent(p.ProgramFolder) + "/Common Files/";
   p.MyDocumentsFolder = zt::roots::DocumentsDir();
-  p.UserAppDataFolder = zt::roots::DataDir();
+  p.UserAppDataFolder = Parent(zt::roots::DataDir());
   p.CommonDataFolder = zt::roots::CommonDataDir();
   p.MasterSettingsFolder = p.ProgramFolder + "/Settings";
   p.UserTemplateFolder = p.ProgramFolder + "/User Folder Template/";
+  p.SharedDocumentFolder = p.MyDocumentsFolder + "/Zandrel Educational Systems/Zandrel Tessaly";
   p.NewDocumentFolder = p.MyDocumentsFolder + "/Zandrel Tessaly";
   p.UsersRoot = p.NewDocumentFolder;
   p.ProductDataFolder = zt::roots::DataDir();
@@ -42,26 +62,189 @@ void InitDefaultPaths() {
 
 namespace varModule {
 
-bool DirIsWritable(const std::string& folder) {
-  if (folder.empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec) &&
-         ::access(folder.c_str(), W_OK | X_OK) == 0;
+namespace {
+
+std::string Installed() { return SettingsKey("Installed"); }
+std::string UserGroup() { return SettingsKey("User"); }
+
+std::string NoTrailing(std::string path) {
+  RemoveTrailingBackslash(path);
+  return path;
 }
+
+}  // namespace
 
 std::string GetWritableDataFolder() {
   if (app::Paths.TempFolder.empty()) app::InitDefaultPaths();
+  // The common data root names the product already.
   const std::string common = app::Paths.CommonDataFolder;
   if (!common.empty()) {
-    zt::roots::EnsureDir(common);
+    if (!DirExists(common)) zt::roots::EnsureDir(common);
     if (DirIsWritable(common)) return common;
   }
-  if (DirIsWritable(app::Paths.ProductDataFolder)) return app::Paths.ProductDataFolder;
-  if (!app::Paths.ProductDataFolder.empty() && zt::roots::EnsureDir(app::Paths.ProductDataFolder) &&
-      DirIsWritable(app::Paths.ProductDataFolder)) {
-    return app::Paths.ProductDataFolder;
+  // The shared layout has no product data folder; an empty one is never
+  // probed (it would test the root of the file system).
+  const std::string product = app::Paths.ProductDataFolder;
+  if (!product.empty()) {
+    if (!DirExists(product)) zt::roots::EnsureDir(product);
+    if (DirIsWritable(product)) return product;
   }
   return app::Paths.TempFolder;
+}
+
+void SetTempFolder() {
+  try {
+    app::Paths.TempFolder = NoTrailing(zt::roots::TempDir());
+    if (!DirExists(app::Paths.TempFolder)) LexicalModule::ErrorReporter(false, "No Temp Path");
+  } catch (...) {
+  }
+}
+
+std::string DefaultCommonFilesFolder() {
+  const std::string program = app::Paths.ProgramFolder;
+  const std::size_t slash = program.rfind('/');
+  const std::string folder =
+      (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "Common Files/";
+  SaveRegistrySetting(Installed(), "CommonFilesPath", folder);
+  return folder;
+}
+
+void GetCommonFilesLoc() {
+  try {
+    std::string folder = GetRegistrySetting(Installed(), "CommonFilesPath");
+    if (!folder.empty()) {
+      AddTrailingBackslash(folder);
+      if (DirExists(folder)) {
+        app::Paths.CommonFilesFolder = folder;
+        return;
+      }
+    }
+    LexicalModule::ErrorReporter(false, "GetCommonFilesLoc");
+    folder = DefaultCommonFilesFolder();
+    AddTrailingBackslash(folder);
+    app::Paths.CommonFilesFolder = folder;
+  } catch (...) {
+  }
+}
+
+void InitMyDocPath() {
+  std::string folder = GetRegistrySetting(UserGroup(), "MyDocumentsLocation|9");
+  if (folder.empty()) folder = GetRegistrySetting(UserGroup(), "MyDocumentsLocation");
+  if (folder.empty()) {
+    // The old default: the product's folder under the documents folder.
+    folder = app::Paths.MyDocumentsFolder + "/Zandrel Educational Systems/Zandrel Tessaly";
+  }
+  app::Paths.SharedDocumentFolder = NoTrailing(folder);
+  app::Paths.SharedDocumentFolderExists = DirExists(app::Paths.SharedDocumentFolder);
+}
+
+void SetFixedPaths() {
+  GetCommonFilesLoc();
+  // The documents folder comes first: the shared folder's default lies in it.
+  zt::Guard("SetFixedPaths", [] {
+    app::Paths.MyDocumentsFolder = NoTrailing(zt::roots::DocumentsDir());
+    std::string folder, name;
+    SplitPath(zt::roots::DataDir(), folder, name);
+    app::Paths.UserAppDataFolder = folder.empty() ? zt::roots::DataDir() : folder;
+  });
+  zt::Guard("SetFixedPaths", [] { InitMyDocPath(); });
+  zt::Guard("SetFixedPaths", [] {
+    app::Paths.MasterSettingsFolder = NoTrailing(
+        GetRegistrySetting(Installed(), "SettingsPath", app::Paths.ProgramFolder + "/Settings"));
+  });
+  zt::Guard("SetFixedPaths", [] {
+    app::Paths.CommonDataFolder = NoTrailing(
+        GetRegistrySetting(Installed(), "CommonAppDataFolder", zt::roots::CommonDataDir()));
+  });
+}
+
+bool SetTraditionalDirectories() {
+  auto& p = app::Paths;
+  app::SharedFolderLayout = false;
+  if (!app::kSeparateAccounts || app::WindowsUserName.empty() || !DirExists(p.UserAppDataFolder)) {
+    app::SharedFolderLayout = true;
+    return true;
+  }
+  if (!DirExists(p.MyDocumentsFolder)) {
+    LexicalModule::ErrorReporter(false, "SetTraditionalDirectories: no document directory");
+    app::SharedFolderLayout = true;
+    return true;
+  }
+  if (!p.SharedDocumentFolderExists) return true;
+  if (zt::text::EqualsNoCase(
+          p.SharedDocumentFolder,
+          p.MyDocumentsFolder + "/Zandrel Educational Systems/Zandrel Tessaly")) {
+    app::SharedFolderLayout = true;
+    return true;
+  }
+  p.NewDocumentFolder = p.MyDocumentsFolder + "/Zandrel Tessaly";
+  if (!DirExists(p.NewDocumentFolder)) {
+    app::SharedFolderLayout = true;
+    return true;
+  }
+  if (zt::text::EqualsNoCase(p.NewDocumentFolder, p.SharedDocumentFolder)) return true;
+  // Two document trees: the user chooses.  Without the window nothing can
+  // be asked, and the account's own tree is kept.
+  if (!app::Windows.ShowWhichDir) {
+    LexicalModule::ErrorReporter(false, "SetTraditionalDirectories: no choice of folders");
+    return true;
+  }
+  bool shared = false;
+  ++app::ModalDialogDepth;
+  bool chosen = false;
+  try {
+    chosen = app::Windows.ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
+  } catch (...) {
+    --app::ModalDialogDepth;
+    throw;
+  }
+  --app::ModalDialogDepth;
+  if (!chosen) return false;
+  app::SharedFolderLayout = shared;
+  return true;
+}
+
+void CreateTraditionalFolder() {
+  if (!app::Paths.SharedDocumentFolderExists) {
+    app::Paths.SharedDocumentFolderExists = CreateDirectory(app::Paths.SharedDocumentFolder);
+  }
+}
+
+void SetupTraditionalPaths() {
+  zt::Guard("SetupTraditionalPaths", [] {
+    auto& p = app::Paths;
+    app::SharedFolderLayout = true;
+    CreateTraditionalFolder();
+    p.UsersRoot = p.SharedDocumentFolder;
+    p.UserDocumentFolder.clear();
+    p.UserDataFolder.clear();
+    p.DownloadFolder.clear();
+    p.ProductDataFolder.clear();
+    p.SettingsFolder =
+        NoTrailing(GetRegistrySetting(Installed(), "SettingsPath", p.MasterSettingsFolder));
+  });
+}
+
+void SetupNonTraditionalPaths() {
+  zt::Guard("SetupNonTraditionalPaths", [] {
+    auto& p = app::Paths;
+    app::SharedFolderLayout = false;
+    const std::string root = p.MyDocumentsFolder + "/Zandrel Tessaly";
+    if (!DirExists(root)) CreateUserFolder(root);
+    SetUserDocumentFolder(root);
+    p.UsersRoot = root;
+    // The data root names the product already.
+    p.ProductDataFolder = NoTrailing(zt::roots::DataDir());
+    SetUserSettingsFolder("");
+  });
+}
+
+std::string GetWindowsUserName() {
+  std::vector<char> buf(16384);
+  struct passwd pw {};
+  struct passwd* result = nullptr;
+  if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &result) != 0 || !result) return "";
+  return result->pw_name ? result->pw_name : "";
 }
 
 }  // namespace varModule

@@ -59,6 +59,10 @@ extern std::string CurrentUserName;
 // the account itself as the program user).  Start-up refines them.
 void InitDefaultPaths();
 
+// Whether the system has separate user accounts (always, here); without
+// them the shared layout is used and no account is restricted.
+inline constexpr bool kSeparateAccounts = true;
+
 }  // namespace app
 
 namespace varModule {
@@ -67,6 +71,23 @@ bool DirIsWritable(const std::string& folder);
 // The folder of the program log: the common data folder when writable,
 // else the product data folder, else the temp folder.
 std::string GetWritableDataFolder();
+
+// Start-up's folders.  The roots of zt::roots stand in for the system's
+// folders; folder names that only named the product are dropped where the
+// root names it already.
+void SetTempFolder();
+void SetFixedPaths();
+void GetCommonFilesLoc();
+std::string DefaultCommonFilesFolder();
+void InitMyDocPath();
+// Decides the folder layout; false when the user cancelled the choice
+// between two document folders.
+bool SetTraditionalDirectories();
+void SetupTraditionalPaths();
+void SetupNonTraditionalPaths();
+void CreateTraditionalFolder();
+// The account's login name; "" when unknown.
+std::string GetWindowsUserName();
 }  // namespace varModule
 
 #endif  // APP_CORE_APPPATHS_H

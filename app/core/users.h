@@ -19,6 +19,10 @@ extern int UserFolderCount;
 // the window closed without one.
 extern std::string CandidateUserName;
 extern bool UserNameCancelled;
+// Machine settings read at start-up: the user-name list stays empty, and
+// new user folders get a copy of the template.
+extern bool SuppressUserNameList;
+extern bool CopyUserFolderTemplateOn;
 
 // The start-up windows, installed by the main window's code.  Each may be
 // empty (tests, a run without windows).
@@ -30,8 +34,42 @@ struct StartupWindows {
   std::function<void()> UnloadSplash;
   // Loads and shows the main frame.
   std::function<void()> ShowMainFrame;
+  // Hides the user-name window when it is open (before another question).
+  std::function<void()> HideUserNameWindow;
+  // The choice between two document folders, shown modally: false when
+  // cancelled; otherwise sharedChosen tells whether the second (shared)
+  // folder was chosen.
+  std::function<bool(const std::string& newFolder, const std::string& sharedFolder,
+                     bool& sharedChosen)>
+      ShowWhichDir;
+  // The install run: loads the main frame without showing it, then runs
+  // the command-line step.
+  std::function<void()> LoadMainFrame;
+  std::function<void()> DoNextCommandLineOperation;
+  // Runs the windows until the program ends; its result is the exit code.
+  std::function<int()> RunMainLoop;
+  // Screen width in pixels and colour-table size (0: more than 256
+  // colours) for the display check.
+  std::function<void(int& width, int& colourTableSize)> DisplayInfo;
 };
 extern StartupWindows Windows;
+
+// What the log-on needs of the classroom network client and of word
+// prediction; empty members do nothing (no network client: never in
+// network mode).
+struct UserServices {
+  std::function<void()> FreeNetworkUserNames;
+  std::function<bool()> GetNetworkUserList;
+  std::function<bool(const std::string&)> LogOnToServer;
+  // Shows the network log-on; sets CurrentUserName and gives true when a
+  // name was chosen.
+  std::function<bool(const std::string& previousUser)> GetNetworkUserName;
+  std::function<std::vector<std::string>()> LoadNetworkUserNames;
+  std::function<void(int code, const std::string& text)> LogServerEvent;
+  std::function<bool(bool, bool)> InitNetwork;
+  std::function<void()> UnloadWordPrediction;
+};
+extern UserServices UserHooks;
 
 }  // namespace app
 
@@ -43,11 +81,33 @@ std::vector<std::string> GetUserNameList();
 // Checks a name typed in the user-name window; on failure it has shown its
 // message (the window then selects the entry) and returns false.
 bool UserNameIsValid(const std::string& entryText);
+// The same check, which may shorten an over-long name in the entry's text
+// when the user agrees.
+bool UserNameIsValidEntry(std::string& entryText);
 bool UserFolderExists(const std::string& userName);
 // Asks whether to add the user; may shorten the name.
 bool AskIfAddNewUser(std::string& userName);
 // Adds the user's folders (and preference file when asked).
 bool AddNewUserFolder(std::string& userName, bool withPrefFile);
+
+// A user's document folder: UsersRoot + "/" + name, or UsersRoot itself for
+// the account in the per-account layout.  An existing folder that differs
+// only in case is that user's.  "" for a name that would point outside
+// UsersRoot ("", ".", "..", or a name holding "/").
+std::string UserFolderPath(const std::string& userName);
+bool SelectUserFolders(const std::string& userName);
+void SetUserDocumentFolder(const std::string& folder);
+void SetUserSettingsFolder(const std::string& userName);
+void CreateUserFolder(const std::string& folder);
+void CopyUserFolderTemplate(const std::string& target);
+// Logs a program user on (at start-up, and for a change of user); true
+// when a user is logged on or kept.
+bool UserLogon(const std::string& previousUser, bool& changeUser);
+bool ValidateNewAccountName(const std::string& userName);
+bool ChangeUserAllowed();
+void CheckDisplaySettings();
+// Deletes installed patch programs that have a completed copy.
+void CleanUpPatches();
 
 }  // namespace varModule
 

@@ -1,0 +1,99 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_LANGUAGE_H
+#define APP_CORE_LANGUAGE_H
+
+// Languages of the program.  A language is a Windows language identifier:
+// the low 10 bits are the primary language, the upper 6 the sub-language;
+// languages are compared by their primary language only.  Names are the
+// English ones.  The speech subsystem installs its voices and settings
+// through LanguageServices; without them no voice is known.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The reading voice (index into the speech control's voices) and speed
+// (words per minute) of the six languages the program keeps in memory.
+struct LanguageVoiceChoiceTable {
+  struct Entry {
+    int16_t voice = 0;
+    int32_t speed = 170;
+  };
+  Entry English, French, Spanish, German, Italian, Dutch;
+};
+extern LanguageVoiceChoiceTable LanguageVoiceChoice;
+
+// The languages offered by the installed voices, in the order the voices
+// first offer them (parallel lists, entry 1 at index 0).
+struct SpeakerLanguageTable {
+  std::vector<std::string> names;
+  std::vector<int16_t> ids;
+};
+extern SpeakerLanguageTable SpeakerLanguageList;
+
+// What the language procedures need of the speech and view subsystems.
+struct LanguageServices {
+  std::function<int16_t()> GetVoiceCount;
+  // Language identifier of voice n (from 1).
+  std::function<int32_t(int16_t)> VoiceLanguage;
+  // The voice the speech subsystem picks for a language from a saved
+  // speaker name and manufacturer.
+  std::function<int16_t(int32_t, const std::string&, const std::string&)> FindVoiceIndex;
+  // The English voice also becomes the program's default voice.
+  std::function<void(int16_t)> SetDefaultVoice;
+  std::function<void(const std::string&)> SetStatusText;
+  std::function<int32_t()> ReadingLanguage;
+  std::function<std::string()> ScanLanguageName;
+};
+extern LanguageServices LanguageHooks;
+
+}  // namespace app
+
+namespace Language {
+
+int16_t PrimaryLangID(int32_t id);
+bool SamePrimaryLanguage(int32_t a, int32_t b);
+bool LangIsEnglish(int32_t id);
+bool LangIsSpanish(int32_t id);
+bool LangIsGerman(int32_t id);
+bool LangIsFrench(int32_t id);
+bool LangIsItalian(int32_t id);
+bool LangIsDutch(int32_t id);
+// "Unknown" for a primary language outside the table.
+std::string GetLangNameFromID(int32_t id);
+std::string GetLangDisplayNameFromID(int32_t id);
+// Without regard to case; "unknown" gives -1, a name outside the table 0.
+int16_t GetLangIDFromName(const std::string& name);
+std::string LangNameToDisplay(const std::string& name);
+std::string LangDisplayToName(const std::string& name);
+
+void BuildAvailableVocalonLangList();
+int16_t SpeakerLanguageCount();
+// Entry n from 1; "" when n is above the count (n below 1 is reported).
+std::string sSpeakerLanguageListItem(int n);
+std::string nSpeakerLanguageListItem(int n);
+bool SpeakerLangOnList(const std::string& name);
+bool SomeVoiceAvailable(int32_t id);
+
+int16_t GetLanguageVoice(int32_t id);
+int32_t GetLanguageSpeed(int32_t id);
+void SetLanguageVoice(int32_t id, int16_t voice);
+void SetLanguageSpeed(int32_t id, int32_t speed);
+void ShowLanguageStatus();
+
+// The language identifier of a POSIX locale name ("en_US.UTF-8" gives
+// 0x0409); 0 when the language is not known.
+int32_t LocaleNameToLangID(const std::string& localeName);
+// The identifier of the user's locale (LC_ALL, LC_MESSAGES, LANG).
+int32_t UserDefaultLangID();
+
+}  // namespace Language
+
+namespace LocaleModule {
+bool IsUSEnglishLocale();
+}  // namespace LocaleModule
+
+#endif  // APP_CORE_LANGUAGE_H

@@ -1,0 +1,56 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_SPEECHHOOK_H
+#define APP_CORE_SPEECHHOOK_H
+
+// The spoken feedback of the program's windows: messages, button names and
+// control texts.  Every window speaks through these procedures, which apply
+// the user's speech settings and go to one SpeechSink.  The speech
+// subsystem installs its sink; until then nothing is heard, and tests
+// install a sink that records what would have been said.
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// User settings: "SpeakMessagesOn" and "SpeakButtonsOn" of the "Speech"
+// group.
+extern bool SpeakMessagesOn;
+extern bool SpeakButtonsOn;
+// The reading flag of the read-aloud state: a document is being read.
+extern bool ReadingAloud;
+
+enum class SpeechKind { Message, ButtonName, ControlText };
+
+class SpeechSink {
+ public:
+  virtual ~SpeechSink() = default;
+  virtual void Speak(const std::string& text, SpeechKind kind) = 0;
+  // Stops everything being spoken.
+  virtual void StopAll() = 0;
+};
+
+// Not owned; null for none.
+void SetSpeechSink(SpeechSink* sink);
+SpeechSink* GetSpeechSink();
+
+}  // namespace app
+
+namespace Reading {
+bool IsReading();
+}  // namespace Reading
+
+namespace vocalonModule {
+
+void ShutUpAll();
+// A message box's text, in the voice of the message language.
+void SpeakMessage(const std::string& text);
+// A window's text: only with SpeakMessagesOn and no document read aloud.
+void SpeakControlText(const std::string& text);
+// A control's spoken name or state: only with SpeakButtonsOn and no
+// document read aloud.
+void SpeakButtonName(const std::string& text);
+
+}  // namespace vocalonModule
+
+#endif  // APP_CORE_SPEECHHOOK_H

@@ -1,0 +1,383 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/startup.h"
+
+#include <unistd.h>  // getcwd, readlink
+
+#include <ctime>
+#include <memory>
+
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/folderhelpers.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/users.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+#include "platform/ipc/instancelock.h"
+#include "platform/registry/registry.h"
+
+namespace {
+constexpr int kMajor = 1, kMinor = 0, kRevision = 0;
+// The build's date and time and its four-part version, whose last part is
+// the release kind (0 internal, 1 alpha, 2 beta, 3 release).
+constexpr const char* kBuildText = "2026/12/15 00:00:00 1.0.0.0";
+}  // namespace
+
+namespace app {
+
+std::string AppProductName = "Zandrel Tessaly";
+std::string AppTitle = "Zandrel Tessaly";
+std::string MajorVersionText;
+std::string VersionNumberText;
+std::string VersionDisplayText;
+std::string BuildDetailsText;
+std::string BuildText;
+std::string CommandLineText;
+int32_t ThreadLocaleId = 0;
+int16_t LocalePrimaryLanguage = 0;
+bool EastAsianLocale = false;
+std::string RegisteredSign = "\xC2\xAE", CopyrightSign = "\xC2\xA9", TrademarkSign = "\xE2\x84\xA2";
+int16_t InterfaceLanguageId = 9;
+int16_t MessageLanguageId = 9;
+std::string InterfaceLanguageName = "English";
+std::string ScanLanguageName = "English";
+StartupOutcome Outcome = StartupOutcome::kNotStarted;
+
+namespace {
+std::unique_ptr<zt::ipc::InstanceLock> gLock;
+
+}  // namespace
+
+std::string InstanceLockPath() { return zt::roots::ConfigDir() + "/instance.lock"; }
+
+bool AcquireInstanceLock() {
+  if (!gLock) {
+    zt::roots::EnsureDir(zt::roots::ConfigDir());
+    gLock = std::make_unique<zt::ipc::InstanceLock>(InstanceLockPath());
+  }
+  switch (gLock->Acquire()) {
+    case zt::ipc::InstanceLock::Result::kAcquired:
+      return true;
+    case zt::ipc::InstanceLock::Result::kHeldElsewhere:
+      return false;
+    case zt::ipc::InstanceLock::Result::kUnavailable:
+      break;
+  }
+  LexicalModule::ErrorReporter(false, "Main: no single-instance lock at " + InstanceLockPath());
+  return true;
+}
+
+void ReleaseInstanceLock() { gLock.reset(); }
+
+}  // namespace app
+
+namespace LexicalModule {
+
+std::string CmdLinePiece(const std::string& text, int16_t n) {
+  if (n < 1) return "";
+  std::size_t start = 0;
+  std::size_t boundary = text.size() > 1 ? text.find(" -", 1) : std::string::npos;
+  for (int16_t k = 1; k < n; ++k) {
+    if (boundary == std::string::npos) return "";
+    start = boundary + 1;  // the piece starts at the minus sign
+    boundary = text.find(" -", start + 1);
+  }
+  return text.substr(start, boundary == std::string::npos ? std::string::npos : boundary - start);
+}
+
+}  // namespace LexicalModule
+
+namespace varModule {
+namespace {
+
+namespace text = zt::text;
+using zt::registry::RegistryControl;
+
+std::string ShortDate() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+         std::to_string(local.tm_year + 1900);
+}
+
+std::string ExecutableName() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "zandrel-tessaly";
+  const std::string path(buf, static_cast<std::size_t>(n));
+  return path.substr(path.rfind('/') + 1);
+}
+
+std::string CurrentFolder() {
+  char buf[4096];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+bool BoolSetting(const std::string& group, const char* name, bool def) {
+  return zt::vb::ParseBool(GetRegistrySetting(group, name, def)).value_or(def);
+}
+
+void SetIdentity() {
+  auto& p = app::Paths;
+  p.ProgramFolder = zt::roots::ProgramDir();
+  RemoveTrailingBackslash(p.ProgramFolder);
+  p.ProgramFile = p.ProgramFolder + "/" + ExecutableName();
+  app::MajorVersionText = std::to_string(kMajor);
+  app::VersionNumberText =
+      std::to_string(kMajor) + "." + std::to_string(kMinor) + std::to_string(kRevision);
+  p.StartFolder = CurrentFolder();
+}
+
+void SetLocale() {
+  app::AppProductName = "Zandrel Tessaly";
+  app::AppTitle = app::AppProductName;
+  app::ThreadLocaleId = Language::UserDefaultLangID();
+  app::LocalePrimaryLanguage = Language::PrimaryLangID(app::ThreadLocaleId);
+  const int16_t p = app::LocalePrimaryLanguage;
+  app::EastAsianLocale = p == 4 || p == 17 || p == 18;
+  if (app::EastAsianLocale) {
+    app::RegisteredSign = "(R)";
+    app::CopyrightSign = "(c)";
+    app::TrademarkSign = "(TM)";
+  } else {
+    app::RegisteredSign = "\xC2\xAE";
+    app::CopyrightSign = "\xC2\xA9";
+    app::TrademarkSign = "\xE2\x84\xA2";
+  }
+}
+
+void ReadStartSettings() {
+  const std::string user = SettingsKey("User");
+  app::DebugMessagesOn = BoolSetting(user, "DebugMessagesOn", false);
+  app::SuppressUserNameList = BoolSetting(user, "SuppressUserNameList", false);
+  app::CopyUserFolderTemplateOn = BoolSetting(user, "CopyUserFolderTemplate", true);
+  std::string tmpl = GetRegistrySetting(SettingsKey("Installed"), "UserFolderTemplate",
+                                        app::Paths.ProgramFolder + "/User Folder Template/");
+  AddTrailingBackslash(tmpl);
+  app::Paths.UserTemplateFolder = tmpl;
+}
+
+// The first matching switch of the table decides.
+void ApplyPiece(const std::string& piece) {
+  auto& o = app::CommandLine;
+  auto is = [&](const char* sw) { return text::StartsWithNoCase(piece, sw); };
+  if (is("-install")) {
+    o.InstallRun = true;
+    o.ExitAfterCommands = true;
+  } else if (is("-in")) {
+    o.InFile = GetSwitchValue(piece);
+  } else if (is("-out")) {
+    o.OutFile = GetSwitchValue(piece);
+  } else if (is("-stat")) {
+    o.StatFile = GetSwitchValue(piece);
+  } else if (is("-user")) {
+    o.UserName = text::UCase(GetSwitchValue(piece));
+  } else if (is("-2page")) {
+    o.TwoPageStart = true;
+  } else if (is("-rotate0")) {
+    o.PageOrientationOverride = 1;
+  } else if (is("-autorotate")) {
+    o.PageOrientationOverride = 5;
+  } else if (is("-despeckle")) {
+    o.DespeckleOverride = 1;
+  } else if (is("-nodespeckle")) {
+    o.DespeckleOverride = 0;
+  } else if (is("-deskew")) {
+    o.DeskewOverride = 1;
+  } else if (is("-nodeskew")) {
+    o.DeskewOverride = 0;
+  } else if (is("-x")) {
+    o.ExitAfterCommands = true;
+  } else if (is("-d")) {
+    o.DeleteAfterOpen = true;
+  } else if (is("-firefox")) {
+    o.BrowserStart = true;
+  } else if (is("-")) {
+    // a switch this program does not know
+  } else {
+    o.InFile = text::Trim(piece);
+  }
+}
+
+void SetHandOverKey(const char* key, const std::string& value) {
+  try {
+    RegistryControl& reg = RegistryControl::Instance();
+    reg.CreateKey(reg.CurrentUserRoot(), key).SetValue("", value);
+  } catch (...) {
+    // The second instance ends in any case.
+  }
+}
+
+std::string TakeHandOverKey(const char* key) {
+  return zt::GuardValue("fileTimer", std::string(), [&] {
+    RegistryControl& reg = RegistryControl::Instance();
+    auto k = reg.CreateKey(reg.CurrentUserRoot(), key);
+    const std::string value = k.Value("");
+    // Emptied only while it still holds what was read, so that a request
+    // written meanwhile waits for the next poll.
+    if (!value.empty() && k.Value("") == value) k.SetValue("", "");
+    return value;
+  });
+}
+
+}  // namespace
+
+std::string GetSwitchValue(const std::string& piece) {
+  const std::size_t p = piece.find_first_of(" :");
+  return p == std::string::npos ? std::string() : text::Trim(piece.substr(p + 1));
+}
+
+void ParseCommandLine() {
+  auto& o = app::CommandLine;
+  const bool twoPage = o.TwoPageStart, browser = o.BrowserStart;
+  o = app::CommandLineOptions{};
+  o.TwoPageStart = twoPage;
+  o.BrowserStart = browser;
+  if (app::CommandLineText.empty()) return;
+  for (int16_t n = 1; n < INT16_MAX; ++n) {
+    const std::string piece = LexicalModule::CmdLinePiece(app::CommandLineText, n);
+    if (piece.empty()) break;
+    ApplyPiece(piece);
+  }
+}
+
+void HandOverKeys() {
+  const auto& o = app::CommandLine;
+  if (!o.InFile.empty()) {
+    // The running instance has its own current folder: a relative name is
+    // handed over as the path it names here.
+    std::string file = o.InFile;
+    if (file[0] != '/' && !app::Paths.StartFolder.empty())
+      file = app::Paths.StartFolder + "/" + file;
+    SetHandOverKey(app::kHandOverFileKey, file);
+  }
+  if (o.BrowserStart) SetHandOverKey(app::kHandOverCommandKey, "-firefox");
+  app::AppTitle = "Duplicate Instance " + app::AppProductName;
+}
+
+app::HandOverRequest ReadAndClearHandOverKeys() {
+  app::HandOverRequest r;
+  r.file = TakeHandOverKey(app::kHandOverFileKey);
+  r.commandLine = TakeHandOverKey(app::kHandOverCommandKey);
+  return r;
+}
+
+void InitInterfaceLanguage() {
+  app::InterfaceLanguageId = 9;
+  app::MessageLanguageId = 9;
+  app::InterfaceLanguageName = Language::GetLangNameFromID(app::InterfaceLanguageId);
+  app::ScanLanguageName = app::InterfaceLanguageName;
+}
+
+void BuildVersionStrings() {
+  try {
+    app::BuildText = kBuildText;
+    if (app::BuildText == " ") app::BuildText.clear();
+    app::BuildDetailsText.clear();
+    if (app::BuildText.empty()) {
+      app::VersionDisplayText = "Unknown Version";
+      return;
+    }
+    const std::string& b = app::BuildText;
+    app::VersionDisplayText = "Version " + app::VersionNumberText;
+    const std::string kind = text::Mid(b, 27, 1);
+    if (kind == "0")
+      app::VersionDisplayText += ", Internal Release";
+    else if (kind == "1")
+      app::VersionDisplayText += " Alpha";
+    else if (kind == "2")
+      app::VersionDisplayText += " Beta";
+    app::BuildDetailsText = text::Mid(b, 6, 2) + "/" + text::Mid(b, 9, 2) + "/" +
+                            text::Mid(b, 1, 4) + ", " + text::Mid(b, 12, 8);
+    const std::string patch = GetRegistrySettingQuiet(
+        SettingsKey("Installed"), "PatchLevelVer" + app::MajorVersionText, {}, true);
+    if (!patch.empty()) app::BuildDetailsText += " " + patch;
+  } catch (...) {
+  }
+}
+
+bool LogonSplashAndStart() {
+  return zt::GuardValue("LogonSplashAndStart", false, [] {
+    auto& w = app::Windows;
+    if (app::CommandLine.InstallRun) {
+      app::CurrentUserName = "ZNDL INSTALL";
+      if (w.LoadMainFrame) w.LoadMainFrame();
+      if (w.DoNextCommandLineOperation) w.DoNextCommandLineOperation();
+      app::DeleteFileQuietly(PrefFileModule::FindPrefFile());
+      app::Outcome = app::StartupOutcome::kInstallRun;
+      return false;
+    }
+    bool changeUser = false;
+    if (!UserLogon("", changeUser)) {
+      app::Outcome = app::StartupOutcome::kLogonRefused;
+      return false;
+    }
+    OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
+                      app::BuildDetailsText + " " + app::CommandLineText);
+    if (w.ShowSplash) w.ShowSplash();
+    if (!text::EqualsNoCase(app::CommandLineText, "-ie")) {
+      if (w.ShowMainFrame) w.ShowMainFrame();
+      if (w.UnloadSplash) w.UnloadSplash();
+    } else {
+      if (w.UnloadSplash) w.UnloadSplash();
+      app::CommandLineText.clear();
+    }
+    return true;
+  });
+}
+
+int Main(const std::string& commandLineText) {
+  app::Outcome = app::StartupOutcome::kNotStarted;
+  auto step = [](auto&& body) { zt::Guard("Main", body); };
+  step([] { app::ResetProgramLog(); });
+  step([] { app::InitDefaultPaths(); });
+  step([] { SetIdentity(); });
+  step([] { SetTempFolder(); });
+  step([] { SetLocale(); });
+  step([&] {
+    app::CommandLineText = commandLineText;
+    ParseCommandLine();
+  });
+  if (!app::AcquireInstanceLock()) {
+    HandOverKeys();
+    app::Outcome = app::StartupOutcome::kHandedOver;
+    return 0;
+  }
+  step([] { app::WindowsUserName = GetWindowsUserName(); });
+  step([] { ReadStartSettings(); });
+  step([] { InitInterfaceLanguage(); });
+  step([] { SetFixedPaths(); });
+  bool layoutChosen = true;
+  step([&] {
+    layoutChosen = SetTraditionalDirectories();
+    if (!layoutChosen) return;
+    if (app::SharedFolderLayout)
+      SetupTraditionalPaths();
+    else
+      SetupNonTraditionalPaths();
+  });
+  if (!layoutChosen) {
+    app::Outcome = app::StartupOutcome::kFolderRefused;
+    return 1;
+  }
+  step([] { BuildVersionStrings(); });
+  step([] {
+    if (!app::CommandLine.InstallRun && app::UserHooks.InitNetwork)
+      app::UserHooks.InitNetwork(false, false);
+  });
+  step([] { CleanUpPatches(); });
+  if (LogonSplashAndStart()) {
+    app::Outcome = app::StartupOutcome::kRunning;
+    return app::Windows.RunMainLoop ? app::Windows.RunMainLoop() : 0;
+  }
+  if (app::Outcome == app::StartupOutcome::kNotStarted)
+    app::Outcome = app::StartupOutcome::kLogonRefused;
+  return app::Outcome == app::StartupOutcome::kInstallRun ? 0 : 1;
+}
+
+}  // namespace varModule

@@ -1,0 +1,94 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_STARTUP_H
+#define APP_CORE_STARTUP_H
+
+// Start-up of the main program: the command line, the single instance and
+// the hand-over to a running one, the identity and version texts, and the
+// log-on up to showing the main frame.
+//
+// Only one instance runs per user: the first holds a lock file in the
+// user's settings folder for as long as it lives.  A second start writes
+// its request into the hand-over keys under the current user's registry
+// root and ends; the running instance polls them (ReadAndClearHandOverKeys).
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+extern std::string AppProductName;  // "Zandrel Tessaly"
+// The program's application title; a second instance retitles itself.
+extern std::string AppTitle;
+extern std::string MajorVersionText;
+extern std::string VersionNumberText;
+extern std::string VersionDisplayText;
+extern std::string BuildDetailsText;
+extern std::string BuildText;
+// The whole command line as received (program name excluded).
+extern std::string CommandLineText;
+extern int32_t ThreadLocaleId;
+extern int16_t LocalePrimaryLanguage;
+extern bool EastAsianLocale;
+extern std::string RegisteredSign, CopyrightSign, TrademarkSign;
+extern int16_t InterfaceLanguageId;
+extern int16_t MessageLanguageId;
+extern std::string InterfaceLanguageName;
+extern std::string ScanLanguageName;
+
+// How start-up ended.
+enum class StartupOutcome {
+  kNotStarted,
+  kRunning,        // the program runs on in its windows
+  kHandedOver,     // another instance runs and got the request
+  kFolderRefused,  // the choice of document folder was cancelled
+  kLogonRefused,   // no program user logged on
+  kInstallRun,     // the install run has written its defaults
+};
+extern StartupOutcome Outcome;
+
+// The hand-over keys under the current user's registry root (unnamed
+// values).
+inline constexpr const char* kHandOverFileKey = "Software\\ZNDL\\tempfile";
+inline constexpr const char* kHandOverCommandKey = "Software\\ZNDL\\CommandLine";
+
+struct HandOverRequest {
+  std::string file;         // the file to open, or ""
+  std::string commandLine;  // "-firefox", or ""
+};
+
+// The lock file of the single instance.
+std::string InstanceLockPath();
+// Takes the single-instance lock for this process; false when another
+// instance holds it.  A lock that cannot be made at all does not keep the
+// program from running.
+bool AcquireInstanceLock();
+void ReleaseInstanceLock();
+
+}  // namespace app
+
+namespace LexicalModule {
+// Piece n (from 1) of a command line split at every blank followed by a
+// minus sign; "" when there are fewer pieces.  The piece keeps its letter
+// case: file names are case-sensitive here.
+std::string CmdLinePiece(const std::string& text, int16_t n);
+}  // namespace LexicalModule
+
+namespace varModule {
+
+// The program's entry: returns the exit code.
+int Main(const std::string& commandLineText);
+// Fills app::CommandLine from app::CommandLineText.
+void ParseCommandLine();
+// The text after the first blank or colon of a piece, trimmed.
+std::string GetSwitchValue(const std::string& piece);
+// Writes the hand-over keys of this start for the running instance.
+void HandOverKeys();
+// Reads both hand-over keys and empties them (the running instance's poll).
+app::HandOverRequest ReadAndClearHandOverKeys();
+bool LogonSplashAndStart();
+void BuildVersionStrings();
+void InitInterfaceLanguage();
+
+}  // namespace varModule
+
+#endif  // APP_CORE_STARTUP_H

@@ -1,0 +1,319 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/startup.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/core/messagehook.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/users.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/testroots.h"
+
+namespace varModule {
+namespace {
+
+using zt::registry::RegistryControl;
+
+TEST(CommandLine, PiecesSplitAtBlankMinusAndKeepTheirCase) {
+  struct Case {
+    const char* line;
+    int n;
+    const char* piece;
+  } cases[] = {
+      {"-in /Home/Ann/My Essay.znd -x", 1, "-in /Home/Ann/My Essay.znd"},
+      {"-in /Home/Ann/My Essay.znd -x", 2, "-x"},
+      {"-in /Home/Ann/My Essay.znd -x", 3, ""},
+      {"/Docs/Book -Final.znd", 1, "/Docs/Book"},
+      {"/Docs/Book -Final.znd", 2, "-Final.znd"},
+      {"-x", 1, "-x"},
+      {"", 1, ""},
+      {"a", 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LexicalModule::CmdLinePiece(c.line, static_cast<int16_t>(c.n)), c.piece)
+        << c.line << " #" << c.n;
+  }
+}
+
+TEST(CommandLine, SwitchValues) {
+  struct Case {
+    const char* piece;
+    const char* value;
+  } cases[] = {
+      {"-in:/Home/A.znd", "/Home/A.znd"},
+      {"-in /Home/A.znd", "/Home/A.znd"},
+      {"-IN   /Home/A.znd ", "/Home/A.znd"},
+      {"-inbox", ""},
+      {"-in /a:b", "/a:b"},
+      {"-user:Ann", "Ann"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetSwitchValue(c.piece), c.value) << c.piece;
+}
+
+TEST(CommandLine, TableOfSwitches) {
+  struct Case {
+    const char* line;
+    std::string in, out, stat, user;
+    bool install, exitAfter, del;
+    int orientation, despeckle, deskew;
+  } cases[] = {
+      // A path keeps its capitals: the file system tells them apart.
+      {"/Home/Ann/Essay.ZND", "/Home/Ann/Essay.ZND", "", "", "", false, false, false, -1, -1, -1},
+      {"-in /a/In.znd -out /a/Out.znd -x", "/a/In.znd", "/a/Out.znd", "", "", false, true, false,
+       -1, -1, -1},
+      {"-user ann", "", "", "", "ANN", false, false, false, -1, -1, -1},
+      {"-user", "", "", "", "", false, false, false, -1, -1, -1},
+      {"-install", "", "", "", "", true, true, false, -1, -1, -1},
+      {"-inbox", "", "", "", "", false, false, false, -1, -1, -1},
+      {"-deskewed -dpi", "", "", "", "", false, false, true, -1, -1, 1},
+      {"-nodeskew -despeckle", "", "", "", "", false, false, false, -1, 1, 0},
+      {"-nodespeckle -rotate0", "", "", "", "", false, false, false, 1, 0, -1},
+      {"-autorotate -verbose", "", "", "", "", false, false, false, 5, -1, -1},
+      {"-stat /tmp/Stats.txt", "", "", "/tmp/Stats.txt", "", false, false, false, -1, -1, -1},
+      // The part after a blank and a minus sign is a switch of its own.
+      {"/Docs/Book -Final.znd", "/Docs/Book", "", "", "", false, false, false, -1, -1, -1},
+      {"-in /a/First.znd -in /a/Second.znd", "/a/Second.znd", "", "", "", false, false, false, -1,
+       -1, -1},
+  };
+  for (const Case& c : cases) {
+    app::CommandLineText = c.line;
+    ParseCommandLine();
+    const auto& o = app::CommandLine;
+    EXPECT_EQ(o.InFile, c.in) << c.line;
+    EXPECT_EQ(o.OutFile, c.out) << c.line;
+    EXPECT_EQ(o.StatFile, c.stat) << c.line;
+    EXPECT_EQ(o.UserName, c.user) << c.line;
+    EXPECT_EQ(o.InstallRun, c.install) << c.line;
+    EXPECT_EQ(o.ExitAfterCommands, c.exitAfter) << c.line;
+    EXPECT_EQ(o.DeleteAfterOpen, c.del) << c.line;
+    EXPECT_EQ(o.PageOrientationOverride, c.orientation) << c.line;
+    EXPECT_EQ(o.DespeckleOverride, c.despeckle) << c.line;
+    EXPECT_EQ(o.DeskewOverride, c.deskew) << c.line;
+  }
+  // Two-page and browser starts are only ever set.
+  app::CommandLineText = "-2page -firefox";
+  ParseCommandLine();
+  app::CommandLineText = "-x";
+  ParseCommandLine();
+  EXPECT_TRUE(app::CommandLine.TwoPageStart);
+  EXPECT_TRUE(app::CommandLine.BrowserStart);
+  app::CommandLine = {};
+}
+
+TEST(Version, TextsFromTheBuildText) {
+  app::VersionNumberText = "1.00";
+  app::MajorVersionText = "1";
+  BuildVersionStrings();
+  EXPECT_EQ(app::VersionDisplayText, "Version 1.00, Internal Release");
+  EXPECT_EQ(app::BuildDetailsText, app::BuildText.substr(5, 2) + "/" + app::BuildText.substr(8, 2) +
+                                       "/" + app::BuildText.substr(0, 4) + ", " +
+                                       app::BuildText.substr(11, 8));
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegistryControl::Reset();
+    app::ReleaseInstanceLock();
+    app::Windows = {};
+    app::CommandLine = {};
+    app::CurrentUserName.clear();
+  }
+  void TearDown() override {
+    app::ReleaseInstanceLock();
+    app::Windows = {};
+    app::CommandLine = {};
+    RegistryControl::Reset();
+  }
+  zt::testing::ScopedRoots roots_;
+};
+
+TEST_F(StartupTest, SecondProcessHandsItsFileAndTheBrowserStartToTheRunningOne) {
+  ASSERT_TRUE(app::AcquireInstanceLock());  // this process is the running instance
+  for (const char* line : {"-in /Docs/My Essay.ZND -firefox", "Notes.txt"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RegistryControl::Reset();
+      const int rc = Main(line);
+      _exit(rc == 0 && app::Outcome == app::StartupOutcome::kHandedOver &&
+                    app::AppTitle == "Duplicate Instance Zandrel Tessaly"
+                ? 0
+                : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
+  }
+  RegistryControl::Reset();
+  // The later request replaced the file; the browser start is still there.
+  app::HandOverRequest r = ReadAndClearHandOverKeys();
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  EXPECT_EQ(r.file, std::string(cwd) + "/Notes.txt");
+  EXPECT_EQ(r.commandLine, "-firefox");
+  r = ReadAndClearHandOverKeys();
+  EXPECT_EQ(r.file, "");
+  EXPECT_EQ(r.commandLine, "");
+}
+
+TEST_F(StartupTest, HandedOverPathKeepsItsCase) {
+  ASSERT_TRUE(app::AcquireInstanceLock());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RegistryControl::Reset();
+    Main("-in /Docs/My Essay.ZND");
+    _exit(app::Outcome == app::StartupOutcome::kHandedOver ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  RegistryControl::Reset();
+  EXPECT_EQ(ReadAndClearHandOverKeys().file, "/Docs/My Essay.ZND");
+}
+
+TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
+  int go[2], result[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(result), 0);
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) {
+      close(go[1]);
+      char c;
+      (void)!read(go[0], &c, 1);
+      RegistryControl::Reset();
+      Main(i == 0 ? "/Docs/A.znd" : "/Docs/B.znd");
+      const char outcome = app::Outcome == app::StartupOutcome::kRunning      ? 'R'
+                           : app::Outcome == app::StartupOutcome::kHandedOver ? 'H'
+                                                                              : '?';
+      const char msg[2] = {static_cast<char>('A' + i), outcome};
+      (void)!write(result[1], msg, 2);
+      sleep(2);  // the running one stays up while the other starts
+      _exit(0);
+    }
+  }
+  close(go[0]);
+  close(go[1]);
+  std::string runner, handed;
+  for (int i = 0; i < 2; ++i) {
+    char msg[2];
+    ASSERT_EQ(read(result[0], msg, 2), 2);
+    (msg[1] == 'R' ? runner : handed) += msg[0];
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  ASSERT_EQ(runner.size(), 1u) << runner << "/" << handed;
+  ASSERT_EQ(handed.size(), 1u);
+  RegistryControl::Reset();
+  EXPECT_EQ(ReadAndClearHandOverKeys().file, "/Docs/" + handed + ".znd");
+}
+
+TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
+  std::string order;
+  app::Windows.ShowSplash = [&] { order += "S"; };
+  app::Windows.ShowMainFrame = [&] { order += "F"; };
+  app::Windows.UnloadSplash = [&] { order += "u"; };
+  EXPECT_EQ(Main("/Docs/A.znd"), 0);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kRunning);
+  EXPECT_EQ(order, "SFu");
+  EXPECT_FALSE(app::SharedFolderLayout);
+  EXPECT_EQ(app::CurrentUserName, app::WindowsUserName);
+  EXPECT_TRUE(std::filesystem::is_directory(app::Paths.UsersRoot));
+}
+
+TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
+  std::string order;
+  app::Windows.ShowSplash = [&] { order += "S"; };
+  app::Windows.ShowMainFrame = [&] { order += "F"; };
+  app::Windows.UnloadSplash = [&] { order += "u"; };
+  EXPECT_EQ(Main("-IE"), 0);
+  EXPECT_EQ(order, "Su");
+  EXPECT_EQ(app::CommandLineText, "");
+  app::ReleaseInstanceLock();
+  order.clear();
+  Main("-ie /Docs/A.znd");  // not the whole line: a normal start
+  EXPECT_EQ(order, "SFu");
+}
+
+TEST_F(StartupTest, InstallRunLoadsTheFrameHiddenAndRemovesItsPreferenceFile) {
+  std::string order;
+  app::Windows.LoadMainFrame = [&] {
+    order += "L";
+    PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
+  };
+  app::Windows.DoNextCommandLineOperation = [&] { order += "C"; };
+  app::Windows.ShowMainFrame = [&] { order += "F"; };
+  EXPECT_EQ(Main("-install"), 0);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kInstallRun);
+  EXPECT_EQ(order, "LC");
+  EXPECT_EQ(app::CurrentUserName, "ZNDL INSTALL");
+  EXPECT_FALSE(std::filesystem::exists(PrefFileModule::PrefFilePathForUser("ZNDL INSTALL", false)));
+}
+
+TEST_F(StartupTest, CancelledFolderChoiceEndsTheStart) {
+  // Both document trees exist and differ: the user is asked.
+  const std::string docs = roots_.Base() + "/documents";
+  std::filesystem::create_directories(docs + "/Zandrel Tessaly");
+  std::filesystem::create_directories(roots_.Base() + "/shared docs");
+  Main("");  // writes the defaults
+  app::ReleaseInstanceLock();
+  RegistryControl& reg = RegistryControl::Instance();
+  reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
+      .SetValue("MyDocumentsLocation", roots_.Base() + "/shared docs");
+  int asked = 0;
+  app::Windows.ShowWhichDir = [&](const std::string&, const std::string&, bool&) {
+    ++asked;
+    return false;
+  };
+  bool framed = false;
+  app::Windows.ShowMainFrame = [&] { framed = true; };
+  EXPECT_EQ(Main(""), 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kFolderRefused);
+  EXPECT_FALSE(framed);
+}
+
+TEST_F(StartupTest, EastAsianLocaleWritesTheSignsInLetters) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string keep = saved ? saved : "";
+  setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  Main("");
+  EXPECT_TRUE(app::EastAsianLocale);
+  EXPECT_EQ(app::RegisteredSign + app::CopyrightSign + app::TrademarkSign, "(R)(c)(TM)");
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  app::ReleaseInstanceLock();
+  Main("");
+  EXPECT_FALSE(app::EastAsianLocale);
+  EXPECT_EQ(app::CopyrightSign, "\xC2\xA9");
+  if (saved)
+    setenv("LC_ALL", keep.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+}
+
+TEST_F(StartupTest, UnknownCommandLineUserEndsTheStart) {
+  std::string shown;
+  app::SetMessageBoxHook([&](const std::string& text, int) {
+    shown = text;
+    return 1;
+  });
+  RegistryControl& reg = RegistryControl::Instance();
+  reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
+      .SetValue("ZNDLUserUnderneathWinUser", "True");
+  EXPECT_EQ(Main("-user nobody"), 1);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kLogonRefused);
+  EXPECT_EQ(shown, "User name given on command line does not exist.");
+  app::SetMessageBoxHook(nullptr);
+}
+
+}  // namespace
+}  // namespace varModule

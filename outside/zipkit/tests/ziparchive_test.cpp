@@ -1,0 +1,102 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/zipkit/ziparchive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/errors.h"
+#include "platform/testing/testroots.h"
+
+namespace zt::zipkit {
+namespace {
+
+using zt::testing::MakeTempDir;
+using zt::testing::ReadFile;
+using zt::testing::WriteFile;
+
+TEST(ZipArchive, AddListExtractDelete) {
+  const std::string dir = MakeTempDir("zip");
+  WriteFile(dir + "/a.txt", "alpha");
+  WriteFile(dir + "/b.txt", "beta!");
+  const std::string zip = dir + "/Set.zip";
+  {
+    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    za.AddFile(dir + "/a.txt", "a.txt");
+    za.AddFile(dir + "/b.txt", "sub\\B.txt");
+    za.Commit();
+  }
+  {
+    ZipArchive za(zip, ZipArchive::Mode::kWrite);
+    const auto items = za.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].name, "sub/B.txt");
+    EXPECT_EQ(items[1].length, 5u);
+    EXPECT_EQ(za.Find("sub\\B.txt"), 1);
+    EXPECT_EQ(za.Find("nothing"), -1);
+    za.ExtractTo(1, dir + "/out.txt");
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "beta!");
+    // Replacing an item keeps one item of that name.
+    za.AddFile(dir + "/b.txt", "a.txt");
+    za.Delete(1);
+    za.Commit();
+  }
+  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  const auto items = za.Items();
+  ASSERT_EQ(items.size(), 1u);
+  za.ExtractTo(0, dir + "/a2.txt");
+  EXPECT_EQ(ReadFile(dir + "/a2.txt"), "beta!");
+}
+
+TEST(ZipArchive, NamesLeadingOutsideAreRefused) {
+  struct Case {
+    const char* name;
+    bool safe;
+  } cases[] = {
+      {"a.txt", true},
+      {"sub/a.txt", true},
+      {"a..b.txt", true},
+      {"../a.txt", false},
+      {"sub/../../a", false},
+      {"..\\a.txt", false},
+      {"/etc/passwd", false},
+      {"\\x", false},
+      {"C:x", false},
+      {"..", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSafeItemName(c.name), c.safe) << c.name;
+
+  const std::string dir = MakeTempDir("slip");
+  WriteFile(dir + "/x", "evil");
+  const std::string zip = dir + "/evil.zip";
+  {
+    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    za.AddFile(dir + "/x", "../escaped.txt");
+    za.AddFile(dir + "/x", "fine/ok.txt");
+    za.Commit();
+  }
+  const std::string target = dir + "/target";
+  std::filesystem::create_directory(target);
+  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  try {
+    za.ExtractInto(0, target);
+    FAIL() << "extracted outside the folder";
+  } catch (const zt::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("leads outside the folder"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/escaped.txt"));
+  EXPECT_EQ(za.ExtractInto(1, target), target + "/fine/ok.txt");
+  EXPECT_EQ(ReadFile(target + "/fine/ok.txt"), "evil");
+}
+
+TEST(ZipArchive, DamagedOrMissingArchiveFailsCleanly) {
+  const std::string dir = MakeTempDir("bad");
+  WriteFile(dir + "/bad.zip", "this is not a zip archive at all");
+  EXPECT_THROW(ZipArchive(dir + "/bad.zip", ZipArchive::Mode::kRead), zt::Error);
+  EXPECT_THROW(ZipArchive(dir + "/none.zip", ZipArchive::Mode::kRead), zt::Error);
+  EXPECT_EQ(ReadFile(dir + "/bad.zip"), "this is not a zip archive at all");
+}
+
+}  // namespace
+}  // namespace zt::zipkit

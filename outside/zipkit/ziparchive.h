@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_ZIPKIT_ZIPARCHIVE_H
+#define OUTSIDE_ZIPKIT_ZIPARCHIVE_H
+
+// The zip kit: one zip archive opened for listing, extracting, adding and
+// deleting single items.  Item names are stored with "/" between folders.
+// Changes are written when the archive is closed (Commit): the new archive
+// is written beside the old one and renamed over it, so a failure (a full
+// disk) leaves the old archive whole.  Failures are zt::Error exceptions
+// with a message that names the archive and the item.
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt::zipkit {
+
+struct ZipItem {
+  int64_t index = -1;  // position in the archive, from 0
+  std::string name;    // path inside the archive, "/" between folders
+  bool isFolder = false;
+  std::time_t modified = 0;
+  uint64_t length = 0;  // uncompressed length in bytes
+};
+
+// An item name that may become a path under a folder: relative, without
+// "." or ".." components, without a drive or a backslash root.  Returns
+// false for names that would lead outside the folder.
+bool IsSafeItemName(const std::string& name);
+
+class ZipArchive {
+ public:
+  enum class Mode { kRead, kWrite, kCreate };
+  // Opens the archive; kCreate makes it when missing.  Fails when the file
+  // is missing (kRead, kWrite) or is not a zip archive.
+  ZipArchive(const std::string& path, Mode mode);
+  ~ZipArchive();  // discards uncommitted changes
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::vector<ZipItem> Items() const;
+  // Index of the item of this name (exact, "/" or "\" between folders),
+  // -1 when none.
+  int64_t Find(const std::string& name) const;
+  ZipItem Stat(int64_t index) const;
+
+  // Writes the item's bytes to target (a temporary file beside it, renamed
+  // into place, so an existing target is replaced only by a whole file).
+  void ExtractTo(int64_t index, const std::string& target) const;
+  // Extracts the item under its own name below folder; an item whose name
+  // would lead outside the folder is refused.  Returns the file written.
+  std::string ExtractInto(int64_t index, const std::string& folder) const;
+
+  // Adds the file under the item name, replacing an item of that name.
+  void AddFile(const std::string& source, const std::string& itemName);
+  void Delete(int64_t index);
+  // Writes the changes; the archive is closed afterwards.
+  void Commit();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+};
+
+}  // namespace zt::zipkit
+
+#endif  // OUTSIDE_ZIPKIT_ZIPARCHIVE_H

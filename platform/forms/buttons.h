@@ -1,0 +1,59 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_BUTTONS_H
+#define PLATFORM_FORMS_BUTTONS_H
+
+// Command buttons, check boxes and option buttons.  Option buttons in one
+// container exclude each other.
+
+#include <functional>
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace zt::forms {
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Form& form, std::string name, Control* container = nullptr);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // Enter presses the default button, Esc the cancel button, wherever the
+  // focus is on the form.
+  void SetDefault(bool isDefault);
+  bool Default() const;
+  void SetCancel(bool isCancel);
+  bool Cancel() const;
+  // Value = True from code presses the button: Click fires, even when the
+  // button is disabled, as the original runtime did.
+  void SetValue(bool pressed);
+
+  std::function<void()> Click;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form& form, std::string name, Control* container = nullptr);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // 0 unticked, 1 ticked.  A change fires Click, from the user or code.
+  int Value() const;
+  void SetValue(int value);
+
+  std::function<void()> Click;
+};
+
+class OptionButton : public Control {
+ public:
+  OptionButton(Form& form, std::string name, Control* container = nullptr);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  bool Value() const;
+  // Selecting fires Click on the button that became selected.
+  void SetValue(bool value);
+
+  std::function<void()> Click;
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_BUTTONS_H

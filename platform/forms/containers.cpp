@@ -1,0 +1,126 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/containers.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/core/errors.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/qtconvert_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+namespace {
+
+class QtCanvas final : public Canvas {
+ public:
+  QtCanvas(QPainter& p, int w, int h) : p_(p), w_(w), h_(h) {}
+  int Width() const override { return w_; }
+  int Height() const override { return h_; }
+  void FillGradient(int x, int y, int w, int h, Colour top, Colour bottom) override {
+    QLinearGradient g(x, y, x, y + h);
+    g.setColorAt(0, ToQColor(top));
+    g.setColorAt(1, ToQColor(bottom));
+    p_.fillRect(x, y, w, h, g);
+  }
+  void FillRect(int x, int y, int w, int h, Colour colour) override {
+    p_.fillRect(x, y, w, h, ToQColor(colour));
+  }
+  void FillEllipse(int x, int y, int w, int h, Colour colour) override {
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(ToQColor(colour));
+    p_.drawEllipse(x, y, w, h);
+  }
+  void DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness) override {
+    p_.setPen(QPen(ToQColor(colour), thickness, Qt::SolidLine, Qt::RoundCap));
+    p_.drawLine(x1, y1, x2, y2);
+  }
+  void DrawText(int x, int y, int w, int h, const std::string& text, const Font& font,
+                Colour colour) override {
+    p_.setFont(ToQFont(font));
+    p_.setPen(ToQColor(colour));
+    p_.drawText(QRect(x, y, w, h), Qt::AlignCenter | Qt::TextWordWrap,
+                QString::fromStdString(text));
+  }
+
+ private:
+  QPainter& p_;
+  int w_, h_;
+};
+
+class PaintWidget final : public QWidget {
+ public:
+  std::function<void(Canvas&)> paint;
+  std::function<void()> onClick;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!paint) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QtCanvas canvas(p, width(), height());
+    paint(canvas);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (onClick) onClick();
+  }
+};
+
+class LineWidget final : public QWidget {
+ public:
+  QPoint from, to;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawLine(from, to);
+  }
+};
+
+}  // namespace
+
+Frame::Frame(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new QGroupBox, container)) {}
+std::string Frame::Caption() const {
+  return static_cast<QGroupBox*>(Internals().widget.data())->title().toStdString();
+}
+void Frame::SetCaption(const std::string& caption) {
+  static_cast<QGroupBox*>(Internals().widget.data())->setTitle(QString::fromStdString(caption));
+}
+void Frame::SetBorderStyle(int style) {
+  auto* box = static_cast<QGroupBox*>(Internals().widget.data());
+  box->setFlat(style == 0);
+  box->setStyleSheet(style == 0 ? "QGroupBox { border: none; margin: 0; padding: 0; }" : "");
+}
+
+PictureBox::PictureBox(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new PaintWidget, container)) {
+  auto* w = static_cast<PaintWidget*>(Internals().widget.data());
+  w->paint = [this](Canvas& canvas) {
+    if (Paint) zt::Guard(EventName(*this, "Paint"), [&] { Paint(canvas); });
+  };
+  w->onClick = [this] { Fire(Click, "Click"); };
+}
+void PictureBox::Refresh() { Internals().widget->update(); }
+
+Line::Line(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new LineWidget, container)) {
+  SetTabStop(false);
+  Internals().widget->setFocusPolicy(Qt::NoFocus);
+}
+void Line::SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  auto* w = static_cast<LineWidget*>(Internals().widget.data());
+  const QPoint a(TwipsToPixelsX(x1), TwipsToPixelsY(y1));
+  const QPoint b(TwipsToPixelsX(x2), TwipsToPixelsY(y2));
+  const QRect box = QRect(a, b).normalized().adjusted(0, 0, 1, 1);
+  w->setGeometry(box);
+  w->from = a - box.topLeft();
+  w->to = b - box.topLeft();
+  w->update();
+}
+
+}  // namespace zt::forms

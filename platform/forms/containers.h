@@ -1,0 +1,62 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_CONTAINERS_H
+#define PLATFORM_FORMS_CONTAINERS_H
+
+// Frames (which hold other controls), picture boxes and lines.  A picture
+// box draws itself in its Paint event on a Canvas, in its own pixels;
+// a stretched picture box is repainted whenever it changes size.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace zt::forms {
+
+class Frame : public Control {
+ public:
+  Frame(Form& form, std::string name, Control* container = nullptr);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // 0 none, 1 fixed single.
+  void SetBorderStyle(int style);
+};
+
+// The drawing surface handed to a Paint event.  Coordinates in pixels of
+// the picture; it lives only during the event.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // Vertical blend from top to bottom colour over a rectangle.
+  virtual void FillGradient(int x, int y, int w, int h, Colour top, Colour bottom) = 0;
+  virtual void FillRect(int x, int y, int w, int h, Colour colour) = 0;
+  virtual void FillEllipse(int x, int y, int w, int h, Colour colour) = 0;
+  virtual void DrawLine(int x1, int y1, int x2, int y2, Colour colour, int thickness) = 0;
+  // Text centred in the rectangle.
+  virtual void DrawText(int x, int y, int w, int h, const std::string& text,
+                        const Font& font, Colour colour) = 0;
+};
+
+class PictureBox : public Control {
+ public:
+  PictureBox(Form& form, std::string name, Control* container = nullptr);
+  // Draws the picture again.
+  void Refresh();
+  std::function<void(Canvas&)> Paint;
+  std::function<void()> Click;
+};
+
+// A straight line, from (x1, y1) to (x2, y2) in twips of its container.
+class Line : public Control {
+ public:
+  Line(Form& form, std::string name, Control* container = nullptr);
+  void SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_CONTAINERS_H

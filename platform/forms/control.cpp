@@ -1,0 +1,229 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/control.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "platform/core/errors.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/qtconvert_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+namespace {
+
+// Turns the widget's focus and key events into the control's events.
+class ControlWatcher final : public QObject {
+ public:
+  explicit ControlWatcher(Control* control, QObject* parent) : QObject(parent), c_(control) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        if (c_->GotFocus) zt::Guard(EventName(*c_, "GotFocus"), c_->GotFocus);
+        break;
+      case QEvent::FocusOut:
+        if (c_->LostFocus) zt::Guard(EventName(*c_, "LostFocus"), c_->LostFocus);
+        break;
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int code = VirtualKeyOf(key->key());
+        if (code == 0) break;
+        if (c_->KeyDown) {
+          const int shift = ShiftFlagsOf(static_cast<int>(key->modifiers()));
+          zt::Guard(EventName(*c_, "KeyDown"), [&] { c_->KeyDown(code, shift); });
+          if (code == 0) return true;  // the handler swallowed the key
+        }
+        // Enter and Esc reach the form's default and cancel buttons from
+        // every control but a button (which presses itself on Enter) and a
+        // multi-line box (where Enter is a new line).
+        const bool isButton = qobject_cast<QPushButton*>(watched) != nullptr;
+        const bool isMultiLine = qobject_cast<QPlainTextEdit*>(watched) != nullptr;
+        if ((code == 27 && !isButton) || (code == 13 && !isButton && !isMultiLine)) {
+          PressDefaultOrCancel(c_->Parent(), code);
+          return true;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  Control* c_;
+};
+
+}  // namespace
+
+std::string EventName(const Control& control, const char* event) {
+  return control.Parent().Name() + "::" + control.Name() + "_" + event + "()";
+}
+
+QWidget* ContainerWidget(Form& form, Control* container) {
+  if (container && container->Internals().widget) return container->Internals().widget;
+  return form.Internals().window->client;
+}
+
+std::unique_ptr<Control::Impl> MakeControlImpl(Form& form, std::string name, QWidget* widget,
+                                               Control* container) {
+  auto impl = std::make_unique<Control::Impl>();
+  impl->form = &form;
+  impl->name = std::move(name);
+  widget->setParent(ContainerWidget(form, container));
+  widget->setObjectName(QString::fromStdString(impl->name));
+  widget->setFont(ToQFont(form.GetFont()));
+  widget->show();
+  impl->widget = widget;
+  return impl;
+}
+
+Control::Control(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {
+  d_->self = this;
+  d_->form->Internals().controls.push_back(this);
+  auto* watcher = new ControlWatcher(this, d_->widget);
+  d_->widget->installEventFilter(watcher);
+}
+
+Control::~Control() {
+  auto& list = d_->form->Internals().controls;
+  std::erase(list, this);
+  delete d_->widget.data();
+}
+
+void Control::Fire(const std::function<void()>& handler, const char* event) const {
+  if (handler) zt::Guard(EventName(*this, event), handler);
+}
+
+const std::string& Control::Name() const { return d_->name; }
+Form& Control::Parent() const { return *d_->form; }
+
+bool Control::Enabled() const { return d_->widget && d_->widget->isEnabled(); }
+void Control::SetEnabled(bool enabled) {
+  if (d_->widget) d_->widget->setEnabled(enabled);
+}
+// Visible as the program set it: a control on a hidden form is still
+// "visible".
+bool Control::Visible() const { return d_->widget && !d_->widget->isHidden(); }
+void Control::SetVisible(bool visible) {
+  if (d_->widget) d_->widget->setVisible(visible);
+}
+std::string Control::Tag() const { return d_->tag; }
+void Control::SetTag(std::string tag) { d_->tag = std::move(tag); }
+
+int32_t Control::Left() const { return PixelsToTwipsX(d_->widget->x()); }
+int32_t Control::Top() const { return PixelsToTwipsY(d_->widget->y()); }
+int32_t Control::Width() const { return PixelsToTwipsX(d_->widget->width()); }
+int32_t Control::Height() const { return PixelsToTwipsY(d_->widget->height()); }
+
+void Control::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
+  d_->widget->setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
+                          TwipsToPixelsY(height));
+}
+void Control::Move(int32_t left, int32_t top) {
+  d_->widget->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+}
+
+Font Control::GetFont() const { return FromQFont(d_->widget->font()); }
+void Control::SetFont(const Font& font) { d_->widget->setFont(ToQFont(font)); }
+void Control::SetFontSize(double points) {
+  Font f = GetFont();
+  f.size = points;
+  SetFont(f);
+}
+void Control::SetFontBold(bool bold) {
+  Font f = GetFont();
+  f.bold = bold;
+  SetFont(f);
+}
+
+void Control::SetForeColor(Colour colour) {
+  QPalette p = d_->widget->palette();
+  p.setColor(QPalette::WindowText, ToQColor(colour));
+  p.setColor(QPalette::Text, ToQColor(colour));
+  p.setColor(QPalette::ButtonText, ToQColor(colour));
+  d_->widget->setPalette(p);
+}
+
+void Control::SetBackColor(Colour colour) {
+  QPalette p = d_->widget->palette();
+  p.setColor(QPalette::Base, ToQColor(colour));
+  p.setColor(QPalette::Window, ToQColor(colour));
+  d_->widget->setPalette(p);
+}
+
+void Control::SetMousePointer(MousePointer pointer) {
+  d_->pointer = pointer;
+  if (pointer == MousePointer::Hourglass) {
+    d_->widget->setCursor(Qt::WaitCursor);
+  } else {
+    d_->widget->unsetCursor();
+  }
+}
+MousePointer Control::GetMousePointer() const { return d_->pointer; }
+
+void Control::SetToolTipText(const std::string& text) {
+  d_->widget->setToolTip(QString::fromStdString(text));
+}
+
+void Control::SetFocus() {
+  if (d_->widget) d_->widget->setFocus(Qt::OtherFocusReason);
+}
+bool Control::HasFocus() const { return d_->widget && d_->widget->hasFocus(); }
+
+void Control::ZOrder(int position) {
+  if (position == 1) {
+    d_->widget->lower();
+  } else {
+    d_->widget->raise();
+  }
+}
+
+void Control::SetTabStop(bool tabStop) {
+  d_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+int VirtualKeyOf(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+int ShiftFlagsOf(int modifiers) {
+  int flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= 1;
+  if (modifiers & Qt::ControlModifier) flags |= 2;
+  if (modifiers & Qt::AltModifier) flags |= 4;
+  return flags;
+}
+
+}  // namespace zt::forms

@@ -1,0 +1,64 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_DIALOGSCRIPT_H
+#define PLATFORM_FORMS_DIALOGSCRIPT_H
+
+// Answers for modal windows written in advance, so that code which shows a
+// message box or a modal form runs to its end without anyone at the screen
+// (tests).  While a script is active:
+// - a message box takes the next queued answer, or its first button when
+//   the queue is empty; every box shown is recorded;
+// - a modal form is shown, the next queued action runs on it (pressing
+//   buttons, typing), and Show returns once the form is closed; when the
+//   action leaves it open, it is closed as by its close box.  A modal form
+//   with no queued action is error 5 and the form is not shown;
+// - an input box takes the next queued text (nothing: cancelled).
+// Only one script is active at a time.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zt::forms {
+
+class Form;
+
+struct ShownMessage {
+  std::string text;
+  std::string caption;
+  int style = 0;
+  bool large = false;
+  std::string ownerName;  // "" for none
+  int answer = 0;
+};
+
+class DialogScript {
+ public:
+  DialogScript();
+  ~DialogScript();
+  DialogScript(const DialogScript&) = delete;
+  DialogScript& operator=(const DialogScript&) = delete;
+
+  void AnswerMessage(int answer);
+  void OnModal(std::function<void(Form&)> action);
+  void AnswerInput(std::optional<std::string> text);
+
+  const std::vector<ShownMessage>& Messages() const;
+  // Names of the forms shown modally, in order.
+  const std::vector<std::string>& ModalForms() const;
+  int PendingMessageAnswers() const;
+  int PendingModalActions() const;
+
+  static DialogScript* Active();
+
+  struct Impl;
+  Impl& Internals() { return *d_; }
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_DIALOGSCRIPT_H

@@ -1,0 +1,23 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_DIALOGSCRIPT_P_H
+#define PLATFORM_FORMS_DIALOGSCRIPT_P_H
+
+// Private: how the runtime consumes a DialogScript.
+
+#include <optional>
+#include <string>
+
+#include "platform/forms/dialogscript.h"
+
+namespace zt::forms {
+
+struct MessageBoxRequest;
+
+bool ScriptHasModalAction(DialogScript& script);
+void RunModalAction(DialogScript& script, Form& form);
+int ScriptMessageAnswer(DialogScript& script, const MessageBoxRequest& request, int fallback);
+std::optional<std::string> ScriptInputAnswer(DialogScript& script);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_DIALOGSCRIPT_P_H

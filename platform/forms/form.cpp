@@ -1,0 +1,344 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/core/errors.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/dialogscript_p.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/mdiform_p.h"
+#include "platform/forms/qtconvert_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+
+Form*& LastActivatedForm() {
+  static Form* last = nullptr;
+  return last;
+}
+
+void PressDefaultOrCancel(Form& form, int keyCode) {
+  CommandButton* button = keyCode == 13 ? form.Internals().DefaultButton()
+                                        : form.Internals().CancelButton();
+  // Without such a button the key does nothing.
+  if (button && button->Enabled() && button->Visible()) button->SetValue(true);
+}
+
+// --- the window ---------------------------------------------------------------
+
+FormWindow::FormWindow(Form& f) : QDialog(nullptr), form(f) {
+  client = this;
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  int code = VirtualKeyOf(event->key());
+  const int shift = ShiftFlagsOf(static_cast<int>(event->modifiers()));
+  if (code != 0) zt::Guard(form.Name() + "::Form_KeyDown()", [&] { form.OnKeyDown(code, shift); });
+  if (code == 13 || code == 27) {
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        code == 13 && focused && focused->isEnabled()) {
+      focused->click();
+      return;
+    }
+    PressDefaultOrCancel(form, code);
+    return;
+  }
+  if (code == 0) return;  // swallowed by the form's handler
+  QWidget::keyPressEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The form decides; when it unloads it hides this window itself.
+  event->ignore();
+  if (!form.Internals().unloading) form.Close();
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (QEventLoop* loop = form.Internals().modalLoop) loop->quit();
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && form.Loaded() &&
+      LastActivatedForm() != &form) {
+    LastActivatedForm() = &form;
+    zt::Guard(form.Name() + "::Form_Activate()", [this] { form.OnActivate(); });
+  }
+  return QDialog::event(event);
+}
+
+// --- private state ---------------------------------------------------------------
+
+CommandButton* Form::Impl::DefaultButton() const {
+  for (Control* c : controls) {
+    if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Default()) return b;
+  }
+  return nullptr;
+}
+
+CommandButton* Form::Impl::CancelButton() const {
+  for (Control* c : controls) {
+    if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel()) return b;
+  }
+  return nullptr;
+}
+
+QWidget* Form::Impl::TopWidget() const {
+  if (subWindow) return subWindow;
+  return window;
+}
+
+void Form::Impl::ApplyWindowFlags() {
+  if (mdiParent) return;
+  Qt::WindowFlags flags = Qt::Window;
+  if (border == BorderStyle::None || (!controlBox && window->windowTitle().isEmpty())) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (controlBox && minMax && border == BorderStyle::Sizable) {
+      flags |= Qt::WindowMinMaxButtonsHint;
+    }
+  }
+  if (!showInTaskbar && owner) flags |= Qt::Dialog;
+  if (topmost) flags |= Qt::WindowStaysOnTopHint;
+  const bool wasVisible = window->isVisible();
+  QEventLoop* loop = modalLoop;
+  modalLoop = nullptr;  // the flag change hides and re-shows the window
+  window->setWindowFlags(flags);
+  if (border != BorderStyle::Sizable) {
+    window->setFixedSize(window->size());
+  } else {
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  if (wasVisible) window->show();
+  modalLoop = loop;
+}
+
+void Form::Impl::PlaceOnScreen() {
+  if (positioned || mdiParent) return;
+  positioned = true;
+  QRect area;
+  if (startUp == StartUpPosition::CenterOwner && owner && owner->Visible()) {
+    area = owner->Internals().TopWidget()->frameGeometry();
+  } else if (startUp != StartUpPosition::Manual) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  }
+  if (area.isValid()) {
+    QRect r = window->frameGeometry();
+    r.moveCenter(area.center());
+    window->move(r.topLeft());
+  }
+}
+
+// --- Form ---------------------------------------------------------------------
+
+Form::Form(std::string name) : d_(std::make_unique<Impl>()) {
+  Runtime::Start();
+  d_->self = this;
+  d_->name = std::move(name);
+  d_->window = new FormWindow(*this);
+  d_->window->setObjectName(QString::fromStdString(d_->name));
+  d_->window->setModal(false);
+}
+
+Form::~Form() {
+  if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
+  if (d_->modalLoop) d_->modalLoop->quit();
+  d_->owned.clear();
+  if (d_->mdiParent) std::erase(d_->mdiParent->MdiInternals().children, this);
+  QWidget* top = d_->TopWidget();
+  if (top != d_->window) delete top;  // the MDI frame takes the window with it
+  else delete d_->window;
+}
+
+const std::string& Form::Name() const { return d_->name; }
+
+void Form::Keep(std::unique_ptr<Component> component) { d_->owned.push_back(std::move(component)); }
+
+void Form::SetBorderStyle(BorderStyle style) {
+  d_->border = style;
+  d_->ApplyWindowFlags();
+}
+void Form::SetControlBox(bool on) {
+  d_->controlBox = on;
+  d_->ApplyWindowFlags();
+}
+void Form::SetMinMaxButtons(bool on) {
+  d_->minMax = on;
+  d_->ApplyWindowFlags();
+}
+void Form::SetShowInTaskbar(bool on) { d_->showInTaskbar = on; }
+void Form::SetStartUpPosition(StartUpPosition position) { d_->startUp = position; }
+void Form::SetFont(const Font& font) {
+  d_->font = font;
+  d_->window->setFont(ToQFont(font));
+}
+Font Form::GetFont() const { return d_->font; }
+
+std::string Form::Caption() const { return d_->window->windowTitle().toStdString(); }
+void Form::SetCaption(const std::string& caption) {
+  const bool hadTitle = !d_->window->windowTitle().isEmpty();
+  d_->window->setWindowTitle(QString::fromStdString(caption));
+  if (hadTitle != !caption.empty() && !d_->controlBox) d_->ApplyWindowFlags();
+}
+
+int32_t Form::Left() const { return PixelsToTwipsX(d_->TopWidget()->x()); }
+int32_t Form::Top() const { return PixelsToTwipsY(d_->TopWidget()->y()); }
+int32_t Form::Width() const { return PixelsToTwipsX(d_->window->width()); }
+int32_t Form::Height() const { return PixelsToTwipsY(d_->window->height()); }
+
+void Form::Move(int32_t left, int32_t top) {
+  d_->positioned = true;
+  d_->TopWidget()->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+}
+
+void Form::Resize(int32_t width, int32_t height) {
+  const QSize size(TwipsToPixelsX(width), TwipsToPixelsY(height));
+  if (d_->border != BorderStyle::Sizable) d_->window->setFixedSize(size);
+  else d_->window->resize(size);
+}
+
+bool Form::Enabled() const { return d_->window->isEnabled(); }
+void Form::SetEnabled(bool enabled) { d_->window->setEnabled(enabled); }
+
+void Form::SetMousePointer(MousePointer pointer) {
+  d_->pointer = pointer;
+  if (pointer == MousePointer::Hourglass) d_->window->setCursor(Qt::WaitCursor);
+  else d_->window->unsetCursor();
+}
+MousePointer Form::GetMousePointer() const { return d_->pointer; }
+
+void Form::SetTopmost(bool topmost) {
+  if (d_->topmost == topmost) return;
+  d_->topmost = topmost;
+  // Qt hides a shown window to change its flags; the modal loop waits on
+  // while the window is shown again.
+  const bool wasVisible = d_->window->isVisible();
+  d_->window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);  // hides a shown window
+  if (wasVisible) d_->window->show();
+}
+bool Form::Topmost() const { return d_->topmost; }
+
+void Form::Load() {
+  if (d_->loaded) return;
+  d_->loaded = true;
+  d_->positioned = false;
+  zt::Guard(d_->name + "::Form_Load()", [this] { OnLoad(); });
+}
+
+bool Form::Loaded() const { return d_->loaded; }
+
+void Form::Show(bool modal, Form* owner) {
+  if (modal && d_->modal) Raise(400, "Form already displayed; can't show modally");
+  if (modal && d_->window->isVisible()) {
+    Raise(400, "Form already displayed; can't show modally");
+  }
+  DialogScript* script = DialogScript::Active();
+  if (modal && script && !ScriptHasModalAction(*script)) {
+    Raise(zt::errnum::kInvalidCall, "No scripted answer for the modal form " + d_->name);
+  }
+  Load();
+  if (!d_->loaded) return;  // Load unloaded it again
+  if (owner != d_->owner) {
+    d_->owner = owner;
+    QWidget* parent = owner ? owner->Internals().TopWidget() : nullptr;
+    d_->window->setParent(parent, d_->window->windowFlags());
+  }
+  d_->ApplyWindowFlags();
+  d_->window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  d_->PlaceOnScreen();
+  d_->TopWidget()->show();
+  Activate();
+  if (!modal) return;
+
+  d_->modal = true;
+  if (script) {
+    // What the window system would deliver first: activation and focus.
+    QApplication::processEvents();
+    RunModalAction(*script, *this);
+    if (d_->window->isVisible()) Close();
+    if (d_->window->isVisible()) Hide();
+  } else {
+    QEventLoop loop;
+    d_->modalLoop = &loop;
+    while (d_->window->isVisible()) loop.exec(QEventLoop::DialogExec);
+    d_->modalLoop = nullptr;
+  }
+  d_->modal = false;
+  d_->window->setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() {
+  d_->TopWidget()->hide();
+  if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
+}
+
+bool Form::Visible() const { return d_->window->isVisible(); }
+bool Form::ShownModally() const { return d_->modal; }
+
+namespace {
+// Asks QueryUnload with the reason, then hides the window and fires Unload.
+bool UnloadForm(Form& form, int mode) {
+  Form::Impl& d = form.Internals();
+  if (!d.loaded) {
+    form.Hide();
+    return true;
+  }
+  bool cancel = false;
+  zt::Guard(d.name + "::Form_QueryUnload()", [&] { form.OnQueryUnload(cancel, mode); });
+  if (cancel) return false;
+  d.unloading = true;
+  form.Hide();
+  zt::Guard(d.name + "::Form_Unload()", [&] { form.OnUnload(); });
+  d.loaded = false;
+  d.unloading = false;
+  return true;
+}
+}  // namespace
+
+bool Form::Unload() { return UnloadForm(*this, kUnloadFromCode); }
+bool Form::Close() { return UnloadForm(*this, kUnloadFromControlMenu); }
+
+void Form::Refresh() {
+  d_->window->repaint();
+}
+
+void Form::Activate() {
+  QWidget* top = d_->TopWidget();
+  if (QGuiApplication::platformName() != "offscreen") top->raise();  // it has no stacking
+  top->activateWindow();
+  if (LastActivatedForm() != this && d_->loaded) {
+    LastActivatedForm() = this;
+    zt::Guard(d_->name + "::Form_Activate()", [this] { OnActivate(); });
+  }
+}
+
+Form* Form::Owner() const { return d_->owner; }
+
+bool Form::IsMdiChild() const { return d_->mdiParent != nullptr; }
+
+const std::vector<Control*>& Form::Controls() const { return d_->controls; }
+
+Control* Form::FindControl(const std::string& name) const {
+  for (Control* c : d_->controls) {
+    if (QString::fromStdString(c->Name()).compare(QString::fromStdString(name),
+                                                  Qt::CaseInsensitive) == 0) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace zt::forms

@@ -1,0 +1,120 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_FORM_H
+#define PLATFORM_FORMS_FORM_H
+
+// A window of the program.  A form is loaded (its window exists and Load
+// has run) by its first Show or by Load; Unload closes it and fires Unload,
+// after which it may be loaded again.  Controls are made with Add and live
+// as long as the form object.
+//
+// Show(true) is modal: it returns once the form is hidden or unloaded.  A
+// form already shown modally cannot be shown modally again (error 400).
+// Closing by the window's close box asks QueryUnload (mode 0), which may
+// cancel; Esc presses the cancel button and Enter the default button.
+//
+// Width and Height are the window's inside (client) size in twips.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace zt::forms {
+
+enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+enum class StartUpPosition { Manual = 0, CenterOwner = 1, CenterScreen = 2 };
+
+// Why a form is asked to unload (QueryUnload).
+inline constexpr int kUnloadFromControlMenu = 0;  // close box, window manager
+inline constexpr int kUnloadFromCode = 1;
+
+class MdiForm;
+
+class Form {
+ public:
+  explicit Form(std::string name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& Name() const;
+
+  template <typename T, typename... Args>
+  T& Add(std::string name, Args&&... args) {
+    auto control = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
+    T& ref = *control;
+    Keep(std::move(control));
+    return ref;
+  }
+
+  // Design-time properties (set before the first Show).
+  void SetBorderStyle(BorderStyle style);
+  void SetControlBox(bool on);
+  void SetMinMaxButtons(bool on);
+  void SetShowInTaskbar(bool on);
+  void SetStartUpPosition(StartUpPosition position);
+  void SetFont(const Font& font);  // the default font of controls added later
+  Font GetFont() const;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  int32_t Left() const;
+  int32_t Top() const;
+  int32_t Width() const;
+  int32_t Height() const;
+  void Move(int32_t left, int32_t top);
+  void Resize(int32_t width, int32_t height);
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+  void SetMousePointer(MousePointer pointer);
+  MousePointer GetMousePointer() const;
+  void SetTopmost(bool topmost);
+  bool Topmost() const;
+
+  // Loads the form (creating its window and firing Load) unless loaded.
+  void Load();
+  bool Loaded() const;
+  // Shows the form; owner (optional) keeps it above that form.
+  void Show(bool modal = false, Form* owner = nullptr);
+  void Hide();
+  bool Visible() const;
+  bool ShownModally() const;
+  // Asks QueryUnload (mode kUnloadFromCode) and unloads; true when unloaded.
+  bool Unload();
+  // Asks QueryUnload as the close box does; true when the form unloaded.
+  bool Close();
+  void Refresh();
+  // Makes this form the active window and fires Activate when another was.
+  void Activate();
+  // The owner given to the current Show (null when none).
+  Form* Owner() const;
+
+  // Shows this form as a child window of an MDI parent.
+  void ShowAsMdiChild(MdiForm& parent);
+  bool IsMdiChild() const;
+
+  // Form events; overridden by the concrete form.
+  virtual void OnLoad() {}
+  virtual void OnActivate() {}
+  virtual void OnQueryUnload(bool& cancel, int unloadMode) { (void)cancel, (void)unloadMode; }
+  virtual void OnUnload() {}
+  virtual void OnKeyDown(int& keyCode, int shift) { (void)keyCode, (void)shift; }
+
+  // The controls in the order they were added (tab order).
+  const std::vector<Control*>& Controls() const;
+  Control* FindControl(const std::string& name) const;
+
+  struct Impl;
+  Impl& Internals() const { return *d_; }
+
+ private:
+  void Keep(std::unique_ptr<Component> component);
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_FORM_H

@@ -1,0 +1,102 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_FORM_P_H
+#define PLATFORM_FORMS_FORM_P_H
+
+// Private to platform/forms: the window-system side of forms and controls.
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+
+class QEventLoop;
+class QMdiSubWindow;
+
+namespace zt::forms {
+
+struct Control::Impl {
+  Form* form = nullptr;
+  std::string name;
+  QPointer<QWidget> widget;
+  std::string tag;
+  MousePointer pointer = MousePointer::Default;
+  Control* self = nullptr;
+};
+
+// Builds a control's Impl around its widget: parents it into the container
+// (a frame, else the form), gives it the form's font and watches its focus
+// and keys.
+std::unique_ptr<Control::Impl> MakeControlImpl(Form& form, std::string name, QWidget* widget,
+                                               Control* container);
+QWidget* ContainerWidget(Form& form, Control* container);
+
+// "<form>::<control>_<event>()", the name failures are reported under.
+std::string EventName(const Control& control, const char* event);
+
+class FormWindow;
+
+struct Form::Impl {
+  Form* self = nullptr;
+  std::string name;
+  FormWindow* window = nullptr;  // owned; deleted with the form
+  std::vector<std::unique_ptr<Component>> owned;
+  std::vector<Control*> controls;
+  Font font;
+  BorderStyle border = BorderStyle::Sizable;
+  bool controlBox = true;
+  bool minMax = true;
+  bool showInTaskbar = true;
+  StartUpPosition startUp = StartUpPosition::Manual;
+  bool positioned = false;
+  bool loaded = false;
+  bool modal = false;
+  bool topmost = false;
+  bool unloading = false;
+  QEventLoop* modalLoop = nullptr;
+  Form* owner = nullptr;
+  MousePointer pointer = MousePointer::Default;
+  MdiForm* mdiParent = nullptr;
+  QPointer<QMdiSubWindow> subWindow;
+
+  CommandButton* DefaultButton() const;
+  CommandButton* CancelButton() const;
+  void ApplyWindowFlags();
+  void PlaceOnScreen();
+  QWidget* TopWidget() const;  // the window, or its MDI frame
+};
+
+// The window behind a form.
+class FormWindow : public QDialog {
+ public:
+  FormWindow(Form& form);
+  Form& form;
+  QWidget* client = nullptr;  // parent of the controls
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool event(QEvent* event) override;
+};
+
+// Windows virtual-key code and shift flags (1 Shift, 2 Ctrl, 4 Alt) of a
+// key event; 0 when the key has none.
+int VirtualKeyOf(int qtKey);
+int ShiftFlagsOf(int qtModifiers);
+
+// Enter presses the form's default button, Esc (27) its cancel button.
+void PressDefaultOrCancel(Form& form, int keyCode);
+
+// The form whose Activate ran last.
+Form*& LastActivatedForm();
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_FORM_P_H

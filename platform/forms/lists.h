@@ -1,0 +1,66 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_LISTS_H
+#define PLATFORM_FORMS_LISTS_H
+
+// Combo boxes and list boxes.  Indexes are 0-based; -1 is "nothing
+// selected".  A sorted list keeps its items in order without regard to
+// case, as items are added.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/forms/control.h"
+
+namespace zt::forms {
+
+enum class ComboStyle { DropDownCombo = 0, DropDownList = 2 };
+
+class ComboBox : public Control {
+ public:
+  ComboBox(Form& form, std::string name, Control* container = nullptr,
+           ComboStyle style = ComboStyle::DropDownCombo, bool sorted = false);
+  ComboStyle Style() const;
+
+  void AddItem(const std::string& item);
+  void RemoveItem(int index);
+  void Clear();
+  int ListCount() const;
+  std::string List(int index) const;  // "" outside the list
+
+  int ListIndex() const;
+  // Fires Click when the index changes (an index outside the list is
+  // error 380, "Invalid property value").
+  void SetListIndex(int index);
+
+  // The edit field's text (the selected item for a drop-down list).
+  std::string Text() const;
+  // Fires Change when the edit field's text differs.
+  void SetText(const std::string& text);
+  std::size_t SelStart() const;
+  std::size_t SelLength() const;
+  void SetSelection(std::size_t start, std::size_t length);
+
+  std::function<void()> Click;
+  std::function<void()> Change;
+};
+
+class ListBox : public Control {
+ public:
+  ListBox(Form& form, std::string name, Control* container = nullptr, bool sorted = false);
+  void AddItem(const std::string& item);
+  void RemoveItem(int index);
+  void Clear();
+  int ListCount() const;
+  std::string List(int index) const;
+  int ListIndex() const;
+  void SetListIndex(int index);  // fires Click when it changes
+  std::string Text() const;      // the selected item
+
+  std::function<void()> Click;
+  std::function<void()> DblClick;
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_LISTS_H

@@ -1,0 +1,92 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/mdiform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/forms/form_p.h"
+#include "platform/forms/mdiform_p.h"
+
+namespace zt::forms {
+
+MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<MdiImpl>()) {
+  FormWindow* window = Internals().window;
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_->area = new QMdiArea(window);
+  layout->addWidget(m_->area);
+}
+
+MdiForm::~MdiForm() {
+  // Children still shown leave the area before it goes.
+  for (Form* child : m_->children) {
+    Form::Impl& d = child->Internals();
+    if (d.subWindow) {
+      d.window->setParent(nullptr);
+      delete d.subWindow.data();
+    }
+    d.mdiParent = nullptr;
+  }
+}
+
+std::vector<Form*> MdiForm::Children() const {
+  std::vector<Form*> shown;
+  for (Form* child : m_->children) {
+    if (child->Visible()) shown.push_back(child);
+  }
+  return shown;
+}
+
+Form* MdiForm::ActiveChild() const {
+  QMdiSubWindow* active = m_->area->activeSubWindow();
+  for (Form* child : m_->children) {
+    if (child->Internals().subWindow == active && active) return child;
+  }
+  return nullptr;
+}
+
+void MdiForm::ArrangeChildren(Arrange how) {
+  QMdiArea* area = m_->area;
+  const auto subs = area->subWindowList();
+  switch (how) {
+    case Arrange::Cascade: area->cascadeSubWindows(); break;
+    case Arrange::TileHorizontal:
+    case Arrange::TileVertical: {
+      // Side by side (vertical) or one above the other (horizontal).
+      const int n = static_cast<int>(subs.size());
+      if (n == 0) break;
+      const QSize size = area->viewport()->size();
+      for (int i = 0; i < n; ++i) {
+        if (how == Arrange::TileVertical) {
+          subs[i]->setGeometry(i * size.width() / n, 0, size.width() / n, size.height());
+        } else {
+          subs[i]->setGeometry(0, i * size.height() / n, size.width(), size.height() / n);
+        }
+      }
+      break;
+    }
+    case Arrange::ArrangeIcons: area->tileSubWindows(); break;
+  }
+}
+
+void Form::ShowAsMdiChild(MdiForm& parent) {
+  Load();
+  if (!d_->loaded) return;
+  auto& m = parent.MdiInternals();
+  if (!d_->subWindow) {
+    d_->mdiParent = &parent;
+    d_->subWindow = m.area->addSubWindow(d_->window);
+    if (std::find(m.children.begin(), m.children.end(), this) == m.children.end()) {
+      m.children.push_back(this);
+    }
+  }
+  d_->window->show();
+  d_->subWindow->show();
+  m.area->setActiveSubWindow(d_->subWindow);
+  Activate();
+}
+
+}  // namespace zt::forms

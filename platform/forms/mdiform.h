@@ -1,0 +1,35 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_MDIFORM_H
+#define PLATFORM_FORMS_MDIFORM_H
+
+// The MDI parent: a main window whose client area holds child forms.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace zt::forms {
+
+enum class Arrange { Cascade = 0, TileHorizontal = 1, TileVertical = 2, ArrangeIcons = 3 };
+
+class MdiForm : public Form {
+ public:
+  explicit MdiForm(std::string name);
+  ~MdiForm() override;
+  // The children in the order they were shown; the active one (or null).
+  std::vector<Form*> Children() const;
+  Form* ActiveChild() const;
+  void ArrangeChildren(Arrange how);
+
+  struct MdiImpl;
+  MdiImpl& MdiInternals() const { return *m_; }
+
+ private:
+  std::unique_ptr<MdiImpl> m_;
+};
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_MDIFORM_H

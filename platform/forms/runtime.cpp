@@ -1,0 +1,130 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/runtime.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/eventloop.h"
+
+namespace zt::forms {
+namespace {
+
+// Drives the platform core's UI loop from Qt's: a post wakes a queued run,
+// the next timer deadline arms a single-shot Qt timer.
+class QtWaker final : public QObject, public zt::Waker {
+ public:
+  explicit QtWaker(zt::EventLoop& loop) : loop_(loop) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    // A Qt timer may still fire a little early; then nothing is due yet and
+    // the loop would not ask again, so the next deadline is armed here.
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      loop_.RunPending();
+      Arm(loop_.NextDeadline());
+    });
+  }
+  void Wake() override {
+    QMetaObject::invokeMethod(this, [this] { loop_.RunPending(); }, Qt::QueuedConnection);
+  }
+  void ScheduleAt(int64_t clockMs) override {
+    QMetaObject::invokeMethod(
+        this,
+        [this, clockMs] { Arm(clockMs); }, Qt::QueuedConnection);
+  }
+
+ private:
+  // UI thread only.
+  void Arm(int64_t clockMs) {
+    if (clockMs < 0) {
+      timer_.stop();
+      return;
+    }
+    const int64_t wait = clockMs - loop_.GetClock().NowMs();
+    timer_.start(static_cast<int>(std::clamp<int64_t>(wait, 0, 24 * 3600 * 1000)));
+  }
+
+  zt::EventLoop& loop_;
+  QTimer timer_;
+};
+
+int gArgc = 1;
+char gArg0[] = "zandrel-tessaly";
+char* gArgv[] = {gArg0, nullptr};
+// Both live until the process ends: destroying them among the static
+// destructors, after Qt's own, would crash the exit.
+QApplication* gApp = nullptr;
+QtWaker* gWaker = nullptr;
+
+double Dpi(bool horizontal) {
+  if (!QGuiApplication::instance()) return 96.0;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return 96.0;
+  const double dpi = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+  return dpi > 0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+void Runtime::Start(int& argc, char** argv) {
+  if (QApplication::instance()) return;
+  gApp = new QApplication(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  zt::EventLoop& loop = zt::EventLoop::Ui();
+  gWaker = new QtWaker(loop);
+  loop.SetWaker(gWaker);
+}
+
+void Runtime::Start() { Start(gArgc, gArgv); }
+
+bool Runtime::Started() { return QApplication::instance() != nullptr; }
+
+int Runtime::Run() { return Started() ? QApplication::exec() : 0; }
+
+void Runtime::Quit(int code) {
+  if (Started()) QApplication::exit(code);
+}
+
+void Runtime::DoEvents() {
+  if (Started()) QApplication::processEvents();
+  zt::EventLoop::Ui().RunPending();
+}
+
+int Runtime::TwipsPerPixelX() { return static_cast<int>(std::lround(1440.0 / Dpi(true))); }
+int Runtime::TwipsPerPixelY() { return static_cast<int>(std::lround(1440.0 / Dpi(false))); }
+
+int32_t Runtime::ScreenWidthTwips() {
+  const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  return PixelsToTwipsX(screen ? screen->geometry().width() : 1024);
+}
+
+int32_t Runtime::ScreenHeightTwips() {
+  const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  return PixelsToTwipsY(screen ? screen->geometry().height() : 768);
+}
+
+int Runtime::ScreenWidthPixels() {
+  const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->geometry().width() : 1024;
+}
+
+int Runtime::ScreenColourDepth() {
+  const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  return screen ? screen->depth() : 24;
+}
+
+int TwipsToPixelsX(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(true) / 1440.0)); }
+int TwipsToPixelsY(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(false) / 1440.0)); }
+int32_t PixelsToTwipsX(int pixels) {
+  return static_cast<int32_t>(std::lround(pixels * 1440.0 / Dpi(true)));
+}
+int32_t PixelsToTwipsY(int pixels) {
+  return static_cast<int32_t>(std::lround(pixels * 1440.0 / Dpi(false)));
+}
+
+}  // namespace zt::forms

@@ -1,0 +1,50 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_RUNTIME_H
+#define PLATFORM_FORMS_RUNTIME_H
+
+// The forms runtime: one windowing application per process, on the user
+// interface thread.  Start creates it (Qt Widgets behind the scenes) and
+// makes it drive zt::EventLoop::Ui(), so posted calls and timers of the
+// platform core run inside the window system's loop.
+//
+// Geometry that the program states is in twips: 1440 per logical inch, so
+// a pixel is 1440 / logical dpi twips (15 at 96 dpi).
+
+#include <cstdint>
+
+namespace zt::forms {
+
+class Runtime {
+ public:
+  // Creates the application when none exists; argc/argv must outlive it.
+  // Later calls do nothing.
+  static void Start(int& argc, char** argv);
+  // Starts with an empty command line (tests, tools).
+  static void Start();
+  static bool Started();
+
+  // Runs the window system's loop until Quit.
+  static int Run();
+  static void Quit(int code = 0);
+
+  // "Let pending events run": window events, posted calls, due timers.
+  static void DoEvents();
+
+  static int TwipsPerPixelX();
+  static int TwipsPerPixelY();
+  static int32_t ScreenWidthTwips();
+  static int32_t ScreenHeightTwips();
+  static int ScreenWidthPixels();
+  // Bits per pixel of the screen.
+  static int ScreenColourDepth();
+};
+
+// Twips <-> pixels with the screen's logical dpi (rounded to nearest).
+int TwipsToPixelsX(int32_t twips);
+int TwipsToPixelsY(int32_t twips);
+int32_t PixelsToTwipsX(int pixels);
+int32_t PixelsToTwipsY(int pixels);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_RUNTIME_H

@@ -1,0 +1,155 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/form.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/treeview.h"
+#include "platform/forms/userinput.h"
+
+namespace zt::forms {
+namespace {
+
+// Setting a value from code fires the same event as the user's change,
+// once per change, and not when nothing changes.
+TEST(ControlsTest, CodeChangesFireClickOrChange) {
+  Form f("frmTest");
+  auto& chk = f.Add<CheckBox>("chk");
+  auto& opt1 = f.Add<OptionButton>("opt1");
+  auto& opt2 = f.Add<OptionButton>("opt2");
+  auto& txt = f.Add<TextBox>("txt");
+  auto& combo = f.Add<ComboBox>("combo", nullptr, ComboStyle::DropDownList);
+  auto& list = f.Add<ListBox>("lst");
+  std::vector<std::string> fired;
+  chk.Click = [&] { fired.push_back("chk " + std::to_string(chk.Value())); };
+  opt1.Click = [&] { fired.push_back("opt1"); };
+  opt2.Click = [&] { fired.push_back("opt2"); };
+  txt.Change = [&] { fired.push_back("txt " + txt.Text()); };
+  combo.Click = [&] { fired.push_back("combo " + combo.Text()); };
+  list.Click = [&] { fired.push_back("lst " + list.Text()); };
+  combo.AddItem("Disabled");
+  combo.AddItem("Enabled");
+  list.AddItem("a");
+  list.AddItem("b");
+  EXPECT_TRUE(fired.empty());  // adding items fires nothing
+
+  chk.SetValue(1);
+  chk.SetValue(1);
+  opt1.SetValue(true);
+  opt2.SetValue(true);
+  txt.SetText("x");
+  txt.SetText("x");
+  combo.SetListIndex(1);
+  combo.SetListIndex(1);
+  list.SetListIndex(0);
+  chk.SetValue(0);
+  const std::vector<std::string> want = {"chk 1", "opt1", "opt2", "txt x", "combo Enabled",
+                                         "lst a", "chk 0"};
+  EXPECT_EQ(fired, want);
+  EXPECT_FALSE(opt1.Value());
+}
+
+TEST(ControlsTest, SortedComboAndBadIndex) {
+  Form f("frmTest");
+  auto& combo = f.Add<ComboBox>("txtUserName", nullptr, ComboStyle::DropDownCombo, true);
+  for (const char* name : {"TOM", "anna", "Bert"}) combo.AddItem(name);
+  EXPECT_EQ(combo.List(0), "anna");
+  EXPECT_EQ(combo.List(1), "Bert");
+  EXPECT_EQ(combo.List(2), "TOM");
+  EXPECT_EQ(combo.Text(), "");
+  EXPECT_EQ(combo.ListIndex(), -1);
+  try {
+    combo.SetListIndex(3);
+    FAIL() << "no error";
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(e.Number(), 380);
+  }
+  combo.SetText("  bert ");
+  combo.SetSelection(0, 3);
+  EXPECT_EQ(combo.SelStart(), 0u);
+  EXPECT_EQ(combo.SelLength(), 3u);
+}
+
+TEST(ControlsTest, UserActionsReachOnlyEnabledControls) {
+  Form f("frmTest");
+  auto& cmd = f.Add<CommandButton>("cmd");
+  auto& chk = f.Add<CheckBox>("chk");
+  auto& combo = f.Add<ComboBox>("combo");
+  int clicks = 0;
+  cmd.Click = [&] { ++clicks; };
+  f.Show();
+  EXPECT_TRUE(user::Press(cmd));
+  cmd.SetEnabled(false);
+  EXPECT_FALSE(user::Press(cmd));
+  cmd.SetValue(true);  // pressed from code, as the original allowed
+  EXPECT_EQ(clicks, 2);
+  user::Press(chk);
+  EXPECT_EQ(chk.Value(), 1);
+  std::vector<std::string> changes;
+  combo.Change = [&] { changes.push_back(combo.Text()); };
+  user::Type(combo, "ab");
+  EXPECT_EQ(changes, (std::vector<std::string>{"a", "ab"}));
+  f.Hide();
+}
+
+TEST(ControlsTest, TreeViewNodesAndClicks) {
+  Form f("frmTest");
+  auto& tree = f.Add<TreeView>("tvCategories");
+  std::vector<int> clicks;
+  tree.NodeClick = [&](int i) { clicks.push_back(i); };
+  EXPECT_EQ(tree.AddNode("reading", "Reading"), 1);
+  EXPECT_EQ(tree.AddNode("writing", "Writing"), 2);
+  tree.SelectNode(2);
+  EXPECT_EQ(tree.SelectedIndex(), 2);
+  EXPECT_TRUE(clicks.empty());
+  user::ClickNode(tree, 1);
+  EXPECT_EQ(clicks, std::vector<int>{1});
+  EXPECT_EQ(tree.NodeKey(1), "reading");
+  EXPECT_EQ(tree.NodeText(3), "");
+}
+
+TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  EventLoop::SetUi(&loop);
+  {
+    Form f("frmTest");
+    auto& tmr = f.Add<Timer>("tmrPoll");
+    int ticks = 0;
+    tmr.Tick = [&] { ++ticks; };
+    tmr.SetInterval(5000);
+    loop.AdvanceTime(14999);
+    EXPECT_EQ(ticks, 2);
+    tmr.SetEnabled(false);
+    loop.AdvanceTime(10000);
+    EXPECT_EQ(ticks, 2);
+  }
+  loop.AdvanceTime(10000);  // the form's timer went with it
+  EventLoop::SetUi(nullptr);
+}
+
+TEST(ControlsTest, FontsAndMultiLineText) {
+  Form f("frmTest");
+  f.SetFont({"Times New Roman", 14.25});
+  auto& lbl = f.Add<Label>("lbl");
+  EXPECT_EQ(lbl.GetFont().name, "Times New Roman");
+  EXPECT_DOUBLE_EQ(lbl.GetFont().size, 14.25);
+  lbl.SetFontBold(true);
+  EXPECT_TRUE(lbl.GetFont().bold);
+  auto& txt = f.Add<TextBox>("txt", nullptr, true);
+  txt.SetText("one\r\n\r\ntwo");
+  EXPECT_EQ(txt.Text(), "one\r\n\r\ntwo");
+  txt.SetLocked(true);
+  EXPECT_TRUE(txt.Locked());
+}
+
+}  // namespace
+}  // namespace zt::forms

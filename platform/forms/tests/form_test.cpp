@@ -1,0 +1,195 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/userinput.h"
+
+namespace zt::forms {
+namespace {
+
+// A dialog with OK (default) and Cancel (cancel) that records its events.
+class TestDialog : public Form {
+ public:
+  TestDialog() : Form("frmTest") {
+    SetBorderStyle(BorderStyle::FixedDialog);
+    Resize(4500, 3000);
+    txtName.Move(120, 120, 3000, 315);
+    cmdOK.Move(120, 2000, 1215, 375);
+    cmdOK.SetCaption("&OK");
+    cmdOK.SetDefault(true);
+    cmdCancel.Move(1500, 2000, 1215, 375);
+    cmdCancel.SetCaption("&Cancel");
+    cmdCancel.SetCancel(true);
+    cmdOK.Click = [this] {
+      events.push_back("OK");
+      Unload();
+    };
+    cmdCancel.Click = [this] {
+      events.push_back("Cancel");
+      Unload();
+    };
+    txtName.GotFocus = [this] { events.push_back("txtName.GotFocus"); };
+  }
+  void OnLoad() override { events.push_back("Load"); }
+  void OnActivate() override { events.push_back("Activate"); }
+  void OnQueryUnload(bool& cancel, int mode) override {
+    events.push_back("QueryUnload " + std::to_string(mode));
+    cancel = refuseUnload;
+  }
+  void OnUnload() override { events.push_back("Unload"); }
+
+  TextBox& txtName = Add<TextBox>("txtName");
+  CommandButton& cmdOK = Add<CommandButton>("cmdOK");
+  CommandButton& cmdCancel = Add<CommandButton>("cmdCancel");
+  std::vector<std::string> events;
+  bool refuseUnload = false;
+};
+
+TEST(FormTest, GeometryRoundTripsInTwips) {
+  TestDialog f;
+  const int tpp = Runtime::TwipsPerPixelX();
+  ASSERT_GT(tpp, 0);
+  EXPECT_EQ(f.Width(), 4500 / tpp * tpp);
+  EXPECT_EQ(f.txtName.Left(), 120);
+  EXPECT_EQ(f.txtName.Width(), 3000);
+  EXPECT_NEAR(f.cmdOK.Top(), 2000, tpp);  // whole pixels
+  EXPECT_EQ(PixelsToTwipsX(TwipsToPixelsX(1440)), 1440);
+}
+
+// Each way of closing a modal dialog ends Show, and each runs the button
+// or the QueryUnload the user would have run.
+TEST(FormTest, ModalDialogClosesByEachRoute) {
+  struct Case {
+    const char* name;
+    std::function<void(TestDialog&)> act;
+    std::vector<std::string> tail;
+  };
+  const std::vector<Case> cases = {
+      {"OK button", [](TestDialog& f) { user::Press(f.cmdOK); }, {"OK", "QueryUnload 1", "Unload"}},
+      {"Enter", [](TestDialog& f) { user::PressKey(f, 13); }, {"OK", "QueryUnload 1", "Unload"}},
+      {"Esc", [](TestDialog& f) { user::PressKey(f, 27); },
+       {"Cancel", "QueryUnload 1", "Unload"}},
+      {"close box", [](TestDialog& f) { user::CloseBox(f); }, {"QueryUnload 0", "Unload"}},
+      {"nothing done", [](TestDialog&) {}, {"QueryUnload 0", "Unload"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDialog f;
+    DialogScript script;
+    script.OnModal([&](Form&) { c.act(f); });
+    f.Show(true);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(f.Loaded());
+    ASSERT_GE(f.events.size(), 2u + c.tail.size());
+    EXPECT_EQ(f.events[0], "Load");
+    EXPECT_EQ(f.events[1], "Activate");
+    const std::vector<std::string> tail(f.events.end() - c.tail.size(), f.events.end());
+    EXPECT_EQ(tail, c.tail);
+  }
+}
+
+TEST(FormTest, DisabledDefaultButtonIgnoresEnterAndPress) {
+  TestDialog f;
+  DialogScript script;
+  script.OnModal([&](Form&) {
+    f.cmdOK.SetEnabled(false);
+    EXPECT_FALSE(user::Press(f.cmdOK));
+    user::PressKey(f, 13);
+    EXPECT_TRUE(f.Visible());
+    user::Press(f.cmdCancel);
+  });
+  f.Show(true);
+  EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "OK"), 0);
+  EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "Cancel"), 1);
+}
+
+TEST(FormTest, QueryUnloadCanRefuseTheCloseBox) {
+  TestDialog f;
+  DialogScript script;
+  script.OnModal([&](Form&) {
+    f.refuseUnload = true;
+    user::CloseBox(f);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.Loaded());
+    f.refuseUnload = false;
+    user::CloseBox(f);
+  });
+  f.Show(true);
+  EXPECT_FALSE(f.Loaded());
+}
+
+TEST(FormTest, ModalFormCannotBeShownTwice) {
+  TestDialog f;
+  DialogScript script;
+  int error = 0;
+  script.OnModal([&](Form&) {
+    try {
+      f.Show(true);
+    } catch (const zt::Error& e) {
+      error = e.Number();
+    }
+  });
+  f.Show(true);
+  EXPECT_EQ(error, 400);
+}
+
+TEST(FormTest, UnscriptedModalFailsInsteadOfBlocking) {
+  TestDialog f;
+  DialogScript script;
+  EXPECT_THROW(f.Show(true), zt::Error);
+  EXPECT_FALSE(f.Visible());
+}
+
+TEST(FormTest, ScriptTypesIntoBoxAndFocusFires) {
+  TestDialog f;
+  DialogScript script;
+  std::string typed;
+  script.OnModal([&](Form&) {
+    user::Type(f.txtName, "anna");
+    typed = f.txtName.Text();
+    user::Press(f.cmdOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(typed, "anna");
+  EXPECT_NE(std::find(f.events.begin(), f.events.end(), "txtName.GotFocus"), f.events.end());
+}
+
+TEST(FormTest, FailingHandlerIsReportedUnderItsName) {
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  TestDialog f;
+  f.cmdOK.Click = [] { throw zt::Error(13, "Type mismatch"); };
+  f.cmdOK.SetValue(true);
+  zt::SetReporter(nullptr);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "frmTest::cmdOK_Click()");
+}
+
+TEST(FormTest, MdiChildrenLiveInTheParent) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  TestDialog a, b;
+  a.ShowAsMdiChild(frame);
+  b.ShowAsMdiChild(frame);
+  EXPECT_TRUE(a.IsMdiChild());
+  EXPECT_EQ(frame.Children().size(), 2u);
+  EXPECT_EQ(frame.ActiveChild(), &b);
+  frame.ArrangeChildren(Arrange::TileVertical);
+  EXPECT_EQ(a.Top(), b.Top());
+  EXPECT_LT(a.Left(), b.Left());
+  b.Unload();
+  EXPECT_EQ(frame.Children().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zt::forms

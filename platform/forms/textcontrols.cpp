@@ -1,0 +1,147 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/textcontrols.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "platform/forms/form_p.h"
+
+namespace zt::forms {
+namespace {
+
+// Clicks on a label reach the program as its Click.
+class ClickLabel final : public QLabel {
+ public:
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (onClick) onClick();
+  }
+};
+
+QLineEdit* LineOf(const Control& c) { return qobject_cast<QLineEdit*>(c.Internals().widget); }
+QPlainTextEdit* PlainOf(const Control& c) {
+  return qobject_cast<QPlainTextEdit*>(c.Internals().widget);
+}
+
+// The program's line breaks are CR LF (or a lone CR); the box keeps LF.
+QString ToBoxText(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  t.replace("\r\n", "\n");
+  t.replace('\r', '\n');
+  return t;
+}
+
+}  // namespace
+
+Label::Label(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new ClickLabel, container)) {
+  auto* l = static_cast<ClickLabel*>(Internals().widget.data());
+  l->setWordWrap(true);
+  l->setTextFormat(Qt::PlainText);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->onClick = [this] { Fire(Click, "Click"); };
+}
+std::string Label::Caption() const {
+  return static_cast<QLabel*>(Internals().widget.data())->text().toStdString();
+}
+void Label::SetCaption(const std::string& caption) {
+  static_cast<QLabel*>(Internals().widget.data())->setText(ToBoxText(caption));
+}
+void Label::SetAlignment(Alignment alignment) {
+  Qt::Alignment a = Qt::AlignLeft;
+  if (alignment == Alignment::Right) a = Qt::AlignRight;
+  if (alignment == Alignment::Center) a = Qt::AlignHCenter;
+  static_cast<QLabel*>(Internals().widget.data())->setAlignment(a | Qt::AlignTop);
+}
+void Label::SetWordWrap(bool wrap) {
+  static_cast<QLabel*>(Internals().widget.data())->setWordWrap(wrap);
+}
+
+TextBox::TextBox(Form& form, std::string name, Control* container, bool multiLine)
+    : Control(MakeControlImpl(form, std::move(name),
+                              multiLine ? static_cast<QWidget*>(new QPlainTextEdit)
+                                        : static_cast<QWidget*>(new QLineEdit),
+                              container)) {
+  if (QLineEdit* line = LineOf(*this)) {
+    QObject::connect(line, &QLineEdit::textChanged, line, [this] { Fire(Change, "Change"); });
+  } else {
+    QPlainTextEdit* plain = PlainOf(*this);
+    plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plain->setTabChangesFocus(true);
+    QObject::connect(plain, &QPlainTextEdit::textChanged, plain,
+                     [this] { Fire(Change, "Change"); });
+  }
+}
+
+std::string TextBox::Text() const {
+  if (QLineEdit* line = LineOf(*this)) return line->text().toStdString();
+  QString t = PlainOf(*this)->toPlainText();
+  t.replace('\n', "\r\n");
+  return t.toStdString();
+}
+
+void TextBox::SetText(const std::string& text) {
+  const QString t = ToBoxText(text);
+  if (QLineEdit* line = LineOf(*this)) {
+    if (line->text() != t) line->setText(t);
+  } else if (PlainOf(*this)->toPlainText() != t) {
+    PlainOf(*this)->setPlainText(t);
+  }
+}
+
+bool TextBox::MultiLine() const { return LineOf(*this) == nullptr; }
+
+void TextBox::SetLocked(bool locked) {
+  if (QLineEdit* line = LineOf(*this)) line->setReadOnly(locked);
+  else PlainOf(*this)->setReadOnly(locked);
+}
+bool TextBox::Locked() const {
+  if (QLineEdit* line = LineOf(*this)) return line->isReadOnly();
+  return PlainOf(*this)->isReadOnly();
+}
+void TextBox::SetMaxLength(int characters) {
+  if (QLineEdit* line = LineOf(*this)) line->setMaxLength(characters > 0 ? characters : 32767);
+}
+void TextBox::SetVerticalScrollBar(bool on) {
+  if (QPlainTextEdit* plain = PlainOf(*this)) {
+    plain->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  }
+}
+
+std::size_t TextBox::SelStart() const {
+  if (QLineEdit* line = LineOf(*this)) {
+    return static_cast<std::size_t>(line->hasSelectedText() ? line->selectionStart()
+                                                            : line->cursorPosition());
+  }
+  return static_cast<std::size_t>(PlainOf(*this)->textCursor().selectionStart());
+}
+std::size_t TextBox::SelLength() const {
+  if (QLineEdit* line = LineOf(*this)) return static_cast<std::size_t>(line->selectionLength());
+  const QTextCursor c = PlainOf(*this)->textCursor();
+  return static_cast<std::size_t>(c.selectionEnd() - c.selectionStart());
+}
+std::string TextBox::SelText() const {
+  if (QLineEdit* line = LineOf(*this)) return line->selectedText().toStdString();
+  return PlainOf(*this)->textCursor().selectedText().toStdString();
+}
+void TextBox::SetSelection(std::size_t start, std::size_t length) {
+  if (QLineEdit* line = LineOf(*this)) {
+    line->setSelection(static_cast<int>(start), static_cast<int>(length));
+    return;
+  }
+  QTextCursor c = PlainOf(*this)->textCursor();
+  c.setPosition(static_cast<int>(start));
+  c.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
+  PlainOf(*this)->setTextCursor(c);
+}
+void TextBox::SelectAll() {
+  if (QLineEdit* line = LineOf(*this)) line->selectAll();
+  else PlainOf(*this)->selectAll();
+}
+
+}  // namespace zt::forms

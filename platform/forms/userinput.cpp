@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/userinput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/treeview.h"
+
+namespace zt::forms::user {
+namespace {
+
+bool Reachable(const Control& c) {
+  QWidget* w = c.Internals().widget;
+  return w && w->isEnabled() && w->isVisibleTo(w->window());
+}
+
+// A mouse click: the window becomes active, the button takes the focus
+// (GotFocus first, as on the screen), then it is pressed.
+bool Click(Control& c) {
+  if (!Reachable(c)) return false;
+  Focus(c);
+  qobject_cast<QAbstractButton*>(c.Internals().widget)->click();
+  return true;
+}
+
+int QtKeyOf(int code) {
+  static const int keys[] = {
+      Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Shift,  Qt::Key_Control,
+      Qt::Key_Alt,       Qt::Key_Pause,  Qt::Key_Escape, Qt::Key_Space,  Qt::Key_PageUp,
+      Qt::Key_PageDown,  Qt::Key_End,    Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,
+      Qt::Key_Right,     Qt::Key_Down,   Qt::Key_Insert, Qt::Key_Delete};
+  if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
+  if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
+  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
+  for (int key : keys) {
+    if (VirtualKeyOf(key) == code) return key;
+  }
+  return Qt::Key_unknown;
+}
+
+void TypeInto(QWidget* target, const std::string& text) {
+  for (const QChar ch : QString::fromStdString(text)) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(target, &press);
+  }
+}
+
+}  // namespace
+
+void Focus(Control& control) {
+  control.Parent().Activate();
+  control.SetFocus();
+  QApplication::processEvents();
+}
+
+bool Press(CommandButton& button) { return Click(button); }
+bool Press(CheckBox& box) { return Click(box); }
+bool Press(OptionButton& button) { return Click(button); }
+
+void Type(TextBox& box, const std::string& text) {
+  if (!Reachable(box)) return;
+  Focus(box);
+  TypeInto(box.Internals().widget, text);
+}
+
+void Type(ComboBox& box, const std::string& text) {
+  if (!Reachable(box)) return;
+  Focus(box);
+  auto* combo = static_cast<QComboBox*>(box.Internals().widget.data());
+  if (combo->lineEdit()) TypeInto(combo->lineEdit(), text);
+}
+
+void Choose(ComboBox& box, int index) {
+  if (!Reachable(box)) return;
+  auto* combo = static_cast<QComboBox*>(box.Internals().widget.data());
+  if (index < 0 || index >= combo->count()) return;
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+void ClickNode(TreeView& tree, int index) {
+  if (!Reachable(tree)) return;
+  auto* widget = static_cast<QTreeWidget*>(tree.Internals().widget.data());
+  if (QTreeWidgetItem* item = widget->topLevelItem(index - 1)) widget->setCurrentItem(item);
+}
+
+void PressKey(Form& form, int keyCode, int shift) {
+  FormWindow* window = form.Internals().window;
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  Qt::KeyboardModifiers mods;
+  if (shift & 1) mods |= Qt::ShiftModifier;
+  if (shift & 2) mods |= Qt::ControlModifier;
+  if (shift & 4) mods |= Qt::AltModifier;
+  QKeyEvent press(QEvent::KeyPress, QtKeyOf(keyCode), mods);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, QtKeyOf(keyCode), mods);
+  QApplication::sendEvent(target, &release);
+}
+
+void CloseBox(Form& form) { form.Internals().window->close(); }
+
+}  // namespace zt::forms::user

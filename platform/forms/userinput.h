@@ -1,0 +1,45 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_USERINPUT_H
+#define PLATFORM_FORMS_USERINPUT_H
+
+// What a person at the screen does, done by a program (tests, scripted
+// answers): the same window-system events reach the controls, so a
+// disabled button cannot be pressed and typing fires Change key by key.
+
+#include <string>
+
+namespace zt::forms {
+
+class CheckBox;
+class ComboBox;
+class CommandButton;
+class Control;
+class Form;
+class OptionButton;
+class TextBox;
+class TreeView;
+
+namespace user {
+
+// Clicks the button with the mouse; nothing happens when it is disabled or
+// hidden.  Returns whether the click reached it.
+bool Press(CommandButton& button);
+bool Press(CheckBox& box);
+bool Press(OptionButton& button);
+// Puts the focus on the control, as Tab would.
+void Focus(Control& control);
+// Types text into the box (or the combo's edit field) at its cursor.
+void Type(TextBox& box, const std::string& text);
+void Type(ComboBox& box, const std::string& text);
+// Chooses an item of the list, as the mouse does.
+void Choose(ComboBox& box, int index);
+void ClickNode(TreeView& tree, int index);
+// A key on the form's focused control: Windows key code, shift flags.
+void PressKey(Form& form, int keyCode, int shift = 0);
+// The window's close box.
+void CloseBox(Form& form);
+
+}  // namespace user
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_USERINPUT_H
