@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "outside/prefs/prefdocument.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/errors.h"
 
 namespace zt::prefs {
@@ -56,18 +57,6 @@ bool ReadAll(int fd, std::string& out) {
     if (n == 0) return true;
     out.append(buf, static_cast<std::size_t>(n));
   }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // Keeps a copy of a damaged file for support before it is ever rewritten.
@@ -143,28 +132,6 @@ int LockForWrite(const std::string& path) {
   return -1;
 }
 
-// Writes bytes to a temporary file beside path and renames it over path.
-bool ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
-  const fs::path p(path);
-  std::string tmpl = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmpl.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    return false;
-  }
-  const int dfd = ::open(p.parent_path().empty() ? "." : p.parent_path().c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
-}
-
 template <typename Change>
 bool Modify(const std::string& path, Change change) {
   if (path.empty()) return false;
@@ -175,8 +142,6 @@ bool Modify(const std::string& path, Change change) {
   bool ok = false;
   {
     std::lock_guard<std::mutex> lock(gMutex);
-    struct stat st {};
-    ::fstat(lockFd, &st);
     std::string bytes;
     ::lseek(lockFd, 0, SEEK_SET);
     if (ReadAll(lockFd, bytes)) {
@@ -184,7 +149,7 @@ bool Modify(const std::string& path, Change change) {
       bool changed = change(doc);
       ok = true;
       if (changed) {
-        ok = ReplaceFile(path, doc.Serialize(), st.st_mode & 07777);
+        ok = zt::files::ReplaceFile(path, doc.Serialize()) == zt::files::ReplaceResult::kOk;
         if (ok) {
           if (auto stamp = StampOf(path)) gCache[path] = Cached{*stamp, std::move(doc)};
         } else {
