@@ -1,0 +1,61 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/speech/engines/espeakruntime.h"
+
+#include <espeak-ng/espeak_ng.h>
+
+#include "platform/core/errors.h"
+
+namespace vocalon {
+
+namespace {
+// Room for about a tenth of a second per callback, so the first audio of a
+// long text comes soon and the played position moves in small steps.
+constexpr int kBufferMs = 100;
+constexpr int32_t kEngineError = 5;
+}  // namespace
+
+EspeakRuntime& EspeakRuntime::Get() {
+  static EspeakRuntime runtime;
+  return runtime;
+}
+
+int EspeakRuntime::Initialise(const std::string& dataPath) {
+  if (initialised_ && dataPath == dataPath_) return sampleRate_;
+  // espeak-ng cannot be shut down and started again reliably (its
+  // terminate can hang), so the first data folder that works stays.
+  if (initialised_)
+    throw zt::Error(kEngineError, "The speech engine is already in use with other voice data.");
+  // The status-returning entry points: the classic one prints to stderr
+  // and may end the process when the data is missing.
+  espeak_ng_InitializePath(dataPath.empty() ? nullptr : dataPath.c_str());
+  espeak_ng_ERROR_CONTEXT context = nullptr;
+  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+  espeak_ng_ClearErrorContext(&context);
+  if (status == ENS_OK)
+    status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBufferMs, nullptr);
+  int rate = status == ENS_OK ? espeak_ng_GetSampleRate() : 0;
+  if (rate <= 0) {
+    char reason[256] = "";
+    if (status != ENS_OK) espeak_ng_GetStatusCodeMessage(status, reason, sizeof reason);
+    throw zt::Error(kEngineError,
+                    "The speech engine could not start: its voice data was not found" +
+                        (dataPath.empty() ? std::string() : " in \"" + dataPath + "\"") +
+                        (reason[0] != 0 ? " (" + std::string(reason) + ")." : std::string(".")));
+  }
+  initialised_ = true;
+  dataPath_ = dataPath;
+  voice_.clear();
+  sampleRate_ = rate;
+  return rate;
+}
+
+void EspeakRuntime::SelectVoice(const std::string& name) {
+  if (name == voice_) return;
+  if (name.empty() || espeak_SetVoiceByName(name.c_str()) != EE_OK) {
+    voice_.clear();
+    throw zt::Error(kEngineError, "The voice \"" + name + "\" could not be loaded.");
+  }
+  voice_ = name;
+}
+
+}  // namespace vocalon

@@ -1,0 +1,171 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/audio/audiooutput.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <thread>
+
+#include "platform/audio/pcmqueue.h"
+#include "platform/core/errors.h"
+
+namespace zt::audio {
+namespace {
+
+// Small device buffers keep the played position fine-grained (about 12 ms
+// at 22050 Hz), which is what event timing rests on.
+constexpr unsigned long kFramesPerBuffer = 256;
+
+class SilentOutput final : public AudioOutput {
+ public:
+  SilentOutput(int rate, int channels) : AudioOutput(rate, channels, true), queue_(channels) {
+    clock_ = std::thread([this] { Run(); });
+  }
+  ~SilentOutput() override {
+    {
+      std::lock_guard lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    clock_.join();
+  }
+  void Write(const int16_t* samples, std::size_t frames) override {
+    queue_.Push(samples, frames);
+    wake_.notify_all();
+  }
+  void Flush() override { queue_.Clear(); }
+  int64_t Written() const override { return queue_.Written(); }
+  int64_t Played() const override { return queue_.Played(); }
+
+ private:
+  // Consumes queued frames at the sample rate; idle time (nothing queued)
+  // is not owed later, as a sound card does not catch up either.
+  void Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double owed = 0;
+    std::unique_lock lock(mutex_);
+    while (!quit_) {
+      if (queue_.Written() == queue_.Played()) {
+        wake_.wait_for(lock, std::chrono::milliseconds(20));
+        last = Clock::now();
+        owed = 0;
+        continue;
+      }
+      wake_.wait_for(lock, std::chrono::milliseconds(4));
+      auto now = Clock::now();
+      owed += std::chrono::duration<double>(now - last).count() * SampleRate();
+      last = now;
+      auto whole = static_cast<std::size_t>(owed);
+      std::size_t taken = queue_.Skip(whole);
+      owed = taken < whole ? 0 : owed - static_cast<double>(whole);
+    }
+  }
+
+  PcmQueue queue_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+  std::thread clock_;
+};
+
+// The device takes frames some time before they are heard; the played
+// position follows the time each buffer reaches the speaker, so marks are
+// not shown ahead of the voice.
+class PortAudioOutput final : public AudioOutput {
+ public:
+  PortAudioOutput(int rate, int channels) : AudioOutput(rate, channels, false), queue_(channels) {}
+  ~PortAudioOutput() override {
+    if (stream_ != nullptr) {
+      Pa_StopStream(stream_);
+      Pa_CloseStream(stream_);
+    }
+    if (initialised_) Pa_Terminate();
+  }
+  bool Start() {
+    if (Pa_Initialize() != paNoError) return false;
+    initialised_ = true;
+    if (Pa_OpenDefaultStream(&stream_, 0, Channels(), paInt16, SampleRate(), kFramesPerBuffer,
+                             &PortAudioOutput::Callback, this) != paNoError) {
+      stream_ = nullptr;
+      return false;
+    }
+    const PaStreamInfo* info = Pa_GetStreamInfo(stream_);
+    latency_ = info != nullptr ? info->outputLatency : 0;
+    return Pa_StartStream(stream_) == paNoError;
+  }
+  void Write(const int16_t* samples, std::size_t frames) override { queue_.Push(samples, frames); }
+  void Flush() override { queue_.Clear(); }
+  int64_t Written() const override { return queue_.Written(); }
+  int64_t Played() const override {
+    double now = Pa_GetStreamTime(stream_);
+    std::lock_guard lock(heardMutex_);
+    // The newest buffer already reaching the speaker, and how far into it.
+    for (std::size_t i = 0; i < kBuffers; ++i) {
+      const Buffer& b = buffers_[(next_ + kBuffers - 1 - i) % kBuffers];
+      if (b.dac <= now && (b.first > 0 || b.frames > 0)) {
+        auto into = static_cast<int64_t>((now - b.dac) * SampleRate());
+        heard_ = std::max(heard_, b.first + std::min<int64_t>(into, b.frames));
+        break;
+      }
+    }
+    return heard_;  // never goes back, even past a latency longer than the ring
+  }
+
+ private:
+  struct Buffer {
+    double dac = 0;     // stream time when its first frame is heard
+    int64_t first = 0;  // frames taken before it
+    int64_t frames = 0;
+  };
+  static constexpr std::size_t kBuffers = 64;
+
+  static int Callback(const void*, void* out, unsigned long frames,
+                      const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self) {
+    auto* me = static_cast<PortAudioOutput*>(self);
+    int64_t before = me->queue_.Played();
+    auto taken = static_cast<int64_t>(me->queue_.Pop(static_cast<int16_t*>(out), frames, true));
+    // Some hosts give no DAC time; the stream's latency stands in.
+    double dac = time != nullptr && time->outputBufferDacTime > 0
+                     ? time->outputBufferDacTime
+                     : Pa_GetStreamTime(me->stream_) + me->latency_;
+    std::lock_guard lock(me->heardMutex_);
+    me->buffers_[me->next_] = {dac, before, taken};
+    me->next_ = (me->next_ + 1) % kBuffers;
+    return paContinue;
+  }
+
+  PcmQueue queue_;
+  PaStream* stream_ = nullptr;
+  bool initialised_ = false;
+  double latency_ = 0;
+  mutable std::mutex heardMutex_;
+  Buffer buffers_[kBuffers];
+  std::size_t next_ = 0;
+  mutable int64_t heard_ = 0;
+};
+
+bool SilentRequested() {
+  const char* value = std::getenv("ZT_AUDIO");
+  return value != nullptr && std::string_view(value) == "silent";
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::Open(int sampleRate, int channels, Device device) {
+  if (sampleRate < 1000 || sampleRate > 192000 || channels < 1 || channels > 8)
+    throw Error(5, "Unsupported audio format: " + std::to_string(sampleRate) + " Hz, " +
+                       std::to_string(channels) + " channels.");
+  if (device == Device::kDefault && !SilentRequested()) {
+    auto out = std::make_unique<PortAudioOutput>(sampleRate, channels);
+    if (out->Start()) return out;
+  }
+  return std::make_unique<SilentOutput>(sampleRate, channels);
+}
+
+}  // namespace zt::audio

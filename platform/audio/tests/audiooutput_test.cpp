@@ -1,0 +1,74 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/audio/audiooutput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/core/errors.h"
+
+namespace {
+
+using zt::audio::AudioOutput;
+using zt::audio::Device;
+
+bool WaitUntilPlayed(const AudioOutput& out, int64_t frames, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 2) {
+    if (out.Played() >= frames) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+// The silent device must never run ahead of real time: event timing on a
+// machine without a sound card depends on it.
+TEST(SilentOutput, PlaysAtRealTimePaceAndNeverAhead) {
+  auto out = AudioOutput::Open(8000, 1, Device::kSilent);
+  ASSERT_TRUE(out->IsSilent());
+  std::vector<int16_t> pcm(1600, 100);  // 200 ms
+  auto start = std::chrono::steady_clock::now();
+  out->Write(pcm.data(), pcm.size());
+  EXPECT_EQ(out->Written(), 1600);
+  ASSERT_TRUE(WaitUntilPlayed(*out, 1600, 5000));
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(190));
+  EXPECT_EQ(out->Played(), 1600);  // nothing played beyond what was written
+  EXPECT_EQ(out->Queued(), 0);
+}
+
+TEST(SilentOutput, FlushDropsQueuedAndKeepsPositions) {
+  auto out = AudioOutput::Open(8000, 2, Device::kSilent);
+  std::vector<int16_t> pcm(2 * 80000, 1);  // 10 s stereo
+  out->Write(pcm.data(), 80000);
+  ASSERT_TRUE(WaitUntilPlayed(*out, 1, 2000));
+  out->Flush();
+  int64_t played = out->Played();
+  EXPECT_EQ(out->Written(), played);
+  EXPECT_LT(played, 80000);
+  out->Write(pcm.data(), 100);
+  EXPECT_EQ(out->Written(), played + 100);
+  ASSERT_TRUE(WaitUntilPlayed(*out, played + 100, 2000));
+}
+
+TEST(AudioOutput, EnvironmentSelectsSilentAndBadFormatIsAnError) {
+  setenv("ZT_AUDIO", "silent", 1);
+  EXPECT_TRUE(AudioOutput::Open(22050)->IsSilent());
+  unsetenv("ZT_AUDIO");
+  EXPECT_THROW(AudioOutput::Open(0), zt::Error);
+  EXPECT_THROW(AudioOutput::Open(22050, 0), zt::Error);
+}
+
+// The default device plays to the end, or falls back to the silent one
+// where the machine has no sound card.
+TEST(AudioOutput, DefaultDevicePlaysEverythingWritten) {
+  unsetenv("ZT_AUDIO");
+  auto out = AudioOutput::Open(22050);
+  std::vector<int16_t> quiet(2205, 0);
+  out->Write(quiet.data(), quiet.size());
+  EXPECT_TRUE(WaitUntilPlayed(*out, 2205, 10000));
+  EXPECT_EQ(out->Played(), 2205);
+}
+
+}  // namespace
