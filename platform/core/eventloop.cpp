@@ -72,29 +72,33 @@ struct EventLoop::Impl {
     cv.notify_all();
   }
 
-  // Fires the timer that is due first, if any is due at time now.
-  bool FireOneDue(int64_t now) {
-    TimerId bestId = 0;
+  // The due timer (due <= now) with the earliest due time, skipping those in
+  // skip; 0 when none.
+  TimerId EarliestDue(int64_t now, const std::set<TimerId>& skip) const {
+    TimerId best = 0;
     int64_t bestDue = 0;
     for (const auto& [id, t] : timers) {
-      if (t.due <= now && (bestId == 0 || t.due < bestDue)) {
-        bestId = id;
+      if (t.due <= now && !skip.count(id) && (best == 0 || t.due < bestDue)) {
+        best = id;
         bestDue = t.due;
       }
     }
-    if (bestId == 0) return false;
-    auto it = timers.find(bestId);
+    return best;
+  }
+
+  // Fires a due timer.  A repeating timer's next tick counts from now,
+  // never in a burst to catch up; a one-shot is gone before it runs.
+  void Fire(TimerId id, int64_t now) {
+    auto it = timers.find(id);
     std::function<void()> handler = it->second.handler;
     const std::string name = it->second.name;
     if (it->second.repeat) {
-      // The next tick counts from this one, never in a burst to catch up.
-      it->second.due = std::max(now, it->second.due) + std::max<int64_t>(1, it->second.interval);
+      it->second.due = now + std::max<int64_t>(1, it->second.interval);
     } else {
       timers.erase(it);
     }
     Reschedule();
     Guard(name, handler);
-    return true;
   }
 };
 
@@ -163,29 +167,11 @@ int EventLoop::RunPending() {
   // Timers due now, each once per round.
   const int64_t now = d_->clock->NowMs();
   std::set<TimerId> fired;
-  for (;;) {
-    TimerId next = 0;
-    int64_t due = 0;
-    for (const auto& [id, t] : d_->timers) {
-      if (t.due <= now && !fired.count(id) && (next == 0 || t.due < due)) {
-        next = id;
-        due = t.due;
-      }
-    }
-    if (next == 0) break;
+  while (const TimerId next = d_->EarliestDue(now, fired)) {
     fired.insert(next);
-    auto it = d_->timers.find(next);
-    std::function<void()> handler = it->second.handler;
-    const std::string name = it->second.name;
-    if (it->second.repeat) {
-      it->second.due = now + std::max<int64_t>(1, it->second.interval);
-    } else {
-      d_->timers.erase(it);
-    }
-    Guard(name, handler);
+    d_->Fire(next, now);
     ++ran;
   }
-  if (!fired.empty()) d_->Reschedule();
   return ran;
 }
 
@@ -205,7 +191,7 @@ void EventLoop::AdvanceTime(int64_t ms) {
     const int64_t next = d_->Earliest();
     if (next < 0 || next > target) break;
     if (next > manual->NowMs()) manual->Set(next);
-    d_->FireOneDue(manual->NowMs());
+    if (const TimerId id = d_->EarliestDue(manual->NowMs(), {})) d_->Fire(id, manual->NowMs());
     RunPending();
   }
   manual->Set(target);
