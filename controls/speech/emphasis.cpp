@@ -13,12 +13,18 @@ namespace {
 constexpr std::string_view kIgnoredVoicesKey = "Software\\ZNDL\\IgnoredVoices\\";
 constexpr int32_t kErrInvalidEmphasis = 114;
 
-// The value as a number, or nothing when absent or not a number.
+// The mark as a number: a REG_DWORD, or the number text that earlier
+// builds of the program wrote; a value of another type counts as absent.
 std::optional<int32_t> ReadMark(const zt::registry::RegistryControl& reg,
                                 const zt::registry::Root& root, const std::string& name) {
   try {
     if (!reg.ReadValue(root, kIgnoredVoicesKey, name)) return std::nullopt;
-    return reg.OpenKey(root, kIgnoredVoicesKey).intValue(name);
+    const auto key = reg.OpenKey(root, kIgnoredVoicesKey);
+    const std::optional<zt::registry::TypedValue> v = key.Typed(name);
+    if (!v) return std::nullopt;
+    if (const std::optional<uint32_t> n = v->Number()) return static_cast<int32_t>(*n);
+    if (v->type == zt::registry::ValueType::kString) return key.intValue(name);
+    return std::nullopt;
   } catch (...) {
     return std::nullopt;
   }
@@ -86,7 +92,7 @@ void SetVoiceIgnored(const CVocalonInfo& info, bool ignored) {
     const std::string name = IgnoredVoiceName(info);
     auto write = [&](const zt::registry::Root& root) {
       auto key = reg.CreateKey(root, kIgnoredVoicesKey);
-      if (ignored) key.SetValue(name, "1");
+      if (ignored) key.SetDword(name, 1);
       else key.DeleteValue(name);
     };
     if (reg.CanWrite(reg.MachineRoot())) {

@@ -49,14 +49,32 @@ enum AudioFileSupport : int32_t {
   kAudioFilesAvailable = 2,
 };
 
+// The engine class a voice needs.  Discovery and the voice lists compare
+// voices by it (same engine, phoneme support), and a record without its
+// own factory finds the registered one of its kind (engineregistry.h).
+enum class EngineKind : int32_t {
+  kNone = 0,
+  kSapi4,
+  kSynth,  // the system's speech synthesiser (espeak-ng): SSML with marks
+  kSsilDriver,
+  kSoftwareDectalk,
+  kDectalkExpress,
+  kDoubleTalk,
+  kDectalkUsb,
+  kAudioFile,
+  kScripted,  // the scripted engine of the tests
+};
+
 // Makes the voice's engine; throws when the engine's library or device is
-// missing.
-using EngineFactory =
-    std::function<std::unique_ptr<CSpeechEngine>(CVoice& voice, const CVocalonInfo& info)>;
+// missing.  destinationDevice: the voice's DestinationDevice (0 unless the
+// client set one); what it selects is the engine's matter.
+using EngineFactory = std::function<std::unique_ptr<CSpeechEngine>(
+    CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice)>;
 
 struct CVocalonInfo {
   TtsModeInfo ModeInfo;
-  EngineFactory CreateEngine;
+  EngineKind engineKind = EngineKind::kNone;
+  EngineFactory CreateEngine;  // empty: the registered factory of engineKind
   std::string szPronunciationFile;  // letter table for spelling
   std::string szPhoneticsFile;      // phonetic letter names
   std::string szProofreadFile;      // proofreading letter names

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -21,6 +22,21 @@ Store& StoreOf(const Root& root) {
 }
 
 }  // namespace
+
+TypedValue TypedValue::Dword(uint32_t number) {
+  return TypedValue{ValueType::kDword, std::to_string(number)};
+}
+
+std::optional<uint32_t> TypedValue::Number() const {
+  if (type != ValueType::kDword || data.empty() || data.size() > 10) return std::nullopt;
+  uint64_t n = 0;
+  for (char c : data) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (n > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(n);
+}
 
 std::string NormaliseKeyPath(std::string_view path) {
   std::string out;
@@ -49,10 +65,14 @@ void RegistryKey::SetValue(std::string_view name, std::string_view text) {
 }
 
 int32_t RegistryKey::intValue(std::string_view name) const {
-  auto v = store_->Get(path_, name);
+  auto v = store_->GetTyped(path_, name);
   if (!v) Raise(errnum::kInvalidCall, "The registry value does not exist");
-  if (!vb::IsNumeric(*v)) Raise(errnum::kTypeMismatch, "Type mismatch");
-  return vb::CLng(*v);
+  // A number keeps its 32 bits, as a DWORD read into a Long does.
+  if (auto n = v->Number()) return static_cast<int32_t>(*n);
+  if (v->type == ValueType::kBinary || !vb::IsNumeric(v->data)) {
+    Raise(errnum::kTypeMismatch, "Type mismatch");
+  }
+  return vb::CLng(v->data);
 }
 
 void RegistryKey::DeleteValue(std::string_view name) { store_->Delete(path_, name); }
@@ -60,6 +80,35 @@ void RegistryKey::DeleteValue(std::string_view name) { store_->Delete(path_, nam
 bool RegistryKey::HasValue(std::string_view name) const {
   return store_->Get(path_, name).has_value();
 }
+
+std::optional<TypedValue> RegistryKey::Typed(std::string_view name) const {
+  return store_->GetTyped(path_, name);
+}
+
+void RegistryKey::SetTyped(std::string_view name, const TypedValue& value) {
+  store_->SetTyped(path_, name, value);
+}
+
+void RegistryKey::SetDword(std::string_view name, uint32_t number) {
+  store_->SetTyped(path_, name, TypedValue::Dword(number));
+}
+
+std::optional<uint32_t> RegistryKey::DwordValue(std::string_view name) const {
+  auto v = store_->GetTyped(path_, name);
+  return v ? v->Number() : std::nullopt;
+}
+
+std::optional<std::string> RegistryKey::ValueName(std::size_t index) const {
+  return store_->ValueNameAt(path_, index);
+}
+
+std::optional<std::string> RegistryKey::SubKeyName(std::size_t index) const {
+  std::vector<std::string> names = store_->SubKeyNames(path_);
+  if (index >= names.size()) return std::nullopt;
+  return std::move(names[index]);
+}
+
+std::size_t RegistryKey::SubKeyCount() const { return store_->SubKeyNames(path_).size(); }
 
 RegistryControl::RegistryControl(std::string machineDb, std::string userDb) {
   if (machineDb.empty()) machineDb = roots::MachineDir() + "/registry.db";
@@ -102,6 +151,10 @@ RegistryKey RegistryControl::CreateKey(const Root& root, std::string_view path) 
 
 bool RegistryControl::KeyExists(const Root& root, std::string_view path) const {
   return StoreOf(root).KeyExists(NormaliseKeyPath(path));
+}
+
+bool RegistryControl::DeleteKey(const Root& root, std::string_view path) const {
+  return StoreOf(root).DeleteKey(NormaliseKeyPath(path));
 }
 
 std::optional<std::string> RegistryControl::ReadValue(const Root& root, std::string_view path,

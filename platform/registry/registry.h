@@ -3,16 +3,25 @@
 #define PLATFORM_REGISTRY_REGISTRY_H
 
 // The registry in place of the Windows one: a machine root and a
-// current-user root, each a tree of keys holding string values, with key
-// paths and value names matched without regard to case.  Each root is one
-// SQLite database, so that several running programs read and write it at
-// once (a second instance writes the hand-over keys that the first polls).
+// current-user root, each a tree of keys holding typed values (strings,
+// expand strings, 32-bit numbers, bytes), with key paths and value names
+// matched without regard to case.  Each root is one SQLite database, so
+// that several running programs read and write it at once (a second
+// instance writes the hand-over keys that the first polls).
 //
 // RegistryControl offers the members the program calls: MachineRoot,
 // CurrentUserRoot, OpenKey, CreateKey, and on a key Value, SetValue,
 // intValue and DeleteValue.  Failures are zt::Error exceptions; the control
 // shows nothing.
+//
+// Every value has a type.  SetValue writes a string; Value reads the data
+// of any type (a number as its decimal digits) and intValue a number as its
+// 32 bits, so the settings readers see what they always saw.  The typed
+// members read and write the type as well, and the enumerations list names
+// in the order of their case-folded form, which stays the same while the
+// key is unchanged.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +31,24 @@
 namespace zt::registry {
 
 class Store;
+
+// The numbers are the stored ones, those of the Windows registry.
+enum class ValueType : int32_t {
+  kString = 1,        // REG_SZ
+  kExpandString = 2,  // REG_EXPAND_SZ: kept as written, never expanded
+  kBinary = 3,        // REG_BINARY
+  kDword = 4,         // REG_DWORD
+};
+
+struct TypedValue {
+  ValueType type = ValueType::kString;
+  // The text, or the bytes; a kDword holds its number in decimal digits.
+  std::string data;
+
+  static TypedValue Dword(uint32_t number);
+  // The number of a kDword value; nullopt for any other type.
+  std::optional<uint32_t> Number() const;
+};
 
 // One root: the database behind it.
 class Root {
@@ -54,6 +81,21 @@ class RegistryKey {
   void DeleteValue(std::string_view name);
   bool HasValue(std::string_view name) const;
 
+  // The value with its type; nullopt when missing.
+  std::optional<TypedValue> Typed(std::string_view name) const;
+  // Stores the value with its type, replacing an older one of any type.
+  // A kDword whose data is not a 32-bit number fails (error 5).
+  void SetTyped(std::string_view name, const TypedValue& value);
+  void SetDword(std::string_view name, uint32_t number);
+  // The number of a kDword value; nullopt when missing or of another type.
+  std::optional<uint32_t> DwordValue(std::string_view name) const;
+
+  // The name of value or direct subkey number index (from 0); nullopt past
+  // the last.  Subkey names are the last component, as written.
+  std::optional<std::string> ValueName(std::size_t index) const;
+  std::optional<std::string> SubKeyName(std::size_t index) const;
+  std::size_t SubKeyCount() const;
+
  private:
   std::shared_ptr<Store> store_;
   std::string path_;
@@ -82,6 +124,10 @@ class RegistryControl {
   // the root cannot be written.
   RegistryKey CreateKey(const Root& root, std::string_view path) const;
   bool KeyExists(const Root& root, std::string_view path) const;
+  // Deletes the key with every key below it and all their values, in one
+  // transaction; false when there was no such key.  Fails (error 70) when
+  // the root cannot be written, and (error 5) for the root key itself.
+  bool DeleteKey(const Root& root, std::string_view path) const;
   // One read of a value without opening its key first (the settings
   // readers, which treat a missing key like a missing value); nullopt when
   // either is missing.

@@ -20,14 +20,49 @@ namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 10000;
 
+// type: ValueType.  Databases made before values had types lack the
+// column until Migrate adds it.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS keys(fold TEXT PRIMARY KEY, path TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL, fold TEXT NOT NULL,"
-    " name TEXT NOT NULL, data TEXT NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;";
+    " name TEXT NOT NULL, data TEXT NOT NULL, type INTEGER NOT NULL DEFAULT 1,"
+    " PRIMARY KEY(key, fold)) WITHOUT ROWID;";
+constexpr const char* kAddTypeColumn =
+    "ALTER TABLE vals ADD COLUMN type INTEGER NOT NULL DEFAULT 1";
+constexpr const char* kInsertValue = "INSERT OR REPLACE INTO vals VALUES(?,?,?,?,?)";
 
+// An empty view may have no data pointer, which SQLite would store as NULL.
 void Bind(sqlite3_stmt* st, int i, std::string_view s) {
-  sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, i, s.empty() ? "" : s.data(), static_cast<int>(s.size()),
+                    SQLITE_TRANSIENT);
 }
+
+// Bytes stay a blob, so that no text conversion ever touches them.
+void BindData(sqlite3_stmt* st, int i, const TypedValue& v) {
+  if (v.type == ValueType::kString || v.type == ValueType::kExpandString ||
+      v.type == ValueType::kDword) {
+    Bind(st, i, v.data);
+  } else {
+    sqlite3_bind_blob(st, i, v.data.empty() ? "" : v.data.data(),
+                      static_cast<int>(v.data.size()), SQLITE_TRANSIENT);
+  }
+}
+
+std::string ColumnBytes(sqlite3_stmt* st, int i) {
+  const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+  return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, i)))
+           : std::string();
+}
+
+// Key paths below folded path `fold`: those between fold + "\\" and
+// fold + "]" in byte order, "]" being the character after the backslash.
+std::string SubtreeLow(const std::string& fold) { return fold + "\\"; }
+std::string SubtreeHigh(const std::string& fold) { return fold + "]"; }
+
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  ~Statement() { sqlite3_finalize(st); }
+};
 
 struct Reset {
   sqlite3_stmt* st;
@@ -70,7 +105,8 @@ void Store::Close() {
   versionFd_ = -1;
   cache_.clear();
   cacheVersion_ = 0;
-  for (sqlite3_stmt** st : {&getStmt_, &setStmt_, &delStmt_, &keyStmt_, &addKeyStmt_}) {
+  for (sqlite3_stmt** st : {&getStmt_, &setStmt_, &delStmt_, &keyStmt_, &addKeyStmt_,
+                            &valNameStmt_, &subKeysStmt_, &allKeysStmt_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -88,8 +124,11 @@ bool Store::OpenDatabase(bool readOnly) {
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   readOnly_ = readOnly;
-  if (!readOnly && sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return false;
+  if (!readOnly) {
+    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // A migration that cannot run now (the file busy too long) is no damage:
+    // the old values still read, writes fail, the next open tries again.
+    Migrate();
   }
   // A quick look at every page: a damaged file is found now, not halfway
   // through a later read.
@@ -102,7 +141,35 @@ bool Store::OpenDatabase(bool readOnly) {
     // A read-only store may predate the tables; reading then finds nothing.
     ok = sqlite3_exec(db_, "SELECT 1 FROM vals LIMIT 0; SELECT 1 FROM keys LIMIT 0",
                       nullptr, nullptr, nullptr) == SQLITE_OK;
+    // An old database that cannot be migrated here reads as strings.
+    hasType_ = ok && HasTypeColumn();
   }
+  return ok;
+}
+
+bool Store::HasTypeColumn() {
+  Statement info;
+  if (sqlite3_prepare_v2(db_, "PRAGMA table_info(vals)", -1, &info.st, nullptr) != SQLITE_OK)
+    return false;
+  while (sqlite3_step(info.st) == SQLITE_ROW) {
+    const auto* col = reinterpret_cast<const char*>(sqlite3_column_text(info.st, 1));
+    if (col && std::string_view(col) == "type") return true;
+  }
+  return false;
+}
+
+// Gives an old database its type column; false when it has none.  The
+// check is repeated inside the write lock, as another program may be
+// migrating the same file.
+bool Store::Migrate() {
+  hasType_ = HasTypeColumn();
+  if (hasType_) return true;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = HasTypeColumn() ||
+            sqlite3_exec(db_, kAddTypeColumn, nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  hasType_ = ok;
   return ok;
 }
 
@@ -143,20 +210,25 @@ void Store::Recover(const std::string& why) {
 
   struct Row {
     std::string key, fold, name, data;
+    int type = static_cast<int>(ValueType::kString);
   };
   std::vector<Row> rows;
   std::vector<std::pair<std::string, std::string>> keys;
   sqlite3* old = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(old, "SELECT key, fold, name, data FROM vals", -1, &st, nullptr) ==
-        SQLITE_OK) {
+    // A database from before value types has no type column.
+    const bool typed =
+        sqlite3_prepare_v2(old, "SELECT key, fold, name, data, type FROM vals", -1, &st,
+                           nullptr) == SQLITE_OK;
+    if (typed || sqlite3_prepare_v2(old, "SELECT key, fold, name, data, 1 FROM vals", -1, &st,
+                                    nullptr) == SQLITE_OK) {
       while (sqlite3_step(st) == SQLITE_ROW) {
         auto col = [&](int i) {
           const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
           return std::string(t ? t : "");
         };
-        rows.push_back({col(0), col(1), col(2), col(3)});
+        rows.push_back({col(0), col(1), col(2), ColumnBytes(st, 3), sqlite3_column_int(st, 4)});
       }
     }
     sqlite3_finalize(st);
@@ -180,7 +252,7 @@ void Store::Recover(const std::string& why) {
     sqlite3_stmt* k = nullptr;
     sqlite3_stmt* v = nullptr;
     sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO keys VALUES(?,?)", -1, &k, nullptr);
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO vals VALUES(?,?,?,?)", -1, &v, nullptr);
+    sqlite3_prepare_v2(db, kInsertValue, -1, &v, nullptr);
     for (const auto& [f, q] : keys) {
       Bind(k, 1, f);
       Bind(k, 2, q);
@@ -191,7 +263,8 @@ void Store::Recover(const std::string& why) {
       Bind(v, 1, r.key);
       Bind(v, 2, r.fold);
       Bind(v, 3, r.name);
-      Bind(v, 4, r.data);
+      BindData(v, 4, TypedValue{static_cast<ValueType>(r.type), r.data});
+      sqlite3_bind_int(v, 5, r.type);
       sqlite3_step(v);
       sqlite3_reset(v);
     }
@@ -267,13 +340,11 @@ void Store::InsertKeyChain(std::string_view normPath) {
   }
 }
 
-void Store::CreateKey(std::string_view normPath) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  RequireWritable();
-  if (normPath.empty()) return;
+template <class F>
+void Store::InTransaction(F&& body) {
   if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("write");
   try {
-    InsertKeyChain(normPath);
+    body();
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
@@ -284,7 +355,20 @@ void Store::CreateKey(std::string_view normPath) {
   }
 }
 
+void Store::CreateKey(std::string_view normPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RequireWritable();
+  if (normPath.empty()) return;
+  InTransaction([&] { InsertKeyChain(normPath); });
+}
+
 std::optional<std::string> Store::Get(std::string_view normPath, std::string_view name) {
+  std::optional<TypedValue> v = GetTyped(normPath, name);
+  if (!v) return std::nullopt;
+  return std::move(v->data);
+}
+
+std::optional<TypedValue> Store::GetTyped(std::string_view normPath, std::string_view name) {
   std::lock_guard<std::mutex> lock(mutex_);
   Open();
   if (!db_) return std::nullopt;
@@ -301,15 +385,16 @@ std::optional<std::string> Store::Get(std::string_view normPath, std::string_vie
     cache_.clear();
     cacheVersion_ = version;
   }
-  sqlite3_stmt* st = Prepare(getStmt_, "SELECT data FROM vals WHERE key=? AND fold=?");
+  sqlite3_stmt* st = Prepare(getStmt_, hasType_
+                                           ? "SELECT data, type FROM vals WHERE key=? AND fold=?"
+                                           : "SELECT data, 1 FROM vals WHERE key=? AND fold=?");
   Reset r{st};
   Bind(st, 1, foldKey);
   Bind(st, 2, foldName);
   const int rc = sqlite3_step(st);
-  std::optional<std::string> result;
+  std::optional<TypedValue> result;
   if (rc == SQLITE_ROW) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    result = std::string(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    result = TypedValue{static_cast<ValueType>(sqlite3_column_int(st, 1)), ColumnBytes(st, 0)};
   } else if (rc != SQLITE_DONE) {
     Fail("read");
   }
@@ -318,26 +403,26 @@ std::optional<std::string> Store::Get(std::string_view normPath, std::string_vie
 }
 
 void Store::Set(std::string_view normPath, std::string_view name, std::string_view data) {
+  SetTyped(normPath, name, TypedValue{ValueType::kString, std::string(data)});
+}
+
+void Store::SetTyped(std::string_view normPath, std::string_view name, const TypedValue& value) {
+  if (value.type == ValueType::kDword && !value.Number()) {
+    Raise(errnum::kInvalidCall, "Invalid registry number: " + value.data);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   RequireWritable();
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) Fail("write");
-  try {
+  InTransaction([&] {
     if (!normPath.empty()) InsertKeyChain(normPath);
-    sqlite3_stmt* st = Prepare(setStmt_, "INSERT OR REPLACE INTO vals VALUES(?,?,?,?)");
+    sqlite3_stmt* st = Prepare(setStmt_, kInsertValue);
     Reset r{st};
     Bind(st, 1, text::Fold(normPath));
     Bind(st, 2, text::Fold(name));
     Bind(st, 3, name);
-    Bind(st, 4, data);
+    BindData(st, 4, value);
+    sqlite3_bind_int(st, 5, static_cast<int>(value.type));
     if (sqlite3_step(st) != SQLITE_DONE) Fail("write");
-  } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Fail("write");
-  }
+  });
 }
 
 void Store::Delete(std::string_view normPath, std::string_view name) {
@@ -348,6 +433,73 @@ void Store::Delete(std::string_view normPath, std::string_view name) {
   Bind(st, 1, text::Fold(normPath));
   Bind(st, 2, text::Fold(name));
   if (sqlite3_step(st) != SQLITE_DONE) Fail("write");
+}
+
+std::optional<std::string> Store::ValueNameAt(std::string_view normPath, std::size_t index) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Open();
+  if (!db_ || index > static_cast<std::size_t>(INT64_MAX)) return std::nullopt;
+  sqlite3_stmt* st = Prepare(
+      valNameStmt_, "SELECT name FROM vals WHERE key=? ORDER BY fold LIMIT 1 OFFSET ?");
+  Reset r{st};
+  Bind(st, 1, text::Fold(normPath));
+  sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(index));
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) return ColumnBytes(st, 0);
+  if (rc != SQLITE_DONE) Fail("read");
+  return std::nullopt;
+}
+
+std::vector<std::string> Store::SubKeyNames(std::string_view normPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Open();
+  std::vector<std::string> names;
+  if (!db_) return names;
+  const std::string fold = text::Fold(normPath);
+  sqlite3_stmt* st;
+  std::size_t skip = 0;  // bytes of the parent's folded path and its backslash
+  if (fold.empty()) {
+    st = Prepare(allKeysStmt_, "SELECT fold, path FROM keys ORDER BY fold");
+  } else {
+    st = Prepare(subKeysStmt_,
+                 "SELECT fold, path FROM keys WHERE fold>? AND fold<? ORDER BY fold");
+    Bind(st, 1, SubtreeLow(fold));
+    Bind(st, 2, SubtreeHigh(fold));
+    skip = fold.size() + 1;
+  }
+  Reset r{st};
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const std::string childFold = ColumnBytes(st, 0);
+    // Only direct children: nothing below them.
+    if (childFold.size() <= skip || childFold.find('\\', skip) != std::string::npos) continue;
+    std::string path = ColumnBytes(st, 1);
+    const std::size_t slash = path.rfind('\\');
+    names.push_back(slash == std::string::npos ? std::move(path) : path.substr(slash + 1));
+  }
+  if (rc != SQLITE_DONE) Fail("read");
+  return names;
+}
+
+bool Store::DeleteKey(std::string_view normPath) {
+  if (normPath.empty()) Raise(errnum::kInvalidCall, "The registry root cannot be deleted");
+  std::lock_guard<std::mutex> lock(mutex_);
+  RequireWritable();
+  const std::string fold = text::Fold(normPath);
+  bool deleted = false;
+  InTransaction([&] {
+    for (const char* sql : {"DELETE FROM vals WHERE key=?1 OR (key>?2 AND key<?3)",
+                            "DELETE FROM keys WHERE fold=?1 OR (fold>?2 AND fold<?3)"}) {
+      Statement del;
+      if (sqlite3_prepare_v2(db_, sql, -1, &del.st, nullptr) != SQLITE_OK) Fail("write");
+      Bind(del.st, 1, fold);
+      Bind(del.st, 2, SubtreeLow(fold));
+      Bind(del.st, 3, SubtreeHigh(fold));
+      if (sqlite3_step(del.st) != SQLITE_DONE) Fail("write");
+      deleted |= sqlite3_changes(db_) > 0;
+    }
+  });
+  return deleted;
 }
 
 }  // namespace zt::registry

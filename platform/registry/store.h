@@ -5,7 +5,9 @@
 // One registry root kept in one SQLite database.  Key paths and value names
 // are stored as written and found by their case-folded form.  Every change
 // is one statement or one transaction, so two programs writing at once lose
-// nothing; a busy database is waited for.
+// nothing; a busy database is waited for.  Each value carries its type
+// (ValueType); a database made before values had types is given the type
+// column when it is first opened for writing, every old value a string.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/registry/registry.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,9 +38,19 @@ class Store {
   bool KeyExists(std::string_view normPath);
   // Creates the key and its parents; throws when the store is read-only.
   void CreateKey(std::string_view normPath);
+  // The data of a value of any type.
   std::optional<std::string> Get(std::string_view normPath, std::string_view name);
+  std::optional<TypedValue> GetTyped(std::string_view normPath, std::string_view name);
+  // A string value.
   void Set(std::string_view normPath, std::string_view name, std::string_view data);
+  void SetTyped(std::string_view normPath, std::string_view name, const TypedValue& value);
   void Delete(std::string_view normPath, std::string_view name);
+  // Value names of the key, and names of its direct subkeys (as written),
+  // in the order of their folded form.
+  std::optional<std::string> ValueNameAt(std::string_view normPath, std::size_t index);
+  std::vector<std::string> SubKeyNames(std::string_view normPath);
+  // Deletes the key, its subtree and their values; false when missing.
+  bool DeleteKey(std::string_view normPath);
 
  private:
   void Open();
@@ -46,19 +61,29 @@ class Store {
   [[noreturn]] void Fail(const char* what);
   void RequireWritable();
   void InsertKeyChain(std::string_view normPath);
+  bool HasTypeColumn();
+  bool Migrate();
+  // Runs body in one immediate transaction: committed when it returns,
+  // rolled back when it throws.
+  template <class F>
+  void InTransaction(F&& body);
   uint64_t CheapVersion();
-
 
   std::string path_;
   std::mutex mutex_;
   bool opened_ = false;
   bool readOnly_ = true;
+  // Whether vals has the type column (a read-only old database has not).
+  bool hasType_ = true;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* getStmt_ = nullptr;
   sqlite3_stmt* setStmt_ = nullptr;
   sqlite3_stmt* delStmt_ = nullptr;
   sqlite3_stmt* keyStmt_ = nullptr;
   sqlite3_stmt* addKeyStmt_ = nullptr;
+  sqlite3_stmt* valNameStmt_ = nullptr;
+  sqlite3_stmt* subKeysStmt_ = nullptr;
+  sqlite3_stmt* allKeysStmt_ = nullptr;
 
   // Reads are served from memory while the database file is unchanged: its
   // change counter (bytes 24-27 of the header, bumped by every commit of
@@ -67,7 +92,7 @@ class Store {
   int versionFd_ = -1;
   uint64_t versionIno_ = 0;
   uint64_t cacheVersion_ = 0;
-  std::unordered_map<std::string, std::optional<std::string>> cache_;
+  std::unordered_map<std::string, std::optional<TypedValue>> cache_;
 };
 
 }  // namespace zt::registry

@@ -2,11 +2,13 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,249 @@ TEST_F(RegistryTest, ReadsSeeWhatAnotherConnectionWrote) {
     b.CreateKey(b.MachineRoot(), "K").SetValue("w", "x" + std::to_string(i));
     EXPECT_EQ(a.ReadValue(a.MachineRoot(), "k", "V"), std::to_string(i));
     EXPECT_EQ(a.ReadValue(a.MachineRoot(), "k", "W"), "x" + std::to_string(i));
+  }
+}
+
+// Runs body where dir (and the database in it) cannot be written: a child
+// process that gives up root, or the folder made read-only.  The child's
+// failures fail the test.
+void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body) {
+  ::chmod((dir + "/registry.db").c_str(), 0444);
+  ::chmod(dir.c_str(), 0555);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(dir.c_str(), 0755);
+  ::chmod((dir + "/registry.db").c_str(), 0644);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A database as this program wrote it before values had types.
+void WriteOldDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE keys(fold TEXT PRIMARY KEY, path TEXT NOT NULL);"
+                         "CREATE TABLE vals(key TEXT NOT NULL, fold TEXT NOT NULL,"
+                         " name TEXT NOT NULL, data TEXT NOT NULL, PRIMARY KEY(key, fold))"
+                         " WITHOUT ROWID;"
+                         "INSERT INTO keys VALUES('software','SOFTWARE'),"
+                         " ('software\\zndl','SOFTWARE\\ZNDL');"
+                         "INSERT INTO vals VALUES('software\\zndl','usage','Usage','42'),"
+                         " ('software\\zndl','','','default text');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+TEST_F(RegistryTest, TypedValuesKeepTheirTypeAndReadAsText) {
+  struct Case {
+    const char* name;
+    TypedValue value;
+    const char* text;  // what Value reads
+  };
+  const std::string bytes("\0\xff\x80z", 4);
+  const std::vector<Case> cases = {
+      {"Sz", {ValueType::kString, "C:\\x"}, "C:\\x"},
+      {"Expand", {ValueType::kExpandString, "%HOME%\\lists"}, "%HOME%\\lists"},
+      {"Zero", TypedValue::Dword(0), "0"},
+      {"Max", TypedValue::Dword(4294967295u), "4294967295"},
+      {"Bytes", {ValueType::kBinary, bytes}, ""},
+      {"EmptyBytes", {ValueType::kBinary, ""}, ""},
+  };
+  {
+    RegistryControl reg;
+    auto key = reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Typed");
+    for (const Case& c : cases) key.SetTyped(c.name, c.value);
+  }
+  RegistryControl reg;
+  auto key = reg.OpenKey(reg.MachineRoot(), "software\\zndl\\typed");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto v = key.Typed(c.name);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->type, c.value.type);
+    EXPECT_EQ(v->data, c.value.data);
+    if (c.value.type != ValueType::kBinary) {
+      EXPECT_EQ(key.Value(c.name), c.text);
+    }
+    EXPECT_EQ(key.DwordValue(c.name).has_value(), c.value.type == ValueType::kDword);
+  }
+  EXPECT_EQ(key.DwordValue("Max"), 4294967295u);
+  EXPECT_EQ(key.intValue("Max"), -1);
+  EXPECT_THROW(key.intValue("Bytes"), Error);
+  EXPECT_FALSE(key.Typed("Missing"));
+  // A string written over a number is a string.
+  key.SetValue("Zero", "0");
+  EXPECT_EQ(key.Typed("Zero")->type, ValueType::kString);
+  EXPECT_FALSE(key.DwordValue("Zero"));
+  key.SetDword("Zero", 7);
+  EXPECT_EQ(key.DwordValue("ZERO"), 7u);
+}
+
+TEST_F(RegistryTest, AMalformedNumberIsRefusedAndChangesNothing) {
+  RegistryControl reg;
+  auto key = reg.CreateKey(reg.MachineRoot(), "K");
+  key.SetDword("n", 5);
+  for (const char* bad : {"", "-1", "4294967296", "12a", " 1", "99999999999"}) {
+    try {
+      key.SetTyped("n", TypedValue{ValueType::kDword, bad});
+      ADD_FAILURE() << bad;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), errnum::kInvalidCall) << bad;
+    }
+  }
+  EXPECT_EQ(key.DwordValue("n"), 5u);
+}
+
+TEST_F(RegistryTest, EnumeratesValueAndDirectSubkeyNamesInFoldedOrder) {
+  RegistryControl reg;
+  const Root root = reg.CurrentUserRoot();
+  for (const char* path : {"Top\\beta", "Top\\Alpha\\Deep", "Top\\Gamma_%", "Top2\\x",
+                           "Top]\\y", "Other"}) {
+    reg.CreateKey(root, path);
+  }
+  auto top = reg.OpenKey(root, "TOP");
+  top.SetValue("b", "2");
+  top.SetDword("A", 1);
+  top.SetValue("", "unnamed");
+
+  std::vector<std::string> values;
+  for (std::size_t i = 0; auto n = top.ValueName(i); ++i) values.push_back(*n);
+  EXPECT_EQ(values, (std::vector<std::string>{"", "A", "b"}));
+
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; auto n = top.SubKeyName(i); ++i) keys.push_back(*n);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "Gamma_%"}));
+  EXPECT_EQ(top.SubKeyCount(), 3u);
+  EXPECT_FALSE(top.SubKeyName(3));
+
+  auto rootKey = reg.OpenKey(root, "");
+  EXPECT_EQ(rootKey.SubKeyCount(), 4u);  // Other, Top, Top2, Top]
+  EXPECT_EQ(rootKey.SubKeyName(0), "Other");
+  auto deep = reg.OpenKey(root, "top\\alpha\\deep");
+  EXPECT_EQ(deep.SubKeyCount(), 0u);
+  EXPECT_FALSE(deep.ValueName(0));
+}
+
+TEST_F(RegistryTest, DeleteKeyTakesItsSubtreeAndNothingBeside) {
+  RegistryControl reg;
+  const Root root = reg.MachineRoot();
+  reg.CreateKey(root, "Dev\\A\\B").SetValue("v", "1");
+  reg.CreateKey(root, "Dev").SetValue("w", "2");
+  for (const char* beside : {"Devices", "Dev x", "Dev]", "Dev]x"}) {
+    reg.CreateKey(root, beside).SetValue("kept", beside);
+  }
+  EXPECT_EQ(reg.ReadValue(root, "Dev\\A\\B", "v"), "1");  // now in the read cache
+  EXPECT_TRUE(reg.DeleteKey(root, "dev"));
+  EXPECT_FALSE(reg.KeyExists(root, "Dev"));
+  EXPECT_FALSE(reg.KeyExists(root, "Dev\\A\\B"));
+  EXPECT_EQ(reg.ReadValue(root, "Dev\\A\\B", "v"), std::nullopt);
+  // Made again, the key holds nothing of the old one.
+  EXPECT_EQ(reg.CreateKey(root, "Dev").SubKeyCount(), 0u);
+  EXPECT_EQ(reg.ReadValue(root, "Dev", "w"), std::nullopt);
+  for (const char* beside : {"Devices", "Dev x", "Dev]", "Dev]x"}) {
+    EXPECT_EQ(reg.ReadValue(root, beside, "kept"), beside);
+  }
+  EXPECT_FALSE(reg.DeleteKey(root, "Nope"));
+  EXPECT_THROW(reg.DeleteKey(root, "\\"), Error);
+  EXPECT_TRUE(reg.KeyExists(root, "Devices"));
+}
+
+TEST_F(RegistryTest, OldDatabaseGainsTypesAndKeepsItsValues) {
+  const std::string db = roots.Base() + "/old.db";
+  WriteOldDatabase(db);
+  {
+    RegistryControl reg(db, roots.Base() + "/u.db");
+    auto key = reg.OpenKey(reg.MachineRoot(), "Software\\ZNDL");
+    EXPECT_EQ(key.Value("usage"), "42");
+    EXPECT_EQ(key.intValue("Usage"), 42);
+    EXPECT_EQ(key.Typed("Usage")->type, ValueType::kString);
+    EXPECT_EQ(key.Value(""), "default text");
+    key.SetDword("Count", 3);
+  }
+  RegistryControl reg(db, roots.Base() + "/u.db");
+  auto key = reg.OpenKey(reg.MachineRoot(), "Software\\ZNDL");
+  EXPECT_EQ(key.DwordValue("Count"), 3u);
+  EXPECT_EQ(key.Value("Usage"), "42");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(RegistryTest, OldDatabaseThatCannotBeWrittenReadsAsStrings) {
+  const std::string dir = roots.Base() + "/machine";
+  WriteOldDatabase(dir + "/registry.db");
+  WithoutWriteAccess(dir, [&] {
+    RegistryControl reg;
+    EXPECT_FALSE(reg.CanWrite(reg.MachineRoot()));
+    auto key = reg.OpenKey(reg.MachineRoot(), "SOFTWARE\\ZNDL");
+    EXPECT_EQ(key.Value("Usage"), "42");
+    EXPECT_EQ(key.Typed("Usage")->type, ValueType::kString);
+    EXPECT_EQ(key.ValueName(1), "Usage");
+    EXPECT_EQ(reg.OpenKey(reg.MachineRoot(), "Software").SubKeyName(0), "ZNDL");
+    EXPECT_THROW(key.SetDword("Count", 1), Error);
+  });
+  // Written again, it is migrated and keeps its values.
+  RegistryControl reg;
+  auto key = reg.OpenKey(reg.MachineRoot(), "SOFTWARE\\ZNDL");
+  key.SetDword("Count", 1);
+  EXPECT_EQ(key.Value("Usage"), "42");
+}
+
+// Overwrites the index of the key table: the check at open fails, while
+// every row can still be read from the tables.
+void DamageKeyIndex(const std::string& db) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "SELECT rootpage FROM sqlite_master WHERE name LIKE 'sqlite_autoindex_keys%'",
+                     -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const int page = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  std::string bytes = zt::testing::ReadFile(db);
+  ASSERT_GE(bytes.size(), static_cast<std::size_t>(page) * 4096);
+  bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 4096, std::string(4096, '\x7f'));
+  zt::testing::WriteFile(db, bytes);
+}
+
+TEST_F(RegistryTest, DamagedDatabasesKeepTheTypesOfWhatTheyRecover) {
+  const std::string typedDb = roots.Base() + "/typed.db";
+  {
+    RegistryControl reg(typedDb, roots.Base() + "/u.db");
+    auto key = reg.CreateKey(reg.MachineRoot(), "Software\\ZNDL");
+    key.SetDword("n", 9);
+    key.SetTyped("b", {ValueType::kBinary, std::string("\0\1", 2)});
+  }
+  const std::string oldDb = roots.Base() + "/old.db";
+  WriteOldDatabase(oldDb);
+  for (const std::string& db : {typedDb, oldDb}) {
+    SCOPED_TRACE(db);
+    reports.clear();
+    DamageKeyIndex(db);
+    RegistryControl reg(db, roots.Base() + "/u.db");
+    auto key = reg.OpenKey(reg.MachineRoot(), "Software\\ZNDL");
+    if (db == typedDb) {
+      EXPECT_EQ(key.DwordValue("n"), 9u);
+      const auto bytes = key.Typed("b");
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(bytes->type, ValueType::kBinary);
+      EXPECT_EQ(bytes->data, std::string("\0\1", 2));
+    } else {
+      const auto usage = key.Typed("Usage");
+      ASSERT_TRUE(usage);
+      EXPECT_EQ(usage->type, ValueType::kString);
+      EXPECT_EQ(usage->data, "42");
+    }
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("damaged settings database"), std::string::npos);
   }
 }
 

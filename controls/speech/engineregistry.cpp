@@ -1,0 +1,48 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/speech/engineregistry.h"
+
+#include <map>
+#include <mutex>
+
+namespace vocalon {
+namespace {
+
+struct Entry {
+  EngineFactory factory;
+  VoiceProbe probe;
+};
+
+std::mutex& Mutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<EngineKind, Entry>& Entries() {
+  static std::map<EngineKind, Entry> entries;
+  return entries;
+}
+
+}  // namespace
+
+void RegisterEngine(EngineKind kind, EngineFactory factory, VoiceProbe probe) {
+  std::lock_guard lock(Mutex());
+  Entries()[kind] = {std::move(factory), std::move(probe)};
+}
+
+void UnregisterEngine(EngineKind kind) {
+  std::lock_guard lock(Mutex());
+  Entries().erase(kind);
+}
+
+EngineFactory FindEngineFactory(EngineKind kind) {
+  std::lock_guard lock(Mutex());
+  auto it = Entries().find(kind);
+  return it == Entries().end() ? EngineFactory{} : it->second.factory;
+}
+
+VoiceProbe FindVoiceProbe(EngineKind kind) {
+  std::lock_guard lock(Mutex());
+  auto it = Entries().find(kind);
+  return it == Entries().end() ? VoiceProbe{} : it->second.probe;
+}
+
+}  // namespace vocalon

@@ -1,0 +1,106 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_SPEECH_TESTS_SPEECHFIXTURE_H
+#define CONTROLS_SPEECH_TESTS_SPEECHFIXTURE_H
+
+// What the voice, referee and control tests share: a UI loop on the test
+// thread, the scripted engine registered, and a sink that writes every
+// event of the control as one line.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/scriptedengine.h"
+#include "controls/speech/speechengine.h"
+#include "controls/speech/speechmessages.h"
+#include "controls/speech/vocalonctrl.h"
+#include "controls/speech/voice.h"
+#include "controls/speech/voicecollection.h"
+#include "platform/core/eventloop.h"
+
+namespace vocalon::testing {
+
+struct EventLog : VocalonEvents {
+  std::vector<std::string> lines;
+  std::vector<std::thread::id> threads;
+  void Add(std::string line) {
+    lines.push_back(std::move(line));
+    threads.push_back(std::this_thread::get_id());
+  }
+  void SpeechStarted(const std::shared_ptr<CVoice>& v) override { Add("started " + v->SpeakerName()); }
+  void SpeechStopped(const std::shared_ptr<CVoice>& v) override { Add("stopped " + v->SpeakerName()); }
+  void BookMark(const std::shared_ptr<CVoice>& v, int32_t mark) override {
+    Add("mark " + v->SpeakerName() + " " + std::to_string(mark));
+  }
+  void Mp3Conversion(const std::shared_ptr<CVoice>& v, const std::string& src,
+                     const std::string& dest, double progress, int32_t status) override {
+    (void)v;
+    mp3.push_back({src, dest, progress, status});
+  }
+  struct Mp3 {
+    std::string src, dest;
+    double progress;
+    int32_t status;
+  };
+  std::vector<Mp3> mp3;
+  int Count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
+    return n;
+  }
+};
+
+class SpeechFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::EventLoop::SetUi(&loop);
+    SetMessageHandler([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    control = std::make_unique<CVocalonCtrl>();
+    control->SetEventSink(&events);
+  }
+  void TearDown() override {
+    control.reset();
+    loop.RunPending();
+    SetMessageHandler({});
+    UnregisterEngine(EngineKind::kScripted);
+    zt::EventLoop::SetUi(nullptr);
+  }
+
+  // A voice of the scripted engine, made as the collections make them.
+  std::shared_ptr<CVoice> MakeVoice(const std::string& speaker = "Ann", bool voiceThread = false) {
+    auto v = CreateVoice(control.get(), ScriptedVoiceInfo(speaker, script, voiceThread));
+    EXPECT_TRUE(v->Activate());
+    return v;
+  }
+  static CScriptedEngine& Engine(const std::shared_ptr<CVoice>& v) {
+    return *static_cast<CScriptedEngine*>(v->Engine());
+  }
+
+  template <class F>
+  bool PumpUntil(F done, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  void Pump() {
+    for (int i = 0; i < 20; ++i) loop.RunPending();
+  }
+
+  zt::EventLoop loop;
+  std::shared_ptr<ScriptedEngineScript> script = std::make_shared<ScriptedEngineScript>();
+  EventLog events;
+  std::vector<std::string> messages;
+  std::unique_ptr<CVocalonCtrl> control;
+};
+
+}  // namespace vocalon::testing
+
+#endif  // CONTROLS_SPEECH_TESTS_SPEECHFIXTURE_H
