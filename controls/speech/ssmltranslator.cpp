@@ -106,7 +106,10 @@ SsmlText TranslateToSsml(std::string_view taggedText, const SsmlOptions& options
       case TagKind::Bookmark:
         if (p.value != 0) {
           anchor(after);
-          w.Markup("<mark name=\"" + std::to_string(p.value) + "\"/>");
+          // A zero-width space after the mark keeps espeak-ng from running
+          // an unstressed word ("the") into the next one, which would give
+          // both marks around it the same moment.
+          w.Markup("<mark name=\"" + std::to_string(p.value) + "\"/>\u200B");
           result.marks_.push_back({p.value, p.offset});
         }
         break;

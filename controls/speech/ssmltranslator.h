@@ -5,7 +5,7 @@
 // Turns EmbeddedCommandText into the SSML that espeak-ng reads
 // (espeak_Synth with espeakSSML | espeakCHARS_UTF8 | espeakPHONEMES).
 //
-//   bookmark N (N != 0)  <mark name="N"/>
+//   bookmark N (N != 0)  <mark name="N"/> and a zero-width space
 //   pause N (N != 0)     <break time="Nms"/>
 //   phonemes "p"         [[p]]   (espeak's own phoneme input)
 //   emphasis             the voice's emphasis texts, only when the

@@ -4,6 +4,7 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -41,17 +42,32 @@ class SilentOutput final : public AudioOutput {
   void Flush() override { queue_.Clear(); }
   int64_t Written() const override { return queue_.Written(); }
   int64_t Played() const override { return queue_.Played(); }
+  void Pause() override {
+    std::lock_guard lock(mutex_);
+    paused_ = true;
+  }
+  void Resume() override {
+    {
+      std::lock_guard lock(mutex_);
+      paused_ = false;
+    }
+    wake_.notify_all();
+  }
+  bool IsPaused() const override {
+    std::lock_guard lock(mutex_);
+    return paused_;
+  }
 
  private:
-  // Consumes queued frames at the sample rate; idle time (nothing queued)
-  // is not owed later, as a sound card does not catch up either.
+  // Consumes queued frames at the sample rate; idle or paused time is not
+  // owed later, as a sound card does not catch up either.
   void Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double owed = 0;
     std::unique_lock lock(mutex_);
     while (!quit_) {
-      if (queue_.Written() == queue_.Played()) {
+      if (paused_ || queue_.Written() == queue_.Played()) {
         wake_.wait_for(lock, std::chrono::milliseconds(20));
         last = Clock::now();
         owed = 0;
@@ -68,9 +84,10 @@ class SilentOutput final : public AudioOutput {
   }
 
   PcmQueue queue_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool quit_ = false;
+  bool paused_ = false;
   std::thread clock_;
 };
 
@@ -102,6 +119,11 @@ class PortAudioOutput final : public AudioOutput {
   void Write(const int16_t* samples, std::size_t frames) override { queue_.Push(samples, frames); }
   void Flush() override { queue_.Clear(); }
   int64_t Written() const override { return queue_.Written(); }
+  // The stream keeps running while paused and plays silence, so resuming
+  // needs no restart of the device and the clock stays continuous.
+  void Pause() override { paused_ = true; }
+  void Resume() override { paused_ = false; }
+  bool IsPaused() const override { return paused_; }
   int64_t Played() const override {
     double now = Pa_GetStreamTime(stream_);
     std::lock_guard lock(heardMutex_);
@@ -129,7 +151,12 @@ class PortAudioOutput final : public AudioOutput {
                       const PaStreamCallbackTimeInfo* time, PaStreamCallbackFlags, void* self) {
     auto* me = static_cast<PortAudioOutput*>(self);
     int64_t before = me->queue_.Played();
-    auto taken = static_cast<int64_t>(me->queue_.Pop(static_cast<int16_t*>(out), frames, true));
+    auto* samples = static_cast<int16_t*>(out);
+    int64_t taken = 0;
+    if (me->paused_)
+      std::fill(samples, samples + frames * me->Channels(), int16_t{0});
+    else
+      taken = static_cast<int64_t>(me->queue_.Pop(samples, frames, true));
     // Some hosts give no DAC time; the stream's latency stands in.
     double dac = time != nullptr && time->outputBufferDacTime > 0
                      ? time->outputBufferDacTime
@@ -141,6 +168,7 @@ class PortAudioOutput final : public AudioOutput {
   }
 
   PcmQueue queue_;
+  std::atomic<bool> paused_{false};
   PaStream* stream_ = nullptr;
   bool initialised_ = false;
   double latency_ = 0;

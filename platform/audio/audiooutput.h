@@ -13,6 +13,7 @@
 //
 // Positions count frames since Open and never go back; Flush drops what is
 // queued, so the next sample written plays right after the current one.
+// While paused nothing is taken from the queue, so Played() stands still.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,11 @@ class AudioOutput {
   virtual int64_t Written() const = 0;
   virtual int64_t Played() const = 0;
   int64_t Queued() const { return Written() - Played(); }
+  // Holds playback where it is / goes on from there (thread-safe).  Frames
+  // may still be written while paused; they wait in the queue.
+  virtual void Pause() = 0;
+  virtual void Resume() = 0;
+  virtual bool IsPaused() const = 0;
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }

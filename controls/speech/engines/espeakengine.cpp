@@ -2,7 +2,10 @@
 #include "controls/speech/engines/espeakengine.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "controls/speech/ssmltranslator.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/text.h"
 
 namespace vocalon {
 namespace {
@@ -26,10 +30,64 @@ constexpr int kAheadSeconds = 4;
 // How often the dispatcher looks at the played position; bounds the lag
 // of an event behind its audio.
 constexpr auto kDispatchTick = std::chrono::milliseconds(3);
+constexpr int32_t kFileError = 75;
+
+// A WAV file being written.  Only the worker writes; the header is
+// rewritten with every write, so the file is valid at any moment.
+class WavFile {
+ public:
+  WavFile(const std::string& path, int rate) : path_(path) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file_ == nullptr)
+      throw zt::Error(kFileError, "The sound file \"" + path + "\" could not be created (" +
+                                      sf_strerror(nullptr) + ").");
+    sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  }
+  ~WavFile() { Close(); }
+  WavFile(const WavFile&) = delete;
+  WavFile& operator=(const WavFile&) = delete;
+
+  // False when the frames could not all be written (or it was closed).
+  bool Write(const short* samples, int frames) {
+    std::lock_guard lock(mutex_);
+    if (file_ == nullptr) return false;
+    sf_count_t done = sf_writef_short(file_, samples, frames);
+    if (done > 0) frames_ += done;
+    if (done != frames && error_.empty()) error_ = sf_strerror(file_);
+    return done == frames;
+  }
+  // Why audio went missing from the file; empty when none did.
+  std::string WriteError() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+  void Close() {
+    std::lock_guard lock(mutex_);
+    if (file_ != nullptr) sf_close(file_);
+    file_ = nullptr;
+  }
+  int64_t Frames() const { return frames_.load(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  mutable std::mutex mutex_;
+  SNDFILE* file_ = nullptr;
+  std::string error_;
+  std::atomic<int64_t> frames_{0};
+};
 
 struct Request {
   uint64_t id = 0;
   SsmlText ssml;
+  std::u32string ssmlChars;  // the SSML as espeak-ng counts its positions
+  int64_t lastWord = -1;
+  EspeakProsody prosody;
+  std::shared_ptr<WavFile> file;  // null: the sound device
   int64_t start = -1;  // frame of its first sample; -1 until synthesis begins
   int64_t end = -1;
   bool synthStarted = false;
@@ -48,6 +106,10 @@ struct EspeakEngine::Impl {
   EspeakOptions options;
   int rate = 0;
   std::unique_ptr<zt::audio::AudioOutput> output;
+  // Guarded by mutex.
+  EspeakProsody prosody;
+  SsmlOptions ssmlOptions;
+  std::shared_ptr<WavFile> file;
 
   mutable std::mutex mutex;
   std::condition_variable work;      // worker: a request came, or quit
@@ -82,6 +144,16 @@ struct EspeakEngine::Impl {
     return ctx->impl->OnAudio(*ctx->request, wav, frames, events);
   }
 
+  // Where the request's audio goes next: the file's frames or the
+  // device's written frames.
+  int64_t WritePosition(const Request& request) const {
+    return request.file ? request.file->Frames() : output->Written();
+  }
+  // How far the listener (or the file) has got with the request's audio.
+  int64_t HeardPosition(const Request& request) const {
+    return request.file ? request.file->Frames() : output->Played();
+  }
+
   int OnAudio(Request& request, short* wav, int frames, espeak_EVENT* events) {
     std::unique_lock lock(mutex);
     if (request.cancelled || quit) return 1;
@@ -94,13 +166,27 @@ struct EspeakEngine::Impl {
         event.kind = Kind::kBookmark;
         event.value = std::strtoll(e->id.name, nullptr, 10);
       } else if (e->type == espeakEVENT_WORD) {
+        // espeak-ng also reports the zero-width space after each mark, a
+        // full stop and the end of the text as words: only real words,
+        // once each, are kept.
+        const std::size_t at = e->text_position > 0 ? e->text_position - 1 : 0;
+        if (e->length <= 0 || at >= request.ssmlChars.size() ||
+            !(zt::text::IsLetter(request.ssmlChars[at]) || zt::text::IsDigit(request.ssmlChars[at])))
+          continue;
         event.kind = Kind::kWord;
-        event.value = static_cast<int64_t>(
-            request.ssml.SourceOffset(e->text_position > 0 ? e->text_position - 1 : 0));
+        event.value = static_cast<int64_t>(request.ssml.SourceOffset(at));
+        if (event.value == request.lastWord) continue;
+        request.lastWord = event.value;
       } else {
         continue;
       }
       request.events.push_back(event);
+    }
+    if (request.file) {
+      // As fast as it comes; the events above become due as it is written.
+      bool written = frames <= 0 || wav == nullptr || request.file->Write(wav, frames);
+      dispatch.notify_all();
+      return written ? 0 : 1;  // a full disk ends the request
     }
     // Wait while far ahead of playback; a stop ends the wait.
     while (output->Queued() > static_cast<int64_t>(kAheadSeconds) * rate) {
@@ -134,7 +220,8 @@ struct EspeakEngine::Impl {
       Synthesise(*request);
       {
         std::lock_guard lock(mutex);
-        request->end = request->cancelled ? request->start : output->Written();
+        request->end = request->cancelled && !request->file ? request->start
+                                                            : WritePosition(*request);
         request->synthDone = true;
       }
       dispatch.notify_all();
@@ -146,7 +233,7 @@ struct EspeakEngine::Impl {
     auto espeak = runtime.Lock();
     {
       std::lock_guard lock(mutex);
-      request.start = output->Written();
+      request.start = WritePosition(request);
       if (request.cancelled) return;
     }
     try {
@@ -154,6 +241,9 @@ struct EspeakEngine::Impl {
     } catch (const zt::Error&) {
       return;  // checked when it was chosen; ends the request without audio
     }
+    espeak_SetParameter(espeakRATE, request.prosody.rate, 0);
+    espeak_SetParameter(espeakPITCH, request.prosody.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, request.prosody.volume, 0);
     espeak_SetSynthCallback(&Impl::Callback);
     SynthContext ctx{this, &request};
     const std::string& ssml = request.ssml.Ssml();
@@ -177,7 +267,7 @@ struct EspeakEngine::Impl {
     while (!requests.empty()) {
       Request& r = *requests.front();
       if (!r.cancelled && r.start < 0) return;
-      int64_t played = output->Played();
+      int64_t played = HeardPosition(r);
       if (!r.cancelled) {
         if (!r.started && played > r.start) {
           r.started = true;
@@ -230,7 +320,15 @@ EspeakEngine::~EspeakEngine() {
 
 uint64_t EspeakEngine::Speak(std::string_view taggedText) {
   auto request = std::make_shared<Request>();
-  request->ssml = TranslateToSsml(taggedText);
+  SsmlOptions ssmlOptions;
+  {
+    std::lock_guard lock(d_->mutex);
+    ssmlOptions = d_->ssmlOptions;
+    request->prosody = d_->prosody;
+    request->file = d_->file;
+  }
+  request->ssml = TranslateToSsml(taggedText, ssmlOptions);
+  request->ssmlChars = zt::text::Decode(request->ssml.Ssml());
   std::lock_guard lock(d_->mutex);
   request->id = ++d_->lastId;
   d_->requests.push_back(std::move(request));
@@ -246,6 +344,65 @@ void EspeakEngine::ShutUp() {
   }
   d_->work.notify_all();
   d_->dispatch.notify_all();
+}
+
+void EspeakEngine::Pause() { d_->output->Pause(); }
+
+void EspeakEngine::Resume() {
+  d_->output->Resume();
+  d_->dispatch.notify_all();
+}
+
+bool EspeakEngine::IsPaused() const { return d_->output->IsPaused(); }
+
+void EspeakEngine::SetProsody(const EspeakProsody& prosody) {
+  EspeakProsody p;
+  p.rate = std::clamp(prosody.rate, 80, 1000);
+  p.pitch = std::clamp(prosody.pitch, 0, 100);
+  p.volume = std::clamp(prosody.volume, 0, 200);
+  std::lock_guard lock(d_->mutex);
+  d_->prosody = p;
+}
+
+EspeakProsody EspeakEngine::Prosody() const {
+  std::lock_guard lock(d_->mutex);
+  return d_->prosody;
+}
+
+void EspeakEngine::SetEmphasisTexts(std::string begin, std::string end) {
+  std::lock_guard lock(d_->mutex);
+  d_->ssmlOptions.emphasisBegin = std::move(begin);
+  d_->ssmlOptions.emphasisEnd = std::move(end);
+}
+
+void EspeakEngine::SetDestinationFile(const std::string& path) {
+  std::shared_ptr<WavFile> old;
+  {
+    std::lock_guard lock(d_->mutex);
+    old = std::move(d_->file);
+    d_->file = nullptr;
+  }
+  // Closed now, even while a request still holds it.
+  std::string lost;
+  if (old) {
+    old->Close();
+    lost = old->WriteError();
+  }
+  if (!path.empty()) {
+    auto file = std::make_shared<WavFile>(path, d_->rate);
+    std::lock_guard lock(d_->mutex);
+    d_->file = std::move(file);
+  }
+  // The requests ended early and said nothing; the file must not pass for
+  // complete.
+  if (!lost.empty())
+    throw zt::Error(kFileError, "The sound file \"" + old->Path() +
+                                    "\" could not be written completely (" + lost + ").");
+}
+
+std::string EspeakEngine::DestinationFile() const {
+  std::lock_guard lock(d_->mutex);
+  return d_->file ? d_->file->Path() : std::string();
 }
 
 const std::string& EspeakEngine::Voice() const { return d_->options.voice; }
@@ -278,8 +435,16 @@ std::vector<EspeakVoice> EspeakEngine::ListVoices(const std::string& dataPath) {
     EspeakVoice voice;
     voice.name = v->name != nullptr ? v->name : "";
     voice.identifier = v->identifier != nullptr ? v->identifier : "";
-    // languages: a priority byte, then the name, for each; the first wins.
-    if (v->languages != nullptr && v->languages[0] != 0) voice.language = v->languages + 1;
+    // languages: for each a priority byte and a name, ended by a zero
+    // byte; the list ends with a zero priority.
+    for (const char* l = v->languages; l != nullptr && l[0] != 0;) {
+      std::string language(l + 1);
+      l += language.size() + 2;
+      if (!language.empty()) voice.languages.push_back(std::move(language));
+    }
+    if (!voice.languages.empty()) voice.language = voice.languages.front();
+    voice.gender = v->gender;
+    voice.age = v->age;
     voices.push_back(std::move(voice));
   }
   std::lock_guard cache(cacheMutex);

@@ -103,14 +103,8 @@ TEST_F(RefereeTest, ShutUpBeforeAudioStartWaitsForIt) {
 }
 
 TEST_F(RefereeTest, ExtraSinksFollowTheRefereedVoice) {
-  struct Sink : TtsNotifySink, TtsBufNotifySink {
-    std::vector<std::string> log;
-    void AudioStart(uint64_t) override { log.push_back("start"); }
-    void AudioStop(uint64_t) override { log.push_back("stop"); }
-    void BookMark(uint64_t, int32_t m) override { log.push_back("mark " + std::to_string(m)); }
-  };
-  auto client = std::make_shared<Sink>();
-  auto page = std::make_shared<Sink>();
+  auto client = std::make_shared<RecordingSinks>();
+  auto page = std::make_shared<RecordingSinks>();
   ann->SetExtraNotifySinks(client, client);
   reading = ann->Referee(VOCALONPR_Reading);
   reading->SetExtraNotifySinks(page, page);

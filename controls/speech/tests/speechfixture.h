@@ -55,6 +55,14 @@ struct EventLog : VocalonEvents {
   }
 };
 
+// A client's notification sinks, writing what they hear.
+struct RecordingSinks : TtsNotifySink, TtsBufNotifySink {
+  std::vector<std::string> log;
+  void AudioStart(uint64_t) override { log.push_back("start"); }
+  void AudioStop(uint64_t) override { log.push_back("stop"); }
+  void BookMark(uint64_t, int32_t m) override { log.push_back("mark " + std::to_string(m)); }
+};
+
 class SpeechFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -160,13 +160,7 @@ TEST_F(VoiceTest, EverySpeakEndsWithOneStoppedEvent) {
 }
 
 TEST_F(VoiceTest, ExtraSinksHearTheSpeech) {
-  struct Sink : TtsNotifySink, TtsBufNotifySink {
-    std::vector<std::string> log;
-    void AudioStart(uint64_t) override { log.push_back("start"); }
-    void AudioStop(uint64_t) override { log.push_back("stop"); }
-    void BookMark(uint64_t, int32_t m) override { log.push_back("mark " + std::to_string(m)); }
-  };
-  auto sink = std::make_shared<Sink>();
+  auto sink = std::make_shared<RecordingSinks>();
   auto voice = MakeVoice();
   voice->SetExtraNotifySinks(sink, sink);
   voice->Speak("a \\mrk=5\\ b");

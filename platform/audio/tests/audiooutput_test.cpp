@@ -52,6 +52,31 @@ TEST(SilentOutput, FlushDropsQueuedAndKeepsPositions) {
   ASSERT_TRUE(WaitUntilPlayed(*out, played + 100, 2000));
 }
 
+// Marks are held back by the played position, so a pause must stop it on
+// every device and resuming must go on from where it stood.
+TEST(AudioOutput, PauseHoldsThePlayedPositionUntilResume) {
+  for (Device device : {Device::kSilent, Device::kDefault}) {
+    SCOPED_TRACE(device == Device::kSilent ? "silent" : "default");
+    auto out = AudioOutput::Open(8000, 1, device);
+    std::vector<int16_t> pcm(8000, 0);  // 1 s
+    out->Write(pcm.data(), pcm.size());
+    ASSERT_TRUE(WaitUntilPlayed(*out, 1, 2000));
+    out->Pause();
+    EXPECT_TRUE(out->IsPaused());
+    // Whatever the device still had in hand settles first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int64_t held = out->Played();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(out->Played(), held);
+    EXPECT_LT(held, 8000);
+    out->Write(pcm.data(), 800);  // writing while paused only queues
+    EXPECT_EQ(out->Played(), held);
+    out->Resume();
+    EXPECT_FALSE(out->IsPaused());
+    EXPECT_TRUE(WaitUntilPlayed(*out, 8800, 5000));
+  }
+}
+
 TEST(AudioOutput, EnvironmentSelectsSilentAndBadFormatIsAnError) {
   setenv("ZT_AUDIO", "silent", 1);
   EXPECT_TRUE(AudioOutput::Open(22050)->IsSilent());

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Speak of a long text to its first audio, and how far mark events lag
-// behind the audio they belong to, on the silent device.
+// behind the audio they belong to, on the silent device: of the engine
+// alone and through a voice of the speech control.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "controls/common/callchannel.h"
 #include "controls/speech/engines/espeakengine.h"
+#include "controls/speech/engines/espeakspeechengine.h"
+#include "controls/speech/engines/espeakvoices.h"
+#include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
 
 namespace {
@@ -80,6 +85,76 @@ void BM_MarkLag(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A voice of English (America) on this thread, its events on loop.
+struct VoiceBench : vocalon::TtsNotifySink, vocalon::TtsBufNotifySink {
+  zt::EventLoop loop;
+  std::shared_ptr<vocalon::CVoice> voice;
+  int stopped = 0;
+  std::vector<double> lagsMs;
+
+  VoiceBench() {
+    setenv("ZT_AUDIO", "silent", 1);
+    ctlcommon::SetCurrentThreadLoop(&loop);
+    vocalon::CVocalonInfo record;
+    for (const auto& v : EspeakEngine::ListVoices())
+      if (v.name == "English (America)") record = vocalon::MakeSynthVoiceRecord(v);
+    record.CreateEngine = &vocalon::MakeEspeakSpeechEngine;
+    voice = vocalon::CVoice::Create(nullptr, record);
+    voice->Activate();
+  }
+  ~VoiceBench() override {
+    voice.reset();
+    ctlcommon::SetCurrentThreadLoop(nullptr);
+  }
+  EspeakEngine& Engine() const {
+    return static_cast<vocalon::CEspeakSpeechEngine*>(voice->Engine())->Engine();
+  }
+  void AudioStop(uint64_t) override { ++stopped; }
+  void BookMark(uint64_t, int32_t) override {
+    // One request on a fresh engine: its audio starts at frame 0.
+    lagsMs.push_back(Engine().PlayedFrames() * 1000.0 / Engine().SampleRate() - voice->EventTime());
+  }
+  void RunUntilStopped(int count) {
+    while (stopped < count) {
+      loop.RunPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  }
+};
+
+void BM_VoiceSpeakToFirstAudio(benchmark::State& state) {
+  auto bench = std::make_shared<VoiceBench>();
+  bench->voice->SetExtraNotifySinks(bench, bench);
+  const std::string text = LongText(10000);
+  for (auto _ : state) {
+    int64_t before = bench->Engine().PlayedFrames();
+    bench->voice->Speak(text);
+    while (bench->Engine().PlayedFrames() == before) std::this_thread::yield();
+    state.PauseTiming();
+    bench->voice->ShutUp();
+    bench->RunUntilStopped(bench->stopped + 1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_VoiceSpeakToFirstAudio)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_VoiceMarkLag(benchmark::State& state) {
+  auto bench = std::make_shared<VoiceBench>();
+  bench->voice->SetExtraNotifySinks(bench, bench);
+  for (auto _ : state) {
+    bench->voice->Speak(LongText(400));
+    bench->RunUntilStopped(1);
+  }
+  auto& lags = bench->lagsMs;
+  std::sort(lags.begin(), lags.end());
+  if (!lags.empty()) {
+    state.counters["lag_median_ms"] = lags[lags.size() / 2];
+    state.counters["lag_max_ms"] = lags.back();
+    state.counters["marks"] = static_cast<double>(lags.size());
+  }
+}
+BENCHMARK(BM_VoiceMarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
