@@ -5,13 +5,12 @@
 #include <unordered_map>
 
 #include "controls/speech/lettertable.h"
+#include "controls/speech/voice.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
 namespace vocalon {
 namespace {
-
-constexpr int32_t kErrNotConversions = 108;
 
 std::unordered_map<char32_t, int32_t> BuildClasses() {
   std::unordered_map<char32_t, int32_t> map;
@@ -188,7 +187,7 @@ bool CConversionCollection::Remove(int32_t index) {
 }
 
 void CConversionCollection::Append(const CConversionCollection* other) {
-  if (other == nullptr) zt::Raise(kErrNotConversions, "The argument is not a Conversions array.");
+  if (other == nullptr) RaiseVoiceError(kErrNotACollection);
   const ConversionArray source = *other->rules_;  // appending to itself doubles once
   for (const auto& rule : source)
     if (rule) rules_->push_back(std::make_shared<CConversion>(*rule));

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "controls/speech/vocaloninfo.h"
+#include "controls/speech/voice.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 
@@ -11,7 +12,6 @@ namespace vocalon {
 namespace {
 
 constexpr std::string_view kIgnoredVoicesKey = "Software\\ZNDL\\IgnoredVoices\\";
-constexpr int32_t kErrInvalidEmphasis = 114;
 
 // The mark as a number: a REG_DWORD, or the number text that earlier
 // builds of the program wrote; a value of another type counts as absent.
@@ -46,7 +46,7 @@ int32_t ChooseEmphasisMode(int32_t choice, int32_t offered) {
   const int32_t allowed = choice & offered;
   for (int32_t bit : {kEmphasisTag, kEmphasisPitch, kEmphasisVoice})
     if (allowed & bit) return bit;
-  zt::Raise(kErrInvalidEmphasis, "Emphasis selection is unsupported.");
+  RaiseVoiceError(kErrEmphasisUnsupported);
 }
 
 std::string FillPitchFormat(std::string_view format, int32_t value) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <exception>
 #include <thread>
 
@@ -71,7 +70,7 @@ const char* VoiceErrorText(int32_t code) {
       return "Speech must be stopped and a SpeechStopped event received before the Voice object "
              "is destroyed.";
     case kErrThreadHung: return "Speech thread appears to be hung.";
-    case kErrNotACollection: return "The argument is not a conversion collection.";
+    case kErrNotACollection: return "The argument is not a Conversions array.";
     case kErrBitRate: return "The requested mp3 bit rate is not supported.";
     case kErrNoFileOutput: return "This voice doesn't support file output.";
     case kErrWriteProtected: return "The registry is write-protected.";
