@@ -2,6 +2,8 @@
 #include "platform/testing/testroots.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>  // getpid
 
 #include <atomic>
@@ -75,6 +77,27 @@ std::string ReadFile(const std::string& path) {
 
 std::string TestRootDir() { return TestRootImpl(); }
 void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
+
+void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0444);
+  ::chmod(dir.c_str(), 0555);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::chmod(dir.c_str(), 0755);
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0644);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 }  // namespace zt::testing
 

@@ -7,6 +7,7 @@
 // moves them once for the whole program; a test that needs a clean slate
 // makes a ScopedRoots.
 
+#include <functional>
 #include <string>
 
 namespace zt::testing {
@@ -33,6 +34,12 @@ std::string MakeTempDir(const std::string& tag = "t");
 // Writes bytes to a file, replacing it.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+
+// Runs body where dir and the files in it cannot be written: in a child
+// process that gives up root (tests run as root ignore file modes), or
+// with the folder made read-only.  The child's failures fail the test;
+// the modes are restored afterwards.
+void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body);
 
 // The folder of this test process, and moving every root under a folder.
 std::string TestRootDir();

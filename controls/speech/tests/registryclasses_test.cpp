@@ -2,11 +2,8 @@
 #include "controls/speech/registryclasses.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,26 +179,6 @@ TEST_F(RegistryClassesTest, DeleteTreeTakesTheSubtreeOnly) {
   EXPECT_TRUE(reg.KeyExists(reg.MachineRoot(), "Top"));
 }
 
-// Runs body where the machine root cannot be written: a child process that
-// gives up root, or the folder made read-only.  The child's failures fail
-// the test.
-void WithoutMachineWriteAccess(const std::string& dir, const std::function<void()>& body) {
-  ::chmod((dir + "/registry.db").c_str(), 0444);
-  ::chmod(dir.c_str(), 0555);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    RegistryControl::Reset();
-    body();
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::chmod(dir.c_str(), 0755);
-  ::chmod((dir + "/registry.db").c_str(), 0644);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
 
 TEST_F(RegistryClassesTest, ARootThatCannotBeWrittenStillReads) {
   {
@@ -210,7 +187,8 @@ TEST_F(RegistryClassesTest, ARootThatCannotBeWrittenStillReads) {
     key->CreateSubKey("Sub");
   }
   RegistryControl::Reset();
-  WithoutMachineWriteAccess(roots.Base() + "/machine", [] {
+  zt::testing::WithoutWriteAccess(roots.Base() + "/machine", [] {
+    RegistryControl::Reset();
     auto key = CMachineRegistry("Software\\ZNDL\\Kept").Open(RegAccess::kRead);
     ASSERT_TRUE(key);
     EXPECT_EQ(key->ReadString("Port"), "COM2");

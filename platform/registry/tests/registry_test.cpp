@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,25 +174,6 @@ TEST_F(RegistryTest, ReadsSeeWhatAnotherConnectionWrote) {
   }
 }
 
-// Runs body where dir (and the database in it) cannot be written: a child
-// process that gives up root, or the folder made read-only.  The child's
-// failures fail the test.
-void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body) {
-  ::chmod((dir + "/registry.db").c_str(), 0444);
-  ::chmod(dir.c_str(), 0555);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    body();
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ::chmod(dir.c_str(), 0755);
-  ::chmod((dir + "/registry.db").c_str(), 0644);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
 
 // A database as this program wrote it before values had types.
 void WriteOldDatabase(const std::string& path) {
@@ -349,7 +329,7 @@ TEST_F(RegistryTest, OldDatabaseGainsTypesAndKeepsItsValues) {
 TEST_F(RegistryTest, OldDatabaseThatCannotBeWrittenReadsAsStrings) {
   const std::string dir = roots.Base() + "/machine";
   WriteOldDatabase(dir + "/registry.db");
-  WithoutWriteAccess(dir, [&] {
+  zt::testing::WithoutWriteAccess(dir, [&] {
     RegistryControl reg;
     EXPECT_FALSE(reg.CanWrite(reg.MachineRoot()));
     auto key = reg.OpenKey(reg.MachineRoot(), "SOFTWARE\\ZNDL");
