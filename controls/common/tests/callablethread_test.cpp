@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/testing/runloop.h"
 #include "controls/common/callablethread.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +47,8 @@ class Gate {
 
 // Runs the owner's loop until done says so (bounded, so a fault fails the
 // test instead of hanging it).
-template <class F>
-bool PumpUntil(zt::EventLoop& loop, F done) {
-  const auto until = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    loop.RunPending();
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+bool PumpUntil(zt::EventLoop& loop, const std::function<bool()>& done) {
+  return zt::testing::RunLoopUntil(loop, done);
 }
 
 class Counter {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/runloop.h"
 #include "controls/mp3/mp3types.h"
 #include "controls/mp3/tests/testaudio.h"
 #include "platform/core/eventloop.h"
@@ -58,11 +59,7 @@ class Mp3Fixture : public ::testing::Test {
 
   // Runs the loop until done() or a generous safety limit.
   bool RunUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      if (loop_.RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!zt::testing::RunLoopUntil(loop_, done, 60000)) return false;
     loop_.RunPending();
     return true;
   }

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/runloop.h"
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
 #include "controls/speech/speechengine.h"
@@ -89,14 +90,8 @@ class SpeechFixture : public ::testing::Test {
     return *static_cast<CScriptedEngine*>(v->Engine());
   }
 
-  template <class F>
-  bool PumpUntil(F done, int timeoutMs = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+    return zt::testing::RunLoopUntil(loop, done, timeoutMs);
   }
   void Pump() {
     for (int i = 0; i < 20; ++i) loop.RunPending();

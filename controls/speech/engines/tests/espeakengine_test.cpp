@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/testing/runloop.h"
 #include "controls/speech/engines/espeakengine.h"
 
 #include <gtest/gtest.h>
@@ -72,15 +73,8 @@ class EngineFixture : public ::testing::Test {
   }
 
   // Runs the loop until pred holds or timeoutMs pass.
-  template <class Pred>
-  bool RunUntil(Pred pred, int timeoutMs = 20000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-      loop_.RunPending();
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool RunUntil(const std::function<bool()>& pred, int timeoutMs = 20000) {
+    return zt::testing::RunLoopUntil(loop_, pred, timeoutMs);
   }
 
   std::vector<Heard> Of(Kind kind) const {

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/testing/runloop.h"
 #include "controls/speech/engines/espeakspeechengine.h"
 
 #include <gtest/gtest.h>
@@ -73,15 +74,8 @@ class VoiceFixture : public ::testing::TestWithParam<bool> {
     zt::registry::RegistryControl::Reset();
   }
 
-  template <class Pred>
-  bool RunUntil(Pred pred, int timeoutMs = 20000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-      loop_.RunPending();
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+  bool RunUntil(const std::function<bool()>& pred, int timeoutMs = 20000) {
+    return zt::testing::RunLoopUntil(loop_, pred, timeoutMs);
   }
 
   zt::testing::ScopedRoots roots_;

@@ -1,0 +1,19 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_TESTING_RUNLOOP_H
+#define PLATFORM_TESTING_RUNLOOP_H
+
+#include <functional>
+
+namespace zt {
+class EventLoop;
+}
+
+namespace zt::testing {
+
+// Runs the loop until done() holds; false after timeoutMs, so a fault fails
+// the test instead of hanging it.
+bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs = 20000);
+
+}  // namespace zt::testing
+
+#endif  // PLATFORM_TESTING_RUNLOOP_H
