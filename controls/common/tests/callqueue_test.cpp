@@ -118,7 +118,7 @@ TEST(CallQueue, RunsOneAtATimeAndNestedRunNextRunsNothing) {
 TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   zt::ManualClock clock;
   zt::EventLoop loop(&clock);
-  zt::EventLoop::SetUi(&loop);
+  zt::EventLoop::InstallUi(&loop);
   std::vector<int> ran;
   EXPECT_TRUE(DoLater(0, MakeFuncCall([&] { ran.push_back(1); })));
   EXPECT_TRUE(DoLater(5, MakeFuncCall([&] { ran.push_back(3); })));
@@ -137,7 +137,7 @@ TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   EXPECT_EQ(answer, nullptr);
   loop.AdvanceTime(10);
   EXPECT_EQ(ran.size(), 3u);
-  zt::EventLoop::SetUi(nullptr);
+  zt::EventLoop::InstallUi(nullptr);
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ class SonavraCtrlTest : public testing::Mp3Fixture {
  protected:
   void SetUp() override {
     Mp3Fixture::SetUp();
-    zt::EventLoop::SetUi(&loop_);
+    zt::EventLoop::InstallUi(&loop_);
   }
   void TearDown() override {
-    zt::EventLoop::SetUi(nullptr);
+    zt::EventLoop::InstallUi(nullptr);
     CMp3Encoder::SetLameLibraryName(kLameLibraryName);
   }
 };

@@ -67,7 +67,7 @@ struct RecordingSinks : TtsNotifySink, TtsBufNotifySink {
 class SpeechFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    zt::EventLoop::SetUi(&loop);
+    zt::EventLoop::InstallUi(&loop);
     SetMessageHandler([this](const std::string& text, const std::string&) { messages.push_back(text); });
     control = std::make_unique<CVocalonCtrl>();
     control->SetEventSink(&events);
@@ -77,7 +77,7 @@ class SpeechFixture : public ::testing::Test {
     loop.RunPending();
     SetMessageHandler({});
     UnregisterEngine(EngineKind::kScripted);
-    zt::EventLoop::SetUi(nullptr);
+    zt::EventLoop::InstallUi(nullptr);
   }
 
   // A voice of the scripted engine, made as the collections make them.

@@ -119,7 +119,7 @@ TEST(ControlsTest, TreeViewNodesAndClicks) {
 TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
   ManualClock clock;
   EventLoop loop(&clock);
-  EventLoop::SetUi(&loop);
+  EventLoop::InstallUi(&loop);
   {
     Form f("frmTest");
     auto& tmr = f.Add<Timer>("tmrPoll");
@@ -133,7 +133,7 @@ TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
     EXPECT_EQ(ticks, 2);
   }
   loop.AdvanceTime(10000);  // the form's timer went with it
-  EventLoop::SetUi(nullptr);
+  EventLoop::InstallUi(nullptr);
 }
 
 TEST(ControlsTest, FontsAndMultiLineText) {
