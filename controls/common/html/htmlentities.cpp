@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "controls/common/html/parsedhtml.h"
+#include "platform/core/charclass.h"
 #include "platform/core/errors.h"
 
 namespace ctlcommon {
@@ -55,12 +56,7 @@ HtmlMessageHandler& Handler() {
   return h;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int HexValue(char c) { return zt::chars::HexValue(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
