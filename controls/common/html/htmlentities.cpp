@@ -2,7 +2,6 @@
 // Entity names of the Western code page, block elements, URL escaping and
 // the library's messages.
 #include <array>
-#include <mutex>
 
 #include "controls/common/html/parsedhtml.h"
 #include "platform/core/charclass.h"
@@ -47,14 +46,6 @@ const std::array<std::string, 256>& EntityTable() {
   return table;
 }
 
-std::mutex& HandlerMutex() {
-  static std::mutex m;
-  return m;
-}
-HtmlMessageHandler& Handler() {
-  static HtmlMessageHandler h;
-  return h;
-}
 
 int HexValue(char c) { return zt::chars::HexValue(static_cast<unsigned char>(c)); }
 
@@ -112,21 +103,7 @@ std::string UnescapeURL(std::string_view text) {
   return out;
 }
 
-void SetHtmlMessageHandler(HtmlMessageHandler handler) {
-  std::lock_guard<std::mutex> lock(HandlerMutex());
-  Handler() = std::move(handler);
-}
-
 void ShowHtmlMessage(const std::string& text, const std::string& caption) {
-  HtmlMessageHandler h;
-  {
-    std::lock_guard<std::mutex> lock(HandlerMutex());
-    h = Handler();
-  }
-  if (h) {
-    h(text, caption);
-    return;
-  }
   // Pages come from outside: bad markup is logged, never put in front of
   // the student on a worker thread.
   zt::SetPendingError(zt::errnum::kInvalidCall, text);
