@@ -150,6 +150,9 @@ struct PatchScript::Impl {
   void Finish(ScriptOutcome result) {
     outcome = result;
     finished = true;
+    // An archive's unpacked copy goes now, not when the window closes.
+    copied.clear();
+    patch.reset();
     if (self.OnFinished) self.OnFinished();
   }
 
