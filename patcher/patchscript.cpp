@@ -164,7 +164,10 @@ struct PatchScript::Impl {
     } catch (...) {
       const Failure f = CurrentFailure();
       transaction.Discard();
-      if (finished) return;
+      if (finished) {
+        WriteLog(1, "The patch script failed after it had ended: " + Numbered(f));
+        return;
+      }
       Box("Error number " + std::to_string(f.number) + " " + f.description + kErrorSource);
       Finish(ScriptOutcome::kStopped);
     }
