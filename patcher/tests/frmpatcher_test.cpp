@@ -9,6 +9,7 @@
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
+#include "platform/testing/uiloop.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ using patcher::testing::ScriptFiles;
 
 class FrmPatcherTest : public ::testing::Test {
  protected:
-  FrmPatcherTest() : loop_(&clock_) { zt::EventLoop::SetUi(&loop_); }
-  ~FrmPatcherTest() override { zt::EventLoop::SetUi(nullptr); }
+  FrmPatcherTest() : loop_(&clock_), ui_(&loop_) {}
 
   zt::ManualClock clock_;
   zt::EventLoop loop_;
+  zt::testing::ScopedUiLoop ui_;
   Installation inst_;
 };
 
