@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/startup.h"
 
 #include <unistd.h>  // getcwd, readlink
@@ -326,11 +327,11 @@ void BuildVersionStrings() {
 
 bool LogonSplashAndStart() {
   return zt::GuardValue("LogonSplashAndStart", false, [] {
-    auto& w = app::Windows;
+    app::StartupWindows& w = app::App().Windows();
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
-      if (w.LoadMainFrame) w.LoadMainFrame();
-      if (w.DoNextCommandLineOperation) w.DoNextCommandLineOperation();
+      w.LoadMainFrame();
+      w.DoNextCommandLineOperation();
       app::DeleteFileQuietly(PrefFileModule::FindPrefFile());
       app::Outcome = app::StartupOutcome::kInstallRun;
       return false;
@@ -342,12 +343,12 @@ bool LogonSplashAndStart() {
     }
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
-    if (w.ShowSplash) w.ShowSplash();
+    w.ShowSplash();
     if (!text::EqualsNoCase(app::CommandLineText, "-ie")) {
-      if (w.ShowMainFrame) w.ShowMainFrame();
-      if (w.UnloadSplash) w.UnloadSplash();
+      w.ShowMainFrame();
+      w.UnloadSplash();
     } else {
-      if (w.UnloadSplash) w.UnloadSplash();
+      w.UnloadSplash();
       app::CommandLineText.clear();
     }
     return true;
@@ -390,13 +391,13 @@ int Main(const std::string& commandLineText) {
   }
   step([] { BuildVersionStrings(); });
   step([] {
-    if (!app::CommandLine.InstallRun && app::UserHooks.InitNetwork)
-      app::UserHooks.InitNetwork(false, false);
+    const auto& init = app::App().users.InitNetwork;
+    if (!app::CommandLine.InstallRun && init) init(false, false);
   });
   step([] { CleanUpPatches(); });
   if (LogonSplashAndStart()) {
     app::Outcome = app::StartupOutcome::kRunning;
-    return app::Windows.RunMainLoop ? app::Windows.RunMainLoop() : 0;
+    return app::App().Windows().RunMainLoop();
   }
   if (app::Outcome == app::StartupOutcome::kNotStarted)
     app::Outcome = app::StartupOutcome::kLogonRefused;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
+
+#include "app/core/tests/fakewindows.h"
+
 #include <algorithm>
 
 #include "platform/testing/notices.h"
@@ -122,16 +126,17 @@ TEST(Version, TextsFromTheBuildText) {
 
 class StartupTest : public ::testing::Test {
  protected:
+  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     RegistryControl::Reset();
     app::ReleaseInstanceLock();
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     app::CurrentUserName.clear();
   }
   void TearDown() override {
     app::ReleaseInstanceLock();
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
@@ -266,9 +271,9 @@ TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
 
 TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
   std::string order;
-  app::Windows.ShowSplash = [&] { order += "S"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
-  app::Windows.UnloadSplash = [&] { order += "u"; };
+  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
+  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("/Docs/A.znd"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kRunning);
   EXPECT_EQ(order, "SFu");
@@ -279,9 +284,9 @@ TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
 
 TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
   std::string order;
-  app::Windows.ShowSplash = [&] { order += "S"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
-  app::Windows.UnloadSplash = [&] { order += "u"; };
+  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
+  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("-IE"), 0);
   EXPECT_EQ(order, "Su");
   EXPECT_EQ(app::CommandLineText, "");
@@ -293,12 +298,12 @@ TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
 
 TEST_F(StartupTest, InstallRunLoadsTheFrameHiddenAndRemovesItsPreferenceFile) {
   std::string order;
-  app::Windows.LoadMainFrame = [&] {
+  app::testing::FakeWindows().LoadMainFrame_ = [&] {
     order += "L";
     PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
   };
-  app::Windows.DoNextCommandLineOperation = [&] { order += "C"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
+  app::testing::FakeWindows().DoNextCommandLineOperation_ = [&] { order += "C"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
   EXPECT_EQ(Main("-install"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kInstallRun);
   EXPECT_EQ(order, "LC");
@@ -317,12 +322,12 @@ TEST_F(StartupTest, CancelledFolderChoiceEndsTheStart) {
   reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
       .SetValue("MyDocumentsLocation", roots_.Base() + "/shared docs");
   int asked = 0;
-  app::Windows.ShowWhichDir = [&](const std::string&, const std::string&, bool&) {
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) {
     ++asked;
     return false;
   };
   bool framed = false;
-  app::Windows.ShowMainFrame = [&] { framed = true; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { framed = true; };
   EXPECT_EQ(Main(""), 1);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kFolderRefused);
