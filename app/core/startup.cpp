@@ -25,12 +25,13 @@
 #include "platform/core/text.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
+#include "zt/version.h"
 
 namespace {
-constexpr int kMajor = 1, kMinor = 0, kRevision = 0;
+constexpr int kMajor = ZT_VERSION_MAJOR, kMinor = ZT_VERSION_MINOR, kRevision = ZT_VERSION_PATCH;
 // The build's date and time and its four-part version, whose last part is
 // the release kind (0 internal, 1 alpha, 2 beta, 3 release).
-constexpr const char* kBuildText = "2026/12/15 00:00:00 1.0.0.0";
+constexpr const char* kBuildText = ZT_BUILD_TEXT;
 }  // namespace
 
 namespace app {
