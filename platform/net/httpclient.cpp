@@ -189,6 +189,8 @@ NetError MapCurlCode(CURLcode rc) {
     case CURLE_ABORTED_BY_CALLBACK: return NetError::kCancelled;
     case CURLE_TOO_MANY_REDIRECTS: return NetError::kTooManyRedirects;
     case CURLE_WRITE_ERROR: return NetError::kFile;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: return NetError::kHttpStatus;
     default: return NetError::kFailed;
   }
 }

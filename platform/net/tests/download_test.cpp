@@ -110,5 +110,29 @@ TEST_F(Download, AFolderThatCannotBeWrittenIsAFileError) {
   EXPECT_TRUE(Names(locked).empty());
 }
 
+TEST_F(Download, FtpWhereTheRequestAsksForIt) {
+  TestServer ftp(TestServer::kFtp);
+  Reply book = Reply::Html("page ");
+  book.size = 50000;
+  ftp.Serve("/pub/books/book.txt", book);
+  HttpRequest r;
+  r.url = ftp.Url("/pub/books/book.txt");
+  EXPECT_EQ(Perform(r).error, NetError::kSchemeRefused);  // not without asking
+  EXPECT_EQ(ftp.RequestCount(), 0u);
+  r.allowFtp = true;
+  const HttpResponse res = Perform(r);
+  ASSERT_TRUE(res.Ok()) << res.detail;
+  EXPECT_EQ(res.body.size(), 50000u);
+  EXPECT_EQ(ftp.Requests().back().method, "RETR");
+  EXPECT_EQ(ftp.Requests().back().path, "/pub/books/book.txt");
+
+  const std::string path = dir_ + "/book.txt";
+  ASSERT_TRUE(DownloadToFile(r, path).Ok());
+  EXPECT_EQ(fs::file_size(path), 50000u);
+  r.url = ftp.Url("/pub/books/missing.txt");
+  EXPECT_EQ(DownloadToFile(r, dir_ + "/missing.txt").error, NetError::kHttpStatus);
+  EXPECT_EQ(Names(dir_), std::vector<std::string>{"book.txt"});
+}
+
 }  // namespace
 }  // namespace zt::net

@@ -206,6 +206,8 @@ struct TestServer::Impl {
   void SendReply(Connection& c, const ServedRequest& req, const Reply& reply);
   bool ReadRequest(Connection& c, ServedRequest& req);
   void Stall();
+  void HandleFtp(int fd);
+  bool SendBody(Connection& c, const Reply& reply);
 };
 
 TestServer::TestServer(Scheme scheme, std::vector<std::string> dnsNames) : d_(std::make_unique<Impl>()) {
@@ -365,7 +367,11 @@ void TestServer::Impl::SendReply(Connection& c, const ServedRequest& req, const 
   }
   head += "Connection: close\r\n\r\n";
   if (!c.Write(head) || req.method == "HEAD") return;
+  SendBody(c, reply);
+}
 
+bool TestServer::Impl::SendBody(Connection& c, const Reply& reply) {
+  const int64_t size = reply.size >= 0 ? reply.size : static_cast<int64_t>(reply.body.size());
   const std::string pattern = reply.body.empty() ? std::string("x") : reply.body;
   int64_t sent = 0;
   bool stalled = false;
@@ -377,7 +383,7 @@ void TestServer::Impl::SendReply(Connection& c, const ServedRequest& req, const 
         Stall();
         {
           std::lock_guard lock(mutex);
-          if (stopping) return;
+          if (stopping) return false;
         }
         continue;
       }
@@ -390,14 +396,22 @@ void TestServer::Impl::SendReply(Connection& c, const ServedRequest& req, const 
                                                       static_cast<int64_t>(pattern.size()));
       block.append(pattern, at, std::min<std::size_t>(pattern.size() - at, static_cast<std::size_t>(chunk) - block.size()));
     }
-    if (!c.Write(block)) return;
+    if (!c.Write(block)) return false;
     sent += chunk;
   }
   if (reply.stallAfter >= 0 && !stalled && sent >= reply.stallAfter) Stall();
+  return true;
 }
 
 void TestServer::Impl::HandleConnection(int fd) {
   BlockSigpipe();
+  if (scheme == kFtp) {
+    HandleFtp(fd);
+    std::lock_guard lock(mutex);
+    openFds.erase(fd);
+    ::close(fd);
+    return;
+  }
   Connection c;
   c.fd = fd;
   bool ready = true;
@@ -429,6 +443,118 @@ void TestServer::Impl::HandleConnection(int fd) {
   ::close(fd);
 }
 
+// The few commands a passive-mode download needs; the data connection is
+// accepted on a second loopback port for each RETR.
+void TestServer::Impl::HandleFtp(int fd) {
+  Connection c;
+  c.fd = fd;
+  std::string cwd = "/";
+  auto reply = [&](const std::string& line) { return c.Write(line + "\r\n"); };
+  auto pathOf = [&](const std::string& arg) {
+    if (!arg.empty() && arg[0] == '/') return arg;
+    return (cwd.back() == '/' ? cwd : cwd + "/") + arg;
+  };
+  auto find = [&](const std::string& path, Handler& handler) {
+    std::lock_guard lock(mutex);
+    auto it = routes.find(path);
+    if (it == routes.end()) return false;
+    handler = it->second;
+    return true;
+  };
+  int dataListen = -1;
+  if (!reply("220 test server ready")) return;
+  std::string buffer;
+  char buf[1024];
+  for (;;) {
+    std::size_t eol;
+    while ((eol = buffer.find("\r\n")) == std::string::npos) {
+      const long n = c.Read(buf, sizeof buf);
+      if (n <= 0 || buffer.size() > 4096) {
+        if (dataListen >= 0) ::close(dataListen);
+        return;
+      }
+      buffer.append(buf, static_cast<std::size_t>(n));
+    }
+    const std::string line = buffer.substr(0, eol);
+    buffer.erase(0, eol + 2);
+    const std::size_t sp = line.find(' ');
+    std::string cmd = line.substr(0, sp);
+    for (char& ch : cmd) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string arg = sp == std::string::npos ? std::string() : line.substr(sp + 1);
+    bool ok = true;
+    if (cmd == "USER") ok = reply("331 password please");
+    else if (cmd == "PASS") ok = reply("230 logged in");
+    else if (cmd == "PWD") ok = reply("257 \"" + cwd + "\"");
+    else if (cmd == "CWD") { cwd = pathOf(arg); ok = reply("250 ok"); }
+    else if (cmd == "TYPE") ok = reply("200 ok");
+    else if (cmd == "EPSV" || cmd == "PASV") {
+      if (dataListen >= 0) ::close(dataListen);
+      dataListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+      socklen_t len = sizeof addr;
+      if (dataListen < 0 || ::bind(dataListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+          ::listen(dataListen, 1) != 0 || ::getsockname(dataListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ok = reply("425 no data port");
+      } else {
+        const int p = ntohs(addr.sin_port);
+        ok = cmd == "EPSV" ? reply("229 Entering Extended Passive Mode (|||" + std::to_string(p) + "|)")
+                           : reply("227 Entering Passive Mode (127,0,0,1," + std::to_string(p / 256) + "," +
+                                   std::to_string(p % 256) + ")");
+      }
+    } else if (cmd == "SIZE" || cmd == "RETR") {
+      ServedRequest req;
+      req.method = cmd;
+      req.path = req.target = pathOf(arg);
+      Handler handler;
+      if (!find(req.path, handler)) {
+        ok = reply("550 not found");
+      } else if (cmd == "SIZE") {
+        const Reply r = handler(req);
+        ok = reply("213 " + std::to_string(r.size >= 0 ? r.size : static_cast<int64_t>(r.body.size())));
+      } else {
+        {
+          std::lock_guard lock(mutex);
+          requests.push_back(req);
+        }
+        changed.notify_all();
+        const Reply r = handler(req);
+        // Stopping the server wakes this wait too.
+        pollfd pfd[2] = {{dataListen, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int dataFd = dataListen >= 0 && ::poll(pfd, 2, 10000) > 0 && (pfd[0].revents & POLLIN)
+                               ? ::accept4(dataListen, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+        if (dataFd < 0 || !reply("150 sending")) {
+          ok = reply("425 no data connection");
+        } else {
+          {
+            std::lock_guard lock(mutex);
+            openFds.insert(dataFd);
+          }
+          Connection data;
+          data.fd = dataFd;
+          const bool whole = SendBody(data, r);
+          {
+            std::lock_guard lock(mutex);
+            openFds.erase(dataFd);
+          }
+          ::close(dataFd);
+          ok = reply(whole ? "226 done" : "426 transfer aborted");
+        }
+        ::close(dataListen);
+        dataListen = -1;
+      }
+    } else if (cmd == "QUIT") {
+      reply("221 bye");
+      break;
+    } else {
+      ok = reply("502 not here");
+    }
+    if (!ok) break;
+  }
+  if (dataListen >= 0) ::close(dataListen);
+}
+
 void TestServer::Serve(const std::string& path, Reply reply) {
   Serve(path, [reply = std::move(reply)](const ServedRequest&) { return reply; });
 }
@@ -441,7 +567,8 @@ void TestServer::Serve(const std::string& path, Handler handler) {
 int TestServer::Port() const { return d_->port; }
 
 std::string TestServer::BaseUrl() const {
-  return std::string(d_->scheme == kHttps ? "https" : "http") + "://127.0.0.1:" + std::to_string(d_->port);
+  const char* scheme = d_->scheme == kHttps ? "https" : (d_->scheme == kFtp ? "ftp" : "http");
+  return std::string(scheme) + "://127.0.0.1:" + std::to_string(d_->port);
 }
 
 std::string TestServer::Url(std::string_view pathAndQuery) const { return BaseUrl() + std::string(pathAndQuery); }

@@ -7,7 +7,9 @@
 // fixed replies or handlers per path, redirections, slow, stalled,
 // truncated and huge replies, cookies and log-in forms.  Each connection
 // carries one request and is closed after the reply.  Every request is
-// recorded, so a test can check what a client really sent.
+// recorded, so a test can check what a client really sent.  As kFtp it
+// serves the same bodies to passive-mode FTP downloads (RETR, recorded
+// with that method), anonymous log-in only.
 //
 //   TestServer server(TestServer::kHttps);
 //   server.Serve("/search", Reply::Html("<p>found</p>"));
@@ -74,7 +76,7 @@ using Handler = std::function<Reply(const ServedRequest&)>;
 
 class TestServer {
  public:
-  enum Scheme { kHttp, kHttps };
+  enum Scheme { kHttp, kHttps, kFtp };
 
   // dnsNames: further names the HTTPS certificate holds (see
   // zt::net::AddLoopbackHost), besides 127.0.0.1 and localhost.
@@ -89,7 +91,7 @@ class TestServer {
   void Serve(const std::string& path, Handler handler);
 
   int Port() const;
-  // "http://127.0.0.1:<port>" (https for kHttps), and that plus a path.
+  // "http://127.0.0.1:<port>" (https, ftp for the others), and that plus a path.
   std::string BaseUrl() const;
   std::string Url(std::string_view pathAndQuery) const;
   // The PEM file of the authority that signed the server's certificate
