@@ -42,6 +42,9 @@ CWikipediaArticle::CWikipediaArticle(const std::string& url, const std::string& 
     : CArticle(site) {
   auto doc = std::make_unique<CParsedHTML>(page);
   CParsedHTML& d = *doc;
+  // The removals renumber once at the end, not after each one: nothing
+  // reads a position before the links are made absolute.
+  d.SetAutoUpdate(false);
 
   html::RemoveAll(d, "style");
   html::RemoveAll(d, "script");
@@ -62,6 +65,7 @@ CWikipediaArticle::CWikipediaArticle(const std::string& url, const std::string& 
     p = html::Find(p, "div");
   }
 
+  d.SetAutoUpdate(true);
   MakeLinksAbsolute(d.First, url.substr(0, url.rfind('/') + 1));
 
   const std::string articleMark = "." + (site ? site->Settings().wikipediaDomain : std::string()) + "/wiki/";

@@ -4,7 +4,9 @@
 // alone, and the landed tokenizer alone on the same page for the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "controls/common/html/parsedhtml.h"
@@ -43,6 +45,10 @@ const std::string& ThePage() {
 
 const std::string kUrl = "https://en.wikipedia.org/wiki/Analytical_engine";
 
+// The fastest of the repetitions: on a shared machine the median carries
+// the neighbours' load.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
 void BM_TokenizerAlone(benchmark::State& state) {
   const std::string& page = ThePage();
   for (auto _ : state) {
@@ -51,7 +57,7 @@ void BM_TokenizerAlone(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_TokenizerAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenizerAlone)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PageToArticle(benchmark::State& state) {
   const std::string& page = ThePage();
@@ -61,7 +67,7 @@ void BM_PageToArticle(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_PageToArticle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageToArticle)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_ArticleToRtf(benchmark::State& state) {
   auto article = std::make_shared<lexiqua::CWikipediaArticle>(kUrl, ThePage(), nullptr);
@@ -74,7 +80,7 @@ void BM_ArticleToRtf(benchmark::State& state) {
   state.counters["links"] = static_cast<double>(links);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * ThePage().size()));
 }
-BENCHMARK(BM_ArticleToRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArticleToRtf)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PageToRtf(benchmark::State& state) {
   const std::string& page = ThePage();
@@ -85,7 +91,7 @@ void BM_PageToRtf(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
 }
-BENCHMARK(BM_PageToRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageToRtf)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 
