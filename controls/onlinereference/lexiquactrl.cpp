@@ -85,8 +85,10 @@ void CLexiquaCtrl::Unadvise(int32_t cookie) {
 }
 
 std::shared_ptr<CReferenceSites> CLexiquaCtrl::ReferenceSites() {
-  if (!d_->sites) d_->sites = std::make_shared<CReferenceSites>(weak_from_this(), CurrentReferenceSettings());
-  return d_->sites;
+  return zt::GuardValue<std::shared_ptr<CReferenceSites>>("CLexiquaCtrl::ReferenceSites", nullptr, [&] {
+    if (!d_->sites) d_->sites = std::make_shared<CReferenceSites>(weak_from_this(), CurrentReferenceSettings());
+    return d_->sites;
+  });
 }
 
 void CLexiquaCtrl::DeliverProgress(const std::shared_ptr<CReferenceSite>& site, uint32_t bytes) {

@@ -78,7 +78,8 @@ class CLexiquaCtrl : public std::enable_shared_from_this<CLexiquaCtrl> {
   int32_t Advise(std::shared_ptr<LexiquaCtrlEvents> sink);
   void Unadvise(int32_t cookie);
 
-  // The fourteen sites, made on the first call; the same list every time.
+  // The fourteen sites, made on the first call; the same list every time
+  // (null only when it could not be made, reported).
   std::shared_ptr<CReferenceSites> ReferenceSites();
 
   // From any thread: on the control's thread the event fires at once,

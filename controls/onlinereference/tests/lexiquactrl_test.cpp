@@ -6,9 +6,11 @@
 #include <set>
 #include <thread>
 
+#include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
 #include "controls/onlinereference/resultcodes.h"
 #include "controls/onlinereference/tests/sitetesting.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/runloop.h"
 
 namespace lexiqua {
@@ -64,6 +66,21 @@ TEST(ReferenceSites, FourteenSitesInTheirOrderWithNamesTypesAndLanguages) {
   EXPECT_TRUE(one.empty());
   std::shared_ptr<CReferenceSite> out;
   for (int bad : {0, 15, -1}) EXPECT_EQ(sites->Item(bad, out), ctlcommon::kFail) << bad;
+}
+
+TEST(ReferenceSettings, MachineSettingsReplaceTheDefaults) {
+  auto& reg = zt::registry::RegistryControl::Instance();
+  auto key = reg.CreateKey(reg.MachineRoot(), kSettingsKey);
+  key.SetValue("WikipediaDomain", "wiki.example");
+  key.SetValue("BritannicaURL", "https://eb.example/");
+  SetReferenceSettings(std::nullopt);
+  const ReferenceSettings s = CurrentReferenceSettings();
+  EXPECT_EQ(s.wikipediaDomain, "wiki.example");
+  EXPECT_EQ(s.britannicaUrl, "https://eb.example");  // without the final "/"
+  EXPECT_EQ(s.etextUrl, ReferenceSettings().etextUrl);
+  EXPECT_EQ(s.britannicaLoginUrl.rfind("https://", 0), 0u);
+  reg.DeleteKey(reg.MachineRoot(), kSettingsKey);
+  EXPECT_EQ(CurrentReferenceSettings().wikipediaDomain, "wikipedia.org");
 }
 
 TEST(ResultCodes, OneTableOfTexts) {
