@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/errors.h"
 #include "controls/common/html/parsedhtml.h"
 #include "controls/onlinereference/britannicaarticle.h"
 #include "controls/onlinereference/columbiaarticle.h"
@@ -52,7 +53,7 @@ void Convert(const std::shared_ptr<lexiqua::CArticle>& article) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace lexiqua;
-  ctlcommon::SetHtmlMessageHandler([](const std::string&, const std::string&) {});
+  zt::SetReporter([](bool, std::string_view) {});  // hostile pages: bad markup is expected
   const std::string page = PageToUtf8(std::string_view(reinterpret_cast<const char*>(data), size), {});
   const std::string url = "http://en.wikipedia.org/wiki/Page";
   Convert(std::make_shared<CWikipediaArticle>(url, page, nullptr));

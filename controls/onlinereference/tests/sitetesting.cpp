@@ -74,7 +74,6 @@ std::vector<int32_t> RecordingSink::LoginCounts() const {
 }
 
 SiteHarness::SiteHarness() : secure_(TestServer::kHttps), sink_(std::make_shared<RecordingSink>()) {
-  ctlcommon::SetHtmlMessageHandler([](const std::string&, const std::string&) {});
   ReferenceSettings s;
   s.britannicaUrl = web_.BaseUrl();
   s.britannicaLoginUrl = secure_.BaseUrl();
