@@ -38,15 +38,16 @@ std::string Parent(const std::string& path) {
 void InitDefaultPaths() {
   AppPaths p;
   p.ProgramFolder = zt::roots::ProgramDir();
+  p.ProgramDataFolder = zt::roots::ProgramDataDir();
   p.ProgramFile = p.ProgramFolder + "/zandrel-tessaly";
   p.StartFolder = p.ProgramFolder;
   p.TempFolder = zt::roots::TempDir();
-  p.CommonFilesFolder = Parent(p.ProgramFolder) + "/Common Files/";
+  p.CommonFilesFolder = p.ProgramDataFolder + "/Common Files/";
   p.MyDocumentsFolder = zt::roots::DocumentsDir();
   p.UserAppDataFolder = Parent(zt::roots::DataDir());
   p.CommonDataFolder = zt::roots::CommonDataDir();
-  p.MasterSettingsFolder = p.ProgramFolder + "/Settings";
-  p.UserTemplateFolder = p.ProgramFolder + "/User Folder Template/";
+  p.MasterSettingsFolder = p.ProgramDataFolder + "/Settings";
+  p.UserTemplateFolder = p.ProgramDataFolder + "/User Folder Template/";
   p.SharedDocumentFolder = p.MyDocumentsFolder + "/Zandrel Educational Systems/Zandrel Tessaly";
   p.NewDocumentFolder = p.MyDocumentsFolder + "/Zandrel Tessaly";
   p.UsersRoot = p.NewDocumentFolder;
@@ -103,11 +104,12 @@ void SetTempFolder() {
 }
 
 std::string DefaultCommonFilesFolder() {
-  const std::string program = app::Paths.ProgramFolder;
-  const std::size_t slash = program.rfind('/');
-  const std::string folder =
-      (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "Common Files/";
-  SaveRegistrySetting(Installed(), "CommonFilesPath", folder);
+  // Beside the master settings in the program's data, where the install
+  // put them (the folder beside the program folder on the original
+  // platform).  Stored for the next start where this user may write the
+  // machine settings.
+  const std::string folder = app::Paths.ProgramDataFolder + "/Common Files/";
+  SaveRegistrySettingQuiet(Installed(), "CommonFilesPath", folder);
   return folder;
 }
 
@@ -121,9 +123,11 @@ void GetCommonFilesLoc() {
         return;
       }
     }
-    LexicalModule::ErrorReporter(false, "GetCommonFilesLoc");
     folder = DefaultCommonFilesFolder();
     AddTrailingBackslash(folder);
+    // The program's own data is the normal place: only a folder that is
+    // missing there too is worth a report.
+    if (!DirExists(folder)) LexicalModule::ErrorReporter(false, "GetCommonFilesLoc");
     app::Paths.CommonFilesFolder = folder;
   } catch (...) {
     zt::ReportCurrentException("GetCommonFilesLoc");
@@ -153,7 +157,7 @@ void SetFixedPaths() {
   zt::Guard("SetFixedPaths", [] { InitMyDocPath(); });
   zt::Guard("SetFixedPaths", [] {
     app::Paths.MasterSettingsFolder = NoTrailing(
-        GetRegistrySetting(Installed(), "SettingsPath", app::Paths.ProgramFolder + "/Settings"));
+        GetRegistrySetting(Installed(), "SettingsPath", app::Paths.ProgramDataFolder + "/Settings"));
   });
   zt::Guard("SetFixedPaths", [] {
     app::Paths.CommonDataFolder = NoTrailing(
