@@ -74,6 +74,13 @@ std::string NoTrailing(std::string path) {
   return path;
 }
 
+// A folder of the "Installed" group that names an existing folder, else
+// the default; never written back.
+std::string InstalledFolder(const char* name, const std::string& fallback) {
+  const std::string configured = NoTrailing(GetRegistrySetting(Installed(), name, {}, true));
+  return !configured.empty() && DirExists(configured) ? configured : NoTrailing(fallback);
+}
+
 }  // namespace
 
 std::string GetWritableDataFolder() {
@@ -105,12 +112,9 @@ void SetTempFolder() {
 
 std::string DefaultCommonFilesFolder() {
   // Beside the master settings in the program's data, where the install
-  // put them (the folder beside the program folder on the original
-  // platform).  Stored for the next start where this user may write the
-  // machine settings.
-  const std::string folder = app::Paths.ProgramDataFolder + "/Common Files/";
-  SaveRegistrySettingQuiet(Installed(), "CommonFilesPath", folder);
-  return folder;
+  // put them.  Not stored: the folder rules find it at every start (see
+  // InstalledFolder).
+  return app::Paths.ProgramDataFolder + "/Common Files/";
 }
 
 void GetCommonFilesLoc() {
@@ -149,6 +153,12 @@ void SetFixedPaths() {
   GetCommonFilesLoc();
   // The documents folder comes first: the shared folder's default lies in it.
   zt::Guard("SetFixedPaths", [] {
+    // A new account may have neither its documents folder nor its data
+    // folder yet (a desktop session makes them, a bare login does not):
+    // they are made here, as the program keeps its files in them, so that
+    // a fresh account is not taken for a machine without separate accounts.
+    zt::roots::EnsureDir(zt::roots::DocumentsDir());
+    zt::roots::EnsureDir(zt::roots::DataDir());
     app::Paths.MyDocumentsFolder = NoTrailing(zt::roots::DocumentsDir());
     std::string folder, name;
     SplitPath(zt::roots::DataDir(), folder, name);
@@ -156,8 +166,10 @@ void SetFixedPaths() {
   });
   zt::Guard("SetFixedPaths", [] { InitMyDocPath(); });
   zt::Guard("SetFixedPaths", [] {
-    app::Paths.MasterSettingsFolder = NoTrailing(
-        GetRegistrySetting(Installed(), "SettingsPath", app::Paths.ProgramDataFolder + "/Settings"));
+    // The install folders are not written back: a program run from its
+    // build tree and an installed one share the machine settings, and a
+    // stored folder of the one would send the other to the wrong place.
+    app::Paths.MasterSettingsFolder = InstalledFolder("SettingsPath", app::Paths.ProgramDataFolder + "/Settings");
   });
   zt::Guard("SetFixedPaths", [] {
     app::Paths.CommonDataFolder = NoTrailing(
@@ -227,8 +239,11 @@ void SetupTraditionalPaths() {
     p.UserDataFolder.clear();
     p.DownloadFolder.clear();
     p.ProductDataFolder.clear();
-    p.SettingsFolder =
-        NoTrailing(GetRegistrySetting(Installed(), "SettingsPath", p.MasterSettingsFolder));
+    // The program users' own files: where the administrator put the
+    // settings, else beside the machine's shared data, which every account
+    // may write (the program's data is read-only once installed).
+    p.SettingsFolder = InstalledFolder("SettingsPath", p.CommonDataFolder + "/Settings");
+    zt::roots::EnsureDir(p.SettingsFolder);
   });
 }
 

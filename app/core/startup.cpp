@@ -164,8 +164,10 @@ void ReadStartSettings() {
   app::DebugMessagesOn = BoolSetting(user, "DebugMessagesOn", false);
   app::SuppressUserNameList = BoolSetting(user, "SuppressUserNameList", false);
   app::CopyUserFolderTemplateOn = BoolSetting(user, "CopyUserFolderTemplate", true);
+  // Not written back, as the other install folders (apppaths.cpp).
   std::string tmpl = GetRegistrySetting(SettingsKey("Installed"), "UserFolderTemplate",
-                                        app::Paths.ProgramDataFolder + "/User Folder Template/");
+                                        app::Paths.ProgramDataFolder + "/User Folder Template/",
+                                        true);
   AddTrailingBackslash(tmpl);
   app::Paths.UserTemplateFolder = tmpl;
 }
@@ -388,6 +390,9 @@ bool LogonSplashAndStart() {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
+    // The user's preference file is made sure of at log-on: made from the
+    // master when this is the user's first start.
+    PrefFileModule::FindPrefFile();
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
     w.ShowSplash();
