@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -40,8 +41,12 @@ class PtyPair {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<std::size_t>(n);
-      else WaitFor(POLLOUT, 100);
+      if (n > 0)
+        done += static_cast<std::size_t>(n);
+      else if (n < 0 && errno != EAGAIN && errno != EINTR)
+        return;  // the other side has gone
+      else
+        WaitFor(POLLOUT, 100);
     }
   }
   // What arrived within timeoutMs (ending early after 50 ms of quiet once

@@ -40,10 +40,16 @@ void SimulatedDevice::Release(std::size_t count) {
     }
     if (all) holding_ = false;
   }
-  if (!out.empty()) pty_.Send(out);
+  if (!out.empty()) SendToHost(out);
+}
+
+void SimulatedDevice::SendToHost(const std::string& bytes) {
+  std::lock_guard lock(sendMutex_);
+  if (pty_.Master() >= 0) pty_.Send(bytes);
 }
 
 void SimulatedDevice::Unplug() {
+  std::lock_guard send(sendMutex_);
   std::lock_guard lock(mutex_);
   pty_.CloseMaster();
 }
@@ -67,7 +73,7 @@ void SimulatedDevice::Answer(const std::string& bytes) {
       return;
     }
   }
-  pty_.Send(bytes);
+  SendToHost(bytes);
 }
 
 void SimulatedDevice::Run() {
@@ -114,7 +120,7 @@ void SimulatedDevice::Take(std::string& pending) {
     while (std::regex_search(pending, m, request)) {
       const std::string what = m.str(0);
       if (what == "\x01?") {
-        pty_.Send(probeSet ? probe : std::string("DoubleTalk LT\r\x1a"));
+        SendToHost(probeSet ? probe : std::string("DoubleTalk LT\r\x1a"));
       } else if (what == "\x18\r\n") {
         if (!ignoreStops_) {
           std::lock_guard lock(mutex_);
@@ -133,9 +139,9 @@ void SimulatedDevice::Take(std::string& pending) {
   while (std::regex_search(pending, m, request)) {
     const std::string what = m.str(0);
     if (what == "[:ver st]") {
-      pty_.Send(probeSet ? probe : std::string("[:version DECtalk Express 4.3]\r\n"));
+      SendToHost(probeSet ? probe : std::string("[:version DECtalk Express 4.3]\r\n"));
     } else if (what == "\x01\x02?") {
-      pty_.Send(probeSet ? probe : std::string("\x00\x01\x02\x03\x03\x02", 6));
+      SendToHost(probeSet ? probe : std::string("\x00\x01\x02\x03\x03\x02", 6));
     } else if (what == "\x03\x03") {
       if (!ignoreStops_) {
         {

@@ -52,10 +52,12 @@ class SimulatedDevice {
   void Run();
   void Take(std::string& pending);
   void Answer(const std::string& bytes);
+  void SendToHost(const std::string& bytes);
 
   Model model_;
   zt::serial::testing::PtyPair pty_;
   mutable std::mutex mutex_;
+  std::mutex sendMutex_;  // the master's writes and its closing
   mutable std::condition_variable changed_;
   std::string received_;
   std::deque<std::string> held_;
