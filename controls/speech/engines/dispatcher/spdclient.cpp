@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The speech service client over libspeechd.
 #include <libspeechd.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +169,16 @@ std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(std::string* why) {
     } else {
       std::free(address);
       if (why != nullptr) *why = "the address \"" + a + "\" is not one of the speech service";
+      return nullptr;
+    }
+  }
+  // Without autospawn a socket that is not there means no service: said
+  // here, since libspeechd's own failure path loses memory.
+  if (!options.autospawn && address != nullptr && address->method == SPD_METHOD_UNIX_SOCKET) {
+    struct stat st;
+    if (::stat(address->unix_socket_name, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+      if (why != nullptr) *why = std::string("no speech service listens at ") + address->unix_socket_name;
+      SPDConnectionAddress__free(address);
       return nullptr;
     }
   }
