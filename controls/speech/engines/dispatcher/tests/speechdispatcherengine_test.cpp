@@ -27,6 +27,11 @@
 
 extern char** environ;
 
+// libspeechd closes a connection by cancelling its event thread inside a
+// condition wait and then destroying the condition: a race of the library
+// itself, which ThreadSanitizer sees in its frames only.
+extern "C" const char* __tsan_default_suppressions() { return "race:libspeechd.so\n"; }
+
 namespace {
 
 using namespace vocalon;
