@@ -42,7 +42,7 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(const std::vector<std::string>& argv,
                          const std::vector<std::string>& extraEnv,
-                         const std::string& outputFile) {
+                         const std::string& outputFile, const std::string& inputFile) {
   error_.clear();
   exitCode_ = -1;
   pid_ = -1;
@@ -74,7 +74,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv,
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  const std::string in = inputFile.empty() ? "/dev/null" : inputFile;
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   const std::string out = outputFile.empty() ? "/dev/null" : outputFile;
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);

@@ -23,10 +23,11 @@ class ChildProcess {
 
   // argv[0] is a path, or a name searched in PATH.  extraEnv entries
   // ("NAME=value") are added to the program's environment; standard input
-  // reads nothing, output goes to outputFile (or nowhere when empty).
-  // False, with the reason, when the program could not be started.
+  // reads inputFile (or nothing when empty), output goes to outputFile (or
+  // nowhere when empty).  False, with the reason, when the program could
+  // not be started.
   bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
-             const std::string& outputFile = {});
+             const std::string& outputFile = {}, const std::string& inputFile = {});
   // True once it has ended, waiting up to timeoutMs.
   bool Wait(int timeoutMs);
   // Asks the group to end, and forces it after graceMs.

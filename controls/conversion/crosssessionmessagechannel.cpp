@@ -230,11 +230,13 @@ void CrossSessionMessageChannel::Close() {
   role_ = Role::kClosed;
 }
 
+bool SpoolerUid(uid_t* uid) { return zt::ipc::UidOfUser(SpoolerUser(), uid); }
+
 zt::ipc::PeerPolicy VirtualPrinterWriters() {
   zt::ipc::PeerPolicy policy = zt::ipc::PeerPolicy::SameUser();
   policy.uids.push_back(0);
   uid_t spooler = 0;
-  if (zt::ipc::UidOfUser(SpoolerUser(), &spooler)) policy.uids.push_back(spooler);
+  if (SpoolerUid(&spooler)) policy.uids.push_back(spooler);
   return policy;
 }
 

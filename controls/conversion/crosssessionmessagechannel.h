@@ -23,6 +23,8 @@
 // confirm, with the status in wParam, once that has been delivered.  Every
 // wait is bounded by the caller's time-out.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -106,6 +108,10 @@ class CrossSessionMessageChannel {
   zt::ipc::LocalListener listener_;
   std::unique_ptr<zt::ipc::LocalConnection> peer_;  // the writer, or the reader
 };
+
+// The account the print spooler runs its programs under ("User" of
+// cups-files.conf, or lp); false when there is no such account.
+bool SpoolerUid(uid_t* uid);
 
 // The writers a receiver hears: its own user, root, and the account the
 // print spooler runs its programs under ("User" of cups-files.conf, or lp).

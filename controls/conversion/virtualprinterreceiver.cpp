@@ -154,14 +154,15 @@ struct VirtualPrinterReceiver::Impl {
   bool Forward(std::function<void()> fn) {
     auto done = calls->PostWaitable(ctlcommon::MakeFuncCall(std::move(fn)));
     if (!done) return false;
-    while (!stopListener) {
+    for (;;) {
       switch (done->Wait(kListenerSliceMs)) {
-        case ctlcommon::WaitResult::kRan: return true;
+        case ctlcommon::WaitResult::kRan: return true;  // even when a stop came meanwhile
         case ctlcommon::WaitResult::kDropped: return false;
-        case ctlcommon::WaitResult::kTimedOut: break;
+        case ctlcommon::WaitResult::kTimedOut:
+          if (stopListener) return false;
+          break;
       }
     }
-    return false;
   }
 
   void ListenerMain() {
