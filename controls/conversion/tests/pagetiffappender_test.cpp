@@ -154,3 +154,47 @@ TEST(PageTiffAppender, AFileThatCannotBeAppendedToKeepsItsPages) {
 
 }  // namespace
 }  // namespace transmuto
+
+namespace transmuto {
+namespace {
+
+TEST(PageTiffAppender, DamagedFilesAtThePathNeverCrashAndNeverLosePagesQuietly) {
+  const std::string dir = zt::testing::MakeTempDir("damaged");
+  const auto rows = DiagonalRows(8);
+  // A good two-page file to damage in different ways.
+  const std::string good = dir + "/good.tif";
+  ASSERT_TRUE(AppendBilevelPage(good, 40, 8, 300, 300, 1, rows.data(), 4, false));
+  ASSERT_TRUE(AppendBilevelPage(good, 40, 8, 300, 300, 1, rows.data(), 4, false));
+  const std::string bytes = zt::testing::ReadFile(good);
+  struct Case {
+    const char* what;
+    std::string content;
+  } cases[] = {
+      {"empty file", ""},
+      {"header only", std::string("II*\0", 4)},
+      {"first directory beyond the end", std::string("II*\0\xff\xff\xff\x7f", 8)},
+      {"cut in the middle", bytes.substr(0, bytes.size() / 2)},
+      {"cut before its last directory", bytes.substr(0, bytes.size() - 20)},
+      {"random bytes", std::string(300, '\x5a')},
+      {"big-endian header of nothing", std::string("MM\0*\0\0\0\x08", 8)},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir + "/case" + std::to_string(n++) + ".tif";
+    zt::testing::WriteFile(path, c.content);
+    const int before = TiffPageCount(path);
+    AppendOutcome outcome;
+    const bool ok = AppendBilevelPage(path, 40, 8, 300, 300, 1, rows.data(), 4, false, &outcome);
+    if (ok) {
+      // The page is in the file, readable with what was there before.
+      EXPECT_EQ(outcome.writtenTo, path) << c.what;
+      EXPECT_GE(TiffPageCount(path), std::max(before, 1)) << c.what;
+    } else {
+      EXPECT_FALSE(outcome.error.empty()) << c.what;
+      EXPECT_TRUE(std::filesystem::exists(path)) << c.what;  // kept
+    }
+  }
+}
+
+}  // namespace
+}  // namespace transmuto
