@@ -4,10 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/eventloop.h"
 #include "router/routerdesktop.h"
 #include "router/routerprogram.h"
 
 int main(int argc, char** argv) {
+  // The main thread is the program's UI thread, windows or not: its loop
+  // takes the receiver's records and the idle timer.
+  zt::EventLoop ui;
+  zt::EventLoop::InstallUi(&ui);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return router::RunRouter(args, router::Desktop());
+  const int rc = router::RunRouter(args, router::Desktop());
+  zt::EventLoop::InstallUi(nullptr);
+  return rc;
 }

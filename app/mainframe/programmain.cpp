@@ -12,7 +12,10 @@
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "app/mainframe/startupwindows.h"
+#include "controls/speech/engines/audiofile/audiofileengine.h"
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
+#include "controls/speech/engines/hardware/hardwareengines.h"
 
 namespace {
 
@@ -67,8 +70,13 @@ int RunProgram(int argc, char** argv) {
     args.emplace_back(argv[i]);
   }
   LexicalModule::InstallErrorReporter();
-  // The speech control's engines.
+  // The speech control's engines: espeak-ng, recorded voices, the
+  // synthesizers on serial ports and in loadable libraries, and the
+  // desktop's speech service.
   vocalon::RegisterEspeakEngine();
+  vocalon::RegisterAudioFileEngine();
+  vocalon::RegisterHardwareEngines();
+  vocalon::RegisterSpeechDispatcherEngine();
   InstallStartupWindows(argc, argv);
   const int rc = varModule::Main(args);
   if (!app::App().Windows().HasMainFrame()) SayWhatHappened(rc);

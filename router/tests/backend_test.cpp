@@ -86,7 +86,8 @@ TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningPro
       << log;
   std::string handed;
   EXPECT_TRUE(testing::WaitFor([&] {
-    handed = varModule::ReadAndClearHandOverKeys().file;
+    for (const auto& r : varModule::TakeHandOverRequests())
+      if (!r.file.empty()) handed = r.file;
     return !handed.empty();
   })) << log;
   app::ReleaseInstanceLock();

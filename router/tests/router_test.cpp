@@ -106,7 +106,9 @@ TEST_F(RouterTest, APrintoutGoesToTheRunningProgram) {
   ASSERT_EQ(router_->Outputs().size(), 1u);
   const std::string file = router_->Outputs()[0];
   EXPECT_EQ(fs::path(file).parent_path(), fs::path(zt::roots::TempDir()));
-  EXPECT_EQ(varModule::ReadAndClearHandOverKeys().file, file);
+  const auto requests = varModule::TakeHandOverRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].file, file);
   const auto pages = transmuto::testing::ReadTiffPages(file);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].compression, COMPRESSION_CCITTFAX4);
