@@ -2,8 +2,11 @@
 #include "app/core/errorlog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
 
 #include "platform/core/eventloop.h"
+#include "platform/core/roots.h"
 #include "platform/testing/notices.h"
 
 #include <regex>
@@ -174,6 +177,35 @@ TEST_F(ErrorLogTest, ASecretIsNeverWritten) {
   const std::string raw = zt::testing::ReadFile(LexicalModule::GetLogFilePath());
   EXPECT_EQ(raw.find("hunter2"), std::string::npos);
   EXPECT_NE(raw.find("Login ****"), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, ALinkOrFifoInTheSharedFolderIsNeverWrittenThroughAndNoLineIsLost) {
+  const std::string shared = LexicalModule::GetLogFilePath();
+  const std::string victim = roots.Base() + "/victim";
+  zt::testing::WriteFile(victim, "theirs\n");
+  for (int kind = 0; kind < 2; ++kind) {
+    std::filesystem::remove(shared);
+    if (kind == 0) {
+      std::filesystem::create_symlink(victim, shared);
+    } else {
+      ASSERT_EQ(::mkfifo(shared.c_str(), 0600), 0);  // opening it must not block
+    }
+    OCR::WriteLogLine("line " + std::to_string(kind));
+    EXPECT_EQ(zt::testing::ReadFile(victim), "theirs\n") << kind;
+  }
+  // The lines went to the account's own log instead.
+  const std::string own = zt::testing::ReadFile(zt::roots::DataDir() + "/ZTessaly.log");
+  EXPECT_NE(own.find("\"line 0\""), std::string::npos);
+  EXPECT_NE(own.find("\"line 1\""), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, ANewSharedLogTakesTheLinesOfEveryAccount) {
+  const std::string shared = LexicalModule::GetLogFilePath();
+  std::filesystem::remove(shared);
+  OCR::WriteLogLine("first");
+  struct stat st {};
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u);  // whatever the umask
 }
 
 TEST_F(ErrorLogTest, UnwritableFolderLosesTheLineSilently) {
