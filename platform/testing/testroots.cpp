@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <linux/capability.h>  // the capabilities a root test child drops
+#include <sys/syscall.h>
 #include <unistd.h>  // getpid
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +40,19 @@ void MoveRootsImpl(const std::string& base) {
     fs::create_directories(dir);
     ::setenv(kVars[i], dir.c_str(), 1);
   }
+}
+
+// Clears the capabilities that let root ignore file modes and owners.
+bool DropModeOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
+    data[cap / 32].effective &= ~(1u << (cap % 32));
+    data[cap / 32].permitted &= ~(1u << (cap % 32));
+    data[cap / 32].inheritable &= ~(1u << (cap % 32));
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
 }
 
 }  // namespace
@@ -89,8 +105,21 @@ void WithoutWriteAccess(const std::string& dir, const std::function<void()>& bod
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    body();
+    // Root ignores file modes through its capabilities: the child keeps
+    // its account (so it still reaches a build tree under a private
+    // folder) and gives up only the capabilities that override modes.
+    if (::geteuid() == 0 && !DropModeOverrides()) ::_exit(2);
+    // Whatever happens, the child ends here and never runs the rest of
+    // the suite.
+    try {
+      body();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "WithoutWriteAccess: %s\n", e.what());
+      ::_exit(1);
+    } catch (...) {
+      std::fprintf(stderr, "WithoutWriteAccess: a failure left the body\n");
+      ::_exit(1);
+    }
     ::_exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;

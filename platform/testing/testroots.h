@@ -35,10 +35,12 @@ std::string MakeTempDir(const std::string& tag = "t");
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
-// Runs body where dir and the files in it cannot be written: in a child
-// process that gives up root (tests run as root ignore file modes), or
-// with the folder made read-only.  The child's failures fail the test;
-// the modes are restored afterwards.
+// Runs body where dir and the files in it cannot be written: the folder
+// is made read-only and body runs in a child process, which under root
+// gives up the capabilities that ignore file modes (it keeps its account,
+// so it reaches the test folders wherever the build tree is).  The child's
+// failures fail the test, a failure thrown out of body included; the child
+// always ends with body.  The modes are restored afterwards.
 void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body);
 
 // The folder of this test process, and moving every root under a folder.
