@@ -46,11 +46,42 @@ std::shared_ptr<ctlcommon::CCallbackWnd> CallbackWindowFor(zt::EventLoop* loop) 
   return w;
 }
 
-// Only one site at a time asks for a log-in.
-std::timed_mutex& LoginLock() {
-  static std::timed_mutex m;
-  return m;
-}
+// Only one site at a time asks for a log-in.  A waiter takes it in slices,
+// so that it can give up when its operation ends.
+class LoginLock {
+ public:
+  static LoginLock& Instance() {
+    static LoginLock lock;
+    return lock;
+  }
+  bool TryTake(std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> l(mutex_);
+    if (!cv_.wait_for(l, wait, [this] { return !taken_; })) return false;
+    taken_ = true;
+    return true;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> l(mutex_);
+      taken_ = false;
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool taken_ = false;
+};
+
+// Holds the log-in lock for one question.
+class LoginHold {
+ public:
+  ~LoginHold() {
+    if (held_) LoginLock::Instance().Release();
+  }
+  bool held_ = false;
+};
 
 // Hands the chunks of one answer to a consumer, with a progress report
 // after every 2048 bytes, and stops when the flag is set.
@@ -550,10 +581,10 @@ const std::atomic<bool>& CBookSite::CurrentTerminateFlag() const {
 }
 
 bool CBookSite::AskControl(const std::shared_ptr<Question>& question, bool takeLoginLock) {
-  std::unique_lock<std::timed_mutex> login(LoginLock(), std::defer_lock);
+  LoginHold login;
   const std::atomic<bool>& flag = CurrentTerminateFlag();
   if (takeLoginLock) {
-    while (!login.try_lock_for(kSlice)) {
+    while (!(login.held_ = LoginLock::Instance().TryTake(kSlice))) {
       if (shuttingDown_ || flag) return false;
     }
   }

@@ -1,0 +1,108 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_ONLINEBOOKS_TESTS_SITEFIXTURE_H
+#define CONTROLS_ONLINEBOOKS_TESTS_SITEFIXTURE_H
+
+// A control on the test's own loop, with the fake service behind it and a
+// recorder of its events; the caches live in a folder of the test.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "controls/onlinebooks/bibliantctrl.h"
+#include "controls/onlinebooks/booksites.h"
+#include "controls/onlinebooks/tests/eventrecorder.h"
+#include "controls/onlinebooks/tests/fakeservice.h"
+#include "platform/core/eventloop.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace bibliant::testing {
+
+// Every service at a test address.
+inline SiteTable TestTable() {
+  SiteTable t;
+  t.newsAndPatches = "ftp.maker.test/pub/zni";
+  t.makerHome = "https://www.maker.test/";
+  t.makerFtp = "ftp.maker.test";
+  t.bookshare = "https://bookshare.test";
+  t.bookshareSupport = "help@bookshare.test";
+  t.manuzio = "https://manuzio.test";
+  t.baen = "https://baen.test";
+  t.baenSubscription = "https://subscribe.test";
+  t.gutenberg = "https://gutenberg.test";
+  t.gutenbergFiles = "https://files.gutenberg.test";
+  t.accessible = "https://abc.test";
+  t.accessWorld = "https://afb.test";
+  t.galiano = "https://galiano.test";
+  t.ibrc = "https://ibrc.test";
+  t.webBraille = "https://nls.test";
+  t.webBrailleZ3950 = "z3950.nls.test";
+  t.tnauk = "https://tnauk.test";
+  t.brailleForum = "https://acb.test";
+  t.nfb = "https://nfb.test";
+  return t;
+}
+
+class ControlFixture : public ::testing::Test {
+ protected:
+  ControlFixture() : cacheDir_(zt::testing::MakeTempDir("cache")) {
+    ::setenv("ZT_CACHE_DIR", cacheDir_.c_str(), 1);
+    service = std::make_shared<FakeService>();
+    control = std::make_unique<CBibliantCtrl>(Table(), service, &loop);
+    control->SetUserMode(true);
+    control->Advise(&events);
+  }
+  ~ControlFixture() override {
+    control.reset();
+    loop.RunPending();
+    ::unsetenv("ZT_CACHE_DIR");
+  }
+  virtual SiteTable Table() { return TestTable(); }
+
+  // Runs the loop until count completion events have come.
+  bool WaitDone(int count = 1) {
+    return zt::testing::RunLoopUntil(loop, [&] { return events.done >= count; }, 20000);
+  }
+  SiteContext Context() {
+    SiteContext c;
+    c.transport = service;
+    c.table = std::make_shared<const SiteTable>(Table());
+    c.loop = &loop;
+    return c;
+  }
+  BookSitePtr Site(std::shared_ptr<CBookSites> list, const std::string& name) {
+    for (int32_t i = 1; i <= list->Count(); ++i) {
+      BookSitePtr s;
+      list->Item(i, s);
+      if (s->SiteName() == name) return s;
+    }
+    ADD_FAILURE() << "no site " << name;
+    return nullptr;
+  }
+  BookSitePtr BookSite(const std::string& name) {
+    std::shared_ptr<CBookSites> list;
+    control->BookSites(list);
+    return Site(list, name);
+  }
+  BookSitePtr MagSite(const std::string& name) {
+    std::shared_ptr<CBookSites> list;
+    control->MagSites(list);
+    return Site(list, name);
+  }
+  std::string CacheDir() const { return cacheDir_ + "/Online Books/"; }
+
+  zt::EventLoop loop;
+  std::shared_ptr<FakeService> service;
+  EventRecorder events;
+  std::unique_ptr<CBibliantCtrl> control;
+
+ private:
+  std::string cacheDir_;
+};
+
+}  // namespace bibliant::testing
+
+#endif  // CONTROLS_ONLINEBOOKS_TESTS_SITEFIXTURE_H
