@@ -13,7 +13,6 @@
 #include "app/core/users.h"
 #include "app/mainframe/startupwindows.h"
 #include "controls/speech/engines/espeakvoices.h"
-#include "controls/speech/speechmessages.h"
 
 namespace {
 
@@ -55,10 +54,8 @@ void SayWhatHappened(int rc) {
 
 int main(int argc, char** argv) {
   LexicalModule::InstallErrorReporter();
-  // The speech control's engines and its messages to the user.
+  // The speech control's engines.
   vocalon::RegisterEspeakEngine();
-  vocalon::SetMessageHandler(
-      [](const std::string& text, const std::string&) { app::ShowCoreMessage(text, app::kMbOk); });
   mainframe::InstallStartupWindows(argc, argv);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);

@@ -99,13 +99,22 @@ int16_t ZNDLBox(const std::string& text, std::string* prompt, std::optional<int>
   return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
 }
 
-void InstallMessageBox() {
-  // The core's messages carry no spoken hint: they are read as written.
-  app::SetMessageBoxHook([](const std::string& text, int style) {
-    const int iconCode = style & 0x70;
-    return static_cast<int>(ZNDLBox(text, nullptr, style & 0x0F,
+namespace {
+// The program's message box as the one road for notices.  Notices carry no
+// spoken hint: they are read as written.
+class MessageBoxSink final : public zt::NoticeSink {
+ public:
+  int Show(const zt::Notice& notice) override {
+    const int iconCode = notice.style & 0x70;
+    return static_cast<int>(ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
                                     iconCode ? std::optional<int>(iconCode) : std::nullopt));
-  });
+  }
+};
+}  // namespace
+
+void InstallMessageBox() {
+  static MessageBoxSink sink;
+  zt::SetNoticeSink(&sink);
 }
 
 }  // namespace varModule

@@ -13,6 +13,7 @@
 #include "app/core/usagelogrecords.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace app {
@@ -57,9 +58,19 @@ void Append(const std::string& path, const std::string& line) {
 }
 
 void CopyOver(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) zt::Raise(zt::errnum::kPathFileAccess, "The file " + from + " cannot be copied to " + to);
+  int err = 0;
+  if (!zt::files::CopyFile(from, to, &err)) {
+    zt::Raise(zt::errnum::kPathFileAccess, "The file " + from + " cannot be copied to " + to +
+                                               ": " + zt::files::ErrorText(err));
+  }
+}
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+  int err = 0;
+  if (zt::files::ReplaceFile(path, bytes, &err) != zt::files::ReplaceResult::kOk) {
+    zt::Raise(zt::errnum::kPathFileAccess,
+              "The usage log " + path + " cannot be written: " + zt::files::ErrorText(err));
+  }
 }
 
 bool FileIsEmptyOrMissing(const std::string& path) {
@@ -135,11 +146,7 @@ void logUserEventError(int16_t code, const std::string& text1, const std::string
 
 bool writeLogHeader(const std::string& path) {
   return zt::GuardValue("writeLogHeader", false, [&] {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << HeaderLine(2);
-    out.flush();
-    if (!out)
-      zt::Raise(zt::errnum::kPathFileAccess, "The usage log " + path + " cannot be written");
+    WriteWhole(path, HeaderLine(2));
     return true;
   });
 }
@@ -173,8 +180,7 @@ int16_t checkLogVersion(const std::string& folder, const std::string& base,
 
 bool version1To2(const std::string& oldPath, const std::string& newPath) {
   return zt::GuardValue("version1To2Error", false, [&] {
-    std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-    out << HeaderLine(2);
+    std::string out = HeaderLine(2);
     Reader r(oldPath);
     std::vector<Field> f;
     std::string line, t1, t2;
@@ -182,11 +188,9 @@ bool version1To2(const std::string& oldPath, const std::string& newPath) {
       if (f.size() < 3 || f[0].kind != Field::kDate || f[1].kind != Field::kNumber) continue;
       const int code = static_cast<int>(f[1].number);
       if (!SplitVersion1(code, f[2].text, t1, t2)) continue;
-      out << EventLine(f[0].date, code, t1, t2);
+      out += EventLine(f[0].date, code, t1, t2);
     }
-    out.flush();
-    if (!out)
-      zt::Raise(zt::errnum::kPathFileAccess, "The usage log " + newPath + " cannot be written");
+    WriteWhole(newPath, out);
     return true;
   });
 }

@@ -11,6 +11,7 @@
 #include "app/core/usagelog.h"
 #include "app/core/usagelogrecords.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace UserLog {
@@ -170,11 +171,10 @@ bool ShowReport(const std::string& html, const std::string& caption, const char*
   return zt::GuardValue(errorName, false, [&] {
     const auto& hooks = app::UsageLogHooks;
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << html;
-      out.flush();
-      if (!out) zt::Raise(zt::errnum::kPathFileAccess, "The report " + path + " cannot be written");
+    int err = 0;
+    if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {
+      zt::Raise(zt::errnum::kPathFileAccess,
+                "The report " + path + " cannot be written: " + zt::files::ErrorText(err));
     }
     const bool shown = hooks.OpenResultWindow && hooks.OpenResultWindow(path, caption);
     if (hooks.ClearStatusText) hooks.ClearStatusText();

@@ -20,6 +20,7 @@
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voicecollection.h"
 #include "controls/speech/voicethread.h"
+#include "platform/core/charclass.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/convert.h"
@@ -38,7 +39,7 @@ constexpr int32_t kBitRates[] = {16, 24, 32};
 constexpr int32_t kWordPauseThresholdMs = 20;
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return zt::chars::IsAsciiDigit(static_cast<unsigned char>(c)); }
 bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= 32; }
 
 // The user's separators, one character each; the usual English ones when

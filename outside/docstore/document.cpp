@@ -148,16 +148,16 @@ void Document::SaveFile() {
     detail::WriteFileAtomically(target, detail::Seal(mem.Image(), *c.seal));
     return;
   }
-  const std::string temp = detail::TempPathBeside(target);
+  files::NewFile file = detail::CreateBeside(target);
+  file.CloseFd();
   try {
-    detail::Db out = detail::Db::OpenFile(temp, true);
+    detail::Db out = detail::Db::OpenFile(file.TempPath(), true);
     fill(out);
   } catch (...) {
-    ::unlink(temp.c_str());
-    ::unlink((temp + "-journal").c_str());
+    ::unlink((file.TempPath() + "-journal").c_str());
     throw;
   }
-  detail::CommitTempFile(temp, target);
+  detail::Commit(file);
 }
 
 void Document::Copy(Document& source) {

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "outside/prefs/prefdocument.h"
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 #include "platform/core/errors.h"
 
 namespace zt::prefs {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/eventloop.h"
+#include "platform/testing/notices.h"
+
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -32,16 +35,15 @@ class ErrorLogTest : public ::testing::Test {
     app::DebugMessagesOn = false;
     app::MarathonModeOn = false;
     LexicalModule::InstallErrorReporter();
-    app::SetMessageBoxHook([this](const std::string& text, int style) {
-      boxes.push_back(text);
-      styles.push_back(style);
+    notices.answer = [this](const zt::Notice& n) {
+      boxes.push_back(n.text);
+      styles.push_back(n.style);
       if (onBox) onBox();
       return 1;
-    });
+    };
     SetClock(2026, 12, 15, 9, 5, 7, 7, 250);
   }
   void TearDown() override {
-    app::SetMessageBoxHook(nullptr);
     app::SetLogClock(nullptr);
     zt::SetReporter(nullptr);
     zt::ClearPendingError();
@@ -54,6 +56,7 @@ class ErrorLogTest : public ::testing::Test {
   std::vector<std::string> Log() { return Lines(LexicalModule::GetLogFilePath()); }
 
   zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
   std::vector<std::string> boxes;
   std::vector<int> styles;
   std::function<void()> onBox;
@@ -122,6 +125,23 @@ TEST_F(ErrorLogTest, MessageBoxForMissingComponentsOrInDebugMode) {
   LexicalModule::ErrorReporter(false, "Other");
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[1].find("Assertion failed: Other Error: 5 (5) x"), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, AWorkersReportIsShownOnTheUiThreadNeverOnTheWorker) {
+  app::DebugMessagesOn = true;
+  std::thread::id boxThread;
+  onBox = [&] { boxThread = std::this_thread::get_id(); };
+  std::thread worker([] {
+    zt::SetPendingError(339, "Component not correctly registered");
+    LexicalModule::ErrorReporter(false, "ScanThread");
+  });
+  worker.join();
+  EXPECT_TRUE(boxes.empty());  // not yet: the UI thread has not run
+  ASSERT_EQ(Log().size(), 1u);  // the line is in the log at once
+  zt::EventLoop::Ui().RunPending();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("ScanThread Error: 339"), std::string::npos);
+  EXPECT_EQ(boxThread, std::this_thread::get_id());
 }
 
 TEST_F(ErrorLogTest, ReportWhileTheBoxIsOpenIsDropped) {

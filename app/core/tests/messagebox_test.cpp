@@ -141,7 +141,7 @@ TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
   varModule::InstallMessageBox();
   script.AnswerMessage(6);
   EXPECT_EQ(app::ShowCoreMessage("Please enter your user name", app::kMbYesNo), 6);
-  app::SetMessageBoxHook(nullptr);
+  zt::SetNoticeSink(nullptr);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Please enter your user name");
   EXPECT_EQ(script.Messages()[0].style, 36);

@@ -2,6 +2,8 @@
 #include "app/core/startup.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/testing/notices.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,18 +303,13 @@ TEST_F(StartupTest, EastAsianLocaleWritesTheSignsInLetters) {
 }
 
 TEST_F(StartupTest, UnknownCommandLineUserEndsTheStart) {
-  std::string shown;
-  app::SetMessageBoxHook([&](const std::string& text, int) {
-    shown = text;
-    return 1;
-  });
+  zt::testing::RecordedNotices notices;
   RegistryControl& reg = RegistryControl::Instance();
   reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
       .SetValue("ZNDLUserUnderneathWinUser", "True");
   EXPECT_EQ(Main("-user nobody"), 1);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kLogonRefused);
-  EXPECT_EQ(shown, "User name given on command line does not exist.");
-  app::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"User name given on command line does not exist."});
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/notices.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -45,7 +47,6 @@ class UsageLogTest : public ::testing::Test {
   void TearDown() override {
     app::UsageLogHooks = {};
     app::LogEvents = false;
-    app::SetMessageBoxHook(nullptr);
   }
   void Log(std::time_t when, int16_t code, const std::string& a, const std::string& b = "") {
     now_ = when;
@@ -185,13 +186,9 @@ TEST_F(UsageLogTest, WordHelpReportGroupsWordsByDay) {
 }
 
 TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
-  std::string shown;
-  app::SetMessageBoxHook([&](const std::string& text, int) {
-    shown = text;
-    return 1;
-  });
+  zt::testing::RecordedNotices notices;
   EXPECT_FALSE(openUserLog());
-  EXPECT_EQ(shown, "The log is empty.");
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"The log is empty."});
   EXPECT_FALSE(fs::exists(LogPath()));
   Log(At(2, 9), kUsageDocOpened, "Essay");
   std::string caption, path;

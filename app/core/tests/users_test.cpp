@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/notices.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,15 +39,14 @@ class UsersTest : public ::testing::Test {
     app::Windows = {};
     app::CopyUserFolderTemplateOn = true;
     app::SuppressUserNameList = false;
-    app::SetMessageBoxHook([this](const std::string& text, int) {
-      shown_.push_back(text);
+    notices_.answer = [this](const zt::Notice& n) {
+      shown_.push_back(n.text);
       const int a = answers_.empty() ? 1 : answers_.front();
       if (!answers_.empty()) answers_.erase(answers_.begin());
       return a;
-    });
+    };
   }
   void TearDown() override {
-    app::SetMessageBoxHook(nullptr);
     app::Windows = {};
     app::CommandLine = {};
     RegistryControl::Reset();
@@ -73,6 +74,7 @@ class UsersTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
   std::vector<std::string> shown_;
   std::vector<int> answers_;
 };

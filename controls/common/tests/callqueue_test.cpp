@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/uiloop.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -118,7 +120,7 @@ TEST(CallQueue, RunsOneAtATimeAndNestedRunNextRunsNothing) {
 TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   zt::ManualClock clock;
   zt::EventLoop loop(&clock);
-  zt::EventLoop::SetUi(&loop);
+  zt::testing::ScopedUiLoop ui(&loop);
   std::vector<int> ran;
   EXPECT_TRUE(DoLater(0, MakeFuncCall([&] { ran.push_back(1); })));
   EXPECT_TRUE(DoLater(5, MakeFuncCall([&] { ran.push_back(3); })));
@@ -137,7 +139,6 @@ TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   EXPECT_EQ(answer, nullptr);
   loop.AdvanceTime(10);
   EXPECT_EQ(ran.size(), 3u);
-  zt::EventLoop::SetUi(nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "controls/speech/rtfparser.h"
+#include "platform/rtf/parser.h"
 
 #include <algorithm>
 #include <array>
 
-#include "controls/speech/rtftokenizer.h"
+#include "platform/rtf/tokenizer.h"
 
-namespace vocalon {
+namespace zt::rtf {
 namespace {
 
 // Sorted, for binary search; the lookup is exact and case-sensitive.
@@ -30,44 +30,55 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 }  // namespace
 
-CRTFParser::CRTFParser() = default;
-CRTFParser::~CRTFParser() = default;
+Parser::Parser() = default;
+Parser::~Parser() = default;
 
-bool CRTFParser::IsDestinationWord(std::string_view name) {
+bool Parser::IsDestinationWord(std::string_view name) {
   return std::binary_search(kDestinationWords.begin(), kDestinationWords.end(), name);
 }
 
-bool CRTFParser::Open(std::string_view data) {
+bool Parser::Open(std::string_view data) {
   if (tokenizer_) return false;
-  tokenizer_ = std::make_unique<CRTFTokenizer>(data);
+  tokenizer_ = std::make_unique<Tokenizer>(data);
   return true;
 }
 
-bool CRTFParser::Parse(int64_t count) {
+std::size_t Parser::Position() const { return tokenizer_ ? tokenizer_->Position() : 0; }
+
+const std::string& Parser::EnclosingDestination() const {
+  static const std::string kNone;
+  return groups_.size() >= 2 ? groups_[groups_.size() - 2].destination : kNone;
+}
+
+bool Parser::Parse(int64_t count) {
   if (!tokenizer_) return false;
-  RTFToken t;
+  Token t;
   while (count != 0 && tokenizer_->Next(t)) {
     if (count > 0) --count;
     bool ok = true;
     switch (t.Type) {
-      case RTFTokenType::ControlWord:
+      case TokenType::ControlWord:
         if (t.Text.empty() || IsAsciiLetter(t.Text[0])) {
-          RTFGroupState& g = groups_.back();
+          GroupState& g = groups_.back();
           if (g.destinationPending || IsDestinationWord(t.Text)) {
             g.destination = t.Text;
             g.destinationPending = false;
-            OnDestinationChange(t.Text);
+            ok = OnDestinationChange(t.Text);
           }
-          ok = DispatchControlWord(t.Text, t.HasParameter, t.Parameter);
+          ok = DispatchControlWord(t.Text, t.HasParameter, t.Parameter) && ok;
         } else {
           if (t.Text == "*") groups_.back().destinationPending = true;
-          if (t.Text == "\r" || t.Text == "\n") ok = DispatchControlWord("par", false, 0);
-          else ok = DispatchControlSymbol(t.Text);
+          if (t.Text == "\r" || t.Text == "\n") {
+            ok = DispatchControlWord("par", false, 0);
+          } else {
+            ok = DispatchControlSymbol(t.Text);
+          }
         }
         break;
-      case RTFTokenType::Group:
+      case TokenType::Group:
         if (t.Text == "{") {
           groups_.push_back(groups_.back());
+          groups_.back().destinationPending = false;
           ++depth_;
           ok = OnGroupStart();
         } else {
@@ -76,31 +87,33 @@ bool CRTFParser::Parse(int64_t count) {
           if (groups_.size() > 1) {
             const std::string popped = std::move(groups_.back().destination);
             groups_.pop_back();
-            if (groups_.back().destination != popped) OnDestinationChange(groups_.back().destination);
+            if (groups_.back().destination != popped) {
+              ok = OnDestinationChange(groups_.back().destination) && ok;
+            }
           }
           if (depth_ < 0) return false;
         }
         break;
-      case RTFTokenType::Text: ok = OnText(t.Text); break;
-      case RTFTokenType::Binary: ok = OnBinary(t.Data); break;
-      case RTFTokenType::BadToken: ok = OnBadToken(); break;
+      case TokenType::Text: ok = OnText(t.Text); break;
+      case TokenType::Binary: ok = OnBinary(t.Data); break;
+      case TokenType::BadToken: ok = OnBadToken(); break;
     }
     if (!ok) return false;
   }
   return true;
 }
 
-bool CRTFParser::OnControlSymbol(std::string_view) { return true; }
-bool CRTFParser::OnControlWord(std::string_view, bool, int32_t) { return true; }
-bool CRTFParser::OnGroupStart() { return true; }
-bool CRTFParser::OnGroupEnd() { return true; }
-void CRTFParser::OnDestinationChange(std::string_view) {}
-bool CRTFParser::DispatchControlSymbol(std::string_view symbol) { return OnControlSymbol(symbol); }
-bool CRTFParser::DispatchControlWord(std::string_view name, bool hasParameter, int32_t parameter) {
+bool Parser::OnControlSymbol(std::string_view) { return true; }
+bool Parser::OnControlWord(std::string_view, bool, int32_t) { return true; }
+bool Parser::OnGroupStart() { return true; }
+bool Parser::OnGroupEnd() { return true; }
+bool Parser::OnDestinationChange(std::string_view) { return true; }
+bool Parser::DispatchControlSymbol(std::string_view symbol) { return OnControlSymbol(symbol); }
+bool Parser::DispatchControlWord(std::string_view name, bool hasParameter, int32_t parameter) {
   return OnControlWord(name, hasParameter, parameter);
 }
-bool CRTFParser::OnText(std::string_view) { return true; }
-bool CRTFParser::OnBinary(std::string_view) { return true; }
-bool CRTFParser::OnBadToken() { return true; }
+bool Parser::OnText(std::string_view) { return true; }
+bool Parser::OnBinary(std::string_view) { return true; }
+bool Parser::OnBadToken() { return true; }
 
-}  // namespace vocalon
+}  // namespace zt::rtf

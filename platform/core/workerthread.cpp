@@ -1,24 +1,22 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "controls/common/callablethread.h"
+#include "platform/core/workerthread.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
-namespace ctlcommon {
+namespace zt {
 namespace {
 // How long the destructor waits for a worker that was not shut down.
 constexpr int kDestroyWaitMs = 10000;
-constexpr int kSliceMs = 100;
 }  // namespace
 
-struct CCallableThread::Impl {
-  zt::EventLoop* owner = nullptr;
+struct WorkerThread::Impl {
+  EventLoop* owner = nullptr;
   std::shared_ptr<CallChannel> ownerChannel;
 
   mutable std::mutex mutex;  // guards everything below
@@ -39,12 +37,12 @@ struct CCallableThread::Impl {
   }
 };
 
-CCallableThread::CCallableThread(zt::EventLoop* owner) : d_(std::make_shared<Impl>()) {
-  d_->owner = owner ? owner : &zt::EventLoop::Ui();
+WorkerThread::WorkerThread(EventLoop* owner) : d_(std::make_shared<Impl>()) {
+  d_->owner = owner ? owner : &EventLoop::Ui();
   d_->ownerChannel = std::make_shared<CallChannel>(*d_->owner, "CCallableThread::PostToMainThread");
 }
 
-CCallableThread::~CCallableThread() {
+WorkerThread::~WorkerThread() {
   // The derived part is gone: no hook may run on it, and no queued call to
   // the owner may reach it.
   d_->hooksAllowed = false;
@@ -64,9 +62,9 @@ CCallableThread::~CCallableThread() {
     d_->thread.detach();
     lock.unlock();
     if (!ended && !onWorker) {
-      zt::SetPendingError(zt::errnum::kInternalError, "worker thread did not end in time");
-      zt::Report(false, "CCallableThread::~CCallableThread");
-      zt::ClearPendingError();
+      SetPendingError(errnum::kInternalError, "worker thread did not end in time");
+      Report(false, "CCallableThread::~CCallableThread");
+      ClearPendingError();
     }
     return;
   }
@@ -74,27 +72,23 @@ CCallableThread::~CCallableThread() {
   if (d_->thread.joinable()) d_->thread.join();
 }
 
-bool CCallableThread::Start(int readyTimeoutMs) {
+bool WorkerThread::Start(int readyTimeoutMs) {
   std::unique_lock<std::mutex> lock(d_->mutex);
   if (!d_->started) {
     d_->started = true;
-    d_->thread = std::thread(&CCallableThread::WorkerMain, this, d_);
+    d_->thread = std::thread(&WorkerThread::WorkerMain, this, d_);
   }
-  auto answered = [this] { return d_->running || d_->ended; };
-  if (readyTimeoutMs < 0) {
-    d_->cv.wait(lock, answered);
-  } else {
-    d_->cv.wait_for(lock, std::chrono::milliseconds(readyTimeoutMs), answered);
-  }
+  ProcessClock().WaitFor(lock, d_->cv, readyTimeoutMs,
+                         [this] { return d_->running || d_->ended; });
   return d_->ready;
 }
 
-void CCallableThread::WorkerMain(std::shared_ptr<Impl> d) {
+void WorkerThread::WorkerMain(std::shared_ptr<Impl> d) {
   {
-    zt::EventLoop loop;
-    SetCurrentThreadLoop(&loop);
+    EventLoop loop;
+    EventLoop::SetCurrent(&loop);
     bool quitEarly = false;
-    const bool ok = d->hooksAllowed && zt::GuardValue("CCallableThread::InitInstance", false,
+    const bool ok = d->hooksAllowed && GuardValue("CCallableThread::InitInstance", false,
                                                       [this] { return InitInstance(); });
     auto channel = std::make_shared<CallChannel>(loop, "CCallableThread::PostToThread");
     {
@@ -114,7 +108,7 @@ void CCallableThread::WorkerMain(std::shared_ptr<Impl> d) {
       }
       channel->Close();
       if (d->hooksAllowed) {
-        zt::Guard("CCallableThread::ExitInstance", [this] { ExitInstance(); });
+        Guard("CCallableThread::ExitInstance", [this] { ExitInstance(); });
       }
     }
     channel->Close();
@@ -123,7 +117,7 @@ void CCallableThread::WorkerMain(std::shared_ptr<Impl> d) {
       d->workerChannel.reset();
     }
     loop.Shutdown();
-    SetCurrentThreadLoop(nullptr);
+    EventLoop::SetCurrent(nullptr);
   }
   {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -132,40 +126,40 @@ void CCallableThread::WorkerMain(std::shared_ptr<Impl> d) {
   d->cv.notify_all();
 }
 
-bool CCallableThread::IsReady() const {
+bool WorkerThread::IsReady() const {
   std::lock_guard<std::mutex> lock(d_->mutex);
   return d_->ready;
 }
 
-bool CCallableThread::IsWorkerThread() const {
+bool WorkerThread::IsWorkerThread() const {
   std::lock_guard<std::mutex> lock(d_->mutex);
   return d_->running && d_->workerId == std::this_thread::get_id();
 }
 
-std::thread::id CCallableThread::ThreadId() const {
+std::thread::id WorkerThread::ThreadId() const {
   std::lock_guard<std::mutex> lock(d_->mutex);
   return d_->workerId;
 }
 
-zt::EventLoop& CCallableThread::OwnerLoop() const { return *d_->owner; }
+EventLoop& WorkerThread::OwnerLoop() const { return *d_->owner; }
 
-WaitResult CCallableThread::ExecuteInThread(CallPtr call, int timeoutMs) {
+WaitResult WorkerThread::ExecuteInThread(CallPtr call, int timeoutMs) {
   auto worker = d_->Worker();
   return worker ? worker->Send(std::move(call), timeoutMs) : WaitResult::kDropped;
 }
 
-bool CCallableThread::PostToThread(CallPtr call) {
+bool WorkerThread::PostToThread(CallPtr call) {
   auto worker = d_->Worker();
   return worker && worker->Post(std::move(call));
 }
 
-bool CCallableThread::PostToMainThread(CallPtr call) {
+bool WorkerThread::PostToMainThread(CallPtr call) {
   return d_->ownerChannel->Post(std::move(call));
 }
 
-void CCallableThread::FlushMainThreadCalls() { d_->ownerChannel->Close(); }
+void WorkerThread::FlushMainThreadCalls() { d_->ownerChannel->Close(); }
 
-WaitResult CCallableThread::Shutdown(int timeoutMs) {
+WaitResult WorkerThread::Shutdown(int timeoutMs) {
   if (d_->owner->IsLoopThread()) FlushMainThreadCalls();
   std::shared_ptr<CallChannel> worker;
   {
@@ -178,47 +172,59 @@ WaitResult CCallableThread::Shutdown(int timeoutMs) {
   }
   if (worker) {
     // Quit runs after every call queued before it.
-    zt::EventLoop* loop = &worker->Loop();
+    EventLoop* loop = &worker->Loop();
     worker->PostLast(MakeFuncCall([loop] { loop->Quit(); }));
   }
   if (IsWorkerThread()) return WaitResult::kRan;
   std::unique_lock<std::mutex> lock(d_->mutex);
-  auto ended = [this] { return d_->ended; };
-  if (timeoutMs < 0) {
-    d_->cv.wait(lock, ended);
-    return WaitResult::kRan;
-  }
-  return d_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended) ? WaitResult::kRan
-                                                                           : WaitResult::kTimedOut;
+  return ProcessClock().WaitFor(lock, d_->cv, timeoutMs, [this] { return d_->ended; })
+             ? WaitResult::kRan
+             : WaitResult::kTimedOut;
 }
 
-void CCallableThread::SendToWorker(CallPtr call) { ExecuteInThread(std::move(call), kInfinite); }
+void WorkerThread::SendToWorker(CallPtr call) { ExecuteInThread(std::move(call), kInfinite); }
 
-WaitResult CCallableThread::CallOnWorkerAndWait(CallPtr call, int timeoutMs) {
+WaitResult WorkerThread::CallOnWorkerAndWait(CallPtr call, int timeoutMs) {
   auto worker = d_->Worker();
   if (!worker) return WaitResult::kDropped;
   if (IsWorkerThread()) return worker->Send(std::move(call));
   auto done = worker->PostWaitable(std::move(call));
   if (!done) return WaitResult::kDropped;
-  const auto start = std::chrono::steady_clock::now();
-  int remaining = timeoutMs;
+  EventLoop& owner = *d_->owner;
+  if (!owner.IsLoopThread()) return done->Wait(timeoutMs);
+  // The owner's loop is woken by its own posts and by the end of the call;
+  // its calls and due timers run between waits.
+  done->WakeOnFinish(&owner);
+  Clock& clock = owner.GetClock();
+  const int64_t deadline = timeoutMs < 0 ? -1 : clock.NowMs() + timeoutMs;
   for (;;) {
-    const int slice = remaining < 0 ? kSliceMs : std::min(remaining, kSliceMs);
-    const WaitResult r = done->Wait(slice);
-    if (r != WaitResult::kTimedOut || remaining == 0) return r;
-    if (d_->owner->IsLoopThread()) d_->owner->DoEvents(this);
-    if (remaining > 0) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - start).count();
-      remaining = static_cast<int>(std::max<int64_t>(0, timeoutMs - spent));
+    if (done->Finished()) break;
+    const int64_t left = deadline < 0 ? kNoLimit : std::max<int64_t>(0, deadline - clock.NowMs());
+    if (left == 0) break;
+    int64_t wait = left;
+    const int64_t next = owner.NextDeadline();
+    if (next >= 0) {
+      const int64_t untilTimer = std::max<int64_t>(0, next - clock.NowMs());
+      wait = wait < 0 ? untilTimer : std::min(wait, untilTimer);
+    }
+    if (wait != 0) owner.WaitForWork(wait, [&done] { return done->Finished(); });
+    if (done->Finished()) break;
+    if (!owner.DoEvents(this)) {
+      // A wait nested in one of the owner's calls of this same wait: the
+      // outer round pumps, this one only waits.
+      done->WakeOnFinish(nullptr);
+      return done->Wait(deadline < 0 ? kInfinite
+                                     : static_cast<int>(std::max<int64_t>(0, deadline - clock.NowMs())));
     }
   }
+  done->WakeOnFinish(nullptr);
+  return done->Wait(0);
 }
 
-WaitResult CCallableThread::CallOnOwnerAndWait(CallPtr call, int timeoutMs) {
+WaitResult WorkerThread::CallOnOwnerAndWait(CallPtr call, int timeoutMs) {
   return d_->ownerChannel->Send(std::move(call), timeoutMs);
 }
 
-void CCallableThread::SendToOwner(CallPtr call) { d_->ownerChannel->Send(std::move(call)); }
+void WorkerThread::SendToOwner(CallPtr call) { d_->ownerChannel->Send(std::move(call)); }
 
-}  // namespace ctlcommon
+}  // namespace zt

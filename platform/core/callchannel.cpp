@@ -1,44 +1,53 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "controls/common/callchannel.h"
+#include "platform/core/callchannel.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
-namespace ctlcommon {
+namespace zt {
 
 struct CallCompletion::Impl {
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable cv;
   enum { kPending, kRan, kDropped } state = kPending;
+  EventLoop* wake = nullptr;
 };
 
 CallCompletion::CallCompletion() : d_(std::make_unique<Impl>()) {}
 CallCompletion::~CallCompletion() = default;
 
 void CallCompletion::Finish(bool ran) {
+  EventLoop* wake;
   {
     std::lock_guard<std::mutex> lock(d_->mutex);
     if (d_->state != Impl::kPending) return;
     d_->state = ran ? Impl::kRan : Impl::kDropped;
+    wake = d_->wake;
   }
   d_->cv.notify_all();
+  if (wake) wake->Wake();
+}
+
+bool CallCompletion::Finished() const {
+  std::lock_guard<std::mutex> lock(d_->mutex);
+  return d_->state != Impl::kPending;
+}
+
+void CallCompletion::WakeOnFinish(EventLoop* loop) {
+  std::lock_guard<std::mutex> lock(d_->mutex);
+  d_->wake = loop;
 }
 
 WaitResult CallCompletion::Wait(int timeoutMs) {
   std::unique_lock<std::mutex> lock(d_->mutex);
-  auto done = [this] { return d_->state != Impl::kPending; };
-  if (timeoutMs < 0) {
-    d_->cv.wait(lock, done);
-  } else {
-    d_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
-  }
+  ProcessClock().WaitFor(lock, d_->cv, timeoutMs, [this] { return d_->state != Impl::kPending; });
   switch (d_->state) {
     case Impl::kRan: return WaitResult::kRan;
     case Impl::kDropped: return WaitResult::kDropped;
@@ -61,24 +70,22 @@ struct Packet {
   }
   void Run(const std::string& name) {
     if (claimed.exchange(true)) return;
-    zt::Guard(name, [this] { call->Invoke(); });
+    Guard(name, [this] { call->Invoke(); });
     if (done) done->Finish(true);
   }
 };
 
-thread_local zt::EventLoop* tCurrentLoop = nullptr;
-
 }  // namespace
 
 struct CallChannel::State {
-  zt::EventLoop* loop;
+  EventLoop* loop;
   std::string name;
   mutable std::mutex mutex;  // guards accepting and pending; held while posting
   bool accepting = true;
   std::deque<std::weak_ptr<Packet>> pending;
 };
 
-CallChannel::CallChannel(zt::EventLoop& loop, std::string name)
+CallChannel::CallChannel(EventLoop& loop, std::string name)
     : state_(std::make_shared<State>()) {
   state_->loop = &loop;
   state_->name = std::move(name);
@@ -86,7 +93,7 @@ CallChannel::CallChannel(zt::EventLoop& loop, std::string name)
 
 CallChannel::~CallChannel() { Close(); }
 
-zt::EventLoop& CallChannel::Loop() const { return *state_->loop; }
+EventLoop& CallChannel::Loop() const { return *state_->loop; }
 
 bool CallChannel::IsOpen() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
@@ -94,12 +101,16 @@ bool CallChannel::IsOpen() const {
 }
 
 std::shared_ptr<CallCompletion> CallChannel::PostWaitable(CallPtr call) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return EnqueueLocked(std::move(call));
+}
+
+std::shared_ptr<CallCompletion> CallChannel::EnqueueLocked(CallPtr call) {
   auto done = std::make_shared<CallCompletion>();
   auto packet = std::make_shared<Packet>();
   packet->call = std::move(call);
   packet->done = done;
   State& s = *state_;
-  std::lock_guard<std::mutex> lock(s.mutex);
   if (!s.accepting || !packet->call) {
     packet->claimed = true;
     return nullptr;
@@ -124,7 +135,7 @@ WaitResult CallChannel::Send(CallPtr call, int timeoutMs) {
     onLoop = state_->loop->IsLoopThread();
   }
   if (onLoop) {
-    zt::Guard(state_->name, [&] { call->Invoke(); });
+    Guard(state_->name, [&] { call->Invoke(); });
     return WaitResult::kRan;
   }
   auto done = PostWaitable(std::move(call));
@@ -132,8 +143,8 @@ WaitResult CallChannel::Send(CallPtr call, int timeoutMs) {
 }
 
 bool CallChannel::PostLast(CallPtr call) {
-  const bool posted = Post(std::move(call));
   std::lock_guard<std::mutex> lock(state_->mutex);
+  const bool posted = EnqueueLocked(std::move(call)) != nullptr;
   state_->accepting = false;
   return posted;
 }
@@ -154,12 +165,5 @@ void CallChannel::Close() {
   }
 }
 
-zt::EventLoop* CurrentThreadLoop() {
-  if (tCurrentLoop) return tCurrentLoop;
-  zt::EventLoop& ui = zt::EventLoop::Ui();
-  return ui.IsLoopThread() ? &ui : nullptr;
-}
 
-void SetCurrentThreadLoop(zt::EventLoop* loop) { tCurrentLoop = loop; }
-
-}  // namespace ctlcommon
+}  // namespace zt

@@ -1,23 +1,22 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "platform/testing/runloop.h"
-#include "controls/common/callablethread.h"
+#include "platform/core/workerthread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/core/eventloop.h"
+#include "platform/testing/clocks.h"
+#include "platform/testing/runloop.h"
 
-namespace ctlcommon {
+namespace zt {
 namespace {
-
-using namespace std::chrono_literals;
 
 // A gate a worker call can be held at.
 class Gate {
@@ -62,21 +61,21 @@ class Counter {
   std::thread::id thread_;
 };
 
-TEST(CallableThread, CallsFromSeveralWorkersArriveInOrderOnTheOwner) {
+TEST(WorkerThread, CallsFromSeveralWorkersArriveInOrderOnTheOwner) {
   zt::EventLoop owner;
   constexpr int kWorkers = 4;
   constexpr int kCalls = 300;
-  std::vector<std::unique_ptr<CCallableThread>> threads;
+  std::vector<std::unique_ptr<WorkerThread>> threads;
   std::map<int, std::vector<int>> received;
   std::atomic<int> total{0};
   bool wrongThread = false;
   const auto ownerId = std::this_thread::get_id();
   for (int w = 0; w < kWorkers; ++w) {
-    threads.push_back(std::make_unique<CCallableThread>(&owner));
+    threads.push_back(std::make_unique<WorkerThread>(&owner));
     ASSERT_TRUE(threads.back()->Start());
   }
   for (int w = 0; w < kWorkers; ++w) {
-    CCallableThread* t = threads[w].get();
+    WorkerThread* t = threads[w].get();
     t->PostToThread(MakeFuncCall([&, t, w] {
       for (int i = 0; i < kCalls; ++i) {
         t->PostToMainThread(MakeFuncCall([&, w, i] {
@@ -96,9 +95,9 @@ TEST(CallableThread, CallsFromSeveralWorkersArriveInOrderOnTheOwner) {
   for (auto& t : threads) EXPECT_EQ(t->Shutdown(kInfinite), WaitResult::kRan);
 }
 
-TEST(CallableThread, ResultCallRunsOnTheWorkerAndIsReadAfterwards) {
+TEST(WorkerThread, ResultCallRunsOnTheWorkerAndIsReadAfterwards) {
   zt::EventLoop owner;
-  CCallableThread t(&owner);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   Counter counter;
   auto call = MakeCallRtn(&counter, &Counter::Add, 5);
@@ -109,16 +108,21 @@ TEST(CallableThread, ResultCallRunsOnTheWorkerAndIsReadAfterwards) {
   t.Shutdown(kInfinite);
 }
 
-TEST(CallableThread, WaitTimesOutAndTheLateCallStillFindsItsObject) {
+TEST(WorkerThread, WaitTimesOutAndTheLateCallStillFindsItsObject) {
+  ManualClock clock;
+  testing::ScopedProcessClock useClock(&clock);
   zt::EventLoop owner;
-  CCallableThread t(&owner);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   Gate gate;
   t.PostToThread(MakeFuncCall([&] { gate.Wait(); }));
   gate.WaitEntered();
   Counter counter;
   auto late = MakeCallRtn(&counter, &Counter::Add, 7);
+  auto advance = testing::AdvanceWhenWaiting(clock, 30);
   EXPECT_EQ(t.ExecuteInThread(late, 30), WaitResult::kTimedOut);
+  advance.join();
+  EXPECT_EQ(clock.NowMs(), 30);
   EXPECT_EQ(t.CallOnWorkerAndWait(MakeFuncCall([] {}), 0), WaitResult::kTimedOut);
   gate.Open();
   // Queued behind the gate, the timed-out call runs once the worker is free.
@@ -127,13 +131,14 @@ TEST(CallableThread, WaitTimesOutAndTheLateCallStillFindsItsObject) {
   t.Shutdown(kInfinite);
 }
 
-TEST(CallableThread, SlicedWaitOnWorkerKeepsTheOwnerMoving) {
-  zt::EventLoop owner;
-  CCallableThread t(&owner);
+TEST(WorkerThread, WaitOnWorkerKeepsTheOwnerMoving) {
+  ManualClock clock;
+  zt::EventLoop owner(&clock);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   int ranOnOwner = 0;
   // The worker asks the owner and waits for it, while the owner waits for
-  // the worker: only the owner's slices let this finish.
+  // the worker: only the owner's pumping lets this finish.
   auto call = MakeFuncCall([&] { t.SendToOwner(MakeFuncCall([&] { ++ranOnOwner; })); });
   EXPECT_EQ(t.CallOnWorkerAndWait(call, kInfinite), WaitResult::kRan);
   EXPECT_EQ(ranOnOwner, 1);
@@ -141,23 +146,22 @@ TEST(CallableThread, SlicedWaitOnWorkerKeepsTheOwnerMoving) {
   Gate gate;
   t.PostToThread(MakeFuncCall([&] { gate.Wait(); }));
   gate.WaitEntered();
-  const auto start = std::chrono::steady_clock::now();
+  // The time-out is the owner's clock's: it ends when the clock says so.
+  auto advance = testing::AdvanceWhenWaiting(clock, 250);
   EXPECT_EQ(t.CallOnWorkerAndWait(MakeFuncCall([] {}), 250), WaitResult::kTimedOut);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 240ms);
+  advance.join();
+  EXPECT_EQ(clock.NowMs(), 250);
   gate.Open();
   t.Shutdown(kInfinite);
 }
 
-TEST(CallableThread, ShutdownRunsQueuedCallsThenRefusesMore) {
+TEST(WorkerThread, ShutdownRunsQueuedCallsThenRefusesMore) {
   zt::EventLoop owner;
-  CCallableThread t(&owner);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   std::atomic<int> ran{0};
   for (int i = 0; i < 50; ++i) {
-    t.PostToThread(MakeFuncCall([&] {
-      std::this_thread::sleep_for(100us);
-      ++ran;
-    }));
+    t.PostToThread(MakeFuncCall([&] { ++ran; }));
   }
   EXPECT_EQ(t.Shutdown(kInfinite), WaitResult::kRan);
   EXPECT_EQ(ran, 50);
@@ -166,20 +170,20 @@ TEST(CallableThread, ShutdownRunsQueuedCallsThenRefusesMore) {
   EXPECT_EQ(t.ExecuteInThread(MakeFuncCall([] {}), kInfinite), WaitResult::kDropped);
 }
 
-TEST(CallableThread, ShutdownDropsOwnerCallsInFlightAndReleasesWaiters) {
+TEST(WorkerThread, ShutdownDropsOwnerCallsInFlightAndReleasesWaiters) {
   zt::EventLoop owner;
-  CCallableThread t(&owner);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   std::atomic<int> ownerRan{0};
   std::atomic<int> waitResult{-1};
-  std::atomic<bool> queued{false};
+  std::promise<void> queued;
   t.PostToThread(MakeFuncCall([&] {
     for (int i = 0; i < 20; ++i) t.PostToMainThread(MakeFuncCall([&] { ++ownerRan; }));
-    queued = true;
+    queued.set_value();
     // Never run by the owner: released when the owner's calls are dropped.
     waitResult = static_cast<int>(t.CallOnOwnerAndWait(MakeFuncCall([&] { ++ownerRan; }), kInfinite));
   }));
-  while (!queued) std::this_thread::sleep_for(1ms);
+  queued.get_future().wait();
   EXPECT_EQ(t.Shutdown(kInfinite), WaitResult::kRan);
   EXPECT_EQ(waitResult, static_cast<int>(WaitResult::kDropped));
   owner.RunPending();
@@ -188,9 +192,9 @@ TEST(CallableThread, ShutdownDropsOwnerCallsInFlightAndReleasesWaiters) {
   EXPECT_EQ(t.CallOnOwnerAndWait(MakeFuncCall([] {}), kInfinite), WaitResult::kDropped);
 }
 
-TEST(CallableThread, ShutdownFromTheWorkerReturnsAtOnce) {
+TEST(WorkerThread, ShutdownFromTheWorkerReturnsAtOnce) {
   zt::EventLoop owner;
-  CCallableThread t(&owner);
+  WorkerThread t(&owner);
   ASSERT_TRUE(t.Start());
   std::atomic<int> result{-1};
   std::atomic<int> after{0};
@@ -206,18 +210,18 @@ TEST(CallableThread, ShutdownFromTheWorkerReturnsAtOnce) {
   EXPECT_EQ(after, 1);
 }
 
-class FailingThread : public CCallableThread {
+class FailingThread : public WorkerThread {
  public:
-  using CCallableThread::CCallableThread;
+  using WorkerThread::WorkerThread;
   ~FailingThread() override { Shutdown(kInfinite); }
 
  protected:
   bool InitInstance() override { return false; }
 };
 
-class CountingThread : public CCallableThread {
+class CountingThread : public WorkerThread {
  public:
-  using CCallableThread::CCallableThread;
+  using WorkerThread::WorkerThread;
   ~CountingThread() override { Shutdown(kInfinite); }
   std::atomic<int> inits{0};
   std::atomic<int> exits{0};
@@ -235,7 +239,7 @@ class CountingThread : public CCallableThread {
   }
 };
 
-TEST(CallableThread, StartUpAndEndHooksRunOnTheWorker) {
+TEST(WorkerThread, StartUpAndEndHooksRunOnTheWorker) {
   zt::EventLoop owner;
   FailingThread failing(&owner);
   EXPECT_FALSE(failing.Start());
@@ -250,12 +254,12 @@ TEST(CallableThread, StartUpAndEndHooksRunOnTheWorker) {
   EXPECT_EQ(counting.exits, 1);
 }
 
-TEST(CallableThread, DestroyingWithCallsInFlightDropsTheOwnersCalls) {
+TEST(WorkerThread, DestroyingWithCallsInFlightDropsTheOwnersCalls) {
   zt::EventLoop owner;
   std::atomic<int> ownerRan{0};
   std::atomic<int> workerRan{0};
   {
-    CCallableThread t(&owner);
+    WorkerThread t(&owner);
     ASSERT_TRUE(t.Start());
     for (int i = 0; i < 20; ++i) {
       t.PostToThread(MakeFuncCall([&, p = &t] {
@@ -270,4 +274,4 @@ TEST(CallableThread, DestroyingWithCallsInFlightDropsTheOwnersCalls) {
 }
 
 }  // namespace
-}  // namespace ctlcommon
+}  // namespace zt
