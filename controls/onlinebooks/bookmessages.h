@@ -3,17 +3,12 @@
 #define CONTROLS_ONLINEBOOKS_BOOKMESSAGES_H
 
 // The control's few messages to the user (a second run of all sites, a
-// site removed while they run).  The program installs a handler that shows
-// a message box; without one they go to the program's reporter.  Called on
-// the control's thread only, never on a worker.
+// site removed while they run) go the program's one road for notices.
 
-#include <functional>
 #include <string>
 
 namespace bibliant {
 
-using MessageHandler = std::function<void(const std::string& text)>;
-void SetMessageHandler(MessageHandler handler);
 void ShowMessage(const std::string& text);
 
 }  // namespace bibliant

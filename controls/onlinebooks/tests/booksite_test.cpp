@@ -10,6 +10,7 @@
 
 #include "controls/onlinebooks/bookmessages.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "controls/onlinebooks/tests/bookfixtures.h"
 #include "controls/onlinebooks/tests/sitefixture.h"
 
@@ -43,6 +44,18 @@ class Gate {
   std::mutex m_;
   std::condition_variable cv_;
   bool open_ = false;
+};
+
+// Catches the control's messages to the user (the test's loop is the UI
+// loop).
+struct NoticeRecorder : zt::NoticeSink {
+  NoticeRecorder() { zt::SetNoticeSink(this); }
+  ~NoticeRecorder() override { zt::SetNoticeSink(nullptr); }
+  int Show(const zt::Notice& notice) override {
+    texts.push_back(notice.text);
+    return zt::mb::kAnswerOk;
+  }
+  V texts;
 };
 
 class TestSite : public CBookSite {
@@ -354,11 +367,9 @@ TEST_F(SiteTest, LookForBooksAllKeepsAtMostMaxSessionsRunning) {
   gates[1].Open();
   ASSERT_TRUE(WaitDone(2));
   // Removing a site that already ran shifts the rest; none is skipped.
-  V messages;
-  SetMessageHandler([&](const std::string& text) { messages.push_back(text); });
+  NoticeRecorder notices;
   list->Remove(1);
-  SetMessageHandler(nullptr);
-  EXPECT_EQ(messages, (V{"Don't try to remove a book site while the LookForBooks is running"}));
+  EXPECT_EQ(notices.texts, (V{"Don't try to remove a book site while the LookForBooks is running"}));
   for (Gate& g : gates) g.Open();
   ASSERT_TRUE(WaitDone(7));
   V done = events.Completions();

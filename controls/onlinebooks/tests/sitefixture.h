@@ -18,6 +18,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
 
 namespace bibliant::testing {
 
@@ -95,6 +96,7 @@ class ControlFixture : public ::testing::Test {
   std::string CacheDir() const { return cacheDir_ + "/Online Books/"; }
 
   zt::EventLoop loop;
+  zt::testing::ScopedUiLoop uiLoop{&loop};
   std::shared_ptr<FakeService> service;
   EventRecorder events;
   std::unique_ptr<CBibliantCtrl> control;
