@@ -119,29 +119,46 @@ class ChunkSink : public TransferSink {
     return true;
   }
 
+  // The answer is cut into reads of 2048 bytes, whatever pieces the
+  // transport hands over; the last, shorter one comes with Finish.
   bool OnData(const char* data, std::size_t size) override {
     if (!accepted) return false;
-    while (size > 0) {
-      const std::size_t n = size < kChunk ? size : kChunk;
-      if (consume && !consume(data, n)) {
-        writeFailed = true;
-        return false;
-      }
-      *count_ += static_cast<uint32_t>(n);
-      if (report_) report_(*count_, size_);
-      data += n;
-      size -= n;
-      if (Flagged()) {
-        stopped = true;
-        return false;
-      }
+    pending_.append(data, size);
+    std::size_t used = 0;
+    while (pending_.size() - used >= kChunk) {
+      if (!Emit(pending_.data() + used, kChunk)) return false;
+      used += kChunk;
     }
+    pending_.erase(0, used);
     return true;
+  }
+
+  // The transfer ended whole: the rest goes out.
+  bool Finish() {
+    if (pending_.empty()) return true;
+    const bool ok = Emit(pending_.data(), pending_.size());
+    pending_.clear();
+    return ok;
   }
 
   bool Flagged() const { return flag_ && flag_->load(); }
 
  private:
+  bool Emit(const char* data, std::size_t n) {
+    if (consume && !consume(data, n)) {
+      writeFailed = true;
+      return false;
+    }
+    *count_ += static_cast<uint32_t>(n);
+    if (report_) report_(*count_, size_);
+    if (Flagged()) {
+      stopped = true;
+      return false;
+    }
+    return true;
+  }
+
+  std::string pending_;
   const std::atomic<bool>* flag_;
   uint32_t ownCount_ = 0;
   uint32_t* count_;
@@ -665,6 +682,24 @@ int32_t CBookSite::AskMemberSelection(CBookInfo& book, const std::vector<std::st
 
 // --- Transfers ---------------------------------------------------------------
 
+TransferRequest CBookSite::Get(std::string url, std::string userAgent) {
+  TransferRequest r;
+  r.url = std::move(url);
+  r.userAgent = std::move(userAgent);
+  return r;
+}
+
+CBookSite::Progress CBookSite::MakeProgress(ProgressKind kind, uint32_t* count, uint32_t size) {
+  Progress p;
+  p.kind = kind;
+  p.flag = kind == ProgressKind::kLookForBooks ? &terminateLookForBooks_
+           : kind == ProgressKind::kFetch      ? &terminateFetch_
+                                               : &terminateSearch_;
+  p.count = count;
+  p.size = size;
+  return p;
+}
+
 TransferResult CBookSite::Perform(const TransferRequest& request, TransferSink& sink,
                                   const std::atomic<bool>* cancel) {
   if (!context_.transport) return TransferResult::kNoAnswer;
@@ -693,7 +728,8 @@ CBookSite::ReadResult CBookSite::ReadPageWith(const Opener& open, std::string& t
     text.append(data, n);
     return true;
   };
-  const TransferResult r = open(sink);
+  TransferResult r = open(sink);
+  if (r == TransferResult::kDone && sink.accepted && !sink.Finish()) r = TransferResult::kStopped;
   ReadResult result;
   result.answered = sink.answered;
   result.status = sink.response.status;
@@ -753,7 +789,8 @@ CBookSite::ReadResult CBookSite::SaveWith(const Opener& open, const std::string&
     if (!createFile(sink.response)) return false;
     return file.Write(head.data(), head.size());
   };
-  const TransferResult r = open(sink);
+  TransferResult r = open(sink);
+  if (r == TransferResult::kDone && sink.accepted && !sink.Finish()) r = TransferResult::kStopped;
   if (sink.accepted && !headChecked && r == TransferResult::kDone) {
     // An answer shorter than the head: it cannot be what was asked for.
     if (options.acceptHead && !options.acceptHead(head)) {

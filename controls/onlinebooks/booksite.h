@@ -199,6 +199,14 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   // terminated, else 0 with the file appended to files.
   int32_t FetchFile(const TransferRequest& request, const std::string& localName,
                     std::vector<std::string>& files, uint32_t startCount = 0);
+  // A GET of the address (with the user agent when one is given).
+  static TransferRequest Get(std::string url, std::string userAgent = std::string());
+  // The progress of a transfer of the worker kind: its flag, the count it
+  // carries on, and the total it reports.
+  Progress MakeProgress(ProgressKind kind, uint32_t* count, uint32_t size = 0);
+  // The sites' own agent text.
+  static constexpr const char* kProductAgent = "Zandrel Product";
+
   // An HTTP request with the site's jar.
   TransferResult Perform(const TransferRequest& request, TransferSink& sink,
                          const std::atomic<bool>* cancel);

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The control's three fixed lists of sites.
 #include "controls/onlinebooks/bibliantctrl.h"
+#include "controls/onlinebooks/sites/zndlsite.h"
 
 namespace bibliant {
 
@@ -15,8 +16,7 @@ std::vector<BookSitePtr> MakeMagSites(CBibliantCtrl* control, const SiteContext&
 }
 
 BookSitePtr MakeZndlSite(CBibliantCtrl* control, const SiteContext& context) {
-  (void)control, (void)context;
-  return nullptr;
+  return std::make_shared<CZNDLSite>(control, context);
 }
 
 }  // namespace bibliant
