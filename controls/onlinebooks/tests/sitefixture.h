@@ -57,6 +57,7 @@ class ControlFixture : public ::testing::Test {
     control->Advise(&events);
   }
   ~ControlFixture() override {
+    for (const BookSitePtr& s : made_) s->DetachControl();
     control.reset();
     loop.RunPending();
     ::unsetenv("ZT_CACHE_DIR");
@@ -95,6 +96,36 @@ class ControlFixture : public ::testing::Test {
   }
   std::string CacheDir() const { return cacheDir_ + "/Online Books/"; }
 
+  // A site of the control's kind made by the test.
+  template <class S>
+  std::shared_ptr<S> Make() {
+    auto s = std::make_shared<S>(control.get(), Context());
+    made_.push_back(s);
+    return s;
+  }
+  // Builds the catalogue and waits for its completion.
+  int32_t Build(const BookSitePtr& site) {
+    const int before = events.done;
+    if (!site->LookForBooks().Ok()) return -1;
+    if (!WaitDone(before + 1)) return -2;
+    return events.lastError;
+  }
+  // Fetches the book and waits; the local files are in events.lastFiles.
+  int32_t FetchBook(const BookInfoPtr& book) {
+    const int before = events.done;
+    if (!book->Fetch().Ok()) return -1;
+    if (!WaitDone(before + 1)) return -2;
+    return events.lastError;
+  }
+  // Searches (or, for magazines, SearchMag) and waits.
+  int32_t SearchSite(const BookSitePtr& site, const std::string& expression, bool magazines = false) {
+    const int before = events.done;
+    const BookStatus st = magazines ? site->SearchMag(expression) : site->Search(expression);
+    if (!st.Ok()) return -1;
+    if (!WaitDone(before + 1)) return -2;
+    return events.lastError;
+  }
+
   zt::EventLoop loop;
   zt::testing::ScopedUiLoop uiLoop{&loop};
   std::shared_ptr<FakeService> service;
@@ -103,6 +134,7 @@ class ControlFixture : public ::testing::Test {
 
  private:
   std::string cacheDir_;
+  std::vector<BookSitePtr> made_;
 };
 
 }  // namespace bibliant::testing
