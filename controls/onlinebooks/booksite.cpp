@@ -13,6 +13,7 @@
 #include "controls/onlinebooks/textutilities.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/secrets.h"
 #include "platform/core/text.h"
 
 namespace bibliant {
@@ -639,6 +640,8 @@ bool CBookSite::AskLogin(std::string& userName, std::string& password) {
   if (!AskControl(q, true)) return false;
   std::lock_guard<std::mutex> lock(q->mutex);
   if (!q->answer) return false;
+  // A typed password stays out of every log for the rest of the run.
+  zt::secrets::Register(q->password);
   userName = q->userName;
   password = q->password;
   return true;

@@ -82,6 +82,7 @@ BookStatus CBibliantCtrl::DecryptBookshareFile(const std::string& inputFile, con
     ::close(pair[0]);
     return BookStatus::Error(kCannotRunDecryption);
   }
+  // Kept out of every log for the rest of the run.
   zt::secrets::Register(password);
   const std::string line = password + "\n";
   std::size_t sent = 0;
@@ -92,7 +93,6 @@ BookStatus CBibliantCtrl::DecryptBookshareFile(const std::string& inputFile, con
     sent += static_cast<std::size_t>(n);
   }
   ::shutdown(pair[0], SHUT_WR);
-  zt::secrets::Forget(password);
 
   int status = 0;
   const bool ended = WaitFor(pid, msTimeout > 0 ? msTimeout : 0, status);
