@@ -74,8 +74,8 @@ class IFtpSession {
   // folders); false when it does not exist or cannot be entered.
   virtual bool ChangeDir(const std::string& dir) = 0;
   // The files of the current directory whose names match the pattern ("*"
-  // any run of characters, "?" one), with their sizes; nothing when the
-  // listing fails.
+  // any run of characters, "?" one; letter case does not matter), with
+  // their sizes; nothing when the listing fails.
   virtual std::optional<std::vector<FtpEntry>> List(const std::string& pattern) = 0;
   // Sends the file of the current directory to the sink (OnResponse first,
   // status 0).  kNoAnswer when the file cannot be opened.

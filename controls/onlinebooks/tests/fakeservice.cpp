@@ -161,7 +161,7 @@ class FakeFtpSession : public IFtpSession {
       if (path.rfind(prefix, 0) != 0) continue;
       const std::string name = path.substr(prefix.size());
       if (name.find('/') != std::string::npos) continue;
-      if (MatchesPattern(name, pattern, false)) out.push_back({name, content.size()});
+      if (MatchesPattern(name, pattern, true)) out.push_back({name, content.size()});
     }
     return out;
   }
@@ -174,6 +174,8 @@ class FakeFtpSession : public IFtpSession {
       const auto it = service_.ftpFiles_.find(host_ + "/" + dir_ + name);
       if (it == service_.ftpFiles_.end()) return TransferResult::kNoAnswer;
       reply.body = it->second;
+      const auto& endless = service_.ftpEndless_;
+      reply.endless = std::find(endless.begin(), endless.end(), host_ + "/" + dir_ + name) != endless.end();
     }
     reply.status = 0;
     return FakeService::Deliver(reply, sink, cancel);

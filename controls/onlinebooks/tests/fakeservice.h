@@ -49,6 +49,11 @@ class FakeService : public IBookTransport {
   void FtpFile(const std::string& hostPath, std::string content);
   void FtpFolder(const std::string& hostPath);
   void FtpDown(bool down) { ftpDown_ = down; }
+  // The file goes on arriving until the transfer is stopped.
+  void FtpEndless(const std::string& hostPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ftpEndless_.push_back(hostPath);
+  }
 
   std::vector<RecordedRequest> Requests() const;
   std::vector<std::string> Urls() const;
@@ -71,6 +76,7 @@ class FakeService : public IBookTransport {
   std::map<std::string, Handler> handlers_;
   std::map<std::string, std::string> ftpFiles_;
   std::vector<std::string> ftpFolders_;
+  std::vector<std::string> ftpEndless_;
   std::vector<RecordedRequest> requests_;
   std::vector<std::string> cookies_;
   std::vector<std::string> ftpLog_;
