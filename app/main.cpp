@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
@@ -60,6 +61,6 @@ int main(int argc, char** argv) {
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
   const int rc = varModule::Main(commandLine);
-  if (!app::Windows.ShowMainFrame) SayWhatHappened(rc);
+  if (!app::App().Windows().HasMainFrame()) SayWhatHappened(rc);
   return rc;
 }

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 
 #include <pwd.h>     // getpwuid_r
@@ -10,7 +11,7 @@
 
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/messagebox.h"  // ModalDialogDepth
+#include "app/core/application.h"  // ModalDialogDepth
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "platform/core/errors.h"
@@ -185,7 +186,7 @@ bool SetTraditionalDirectories() {
   if (zt::text::EqualsNoCase(p.NewDocumentFolder, p.SharedDocumentFolder)) return true;
   // Two document trees: the user chooses.  Without the window nothing can
   // be asked, and the account's own tree is kept.
-  if (!app::Windows.ShowWhichDir) {
+  if (!app::App().Windows().HasFolderChoice()) {
     LexicalModule::ErrorReporter(false, "SetTraditionalDirectories: no choice of folders");
     return true;
   }
@@ -193,7 +194,7 @@ bool SetTraditionalDirectories() {
   ++app::ModalDialogDepth;
   bool chosen = false;
   try {
-    chosen = app::Windows.ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
+    chosen = app::App().Windows().ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
   } catch (...) {
     --app::ModalDialogDepth;
     throw;

@@ -9,10 +9,11 @@
 // Only one instance runs per user: the first holds a lock file in the
 // user's settings folder for as long as it lives.  A second start writes
 // its request into the hand-over keys under the current user's registry
-// root and ends; the running instance polls them (ReadAndClearHandOverKeys).
+// root and ends; the running instance polls them (TakeHandOverRequests).
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -83,8 +84,9 @@ void ParseCommandLine();
 std::string GetSwitchValue(const std::string& piece);
 // Writes the hand-over keys of this start for the running instance.
 void HandOverKeys();
-// Reads both hand-over keys and empties them (the running instance's poll).
-app::HandOverRequest ReadAndClearHandOverKeys();
+// Takes the requests of the later instances, oldest first, each once (the
+// running instance's poll).
+std::vector<app::HandOverRequest> TakeHandOverRequests();
 bool LogonSplashAndStart();
 void BuildVersionStrings();
 void InitInterfaceLanguage();

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/usagelog.h"
 
 #include <filesystem>
@@ -20,7 +21,6 @@ namespace app {
 bool LogEvents = false;
 int LogMaxDays = 5;
 bool ProgramClosing = false;
-UsageLogServices UsageLogHooks;
 }  // namespace app
 
 namespace UserLog {
@@ -34,7 +34,8 @@ constexpr const char* kBase = "UserLog";
 constexpr const char* kExt = ".log";
 
 std::tm Now() {
-  const std::time_t t = app::UsageLogHooks.Now ? app::UsageLogHooks.Now() : std::time(nullptr);
+  const auto& now = app::App().usageLog.Now;
+  const std::time_t t = now ? now() : std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   return local;

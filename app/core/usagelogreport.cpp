@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/messagehook.h"
 #include "app/core/usagelog.h"
@@ -169,7 +170,7 @@ void CloseDay(std::ostringstream& out, const std::tm& day, std::array<Category, 
 
 bool ShowReport(const std::string& html, const std::string& caption, const char* errorName) {
   return zt::GuardValue(errorName, false, [&] {
-    const auto& hooks = app::UsageLogHooks;
+    const auto& hooks = app::App().usageLog;
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
     int err = 0;
     if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {
@@ -189,8 +190,8 @@ bool PrepareReport() {
     return false;
   }
   checkLogVersion(app::Paths.UserDataFolder, "UserLog", ".log");
-  if (app::UsageLogHooks.SetStatusText)
-    app::UsageLogHooks.SetStatusText("Opening log, please wait...");
+  if (app::App().usageLog.SetStatusText)
+    app::App().usageLog.SetStatusText("Opening log, please wait...");
   return true;
 }
 

@@ -179,6 +179,11 @@ auto CVoice::OnEngineThread(int timeoutMs, F&& fn) -> decltype(fn()) {
     } catch (...) {
       state->error = std::current_exception();
     }
+    // Let go of the voice before the call is done: while the caller still
+    // waits this is never the last reference, so the voice is never
+    // destroyed on the voice thread behind its owner's back (only after a
+    // wait that timed out, when the owner may be gone).
+    self.reset();
   });
   const auto result = voiceThread_->ExecuteInThread(call, timeoutMs);
   if (result != ctlcommon::WaitResult::kRan) RaiseVoiceError(kErrThreadHung);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/tests/fakewindows.h"
+
 #include "platform/testing/notices.h"
 
 #include <filesystem>
@@ -11,7 +13,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/messagebox.h"
+#include "app/core/application.h"
 #include "app/core/networkprefs.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
@@ -28,6 +30,7 @@ using zt::registry::RegistryControl;
 // that answers from a script and remembers what it was shown.
 class UsersTest : public ::testing::Test {
  protected:
+  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     RegistryControl::Reset();
     app::InitDefaultPaths();
@@ -36,7 +39,7 @@ class UsersTest : public ::testing::Test {
     app::WindowsUserName = "ann";
     app::CurrentUserName.clear();
     app::CommandLine = {};
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CopyUserFolderTemplateOn = true;
     app::SuppressUserNameList = false;
     notices_.answer = [this](const zt::Notice& n) {
@@ -47,7 +50,7 @@ class UsersTest : public ::testing::Test {
     };
   }
   void TearDown() override {
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
@@ -112,7 +115,7 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   fs::create_directories(roots_.Base() + "/elsewhere");
   SetUserSetting("MyDocumentsLocation", roots_.Base() + "/elsewhere/");
   std::string first, second;
-  app::Windows.ShowWhichDir = [&](const std::string& a, const std::string& b, bool& shared) {
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string& a, const std::string& b, bool& shared) {
     first = a;
     second = b;
     shared = true;
@@ -122,7 +125,7 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   EXPECT_EQ(first, Docs() + "/Zandrel Tessaly");
   EXPECT_EQ(second, roots_.Base() + "/elsewhere");
   EXPECT_TRUE(app::SharedFolderLayout);
-  app::Windows.ShowWhichDir = [&](const std::string&, const std::string&, bool&) { return false; };
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) { return false; };
   SetFixedPaths();
   EXPECT_FALSE(SetTraditionalDirectories());
 }
@@ -131,7 +134,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTheOnlyFolderLogsOnWithoutTheWindow) {
   SharedLayoutWithUsers({"BOB"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int windows = 0;
-  app::Windows.ShowUserNameWindow = [&] { ++windows; };
+  app::testing::FakeWindows().ShowUserNameWindow_ = [&] { ++windows; };
   bool change = false;
   EXPECT_TRUE(UserLogon("", change));
   EXPECT_EQ(windows, 0);
@@ -144,7 +147,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
   SharedLayoutWithUsers({"BOB", "CAROL"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int depthInWindow = 0;
-  app::Windows.ShowUserNameWindow = [&] {
+  app::testing::FakeWindows().ShowUserNameWindow_ = [&] {
     depthInWindow = app::ModalDialogDepth;
     app::CandidateUserName = "CAROL";
     app::UserNameCancelled = false;
@@ -284,12 +287,12 @@ TEST_F(UsersTest, NetworkLogOn) {
   app::SetNetworkPrefStore(&store);
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
-  app::UserHooks.LogOnToServer = [](const std::string&) { return false; };
+  app::App().users.LogOnToServer = [](const std::string&) { return false; };
   bool change = false;
   EXPECT_FALSE(UserLogon("", change));
   // The network log-on window names a user without a folder: it is made.
   app::CommandLine.UserName.clear();
-  app::UserHooks.GetNetworkUserName = [](const std::string&) {
+  app::App().users.GetNetworkUserName = [](const std::string&) {
     app::CurrentUserName = "NED";
     return true;
   };
@@ -297,12 +300,12 @@ TEST_F(UsersTest, NetworkLogOn) {
   EXPECT_EQ(app::CurrentUserName, "NED");
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/NED");
   // A refused network log-on keeps a previous user.
-  app::UserHooks.GetNetworkUserName = [](const std::string&) { return false; };
+  app::App().users.GetNetworkUserName = [](const std::string&) { return false; };
   change = true;
   EXPECT_TRUE(UserLogon("NED", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
   app::SetNetworkPrefStore(nullptr);
-  app::UserHooks = {};
+  app::App().users = {};
 }
 
 TEST_F(UsersTest, PatchCleanUp) {

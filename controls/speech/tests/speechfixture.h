@@ -99,7 +99,8 @@ class SpeechFixture : public ::testing::Test {
     for (int i = 0; i < 20; ++i) loop.RunPending();
   }
 
-  zt::EventLoop loop;
+  zt::ManualClock clock;  // the control's loop moves only when a test moves it
+  zt::EventLoop loop{&clock};
   std::shared_ptr<ScriptedEngineScript> script = std::make_shared<ScriptedEngineScript>();
   EventLog events;
   std::unique_ptr<zt::testing::ScopedUiLoop> ui;

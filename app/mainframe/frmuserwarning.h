@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_CORE_FRMUSERWARNING_H
-#define APP_CORE_FRMUSERWARNING_H
+#ifndef APP_MAINFRAME_FRMUSERWARNING_H
+#define APP_MAINFRAME_FRMUSERWARNING_H
 
 // The warning window: a notice with a "Don't Show Me This Message Again"
 // box.  The choice is kept in the user's preference file ("User" group,
@@ -35,4 +35,4 @@ class frmUserWarning : public zt::forms::Form {
   std::string message_;
 };
 
-#endif  // APP_CORE_FRMUSERWARNING_H
+#endif  // APP_MAINFRAME_FRMUSERWARNING_H

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
-#include "app/core/frmuserwarning.h"
+#include "app/mainframe/frmuserwarning.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"

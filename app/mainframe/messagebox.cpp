@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/core/messagebox.h"
+#include "app/mainframe/messagebox.h"
 
 #include "app/common/charcodes.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
@@ -10,11 +11,9 @@
 #include "platform/forms/msgbox.h"
 
 namespace app {
-int ModalDialogDepth = 0;
 bool MainFrameActivated = false;
 zt::forms::Form* MainFrameWindow = nullptr;
 bool LargeMessageBoxes = true;
-std::function<void()> HideMagnifier;
 }  // namespace app
 
 namespace varModule {
@@ -62,7 +61,7 @@ std::string SpokenMessageText(const std::string& text, const std::string* prompt
 
 int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
                 std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
-  if (app::HideMagnifier) app::HideMagnifier();
+  if (const auto& hide = app::App().hideMagnifier) hide();
   LexicalModule::DebugLog("ZNDLBox: " + text);
 
   const int buttonCode = buttons.value_or(0);

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_CORE_MESSAGEBOX_H
-#define APP_CORE_MESSAGEBOX_H
+#ifndef APP_MAINFRAME_MESSAGEBOX_H
+#define APP_MAINFRAME_MESSAGEBOX_H
 
 // The program's one message box.  Every message, warning and question of
 // the main program goes through varModule::ZNDLBox: it logs the text in
@@ -20,18 +20,12 @@ class Form;
 
 namespace app {
 
-// Count of modal dialogs being shown; raised just before and lowered just
-// after each one.  The global hot keys are ignored while it is above 0.
-extern int ModalDialogDepth;
 // Set by the main frame's first activation; then a box without an owner
 // belongs to the main frame's window (MainFrameWindow, set by the frame).
 extern bool MainFrameActivated;
 extern zt::forms::Form* MainFrameWindow;
 // User setting "LargeMessageBoxes" of the "User" group.
 extern bool LargeMessageBoxes;
-// Hides the spoken-word magnifier before a box shows (installed by the
-// page view; empty: nothing to hide).
-extern std::function<void()> HideMagnifier;
 
 inline constexpr const char* kDefaultSpokenPrompt = "Press Enter to continue";
 
@@ -68,4 +62,4 @@ void InstallMessageBox();
 
 }  // namespace varModule
 
-#endif  // APP_CORE_MESSAGEBOX_H
+#endif  // APP_MAINFRAME_MESSAGEBOX_H

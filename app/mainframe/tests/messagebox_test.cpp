@@ -1,11 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/core/messagebox.h"
+#include "app/mainframe/messagebox.h"
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "platform/core/text.h"
@@ -129,10 +131,10 @@ TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
 
 TEST_F(ZndlBoxTest, ModalDepthIsRaisedOnlyWhileShown) {
   int depthSeen = -1;
-  app::HideMagnifier = [&] { depthSeen = app::ModalDialogDepth; };
+  app::App().hideMagnifier = [&] { depthSeen = app::ModalDialogDepth; };
   const int before = app::ModalDialogDepth;
   varModule::ZNDLBox("Hello");
-  app::HideMagnifier = nullptr;
+  app::App().hideMagnifier = nullptr;
   EXPECT_EQ(depthSeen, before);
   EXPECT_EQ(app::ModalDialogDepth, before);
 }

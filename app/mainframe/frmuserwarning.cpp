@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/core/frmuserwarning.h"
+#include "app/mainframe/frmuserwarning.h"
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
