@@ -11,6 +11,7 @@
 #include "controls/onlinebooks/booksites.h"
 #include "controls/onlinebooks/searchexpression.h"
 #include "controls/onlinebooks/textutilities.h"
+#include "controls/onlinebooks/urls.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/secrets.h"
@@ -690,6 +691,27 @@ TransferRequest CBookSite::Get(std::string url, std::string userAgent) {
   r.url = std::move(url);
   r.userAgent = std::move(userAgent);
   return r;
+}
+
+int32_t CBookSite::MemberLogIn(const std::string& address, ProgressKind kind, std::string& user,
+                               std::string& password) {
+  const std::optional<UrlParts> parts = SplitUrl(address);
+  // Refused before the member is asked: credentials never go in clear.
+  if (parts && parts->IsHttp() && !parts->IsSecure()) return kInsecureLogin;
+  if (!AskLogin(user, password)) return kCancelled;
+  if (!parts || !parts->IsHttp()) return kCannotParseUrl;
+  TransferRequest request = Get(address, kProductAgent);
+  request.headers = {
+      "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, application/msword, */*",
+      "Accept-Language: en-us"};
+  request.userName = user;
+  request.password = password;
+  std::string page;
+  uint32_t count = 0;
+  const ReadResult r = ReadPage(request, page, MakeProgress(kind, &count), 999);
+  if (!r.answered) return kCannotLogIn;
+  if (r.status <= 299) return 0;
+  return r.status == 401 ? kWrongLogin : kCannotLogIn;
 }
 
 CBookSite::Progress CBookSite::MakeProgress(ProgressKind kind, uint32_t* count, uint32_t size) {

@@ -207,6 +207,12 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   // The sites' own agent text.
   static constexpr const char* kProductAgent = "Zandrel Product";
 
+  // Asks for the member's log-in and tries it on address with HTTP
+  // credentials: 0, 630 (no answer), 631 (refused), 632, 635 (no http
+  // address); 644 when the address is not https.  The credentials serve
+  // the requests that follow.
+  int32_t MemberLogIn(const std::string& address, ProgressKind kind, std::string& user, std::string& password);
+
   // An HTTP request with the site's jar.
   TransferResult Perform(const TransferRequest& request, TransferSink& sink,
                          const std::atomic<bool>* cancel);

@@ -4,6 +4,8 @@
 #include "controls/onlinebooks/sites/accessiblesite.h"
 #include "controls/onlinebooks/sites/accessworldsite.h"
 #include "controls/onlinebooks/sites/baenfreesite.h"
+#include "controls/onlinebooks/sites/brailleforumsite.h"
+#include "controls/onlinebooks/sites/braillemonitorsite.h"
 #include "controls/onlinebooks/sites/booksharenewbookssite.h"
 #include "controls/onlinebooks/sites/booksharesite.h"
 #include "controls/onlinebooks/sites/galianosite.h"
@@ -11,6 +13,8 @@
 #include "controls/onlinebooks/sites/ibrcsite.h"
 #include "controls/onlinebooks/sites/lectoriasite.h"
 #include "controls/onlinebooks/sites/manuziosite.h"
+#include "controls/onlinebooks/sites/tnauksite.h"
+#include "controls/onlinebooks/sites/webbraillesite.h"
 #include "controls/onlinebooks/sites/zndlsite.h"
 
 namespace bibliant {
@@ -22,6 +26,7 @@ std::vector<BookSitePtr> MakeBookSites(CBibliantCtrl* control, const SiteContext
       std::make_shared<CBaenFreeSite>(control, context),
       std::make_shared<CBookshareSite>(control, context),
       std::make_shared<CBookshareNewBooksSite>(control, context),
+      std::make_shared<CWebbrailleSite>(control, context),
       std::make_shared<CAccessibleSite>(control, context),
       std::make_shared<CIBRCSite>(control, context),
       std::make_shared<CGalianoSite>(control, context),
@@ -30,8 +35,14 @@ std::vector<BookSitePtr> MakeBookSites(CBibliantCtrl* control, const SiteContext
 }
 
 std::vector<BookSitePtr> MakeMagSites(CBibliantCtrl* control, const SiteContext& context) {
-  (void)control, (void)context;
-  return {};
+  return {
+      std::make_shared<CWebbrailleSite>(control, context),
+      std::make_shared<CBrailleForumSite>(control, context),
+      std::make_shared<CBrailleMonitorSite>(control, context),
+      std::make_shared<CAccessWorldSite>(control, context),
+      std::make_shared<CTNAUKSite>(control, context),
+      std::make_shared<CBookshareSite>(control, context),
+  };
 }
 
 BookSitePtr MakeZndlSite(CBibliantCtrl* control, const SiteContext& context) {
