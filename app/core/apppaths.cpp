@@ -98,6 +98,7 @@ void SetTempFolder() {
     app::Paths.TempFolder = NoTrailing(zt::roots::TempDir());
     if (!DirExists(app::Paths.TempFolder)) LexicalModule::ErrorReporter(false, "No Temp Path");
   } catch (...) {
+    zt::ReportCurrentException("SetTempFolder");
   }
 }
 
@@ -125,6 +126,7 @@ void GetCommonFilesLoc() {
     AddTrailingBackslash(folder);
     app::Paths.CommonFilesFolder = folder;
   } catch (...) {
+    zt::ReportCurrentException("GetCommonFilesLoc");
   }
 }
 

@@ -112,6 +112,7 @@ void WriteReport(bool condition, std::string_view text) {
            app::FormatErrorPart(number, pending.description);
     OCR::WriteLogLine(line);
   } catch (...) {
+    // Inside the reporter: a failure here cannot be reported again.
   }
   try {
     if (number == zt::errnum::kComponentMissing || app::DebugMessagesOn) {
@@ -120,6 +121,7 @@ void WriteReport(bool condition, std::string_view text) {
       app::ShowReportBox(zt::secrets::Redact(line));
     }
   } catch (...) {
+    // Inside the reporter: a box that cannot be shown cannot be reported again.
   }
   app::tReportInProgress = false;
 }

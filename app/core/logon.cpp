@@ -174,6 +174,7 @@ void CheckDisplaySettings() {
             "Settings tab on the Display Control Panel.";
     app::ShowCoreMessage(text, app::kMbOk | app::kMbExclamation);
   } catch (...) {
+    zt::ReportCurrentException("CheckDisplaySettings");
   }
 }
 

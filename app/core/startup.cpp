@@ -323,6 +323,7 @@ void BuildVersionStrings() {
         SettingsKey("Installed"), "PatchLevelVer" + app::MajorVersionText, {}, true);
     if (!patch.empty()) app::BuildDetailsText += " " + patch;
   } catch (...) {
+    zt::ReportCurrentException("BuildVersionStrings");
   }
 }
 

@@ -286,6 +286,7 @@ std::string ZipDir(const std::string& path, int attributes) {
       if (Fits(name, pattern)) return name;
     }
   } catch (...) {
+    zt::ReportCurrentException("Dir");
   }
   return "";
 }
@@ -303,6 +304,7 @@ int64_t GetFileLength(const std::string& path) {
     const auto n = fs::file_size(path, ec);
     return ec ? 0 : static_cast<int64_t>(n);
   } catch (...) {
+    // No length is the answer for a file that cannot be read.
     return 0;
   }
 }
@@ -345,6 +347,7 @@ std::vector<std::string> GetFileList(const std::string& path, int16_t& sortOrder
     SortRecords(records, sortOrder);
     for (const Record& r : records) names.push_back(r.name);
   } catch (...) {
+    // An unreadable folder lists nothing.
     names.clear();
   }
   return names;

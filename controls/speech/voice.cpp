@@ -142,6 +142,7 @@ void CVoice::DeleteEngine() {
     try {
       if (speaking_.load()) engine_->ShutUp();
     } catch (...) {
+      // The engine is deleted just below in any case; a failed stop changes nothing.
     }
     engine_.reset();
   };
@@ -537,6 +538,7 @@ int32_t CVoice::SupportsAudioDestinationFile() {
     try {
       started = StartEncoder();
     } catch (...) {
+      // Handled below: no encoder means no MP3 output, which is reported.
       started = false;
     }
     if (!started) {

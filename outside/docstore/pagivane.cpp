@@ -144,6 +144,7 @@ bool Pagivane::CheckStoreFile(const std::string& path, int32_t) const {
     detail::Db db = detail::Db::OpenFile(path, false, true);
     return Sound(db);
   } catch (...) {
+    // The question is whether the file is sound: a failure is the answer no.
     return false;
   }
 }

@@ -30,6 +30,13 @@ std::string DocumentsDir();
 std::string TempDir();
 std::string ProgramDir();
 
+// The desktop's folders of the user (not moved by the variables above):
+// the base folders of XDG, and a folder named in user-dirs.dirs ("DESKTOP",
+// "DOCUMENTS"), else ~/<fallback>.
+std::string XdgConfigHome();
+std::string XdgDataHome();
+std::string XdgUserDir(const std::string& name, const std::string& fallback);
+
 // Creates the folder and its parents; false when it cannot be made.
 bool EnsureDir(const std::string& path);
 

@@ -108,6 +108,7 @@ bool WriteUncompressed(CFile* file, int width, int height, int xRes, int yRes,
     }
     return true;
   } catch (...) {
+    // The caller reports the failed write.
     return false;
   }
 }
