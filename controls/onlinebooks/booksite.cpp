@@ -92,7 +92,7 @@ class ChunkSink : public TransferSink {
   using Report = std::function<void(uint32_t, uint32_t)>;
   ChunkSink(const std::atomic<bool>* flag, uint32_t* count, uint32_t size, int maxStatus, Report report)
       : flag_(flag), count_(count ? count : &ownCount_), size_(size), maxStatus_(maxStatus),
-        report_(std::move(report)) {}
+        report_(std::move(report)), startCount_(*count_) {}
 
   std::function<uint32_t(uint64_t, uint32_t)> sizeFromLength;
   // Called once the answer is accepted; false stops it (the reason is the
@@ -135,6 +135,14 @@ class ChunkSink : public TransferSink {
     return true;
   }
 
+  // Progress while a spooling transport receives: reported as it comes,
+  // and not again when the body is handed over.
+  void OnProgress(uint64_t received, uint64_t total) override {
+    liveProgress_ = true;
+    const uint32_t size = sizeFromLength ? sizeFromLength(total, startCount_) : size_;
+    if (report_) report_(startCount_ + static_cast<uint32_t>(received), size);
+  }
+
   // The transfer ended whole: the rest goes out.
   bool Finish() {
     if (pending_.empty()) return true;
@@ -152,7 +160,7 @@ class ChunkSink : public TransferSink {
       return false;
     }
     *count_ += static_cast<uint32_t>(n);
-    if (report_) report_(*count_, size_);
+    if (report_ && !liveProgress_) report_(*count_, size_);
     if (Flagged()) {
       stopped = true;
       return false;
@@ -161,12 +169,14 @@ class ChunkSink : public TransferSink {
   }
 
   std::string pending_;
+  bool liveProgress_ = false;
   const std::atomic<bool>* flag_;
   uint32_t ownCount_ = 0;
   uint32_t* count_;
   uint32_t size_;
   int maxStatus_;
   Report report_;
+  uint32_t startCount_;  // after count_, from which it is made
 };
 
 }  // namespace

@@ -52,6 +52,10 @@ class TransferSink {
   // The status and headers are known (after any redirects).
   virtual bool OnResponse(const TransferResponse& response) = 0;
   virtual bool OnData(const char* data, std::size_t size) = 0;
+  // A transport that hands the body only once the answer is complete tells
+  // the bytes received so far (and the announced size, 0 when unknown)
+  // while they arrive.
+  virtual void OnProgress(uint64_t received, uint64_t total) { (void)received, (void)total; }
 };
 
 enum class TransferResult {
@@ -95,6 +99,11 @@ class IBookTransport {
   virtual std::unique_ptr<IFtpSession> OpenFtp(const std::string& host,
                                                const std::atomic<bool>* cancel) = 0;
 };
+
+// The files of an FTP listing in the usual forms ("-rw-r--r-- 1 ftp ftp
+// 1234 Jan 01 12:00 name" and "01-01-03 12:00PM 1234 name"); folders and
+// lines of other forms are left out.
+std::vector<FtpEntry> ParseFtpListing(std::string_view text);
 
 // "*" and "?" matching of FTP listings, byte-wise.
 bool MatchesPattern(std::string_view name, std::string_view pattern, bool ignoreCase);

@@ -52,6 +52,7 @@ class ControlFixture : public ::testing::Test {
   ControlFixture() : cacheDir_(zt::testing::MakeTempDir("cache")) {
     ::setenv("ZT_CACHE_DIR", cacheDir_.c_str(), 1);
     service = std::make_shared<FakeService>();
+    transport = service;
     control = std::make_unique<CBibliantCtrl>(Table(), service, &loop);
     control->SetUserMode(true);
     control->Advise(&events);
@@ -70,7 +71,7 @@ class ControlFixture : public ::testing::Test {
   }
   SiteContext Context() {
     SiteContext c;
-    c.transport = service;
+    c.transport = transport;
     c.table = std::make_shared<const SiteTable>(Table());
     c.loop = &loop;
     return c;
@@ -129,6 +130,8 @@ class ControlFixture : public ::testing::Test {
   zt::EventLoop loop;
   zt::testing::ScopedUiLoop uiLoop{&loop};
   std::shared_ptr<FakeService> service;
+  // What the sites made by the test talk through (the fake by default).
+  std::shared_ptr<IBookTransport> transport;
   EventRecorder events;
   std::unique_ptr<CBibliantCtrl> control;
 

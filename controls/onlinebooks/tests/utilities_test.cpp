@@ -68,6 +68,21 @@ TEST(Patterns, StarAndQuestionMark) {
   EXPECT_TRUE(MatchesPattern("", "*", false));
 }
 
+TEST(Patterns, FtpListings) {
+  const std::vector<FtpEntry> files = ParseFtpListing(
+      "total 3\r\n"
+      "-rw-r--r--   1 ftp  ftp      1234 Jan 01 12:00 news 1.zni\r\n"
+      "drwxr-xr-x   2 ftp  ftp      4096 Jan 01 12:00 old\r\n"
+      "01-02-03  12:00PM            77 BookshareIndex2.zip\r\n"
+      "01-02-03  12:00PM       <DIR>    folder\r\n"
+      "garbage\r\n");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "news 1.zni");
+  EXPECT_EQ(files[0].size, 1234u);
+  EXPECT_EQ(files[1].name, "BookshareIndex2.zip");
+  EXPECT_EQ(files[1].size, 77u);
+}
+
 TEST(SearchableFile, FindsAPatternAcrossTheBlockBoundary) {
   const std::string dir = zt::testing::MakeTempDir("sfile");
   std::string bytes(8191 - 3, 'x');
