@@ -53,6 +53,7 @@ constexpr const char* kTexts[] = {
     "You have reached your limit for downloading books this month.",           // 642
     "Select a student from the roster.",                                       // 643
     "The log-in was refused: the site's address is not a secure (https) address.",  // 644
+    "The patch carries no signed manifest; it was not kept.",                     // 645
 };
 constexpr int32_t kFirst = 601;
 constexpr int32_t kLast = kFirst + static_cast<int32_t>(sizeof kTexts / sizeof *kTexts) - 1;

@@ -61,6 +61,10 @@ enum BookError : int32_t {
   // Credentials are sent only over https; a log-in address that is not
   // secure is refused rather than used.
   kInsecureLogin = 644,
+  // A patch goes only to the patch installer, which installs nothing whose
+  // signature it has not verified; a download that cannot carry a signed
+  // manifest is not kept.
+  kUnsignedPatch = 645,
 };
 
 // Entry 100 of the table.

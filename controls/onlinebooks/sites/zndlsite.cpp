@@ -1,9 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/onlinebooks/sites/zndlsite.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "controls/onlinebooks/textutilities.h"
+#include "outside/zipkit/ziparchive.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 
 namespace bibliant {
@@ -39,6 +42,24 @@ std::string CZNDLInfo::GetExtraProperty(std::string_view name) const {
   }
   if (n == "date") return news_->date;
   return std::string();
+}
+
+bool CarriesSignedManifest(const std::string& path) {
+  try {
+    zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    bool manifest = false, signature = false;
+    for (const zt::zipkit::ZipItem& item : zip.Items()) {
+      const std::string name = AfterLastSlash(item.name);
+      // At the top, or in the one folder the archive was made of.
+      if (item.isFolder || std::count(item.name.begin(), item.name.end(), '/') > 1) continue;
+      manifest = manifest || name == "manifest";
+      signature = signature || name == "manifest.sig";
+    }
+    return manifest && signature;
+  } catch (const zt::Error&) {
+    // Not a zip archive at all: no manifest.
+    return false;
+  }
 }
 
 CZNDLSite::CZNDLSite(CBibliantCtrl* control, SiteContext context)
@@ -134,6 +155,10 @@ int32_t CZNDLSite::FetchThread(CBookInfo& book, std::vector<std::string>& files)
             0, SaveOptions());
         if (r.accepted) {
           result = r.error != 0 ? r.error : (r.path.empty() ? kCannotReadInternetFile : 0);
+          if (result == 0 && book.GetType() == "Patch" && !CarriesSignedManifest(r.path)) {
+            ::remove(r.path.c_str());
+            result = kUnsignedPatch;
+          }
           if (result == 0) files.push_back(r.path);
         }
       }

@@ -8,7 +8,8 @@
 // every record becomes an item of type "Patch" or "News".  Fetching a patch
 // only downloads it: the file is never opened, unpacked or run here.  The
 // program hands it to the patch installer, which installs nothing whose
-// signature it has not verified.
+// signature it has not verified; a download that is no archive with a
+// manifest and its signature ("manifest", "manifest.sig") is not kept.
 
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ class CZNDLInfo : public CBookInfo {
   std::unique_ptr<CPatchInfo> patch_;
   std::unique_ptr<CNewsInfo> news_;
 };
+
+// A zip archive holding "manifest" and "manifest.sig" (at the top or in
+// its one folder): what the patch installer checks.  Nothing is verified
+// here.
+bool CarriesSignedManifest(const std::string& path);
 
 }  // namespace bibliant
 

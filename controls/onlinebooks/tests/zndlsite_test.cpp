@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "controls/onlinebooks/tests/sitefixture.h"
+#include "outside/zipkit/ziparchive.h"
+#include "platform/core/roots.h"
 
 namespace bibliant {
 namespace {
@@ -20,6 +24,26 @@ constexpr const char* kFirst =
     "<description>Version 6.01 is out.</description>\r\n</News>";
 constexpr const char* kSecond =
     "<patch href=\"ftp.maker.test/pub/patches\\winfix.exe\" product=\"Writer\" version=\"2.0\"></patch>";
+
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& members) {
+  const std::string dir = zt::testing::MakeTempDir("patch");
+  {
+    zt::zipkit::ZipArchive zip(dir + "/p.zip", zt::zipkit::ZipArchive::Mode::kCreate);
+    int n = 0;
+    for (const auto& [name, bytes] : members) {
+      const std::string file = dir + "/m" + std::to_string(n++);
+      zt::testing::WriteFile(file, bytes);
+      zip.AddFile(file, name);
+    }
+    zip.Commit();
+  }
+  return zt::testing::ReadFile(dir + "/p.zip");
+}
+
+const std::string& SignedPatch() {
+  static const std::string bytes = Zip({{"manifest", "Patch 6.01"}, {"manifest.sig", "00ff"}, {"program/x", "x"}});
+  return bytes;
+}
 
 class ZndlTest : public ControlFixture {
  protected:
@@ -132,7 +156,7 @@ TEST_F(ZndlTest, ASettingWithoutAFolderListsTheStartFolder) {
 
 TEST_F(ZndlTest, FetchDownloadsThePatchWithoutRunningIt) {
   service->FtpFile("ftp.maker.test/pub/zni/a.zni", kFirst);
-  service->FtpFile("ftp.maker.test/pub/patches/r601.zip", std::string(5000, 'P'));
+  service->FtpFile("ftp.maker.test/pub/patches/r601.zip", SignedPatch());
   BookSitePtr site = Zndl();
   site->LookForBooks();
   ASSERT_TRUE(WaitDone());
@@ -140,10 +164,11 @@ TEST_F(ZndlTest, FetchDownloadsThePatchWithoutRunningIt) {
   events.events.clear();
   patch->Fetch();
   ASSERT_TRUE(WaitDone(2));
-  EXPECT_EQ(events.events, (V{"FetchProgress 0/5000", "FetchProgress 2048/5000", "FetchProgress 4096/5000",
-                              "FetchProgress 5000/5000", "FetchDone 1 0"}));
+  const std::string size = std::to_string(SignedPatch().size());
+  EXPECT_EQ(events.events.front(), "FetchProgress 0/" + size);
+  EXPECT_EQ(events.events.back(), "FetchDone 1 0");
   ASSERT_EQ(events.lastFiles.size(), 1u);
-  EXPECT_EQ(zt::testing::ReadFile(events.lastFiles[0]), std::string(5000, 'P'));
+  EXPECT_EQ(zt::testing::ReadFile(events.lastFiles[0]), SignedPatch());
   EXPECT_NE(events.lastFiles[0].find("/r601.zip"), std::string::npos);
   // A patch the server does not have.
   BookInfoPtr news = site->BookInfos()->At(1);
@@ -154,6 +179,36 @@ TEST_F(ZndlTest, FetchDownloadsThePatchWithoutRunningIt) {
   site->BookInfos()->At(0)->Fetch();
   ASSERT_TRUE(WaitDone(4));
   EXPECT_EQ(events.Completions().back(), "FetchDone 0 611");
+}
+
+TEST_F(ZndlTest, APatchWithoutASignedManifestIsNotKept) {
+  service->FtpFile("ftp.maker.test/pub/zni/a.zni", kFirst);
+  BookSitePtr site = Zndl();
+  site->LookForBooks();
+  ASSERT_TRUE(WaitDone());
+  const BookInfoPtr patch = site->BookInfos()->At(0);
+  auto tempFiles = [] {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(zt::roots::TempDir())) n += e.is_regular_file();
+    return n;
+  };
+  const std::size_t files = tempFiles();
+  for (const std::string& bytes : {std::string("MZ a program"), Zip({{"setup.sh", "x"}, {"manifest", "m"}})}) {
+    service->FtpFile("ftp.maker.test/pub/patches/r601.zip", bytes);
+    const int before = events.done;
+    patch->Fetch();
+    ASSERT_TRUE(WaitDone(before + 1));
+    EXPECT_EQ(events.lastError, kUnsignedPatch);
+    EXPECT_TRUE(events.lastFiles.empty());
+  }
+  EXPECT_EQ(tempFiles(), files);
+  // One folder deep is a patch folder packed whole.
+  service->FtpFile("ftp.maker.test/pub/patches/r601.zip",
+                   Zip({{"patch/manifest", "m"}, {"patch/manifest.sig", "s"}, {"patch/program/a", "a"}}));
+  const int before = events.done;
+  patch->Fetch();
+  ASSERT_TRUE(WaitDone(before + 1));
+  EXPECT_EQ(events.lastError, 0);
 }
 
 }  // namespace
