@@ -511,34 +511,35 @@ BookInfosPtr CBookSite::FieldContains(int32_t field, const std::string& text) {
     if (error != kNotImplemented) throw SearchError(error);
   }
   const std::string lowered = LowerAnsi(text);
-  return FilterCatalogue(field, text, [&lowered](const std::string& value) {
-    return LowerAnsi(value).find(lowered) != std::string::npos;
-  });
+  return FilterCatalogue(field, text,
+                         [&lowered](std::string_view value) { return ContainsNoCase(value, lowered); });
 }
 
 BookInfosPtr CBookSite::FieldEquals(int32_t field, const std::string& text) {
   const std::string lowered = LowerAnsi(text);
-  return FilterCatalogue(field, text, [&lowered](const std::string& v) { return LowerAnsi(v) == lowered; });
+  return FilterCatalogue(field, text, [&lowered](std::string_view v) {
+    return v.size() == lowered.size() && ContainsNoCase(v, lowered);
+  });
 }
 
 BookInfosPtr CBookSite::FieldGreater(int32_t field, const std::string& text) {
-  return FilterCatalogue(field, text, [&text](const std::string& v) { return CompareBytes(v, text) > 0; });
+  return FilterCatalogue(field, text, [&text](std::string_view v) { return CompareBytes(v, text) > 0; });
 }
 
 BookInfosPtr CBookSite::FieldGreaterOrEqual(int32_t field, const std::string& text) {
-  return FilterCatalogue(field, text, [&text](const std::string& v) { return CompareBytes(v, text) >= 0; });
+  return FilterCatalogue(field, text, [&text](std::string_view v) { return CompareBytes(v, text) >= 0; });
 }
 
 BookInfosPtr CBookSite::FieldLess(int32_t field, const std::string& text) {
-  return FilterCatalogue(field, text, [&text](const std::string& v) { return CompareBytes(v, text) < 0; });
+  return FilterCatalogue(field, text, [&text](std::string_view v) { return CompareBytes(v, text) < 0; });
 }
 
 BookInfosPtr CBookSite::FieldLessOrEqual(int32_t field, const std::string& text) {
-  return FilterCatalogue(field, text, [&text](const std::string& v) { return CompareBytes(v, text) <= 0; });
+  return FilterCatalogue(field, text, [&text](std::string_view v) { return CompareBytes(v, text) <= 0; });
 }
 
 BookInfosPtr CBookSite::FilterCatalogue(int32_t field, const std::string& text,
-                                        const std::function<bool(const std::string&)>& test) {
+                                        const std::function<bool(std::string_view)>& test) {
   (void)text;
   BookInfosPtr result = CBookInfos::Create();
   const char* name = FieldPropertyName(field);
@@ -549,8 +550,16 @@ BookInfosPtr CBookSite::FilterCatalogue(int32_t field, const std::string& text,
     if (catalogue_) items = catalogue_->Items();
   }
   std::vector<BookInfoPtr> found;
+  // The fields of the base are read where they are; others by name.
   for (const BookInfoPtr& book : items) {
-    if (test(book->GetProperty(name))) found.push_back(book);
+    bool pass;
+    switch (field) {
+      case FIELD_TITLE: pass = test(book->TitleText()); break;
+      case FIELD_AUTHOR: pass = test(book->AuthorText()); break;
+      case FIELD_DESCRIPTION: pass = test(book->DescriptionText()); break;
+      default: pass = test(book->GetProperty(name)); break;
+    }
+    if (pass) found.push_back(book);
   }
   result->Assign(std::move(found));
   return result;

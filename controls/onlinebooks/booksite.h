@@ -247,7 +247,7 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   bool PostToControl(std::function<void()> call);
   bool AskControl(const std::shared_ptr<Question>& question, bool takeLoginLock);
   BookInfosPtr FilterCatalogue(int32_t field, const std::string& text,
-                               const std::function<bool(const std::string&)>& test);
+                               const std::function<bool(std::string_view)>& test);
   BookInfosPtr CatalogueSnapshot() const;
 
   CBibliantCtrl* control_;  // control's thread only

@@ -143,6 +143,21 @@ std::string LowerAnsi(std::string_view text) {
   return out;
 }
 
+bool ContainsNoCase(std::string_view text, std::string_view lowered) {
+  if (lowered.empty()) return true;
+  if (lowered.size() > text.size()) return false;
+  const auto& t = LowerTable();
+  const char first = lowered[0];
+  const std::size_t last = text.size() - lowered.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (t[static_cast<unsigned char>(text[i])] != first) continue;
+    std::size_t k = 1;
+    while (k < lowered.size() && t[static_cast<unsigned char>(text[i + k])] == lowered[k]) ++k;
+    if (k == lowered.size()) return true;
+  }
+  return false;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b) {
   const auto& p = PrimaryTable();
   const std::size_t n = a.size() < b.size() ? a.size() : b.size();

@@ -34,6 +34,9 @@ void CleanText(std::string& text);
 std::string LowerAnsi(std::string_view text);
 char LowerAnsiChar(char c);
 
+// Whether the lower case of text holds lowered (already lower case).
+bool ContainsNoCase(std::string_view text, std::string_view lowered);
+
 // The case-insensitive, locale-ordered comparison of 8-bit texts (letters
 // with accents sort with their base letter, case is ignored): negative,
 // zero or positive.
