@@ -163,7 +163,9 @@ bool AddNew(std::string_view userName, bool local) {
     const app::AppPaths& p = app::Paths;
     std::string source;
     if (app::SharedFolderLayout) {
+      // A master the administrator put among the users' files comes first.
       source = Folder(p.SettingsFolder, name);
+      if (!FileExists(source)) source = Folder(p.MasterSettingsFolder, name);
     } else {
       const std::string migrated =
           p.SettingsFolder + "/" + zt::text::UCase(userName) + name;
@@ -184,7 +186,7 @@ bool AddNew(std::string_view userName, bool local) {
         return false;
       }
     }
-    if (!app::SharedFolderLayout) zt::roots::EnsureDir(p.SettingsFolder);
+    zt::roots::EnsureDir(p.SettingsFolder);
     CopyReplacing(source, target);
     if (FileExists(target)) return true;
     if (!local && !gPrefMessageShown.exchange(true)) {

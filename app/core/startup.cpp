@@ -16,6 +16,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/language.h"
+#include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
@@ -163,8 +164,10 @@ void ReadStartSettings() {
   app::DebugMessagesOn = BoolSetting(user, "DebugMessagesOn", false);
   app::SuppressUserNameList = BoolSetting(user, "SuppressUserNameList", false);
   app::CopyUserFolderTemplateOn = BoolSetting(user, "CopyUserFolderTemplate", true);
+  // Not written back, as the other install folders (apppaths.cpp).
   std::string tmpl = GetRegistrySetting(SettingsKey("Installed"), "UserFolderTemplate",
-                                        app::Paths.ProgramFolder + "/User Folder Template/");
+                                        app::Paths.ProgramDataFolder + "/User Folder Template/",
+                                        true);
   AddTrailingBackslash(tmpl);
   app::Paths.UserTemplateFolder = tmpl;
 }
@@ -248,17 +251,61 @@ std::string GetSwitchValue(const std::string& piece) {
   return p == std::string::npos ? std::string() : text::Trim(piece.substr(p + 1));
 }
 
-void ParseCommandLine() {
+std::string CommandLineHelp() {
+  return "Usage: zandrel-tessaly [switches] [file]\n"
+         "  file             the document to open\n"
+         "  -in FILE         the document to open\n"
+         "  -out FILE        where a command-line conversion writes\n"
+         "  -stat FILE       where a command-line conversion writes its statistics\n"
+         "  -user NAME       log on as this program user\n"
+         "  -x               end after the command-line steps\n"
+         "  -d               delete the document after opening it\n"
+         "  -2page           start in two-page view\n"
+         "  -rotate0         do not turn scanned pages\n"
+         "  -autorotate      turn scanned pages upright\n"
+         "  -despeckle, -nodespeckle, -deskew, -nodeskew\n"
+         "                   clean-up of scanned pages for this run\n"
+         "  -install         write the machine's default settings and end\n"
+         "  --help           show this text and end\n";
+}
+
+std::vector<std::string> CommandLinePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (int16_t n = 1; n < INT16_MAX; ++n) {
+    std::string piece = LexicalModule::CmdLinePiece(text, n);
+    if (piece.empty()) break;
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+void ParseCommandLine() { ParseCommandLineArguments(CommandLinePieces(app::CommandLineText)); }
+
+void ParseCommandLineArguments(const std::vector<std::string>& args) {
   auto& o = app::CommandLine;
   const bool twoPage = o.TwoPageStart, browser = o.BrowserStart;
   o = app::CommandLineOptions{};
   o.TwoPageStart = twoPage;
   o.BrowserStart = browser;
-  if (app::CommandLineText.empty()) return;
-  for (int16_t n = 1; n < INT16_MAX; ++n) {
-    const std::string piece = LexicalModule::CmdLinePiece(app::CommandLineText, n);
-    if (piece.empty()) break;
-    ApplyPiece(piece);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.empty()) continue;
+    if (arg[0] != '-') {
+      // A file name is taken whole, whatever it holds (" -x" included).
+      o.InFile = arg;
+      continue;
+    }
+    // A switch with a value takes the next argument when the value is not
+    // in its own ("-in file" given as two arguments).
+    const bool takesValue = text::StartsWithNoCase(arg, "-in") && !text::StartsWithNoCase(arg, "-install");
+    const bool valueSwitch = takesValue || text::StartsWithNoCase(arg, "-out") ||
+                             text::StartsWithNoCase(arg, "-stat") ||
+                             text::StartsWithNoCase(arg, "-user");
+    if (valueSwitch && GetSwitchValue(arg).empty() && i + 1 < args.size()) {
+      ApplyPiece(arg + " " + args[++i]);
+    } else {
+      ApplyPiece(arg);
+    }
   }
 }
 
@@ -343,6 +390,9 @@ bool LogonSplashAndStart() {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
+    // The user's preference file is made sure of at log-on: made from the
+    // master when this is the user's first start.
+    PrefFileModule::FindPrefFile();
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
     w.ShowSplash();
@@ -357,17 +407,30 @@ bool LogonSplashAndStart() {
   });
 }
 
-int Main(const std::string& commandLineText) {
+int Main(const std::string& commandLineText) { return Main(CommandLinePieces(commandLineText)); }
+
+int Main(const std::vector<std::string>& args) {
+  std::string commandLineText;
+  for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
   auto step = [](auto&& body) { zt::Guard("Main", body); };
   step([] { app::ResetProgramLog(); });
   step([] { app::InitDefaultPaths(); });
   step([] { SetIdentity(); });
   step([] { SetTempFolder(); });
+  if (app::Paths.ProgramDataFolder.empty()) {
+    std::string looked;
+    for (const std::string& dir : zt::roots::ProgramDataCandidates()) looked += "\n" + dir;
+    app::ShowCoreMessage("Zandrel Tessaly cannot find its program data (the folder with its "
+                         "master settings).  It looked in:" + looked,
+                         app::kMbOk | app::kMbCritical);
+    app::Outcome = app::StartupOutcome::kNoProgramData;
+    return 1;
+  }
   step([] { SetLocale(); });
   step([&] {
     app::CommandLineText = commandLineText;
-    ParseCommandLine();
+    ParseCommandLineArguments(args);
   });
   if (!app::AcquireInstanceLock()) {
     HandOverKeys();

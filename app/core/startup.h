@@ -44,6 +44,7 @@ enum class StartupOutcome {
   kFolderRefused,  // the choice of document folder was cancelled
   kLogonRefused,   // no program user logged on
   kInstallRun,     // the install run has written its defaults
+  kNoProgramData,  // what ships with the program is missing
 };
 extern StartupOutcome Outcome;
 
@@ -76,10 +77,20 @@ std::string CmdLinePiece(const std::string& text, int16_t n);
 
 namespace varModule {
 
-// The program's entry: returns the exit code.
+// The program's entry: returns the exit code.  The arguments as the system
+// hands them over, one by one; the single-text form is split into pieces
+// at every blank followed by a minus sign, as a command line written as
+// one text (a hand-over, a shortcut) is.
+int Main(const std::vector<std::string>& args);
 int Main(const std::string& commandLineText);
-// Fills app::CommandLine from app::CommandLineText.
+// Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
+// Fills app::CommandLine from separate arguments: an argument that does
+// not start with a minus sign is a file name, taken whole; a switch that
+// needs a value and has none takes the next argument.
+void ParseCommandLineArguments(const std::vector<std::string>& args);
+// The switches, one per line, for --help.
+std::string CommandLineHelp();
 // The text after the first blank or colon of a piece, trimmed.
 std::string GetSwitchValue(const std::string& piece);
 // Writes the hand-over keys of this start for the running instance.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace zt::roots {
 namespace {
@@ -98,6 +99,33 @@ std::string ProgramDir() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fs::current_path(ec).string();
   return exe.parent_path().string();
+}
+
+std::vector<std::string> ProgramDataCandidates() {
+  std::vector<std::string> out;
+  const std::string given = Env("ZT_PROGRAM_DATA_DIR");
+  if (!given.empty()) {
+    out.push_back(given);  // a folder named on purpose is the only one
+    return out;
+  }
+  const fs::path program = ProgramDir();
+  // Installed: <prefix>/lib/zandrel-tessaly (the program folder) or
+  // <prefix>/bin, with the data in <prefix>/share/zandrel-tessaly.
+  out.push_back((program.parent_path().parent_path() / "share/zandrel-tessaly").string());
+  out.push_back((program.parent_path() / "share/zandrel-tessaly").string());
+#ifdef ZT_SOURCE_DATA_DIR
+  // Run from the build tree: the data of the source tree it was built from.
+  out.push_back(ZT_SOURCE_DATA_DIR);
+#endif
+  return out;
+}
+
+std::string ProgramDataDir() {
+  std::error_code ec;
+  for (const std::string& dir : ProgramDataCandidates()) {
+    if (fs::is_directory(fs::path(dir) / "Settings", ec)) return dir;
+  }
+  return {};
 }
 
 bool EnsureDir(const std::string& path) {

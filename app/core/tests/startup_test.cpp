@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/core/application.h"
 
 #include "app/core/tests/fakewindows.h"
@@ -114,6 +116,34 @@ TEST(CommandLine, TableOfSwitches) {
   app::CommandLine = {};
 }
 
+TEST(CommandLine, SeparateArgumentsAreTakenOneByOne) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* in;
+    const char* user;
+    bool exitAfter, del;
+  };
+  const Case cases[] = {
+      // A file name with " -x" or " -d" in it is a file name, not a switch.
+      {{"/Docs/Notes -x final.znd"}, "/Docs/Notes -x final.znd", "", false, false},
+      {{"-in", "/Docs/Old -d copy.znd"}, "/Docs/Old -d copy.znd", "", false, false},
+      {{"-x", "/Docs/A.znd"}, "/Docs/A.znd", "", true, false},
+      {{"-d", "/Docs/A.znd", "-user", "ann"}, "/Docs/A.znd", "ANN", false, true},
+      {{"-user:bob"}, "", "BOB", false, false},
+      {{" leading blank.znd"}, " leading blank.znd", "", false, false},
+  };
+  for (const Case& c : cases) {
+    ParseCommandLineArguments(c.args);
+    const auto& o = app::CommandLine;
+    EXPECT_EQ(o.InFile, c.in) << c.args[0];
+    EXPECT_EQ(o.UserName, c.user) << c.args[0];
+    EXPECT_EQ(o.ExitAfterCommands, c.exitAfter) << c.args[0];
+    EXPECT_EQ(o.DeleteAfterOpen, c.del) << c.args[0];
+  }
+  app::CommandLine = {};
+  EXPECT_NE(CommandLineHelp().find("-user NAME"), std::string::npos);
+}
+
 TEST(Version, TextsFromTheBuildText) {
   app::VersionNumberText = "1.00";
   app::MajorVersionText = "1";
@@ -128,6 +158,9 @@ class StartupTest : public ::testing::Test {
  protected:
   app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
+    // The program's data: its folder of master settings is what marks it.
+    std::filesystem::create_directories(std::string(std::getenv("ZT_PROGRAM_DATA_DIR")) +
+                                        "/Settings");
     RegistryControl::Reset();
     app::ReleaseInstanceLock();
     app::testing::FakeWindows() = {};
@@ -350,6 +383,15 @@ TEST_F(StartupTest, EastAsianLocaleWritesTheSignsInLetters) {
     setenv("LC_ALL", keep.c_str(), 1);
   else
     unsetenv("LC_ALL");
+}
+
+TEST_F(StartupTest, MissingProgramDataEndsTheStartNamingWhereItLooked) {
+  std::filesystem::remove_all(std::string(std::getenv("ZT_PROGRAM_DATA_DIR")) + "/Settings");
+  zt::testing::RecordedNotices notices;
+  EXPECT_EQ(Main(""), 1);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kNoProgramData);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find(std::getenv("ZT_PROGRAM_DATA_DIR")), std::string::npos);
 }
 
 TEST_F(StartupTest, UnknownCommandLineUserEndsTheStart) {

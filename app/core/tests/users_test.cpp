@@ -102,7 +102,10 @@ TEST_F(UsersTest, OldSharedTreeGivesTheSharedLayout) {
   EXPECT_EQ(app::Paths.UsersRoot, Docs() + "/Zandrel Educational Systems/Zandrel Tessaly");
   EXPECT_EQ(app::Paths.UserDocumentFolder, "");
   EXPECT_EQ(app::Paths.ProductDataFolder, "");
-  EXPECT_EQ(app::Paths.SettingsFolder, app::Paths.MasterSettingsFolder);
+  // The program users' files lie beside the machine's shared data: the
+  // program's own data is read-only once installed.
+  EXPECT_EQ(app::Paths.SettingsFolder, app::Paths.CommonDataFolder + "/Settings");
+  EXPECT_NE(app::Paths.SettingsFolder, app::Paths.MasterSettingsFolder);
   // The shared layout has no product data folder: the log goes to temp
   // when the common folder cannot be used.
   app::Paths.CommonDataFolder = roots_.Base() + "/a file";
