@@ -1,0 +1,115 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/onlinebooks/localfile.h"
+
+#include <fcntl.h>
+#include <stdlib.h>  // mkstemp
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+
+namespace bibliant {
+namespace {
+
+std::string FolderOrTemp(const std::string& folder) {
+  std::string f = folder.empty() ? zt::roots::TempDir() : folder;
+  if (f.empty() || f.back() != '/') f += '/';
+  return f;
+}
+
+}  // namespace
+
+std::string CleanFileName(std::string_view serverName, std::string_view fallback) {
+  std::string utf8 = zt::text::IsValidUtf8(serverName) ? std::string(serverName)
+                                                        : zt::text::FromCp1252(serverName);
+  std::string out;
+  out.reserve(utf8.size());
+  for (char ch : utf8) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127 || c == '/' || c == '\\') continue;
+    out += ch;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  if (out.empty() || out == "." || out == "..") out = std::string(fallback);
+  if (out.size() > 200) {
+    const std::size_t dot = out.rfind('.');
+    const std::string ext = dot != std::string::npos && out.size() - dot <= 16 ? out.substr(dot) : "";
+    std::string stem = out.substr(0, 200 - ext.size());
+    // Never cut inside a character.
+    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
+    out = stem + ext;
+  }
+  return out;
+}
+
+LocalFile::~LocalFile() {
+  if (!kept_) Discard();
+}
+
+bool LocalFile::Create(std::string_view name, const std::string& folder) {
+  Discard();
+  const std::string dir = FolderOrTemp(folder);
+  const std::string clean = CleanFileName(name);
+  const std::size_t dot = clean.rfind('.');
+  const bool hasExt = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExt ? clean.substr(0, dot) : clean;
+  const std::string ext = hasExt ? clean.substr(dot) : std::string();
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string candidate = dir + (n == 1 ? clean : stem + " (" + std::to_string(n) + ")" + ext);
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) {
+      path_ = candidate;
+      kept_ = false;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool LocalFile::CreateUnique(const std::string& prefix, const std::string& folder) {
+  Discard();
+  std::string templ = FolderOrTemp(folder) + CleanFileName(prefix, "tmp") + "XXXXXX";
+  fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
+  path_ = templ;
+  kept_ = false;
+  return true;
+}
+
+bool LocalFile::Write(const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool LocalFile::Keep() {
+  bool ok = true;
+  if (fd_ >= 0) ok = ::close(fd_) == 0;
+  fd_ = -1;
+  kept_ = ok && !path_.empty();
+  if (!ok) Discard();
+  return kept_;
+}
+
+void LocalFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!path_.empty() && !kept_) ::unlink(path_.c_str());
+  path_.clear();
+  kept_ = false;
+}
+
+}  // namespace bibliant
