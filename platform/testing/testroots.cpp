@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace zt::testing {
 namespace {
@@ -47,7 +48,7 @@ bool DropModeOverrides() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
   if (::syscall(SYS_capget, &header, data) != 0) return false;
-  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN, CAP_LINUX_IMMUTABLE}) {
     data[cap / 32].effective &= ~(1u << (cap % 32));
     data[cap / 32].permitted &= ~(1u << (cap % 32));
     data[cap / 32].inheritable &= ~(1u << (cap % 32));
@@ -99,15 +100,32 @@ void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
 void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0444);
-  ::chmod(dir.c_str(), 0555);
+  // The folder and everything below it, folders last so they can be
+  // walked while their files are changed.
+  std::vector<fs::path> folders{dir};
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    if (entry.is_symlink()) continue;
+    if (entry.is_directory()) folders.push_back(entry.path());
+    else if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0444);
+  }
+  for (auto it = folders.rbegin(); it != folders.rend(); ++it) ::chmod(it->c_str(), 0555);
+  // Under root the tree also goes to another owner for the while: an owner
+  // may give itself write access again, root without its overrides may not
+  // on someone else's files.
+  const bool root = ::geteuid() == 0;
+  std::vector<fs::path> owned;
+  if (root) {
+    owned.push_back(dir);
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) owned.push_back(entry.path());
+    for (const fs::path& p : owned) (void)::lchown(p.c_str(), 65534, 65534);
+  }
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Root ignores file modes through its capabilities: the child keeps
     // its account (so it still reaches a build tree under a private
-    // folder) and gives up only the capabilities that override modes.
+    // folder) and gives up only the capabilities that override modes and
+    // owners.
     if (::geteuid() == 0 && !DropModeOverrides()) ::_exit(2);
     // Whatever happens, the child ends here and never runs the rest of
     // the suite.
@@ -124,9 +142,12 @@ void WithoutWriteAccess(const std::string& dir, const std::function<void()>& bod
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  ::chmod(dir.c_str(), 0755);
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0644);
+  if (root) {
+    for (const fs::path& p : owned) (void)::lchown(p.c_str(), 0, 0);
+  }
+  for (const fs::path& f : folders) ::chmod(f.c_str(), 0755);
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ec))
+    if (!entry.is_symlink() && entry.is_regular_file()) ::chmod(entry.path().c_str(), 0644);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

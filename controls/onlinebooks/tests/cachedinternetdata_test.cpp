@@ -93,9 +93,9 @@ TEST_F(CacheTest, DateOfTheFileIsLocalTime) {
 
 TEST_F(CacheTest, UnwritableFolderOnlyFailsTheSave) {
   CCachedInternetData cache("Site");
-  const std::string folder = dir_ + "/Online Books";
   cache.GetCacheFilePath();
-  zt::testing::WithoutWriteAccess(folder, [&] {
+  // The whole cache root: the cache's own folder may not be made yet.
+  zt::testing::WithoutWriteAccess(dir_, [&] {
     CCachedInternetData c("Site");
     c.Set("k", "v");
     EXPECT_FALSE(c.Save());
