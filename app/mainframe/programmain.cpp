@@ -50,6 +50,7 @@ void SayWhatHappened(int rc) {
   std::printf("  documents:         %s\n", p.UserDocumentFolder.c_str());
   std::printf("  user data:         %s\n", p.UserDataFolder.c_str());
   std::printf("  program log:       %s\n", LexicalModule::GetLogFilePath().c_str());
+  std::printf("  program data:      %s\n", p.ProgramDataFolder.c_str());
   if (!app::CommandLine.InFile.empty()) {
     std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
   }

@@ -139,6 +139,51 @@ TEST(FirstStart, AFreshAccountLogsOnAsItselfWithoutAQuestion) {
   EXPECT_EQ(LogOf(home).find("Assertion failed"), std::string::npos) << LogOf(home);
 }
 
+// The program as cmake --install lays it out finds its data beside itself.
+TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
+  const std::string prefix = zt::testing::MakeTempDir("prefix");
+  {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(ZT_CMAKE, ZT_CMAKE, "--install", ZT_BUILD_DIR, "--prefix", prefix.c_str(),
+              "--component", "Unspecified", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_TRUE(fs::exists(prefix + "/share/applications/zandrel-tessaly.desktop"));
+  const std::string home = FreshHome();
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    for (const char* v : {"ZT_CONFIG_DIR", "ZT_DATA_DIR", "ZT_DOCUMENTS_DIR", "ZT_TEMP_DIR",
+                          "ZT_PROGRAM_DATA_DIR", "ZT_PROGRAM_DIR", "XDG_DATA_HOME",
+                          "XDG_CONFIG_HOME"})
+      ::unsetenv(v);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+    ::setenv("ZT_MACHINE_DIR", (home + "/machine").c_str(), 1);
+    ::setenv("ZT_COMMON_DATA_DIR", (home + "/machine/shared").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("ZT_AUDIO", "silent", 1);
+    const std::string program = prefix + "/bin/zandrel-tessaly";
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const std::string text = Drain(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_NE(text.find("program data:      " + prefix + "/share/zandrel-tessaly"), std::string::npos)
+      << text;
+}
+
 TEST(FirstStart, CancellingTheUserNameEndsCleanly) {
   const std::string home = FreshHome();
   fs::create_directories(home + "/Documents/Zandrel Educational Systems/Zandrel Tessaly");
