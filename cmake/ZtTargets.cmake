@@ -34,6 +34,19 @@ function(zt_tests name)
   endif()
 endfunction()
 
+# A libFuzzer target, built only with -DZT_FUZZ=ON (clang), where every
+# library of the tree is built with coverage for it:
+#   zt_fuzzer(<name> SOURCES ... DEPS ...)
+function(zt_fuzzer name)
+  if(NOT ZT_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
 function(zt_benchmark name)
   if(NOT ZT_BUILD_BENCHMARKS)
     return()
