@@ -60,6 +60,47 @@ Axis MakeAxis(int srcStart, int srcLen, int dstStart, int dstLen, int from,
 
 inline bool Bit(const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
 
+// Set bits of each byte value (the build targets CPUs without a
+// population-count instruction).
+struct BitCounts {
+  uint8_t of[256];
+  constexpr BitCounts() : of() {
+    for (int v = 0; v < 256; ++v) of[v] = static_cast<uint8_t>((v & 1) + ((v >> 1) & 1) + ((v >> 2) & 1) +
+                                                             ((v >> 3) & 1) + ((v >> 4) & 1) +
+                                                             ((v >> 5) & 1) + ((v >> 6) & 1) + (v >> 7));
+  }
+};
+constexpr BitCounts kBitCounts;
+
+// Each byte value spread over eight counters, one byte each, the leftmost
+// pixel in the lowest byte: adding these up counts every column of up to
+// 255 rows at once.
+struct BitSpreads {
+  uint64_t of[256];
+  constexpr BitSpreads() : of() {
+    for (int v = 0; v < 256; ++v) {
+      uint64_t spread = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (v & (0x80 >> bit)) spread |= uint64_t{1} << (8 * bit);
+      of[v] = spread;
+    }
+  }
+};
+constexpr BitSpreads kBitSpreads;
+
+// White pixels (set bits) of a band of bilevel rows before x: the band's
+// sums per whole byte, and the bits of the byte x falls in.
+inline int WhiteBefore(const std::vector<const uint8_t*>& rows, const std::vector<int>& byteSums,
+                       int x) {
+  const int partial = x & 7;
+  int white = byteSums[static_cast<std::size_t>(x >> 3)];
+  if (partial != 0) {
+    const unsigned mask = (0xFF00u >> partial) & 0xFF;
+    for (const uint8_t* row : rows) white += kBitCounts.of[row[x >> 3] & mask];
+  }
+  return white;
+}
+
 }  // namespace
 
 ResampleMethod MethodFor(int quality, bool reducing) {
@@ -90,25 +131,71 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
                            region.top, region.bottom, method);
   const int channels = bilevel ? 1 : src.bitsPerPixel / 8;
   const int w = region.Width();
+  std::vector<int> boxCounts, byteSums, columnSums;
+  std::vector<uint64_t> lanes;
+  std::vector<const uint8_t*> band;
 
   for (int j = 0; j < region.Height(); ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* out = dst.Row(region.top + j);
     const int y0 = ay.first[sj], y1 = ay.last[sj];
     if (bilevel) {
+      // The box sums of this row, source row by source row (the rows are
+      // read in order, and each box costs a byte or two per row).
+      if (method != ResampleMethod::Nearest) {
+        boxCounts.assign(static_cast<std::size_t>(w), 0);
+        const int bytes = (src.width + 7) / 8;
+        if (y1 - y0 <= 255) {
+          // The white pixels of every column of the band, eight columns
+          // per addition, then summed along the row: each box is then the
+          // difference of two sums.
+          lanes.assign(static_cast<std::size_t>(bytes), 0);
+          for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = src.Row(y);
+            for (int b = 0; b < bytes; ++b) lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
+          }
+          columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
+          int sum = 0;
+          columnSums[0] = 0;
+          for (int b = 0; b < bytes; ++b) {
+            uint64_t l = lanes[static_cast<std::size_t>(b)];
+            int* at = &columnSums[static_cast<std::size_t>(b) * 8 + 1];
+            for (int bit = 0; bit < 8; ++bit, l >>= 8) {
+              sum += static_cast<int>(l & 0xFF);
+              at[bit] = sum;
+            }
+          }
+          for (int i = 0; i < w; ++i) {
+            const auto si = static_cast<std::size_t>(i);
+            boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si])] -
+                            columnSums[static_cast<std::size_t>(ax.first[si])];
+          }
+        } else {
+          // A band too tall for byte counters (a strong reduction): sums
+          // per byte of all its rows, each box two lookups.
+          band.clear();
+          for (int y = y0; y < y1; ++y) band.push_back(src.Row(y));
+          byteSums.assign(static_cast<std::size_t>(bytes) + 1, 0);
+          for (int b = 0; b < bytes; ++b) {
+            int bandSum = 0;
+            for (const uint8_t* row : band) bandSum += kBitCounts.of[row[b]];
+            byteSums[static_cast<std::size_t>(b) + 1] = byteSums[static_cast<std::size_t>(b)] + bandSum;
+          }
+          for (int i = 0; i < w; ++i) {
+            const auto si = static_cast<std::size_t>(i);
+            boxCounts[si] = WhiteBefore(band, byteSums, ax.last[si]) -
+                            WhiteBefore(band, byteSums, ax.first[si]);
+          }
+        }
+      }
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
         bool white;
         if (method == ResampleMethod::Nearest) {
           white = Bit(src.Row(y0), ax.first[si]);
         } else {
-          int count = 0, total = 0;
-          for (int y = y0; y < y1; ++y) {
-            const uint8_t* row = src.Row(y);
-            for (int x = ax.first[si]; x < ax.last[si]; ++x) count += Bit(row, x);
-            total += ax.last[si] - ax.first[si];
-          }
-          white = 2 * count >= total;
+          const int total = (ax.last[si] - ax.first[si]) * (y1 - y0);
+          white = 2 * boxCounts[si] >= total;
         }
         const int x = region.left + i;
         const auto m = static_cast<uint8_t>(0x80 >> (x & 7));

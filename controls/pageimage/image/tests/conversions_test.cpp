@@ -1,8 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/image/deferredimage.h"
+#include "controls/pageimage/image/iplimage.h"
+#include "controls/pageimage/image/resample.h"
 #include "controls/pageimage/image/tests/imagetesting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
 
 namespace ZNDImage {
 namespace {
@@ -137,6 +143,52 @@ TEST(Conversions, LargeZoomsAreDeferred) {
   ImageRef big(page->Zoom(400, 1));
   EXPECT_NE(dynamic_cast<CDeferredZoomIplImage*>(big.get()), nullptr);
   EXPECT_EQ(big->GetWidth(), 10200);
+}
+
+}  // namespace
+}  // namespace ZNDImage
+
+namespace ZNDImage {
+namespace {
+
+// Area averaging of a bilevel page, against its plain definition: a pixel
+// is white when at least half its source box is white.  Small and strong
+// reductions take the two ways the sums are formed.
+TEST(Resampling, BilevelAreaAveragingMatchesItsDefinition) {
+  std::mt19937 rng(17);
+  struct Case {
+    int sw, sh, dw, dh;
+  } cases[] = {{300, 700, 37, 55}, {2550, 330, 773, 100}, {257, 600, 3, 2}, {64, 64, 64, 64}};
+  for (const Case& c : cases) {
+    KitImage src;
+    src.width = c.sw;
+    src.height = c.sh;
+    src.bitsPerPixel = 1;
+    src.widthStep = AlignedRowBytes(c.sw, 1);
+    std::vector<uint8_t> in(src.widthStep * c.sh);
+    for (auto& b : in) b = static_cast<uint8_t>(rng());
+    src.data = in.data();
+    KitImage dst = src;
+    dst.width = c.dw;
+    dst.height = c.dh;
+    dst.widthStep = AlignedRowBytes(c.dw, 1);
+    std::vector<uint8_t> out(dst.widthStep * c.dh);
+    dst.data = out.data();
+    Resample(src, {0, 0, c.sw, c.sh}, dst, {0, 0, c.dw, c.dh}, {0, 0, c.dw, c.dh},
+             ResampleMethod::Area);
+    auto bit = [](const KitImage& k, int x, int y) { return (k.Row(y)[x >> 3] >> (7 - (x & 7))) & 1; };
+    for (int j = 0; j < c.dh; ++j) {
+      for (int i = 0; i < c.dw; ++i) {
+        const int x0 = i * c.sw / c.dw, x1 = std::max(x0 + 1, (i + 1) * c.sw / c.dw);
+        const int y0 = j * c.sh / c.dh, y1 = std::max(y0 + 1, (j + 1) * c.sh / c.dh);
+        int white = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) white += bit(src, x, y);
+        ASSERT_EQ(bit(dst, i, j), 2 * white >= (x1 - x0) * (y1 - y0) ? 1 : 0)
+            << c.sw << "x" << c.sh << " at " << i << "," << j;
+      }
+    }
+  }
 }
 
 }  // namespace
