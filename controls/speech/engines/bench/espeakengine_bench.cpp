@@ -10,6 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "controls/common/callchannel.h"
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakspeechengine.h"
@@ -157,5 +160,52 @@ void BM_VoiceMarkLag(benchmark::State& state) {
 BENCHMARK(BM_VoiceMarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+// Writing speech to a WAV file, against the espeak-ng program writing the
+// same text with the same voice.  Target: at most 1.1 times its time.
+const std::string& PlainText() {
+  static const std::string text = [] {
+    std::string t;
+    while (t.size() < 3000)
+      t += "The students read the page aloud together, one sentence at a time. ";
+    return t;
+  }();
+  return text;
+}
+
+void BM_WriteWavFile(benchmark::State& state) {
+  zt::EventLoop loop;
+  int stopped = 0;
+  EspeakEngine engine(loop, [&](const SpeechEvent& e) { stopped += e.kind == Kind::kStopped; }, Silent());
+  const std::string path = "/tmp/zt-wav-bench-" + std::to_string(::getpid()) + ".wav";
+  for (auto _ : state) {
+    engine.SetDestinationFile(path);
+    engine.Speak(PlainText());
+    while (stopped == 0) {
+      loop.WaitForWork(zt::kNoLimit);
+      loop.RunPending();
+    }
+    stopped = 0;
+    engine.SetDestinationFile("");
+  }
+  ::unlink(path.c_str());
+}
+BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_EspeakProgramWritesWav(benchmark::State& state) {
+  const std::string path = "/tmp/zt-wav-bench-cli-" + std::to_string(::getpid()) + ".wav";
+  for (auto _ : state) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execlp("espeak-ng", "espeak-ng", "-w", path.c_str(), PlainText().c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+  ::unlink(path.c_str());
+}
+BENCHMARK(BM_EspeakProgramWritesWav)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 BENCHMARK_MAIN();
