@@ -8,6 +8,7 @@ namespace capturon::testing {
 TiffFacts ReadTiff(const std::string& path) {
   TiffFacts f;
   TIFFSetWarningHandler(nullptr);
+  TIFFSetErrorHandler(nullptr);
   TIFF* tif = TIFFOpen(path.c_str(), "r");
   if (tif == nullptr) return f;
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width);
