@@ -3,6 +3,7 @@
 
 #include "controls/common/callchannel.h"
 #include "controls/scanner/scanlog.h"
+#include "controls/scanner/twainthread.h"
 #include "platform/core/errors.h"
 
 namespace capturon {
@@ -304,7 +305,12 @@ void CMultiInterfaceThread::SetEnableDuplex(bool v) {
 }
 
 namespace {
-std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop*) { return {}; }
+// The TWAIN sources first, then the network scanners.
+std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner) {
+  std::vector<std::unique_ptr<CScanThread>> out;
+  out.push_back(std::make_unique<CTwainThread>(owner));
+  return out;
+}
 }  // namespace
 
 }  // namespace capturon

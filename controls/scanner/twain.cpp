@@ -220,11 +220,20 @@ uint16_t CTwain::GetConditionCode() {
 
 bool CTwain::LoadSourceManager() {
   if (state_ > 1) return true;
-  manager_ = MakeSourceManager();
-  if (!manager_) return false;
+  auto manager = MakeSourceManager();
+  if (!manager) return false;
+  {
+    std::lock_guard<std::mutex> lock(managerMutex_);
+    manager_ = std::move(manager);
+  }
   loadStatus_ = 1;
   SetState(2);
   return true;
+}
+
+void CTwain::CancelSourceManager() {
+  std::lock_guard<std::mutex> lock(managerMutex_);
+  if (manager_) manager_->CancelAsync();
 }
 
 bool CTwain::EnsureSourceManager() {
@@ -279,7 +288,12 @@ bool CTwain::CloseSourceManager(CTwainWindow* window) {
 bool CTwain::UnloadSourceManager() {
   lastRc_ = 0;
   if (state_ == 2) {
-    manager_.reset();
+    std::unique_ptr<TwainSourceManager> gone;
+    {
+      std::lock_guard<std::mutex> lock(managerMutex_);
+      gone = std::move(manager_);
+    }
+    gone.reset();
     SetState(1);
   }
   loadStatus_ = 0;

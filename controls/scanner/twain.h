@@ -105,6 +105,8 @@ class CTwain {
   void SetMargins(double left, double top, double right, double bottom);
   void SetTransferRequested(bool requested) { transferRequested_ = requested; }
   void RequestCancel() { cancel_ = true; }
+  // Any thread: stops a transfer blocked in the source's driver.
+  void CancelSourceManager();
   bool SetupScan(uint16_t resolution, int16_t pixelType, int16_t brightness, int16_t contrast,
                  CTwainWindow* window = nullptr);
   bool SetPixelTypeAndResolution(uint16_t resolution, int16_t pixelType);
@@ -159,7 +161,9 @@ class CTwain {
   void RestoreCaption();
   bool GetOrCurrent(uint16_t msg, uint16_t cap, int32_t& value);
 
-  // The manager ("library") and the identity of the open source.
+  // The manager ("library") and the identity of the open source.  The
+  // lock keeps the manager while another thread cancels through it.
+  std::mutex managerMutex_;
   std::unique_ptr<TwainSourceManager> manager_;
   int loadStatus_ = 0;  // 0 not tried, 1 loaded, -1 the last load failed
   TW_IDENTITY sourceId_{};

@@ -57,8 +57,3 @@ void CopyStr32(char (&field)[34], const std::string& text) {
 }
 
 }  // namespace capturon::twain
-
-namespace capturon::twain {
-// No source manager is built in yet.
-std::unique_ptr<TwainSourceManager> MakeDefaultSourceManager() { return nullptr; }
-}  // namespace capturon::twain

@@ -209,6 +209,8 @@ class TwainSourceManager {
   virtual ~TwainSourceManager() = default;
   virtual uint16_t Entry(TW_IDENTITY* origin, TW_IDENTITY* dest, uint32_t dg, uint16_t dat,
                          uint16_t msg, void* data) = 0;
+  // Any thread: stops a transfer that is blocked in the driver.
+  virtual void CancelAsync() {}
 };
 
 // How a session gets its source manager ("loading the library"): null

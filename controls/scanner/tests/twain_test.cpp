@@ -271,6 +271,18 @@ TEST_F(TwainSession, TheWaitingTimerEndsAScanThatNeverStarts) {
   EXPECT_EQ(twain_.State(), 2);  // unloaded and loaded afresh
 }
 
+TEST_F(TwainSession, ASourceThatCannotBeEnabledFailsTheScanAndStaysOpen) {
+  FakeSource s = Flatbed();
+  s.enableFails = true;
+  dsm_->sources = {s};
+  Start();
+  twain_.OpenSourceManager();
+  twain_.OpenSource();
+  Scan();
+  EXPECT_EQ(twain_.statuses, (std::vector<int32_t>{-4}));
+  EXPECT_EQ(twain_.State(), 4);  // back to where the attempt began
+}
+
 TEST_F(TwainSession, ASourceThatClosesBeforeTheTransferFailsTheScan) {
   FakeSource s = Flatbed();
   s.readyOnEnable = false;
