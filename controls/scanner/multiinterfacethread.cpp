@@ -4,6 +4,7 @@
 #include "controls/common/callchannel.h"
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/twainthread.h"
+#include "controls/scanner/wiathread.h"
 #include "platform/core/errors.h"
 
 namespace capturon {
@@ -309,6 +310,7 @@ namespace {
 std::vector<std::unique_ptr<CScanThread>> DefaultChildren(zt::EventLoop* owner) {
   std::vector<std::unique_ptr<CScanThread>> out;
   out.push_back(std::make_unique<CTwainThread>(owner));
+  out.push_back(std::make_unique<CWIAThread>(owner));
   return out;
 }
 }  // namespace

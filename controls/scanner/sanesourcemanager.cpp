@@ -612,7 +612,7 @@ uint16_t CSaneSourceManager::MemoryStrip(TW_IMAGEMEMXFER& x) {
   auto* mem = static_cast<uint8_t*>(x.Memory.TheMem);
   const std::size_t want = x.Memory.Length / bpl * bpl;
   std::size_t filled = std::min(s.carry.size(), want);
-  std::memcpy(mem, s.carry.data(), filled);
+  if (filled > 0) std::memcpy(mem, s.carry.data(), filled);
   s.carry.clear();
   while (filled < want && !s.eof) {
     int32_t n = 0;

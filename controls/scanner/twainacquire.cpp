@@ -367,7 +367,8 @@ void CTwain::MemoryTransfer() {
   // The length may not be known yet (feeders): the page then ends when the
   // source says so, and the percentages wait for a known length.
   const int32_t length = info.ImageLength;
-  const int32_t preferred = static_cast<int32_t>(std::min<uint32_t>(setupMem_.Preferred, INT32_MAX));
+  const uint32_t wanted = setupMem_.Preferred;  // a copy: the packed field is not aligned
+  const int32_t preferred = static_cast<int32_t>(std::min<uint32_t>(wanted, INT32_MAX));
   if (BeginImage(bytesPerRow, info.ImageWidth, preferred, length, info.BitsPerPixel) != 1) {
     ResetTransfers();
     ScanLog("WARNING: Scan Failed - Can't Allocate Buffer");
@@ -390,7 +391,8 @@ void CTwain::MemoryTransfer() {
         SetBytesPerLine(xfer.BytesPerRow);
         bytesPerRow = xfer.BytesPerRow;
       }
-      if (xfer.Rows != TWON_DONTCARE32) AddLines(static_cast<int32_t>(std::min<uint32_t>(xfer.Rows, INT32_MAX)));
+      const uint32_t rows = xfer.Rows;  // a copy: the packed field is not aligned
+      if (rows != TWON_DONTCARE32) AddLines(static_cast<int32_t>(std::min<uint32_t>(rows, INT32_MAX)));
       if (length > 0 && xfer.Rows != TWON_DONTCARE32 && xfer.YOffset != TWON_DONTCARE32) {
         const int64_t percent =
             std::clamp<int64_t>((int64_t{xfer.YOffset} + xfer.Rows) * 100 / length, 0, 100);

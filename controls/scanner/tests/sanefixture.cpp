@@ -1,10 +1,17 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/tests/sanefixture.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "platform/core/roots.h"
 #include "platform/testing/testroots.h"
+
+// SANE's test backend leaks its read buffer when a scan is cancelled in
+// the middle (a plain C program shows it too).  The backend is kept loaded,
+// so the leak is seen as the backend's, and that leak is let pass.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
 
 namespace capturon::testing {
 
@@ -16,6 +23,12 @@ void UseSaneTestBackend(const std::string& extra) {
     // Only this folder: no trailing colon, so the system's backends stay
     // out of the tests.
     setenv("SANE_CONFIG_DIR", d.c_str(), 1);
+    // The library stays mapped when SANE lets it go (see above); tests
+    // run without it where the system keeps its backends elsewhere.
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1",
+                            "/usr/lib/sane/libsane-test.so.1"}) {
+      if (dlopen(lib, RTLD_NOW | RTLD_NODELETE) != nullptr) break;
+    }
     return d;
   }();
   zt::testing::WriteFile(dir + "/test.conf",

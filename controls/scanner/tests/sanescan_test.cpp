@@ -13,6 +13,7 @@
 #include "controls/scanner/tests/controlfixture.h"
 #include "controls/scanner/tests/sanefixture.h"
 #include "controls/scanner/tests/tiffcheck.h"
+#include "controls/scanner/wiathread.h"
 
 namespace capturon {
 namespace {
@@ -21,19 +22,18 @@ using testing::EventSink;
 
 constexpr const char* kScanner = "frontend-tester";
 
-class SaneScan : public testing::ScannerTest {
+class SaneScanBase : public testing::ScannerTest {
  protected:
-  explicit SaneScan(const std::string& conf = std::string()) {
+  explicit SaneScanBase(const std::string& conf = std::string()) {
     testing::UseSaneTestBackend(conf);
     sane::SetNetworkScanners({});
   }
-  ~SaneScan() override {
+  ~SaneScanBase() override {
     sane::SetNetworkScanners({"airscan", "escl", "net"});
     if (HasFailure() && getenv("SCAN_LOG")) std::cerr << zt::testing::ReadFile(ScanLogPath());
   }
 
-  // Starts the control on the first test scanner, a Letter page at dpi.
-  void Start(int16_t pixelType, int16_t dpi = 75) {
+  void StartControl(int16_t pixelType) {
     if (getenv("SCAN_LOG")) {
       capturon::SetOverrideValue("General", "DebugScans", 1);
       PropertyBag bag;
@@ -43,6 +43,10 @@ class SaneScan : public testing::ScannerTest {
     ctrl_.UseAsObject();
     ctrl_.SetPixelType(pixelType);
     ASSERT_TRUE(RunUntil([&] { return !sink_.events.empty(); }));
+  }
+  // Starts the control on the first test scanner, a Letter page at dpi.
+  void Start(int16_t pixelType, int16_t dpi = 75) {
+    StartControl(pixelType);
     ASSERT_EQ(ctrl_.SourceCount(), 2);
     ASSERT_EQ(ctrl_.Sources(1), kScanner);
     EXPECT_EQ(ctrl_.Sources2(1), std::string(kScanner) + " (TWAIN)");
@@ -65,6 +69,11 @@ class SaneScan : public testing::ScannerTest {
 
   EventSink sink_;
   CCapturonCtrl ctrl_;
+};
+
+class SaneScan : public SaneScanBase {
+ protected:
+  using SaneScanBase::SaneScanBase;
 };
 
 TEST_F(SaneScan, FlatbedPagesInEachMode) {
@@ -149,9 +158,9 @@ TEST_F(SaneScan, ACancelInTheMiddleEndsTheScan) {
   EXPECT_EQ(Scan("after.tif"), "started picture done");
 }
 
-class HandScanner : public SaneScan {
+class HandScanner : public SaneScanBase {
  protected:
-  HandScanner() : SaneScan("hand-scanner true\n") {}
+  HandScanner() : SaneScanBase("hand-scanner true\n") {}
 };
 
 TEST_F(HandScanner, APageOfUnknownLengthIsTakenWhole) {
@@ -161,6 +170,119 @@ TEST_F(HandScanner, APageOfUnknownLengthIsTakenWhole) {
   ASSERT_TRUE(f.ok);
   EXPECT_GT(f.length, 0u);
   EXPECT_EQ(sink_.percents, (std::vector<int32_t>{0}));  // no length, no percentages
+}
+
+}  // namespace
+}  // namespace capturon
+
+namespace capturon {
+namespace {
+
+// The second test scanner counts as a network scanner: the WIA thread
+// lists it.
+class WiaScan : public SaneScanBase {
+ protected:
+  explicit WiaScan(const std::string& conf = std::string()) : SaneScanBase(conf) {
+    sane::SetNetworkScanners({"test:1"});
+  }
+  void StartWia(int16_t pixelType, int16_t dpi = 50) {
+    StartControl(pixelType);
+    ASSERT_EQ(ctrl_.SourceCount(), 2);
+    EXPECT_EQ(ctrl_.Sources2(1), std::string(kScanner) + " (TWAIN)");
+    EXPECT_EQ(ctrl_.Sources2(2), std::string(kScanner) + " (WIA)");
+    ctrl_.SetSelectedSource(2);
+    ctrl_.SetResolution(dpi);
+    const double width = ctrl_.PhysicalWidth(), height = ctrl_.PhysicalHeight();
+    EXPECT_NEAR(width, 300 / 25.4, 0.01);
+    ctrl_.SetRightMargin(width - 4.0);
+    ctrl_.SetBottomMargin(height - 5.0);
+  }
+};
+
+TEST_F(WiaScan, PagesInEachModeThroughTheBandedTransfer) {
+  struct Case {
+    int16_t pixelType;
+    uint16_t bits, samples;
+  } cases[] = {{kBW, 1, 1}, {kGray256, 8, 1}, {kTrueColor, 8, 3}};
+  StartWia(kGray256);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixelType);
+    ctrl_.SetPixelType(c.pixelType);
+    const std::string file = "wia" + std::to_string(c.pixelType) + ".tif";
+    EXPECT_EQ(Scan(file), "started picture done");
+    EXPECT_EQ(sink_.percents.back(), 100);
+    const auto f = testing::ReadTiff(dir_ + "/" + file);
+    ASSERT_TRUE(f.ok);
+    EXPECT_NEAR(f.width, 4.0 * 50, 1);
+    EXPECT_NEAR(f.length, 5.0 * 50, 1);
+    EXPECT_EQ(f.bitsPerSample, c.bits);
+    EXPECT_EQ(f.samplesPerPixel, c.samples);
+    bool black = false, white = false;
+    for (const auto& row : f.rows)
+      for (uint8_t b : row) black |= b == 0, white |= b == 0xFF;
+    EXPECT_TRUE(black && white);
+  }
+}
+
+TEST_F(WiaScan, ACancelEndsTheTransferAtTheNextBand) {
+  struct Stopper : EventSink {
+    CCapturonCtrl* ctrl = nullptr;
+    void ScanPercentDone(int32_t p) override {
+      EventSink::ScanPercentDone(p);
+      if (p > 0) ctrl->StopScan();
+    }
+  } stopper;
+  stopper.ctrl = &ctrl_;
+  StartWia(kTrueColor, 300);
+  ctrl_.SetEventSink(&stopper);
+  ctrl_.SetFileName(dir_ + "/stopped.tif");
+  ctrl_.Acquire();
+  ASSERT_TRUE(RunUntilEnded(stopper));
+  EXPECT_EQ(stopper.Summary(), "started canceled");
+  EXPECT_LT(stopper.percents.back(), 100);
+}
+
+TEST_F(WiaScan, TheFeederIsChosenWhenItHasPaper) {
+  StartWia(kGray256, 20);
+  int pages = 0;
+  std::string last;
+  while (pages < 20 && ctrl_.ADFReady()) {
+    last = Scan("wfeed" + std::to_string(pages) + ".tif");
+    if (last != "started picture done") break;
+    ++pages;
+  }
+  // Without a paper sensor only feeding tells: the scan after the tenth
+  // sheet fails, and from then on the feeder is known to be empty.
+  EXPECT_EQ(pages, 10);
+  EXPECT_EQ(last, "started failed");
+  EXPECT_FALSE(ctrl_.ADFReady());
+  capturon::SetOverrideValue(kScanner, "ADFEnabled", 1);
+  capturon::SetOverrideValue(kScanner, "ADFLoaded", 0);
+  EXPECT_FALSE(ctrl_.ADFReady());
+}
+
+class WiaCoarseResolution : public WiaScan {
+ protected:
+  WiaCoarseResolution() : WiaScan("resolution_min 0.0\nresolution_quant 100.0\n") {}
+};
+
+TEST_F(WiaCoarseResolution, AResolutionTheScannerChangesFailsTheScan) {
+  StartWia(kGray256, 301);
+  EXPECT_EQ(Scan("coarse.tif"), "started failed");
+  ctrl_.SetResolution(300);
+  EXPECT_EQ(Scan("fine.tif"), "started picture done");
+}
+
+TEST(WiaValues, SettingsMapOverTheValidValues) {
+  struct Case {
+    int32_t setting, first, last, expect;
+  } cases[] = {{0, 0, 100, 50},   {1000, 0, 100, 100}, {-1000, 0, 100, 0},
+               {-1000, 0, 255, 0}, {1000, 0, 255, 255}, {0, -100, 100, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MapOverValues(c.setting, c.first, c.last), c.expect) << c.setting;
+  // The threshold runs the other way: brightness 1000 gives 0.
+  EXPECT_EQ(MapOverValues(-1000, 0, 255), 0);
+  EXPECT_EQ(MapOverValues(1000, 0, 255), 255);
 }
 
 }  // namespace
