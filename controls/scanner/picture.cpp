@@ -86,6 +86,10 @@ bool CPicture::Init(int32_t width, int32_t lines, int32_t alignment, PictureKind
   alignment_ = alignment;
   kind_ = kind;
   lineBytes_ = PictureLineBytes(kind, width, alignment);
+  // Lines too long to count are no picture (a valid alignment that gives
+  // no length means the width overflowed).
+  const bool validAlignment = alignment == 1 || alignment == 2 || alignment == 4;
+  if (validAlignment && width > 0 && lineBytes_ == 0) return false;
   return static_cast<std::size_t>(lineBytes_) * static_cast<std::size_t>(lines) <=
          kMaxPictureBytes;
 }

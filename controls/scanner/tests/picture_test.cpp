@@ -86,6 +86,12 @@ TEST(Picture, BottomUpColourBitmapIsTurnedAndReordered) {
   h.biHeight = 100;
   std::memcpy(dib.data(), &h, 40);
   EXPECT_FALSE(CPicture::FromBitmap(dib.data(), dib.size(), nullptr, nullptr, true));
+  // A width whose lines cannot be counted (found by the fuzz body).
+  h.biHeight = -1;
+  h.biWidth = 0x7FFFFFF0;
+  std::memcpy(dib.data(), &h, 40);
+  EXPECT_FALSE(CPicture::FromBitmap(dib.data(), dib.size(), nullptr, nullptr, true));
+  h.biWidth = 1;
   h.biBitCount = 32;
   h.biHeight = 1;
   std::memcpy(dib.data(), &h, 40);
