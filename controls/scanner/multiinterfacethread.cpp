@@ -202,16 +202,18 @@ void CMultiInterfaceThread::SimulateCancel() {
 
 void CMultiInterfaceThread::Scan(const std::string& file, uint16_t reserved, uint16_t resolution,
                                  ctlcommon::CallPtr progress) {
+  // The front's own part of a scan runs on its thread, behind the reports
+  // of the scan before, so the two never meet.
+  if (PostScan(file, reserved, resolution, progress)) return;
   auto s = Selected();
+  BeginScan(std::string(), resolution, std::move(progress));
   if (!s) {
     // No source: the scan fails at once rather than leaving the control
     // waiting for a report that never comes.
     ScanLog("WARNING: Scan Failed - no source is selected");
-    BeginScan(std::string(), resolution, std::move(progress));
     ReportStatus(kScanFailed);
     return;
   }
-  BeginScan(std::string(), resolution, std::move(progress));
   std::weak_ptr<CScanThread> weak = s;
   auto relay = ctlcommon::MakeFuncCall([this, weak] {
     if (auto child = weak.lock()) RelayStatus(child);

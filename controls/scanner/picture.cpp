@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/pageimage/image/imagefile.h"
+#include "controls/scanner/replacingfile.h"
 #include "controls/pageimage/image/tiffio.h"
 #include "platform/core/atomicfile.h"
 
@@ -298,9 +299,13 @@ bool CPicture::SaveAsTIFF(const std::string& path) const {
     saveError_ = "the page's lines have no valid alignment";
     return false;
   }
-  ZNDImage::CMemFile file;
+  if (kind_ == PictureKind::kBgr) {
+    saveError_ = "CPicture::SaveAsTIFF doesn't support BGR yet";
+    return false;
+  }
   bool ok = false;
   try {
+    CReplacingFile file(path);
     switch (kind_) {
       case PictureKind::kBilevel:
         ok = ZNDImage::WriteBilevelTIFF(&file, width_, lines_, resolution_, resolution_,
@@ -315,19 +320,23 @@ bool CPicture::SaveAsTIFF(const std::string& path) const {
                                     alignment_);
         break;
       case PictureKind::kBgr:
-        saveError_ = "CPicture::SaveAsTIFF doesn't support BGR yet";
-        return false;
+        break;
     }
+    if (!ok) {
+      saveError_ = "the TIFF writer refused the page (" + std::to_string(width_) + " x " +
+                   std::to_string(lines_) + ")";
+      return false;
+    }
+    int err = 0;
+    if (!file.Commit(&err)) {
+      saveError_ = "cannot write " + path + ": " + std::strerror(err);
+      return false;
+    }
+    return true;
   } catch (const std::exception& e) {
     saveError_ = e.what();
     return false;
   }
-  if (!ok) {
-    saveError_ = "the TIFF writer refused the page (" + std::to_string(width_) + " x " +
-                 std::to_string(lines_) + ")";
-    return false;
-  }
-  return Replace(path, file.Bytes(), saveError_);
 }
 
 bool CPicture::SaveAsBMP(const std::string& path) const {

@@ -9,8 +9,7 @@
 namespace capturon::sane {
 namespace {
 
-std::mutex gLibraryMutex;
-std::weak_ptr<SaneLibrary> gLibrary;
+int gHolders = 0;  // under SaneLibrary::Mutex()
 
 std::mutex gNetworkMutex;
 std::vector<std::string> gNetwork = {"airscan", "escl", "net"};
@@ -57,23 +56,28 @@ const char* StatusText(Status status) {
 
 std::string DeviceInfo::Backend() const { return name.substr(0, name.find(':')); }
 
+std::mutex& SaneLibrary::Mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 std::shared_ptr<SaneLibrary> SaneLibrary::Get() {
-  std::lock_guard<std::mutex> lock(gLibraryMutex);
-  if (auto lib = gLibrary.lock()) return lib;
-  SANE_Int version = 0;
-  if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return nullptr;
-  std::shared_ptr<SaneLibrary> lib(new SaneLibrary);
-  gLibrary = lib;
-  return lib;
+  std::lock_guard<std::mutex> lock(Mutex());
+  if (gHolders == 0) {
+    SANE_Int version = 0;
+    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return nullptr;
+  }
+  ++gHolders;
+  return std::shared_ptr<SaneLibrary>(new SaneLibrary);
 }
 
 SaneLibrary::~SaneLibrary() {
-  std::lock_guard<std::mutex> lock(gLibraryMutex);
-  sane_exit();
+  std::lock_guard<std::mutex> lock(Mutex());
+  if (--gHolders == 0) sane_exit();
 }
 
 std::vector<DeviceInfo> SaneLibrary::Devices() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(Mutex());
   const SANE_Device** list = nullptr;
   std::vector<DeviceInfo> out;
   if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || list == nullptr) return out;
@@ -93,7 +97,7 @@ std::unique_ptr<SaneDevice> SaneDevice::Open(const std::string& name, std::strin
   dev->name_ = name;
   SANE_Status s;
   {
-    std::lock_guard<std::mutex> lock(lib->Mutex());
+    std::lock_guard<std::mutex> lock(SaneLibrary::Mutex());
     SANE_Handle h = nullptr;
     s = sane_open(name.c_str(), &h);
     dev->handle_ = h;
@@ -110,7 +114,7 @@ std::unique_ptr<SaneDevice> SaneDevice::Open(const std::string& name, std::strin
 SaneDevice::~SaneDevice() {
   std::lock_guard<std::mutex> cancel(cancelMutex_);
   if (handle_ == nullptr) return;
-  std::lock_guard<std::mutex> lock(library_->Mutex());
+  std::lock_guard<std::mutex> lock(SaneLibrary::Mutex());
   sane_close(handle_);
   handle_ = nullptr;
 }

@@ -40,15 +40,17 @@ struct DeviceInfo {
 
 class SaneLibrary {
  public:
-  // Null when SANE cannot be initialised.
+  // Null when SANE cannot be initialised.  Each holder counts: SANE starts
+  // with the first and ends with the last, never while another thread is
+  // inside it.
   static std::shared_ptr<SaneLibrary> Get();
   ~SaneLibrary();
   std::vector<DeviceInfo> Devices();
-  std::mutex& Mutex() { return mutex_; }
+  // The one lock of SANE's process-wide calls.
+  static std::mutex& Mutex();
 
  private:
   SaneLibrary() = default;
-  std::mutex mutex_;
 };
 
 struct Constraint {

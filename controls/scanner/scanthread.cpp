@@ -199,9 +199,12 @@ void CScanThread::ReportStatus(int32_t code) {
 }
 
 void CScanThread::EndScan() {
-  if (progress_) PostToMainThread(progress_);
+  // Let go of the call before the control can hear of the end and start
+  // the next scan.
+  auto progress = std::move(progress_);
   progress_.reset();
   scanFilter_.reset();
+  if (progress) PostToMainThread(std::move(progress));
 }
 
 void CScanThread::FinishPage() {
@@ -234,8 +237,8 @@ void CScanThread::FinishPage() {
   bool ok = !pageFailed_ && (!imageBegun_ || pagePicture_ != nullptr);
   std::string why = ok ? std::string() : "the scanner delivered no page";
   if (ok && pagePicture_ && !outputFile_.empty()) {
-    ok = Save(*pagePicture_, outputFile_);
-    if (!ok) why = pagePicture_->SaveError();
+      ok = Save(*pagePicture_, outputFile_);
+      if (!ok) why = pagePicture_->SaveError();
   }
 
   if (ok && pagePicture_ && progress_) {

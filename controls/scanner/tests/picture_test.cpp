@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +160,29 @@ TEST(Picture, AnEmptyPageIsNoSuccessAndLeavesTheFileAlone) {
   EXPECT_FALSE(p->SaveAsTIFF(path));
   EXPECT_FALSE(p->SaveAsBMP(path));
   EXPECT_EQ(ReadFile(path), "keep");
+}
+
+TEST(Picture, APageReplacesItsFileWholeOrNotAtAll) {
+  const std::string dir = MakeTempDir("replace");
+  const std::string path = dir + "/page.tif";
+  WriteFile(path, "old page");
+  ::chmod(path.c_str(), 0640);
+  auto p = CPicture::Blank(40, 30, 1, PictureKind::kGrey, 9);
+  ASSERT_TRUE(p->SaveAsTIFF(path));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+  EXPECT_TRUE(testing::ReadTiff(path).ok);
+  // Nothing is left beside it.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+  const std::string before = ReadFile(path);
+  zt::testing::WithoutWriteAccess(dir, [&] {
+    auto q = CPicture::Blank(40, 30, 1, PictureKind::kBilevel, 0);
+    EXPECT_FALSE(q->SaveAsTIFF(path));
+  });
+  EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST(Picture, BitmapFiles) {
