@@ -1,7 +1,9 @@
 # One library per folder, one test program per folder that has tests.
 #
 #   zt_library(<name> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-#   zt_tests(<name> SOURCES ... DEPS ...)
+#   zt_tests(<name> SOURCES ... DEPS ... [THREADED])
+#     THREADED: the program tests code that runs on several threads; CI
+#     runs it again under ThreadSanitizer.
 #   zt_benchmark(<name> SOURCES ... DEPS ...)
 #
 # Include paths are rooted at the top of the tree, so headers are included
@@ -19,7 +21,7 @@ function(zt_tests name)
   if(NOT ZT_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testmain GTest::gtest GTest::gmock)
   # Every test runs with its roots moved into the build tree, never $HOME.
@@ -27,6 +29,9 @@ function(zt_tests name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZT_TEST_ROOT=${CMAKE_BINARY_DIR}/test-roots/${name}"
     TIMEOUT 600)
+  if(ARG_THREADED)
+    set_tests_properties(${name} PROPERTIES LABELS threaded)
+  endif()
 endfunction()
 
 function(zt_benchmark name)

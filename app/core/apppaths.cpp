@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 
 #include <pwd.h>     // getpwuid_r
@@ -10,7 +11,7 @@
 
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/messagebox.h"  // ModalDialogDepth
+#include "app/core/application.h"  // ModalDialogDepth
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "platform/core/errors.h"
@@ -37,15 +38,16 @@ std::string Parent(const std::string& path) {
 void InitDefaultPaths() {
   AppPaths p;
   p.ProgramFolder = zt::roots::ProgramDir();
+  p.ProgramDataFolder = zt::roots::ProgramDataDir();
   p.ProgramFile = p.ProgramFolder + "/zandrel-tessaly";
   p.StartFolder = p.ProgramFolder;
   p.TempFolder = zt::roots::TempDir();
-  p.CommonFilesFolder = Parent(p.ProgramFolder) + "/Common Files/";
+  p.CommonFilesFolder = p.ProgramDataFolder + "/Common Files/";
   p.MyDocumentsFolder = zt::roots::DocumentsDir();
   p.UserAppDataFolder = Parent(zt::roots::DataDir());
   p.CommonDataFolder = zt::roots::CommonDataDir();
-  p.MasterSettingsFolder = p.ProgramFolder + "/Settings";
-  p.UserTemplateFolder = p.ProgramFolder + "/User Folder Template/";
+  p.MasterSettingsFolder = p.ProgramDataFolder + "/Settings";
+  p.UserTemplateFolder = p.ProgramDataFolder + "/User Folder Template/";
   p.SharedDocumentFolder = p.MyDocumentsFolder + "/Zandrel Educational Systems/Zandrel Tessaly";
   p.NewDocumentFolder = p.MyDocumentsFolder + "/Zandrel Tessaly";
   p.UsersRoot = p.NewDocumentFolder;
@@ -70,6 +72,13 @@ std::string UserGroup() { return SettingsKey("User"); }
 std::string NoTrailing(std::string path) {
   RemoveTrailingBackslash(path);
   return path;
+}
+
+// A folder of the "Installed" group that names an existing folder, else
+// the default; never written back.
+std::string InstalledFolder(const char* name, const std::string& fallback) {
+  const std::string configured = NoTrailing(GetRegistrySetting(Installed(), name, {}, true));
+  return !configured.empty() && DirExists(configured) ? configured : NoTrailing(fallback);
 }
 
 }  // namespace
@@ -97,16 +106,15 @@ void SetTempFolder() {
     app::Paths.TempFolder = NoTrailing(zt::roots::TempDir());
     if (!DirExists(app::Paths.TempFolder)) LexicalModule::ErrorReporter(false, "No Temp Path");
   } catch (...) {
+    zt::ReportCurrentException("SetTempFolder");
   }
 }
 
 std::string DefaultCommonFilesFolder() {
-  const std::string program = app::Paths.ProgramFolder;
-  const std::size_t slash = program.rfind('/');
-  const std::string folder =
-      (slash == std::string::npos ? std::string() : program.substr(0, slash + 1)) + "Common Files/";
-  SaveRegistrySetting(Installed(), "CommonFilesPath", folder);
-  return folder;
+  // Beside the master settings in the program's data, where the install
+  // put them.  Not stored: the folder rules find it at every start (see
+  // InstalledFolder).
+  return app::Paths.ProgramDataFolder + "/Common Files/";
 }
 
 void GetCommonFilesLoc() {
@@ -119,11 +127,14 @@ void GetCommonFilesLoc() {
         return;
       }
     }
-    LexicalModule::ErrorReporter(false, "GetCommonFilesLoc");
     folder = DefaultCommonFilesFolder();
     AddTrailingBackslash(folder);
+    // The program's own data is the normal place: only a folder that is
+    // missing there too is worth a report.
+    if (!DirExists(folder)) LexicalModule::ErrorReporter(false, "GetCommonFilesLoc");
     app::Paths.CommonFilesFolder = folder;
   } catch (...) {
+    zt::ReportCurrentException("GetCommonFilesLoc");
   }
 }
 
@@ -142,6 +153,12 @@ void SetFixedPaths() {
   GetCommonFilesLoc();
   // The documents folder comes first: the shared folder's default lies in it.
   zt::Guard("SetFixedPaths", [] {
+    // A new account may have neither its documents folder nor its data
+    // folder yet (a desktop session makes them, a bare login does not):
+    // they are made here, as the program keeps its files in them, so that
+    // a fresh account is not taken for a machine without separate accounts.
+    zt::roots::EnsureDir(zt::roots::DocumentsDir());
+    zt::roots::EnsureDir(zt::roots::DataDir());
     app::Paths.MyDocumentsFolder = NoTrailing(zt::roots::DocumentsDir());
     std::string folder, name;
     SplitPath(zt::roots::DataDir(), folder, name);
@@ -149,8 +166,10 @@ void SetFixedPaths() {
   });
   zt::Guard("SetFixedPaths", [] { InitMyDocPath(); });
   zt::Guard("SetFixedPaths", [] {
-    app::Paths.MasterSettingsFolder = NoTrailing(
-        GetRegistrySetting(Installed(), "SettingsPath", app::Paths.ProgramFolder + "/Settings"));
+    // The install folders are not written back: a program run from its
+    // build tree and an installed one share the machine settings, and a
+    // stored folder of the one would send the other to the wrong place.
+    app::Paths.MasterSettingsFolder = InstalledFolder("SettingsPath", app::Paths.ProgramDataFolder + "/Settings");
   });
   zt::Guard("SetFixedPaths", [] {
     app::Paths.CommonDataFolder = NoTrailing(
@@ -185,7 +204,7 @@ bool SetTraditionalDirectories() {
   if (zt::text::EqualsNoCase(p.NewDocumentFolder, p.SharedDocumentFolder)) return true;
   // Two document trees: the user chooses.  Without the window nothing can
   // be asked, and the account's own tree is kept.
-  if (!app::Windows.ShowWhichDir) {
+  if (!app::App().Windows().HasFolderChoice()) {
     LexicalModule::ErrorReporter(false, "SetTraditionalDirectories: no choice of folders");
     return true;
   }
@@ -193,7 +212,7 @@ bool SetTraditionalDirectories() {
   ++app::ModalDialogDepth;
   bool chosen = false;
   try {
-    chosen = app::Windows.ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
+    chosen = app::App().Windows().ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
   } catch (...) {
     --app::ModalDialogDepth;
     throw;
@@ -220,8 +239,11 @@ void SetupTraditionalPaths() {
     p.UserDataFolder.clear();
     p.DownloadFolder.clear();
     p.ProductDataFolder.clear();
-    p.SettingsFolder =
-        NoTrailing(GetRegistrySetting(Installed(), "SettingsPath", p.MasterSettingsFolder));
+    // The program users' own files: where the administrator put the
+    // settings, else beside the machine's shared data, which every account
+    // may write (the program's data is read-only once installed).
+    p.SettingsFolder = InstalledFolder("SettingsPath", p.CommonDataFolder + "/Settings");
+    zt::roots::EnsureDir(p.SettingsFolder);
   });
 }
 

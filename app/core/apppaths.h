@@ -12,6 +12,10 @@ namespace app {
 
 struct AppPaths {
   std::string ProgramFolder;
+  // What ships with the program (zt::roots::ProgramDataDir): the defaults
+  // of the master settings, the user folder template and the common files
+  // lie in it.  "" when it is missing.
+  std::string ProgramDataFolder;
   std::string ProgramFile;
   std::string StartFolder;
   std::string TempFolder;

@@ -2,7 +2,10 @@
 #include "app/core/errorlog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/messagehook.h"
 #include "platform/core/errors.h"
+#include "platform/core/roots.h"
 #include "platform/core/secrets.h"
 
 namespace app {
@@ -42,13 +46,40 @@ LogClockReading SystemReading() {
           local.tm_min,         local.tm_sec,     utc.tm_sec,    static_cast<int>(ms)};
 }
 
-bool AppendLine(const std::string& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+// Appends to a regular file only, never through a link another account
+// planted in the shared folder, and without waiting on a FIFO.  A log made
+// here may be appended to by every account of the machine (the folder is
+// shared, its sticky bit keeps others from removing it).
+bool AppendTo(const std::string& path, const std::string& line) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                0666);
+    if (fd >= 0) ::fchmod(fd, 0666);
+    // Another program made it first: append to theirs.
+    else if (errno == EEXIST)
+      fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  }
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
   // One write of the whole line: lines of several programs never interleave.
   const ssize_t n = ::write(fd, line.data(), line.size());
   ::close(fd);
   return n == static_cast<ssize_t>(line.size());
+}
+
+// The shared log, else (a file that is not a plain file, or one this
+// account may not append to) the account's own log, so no line is lost.
+bool AppendLine(const std::string& path, const std::string& line) {
+  if (AppendTo(path, line)) return true;
+  const std::string own = zt::roots::DataDir() + "/ZTessaly.log";
+  if (own == path) return false;
+  zt::roots::EnsureDir(zt::roots::DataDir());
+  return AppendTo(own, line);
 }
 
 }  // namespace
@@ -112,6 +143,7 @@ void WriteReport(bool condition, std::string_view text) {
            app::FormatErrorPart(number, pending.description);
     OCR::WriteLogLine(line);
   } catch (...) {
+    // Inside the reporter: a failure here cannot be reported again.
   }
   try {
     if (number == zt::errnum::kComponentMissing || app::DebugMessagesOn) {
@@ -120,6 +152,7 @@ void WriteReport(bool condition, std::string_view text) {
       app::ShowReportBox(zt::secrets::Redact(line));
     }
   } catch (...) {
+    // Inside the reporter: a box that cannot be shown cannot be reported again.
   }
   app::tReportInProgress = false;
 }

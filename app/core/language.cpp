@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/language.h"
 
 #include <cstdlib>
@@ -13,7 +14,6 @@
 namespace app {
 LanguageVoiceChoiceTable LanguageVoiceChoice;
 SpeakerLanguageTable SpeakerLanguageList;
-LanguageServices LanguageHooks;
 }  // namespace app
 
 namespace Language {
@@ -135,7 +135,7 @@ std::string LangDisplayToName(const std::string& name) { return name; }
 
 void BuildAvailableVocalonLangList() {
   zt::Guard("BuildAvailableVocalonLangList()", [] {
-    const auto& h = app::LanguageHooks;
+    const auto& h = app::App().languages;
     if (!h.GetVoiceCount || !h.VoiceLanguage) return;
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
@@ -178,7 +178,7 @@ bool SpeakerLangOnList(const std::string& name) {
 
 bool SomeVoiceAvailable(int32_t id) {
   return zt::GuardValue("SomeVoiceAvailable()", false, [&] {
-    const auto& h = app::LanguageHooks;
+    const auto& h = app::App().languages;
     if (!h.GetVoiceCount || !h.VoiceLanguage) return false;
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
@@ -192,7 +192,7 @@ int16_t GetLanguageVoice(int32_t id) {
   if (const auto* slot = Slot(id)) return slot->voice;
   const std::string speaker = SpeechValue(id, "ReadingVoice", std::string());
   const std::string maker = SpeechValue(id, "VoiceManufacturer", std::string());
-  const auto& find = app::LanguageHooks.FindVoiceIndex;
+  const auto& find = app::App().languages.FindVoiceIndex;
   return find ? find(id, speaker, maker) : 0;
 }
 
@@ -205,8 +205,8 @@ void SetLanguageVoice(int32_t id, int16_t voice) {
   auto* slot = Slot(id);
   if (!slot) return;
   slot->voice = voice;
-  if (LangIsEnglish(id) && app::LanguageHooks.SetDefaultVoice)
-    app::LanguageHooks.SetDefaultVoice(voice);
+  if (LangIsEnglish(id) && app::App().languages.SetDefaultVoice)
+    app::App().languages.SetDefaultVoice(voice);
 }
 
 void SetLanguageSpeed(int32_t id, int32_t speed) {
@@ -215,7 +215,7 @@ void SetLanguageSpeed(int32_t id, int32_t speed) {
 
 void ShowLanguageStatus() {
   zt::Guard("ShowLanguageStatus()", [] {
-    const auto& h = app::LanguageHooks;
+    const auto& h = app::App().languages;
     if (!h.SetStatusText) return;
     std::string msg = "Reading Language is %% and Scanning Language is %%.";
     const std::string reading =

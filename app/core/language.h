@@ -34,21 +34,6 @@ struct SpeakerLanguageTable {
 };
 extern SpeakerLanguageTable SpeakerLanguageList;
 
-// What the language procedures need of the speech and view subsystems.
-struct LanguageServices {
-  std::function<int16_t()> GetVoiceCount;
-  // Language identifier of voice n (from 1).
-  std::function<int32_t(int16_t)> VoiceLanguage;
-  // The voice the speech subsystem picks for a language from a saved
-  // speaker name and manufacturer.
-  std::function<int16_t(int32_t, const std::string&, const std::string&)> FindVoiceIndex;
-  // The English voice also becomes the program's default voice.
-  std::function<void(int16_t)> SetDefaultVoice;
-  std::function<void(const std::string&)> SetStatusText;
-  std::function<int32_t()> ReadingLanguage;
-  std::function<std::string()> ScanLanguageName;
-};
-extern LanguageServices LanguageHooks;
 
 }  // namespace app
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/messagebox.h"  // ModalDialogDepth
+#include "app/core/application.h"  // ModalDialogDepth
 #include "app/core/messagehook.h"
 #include "app/core/networkprefs.h"
 #include "app/core/registrysettings.h"
@@ -34,8 +35,7 @@ bool UserUnderneathWinUser() {
 void LogOutEvents() {
   if (app::CurrentUserName.empty()) return;
   UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-  if (app::UserHooks.LogServerEvent)
-    app::UserHooks.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
+  if (const auto& log = app::App().users.LogServerEvent) log(kUsageLoggedOut, app::CurrentUserName);
 }
 
 bool TakeName(const std::string& name) {
@@ -46,7 +46,7 @@ bool TakeName(const std::string& name) {
 
 // The network part of the log-on; true when it decided the result.
 bool NetworkLogon(const std::string& previousUser, bool& result) {
-  auto& h = app::UserHooks;
+  auto& h = app::App().users;
   if (!previousUser.empty()) {
     if (h.FreeNetworkUserNames) h.FreeNetworkUserNames();
     if (h.GetNetworkUserList) h.GetNetworkUserList();
@@ -102,7 +102,7 @@ bool LocalLogon(bool changeUser) {
       LogOutEvents();
       return TakeName(automatic);
     }
-    if (app::Windows.HideUserNameWindow) app::Windows.HideUserNameWindow();
+    app::App().Windows().HideUserNameWindow();
     if (!AskIfAddNewUser(automatic)) return false;
     if (!AddNewUserFolder(automatic, true)) {
       app::ShowCoreMessage("Cannot find or create document folder for user \"" + automatic +
@@ -113,18 +113,19 @@ bool LocalLogon(bool changeUser) {
     LogOutEvents();
     return TakeName(automatic);
   }
-  if (app::Windows.ShowUserNameWindow) {
+  app::StartupWindows& windows = app::App().Windows();
+  if (windows.HasUserNameWindow()) {
     app::UserNameCancelled = true;
     ++app::ModalDialogDepth;
     try {
-      app::Windows.ShowUserNameWindow();
+      windows.ShowUserNameWindow();
     } catch (...) {
       --app::ModalDialogDepth;
       throw;
     }
     --app::ModalDialogDepth;
   }
-  if (!app::Windows.ShowUserNameWindow || app::UserNameCancelled ||
+  if (!windows.HasUserNameWindow() || app::UserNameCancelled ||
       app::CandidateUserName.empty() ||
       text::EqualsNoCase(app::CandidateUserName, app::CurrentUserName)) {
     app::CandidateUserName.clear();
@@ -154,9 +155,8 @@ bool ChangeUserAllowed() {
 
 void CheckDisplaySettings() {
   try {
-    if (!app::Windows.DisplayInfo) return;
     int width = 1024, colours = 0;
-    app::Windows.DisplayInfo(width, colours);
+    if (!app::App().Windows().DisplayInfo(width, colours)) return;
     const bool narrow = width < 1024;
     const bool few = colours > 0 && colours <= 256;
     if (!narrow && !few) return;
@@ -174,6 +174,7 @@ void CheckDisplaySettings() {
             "Settings tab on the Display Control Panel.";
     app::ShowCoreMessage(text, app::kMbOk | app::kMbExclamation);
   } catch (...) {
+    zt::ReportCurrentException("CheckDisplaySettings");
   }
 }
 

@@ -1,41 +1,20 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/messagehook.h"
 
-#include <mutex>
-
 #include "app/core/errorlog.h"
 
 namespace app {
-namespace {
-std::mutex gMutex;
-MessageBoxHook gHook;
-}  // namespace
-
-void SetMessageBoxHook(MessageBoxHook hook) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  gHook = std::move(hook);
-}
 
 int ShowCoreMessage(const std::string& text, int style) {
-  MessageBoxHook hook;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    hook = gHook;
-  }
-  if (!hook) {
+  if (!zt::GetNoticeSink()) {
     OCR::WriteLogLine("Message: " + text);
-    return 1;
+    return zt::mb::kAnswerOk;
   }
-  return hook(text, style);
+  return zt::ShowNotice(text, style);
 }
 
 void ShowReportBox(const std::string& line) {
-  MessageBoxHook hook;
-  {
-    std::lock_guard<std::mutex> lock(gMutex);
-    hook = gHook;
-  }
-  if (hook) hook(line, kMbOk | kMbInformation);
+  if (zt::GetNoticeSink()) zt::ShowNotice(line, kMbOk | kMbInformation);
 }
 
 }  // namespace app

@@ -2,32 +2,32 @@
 #ifndef APP_CORE_MESSAGEHOOK_H
 #define APP_CORE_MESSAGEHOOK_H
 
-// The core's road to the program message box (varModule.ZNDLBox), which
-// lives above it: the message box installs itself here.  Without one,
-// messages go to the program log only.
+// The core's messages to the user go by the program's one road for
+// notices (platform/core/notices.h): the program's message box, which the
+// main window's code installs, shows them on the UI thread.  Without one,
+// they go to the program log only.
 
-#include <functional>
 #include <string>
+
+#include "platform/core/notices.h"
 
 namespace app {
 
 // Styles as the message box takes them: buttons plus icon.
-inline constexpr int kMbOk = 0;
-inline constexpr int kMbYesNoCancel = 3;
-inline constexpr int kMbYesNo = 4;
-inline constexpr int kMbCritical = 16;
-inline constexpr int kMbQuestion = 32;
-inline constexpr int kMbExclamation = 48;
-inline constexpr int kMbInformation = 64;
+inline constexpr int kMbOk = zt::mb::kOk;
+inline constexpr int kMbYesNoCancel = zt::mb::kYesNoCancel;
+inline constexpr int kMbYesNo = zt::mb::kYesNo;
+inline constexpr int kMbCritical = zt::mb::kCritical;
+inline constexpr int kMbQuestion = zt::mb::kQuestion;
+inline constexpr int kMbExclamation = zt::mb::kExclamation;
+inline constexpr int kMbInformation = zt::mb::kInformation;
 
-// Answers: 1 OK, 2 Cancel, 6 Yes, 7 No.
-using MessageBoxHook = std::function<int(const std::string& text, int style)>;
-void SetMessageBoxHook(MessageBoxHook hook);
-// Shows text; returns the answer, or 1 when no message box is installed.
+// Shows text; returns the answer (1 OK, 2 Cancel, 6 Yes, 7 No), 1 when no
+// message box is installed, 0 when asked off the UI thread (the box shows
+// there later).
 int ShowCoreMessage(const std::string& text, int style);
-// The reporter's box: the line with the default prompt, OK and the
-// information icon; nothing when no message box is installed (the line is
-// in the log already).
+// The reporter's box: the line with OK and the information icon; nothing
+// when no message box is installed (the line is in the log already).
 void ShowReportBox(const std::string& line);
 
 }  // namespace app

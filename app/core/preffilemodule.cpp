@@ -15,6 +15,7 @@
 #include "app/core/networkprefs.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
 #include "platform/core/text.h"
 
@@ -45,13 +46,17 @@ void ClearReadOnly(const std::string& path) {
   }
 }
 
-// Copies source over target through a temporary file, so that a target
-// that exists is never left half-written.
+// Copies source over target, so that a target that exists is never left
+// half-written.  The user's copy is the user's to change, whatever the
+// master's mode.
 void CopyReplacing(const std::string& source, const std::string& target) {
-  const std::string tmp = target + ".copying";
-  fs::copy_file(source, tmp, fs::copy_options::overwrite_existing);
-  fs::permissions(tmp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-  fs::rename(tmp, target);
+  int err = 0;
+  if (!zt::files::CopyFile(source, target, &err)) {
+    zt::Raise(zt::errnum::kPathFileAccess, "The file " + source + " cannot be copied to " +
+                                               target + ": " + zt::files::ErrorText(err));
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::chmod(target.c_str(), (st.st_mode & 07777) | 0600);
 }
 
 std::string Folder(const std::string& f, const char* name) { return f + "/" + name; }
@@ -158,7 +163,9 @@ bool AddNew(std::string_view userName, bool local) {
     const app::AppPaths& p = app::Paths;
     std::string source;
     if (app::SharedFolderLayout) {
+      // A master the administrator put among the users' files comes first.
       source = Folder(p.SettingsFolder, name);
+      if (!FileExists(source)) source = Folder(p.MasterSettingsFolder, name);
     } else {
       const std::string migrated =
           p.SettingsFolder + "/" + zt::text::UCase(userName) + name;
@@ -179,7 +186,7 @@ bool AddNew(std::string_view userName, bool local) {
         return false;
       }
     }
-    if (!app::SharedFolderLayout) zt::roots::EnsureDir(p.SettingsFolder);
+    zt::roots::EnsureDir(p.SettingsFolder);
     CopyReplacing(source, target);
     if (FileExists(target)) return true;
     if (!local && !gPrefMessageShown.exchange(true)) {

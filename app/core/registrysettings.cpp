@@ -69,6 +69,7 @@ bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueNa
     reg.CreateKey(reg.MachineRoot(), keyPath).SetValue(valueName, text);
     return true;
   } catch (...) {
+    // The quiet form: the caller is told by the result, and nothing is logged.
     return false;
   }
 }
@@ -81,6 +82,7 @@ bool IsRestrictedUser() {
     key.DeleteValue("RestrictedUser");
     return false;
   } catch (...) {
+    // A write that fails is the answer: this user may not write the machine settings.
     return true;
   }
 }

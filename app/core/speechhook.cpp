@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/speechhook.h"
 
 namespace app {
@@ -7,12 +8,8 @@ bool SpeakMessagesOn = false;
 bool SpeakButtonsOn = false;
 bool ReadingAloud = false;
 
-namespace {
-SpeechSink* gSink = nullptr;
-}
-
-void SetSpeechSink(SpeechSink* sink) { gSink = sink; }
-SpeechSink* GetSpeechSink() { return gSink; }
+void SetSpeechSink(SpeechSink* sink) { App().speech = sink; }
+SpeechSink* GetSpeechSink() { return App().speech; }
 
 }  // namespace app
 

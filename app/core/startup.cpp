@@ -1,15 +1,22 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/startup.h"
 
 #include <unistd.h>  // getcwd, readlink
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
 #include "app/core/language.h"
+#include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
@@ -19,12 +26,13 @@
 #include "platform/core/text.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
+#include "zt/version.h"
 
 namespace {
-constexpr int kMajor = 1, kMinor = 0, kRevision = 0;
+constexpr int kMajor = ZT_VERSION_MAJOR, kMinor = ZT_VERSION_MINOR, kRevision = ZT_VERSION_PATCH;
 // The build's date and time and its four-part version, whose last part is
 // the release kind (0 internal, 1 alpha, 2 beta, 3 release).
-constexpr const char* kBuildText = "2026/12/15 00:00:00 1.0.0.0";
+constexpr const char* kBuildText = ZT_BUILD_TEXT;
 }  // namespace
 
 namespace app {
@@ -156,8 +164,10 @@ void ReadStartSettings() {
   app::DebugMessagesOn = BoolSetting(user, "DebugMessagesOn", false);
   app::SuppressUserNameList = BoolSetting(user, "SuppressUserNameList", false);
   app::CopyUserFolderTemplateOn = BoolSetting(user, "CopyUserFolderTemplate", true);
+  // Not written back, as the other install folders (apppaths.cpp).
   std::string tmpl = GetRegistrySetting(SettingsKey("Installed"), "UserFolderTemplate",
-                                        app::Paths.ProgramFolder + "/User Folder Template/");
+                                        app::Paths.ProgramDataFolder + "/User Folder Template/",
+                                        true);
   AddTrailingBackslash(tmpl);
   app::Paths.UserTemplateFolder = tmpl;
 }
@@ -204,24 +214,33 @@ void ApplyPiece(const std::string& piece) {
   }
 }
 
-void SetHandOverKey(const char* key, const std::string& value) {
-  try {
-    RegistryControl& reg = RegistryControl::Instance();
-    reg.CreateKey(reg.CurrentUserRoot(), key).SetValue("", value);
-  } catch (...) {
-    // The second instance ends in any case.
-  }
+// Each later instance writes its request under a name of its own, which
+// sorts by the time it was made, so that requests of several instances
+// queue up instead of overwriting one another.
+std::string RequestName() {
+  static std::atomic<unsigned> serial{0};
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx-%08x-%04x", static_cast<unsigned long long>(ms),
+                static_cast<unsigned>(::getpid()), serial++ & 0xFFFFu);
+  return name;
 }
 
-std::string TakeHandOverKey(const char* key) {
-  return zt::GuardValue("fileTimer", std::string(), [&] {
+void SetHandOverKey(const char* key, const std::string& name, const std::string& value) {
+  // The second instance ends in any case; a request that cannot be written
+  // is reported.
+  zt::Guard("HandOverKeys", [&] {
     RegistryControl& reg = RegistryControl::Instance();
-    auto k = reg.CreateKey(reg.CurrentUserRoot(), key);
-    const std::string value = k.Value("");
-    // Emptied only while it still holds what was read, so that a request
-    // written meanwhile waits for the next poll.
-    if (!value.empty() && k.Value("") == value) k.SetValue("", "");
-    return value;
+    reg.CreateKey(reg.CurrentUserRoot(), key).SetValue(name, value);
+  });
+}
+
+std::vector<std::pair<std::string, std::string>> TakeHandOverKey(const char* key) {
+  return zt::GuardValue("fileTimer", std::vector<std::pair<std::string, std::string>>(), [&] {
+    RegistryControl& reg = RegistryControl::Instance();
+    return reg.CreateKey(reg.CurrentUserRoot(), key).TakeValues();
   });
 }
 
@@ -232,39 +251,92 @@ std::string GetSwitchValue(const std::string& piece) {
   return p == std::string::npos ? std::string() : text::Trim(piece.substr(p + 1));
 }
 
-void ParseCommandLine() {
+std::string CommandLineHelp() {
+  return "Usage: zandrel-tessaly [switches] [file]\n"
+         "  file             the document to open\n"
+         "  -in FILE         the document to open\n"
+         "  -out FILE        where a command-line conversion writes\n"
+         "  -stat FILE       where a command-line conversion writes its statistics\n"
+         "  -user NAME       log on as this program user\n"
+         "  -x               end after the command-line steps\n"
+         "  -d               delete the document after opening it\n"
+         "  -2page           start in two-page view\n"
+         "  -rotate0         do not turn scanned pages\n"
+         "  -autorotate      turn scanned pages upright\n"
+         "  -despeckle, -nodespeckle, -deskew, -nodeskew\n"
+         "                   clean-up of scanned pages for this run\n"
+         "  -install         write the machine's default settings and end\n"
+         "  --help           show this text and end\n";
+}
+
+std::vector<std::string> CommandLinePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (int16_t n = 1; n < INT16_MAX; ++n) {
+    std::string piece = LexicalModule::CmdLinePiece(text, n);
+    if (piece.empty()) break;
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+void ParseCommandLine() { ParseCommandLineArguments(CommandLinePieces(app::CommandLineText)); }
+
+void ParseCommandLineArguments(const std::vector<std::string>& args) {
   auto& o = app::CommandLine;
   const bool twoPage = o.TwoPageStart, browser = o.BrowserStart;
   o = app::CommandLineOptions{};
   o.TwoPageStart = twoPage;
   o.BrowserStart = browser;
-  if (app::CommandLineText.empty()) return;
-  for (int16_t n = 1; n < INT16_MAX; ++n) {
-    const std::string piece = LexicalModule::CmdLinePiece(app::CommandLineText, n);
-    if (piece.empty()) break;
-    ApplyPiece(piece);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.empty()) continue;
+    if (arg[0] != '-') {
+      // A file name is taken whole, whatever it holds (" -x" included).
+      o.InFile = arg;
+      continue;
+    }
+    // A switch with a value takes the next argument when the value is not
+    // in its own ("-in file" given as two arguments).
+    const bool takesValue = text::StartsWithNoCase(arg, "-in") && !text::StartsWithNoCase(arg, "-install");
+    const bool valueSwitch = takesValue || text::StartsWithNoCase(arg, "-out") ||
+                             text::StartsWithNoCase(arg, "-stat") ||
+                             text::StartsWithNoCase(arg, "-user");
+    if (valueSwitch && GetSwitchValue(arg).empty() && i + 1 < args.size()) {
+      ApplyPiece(arg + " " + args[++i]);
+    } else {
+      ApplyPiece(arg);
+    }
   }
 }
 
 void HandOverKeys() {
   const auto& o = app::CommandLine;
+  const std::string name = RequestName();
   if (!o.InFile.empty()) {
     // The running instance has its own current folder: a relative name is
     // handed over as the path it names here.
     std::string file = o.InFile;
     if (file[0] != '/' && !app::Paths.StartFolder.empty())
       file = app::Paths.StartFolder + "/" + file;
-    SetHandOverKey(app::kHandOverFileKey, file);
+    SetHandOverKey(app::kHandOverFileKey, name, file);
   }
-  if (o.BrowserStart) SetHandOverKey(app::kHandOverCommandKey, "-firefox");
+  if (o.BrowserStart) SetHandOverKey(app::kHandOverCommandKey, name, "-firefox");
   app::AppTitle = "Duplicate Instance " + app::AppProductName;
 }
 
-app::HandOverRequest ReadAndClearHandOverKeys() {
-  app::HandOverRequest r;
-  r.file = TakeHandOverKey(app::kHandOverFileKey);
-  r.commandLine = TakeHandOverKey(app::kHandOverCommandKey);
-  return r;
+std::vector<app::HandOverRequest> TakeHandOverRequests() {
+  // One instance's file and command line share a name; the names give the
+  // order in which the instances asked.
+  std::map<std::string, app::HandOverRequest> byName;
+  for (auto& [name, value] : TakeHandOverKey(app::kHandOverFileKey)) {
+    if (!value.empty()) byName[name].file = std::move(value);
+  }
+  for (auto& [name, value] : TakeHandOverKey(app::kHandOverCommandKey)) {
+    if (!value.empty()) byName[name].commandLine = std::move(value);
+  }
+  std::vector<app::HandOverRequest> requests;
+  for (auto& [name, r] : byName) requests.push_back(std::move(r));
+  return requests;
 }
 
 void InitInterfaceLanguage() {
@@ -298,16 +370,17 @@ void BuildVersionStrings() {
         SettingsKey("Installed"), "PatchLevelVer" + app::MajorVersionText, {}, true);
     if (!patch.empty()) app::BuildDetailsText += " " + patch;
   } catch (...) {
+    zt::ReportCurrentException("BuildVersionStrings");
   }
 }
 
 bool LogonSplashAndStart() {
   return zt::GuardValue("LogonSplashAndStart", false, [] {
-    auto& w = app::Windows;
+    app::StartupWindows& w = app::App().Windows();
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
-      if (w.LoadMainFrame) w.LoadMainFrame();
-      if (w.DoNextCommandLineOperation) w.DoNextCommandLineOperation();
+      w.LoadMainFrame();
+      w.DoNextCommandLineOperation();
       app::DeleteFileQuietly(PrefFileModule::FindPrefFile());
       app::Outcome = app::StartupOutcome::kInstallRun;
       return false;
@@ -317,31 +390,47 @@ bool LogonSplashAndStart() {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
+    // The user's preference file is made sure of at log-on: made from the
+    // master when this is the user's first start.
+    PrefFileModule::FindPrefFile();
     OCR::WriteLogLine("Date: " + ShortDate() + " " + app::VersionDisplayText + " " +
                       app::BuildDetailsText + " " + app::CommandLineText);
-    if (w.ShowSplash) w.ShowSplash();
+    w.ShowSplash();
     if (!text::EqualsNoCase(app::CommandLineText, "-ie")) {
-      if (w.ShowMainFrame) w.ShowMainFrame();
-      if (w.UnloadSplash) w.UnloadSplash();
+      w.ShowMainFrame();
+      w.UnloadSplash();
     } else {
-      if (w.UnloadSplash) w.UnloadSplash();
+      w.UnloadSplash();
       app::CommandLineText.clear();
     }
     return true;
   });
 }
 
-int Main(const std::string& commandLineText) {
+int Main(const std::string& commandLineText) { return Main(CommandLinePieces(commandLineText)); }
+
+int Main(const std::vector<std::string>& args) {
+  std::string commandLineText;
+  for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
   auto step = [](auto&& body) { zt::Guard("Main", body); };
   step([] { app::ResetProgramLog(); });
   step([] { app::InitDefaultPaths(); });
   step([] { SetIdentity(); });
   step([] { SetTempFolder(); });
+  if (app::Paths.ProgramDataFolder.empty()) {
+    std::string looked;
+    for (const std::string& dir : zt::roots::ProgramDataCandidates()) looked += "\n" + dir;
+    app::ShowCoreMessage("Zandrel Tessaly cannot find its program data (the folder with its "
+                         "master settings).  It looked in:" + looked,
+                         app::kMbOk | app::kMbCritical);
+    app::Outcome = app::StartupOutcome::kNoProgramData;
+    return 1;
+  }
   step([] { SetLocale(); });
   step([&] {
     app::CommandLineText = commandLineText;
-    ParseCommandLine();
+    ParseCommandLineArguments(args);
   });
   if (!app::AcquireInstanceLock()) {
     HandOverKeys();
@@ -367,13 +456,13 @@ int Main(const std::string& commandLineText) {
   }
   step([] { BuildVersionStrings(); });
   step([] {
-    if (!app::CommandLine.InstallRun && app::UserHooks.InitNetwork)
-      app::UserHooks.InitNetwork(false, false);
+    const auto& init = app::App().users.InitNetwork;
+    if (!app::CommandLine.InstallRun && init) init(false, false);
   });
   step([] { CleanUpPatches(); });
   if (LogonSplashAndStart()) {
     app::Outcome = app::StartupOutcome::kRunning;
-    return app::Windows.RunMainLoop ? app::Windows.RunMainLoop() : 0;
+    return app::App().Windows().RunMainLoop();
   }
   if (app::Outcome == app::StartupOutcome::kNotStarted)
     app::Outcome = app::StartupOutcome::kLogonRefused;

@@ -9,10 +9,11 @@
 // Only one instance runs per user: the first holds a lock file in the
 // user's settings folder for as long as it lives.  A second start writes
 // its request into the hand-over keys under the current user's registry
-// root and ends; the running instance polls them (ReadAndClearHandOverKeys).
+// root and ends; the running instance polls them (TakeHandOverRequests).
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -43,6 +44,7 @@ enum class StartupOutcome {
   kFolderRefused,  // the choice of document folder was cancelled
   kLogonRefused,   // no program user logged on
   kInstallRun,     // the install run has written its defaults
+  kNoProgramData,  // what ships with the program is missing
 };
 extern StartupOutcome Outcome;
 
@@ -75,16 +77,27 @@ std::string CmdLinePiece(const std::string& text, int16_t n);
 
 namespace varModule {
 
-// The program's entry: returns the exit code.
+// The program's entry: returns the exit code.  The arguments as the system
+// hands them over, one by one; the single-text form is split into pieces
+// at every blank followed by a minus sign, as a command line written as
+// one text (a hand-over, a shortcut) is.
+int Main(const std::vector<std::string>& args);
 int Main(const std::string& commandLineText);
-// Fills app::CommandLine from app::CommandLineText.
+// Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
+// Fills app::CommandLine from separate arguments: an argument that does
+// not start with a minus sign is a file name, taken whole; a switch that
+// needs a value and has none takes the next argument.
+void ParseCommandLineArguments(const std::vector<std::string>& args);
+// The switches, one per line, for --help.
+std::string CommandLineHelp();
 // The text after the first blank or colon of a piece, trimmed.
 std::string GetSwitchValue(const std::string& piece);
 // Writes the hand-over keys of this start for the running instance.
 void HandOverKeys();
-// Reads both hand-over keys and empties them (the running instance's poll).
-app::HandOverRequest ReadAndClearHandOverKeys();
+// Takes the requests of the later instances, oldest first, each once (the
+// running instance's poll).
+std::vector<app::HandOverRequest> TakeHandOverRequests();
 bool LogonSplashAndStart();
 void BuildVersionStrings();
 void InitInterfaceLanguage();

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/application.h"
 #include "app/core/usagelog.h"
 
 #include <filesystem>
@@ -13,13 +14,13 @@
 #include "app/core/usagelogrecords.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace app {
 bool LogEvents = false;
 int LogMaxDays = 5;
 bool ProgramClosing = false;
-UsageLogServices UsageLogHooks;
 }  // namespace app
 
 namespace UserLog {
@@ -33,7 +34,8 @@ constexpr const char* kBase = "UserLog";
 constexpr const char* kExt = ".log";
 
 std::tm Now() {
-  const std::time_t t = app::UsageLogHooks.Now ? app::UsageLogHooks.Now() : std::time(nullptr);
+  const auto& now = app::App().usageLog.Now;
+  const std::time_t t = now ? now() : std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
   return local;
@@ -57,9 +59,19 @@ void Append(const std::string& path, const std::string& line) {
 }
 
 void CopyOver(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (ec) zt::Raise(zt::errnum::kPathFileAccess, "The file " + from + " cannot be copied to " + to);
+  int err = 0;
+  if (!zt::files::CopyFile(from, to, &err)) {
+    zt::Raise(zt::errnum::kPathFileAccess, "The file " + from + " cannot be copied to " + to +
+                                               ": " + zt::files::ErrorText(err));
+  }
+}
+
+void WriteWhole(const std::string& path, const std::string& bytes) {
+  int err = 0;
+  if (zt::files::ReplaceFile(path, bytes, &err) != zt::files::ReplaceResult::kOk) {
+    zt::Raise(zt::errnum::kPathFileAccess,
+              "The usage log " + path + " cannot be written: " + zt::files::ErrorText(err));
+  }
 }
 
 bool FileIsEmptyOrMissing(const std::string& path) {
@@ -135,11 +147,7 @@ void logUserEventError(int16_t code, const std::string& text1, const std::string
 
 bool writeLogHeader(const std::string& path) {
   return zt::GuardValue("writeLogHeader", false, [&] {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << HeaderLine(2);
-    out.flush();
-    if (!out)
-      zt::Raise(zt::errnum::kPathFileAccess, "The usage log " + path + " cannot be written");
+    WriteWhole(path, HeaderLine(2));
     return true;
   });
 }
@@ -173,8 +181,7 @@ int16_t checkLogVersion(const std::string& folder, const std::string& base,
 
 bool version1To2(const std::string& oldPath, const std::string& newPath) {
   return zt::GuardValue("version1To2Error", false, [&] {
-    std::ofstream out(newPath, std::ios::binary | std::ios::trunc);
-    out << HeaderLine(2);
+    std::string out = HeaderLine(2);
     Reader r(oldPath);
     std::vector<Field> f;
     std::string line, t1, t2;
@@ -182,11 +189,9 @@ bool version1To2(const std::string& oldPath, const std::string& newPath) {
       if (f.size() < 3 || f[0].kind != Field::kDate || f[1].kind != Field::kNumber) continue;
       const int code = static_cast<int>(f[1].number);
       if (!SplitVersion1(code, f[2].text, t1, t2)) continue;
-      out << EventLine(f[0].date, code, t1, t2);
+      out += EventLine(f[0].date, code, t1, t2);
     }
-    out.flush();
-    if (!out)
-      zt::Raise(zt::errnum::kPathFileAccess, "The usage log " + newPath + " cannot be written");
+    WriteWhole(newPath, out);
     return true;
   });
 }

@@ -27,17 +27,6 @@ extern int LogMaxDays;
 // Set while the main frame closes: nothing is logged any more.
 extern bool ProgramClosing;
 
-// What the reports need of the document windows and the status bar.
-struct UsageLogServices {
-  // Shows the HTML file read-only in a new document window captioned as
-  // given; true when shown.
-  std::function<bool(const std::string& path, const std::string& caption)> OpenResultWindow;
-  std::function<void(const std::string&)> SetStatusText;
-  std::function<void()> ClearStatusText;
-  // The time of an event; empty: the system clock.
-  std::function<std::time_t()> Now;
-};
-extern UsageLogServices UsageLogHooks;
 
 }  // namespace app
 

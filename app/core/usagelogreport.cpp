@@ -6,11 +6,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/messagehook.h"
 #include "app/core/usagelog.h"
 #include "app/core/usagelogrecords.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace UserLog {
@@ -168,13 +170,12 @@ void CloseDay(std::ostringstream& out, const std::tm& day, std::array<Category, 
 
 bool ShowReport(const std::string& html, const std::string& caption, const char* errorName) {
   return zt::GuardValue(errorName, false, [&] {
-    const auto& hooks = app::UsageLogHooks;
+    const auto& hooks = app::App().usageLog;
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << html;
-      out.flush();
-      if (!out) zt::Raise(zt::errnum::kPathFileAccess, "The report " + path + " cannot be written");
+    int err = 0;
+    if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {
+      zt::Raise(zt::errnum::kPathFileAccess,
+                "The report " + path + " cannot be written: " + zt::files::ErrorText(err));
     }
     const bool shown = hooks.OpenResultWindow && hooks.OpenResultWindow(path, caption);
     if (hooks.ClearStatusText) hooks.ClearStatusText();
@@ -189,8 +190,8 @@ bool PrepareReport() {
     return false;
   }
   checkLogVersion(app::Paths.UserDataFolder, "UserLog", ".log");
-  if (app::UsageLogHooks.SetStatusText)
-    app::UsageLogHooks.SetStatusText("Opening log, please wait...");
+  if (app::App().usageLog.SetStatusText)
+    app::App().usageLog.SetStatusText("Opening log, please wait...");
   return true;
 }
 

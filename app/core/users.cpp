@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Program users' names and folders.
+#include "app/core/application.h"
 #include "app/core/users.h"
 
 #include <filesystem>
@@ -22,8 +23,6 @@ std::string CandidateUserName;
 bool UserNameCancelled = false;
 bool SuppressUserNameList = false;
 bool CopyUserFolderTemplateOn = true;
-StartupWindows Windows;
-UserServices UserHooks;
 }  // namespace app
 
 namespace varModule {
@@ -79,8 +78,8 @@ std::vector<std::string> GetUserNameList() {
   app::UserFolderCount = 0;
   const bool network = NetworkModule::IsConnectedToServer();
   zt::Guard("GetUserNameList", [&] {
-    if (network && app::UserHooks.LoadNetworkUserNames)
-      names = app::UserHooks.LoadNetworkUserNames();
+    if (network && app::App().users.LoadNetworkUserNames)
+      names = app::App().users.LoadNetworkUserNames();
     if (!network && !app::SharedFolderLayout && !app::WindowsUserName.empty() &&
         !app::SuppressUserNameList) {
       names.push_back(app::WindowsUserName);
@@ -155,7 +154,7 @@ bool UserFolderExists(const std::string& userName) {
 }
 
 void SetUserDocumentFolder(const std::string& folder) {
-  if (app::UserHooks.UnloadWordPrediction) app::UserHooks.UnloadWordPrediction();
+  if (const auto& unload = app::App().users.UnloadWordPrediction) unload();
   app::Paths.UserDocumentFolder = folder;
   app::Paths.DownloadFolder = folder + "/Download";
 }

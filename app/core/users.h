@@ -2,11 +2,9 @@
 #ifndef APP_CORE_USERS_H
 #define APP_CORE_USERS_H
 
-// The program users: log-on, the user names and their folders, and the
-// windows of start-up, which live above the core and install themselves
-// here (StartupWindows).
+// The program users: log-on, the user names and their folders.  The
+// windows of start-up live above the core, behind app::App().Windows().
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,53 +21,6 @@ extern bool UserNameCancelled;
 // new user folders get a copy of the template.
 extern bool SuppressUserNameList;
 extern bool CopyUserFolderTemplateOn;
-
-// The start-up windows, installed by the main window's code.  Each may be
-// empty (tests, a run without windows).
-struct StartupWindows {
-  // Shows the user-name window modally; returns when it has closed.
-  std::function<void()> ShowUserNameWindow;
-  // Shows the splash window without waiting, and unloads it.
-  std::function<void()> ShowSplash;
-  std::function<void()> UnloadSplash;
-  // Loads and shows the main frame.
-  std::function<void()> ShowMainFrame;
-  // Hides the user-name window when it is open (before another question).
-  std::function<void()> HideUserNameWindow;
-  // The choice between two document folders, shown modally: false when
-  // cancelled; otherwise sharedChosen tells whether the second (shared)
-  // folder was chosen.
-  std::function<bool(const std::string& newFolder, const std::string& sharedFolder,
-                     bool& sharedChosen)>
-      ShowWhichDir;
-  // The install run: loads the main frame without showing it, then runs
-  // the command-line step.
-  std::function<void()> LoadMainFrame;
-  std::function<void()> DoNextCommandLineOperation;
-  // Runs the windows until the program ends; its result is the exit code.
-  std::function<int()> RunMainLoop;
-  // Screen width in pixels and colour-table size (0: more than 256
-  // colours) for the display check.
-  std::function<void(int& width, int& colourTableSize)> DisplayInfo;
-};
-extern StartupWindows Windows;
-
-// What the log-on needs of the classroom network client and of word
-// prediction; empty members do nothing (no network client: never in
-// network mode).
-struct UserServices {
-  std::function<void()> FreeNetworkUserNames;
-  std::function<bool()> GetNetworkUserList;
-  std::function<bool(const std::string&)> LogOnToServer;
-  // Shows the network log-on; sets CurrentUserName and gives true when a
-  // name was chosen.
-  std::function<bool(const std::string& previousUser)> GetNetworkUserName;
-  std::function<std::vector<std::string>()> LoadNetworkUserNames;
-  std::function<void(int code, const std::string& text)> LogServerEvent;
-  std::function<bool(bool, bool)> InitNetwork;
-  std::function<void()> UnloadWordPrediction;
-};
-extern UserServices UserHooks;
 
 }  // namespace app
 

@@ -15,6 +15,7 @@
 #include "app/core/folderhelpers.h"
 #include "outside/zipkit/ziparchive.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace ZipFile {
@@ -133,18 +134,11 @@ Record MakeRecord(const std::string& name, std::time_t date, uint64_t length) {
 }
 
 void CopyPlainFile(const std::string& source, const std::string& target) {
-  // A copy beside the target renamed over it: the old target stays whole
-  // until the new one is complete.
-  const std::string tmp = target + ".copy-tmp";
-  std::error_code ec;
-  fs::copy_file(source, tmp, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    zt::Raise(zt::errnum::kPathFileAccess, "The file " + source + " cannot be copied to " + target);
-  }
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-    fs::remove(tmp, ec);
-    zt::Raise(zt::errnum::kPathFileAccess, "The file " + target + " cannot be replaced");
+  // The old target stays whole until the new one is complete.
+  int err = 0;
+  if (!zt::files::CopyFile(source, target, &err)) {
+    zt::Raise(zt::errnum::kPathFileAccess, "The file " + source + " cannot be copied to " +
+                                               target + ": " + zt::files::ErrorText(err));
   }
 }
 
@@ -292,6 +286,7 @@ std::string ZipDir(const std::string& path, int attributes) {
       if (Fits(name, pattern)) return name;
     }
   } catch (...) {
+    zt::ReportCurrentException("Dir");
   }
   return "";
 }
@@ -309,6 +304,7 @@ int64_t GetFileLength(const std::string& path) {
     const auto n = fs::file_size(path, ec);
     return ec ? 0 : static_cast<int64_t>(n);
   } catch (...) {
+    // No length is the answer for a file that cannot be read.
     return 0;
   }
 }
@@ -351,6 +347,7 @@ std::vector<std::string> GetFileList(const std::string& path, int16_t& sortOrder
     SortRecords(records, sortOrder);
     for (const Record& r : records) names.push_back(r.name);
   } catch (...) {
+    // An unreadable folder lists nothing.
     names.clear();
   }
   return names;

@@ -18,6 +18,7 @@ void Quietly(F&& step) {
   try {
     step();
   } catch (...) {
+    // These steps may fail without harm; the window goes on as if they had run.
   }
 }
 }  // namespace

@@ -3,49 +3,60 @@
 
 #include <memory>
 
-#include "app/core/messagebox.h"
-#include "app/core/users.h"
+#include "app/core/application.h"
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
+#include "app/mainframe/messagebox.h"
 #include "platform/forms/runtime.h"
 
 namespace mainframe {
 namespace {
-// The windows live while shown; each show makes a fresh one.
-std::unique_ptr<frmSplash> gSplash;
-frmUserName* gUserName = nullptr;
+
+// The start-up windows of the program.  The windows live while shown; each
+// show makes a fresh one.
+class ProgramStartupWindows final : public app::StartupWindows {
+ public:
+  bool HasUserNameWindow() const override { return true; }
+  void ShowUserNameWindow() override {
+    frmUserName window;
+    userName_ = &window;
+    struct Reset {
+      frmUserName*& slot;
+      ~Reset() { slot = nullptr; }
+    } reset{userName_};
+    window.Show(true);
+  }
+  void HideUserNameWindow() override {
+    if (userName_) userName_->Hide();
+  }
+  void ShowSplash() override {
+    splash_ = std::make_unique<frmSplash>();
+    splash_->Show();
+    zt::forms::Runtime::DoEvents();  // paint it before the long load starts
+  }
+  void UnloadSplash() override {
+    if (splash_) splash_->Unload();
+    splash_.reset();
+  }
+  bool DisplayInfo(int& width, int& colourTableSize) override {
+    width = zt::forms::Runtime::ScreenWidthPixels();
+    const int depth = zt::forms::Runtime::ScreenColourDepth();
+    colourTableSize = depth > 8 ? 0 : 1 << depth;
+    return true;
+  }
+  // The main frame comes with its own windows; until then nothing more runs.
+
+ private:
+  std::unique_ptr<frmSplash> splash_;
+  frmUserName* userName_ = nullptr;
+};
+
 }  // namespace
 
 void InstallStartupWindows(int& argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   varModule::InstallMessageBox();
-
-  app::Windows.ShowUserNameWindow = [] {
-    frmUserName window;
-    gUserName = &window;
-    struct Reset {
-      ~Reset() { gUserName = nullptr; }
-    } reset;
-    window.Show(true);
-  };
-  app::Windows.HideUserNameWindow = [] {
-    if (gUserName) gUserName->Hide();
-  };
-  app::Windows.ShowSplash = [] {
-    gSplash = std::make_unique<frmSplash>();
-    gSplash->Show();
-    zt::forms::Runtime::DoEvents();  // paint it before the long load starts
-  };
-  app::Windows.UnloadSplash = [] {
-    if (gSplash) gSplash->Unload();
-    gSplash.reset();
-  };
-  app::Windows.DisplayInfo = [](int& width, int& colourTableSize) {
-    width = zt::forms::Runtime::ScreenWidthPixels();
-    const int depth = zt::forms::Runtime::ScreenColourDepth();
-    colourTableSize = depth > 8 ? 0 : 1 << depth;
-  };
-  // The main frame comes with its own windows; until then nothing more runs.
+  app::App().SetWindows(std::make_unique<ProgramStartupWindows>());
 }
 
 }  // namespace mainframe

@@ -9,6 +9,7 @@
 #include "controls/mp3/pcmconverter.h"
 #include "controls/mp3/targetfile.h"
 #include "controls/mp3/wavreader.h"
+#include "platform/core/charclass.h"
 
 namespace sonavra {
 
@@ -84,7 +85,7 @@ bool CMp3FormatInfo::ParseDescription(const std::string& description, const std:
         group = group * 10 + (text[i++] - '0');
       if (number < 1000000) number = number * 1000 + group;
     }
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && zt::chars::IsAsciiSpace(static_cast<unsigned char>(text[i]))) ++i;
     if (text.compare(i, 2, "hz") == 0) {
       sampleRate = int(number);
     } else if (text.compare(i, 3, "khz") == 0) {

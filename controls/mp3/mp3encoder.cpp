@@ -35,14 +35,16 @@ std::string CMp3Encoder::LameLibraryName() {
 }
 
 CMp3Encoder::Impl::Impl(zt::EventLoop* loop, std::string library)
-    : creator(loop), libraryName(std::move(library)), log(SonavraLog()) {}
+    : zt::WorkerThread(loop), creator(loop), libraryName(std::move(library)), log(SonavraLog()) {}
 
-CMp3Encoder::Impl::~Impl() = default;
+CMp3Encoder::Impl::~Impl() { zt::WorkerThread::Shutdown(zt::kInfinite); }
 
 std::unique_ptr<CMp3Encoder> CMp3Encoder::Begin(zt::EventLoop* creator) {
   std::unique_ptr<CMp3Encoder> encoder(new CMp3Encoder(creator ? creator : &zt::EventLoop::Ui()));
-  Impl* d = encoder->d_.get();
-  d->thread = std::thread([d] { d->Run(); });
+  // Binding the library is quick; a thread that does not answer in this
+  // time leaves the encoder not ready, and every job unrun.
+  constexpr int kReadyTimeoutMs = 10000;
+  encoder->d_->Start(kReadyTimeoutMs);
   return encoder;
 }
 
@@ -54,26 +56,7 @@ CMp3Encoder::~CMp3Encoder() {
   Shutdown(true);
 }
 
-void CMp3Encoder::Impl::Run() {
-  zt::Guard("CMp3Encoder::InitInstance", [this] { InitInstance(); });
-  ready = true;
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> lock(queueMutex);
-      queueCv.wait(lock, [this] { return !jobs.empty(); });
-      job = std::move(jobs.front());
-      jobs.pop_front();
-    }
-    if (job.stop) break;
-    zt::Guard("CMp3Encoder::Encode", [&] { RunJob(job); });
-    encoding = false;
-  }
-  zt::Guard("CMp3Encoder::ExitInstance", [this] { ExitInstance(); });
-  ended = true;
-}
-
-void CMp3Encoder::Impl::InitInstance() {
+bool CMp3Encoder::Impl::InitInstance() {
   lame.reset();
   converter.reset();
   auto dll = std::make_unique<CLameEncDLL>(libraryName);
@@ -95,21 +78,15 @@ void CMp3Encoder::Impl::InitInstance() {
     if (pcm > 0 && mp3 > 0) converter = std::move(conv);
   }
   initialized = lame || converter;
+  ready = true;
+  return true;
 }
 
-void CMp3Encoder::Impl::ExitInstance() {
+int CMp3Encoder::Impl::ExitInstance() {
   lame.reset();
   converter.reset();
-}
-
-void CMp3Encoder::Impl::Queue(Job job) {
-  {
-    std::lock_guard<std::mutex> lock(queueMutex);
-    if (stopQueued) return;
-    if (job.stop) stopQueued = true;
-    jobs.push_back(std::move(job));
-  }
-  queueCv.notify_one();
+  ended = true;
+  return 0;
 }
 
 bool CMp3Encoder::IsReady() const { return d_->ready; }
@@ -125,7 +102,11 @@ void CMp3Encoder::Encode(const std::string& source, const std::string& target, l
   job.target = target;
   job.quality = quality;
   job.sink = sink;
-  d_->Queue(std::move(job));
+  Impl* d = d_.get();
+  d->PostToThread(zt::MakeFuncCall([d, job] {
+    zt::Guard("CMp3Encoder::Encode", [&] { d->RunJob(job); });
+    d->encoding = false;
+  }));
 }
 
 void CMp3Encoder::Cancel(CANCELFLAG flag) {
@@ -137,14 +118,7 @@ void CMp3Encoder::Cancel(CANCELFLAG flag) {
   }
 }
 
-void CMp3Encoder::Shutdown(bool wait) {
-  Impl::Job stop;
-  stop.stop = true;
-  d_->Queue(std::move(stop));
-  if (wait && d_->thread.joinable() && d_->thread.get_id() != std::this_thread::get_id()) {
-    d_->thread.join();
-  }
-}
+void CMp3Encoder::Shutdown(bool wait) { d_->zt::WorkerThread::Shutdown(wait ? zt::kInfinite : 0); }
 
 bool CMp3Encoder::HasEnded() const { return d_->ended; }
 
@@ -246,10 +220,12 @@ void CMp3Encoder::Impl::RunJob(const Job& job) {
     log->LogLine("CMp3Encoder::Encode failed");
     return;
   }
-  Notify(job.sink, MP3S_DONE);
+  // The source goes before the client hears "done", so that what it then
+  // finds on the disk is the finished state.
   if (deleteSrc && unlink(job.source.c_str()) != 0) {
     log->LogLine("CMp3Encoder::Encode cannot delete " + job.source + ": " + std::strerror(errno));
   }
+  Notify(job.sink, MP3S_DONE);
   log->LogLine("CMp3Encoder::Encode succeeded");
 }
 

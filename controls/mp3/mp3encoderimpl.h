@@ -5,18 +5,12 @@
 // Private state of CMp3Encoder, shared by its thread and job files.
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "controls/mp3/mp3encoder.h"
-
-namespace zt {
-class EventLoop;
-}
+#include "platform/core/workerthread.h"
 
 namespace sonavra {
 
@@ -24,9 +18,10 @@ class CLameEncDLL;
 class CFileConverter;
 class DiagnosticLog;
 
-struct CMp3Encoder::Impl {
+// The encoder thread is a worker of the platform core: jobs are calls
+// posted to it, run one at a time in posting order.
+struct CMp3Encoder::Impl : zt::WorkerThread {
   struct Job {
-    bool stop = false;
     std::string source;
     std::string target;
     long quality = 0;
@@ -36,11 +31,10 @@ struct CMp3Encoder::Impl {
   enum class Outcome { kDone, kFailed, kCancelled };
 
   Impl(zt::EventLoop* loop, std::string library);
-  ~Impl();
+  ~Impl() override;
 
-  void Run();           // the encoder thread
-  void InitInstance();  // binds the encoder
-  void ExitInstance();
+  bool InitInstance() override;  // binds the encoder
+  int ExitInstance() override;
   void RunJob(const Job& job);
   Outcome ConvertWithDLL(long quality);
   Outcome ConvertWithConverter(long quality);
@@ -49,7 +43,6 @@ struct CMp3Encoder::Impl {
   void Notify(const CMp3EncoderNotifySink* sink, MP3STATUS status);
   // Notifies the running job's sink of a failure and logs why.
   Outcome Fail(MP3STATUS status, const std::string& logText);
-  void Queue(Job job);
 
   zt::EventLoop* creator;
   std::string libraryName;
@@ -57,12 +50,6 @@ struct CMp3Encoder::Impl {
   // Cleared when the encoder goes; notifications still queued then are
   // dropped on the creating thread.
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-
-  std::mutex queueMutex;
-  std::condition_variable queueCv;
-  std::deque<Job> jobs;
-  bool stopQueued = false;
-  std::thread thread;
 
   std::atomic<bool> ready{false};
   std::atomic<bool> initialized{false};

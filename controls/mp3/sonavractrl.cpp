@@ -2,9 +2,7 @@
 #include "controls/mp3/sonavractrl.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "controls/mp3/diagnosticlog.h"
 #include "controls/mp3/mp3encoder.h"
@@ -24,9 +22,8 @@ CSonavraCtrl::CSonavraCtrl() = default;
 
 CSonavraCtrl::~CSonavraCtrl() {
   zt::Guard("CSonavraCtrl::Release", [] {
-    if (!g_pEncoder) return;
-    while (g_pEncoder->IsEncoding()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    g_pEncoder.reset();  // shuts down with an unlimited wait
+    // The jobs queued so far finish first: shutting down waits for them.
+    g_pEncoder.reset();
   });
 }
 
@@ -51,8 +48,8 @@ bool CSonavraCtrl::Encode(const std::string& strOrigin, const std::string& strDe
   return zt::GuardValue("CSonavraCtrl::Encode", false, [&] {
     DiagnosticLogScope scope(SonavraLog(),
                              "CSonavraCtrl::Encode(" + strOrigin + ", " + strDestination + ")");
+    // Begin waits (bounded) until the thread has bound its encoder.
     if (!g_pEncoder) g_pEncoder = CMp3Encoder::Begin();
-    while (!g_pEncoder->IsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     // Without DeleteSrc the user's WAV file stays where it is.
     g_pEncoder->Encode(strOrigin, strDestination, kControlQuality, &m_notifySink);
     return true;

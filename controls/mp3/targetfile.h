@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace sonavra {
 
 class TargetFile {
@@ -38,9 +40,8 @@ class TargetFile {
   bool Flush();
   bool Fail(const std::string& what);
 
-  int fd_ = -1;
+  zt::files::NewFile file_;
   std::string target_;
-  std::string temp_;
   std::vector<unsigned char> buffer_;
   uint64_t size_ = 0;
   std::string errorText_;

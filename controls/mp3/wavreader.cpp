@@ -2,10 +2,13 @@
 #include "controls/mp3/wavreader.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "platform/core/files.h"
 
 namespace sonavra {
 
@@ -41,13 +44,23 @@ WavError WavReader::Open(const std::string& path) {
   format_ = WavFormat();
   dataSize_ = 0;
   errorText_.clear();
-  file_ = std::fopen(path.c_str(), "rbe");
-  if (!file_)
+  // Only a regular file: opening a FIFO would wait for a writer forever.
+  int err = 0;
+  const int fd = zt::files::OpenRegular(path, &err);
+  if (fd < 0) {
+    return Fail(WavError::kCannotOpen,
+                err == EINVAL ? path + " is not a regular file"
+                              : "cannot open " + path + ": " + zt::files::ErrorText(err));
+  }
+  file_ = fdopen(fd, "rb");
+  if (!file_) {
+    ::close(fd);
     return Fail(WavError::kCannotOpen, "cannot open " + path + ": " + std::strerror(errno));
+  }
   std::setvbuf(file_, nullptr, _IOFBF, 64 * 1024);
   struct stat st;
-  if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return Fail(WavError::kCannotOpen, path + " is not a regular file");
+  if (fstat(fileno(file_), &st) != 0) {
+    return Fail(WavError::kCannotOpen, "cannot open " + path + ": " + std::strerror(errno));
   }
   const uint64_t fileSize = uint64_t(st.st_size);
 

@@ -1,12 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/numberreader.h"
+#include "platform/core/charclass.h"
 
 #include <limits>
 
 namespace Docuvant {
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return zt::chars::IsAsciiDigit(static_cast<unsigned char>(c)); }
 }  // namespace
 
 bool IsDecimalStart(std::string_view s, std::size_t pos) {

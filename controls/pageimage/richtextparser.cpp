@@ -2,6 +2,7 @@
 #include "controls/pageimage/richtextparser.h"
 
 #include "controls/pageimage/numberreader.h"
+#include "platform/core/charclass.h"
 
 namespace Docuvant {
 
@@ -9,10 +10,7 @@ namespace {
 
 CRichTextParser& Self(CRTFParser& p) { return static_cast<CRichTextParser&>(p); }
 
-bool IsWhite(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' ||
-         c == '\f';
-}
+bool IsWhite(unsigned char c) { return zt::chars::IsAsciiSpace(c); }
 
 }  // namespace
 
@@ -92,7 +90,7 @@ void CRichTextParser::Flush() {
   }
 }
 
-bool CRichTextParser::OnDestinationChange(const std::string& destination) {
+bool CRichTextParser::OnDestinationChange(std::string_view destination) {
   if (destination.empty()) {  // the body group has closed
     Flush();
     w_->Finish();
@@ -100,7 +98,7 @@ bool CRichTextParser::OnDestinationChange(const std::string& destination) {
   return true;
 }
 
-bool CRichTextParser::OnText(const std::string& text) {
+bool CRichTextParser::OnText(std::string_view text) {
   const std::string& destination = Destination();
   if (destination == "rtf") {
     optionalHyphen_ = false;

@@ -10,12 +10,12 @@
 // A damaged layer keeps every word that could be read; Parse then gives
 // false and Error() says what was wrong.
 
-#include "controls/pageimage/rtfparser.h"
-#include "controls/pageimage/segmentedresults.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "controls/pageimage/rtfparser.h"
+#include "controls/pageimage/segmentedresults.h"
 
 namespace Docuvant {
 
@@ -33,8 +33,8 @@ class CRichTextParser : public CRTFParser, public CSegmentedResults {
  protected:
   const RtfControlWordMap* GetControlWordMap() const override;
   const RtfControlWordMap* GetBaseControlWordMap() const override;
-  bool OnDestinationChange(const std::string& destination) override;
-  bool OnText(const std::string& text) override;
+  bool OnDestinationChange(std::string_view destination) override;
+  bool OnText(std::string_view text) override;
   bool OnError() override;
 
  private:

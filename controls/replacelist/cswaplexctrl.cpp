@@ -26,6 +26,7 @@ HResult Boundary(F&& body) noexcept {
   } catch (const std::bad_alloc&) {
     return kOutOfMemory;
   } catch (...) {
+    // The control's boundary: the failure becomes its error code.
     return kUnexpected;
   }
 }

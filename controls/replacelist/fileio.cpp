@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/replacelist/fileio.h"
 
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 
 #include <fcntl.h>     // open
 #include <sys/stat.h>  // fstat, fchmod

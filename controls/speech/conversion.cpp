@@ -6,6 +6,7 @@
 
 #include "controls/speech/lettertable.h"
 #include "controls/speech/voice.h"
+#include "platform/core/charclass.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -34,11 +35,7 @@ std::unordered_map<char32_t, int32_t> BuildClasses() {
   return map;
 }
 
-bool IsWhite(char32_t c) {
-  if (c < 128) return std::isspace(static_cast<int>(c)) != 0;
-  return c == 0x85 || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+bool IsWhite(char32_t c) { return zt::chars::IsWhiteSpace(c); }
 
 // The C library's punctuation test, widened to every script: a visible
 // character that is neither a letter nor a digit.

@@ -26,6 +26,7 @@ std::optional<int32_t> ReadMark(const zt::registry::RegistryControl& reg,
     if (v->type == zt::registry::ValueType::kString) return key.intValue(name);
     return std::nullopt;
   } catch (...) {
+    // An unreadable mark reads as missing.
     return std::nullopt;
   }
 }
@@ -82,6 +83,7 @@ bool IsVoiceIgnored(const CVocalonInfo& info) {
     if (!v) v = ReadMark(reg, reg.MachineRoot(), name);
     return v.value_or(0) != 0;
   } catch (...) {
+    // A voice whose mark cannot be read is not ignored.
     return false;
   }
 }

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <deque>
-#include <thread>
 
 #include "controls/speech/voice.h"
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
 namespace vocalon {
@@ -23,6 +22,13 @@ struct Referee {
   CRefereedVoice* current = nullptr;
   bool awaitingAudioStart = false;
   bool deferredShutUp = false;
+  // The voice of a current speaker destroyed before its audio stopped: it
+  // is kept, shut up, until its stop comes or the wait runs out, and
+  // nothing else starts over it meanwhile.
+  std::shared_ptr<CVoice> leaving;
+  bool leavingAwaitsStart = false;
+  zt::EventLoop* leavingLoop = nullptr;
+  zt::TimerId leavingTimer = 0;
 };
 
 Referee& State() {
@@ -41,20 +47,36 @@ void EmptyQueuesFrom(int32_t priority) {
   for (int32_t p = priority; p < 4; ++p) State().queues[p].clear();
 }
 
-// An engine that never reports its audio start or stop must not hang the
-// program when the speaker is destroyed.
-constexpr auto kDestroyWait = std::chrono::seconds(3);
+// An engine that never reports its audio start or stop must not keep the
+// other speakers silent for good.
+constexpr int64_t kLeavingWaitMs = 3000;
 
-bool PumpWhile(zt::EventLoop& loop, const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kDestroyWait;
-  while (condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+void ShutUpQuietly(CVoice& voice, const char* procName) {
+  zt::Guard(procName, [&] { voice.ShutUp(); });
 }
 
 }  // namespace
+
+// The referee's ears on a leaving voice.
+struct CRefereedVoice::LeavingSink : TtsNotifySink {
+  void AudioStart(uint64_t) override {
+    Referee& r = State();
+    if (!r.leaving || !r.leavingAwaitsStart) return;
+    r.leavingAwaitsStart = false;
+    ShutUpQuietly(*r.leaving, "CRefereedVoice::OnAudioStart");
+  }
+  void AudioStop(uint64_t) override { FinishLeaving(); }
+};
+
+void CRefereedVoice::FinishLeaving() {
+  Referee& r = State();
+  if (!r.leaving) return;
+  if (r.leavingLoop) r.leavingLoop->StopTimer(r.leavingTimer);
+  r.leaving->SetExtraNotifySinks(nullptr, nullptr);
+  r.leaving.reset();
+  r.leavingAwaitsStart = false;
+  SpeakNext(false);
+}
 
 struct CRefereedVoice::NotifySink : TtsNotifySink {
   CRefereedVoice* owner;
@@ -93,22 +115,19 @@ CRefereedVoice::~CRefereedVoice() {
   Referee& r = State();
   RemoveItemsOf(this);
   if (r.current == this) {
-    zt::EventLoop& loop = voice_->CreatingLoop();
-    PumpWhile(loop, [&] { return r.current == this && r.awaitingAudioStart; });
-    if (r.current == this) {
-      try {
-        voice_->ShutUp();
-      } catch (...) {
-      }
-      PumpWhile(loop, [&] { return r.current == this; });
-    }
-    if (r.current == this) {
-      // Its stop never came: let the others speak.
-      r.current = nullptr;
-      r.awaitingAudioStart = r.deferredShutUp = false;
-      voice_->SetExtraNotifySinks(nullptr, nullptr);
-      SpeakNext(false);
-    }
+    // No waiting here: the voice leaves in the background.  A shut-up
+    // before its audio started is carried out when it starts, as for a
+    // living speaker; driver voices stop at once.
+    static const auto sink = std::make_shared<LeavingSink>();
+    r.current = nullptr;
+    r.leaving = voice_;
+    r.leavingAwaitsStart = r.awaitingAudioStart && voice_->Info().szSetVoice.empty();
+    r.awaitingAudioStart = r.deferredShutUp = false;
+    voice_->SetExtraNotifySinks(sink, nullptr);
+    if (!r.leavingAwaitsStart) ShutUpQuietly(*voice_, "CRefereedVoice::~CRefereedVoice");
+    r.leavingLoop = &voice_->CreatingLoop();
+    r.leavingTimer = r.leavingLoop->StartTimer(kLeavingWaitMs, false, [] { FinishLeaving(); },
+                                               "CRefereedVoice::LeavingTimeOut");
   }
   // The voice may keep the sinks a while longer; they must not reach back.
   notifySink_->owner = nullptr;
@@ -124,7 +143,11 @@ void CRefereedVoice::SetExtraNotifySinks(std::shared_ptr<TtsNotifySink> notifySi
 void CRefereedVoice::Speak(const std::string& text) {
   Referee& r = State();
   r.deferredShutUp = false;
-  if (r.current == nullptr) {
+  if (r.leaving) {
+    // The leaving voice is shut up already: this text is next.
+    EmptyQueuesFrom(priority_);
+    r.queues[priority_].push_back({this, text});
+  } else if (r.current == nullptr) {
     r.queues[priority_].push_back({this, text});
     SpeakNext(true);
   } else if (r.current->priority_ >= priority_) {
@@ -137,7 +160,9 @@ void CRefereedVoice::Speak(const std::string& text) {
 void CRefereedVoice::Queue(const std::string& text) {
   Referee& r = State();
   r.deferredShutUp = false;
-  if (r.current == nullptr) {
+  if (r.leaving) {
+    r.queues[priority_].push_back({this, text});
+  } else if (r.current == nullptr) {
     r.queues[priority_].push_back({this, text});
     SpeakNext(true);
   } else if (r.current->priority_ > priority_) {
@@ -183,6 +208,7 @@ void CRefereedVoice::ShutUpSpeaker(CRefereedVoice& speaker) {
 
 void CRefereedVoice::SpeakNext(bool raise) {
   Referee& r = State();
+  if (r.leaving) return;  // its stop calls again
   for (;;) {
     auto queue = std::find_if(r.queues.begin(), r.queues.end(),
                               [](const auto& q) { return !q.empty(); });
@@ -212,10 +238,7 @@ void CRefereedVoice::OnAudioStart() {
   r.awaitingAudioStart = false;
   if (r.deferredShutUp) {
     r.deferredShutUp = false;
-    try {
-      voice_->ShutUp();
-    } catch (...) {
-    }
+    ShutUpQuietly(*voice_, "CRefereedVoice::OnAudioStart");
   }
   if (extraNotifySink_) extraNotifySink_->AudioStart(0);
 }

@@ -35,8 +35,9 @@ class CRefereedVoice {
  public:
   // A priority outside 0..3 is taken as the nearest of them.
   static std::shared_ptr<CRefereedVoice> Create(std::shared_ptr<CVoice> voice, int32_t priority);
-  // While it is the current speaker, waits (a bounded time) for its audio
-  // to start and stop after shutting it up; its queued texts are dropped.
+  // Its queued texts are dropped.  While it is the current speaker it is
+  // shut up without waiting; nothing else speaks until its audio stops, or
+  // for at most 3 s of the control's clock when the stop never comes.
   ~CRefereedVoice();
   CRefereedVoice(const CRefereedVoice&) = delete;
   CRefereedVoice& operator=(const CRefereedVoice&) = delete;
@@ -65,6 +66,7 @@ class CRefereedVoice {
   CRefereedVoice(std::shared_ptr<CVoice> voice, int32_t priority);
   struct NotifySink;
   struct BufNotifySink;
+  struct LeavingSink;
   friend struct NotifySink;
   friend struct BufNotifySink;
 
@@ -72,6 +74,7 @@ class CRefereedVoice {
   void OnAudioStop();
   static void ShutUpSpeaker(CRefereedVoice& speaker);
   static void SpeakNext(bool raise);
+  static void FinishLeaving();
 
   std::shared_ptr<CVoice> voice_;
   int32_t priority_;

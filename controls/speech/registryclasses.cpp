@@ -39,6 +39,7 @@ std::unique_ptr<CRegistryKey> CRegistryKey::OpenAt(const Root& root, std::string
     return std::unique_ptr<CRegistryKey>(
         new CRegistryKey(root, Control().OpenKey(root, path), access == RegAccess::kAllAccess));
   } catch (...) {
+    // No key is the answer for a key that cannot be opened.
     return nullptr;
   }
 }
@@ -49,6 +50,7 @@ std::unique_ptr<CRegistryKey> CRegistryKey::CreateAt(const Root& root, std::stri
     return std::unique_ptr<CRegistryKey>(
         new CRegistryKey(root, Control().CreateKey(root, path), true));
   } catch (...) {
+    // No key is the answer for a key that cannot be made.
     return nullptr;
   }
 }
@@ -99,6 +101,7 @@ bool CRegistryKey::SetValue(std::string_view name, const TypedValue& value) {
     key_.SetTyped(name, value);
     return true;
   } catch (...) {
+    // The caller is told by the result.
     return false;
   }
 }
@@ -108,6 +111,7 @@ std::string CRegistryKey::EnumValueName(int32_t index) const {
   try {
     return key_.ValueName(static_cast<std::size_t>(index)).value_or(std::string());
   } catch (...) {
+    // An unreadable name reads as none.
     return {};
   }
 }
@@ -117,6 +121,7 @@ std::string CRegistryKey::EnumKeyName(int32_t index) const {
   try {
     return key_.SubKeyName(static_cast<std::size_t>(index)).value_or(std::string());
   } catch (...) {
+    // An unreadable name reads as none.
     return {};
   }
 }
@@ -126,6 +131,7 @@ int32_t CRegistryKey::SubKeyCount() const {
     return static_cast<int32_t>(
         std::min<std::size_t>(key_.SubKeyCount(), std::numeric_limits<int32_t>::max()));
   } catch (...) {
+    // An unreadable key counts no subkeys.
     return 0;
   }
 }
@@ -164,6 +170,7 @@ bool CRegistryKey::CopyTree(const CRegistryKey& source) {
       ok = to && to->CopyTree(*from) && ok;
     }
   } catch (...) {
+    // The caller is told by the result.
     return false;
   }
   return ok;
@@ -182,6 +189,7 @@ bool CRegistryKey::DeleteTree(std::string_view name) {
   try {
     ok = Control().DeleteKey(root_, sub->Path()) && ok;
   } catch (...) {
+    // The caller is told by the result.
     ok = false;
   }
   return ok;
@@ -195,6 +203,7 @@ std::unique_ptr<CRegistryKey> CRegistry::Open(RegAccess access) const {
   try {
     return CRegistryKey::OpenAt(RootOf(), subKey_, access);
   } catch (...) {
+    // No key is the answer for a key that cannot be opened.
     return nullptr;
   }
 }
@@ -203,6 +212,7 @@ std::unique_ptr<CRegistryKey> CRegistry::Create() const {
   try {
     return CRegistryKey::CreateAt(RootOf(), subKey_);
   } catch (...) {
+    // No key is the answer for a key that cannot be made.
     return nullptr;
   }
 }

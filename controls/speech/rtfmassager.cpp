@@ -141,7 +141,7 @@ void CInsertMarksRTFMassager::WriteChar(char32_t c) {
   } else if (const int code = zt::text::Cp1252Code(c); code != '?' && code >= 0x7F) {
     AppendHexEscape(out_, static_cast<unsigned>(code));
   } else {
-    const uint32_t fallbacks = Tokenizer() != nullptr ? Tokenizer()->FallbackCount() : 1;
+    const uint32_t fallbacks = GetTokenizer() != nullptr ? GetTokenizer()->FallbackCount() : 1;
     auto unit = [&](char32_t u) {
       out_ += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u)));
       for (uint32_t k = 0; k < fallbacks && k < 8; ++k) out_ += '?';

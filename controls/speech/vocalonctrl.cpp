@@ -8,6 +8,7 @@
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/hardwaredevice.h"
 #include "controls/speech/speechmessages.h"
+#include "platform/core/errors.h"
 #include "controls/speech/voice.h"
 #include "controls/speech/voicecollection.h"
 #include "controls/speech/voicethread.h"
@@ -54,6 +55,7 @@ void CVocalonCtrl::BuildVoiceList() {
     RunProbe(EngineKind::kSsilDriver, voiceList_);
     RunProbe(EngineKind::kScripted, voiceList_);
   } catch (...) {
+    zt::ReportCurrentException("CVocalonCtrl::BuildVoiceList");
   }
 }
 

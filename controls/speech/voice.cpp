@@ -20,6 +20,7 @@
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voicecollection.h"
 #include "controls/speech/voicethread.h"
+#include "platform/core/charclass.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/convert.h"
@@ -38,7 +39,7 @@ constexpr int32_t kBitRates[] = {16, 24, 32};
 constexpr int32_t kWordPauseThresholdMs = 20;
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return zt::chars::IsAsciiDigit(static_cast<unsigned char>(c)); }
 bool IsBlankOrControl(unsigned char c) { return c >= 1 && c <= 32; }
 
 // The user's separators, one character each; the usual English ones when
@@ -141,6 +142,7 @@ void CVoice::DeleteEngine() {
     try {
       if (speaking_.load()) engine_->ShutUp();
     } catch (...) {
+      // The engine is deleted just below in any case; a failed stop changes nothing.
     }
     engine_.reset();
   };
@@ -178,6 +180,11 @@ auto CVoice::OnEngineThread(int timeoutMs, F&& fn) -> decltype(fn()) {
     } catch (...) {
       state->error = std::current_exception();
     }
+    // Let go of the voice before the call is done: while the caller still
+    // waits this is never the last reference, so the voice is never
+    // destroyed on the voice thread behind its owner's back (only after a
+    // wait that timed out, when the owner may be gone).
+    self.reset();
   });
   const auto result = voiceThread_->ExecuteInThread(call, timeoutMs);
   if (result != ctlcommon::WaitResult::kRan) RaiseVoiceError(kErrThreadHung);
@@ -531,6 +538,7 @@ int32_t CVoice::SupportsAudioDestinationFile() {
     try {
       started = StartEncoder();
     } catch (...) {
+      // Handled below: no encoder means no MP3 output, which is reported.
       started = false;
     }
     if (!started) {

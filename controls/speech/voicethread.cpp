@@ -22,7 +22,7 @@ constexpr int kStartTimeoutMs = 10000;
 
 }  // namespace
 
-CVoiceThread::CVoiceThread(zt::EventLoop* owner) : CCallableThread(owner) {}
+CVoiceThread::CVoiceThread(zt::EventLoop* owner) : WorkerThread(owner) {}
 
 CVoiceThread::~CVoiceThread() { Shutdown(ctlcommon::kInfinite); }
 

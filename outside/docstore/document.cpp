@@ -2,6 +2,8 @@
 #include "outside/docstore/document.h"
 
 #include <tiffio.h>
+
+#include <cstdarg>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "outside/docstore/storecore.h"
 #include "outside/docstore/storeerrors.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace zt::docstore {
 
@@ -148,16 +151,16 @@ void Document::SaveFile() {
     detail::WriteFileAtomically(target, detail::Seal(mem.Image(), *c.seal));
     return;
   }
-  const std::string temp = detail::TempPathBeside(target);
+  files::NewFile file = detail::CreateBeside(target);
+  file.CloseFd();
   try {
-    detail::Db out = detail::Db::OpenFile(temp, true);
+    detail::Db out = detail::Db::OpenFile(file.TempPath(), true);
     fill(out);
   } catch (...) {
-    ::unlink(temp.c_str());
-    ::unlink((temp + "-journal").c_str());
+    ::unlink((file.TempPath() + "-journal").c_str());
     throw;
   }
-  detail::CommitTempFile(temp, target);
+  detail::Commit(file);
 }
 
 void Document::Copy(Document& source) {
@@ -213,19 +216,24 @@ void Document::SetHasThumbnails(bool v) {
 
 std::shared_ptr<BookmarkCollection> Document::Bookmarks() { return core_->bookmarkCollection; }
 
+namespace {
+// libtiff's messages for this handle only: the error number is the report
+// here.  Never the process-wide handlers, which pages decoding on other
+// threads use at the same time.
+int QuietTiff(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+}  // namespace
+
 bool Document::TIFFBlackIsZero(const std::string& path, int32_t page) const {
-  // libtiff reports through process-wide handlers; they are silenced for
-  // this probe only, since the error number is the report here.
-  const TIFFErrorHandler oldError = TIFFSetErrorHandler(nullptr);
-  const TIFFErrorHandler oldWarning = TIFFSetWarningHandler(nullptr);
-  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  TIFFOpenOptionsSetErrorHandlerExtR(options, &QuietTiff, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, &QuietTiff, nullptr);
+  TIFF* tif = files::IsRegularFile(path) ? TIFFOpenExt(path.c_str(), "r", options) : nullptr;
+  TIFFOpenOptionsFree(options);
   uint16_t photometric = PHOTOMETRIC_MINISWHITE;
   const bool ok = tif != nullptr && page >= 1 &&
                   TIFFSetDirectory(tif, static_cast<tdir_t>(page - 1)) == 1 &&
                   TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) == 1;
   if (tif != nullptr) TIFFClose(tif);
-  TIFFSetErrorHandler(oldError);
-  TIFFSetWarningHandler(oldWarning);
   if (!ok) Raise(kErrTiffUnreadable, "File format is not supported.");
   return photometric == PHOTOMETRIC_MINISBLACK;
 }

@@ -13,6 +13,7 @@
 #include "outside/docstore/sqlitedb.h"
 #include "outside/docstore/storeerrors.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
 
 namespace zt::docstore::detail {
@@ -29,12 +30,6 @@ uint32_t Be32(std::string_view s, size_t at) {
 
 [[noreturn]] void RaiseErrno(int32_t number, const std::string& what) {
   Raise(number, what + ": " + std::strerror(errno));
-}
-
-std::string Folder(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
@@ -98,86 +93,37 @@ FileKind ClassifyPath(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
-               "Cannot open \"" + path + "\"");
+  int err = 0;
+  auto bytes = files::ReadFile(path, &err);
+  if (!bytes) {
+    Raise(err == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+          "Cannot read \"" + path + "\": " + files::ErrorText(err));
   }
-  std::string out;
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      RaiseErrno(errnum::kPathFileAccess, "Cannot read \"" + path + "\"");
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return out;
+  return std::move(*bytes);
 }
 
-std::string TempPathBeside(const std::string& target) {
-  std::string tmpl = target + ".zt-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) RaiseErrno(kErrWrite, "Cannot write in the folder of \"" + target + "\"");
-  ::close(fd);
-  return std::string(buf.data());
+files::NewFile CreateBeside(const std::string& target) {
+  files::NewFile file;
+  if (!file.Create(target)) {
+    Raise(kErrWrite, "Cannot write in the folder of \"" + target + "\": " +
+                         files::ErrorText(file.Error()));
+  }
+  return file;
 }
 
-void CommitTempFile(const std::string& temp, const std::string& target) {
-  const int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
-  bool ok = fd >= 0;
-  int err = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (ok) {
-    // A replaced file keeps its permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-  }
-  if (fd >= 0) ::close(fd);
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    errno = err;
-    RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
-  }
-  const int dir = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+void Commit(files::NewFile& file) {
+  const std::string target = file.Target();
+  if (!file.Commit()) {
+    Raise(kErrWrite, "Cannot write \"" + target + "\": " + files::ErrorText(file.Error()));
   }
 }
 
 void WriteFileAtomically(const std::string& target, std::string_view bytes) {
-  const std::string temp = TempPathBeside(target);
-  try {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
-    try {
-      WriteAll(fd, bytes, target);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd);
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
+  files::NewFile file = CreateBeside(target);
+  if (!file.Write(bytes)) {
+    Raise(kErrWrite, "Cannot write \"" + target + "\": " + files::ErrorText(file.Error()));
   }
-  CommitTempFile(temp, target);
+  Commit(file);
 }
 
 void CopyFileAtomically(const std::string& source, const std::string& target) {
@@ -188,39 +134,14 @@ void CopyFileAtomically(const std::string& source, const std::string& target) {
     Db db = Db::OpenFile(source, false);
     Stmt(db.Handle(), "PRAGMA user_version").Step();
   }
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
-               "Cannot open \"" + source + "\"");
-  }
-  std::string temp;
-  try {
-    temp = TempPathBeside(target);
-    const int out = ::open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (out < 0) RaiseErrno(kErrWrite, "Cannot write \"" + target + "\"");
-    try {
-      char buf[1 << 16];
-      for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0) {
-          if (errno == EINTR) continue;
-          RaiseErrno(errnum::kPathFileAccess, "Cannot read \"" + source + "\"");
-        }
-        if (n == 0) break;
-        WriteAll(out, std::string_view(buf, static_cast<size_t>(n)), target);
-      }
-    } catch (...) {
-      ::close(out);
-      throw;
+  int err = 0;
+  if (!files::CopyFile(source, target, &err)) {
+    if (!files::IsRegularFile(source)) {
+      Raise(err == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+            "Cannot open \"" + source + "\": " + files::ErrorText(err));
     }
-    ::close(out);
-  } catch (...) {
-    ::close(in);
-    if (!temp.empty()) ::unlink(temp.c_str());
-    throw;
+    Raise(kErrWrite, "Cannot write \"" + target + "\": " + files::ErrorText(err));
   }
-  ::close(in);
-  CommitTempFile(temp, target);
 }
 
 std::string WriteTempFile(std::string_view ext, std::string_view bytes) {
@@ -241,11 +162,6 @@ std::string WriteTempFile(std::string_view ext, std::string_view bytes) {
   return path;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat sa {}, sb {};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+bool SameFile(const std::string& a, const std::string& b) { return files::SameFile(a, b); }
 
 }  // namespace zt::docstore::detail

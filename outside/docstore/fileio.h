@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/files.h"
+
 namespace zt::docstore::detail {
 
 // The database application id that marks a document of this program
@@ -29,11 +31,12 @@ FileKind ClassifyPath(const std::string& path);
 
 std::string ReadWholeFile(const std::string& path);
 
-// A new empty file with a unique name in the folder of target.
-std::string TempPathBeside(const std::string& target);
-// Makes temp durable and renames it over target; on failure temp is
-// removed and kErrWrite raised, with target untouched.
-void CommitTempFile(const std::string& temp, const std::string& target);
+// A new empty file with a unique name in the folder of target (kErrWrite
+// when the folder refuses it).
+files::NewFile CreateBeside(const std::string& target);
+// Makes the file durable under its target's name; on failure it is
+// removed and kErrWrite raised, with the target untouched.
+void Commit(files::NewFile& file);
 void WriteFileAtomically(const std::string& target, std::string_view bytes);
 void CopyFileAtomically(const std::string& source, const std::string& target);
 

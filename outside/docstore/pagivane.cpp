@@ -60,8 +60,14 @@ struct Pagivane::Impl {
       if (!handler || cancel != 0) return nullptr;
       secrets::Register(password.text);
       detail::DeriveKey(key, password.text);
+      if (!detail::PasswordMatches(key)) continue;
       auto plain = detail::Unseal(file, key);
-      if (!plain) continue;
+      if (!plain) {
+        // The password was right: the content itself was changed.  A file
+        // of the first form cannot tell the two apart.
+        if (key.fileCheck) Raise(kErrDamaged, "The encrypted document \"" + path + "\" is damaged.");
+        continue;
+      }
       Wiped image{std::move(*plain)};
       try {
         detail::ClassifyFile(image.text, image.text.size(), path);
@@ -144,6 +150,7 @@ bool Pagivane::CheckStoreFile(const std::string& path, int32_t) const {
     detail::Db db = detail::Db::OpenFile(path, false, true);
     return Sound(db);
   } catch (...) {
+    // The question is whether the file is sound: a failure is the answer no.
     return false;
   }
 }

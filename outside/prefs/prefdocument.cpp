@@ -1,16 +1,48 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/prefs/prefdocument.h"
 
+#include "platform/core/charclass.h"
 #include "platform/core/text.h"
 
 namespace zt::prefs {
 namespace {
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0.
+std::size_t Utf8SequenceAt(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  return text::IsValidUtf8(s.substr(i, len)) ? len : 0;
+}
+
+void AppendHex(std::string& out, unsigned char b) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out.push_back(kDigits[b >> 4]);
+  out.push_back(kDigits[b & 15]);
+}
 
 std::string Escape(std::string_view s, bool isKey, bool isSection) {
   std::string out;
   out.reserve(s.size() + 4);
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      // A byte that is no part of a UTF-8 character is written as its
+      // number, so the line stays text and the value reads back as given.
+      if (const std::size_t len = Utf8SequenceAt(s, i)) {
+        out.append(s.substr(i, len));
+        i += len - 1;
+      } else {
+        AppendHex(out, b);
+      }
+      continue;
+    }
+    if (c == '\0') {
+      AppendHex(out, 0);
+      continue;
+    }
     switch (c) {
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
@@ -40,7 +72,13 @@ std::string Unescape(std::string_view s, char stop, std::size_t* stopAt) {
   std::size_t i = 0;
   for (; i < s.size(); ++i) {
     const char c = s[i];
-    if (c == '\\' && i + 1 < s.size()) {
+    if (c == '\\' && i + 3 < s.size() && s[i + 1] == 'x' &&
+        zt::chars::HexValue(static_cast<unsigned char>(s[i + 2])) >= 0 &&
+        zt::chars::HexValue(static_cast<unsigned char>(s[i + 3])) >= 0) {
+      out.push_back(static_cast<char>(zt::chars::HexValue(static_cast<unsigned char>(s[i + 2])) * 16 +
+                                      zt::chars::HexValue(static_cast<unsigned char>(s[i + 3]))));
+      i += 3;
+    } else if (c == '\\' && i + 1 < s.size()) {
       const char n = s[++i];
       out.push_back(n == 'n' ? '\n' : n == 'r' ? '\r' : n);
     } else if (stop && c == stop) {
@@ -58,6 +96,8 @@ std::string Unescape(std::string_view s, char stop, std::size_t* stopAt) {
 PrefDocument PrefDocument::Parse(std::string_view bytes) {
   PrefDocument doc;
   std::size_t pos = 0;
+  // A byte-order mark some editors put first belongs to no line.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos) end = bytes.size();

@@ -14,8 +14,9 @@
 #include <unordered_map>
 
 #include "outside/prefs/prefdocument.h"
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace zt::prefs {
 namespace {
@@ -171,6 +172,11 @@ void PreferenceFile::FileName(std::string path) { file_ = std::move(path); }
 
 bool PreferenceFile::SetValue(std::string_view section, std::string_view key,
                               std::string_view value) {
+  // Names are matched without regard to case, which needs characters:
+  // a name that is not UTF-8 is refused rather than stored under another.
+  if (!text::IsValidUtf8(section) || !text::IsValidUtf8(key) ||
+      section.find('\0') != std::string_view::npos || key.find('\0') != std::string_view::npos)
+    return false;
   return Modify(file_, [&](PrefDocument& doc) {
     auto old = doc.Get(section, key);
     if (old && *old == value) return false;

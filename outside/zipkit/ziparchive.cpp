@@ -1,9 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/zipkit/ziparchive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>  // fchmod
-#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
@@ -11,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace zt::zipkit {
 namespace {
@@ -109,50 +107,39 @@ void ZipArchive::ExtractTo(int64_t index, const std::string& target) const {
   zip_file_t* zf = zip_fopen_index(impl_->za, static_cast<zip_uint64_t>(index), 0);
   if (!zf)
     Fail("The item " + item.name + " of " + path_ + " cannot be read: " + zip_strerror(impl_->za));
-  std::string tmp = target + ".partXXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
+  zt::files::NewFile out;
+  if (!out.Create(target, 0644)) {
     zip_fclose(zf);
-    Fail("The file " + target + " cannot be written");
+    Fail("The file " + target + " cannot be written: " + zt::files::ErrorText(out.Error()));
   }
   char buf[65536];
   bool ok = true;
   zip_int64_t got;
   while ((got = zip_fread(zf, buf, sizeof buf)) > 0) {
-    const char* p = buf;
-    while (got > 0) {
-      const ssize_t w = ::write(fd, p, static_cast<size_t>(got));
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      p += w;
-      got -= w;
+    if (!out.Write(std::string_view(buf, static_cast<size_t>(got)))) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   if (got < 0) ok = false;
   zip_fclose(zf);
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
+  if (!ok || !out.Commit(false)) {
     Fail("The item " + item.name + " of " + path_ + " cannot be extracted to " + target);
   }
 }
 
 std::string ZipArchive::ExtractInto(int64_t index, const std::string& folder) const {
   const ZipItem item = Stat(index);
-  if (!IsSafeItemName(item.name)) {
+  const auto target = IsSafeItemName(item.name) ? zt::files::ConfinedPath(folder, item.name)
+                                                : std::nullopt;
+  if (!target) {
     Fail("The item \"" + item.name + "\" of " + path_ +
          " is refused: its name leads outside the folder " + folder);
   }
-  const fs::path target = fs::path(folder) / Slashes(item.name);
   std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  ExtractTo(index, target.string());
-  return target.string();
+  fs::create_directories(fs::path(*target).parent_path(), ec);
+  ExtractTo(index, *target);
+  return *target;
 }
 
 void ZipArchive::AddFile(const std::string& source, const std::string& itemName) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/audio/pcmqueue.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 
 namespace zt::audio {
@@ -24,7 +25,10 @@ constexpr unsigned long kFramesPerBuffer = 256;
 
 class SilentOutput final : public AudioOutput {
  public:
-  SilentOutput(int rate, int channels) : AudioOutput(rate, channels, true), queue_(channels) {
+  // Paced by the process clock: a test that installs a hand-moved clock
+  // decides how much has been played.
+  SilentOutput(int rate, int channels)
+      : AudioOutput(rate, channels, true), queue_(channels), time_(zt::ProcessClock()) {
     clock_ = std::thread([this] { Run(); });
   }
   ~SilentOutput() override {
@@ -62,20 +66,23 @@ class SilentOutput final : public AudioOutput {
   // Consumes queued frames at the sample rate; idle or paused time is not
   // owed later, as a sound card does not catch up either.
   void Run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    int64_t last = time_.NowMs();
     double owed = 0;
     std::unique_lock lock(mutex_);
     while (!quit_) {
       if (paused_ || queue_.Written() == queue_.Played()) {
-        wake_.wait_for(lock, std::chrono::milliseconds(20));
-        last = Clock::now();
+        time_.WaitFor(lock, wake_, kNoLimit, [this] {
+          return quit_ || (!paused_ && queue_.Written() != queue_.Played());
+        });
+        last = time_.NowMs();
         owed = 0;
         continue;
       }
-      wake_.wait_for(lock, std::chrono::milliseconds(4));
-      auto now = Clock::now();
-      owed += std::chrono::duration<double>(now - last).count() * SampleRate();
+      // A tick of the sound card; a write or a pause also ends it.
+      const int64_t tickStart = time_.NowMs();
+      time_.WaitFor(lock, wake_, 4, [&] { return quit_ || paused_ || time_.NowMs() - tickStart >= 4; });
+      const int64_t now = time_.NowMs();
+      owed += static_cast<double>(now - last) * SampleRate() / 1000.0;
       last = now;
       auto whole = static_cast<std::size_t>(owed);
       std::size_t taken = queue_.Skip(whole);
@@ -88,6 +95,7 @@ class SilentOutput final : public AudioOutput {
   std::condition_variable wake_;
   bool quit_ = false;
   bool paused_ = false;
+  Clock& time_;
   std::thread clock_;
 };
 

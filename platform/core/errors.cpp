@@ -99,4 +99,10 @@ void Report(bool condition, std::string_view text) {
   }
 }
 
+void ReportCurrentException(std::string_view procName) noexcept {
+  CaptureCurrentException();
+  Report(false, procName);
+  ClearPendingError();
+}
+
 }  // namespace zt

@@ -75,6 +75,10 @@ using Reporter = std::function<void(bool condition, std::string_view text)>;
 void SetReporter(Reporter reporter);
 void Report(bool condition, std::string_view text);
 
+// Inside a catch block: reports the exception in flight under procName
+// through the one reporter, as Guard does, and clears it.
+void ReportCurrentException(std::string_view procName) noexcept;
+
 // Runs body; a failure is captured and reported under procName, and the
 // result is the fallback.  Use at every entry point.  The pending error is
 // cleared once reported, as leaving a procedure cleared it.

@@ -13,17 +13,9 @@
 
 namespace zt {
 
-int64_t SteadyClock::NowMs() const {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 namespace {
-SteadyClock& DefaultClock() {
-  static SteadyClock c;
-  return c;
-}
 std::atomic<EventLoop*> gUi{nullptr};
+thread_local EventLoop* tCurrent = nullptr;
 }  // namespace
 
 struct EventLoop::Impl {
@@ -53,6 +45,7 @@ struct EventLoop::Impl {
   std::map<TimerId, Timer> timers;
   TimerId nextId = 1;
   std::set<const void*> inDoEvents;
+  std::function<void()> pump;
 
   int64_t Earliest() const {
     int64_t best = -1;
@@ -103,24 +96,32 @@ struct EventLoop::Impl {
 };
 
 EventLoop::EventLoop(Clock* clock) : d_(std::make_unique<Impl>()) {
-  d_->clock = clock ? clock : &DefaultClock();
+  d_->clock = clock ? clock : &ProcessClock();
 }
 
 EventLoop::~EventLoop() {
   EventLoop* self = this;
   gUi.compare_exchange_strong(self, nullptr);
+  if (tCurrent == this) tCurrent = nullptr;
 }
 
 EventLoop& EventLoop::Ui() {
   EventLoop* ui = gUi.load();
-  if (ui) return *ui;
-  static EventLoop fallback;
-  EventLoop* expected = nullptr;
-  gUi.compare_exchange_strong(expected, &fallback);
-  return *gUi.load();
+  if (!ui) Raise(errnum::kInvalidCall, "The user-interface loop is not running yet");
+  return *ui;
 }
 
-void EventLoop::SetUi(EventLoop* loop) { gUi.store(loop); }
+EventLoop* EventLoop::UiOrNull() { return gUi.load(); }
+
+void EventLoop::InstallUi(EventLoop* loop) { gUi.store(loop); }
+
+EventLoop* EventLoop::Current() {
+  if (tCurrent) return tCurrent;
+  EventLoop* ui = gUi.load();
+  return ui && ui->IsLoopThread() ? ui : nullptr;
+}
+
+void EventLoop::SetCurrent(EventLoop* loop) { tCurrent = loop; }
 
 bool EventLoop::IsLoopThread() const { return std::this_thread::get_id() == d_->thread; }
 
@@ -177,9 +178,27 @@ int EventLoop::RunPending() {
 
 bool EventLoop::DoEvents(const void* guardKey) {
   if (!d_->inDoEvents.insert(guardKey).second) return false;
-  RunPending();
+  if (d_->pump) {
+    Guard("DoEvents", d_->pump);
+  } else {
+    RunPending();
+  }
   d_->inDoEvents.erase(guardKey);
   return true;
+}
+
+void EventLoop::SetPump(std::function<void()> pump) { d_->pump = std::move(pump); }
+
+bool EventLoop::WaitForWork(int64_t timeoutMs, const std::function<bool()>& also) {
+  std::unique_lock<std::mutex> lock(d_->mutex);
+  return d_->clock->WaitFor(lock, d_->cv, timeoutMs, [&] {
+    return !d_->queue.empty() || d_->quit || (also && also());
+  });
+}
+
+void EventLoop::Wake() {
+  { std::lock_guard<std::mutex> lock(d_->mutex); }
+  d_->cv.notify_all();
 }
 
 void EventLoop::AdvanceTime(int64_t ms) {
@@ -209,14 +228,9 @@ void EventLoop::Run() {
     if (d_->quit) return;
     if (!d_->queue.empty()) continue;
     const int64_t next = d_->Earliest();
-    if (next < 0) {
-      d_->cv.wait(lock, [&] { return d_->quit || !d_->queue.empty(); });
-    } else {
-      const int64_t wait = next - d_->clock->NowMs();
-      if (wait > 0) {
-        d_->cv.wait_for(lock, std::chrono::milliseconds(wait),
-                        [&] { return d_->quit || !d_->queue.empty(); });
-      }
+    const int64_t wait = next < 0 ? kNoLimit : next - d_->clock->NowMs();
+    if (wait != 0 && (next < 0 || wait > 0)) {
+      d_->clock->WaitFor(lock, d_->cv, wait, [&] { return d_->quit || !d_->queue.empty(); });
     }
   }
 }

@@ -18,37 +18,15 @@
 //   loop.StartTimer(5000, true, poll);
 //   loop.AdvanceTime(5000);   // poll has run once, at clock time 5000
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/core/clock.h"
+
 namespace zt {
-
-// Milliseconds on a monotonic clock.
-class Clock {
- public:
-  virtual ~Clock() = default;
-  virtual int64_t NowMs() const = 0;
-};
-
-class SteadyClock final : public Clock {
- public:
-  int64_t NowMs() const override;
-};
-
-// A clock that moves only when told to.
-class ManualClock final : public Clock {
- public:
-  int64_t NowMs() const override { return now_; }
-  void Set(int64_t ms) { now_ = ms; }
-  void Advance(int64_t ms) { now_ += ms; }
-
- private:
-  int64_t now_ = 0;
-};
 
 // Hooks through which another event loop (Qt's) drives this one.  Both may
 // be called from any thread.
@@ -66,16 +44,24 @@ using TimerId = uint64_t;
 class EventLoop {
  public:
   // The loop is bound to the thread that creates it.  clock may be null for
-  // the steady clock; it is not owned.
+  // the process clock (see clock.h); it is not owned.
   explicit EventLoop(Clock* clock = nullptr);
   ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
 
-  // The program's UI loop (created on first use, on the calling thread),
-  // unless one was installed with SetUi.
+  // The program's UI loop, installed by the forms runtime when it starts
+  // (and by the test main).  Asking for it before one is installed is an
+  // error (zt::Error 5): no thread ever becomes the UI thread by asking.
   static EventLoop& Ui();
-  static void SetUi(EventLoop* loop);
+  static EventLoop* UiOrNull();
+  // Not owned; null uninstalls.
+  static void InstallUi(EventLoop* loop);
+
+  // The loop of the calling thread: the loop a worker installed with
+  // SetCurrent, the UI loop on the UI thread, else null.
+  static EventLoop* Current();
+  static void SetCurrent(EventLoop* loop);
 
   bool IsLoopThread() const;
   Clock& GetClock() const;
@@ -95,9 +81,18 @@ class EventLoop {
   // many ran.  Calls posted while it runs wait for the next round.
   int RunPending();
 
-  // "Let pending events run": RunPending, unless the loop is already inside
-  // a DoEvents of the same guard key, where it returns false at once.
+  // "Let pending events run": the pump (the windows' events as well, when
+  // the forms runtime installed one) or else RunPending, unless the loop is
+  // already inside a DoEvents of the same guard key, where it returns false
+  // at once.  Loop thread only.
   bool DoEvents(const void* guardKey = nullptr);
+  void SetPump(std::function<void()> pump);
+
+  // Blocks the loop's thread until a call is posted, also() holds, or
+  // timeoutMs pass on the loop's clock; true unless the time ran out.
+  // Wake makes every such wait look at also() again.
+  bool WaitForWork(int64_t timeoutMs, const std::function<bool()>& also = nullptr);
+  void Wake();
 
   // ManualClock only: moves the clock forward by ms, firing every timer
   // at its own due time, in order, then runs the posted calls.

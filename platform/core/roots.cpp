@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 namespace zt::roots {
 namespace {
@@ -30,21 +31,6 @@ std::string XdgDir(const char* var, const char* fallback) {
   return Home() + fallback;
 }
 
-// The documents folder named in user-dirs.dirs, else ~/Documents.
-std::string XdgDocuments() {
-  std::ifstream in(XdgDir("XDG_CONFIG_HOME", "/.config") + "/user-dirs.dirs");
-  std::string line;
-  const std::string key = "XDG_DOCUMENTS_DIR=";
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) != 0) continue;
-    std::string v = line.substr(key.size());
-    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-    if (v.rfind("$HOME", 0) == 0) v = Home() + v.substr(5);
-    if (!v.empty() && v[0] == '/') return v;
-  }
-  return Home() + "/Documents";
-}
-
 std::string Or(const char* var, const std::string& fallback) {
   std::string v = Env(var);
   return v.empty() ? fallback : v;
@@ -59,14 +45,31 @@ std::string CommonDataDir() {
 }
 
 std::string ConfigDir() {
-  return Or("ZT_CONFIG_DIR", XdgDir("XDG_CONFIG_HOME", "/.config") + "/zandrel-tessaly");
+  return Or("ZT_CONFIG_DIR", XdgConfigHome() + "/zandrel-tessaly");
 }
 
 std::string DataDir() {
-  return Or("ZT_DATA_DIR", XdgDir("XDG_DATA_HOME", "/.local/share") + "/zandrel-tessaly");
+  return Or("ZT_DATA_DIR", XdgDataHome() + "/zandrel-tessaly");
 }
 
-std::string DocumentsDir() { return Or("ZT_DOCUMENTS_DIR", XdgDocuments()); }
+std::string DocumentsDir() { return Or("ZT_DOCUMENTS_DIR", XdgUserDir("DOCUMENTS", "Documents")); }
+
+std::string XdgUserDir(const std::string& name, const std::string& fallback) {
+  std::ifstream in(XdgConfigHome() + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_" + name + "_DIR=";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string v = line.substr(key.size());
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.rfind("$HOME", 0) == 0) v = Home() + v.substr(5);
+    if (!v.empty() && v[0] == '/') return v;
+  }
+  return Home() + "/" + fallback;
+}
+
+std::string XdgConfigHome() { return XdgDir("XDG_CONFIG_HOME", "/.config"); }
+std::string XdgDataHome() { return XdgDir("XDG_DATA_HOME", "/.local/share"); }
 
 std::string TempDir() {
   std::string explicitDir = Env("ZT_TEMP_DIR");
@@ -96,6 +99,33 @@ std::string ProgramDir() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fs::current_path(ec).string();
   return exe.parent_path().string();
+}
+
+std::vector<std::string> ProgramDataCandidates() {
+  std::vector<std::string> out;
+  const std::string given = Env("ZT_PROGRAM_DATA_DIR");
+  if (!given.empty()) {
+    out.push_back(given);  // a folder named on purpose is the only one
+    return out;
+  }
+  const fs::path program = ProgramDir();
+  // Installed: <prefix>/lib/zandrel-tessaly (the program folder) or
+  // <prefix>/bin, with the data in <prefix>/share/zandrel-tessaly.
+  out.push_back((program.parent_path().parent_path() / "share/zandrel-tessaly").string());
+  out.push_back((program.parent_path() / "share/zandrel-tessaly").string());
+#ifdef ZT_SOURCE_DATA_DIR
+  // Run from the build tree: the data of the source tree it was built from.
+  out.push_back(ZT_SOURCE_DATA_DIR);
+#endif
+  return out;
+}
+
+std::string ProgramDataDir() {
+  std::error_code ec;
+  for (const std::string& dir : ProgramDataCandidates()) {
+    if (fs::is_directory(fs::path(dir) / "Settings", ec)) return dir;
+  }
+  return {};
 }
 
 bool EnsureDir(const std::string& path) {

@@ -15,8 +15,13 @@
 //   ZT_DOCUMENTS_DIR    the user's documents (XDG documents folder)
 //   ZT_TEMP_DIR         the temp folder (a private folder under $TMPDIR)
 //   ZT_PROGRAM_DIR      the program folder (the executable's folder)
+//   ZT_PROGRAM_DATA_DIR what ships with the program (master settings, the
+//                       user folder template, the common files): found
+//                       beside an installed program, else in the source
+//                       tree the build came from
 
 #include <string>
+#include <vector>
 
 namespace zt::roots {
 
@@ -29,6 +34,17 @@ std::string DocumentsDir();
 // never used.
 std::string TempDir();
 std::string ProgramDir();
+// The program's data folder (one that holds "Settings"), or "" when none of
+// the candidates, in the order they are tried, is there.
+std::string ProgramDataDir();
+std::vector<std::string> ProgramDataCandidates();
+
+// The desktop's folders of the user (not moved by the variables above):
+// the base folders of XDG, and a folder named in user-dirs.dirs ("DESKTOP",
+// "DOCUMENTS"), else ~/<fallback>.
+std::string XdgConfigHome();
+std::string XdgDataHome();
+std::string XdgUserDir(const std::string& name, const std::string& fallback);
 
 // Creates the folder and its parents; false when it cannot be made.
 bool EnsureDir(const std::string& path);

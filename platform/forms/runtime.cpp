@@ -75,9 +75,17 @@ void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
   gApp = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // The thread that starts the windows is the UI thread; its loop lives
+  // as long as the process (a test may have installed its own).
+  if (!zt::EventLoop::UiOrNull()) zt::EventLoop::InstallUi(new zt::EventLoop());
   zt::EventLoop& loop = zt::EventLoop::Ui();
   gWaker = new QtWaker(loop);
   loop.SetWaker(gWaker);
+  // One DoEvents for both loops: Qt's events, then the posted calls.
+  loop.SetPump([&loop] {
+    QApplication::processEvents();
+    loop.RunPending();
+  });
 }
 
 void Runtime::Start() { Start(gArgc, gArgv); }
@@ -90,10 +98,7 @@ void Runtime::Quit(int code) {
   if (Started()) QApplication::exit(code);
 }
 
-void Runtime::DoEvents() {
-  if (Started()) QApplication::processEvents();
-  zt::EventLoop::Ui().RunPending();
-}
+void Runtime::DoEvents() { zt::EventLoop::Ui().DoEvents(&gArgc); }
 
 int Runtime::TwipsPerPixelX() { return static_cast<int>(std::lround(1440.0 / Dpi(true))); }
 int Runtime::TwipsPerPixelY() { return static_cast<int>(std::lround(1440.0 / Dpi(false))); }

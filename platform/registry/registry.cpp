@@ -77,6 +77,10 @@ int32_t RegistryKey::intValue(std::string_view name) const {
 
 void RegistryKey::DeleteValue(std::string_view name) { store_->Delete(path_, name); }
 
+std::vector<std::pair<std::string, std::string>> RegistryKey::TakeValues() {
+  return store_->TakeValues(path_);
+}
+
 bool RegistryKey::HasValue(std::string_view name) const {
   return store_->Get(path_, name).has_value();
 }

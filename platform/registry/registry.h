@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zt::registry {
 
@@ -80,6 +82,10 @@ class RegistryKey {
   int32_t intValue(std::string_view name) const;
   void DeleteValue(std::string_view name);
   bool HasValue(std::string_view name) const;
+  // Every value of the key (name, data) in the order of their names,
+  // read and deleted in one step: a value written meanwhile by another
+  // program is either taken or left whole, never lost.
+  std::vector<std::pair<std::string, std::string>> TakeValues();
 
   // The value with its type; nullopt when missing.
   std::optional<TypedValue> Typed(std::string_view name) const;

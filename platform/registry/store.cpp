@@ -435,6 +435,31 @@ void Store::Delete(std::string_view normPath, std::string_view name) {
   if (sqlite3_step(st) != SQLITE_DONE) Fail("write");
 }
 
+std::vector<std::pair<std::string, std::string>> Store::TakeValues(std::string_view normPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  RequireWritable();
+  std::vector<std::pair<std::string, std::string>> taken;
+  const std::string foldKey = text::Fold(normPath);
+  InTransaction([&] {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT name, data FROM vals WHERE key=? ORDER BY fold", -1, &st,
+                           nullptr) != SQLITE_OK)
+      Fail("read");
+    Bind(st, 1, foldKey);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) taken.emplace_back(ColumnBytes(st, 0), ColumnBytes(st, 1));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail("read");
+    if (sqlite3_prepare_v2(db_, "DELETE FROM vals WHERE key=?", -1, &st, nullptr) != SQLITE_OK)
+      Fail("write");
+    Bind(st, 1, foldKey);
+    rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) Fail("write");
+  });
+  return taken;
+}
+
 std::optional<std::string> Store::ValueNameAt(std::string_view normPath, std::size_t index) {
   std::lock_guard<std::mutex> lock(mutex_);
   Open();

@@ -45,6 +45,9 @@ class Store {
   void Set(std::string_view normPath, std::string_view name, std::string_view data);
   void SetTyped(std::string_view normPath, std::string_view name, const TypedValue& value);
   void Delete(std::string_view normPath, std::string_view name);
+  // Every value of the key (name as written, data), in the order of their
+  // folded names, deleted in the same transaction that reads them.
+  std::vector<std::pair<std::string, std::string>> TakeValues(std::string_view normPath);
   // Value names of the key, and names of its direct subkeys (as written),
   // in the order of their folded form.
   std::optional<std::string> ValueNameAt(std::string_view normPath, std::size_t index);

@@ -17,11 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kVars[8] = {"ZT_MACHINE_DIR", "ZT_COMMON_DATA_DIR", "ZT_CONFIG_DIR",
-                                  "ZT_DATA_DIR",    "ZT_DOCUMENTS_DIR",   "ZT_TEMP_DIR",
-                                  "HOME",           "XDG_CONFIG_HOME"};
-constexpr const char* kSub[8] = {"machine", "common", "config", "data",
-                                 "documents", "temp", "home", "home/.config"};
+// The program's data too: a test that wants the shipped data names it.
+constexpr int kRoots = 9;
+constexpr const char* kVars[kRoots] = {"ZT_MACHINE_DIR", "ZT_COMMON_DATA_DIR", "ZT_CONFIG_DIR",
+                                       "ZT_DATA_DIR",    "ZT_DOCUMENTS_DIR",   "ZT_TEMP_DIR",
+                                       "HOME",           "XDG_CONFIG_HOME",    "ZT_PROGRAM_DATA_DIR"};
+constexpr const char* kSub[kRoots] = {"machine", "common", "config", "data",       "documents",
+                                      "temp",    "home",   "home/.config", "programdata"};
 
 std::string TestRootImpl() {
   const char* r = std::getenv("ZT_TEST_ROOT");
@@ -30,7 +32,7 @@ std::string TestRootImpl() {
 }
 
 void MoveRootsImpl(const std::string& base) {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kRoots; ++i) {
     const std::string dir = base + "/" + kSub[i];
     fs::create_directories(dir);
     ::setenv(kVars[i], dir.c_str(), 1);
@@ -48,7 +50,7 @@ std::string MakeTempDir(const std::string& tag) {
 }
 
 ScopedRoots::ScopedRoots() : base_(MakeTempDir("roots")) {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kRoots; ++i) {
     const char* v = std::getenv(kVars[i]);
     had_[i] = v != nullptr;
     if (v) saved_[i] = v;
@@ -57,7 +59,7 @@ ScopedRoots::ScopedRoots() : base_(MakeTempDir("roots")) {
 }
 
 ScopedRoots::~ScopedRoots() {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kRoots; ++i) {
     if (had_[i]) ::setenv(kVars[i], saved_[i].c_str(), 1);
     else ::unsetenv(kVars[i]);
   }

@@ -24,8 +24,8 @@ class ScopedRoots {
 
  private:
   std::string base_;
-  std::string saved_[8];
-  bool had_[8] = {};
+  std::string saved_[9];
+  bool had_[9] = {};
 };
 
 // A fresh empty folder under the test root.

@@ -2,6 +2,12 @@
 #include "app/core/errorlog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <filesystem>
+
+#include "platform/core/eventloop.h"
+#include "platform/core/roots.h"
+#include "platform/testing/notices.h"
 
 #include <regex>
 #include <sstream>
@@ -32,16 +38,15 @@ class ErrorLogTest : public ::testing::Test {
     app::DebugMessagesOn = false;
     app::MarathonModeOn = false;
     LexicalModule::InstallErrorReporter();
-    app::SetMessageBoxHook([this](const std::string& text, int style) {
-      boxes.push_back(text);
-      styles.push_back(style);
+    notices.answer = [this](const zt::Notice& n) {
+      boxes.push_back(n.text);
+      styles.push_back(n.style);
       if (onBox) onBox();
       return 1;
-    });
+    };
     SetClock(2026, 12, 15, 9, 5, 7, 7, 250);
   }
   void TearDown() override {
-    app::SetMessageBoxHook(nullptr);
     app::SetLogClock(nullptr);
     zt::SetReporter(nullptr);
     zt::ClearPendingError();
@@ -54,6 +59,7 @@ class ErrorLogTest : public ::testing::Test {
   std::vector<std::string> Log() { return Lines(LexicalModule::GetLogFilePath()); }
 
   zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
   std::vector<std::string> boxes;
   std::vector<int> styles;
   std::function<void()> onBox;
@@ -124,6 +130,23 @@ TEST_F(ErrorLogTest, MessageBoxForMissingComponentsOrInDebugMode) {
   EXPECT_NE(boxes[1].find("Assertion failed: Other Error: 5 (5) x"), std::string::npos);
 }
 
+TEST_F(ErrorLogTest, AWorkersReportIsShownOnTheUiThreadNeverOnTheWorker) {
+  app::DebugMessagesOn = true;
+  std::thread::id boxThread;
+  onBox = [&] { boxThread = std::this_thread::get_id(); };
+  std::thread worker([] {
+    zt::SetPendingError(339, "Component not correctly registered");
+    LexicalModule::ErrorReporter(false, "ScanThread");
+  });
+  worker.join();
+  EXPECT_TRUE(boxes.empty());  // not yet: the UI thread has not run
+  ASSERT_EQ(Log().size(), 1u);  // the line is in the log at once
+  zt::EventLoop::Ui().RunPending();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("ScanThread Error: 339"), std::string::npos);
+  EXPECT_EQ(boxThread, std::this_thread::get_id());
+}
+
 TEST_F(ErrorLogTest, ReportWhileTheBoxIsOpenIsDropped) {
   zt::SetPendingError(339, "missing");
   onBox = [] { LexicalModule::ErrorReporter(false, "nested"); };
@@ -154,6 +177,35 @@ TEST_F(ErrorLogTest, ASecretIsNeverWritten) {
   const std::string raw = zt::testing::ReadFile(LexicalModule::GetLogFilePath());
   EXPECT_EQ(raw.find("hunter2"), std::string::npos);
   EXPECT_NE(raw.find("Login ****"), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, ALinkOrFifoInTheSharedFolderIsNeverWrittenThroughAndNoLineIsLost) {
+  const std::string shared = LexicalModule::GetLogFilePath();
+  const std::string victim = roots.Base() + "/victim";
+  zt::testing::WriteFile(victim, "theirs\n");
+  for (int kind = 0; kind < 2; ++kind) {
+    std::filesystem::remove(shared);
+    if (kind == 0) {
+      std::filesystem::create_symlink(victim, shared);
+    } else {
+      ASSERT_EQ(::mkfifo(shared.c_str(), 0600), 0);  // opening it must not block
+    }
+    OCR::WriteLogLine("line " + std::to_string(kind));
+    EXPECT_EQ(zt::testing::ReadFile(victim), "theirs\n") << kind;
+  }
+  // The lines went to the account's own log instead.
+  const std::string own = zt::testing::ReadFile(zt::roots::DataDir() + "/ZTessaly.log");
+  EXPECT_NE(own.find("\"line 0\""), std::string::npos);
+  EXPECT_NE(own.find("\"line 1\""), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, ANewSharedLogTakesTheLinesOfEveryAccount) {
+  const std::string shared = LexicalModule::GetLogFilePath();
+  std::filesystem::remove(shared);
+  OCR::WriteLogLine("first");
+  struct stat st {};
+  ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u);  // whatever the umask
 }
 
 TEST_F(ErrorLogTest, UnwritableFolderLosesTheLineSilently) {

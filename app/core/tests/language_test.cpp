@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -32,9 +34,10 @@ TEST(Language, NamesAndIdentifiers) {
 }
 
 TEST(Language, SpeakerListInTheOrderOfTheVoices) {
+  app::ScopedApplication scoped;
   const std::vector<int32_t> voices = {0x0409, 0x0809, 0x0407, 1023};
-  app::LanguageHooks.GetVoiceCount = [&] { return static_cast<int16_t>(voices.size()); };
-  app::LanguageHooks.VoiceLanguage = [&](int16_t n) {
+  app::App().languages.GetVoiceCount = [&] { return static_cast<int16_t>(voices.size()); };
+  app::App().languages.VoiceLanguage = [&](int16_t n) {
     return voices[static_cast<std::size_t>(n - 1)];
   };
   app::SpeakerLanguageList = {};
@@ -54,25 +57,24 @@ TEST(Language, SpeakerListInTheOrderOfTheVoices) {
   EXPECT_TRUE(SpeakerLangOnList("german"));
   EXPECT_TRUE(SomeVoiceAvailable(0x0C07));
   EXPECT_FALSE(SomeVoiceAvailable(0x040C));
-  app::LanguageHooks = {};
   app::SpeakerLanguageList = {};
 }
 
 TEST(Language, VoiceAndSpeedPerLanguage) {
+  app::ScopedApplication scoped;
   SetLanguageSpeed(0x0809, 190);
   EXPECT_EQ(GetLanguageSpeed(0x0409), 190);
   int16_t defaultVoice = -1;
-  app::LanguageHooks.SetDefaultVoice = [&](int16_t v) { defaultVoice = v; };
+  app::App().languages.SetDefaultVoice = [&](int16_t v) { defaultVoice = v; };
   SetLanguageVoice(0x0409, 3);
   EXPECT_EQ(defaultVoice, 3);
   SetLanguageVoice(0x0816, 4);  // Portuguese is not kept in memory
   EXPECT_EQ(GetLanguageSpeed(0x0816), 170);
   std::string status;
-  app::LanguageHooks.SetStatusText = [&](const std::string& s) { status = s; };
-  app::LanguageHooks.ReadingLanguage = [] { return 0x040C; };
+  app::App().languages.SetStatusText = [&](const std::string& s) { status = s; };
+  app::App().languages.ReadingLanguage = [] { return 0x040C; };
   ShowLanguageStatus();
   EXPECT_EQ(status, "Reading Language is French and Scanning Language is English.");
-  app::LanguageHooks = {};
   app::LanguageVoiceChoice = {};
 }
 

@@ -2,6 +2,8 @@
 #include "app/core/preffilemodule.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/testing/notices.h"
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -55,21 +57,21 @@ class PrefFileModuleTest : public ::testing::Test {
     PrefFileModule::ResetPrefFileMessages();
     zt::prefs::PreferenceFile::ForgetCache();
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
-    app::SetMessageBoxHook([this](const std::string& t, int style) {
-      messages.push_back(t);
-      EXPECT_EQ(style, app::kMbOk | app::kMbCritical);
+    notices.answer = [this](const zt::Notice& n) {
+      messages.push_back(n.text);
+      EXPECT_EQ(n.style, app::kMbOk | app::kMbCritical);
       return 1;
-    });
+    };
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::SetMessageBoxHook(nullptr);
     app::SetNetworkPrefStore(nullptr);
     app::CurrentUserName.clear();
   }
   std::string UserFileText() { return zt::testing::ReadFile(PrefFileModule::FindPrefFile()); }
 
   zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
   std::vector<std::string> reports, messages;
   const std::string view = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\View";
 };

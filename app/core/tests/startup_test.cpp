@@ -2,6 +2,16 @@
 #include "app/core/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/core/application.h"
+
+#include "app/core/tests/fakewindows.h"
+
+#include <algorithm>
+
+#include "platform/testing/notices.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +116,34 @@ TEST(CommandLine, TableOfSwitches) {
   app::CommandLine = {};
 }
 
+TEST(CommandLine, SeparateArgumentsAreTakenOneByOne) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* in;
+    const char* user;
+    bool exitAfter, del;
+  };
+  const Case cases[] = {
+      // A file name with " -x" or " -d" in it is a file name, not a switch.
+      {{"/Docs/Notes -x final.znd"}, "/Docs/Notes -x final.znd", "", false, false},
+      {{"-in", "/Docs/Old -d copy.znd"}, "/Docs/Old -d copy.znd", "", false, false},
+      {{"-x", "/Docs/A.znd"}, "/Docs/A.znd", "", true, false},
+      {{"-d", "/Docs/A.znd", "-user", "ann"}, "/Docs/A.znd", "ANN", false, true},
+      {{"-user:bob"}, "", "BOB", false, false},
+      {{" leading blank.znd"}, " leading blank.znd", "", false, false},
+  };
+  for (const Case& c : cases) {
+    ParseCommandLineArguments(c.args);
+    const auto& o = app::CommandLine;
+    EXPECT_EQ(o.InFile, c.in) << c.args[0];
+    EXPECT_EQ(o.UserName, c.user) << c.args[0];
+    EXPECT_EQ(o.ExitAfterCommands, c.exitAfter) << c.args[0];
+    EXPECT_EQ(o.DeleteAfterOpen, c.del) << c.args[0];
+  }
+  app::CommandLine = {};
+  EXPECT_NE(CommandLineHelp().find("-user NAME"), std::string::npos);
+}
+
 TEST(Version, TextsFromTheBuildText) {
   app::VersionNumberText = "1.00";
   app::MajorVersionText = "1";
@@ -118,16 +156,20 @@ TEST(Version, TextsFromTheBuildText) {
 
 class StartupTest : public ::testing::Test {
  protected:
+  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
+    // The program's data: its folder of master settings is what marks it.
+    std::filesystem::create_directories(std::string(std::getenv("ZT_PROGRAM_DATA_DIR")) +
+                                        "/Settings");
     RegistryControl::Reset();
     app::ReleaseInstanceLock();
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     app::CurrentUserName.clear();
   }
   void TearDown() override {
     app::ReleaseInstanceLock();
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
@@ -152,15 +194,49 @@ TEST_F(StartupTest, SecondProcessHandsItsFileAndTheBrowserStartToTheRunningOne) 
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
   }
   RegistryControl::Reset();
-  // The later request replaced the file; the browser start is still there.
-  app::HandOverRequest r = ReadAndClearHandOverKeys();
+  // Both requests queue up, in the order they came, each once.
+  const auto requests = TakeHandOverRequests();
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  EXPECT_EQ(r.file, std::string(cwd) + "/Notes.txt");
-  EXPECT_EQ(r.commandLine, "-firefox");
-  r = ReadAndClearHandOverKeys();
-  EXPECT_EQ(r.file, "");
-  EXPECT_EQ(r.commandLine, "");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].file, "/Docs/My Essay.ZND");
+  EXPECT_EQ(requests[0].commandLine, "-firefox");
+  EXPECT_EQ(requests[1].file, std::string(cwd) + "/Notes.txt");
+  EXPECT_EQ(requests[1].commandLine, "");
+  EXPECT_TRUE(TakeHandOverRequests().empty());
+}
+
+TEST_F(StartupTest, RequestsOfManyLaterInstancesAllArriveOnce) {
+  ASSERT_TRUE(app::AcquireInstanceLock());
+  constexpr int kInstances = 6;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kInstances; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      RegistryControl::Reset();
+      Main("/Docs/" + std::to_string(i) + ".znd");
+      _exit(app::Outcome == app::StartupOutcome::kHandedOver ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  // The running instance polls while they arrive.
+  std::vector<std::string> got;
+  for (int polls = 0; got.size() < kInstances && polls < 2000; ++polls) {
+    RegistryControl::Reset();
+    for (const auto& r : TakeHandOverRequests()) got.push_back(r.file);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  RegistryControl::Reset();
+  for (const auto& r : TakeHandOverRequests()) got.push_back(r.file);
+  std::sort(got.begin(), got.end());
+  std::vector<std::string> expected;
+  for (int i = 0; i < kInstances; ++i) expected.push_back("/Docs/" + std::to_string(i) + ".znd");
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(StartupTest, HandedOverPathKeepsItsCase) {
@@ -176,13 +252,16 @@ TEST_F(StartupTest, HandedOverPathKeepsItsCase) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   RegistryControl::Reset();
-  EXPECT_EQ(ReadAndClearHandOverKeys().file, "/Docs/My Essay.ZND");
+  const auto requests = TakeHandOverRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].file, "/Docs/My Essay.ZND");
 }
 
 TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
-  int go[2], result[2];
+  int go[2], result[2], done[2];
   ASSERT_EQ(pipe(go), 0);
   ASSERT_EQ(pipe(result), 0);
+  ASSERT_EQ(pipe(done), 0);
   pid_t children[2];
   for (int i = 0; i < 2; ++i) {
     children[i] = fork();
@@ -198,7 +277,9 @@ TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
                                                                               : '?';
       const char msg[2] = {static_cast<char>('A' + i), outcome};
       (void)!write(result[1], msg, 2);
-      sleep(2);  // the running one stays up while the other starts
+      // The running one stays up until both have told how they started.
+      close(done[1]);
+      (void)!read(done[0], &c, 1);
       _exit(0);
     }
   }
@@ -210,18 +291,22 @@ TEST_F(StartupTest, OfTwoStartedAtOnceExactlyOneRunsAndTheOtherHandsOver) {
     ASSERT_EQ(read(result[0], msg, 2), 2);
     (msg[1] == 'R' ? runner : handed) += msg[0];
   }
+  close(done[0]);
+  close(done[1]);  // both read the end of the pipe and end
   for (pid_t pid : children) waitpid(pid, nullptr, 0);
   ASSERT_EQ(runner.size(), 1u) << runner << "/" << handed;
   ASSERT_EQ(handed.size(), 1u);
   RegistryControl::Reset();
-  EXPECT_EQ(ReadAndClearHandOverKeys().file, "/Docs/" + handed + ".znd");
+  const auto requests = TakeHandOverRequests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].file, "/Docs/" + handed + ".znd");
 }
 
 TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
   std::string order;
-  app::Windows.ShowSplash = [&] { order += "S"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
-  app::Windows.UnloadSplash = [&] { order += "u"; };
+  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
+  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("/Docs/A.znd"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kRunning);
   EXPECT_EQ(order, "SFu");
@@ -232,9 +317,9 @@ TEST_F(StartupTest, NormalStartShowsSplashThenFrame) {
 
 TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
   std::string order;
-  app::Windows.ShowSplash = [&] { order += "S"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
-  app::Windows.UnloadSplash = [&] { order += "u"; };
+  app::testing::FakeWindows().ShowSplash_ = [&] { order += "S"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
+  app::testing::FakeWindows().UnloadSplash_ = [&] { order += "u"; };
   EXPECT_EQ(Main("-IE"), 0);
   EXPECT_EQ(order, "Su");
   EXPECT_EQ(app::CommandLineText, "");
@@ -246,12 +331,12 @@ TEST_F(StartupTest, WholeLineIeStartsWithoutTheFrame) {
 
 TEST_F(StartupTest, InstallRunLoadsTheFrameHiddenAndRemovesItsPreferenceFile) {
   std::string order;
-  app::Windows.LoadMainFrame = [&] {
+  app::testing::FakeWindows().LoadMainFrame_ = [&] {
     order += "L";
     PrefFileModule::SaveToPrefFile("SOFTWARE\\ZNDL\\Zandrel Tessaly\\User", "LogEvents", "False");
   };
-  app::Windows.DoNextCommandLineOperation = [&] { order += "C"; };
-  app::Windows.ShowMainFrame = [&] { order += "F"; };
+  app::testing::FakeWindows().DoNextCommandLineOperation_ = [&] { order += "C"; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { order += "F"; };
   EXPECT_EQ(Main("-install"), 0);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kInstallRun);
   EXPECT_EQ(order, "LC");
@@ -270,12 +355,12 @@ TEST_F(StartupTest, CancelledFolderChoiceEndsTheStart) {
   reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
       .SetValue("MyDocumentsLocation", roots_.Base() + "/shared docs");
   int asked = 0;
-  app::Windows.ShowWhichDir = [&](const std::string&, const std::string&, bool&) {
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) {
     ++asked;
     return false;
   };
   bool framed = false;
-  app::Windows.ShowMainFrame = [&] { framed = true; };
+  app::testing::FakeWindows().ShowMainFrame_ = [&] { framed = true; };
   EXPECT_EQ(Main(""), 1);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kFolderRefused);
@@ -300,19 +385,23 @@ TEST_F(StartupTest, EastAsianLocaleWritesTheSignsInLetters) {
     unsetenv("LC_ALL");
 }
 
+TEST_F(StartupTest, MissingProgramDataEndsTheStartNamingWhereItLooked) {
+  std::filesystem::remove_all(std::string(std::getenv("ZT_PROGRAM_DATA_DIR")) + "/Settings");
+  zt::testing::RecordedNotices notices;
+  EXPECT_EQ(Main(""), 1);
+  EXPECT_EQ(app::Outcome, app::StartupOutcome::kNoProgramData);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find(std::getenv("ZT_PROGRAM_DATA_DIR")), std::string::npos);
+}
+
 TEST_F(StartupTest, UnknownCommandLineUserEndsTheStart) {
-  std::string shown;
-  app::SetMessageBoxHook([&](const std::string& text, int) {
-    shown = text;
-    return 1;
-  });
+  zt::testing::RecordedNotices notices;
   RegistryControl& reg = RegistryControl::Instance();
   reg.CreateKey(reg.MachineRoot(), "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User")
       .SetValue("ZNDLUserUnderneathWinUser", "True");
   EXPECT_EQ(Main("-user nobody"), 1);
   EXPECT_EQ(app::Outcome, app::StartupOutcome::kLogonRefused);
-  EXPECT_EQ(shown, "User name given on command line does not exist.");
-  app::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"User name given on command line does not exist."});
 }
 
 }  // namespace

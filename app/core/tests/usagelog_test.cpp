@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
+
+#include "platform/testing/notices.h"
+
 #include <ctime>
 #include <filesystem>
 
@@ -32,6 +36,7 @@ std::time_t At(int day, int hour, int minute = 0) {
 
 class UsageLogTest : public ::testing::Test {
  protected:
+  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     app::InitDefaultPaths();
     app::Paths.UserDataFolder = zt::testing::MakeTempDir("userlog");
@@ -39,13 +44,12 @@ class UsageLogTest : public ::testing::Test {
     app::LogEvents = true;
     app::LogMaxDays = 5;
     app::ProgramClosing = false;
-    app::UsageLogHooks = {};
-    app::UsageLogHooks.Now = [this] { return now_; };
+    app::App().usageLog = {};
+    app::App().usageLog.Now = [this] { return now_; };
   }
   void TearDown() override {
-    app::UsageLogHooks = {};
+    app::App().usageLog = {};
     app::LogEvents = false;
-    app::SetMessageBoxHook(nullptr);
   }
   void Log(std::time_t when, int16_t code, const std::string& a, const std::string& b = "") {
     now_ = when;
@@ -185,17 +189,13 @@ TEST_F(UsageLogTest, WordHelpReportGroupsWordsByDay) {
 }
 
 TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
-  std::string shown;
-  app::SetMessageBoxHook([&](const std::string& text, int) {
-    shown = text;
-    return 1;
-  });
+  zt::testing::RecordedNotices notices;
   EXPECT_FALSE(openUserLog());
-  EXPECT_EQ(shown, "The log is empty.");
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"The log is empty."});
   EXPECT_FALSE(fs::exists(LogPath()));
   Log(At(2, 9), kUsageDocOpened, "Essay");
   std::string caption, path;
-  app::UsageLogHooks.OpenResultWindow = [&](const std::string& p, const std::string& c) {
+  app::App().usageLog.OpenResultWindow = [&](const std::string& p, const std::string& c) {
     path = p;
     caption = c;
     return true;

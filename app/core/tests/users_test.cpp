@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/tests/fakewindows.h"
+
+#include "platform/testing/notices.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/core/apppaths.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/messagebox.h"
+#include "app/core/application.h"
 #include "app/core/networkprefs.h"
 #include "app/core/messagehook.h"
 #include "app/core/registrysettings.h"
@@ -26,6 +30,7 @@ using zt::registry::RegistryControl;
 // that answers from a script and remembers what it was shown.
 class UsersTest : public ::testing::Test {
  protected:
+  app::ScopedApplication app_;  // windows and services of this test only
   void SetUp() override {
     RegistryControl::Reset();
     app::InitDefaultPaths();
@@ -34,19 +39,18 @@ class UsersTest : public ::testing::Test {
     app::WindowsUserName = "ann";
     app::CurrentUserName.clear();
     app::CommandLine = {};
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CopyUserFolderTemplateOn = true;
     app::SuppressUserNameList = false;
-    app::SetMessageBoxHook([this](const std::string& text, int) {
-      shown_.push_back(text);
+    notices_.answer = [this](const zt::Notice& n) {
+      shown_.push_back(n.text);
       const int a = answers_.empty() ? 1 : answers_.front();
       if (!answers_.empty()) answers_.erase(answers_.begin());
       return a;
-    });
+    };
   }
   void TearDown() override {
-    app::SetMessageBoxHook(nullptr);
-    app::Windows = {};
+    app::testing::FakeWindows() = {};
     app::CommandLine = {};
     RegistryControl::Reset();
   }
@@ -73,6 +77,7 @@ class UsersTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
   std::vector<std::string> shown_;
   std::vector<int> answers_;
 };
@@ -97,7 +102,10 @@ TEST_F(UsersTest, OldSharedTreeGivesTheSharedLayout) {
   EXPECT_EQ(app::Paths.UsersRoot, Docs() + "/Zandrel Educational Systems/Zandrel Tessaly");
   EXPECT_EQ(app::Paths.UserDocumentFolder, "");
   EXPECT_EQ(app::Paths.ProductDataFolder, "");
-  EXPECT_EQ(app::Paths.SettingsFolder, app::Paths.MasterSettingsFolder);
+  // The program users' files lie beside the machine's shared data: the
+  // program's own data is read-only once installed.
+  EXPECT_EQ(app::Paths.SettingsFolder, app::Paths.CommonDataFolder + "/Settings");
+  EXPECT_NE(app::Paths.SettingsFolder, app::Paths.MasterSettingsFolder);
   // The shared layout has no product data folder: the log goes to temp
   // when the common folder cannot be used.
   app::Paths.CommonDataFolder = roots_.Base() + "/a file";
@@ -110,7 +118,7 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   fs::create_directories(roots_.Base() + "/elsewhere");
   SetUserSetting("MyDocumentsLocation", roots_.Base() + "/elsewhere/");
   std::string first, second;
-  app::Windows.ShowWhichDir = [&](const std::string& a, const std::string& b, bool& shared) {
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string& a, const std::string& b, bool& shared) {
     first = a;
     second = b;
     shared = true;
@@ -120,7 +128,7 @@ TEST_F(UsersTest, TwoDifferentTreesAskWhichToUse) {
   EXPECT_EQ(first, Docs() + "/Zandrel Tessaly");
   EXPECT_EQ(second, roots_.Base() + "/elsewhere");
   EXPECT_TRUE(app::SharedFolderLayout);
-  app::Windows.ShowWhichDir = [&](const std::string&, const std::string&, bool&) { return false; };
+  app::testing::FakeWindows().ShowWhichDir_ = [&](const std::string&, const std::string&, bool&) { return false; };
   SetFixedPaths();
   EXPECT_FALSE(SetTraditionalDirectories());
 }
@@ -129,7 +137,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTheOnlyFolderLogsOnWithoutTheWindow) {
   SharedLayoutWithUsers({"BOB"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int windows = 0;
-  app::Windows.ShowUserNameWindow = [&] { ++windows; };
+  app::testing::FakeWindows().ShowUserNameWindow_ = [&] { ++windows; };
   bool change = false;
   EXPECT_TRUE(UserLogon("", change));
   EXPECT_EQ(windows, 0);
@@ -142,7 +150,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
   SharedLayoutWithUsers({"BOB", "CAROL"});
   SetUserSetting("SkipSignOnUser", "BOB");
   int depthInWindow = 0;
-  app::Windows.ShowUserNameWindow = [&] {
+  app::testing::FakeWindows().ShowUserNameWindow_ = [&] {
     depthInWindow = app::ModalDialogDepth;
     app::CandidateUserName = "CAROL";
     app::UserNameCancelled = false;
@@ -282,12 +290,12 @@ TEST_F(UsersTest, NetworkLogOn) {
   app::SetNetworkPrefStore(&store);
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
-  app::UserHooks.LogOnToServer = [](const std::string&) { return false; };
+  app::App().users.LogOnToServer = [](const std::string&) { return false; };
   bool change = false;
   EXPECT_FALSE(UserLogon("", change));
   // The network log-on window names a user without a folder: it is made.
   app::CommandLine.UserName.clear();
-  app::UserHooks.GetNetworkUserName = [](const std::string&) {
+  app::App().users.GetNetworkUserName = [](const std::string&) {
     app::CurrentUserName = "NED";
     return true;
   };
@@ -295,12 +303,12 @@ TEST_F(UsersTest, NetworkLogOn) {
   EXPECT_EQ(app::CurrentUserName, "NED");
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/NED");
   // A refused network log-on keeps a previous user.
-  app::UserHooks.GetNetworkUserName = [](const std::string&) { return false; };
+  app::App().users.GetNetworkUserName = [](const std::string&) { return false; };
   change = true;
   EXPECT_TRUE(UserLogon("NED", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
   app::SetNetworkPrefStore(nullptr);
-  app::UserHooks = {};
+  app::App().users = {};
 }
 
 TEST_F(UsersTest, PatchCleanUp) {

@@ -171,6 +171,15 @@ TEST_F(ZipFileTest, CopyAndMoveInAndOutOfArchives) {
   EXPECT_FALSE(DeleteOneFile(zip_ + "/docs/a.txt"));
 }
 
+TEST_F(ZipFileTest, ALinkPlantedUnderAFixedTemporaryNameIsNeverWrittenThrough) {
+  const std::string victim = dir_ + "/someone else's";
+  WriteFile(victim, "theirs");
+  std::filesystem::create_symlink(victim, dir_ + "/Copy.txt.copy-tmp");
+  ASSERT_TRUE(CopyOneFile(dir_ + "/a.txt", dir_ + "/Copy.txt"));
+  EXPECT_EQ(ReadFile(dir_ + "/Copy.txt"), ReadFile(dir_ + "/a.txt"));
+  EXPECT_EQ(ReadFile(victim), "theirs");
+}
+
 TEST_F(ZipFileTest, ItemNamesLeadingOutsideAreRefused) {
   std::string reported;
   zt::SetReporter([&](bool, std::string_view) { reported = zt::PendingError().description; });

@@ -2,9 +2,9 @@
 // Entity names of the Western code page, block elements, URL escaping and
 // the library's messages.
 #include <array>
-#include <mutex>
 
 #include "controls/common/html/parsedhtml.h"
+#include "platform/core/charclass.h"
 #include "platform/core/errors.h"
 
 namespace ctlcommon {
@@ -46,21 +46,8 @@ const std::array<std::string, 256>& EntityTable() {
   return table;
 }
 
-std::mutex& HandlerMutex() {
-  static std::mutex m;
-  return m;
-}
-HtmlMessageHandler& Handler() {
-  static HtmlMessageHandler h;
-  return h;
-}
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+int HexValue(char c) { return zt::chars::HexValue(static_cast<unsigned char>(c)); }
 
 }  // namespace
 
@@ -116,21 +103,7 @@ std::string UnescapeURL(std::string_view text) {
   return out;
 }
 
-void SetHtmlMessageHandler(HtmlMessageHandler handler) {
-  std::lock_guard<std::mutex> lock(HandlerMutex());
-  Handler() = std::move(handler);
-}
-
 void ShowHtmlMessage(const std::string& text, const std::string& caption) {
-  HtmlMessageHandler h;
-  {
-    std::lock_guard<std::mutex> lock(HandlerMutex());
-    h = Handler();
-  }
-  if (h) {
-    h(text, caption);
-    return;
-  }
   // Pages come from outside: bad markup is logged, never put in front of
   // the student on a worker thread.
   zt::SetPendingError(zt::errnum::kInvalidCall, text);

@@ -27,11 +27,6 @@
 
 namespace ctlcommon {
 
-// Receives the library's misuse messages (text, caption; an empty caption
-// means the application's title).  The default hands them to zt::Report.
-using HtmlMessageHandler = std::function<void(const std::string& text, const std::string& caption)>;
-void SetHtmlMessageHandler(HtmlMessageHandler handler);
-
 class CParsedHTML {
  public:
   CHTMLNode* First = nullptr;
@@ -97,7 +92,9 @@ bool IsBlockElement(std::string_view name);
 std::string EscapeURL(std::string_view text);
 std::string UnescapeURL(std::string_view text);
 
-// Reports one of the library's messages through the handler.
+// Reports one of the library's misuse messages through the one reporter:
+// pages come from outside, so bad markup is logged, never put in front of
+// the student.
 void ShowHtmlMessage(const std::string& text, const std::string& caption = std::string());
 
 }  // namespace ctlcommon

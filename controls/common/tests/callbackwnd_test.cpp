@@ -4,15 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "platform/core/eventloop.h"
+#include "platform/testing/runloop.h"
 
 namespace ctlcommon {
 namespace {
 
-using namespace std::chrono_literals;
 
 struct Asker {
   int Ask(int question) {
@@ -53,10 +52,7 @@ TEST(CallbackWnd, SentCallBlocksTheWorkerUntilItRan) {
   auto call = MakeCallRtn(&asker, &Asker::Ask, 21);
   std::atomic<int> result{-1};
   std::thread worker([&] { result = static_cast<int>(wnd.Send(call)); });
-  while (result == -1) {
-    loop.RunPending();
-    std::this_thread::sleep_for(1ms);
-  }
+  ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return result != -1; }));
   worker.join();
   EXPECT_EQ(result, static_cast<int>(WaitResult::kRan));
   EXPECT_EQ(call->Result(), 42);
@@ -75,7 +71,8 @@ TEST(CallbackWnd, ClosingReleasesSendersAndDropsQueuedCalls) {
   wnd->Post(MakeFuncCall([&] { ++runs; }));
   std::atomic<int> result{-1};
   std::thread worker([&] { result = static_cast<int>(wnd->Send(MakeFuncCall([&] { ++runs; }))); });
-  std::this_thread::sleep_for(20ms);
+  // Closed once the sent call is queued (its post wakes the loop).
+  loop.WaitForWork(zt::kNoLimit);
   wnd->Close();
   worker.join();
   EXPECT_EQ(result, static_cast<int>(WaitResult::kDropped));

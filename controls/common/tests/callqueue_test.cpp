@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/uiloop.h"
+
 #include <atomic>
 #include <string>
 #include <thread>
@@ -15,14 +17,12 @@
 namespace ctlcommon {
 namespace {
 
-using namespace std::chrono_literals;
 
 TEST(ThreadFIFO, WaitingGetIsReleasedByPutOrClose) {
   CThreadFIFO<int> fifo;
   std::shared_ptr<int> got;
   std::thread consumer([&] { got = fifo.Get(true, true); });
-  std::this_thread::sleep_for(10ms);
-  fifo.Put(std::make_shared<int>(7));
+  fifo.Put(std::make_shared<int>(7));  // before or after the wait began
   consumer.join();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, 7);
@@ -32,9 +32,7 @@ TEST(ThreadFIFO, WaitingGetIsReleasedByPutOrClose) {
     got = fifo.Get(true, true);
     returned = true;
   });
-  std::this_thread::sleep_for(10ms);
-  EXPECT_FALSE(returned);
-  fifo.Close();
+  fifo.Close();  // releases the wait, whether it began yet or not
   blocked.join();
   EXPECT_EQ(got, nullptr);
   EXPECT_FALSE(fifo.Put(std::make_shared<int>(1)));
@@ -118,7 +116,7 @@ TEST(CallQueue, RunsOneAtATimeAndNestedRunNextRunsNothing) {
 TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   zt::ManualClock clock;
   zt::EventLoop loop(&clock);
-  zt::EventLoop::SetUi(&loop);
+  zt::testing::ScopedUiLoop ui(&loop);
   std::vector<int> ran;
   EXPECT_TRUE(DoLater(0, MakeFuncCall([&] { ran.push_back(1); })));
   EXPECT_TRUE(DoLater(5, MakeFuncCall([&] { ran.push_back(3); })));
@@ -137,7 +135,6 @@ TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   EXPECT_EQ(answer, nullptr);
   loop.AdvanceTime(10);
   EXPECT_EQ(ran.size(), 3u);
-  zt::EventLoop::SetUi(nullptr);
 }
 
 }  // namespace

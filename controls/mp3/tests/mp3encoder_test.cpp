@@ -2,6 +2,7 @@
 #include "controls/mp3/mp3encoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <memory>
@@ -156,6 +157,10 @@ TEST_F(Mp3EncoderTest, FailuresReportOneStatusAndLeaveNoTarget) {
   const std::string truncated = dir_ + "/truncated.wav";
   const std::string full = zt::testing::ReadFile(wav);
   zt::testing::WriteFile(truncated, full.substr(0, full.size() / 2));
+  // A FIFO under a WAV name would block the encoder (and the program's
+  // exit with it) when opened like a file.
+  const std::string fifo = dir_ + "/pipe.wav";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* what;
     std::string source;
@@ -166,6 +171,7 @@ TEST_F(Mp3EncoderTest, FailuresReportOneStatusAndLeaveNoTarget) {
       {"no target name", wav, "", MP3S_NO_TARGET},
       {"missing source", dir_ + "/missing.wav", dir_ + "/x.mp3", MP3S_SOURCE_FAILED},
       {"truncated source", truncated, dir_ + "/x.mp3", MP3S_SOURCE_FAILED},
+      {"source is a FIFO", fifo, dir_ + "/x.mp3", MP3S_SOURCE_FAILED},
       {"target folder missing", wav, dir_ + "/no/such/x.mp3", MP3S_TARGET_FAILED},
       {"target is the source", wav, wav, MP3S_TARGET_FAILED},
   };
@@ -179,7 +185,7 @@ TEST_F(Mp3EncoderTest, FailuresReportOneStatusAndLeaveNoTarget) {
     EXPECT_EQ(encoder->GetCurrentStatus(), c.status) << c.what;
     EXPECT_FALSE(fs::exists(dir_ + "/x.mp3")) << c.what;
     EXPECT_EQ(zt::testing::ReadFile(wav), full) << c.what;
-    EXPECT_EQ(Others({wav, truncated}), std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(Others({wav, truncated, fifo}), std::vector<std::string>{}) << c.what;
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/uiloop.h"
+
 #include <filesystem>
 #include <memory>
 
@@ -24,12 +26,13 @@ class SonavraCtrlTest : public testing::Mp3Fixture {
  protected:
   void SetUp() override {
     Mp3Fixture::SetUp();
-    zt::EventLoop::SetUi(&loop_);
+    ui_ = std::make_unique<zt::testing::ScopedUiLoop>(&loop_);
   }
   void TearDown() override {
-    zt::EventLoop::SetUi(nullptr);
+    ui_.reset();
     CMp3Encoder::SetLameLibraryName(kLameLibraryName);
   }
+  std::unique_ptr<zt::testing::ScopedUiLoop> ui_;
 };
 
 TEST_F(SonavraCtrlTest, PropertiesBeforeAnyEncode) {

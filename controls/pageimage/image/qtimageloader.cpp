@@ -56,6 +56,7 @@ CIplImage* LoadImageWithGdiplus(const char* path, uint32_t page) {
     }
     return image;
   } catch (...) {
+    // The caller tells the user that the picture cannot be read.
     return nullptr;
   }
 }

@@ -22,6 +22,7 @@ tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t n) {
   try {
     return static_cast<tmsize_t>(c->file->Read(buffer, static_cast<std::size_t>(n)));
   } catch (...) {
+    // libtiff calls back from C: a failed read is a short read, never an exception.
     return 0;
   }
 }
@@ -55,6 +56,7 @@ toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     }
     return pos - c->base;
   } catch (...) {
+    // libtiff calls back from C: a failed seek is its error value.
     return static_cast<toff_t>(-1);
   }
 }

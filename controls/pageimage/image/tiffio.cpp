@@ -108,6 +108,7 @@ bool WriteUncompressed(CFile* file, int width, int height, int xRes, int yRes,
     }
     return true;
   } catch (...) {
+    // The caller reports the failed write.
     return false;
   }
 }
@@ -295,8 +296,11 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
   TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-  const int bits = spp * bps;
-  return bits == 8 && photometric == PHOTOMETRIC_PALETTE ? 24 : bits;
+  // Both come from the file: their product is formed wide, and no pixel of
+  // this program has more than 64 bits.
+  const int64_t bits = int64_t{spp} * int64_t{bps};
+  if (bits <= 0 || bits > 64) return 0;
+  return bits == 8 && photometric == PHOTOMETRIC_PALETTE ? 24 : static_cast<int>(bits);
 }
 
 int CountTIFFPages(const char* path) {

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "platform/testing/rtfcases.h"
+
 namespace Docuvant {
 namespace {
 
@@ -86,9 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"LoneCloseBraceAfterBody", "{\\rtf1 a b}}", "a|b", false},
         LayerCase{"UnclosedBodyKeepsLastWord", "{\\rtf1 a b", "a|b", false},
         LayerCase{"BinTooShort", "{\\rtf1 a\\bin99 b}", "ab", false},
-        LayerCase{"LetterAfterParameter", "{\\rtf1 a\\fs2x b}", "a|b", false},
+        // The damaged word is dropped; the letter after it stays text.
+        LayerCase{"LetterAfterParameter", "{\\rtf1 a\\fs2x b}", "ax|b", false},
         LayerCase{"StopsAtZeroByte", "{\\rtf1 a}\0}}}", "a", true}),
     [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST(RichTextParser, ReadsTheSharedCasesAlike) {
+  for (const auto& c : zt::testing::kRtfTextCases) {
+    CRichTextParser p;
+    EXPECT_TRUE(p.Parse(c.rtf)) << c.rtf << ": " << p.Error();
+    std::string words;
+    for (int32_t w = p.GetFirstWord(); w <= p.GetLastWord(); ++w)
+      words += (words.empty() ? "" : " ") + p.GetWordText(w);
+    EXPECT_EQ(words, c.text) << c.rtf;
+  }
+}
 
 TEST(RichTextParser, ZndrBoxesBelongToTheNextWord) {
   CRichTextParser p;

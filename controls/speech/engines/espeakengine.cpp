@@ -24,8 +24,10 @@ namespace {
 
 using Kind = SpeechEvent::Kind;
 
-// The synthesiser runs at most this far ahead of playback, so a long text
-// does not sit in memory as audio and a stop drops little work.
+// The device is given at most this much audio beyond what has been
+// played, so a stop or a pause acts at once.  Synthesis itself never waits
+// for playback: it holds espeak-ng's process-wide state, and a paused
+// reading must not silence every other voice.
 constexpr int kAheadSeconds = 4;
 // How often the dispatcher looks at the played position; bounds the lag
 // of an event behind its audio.
@@ -88,8 +90,10 @@ struct Request {
   int64_t lastWord = -1;
   EspeakProsody prosody;
   std::shared_ptr<WavFile> file;  // null: the sound device
-  int64_t start = -1;  // frame of its first sample; -1 until synthesis begins
+  int64_t start = -1;  // frame of its first sample; -1 until it reaches the output
   int64_t end = -1;
+  std::vector<int16_t> pcm;  // device audio synthesised, not yet all given to it
+  std::size_t fed = 0;       // frames of pcm given to the device
   bool synthStarted = false;
   bool synthDone = false;
   bool cancelled = false;
@@ -144,11 +148,6 @@ struct EspeakEngine::Impl {
     return ctx->impl->OnAudio(*ctx->request, wav, frames, events);
   }
 
-  // Where the request's audio goes next: the file's frames or the
-  // device's written frames.
-  int64_t WritePosition(const Request& request) const {
-    return request.file ? request.file->Frames() : output->Written();
-  }
   // How far the listener (or the file) has got with the request's audio.
   int64_t HeardPosition(const Request& request) const {
     return request.file ? request.file->Frames() : output->Played();
@@ -188,12 +187,8 @@ struct EspeakEngine::Impl {
       dispatch.notify_all();
       return written ? 0 : 1;  // a full disk ends the request
     }
-    // Wait while far ahead of playback; a stop ends the wait.
-    while (output->Queued() > static_cast<int64_t>(kAheadSeconds) * rate) {
-      work.wait_for(lock, std::chrono::milliseconds(10));
-      if (request.cancelled || quit) return 1;
-    }
-    if (frames > 0 && wav != nullptr) output->Write(wav, static_cast<std::size_t>(frames));
+    // Kept for the dispatcher, which gives it to the device at its pace.
+    if (frames > 0 && wav != nullptr) request.pcm.insert(request.pcm.end(), wav, wav + frames);
     dispatch.notify_all();
     return 0;
   }
@@ -220,8 +215,9 @@ struct EspeakEngine::Impl {
       Synthesise(*request);
       {
         std::lock_guard lock(mutex);
-        request->end = request->cancelled && !request->file ? request->start
-                                                            : WritePosition(*request);
+        // A file request ends where its audio does; a device request when
+        // the dispatcher has given the device all of it.
+        if (request->file) request->end = request->file->Frames();
         request->synthDone = true;
       }
       dispatch.notify_all();
@@ -233,7 +229,7 @@ struct EspeakEngine::Impl {
     auto espeak = runtime.Lock();
     {
       std::lock_guard lock(mutex);
-      request.start = WritePosition(request);
+      if (request.file) request.start = request.file->Frames();
       if (request.cancelled) return;
     }
     try {
@@ -257,8 +253,31 @@ struct EspeakEngine::Impl {
   void RunDispatcher() {
     std::unique_lock lock(mutex);
     while (!quit) {
+      Feed();
       DispatchDue();
       dispatch.wait_for(lock, kDispatchTick);
+    }
+  }
+
+  // Mutex held.  Gives the device the next audio, request after request,
+  // up to kAheadSeconds beyond what it has played.
+  void Feed() {
+    const int64_t ahead = static_cast<int64_t>(kAheadSeconds) * rate;
+    for (auto& r : requests) {
+      if (r->file || r->cancelled || r->end >= 0) continue;
+      if (!r->synthStarted) return;
+      if (r->start < 0) r->start = output->Written();
+      const int64_t room = ahead - output->Queued();
+      const std::size_t left = r->pcm.size() - r->fed;
+      if (room > 0 && left > 0) {
+        const std::size_t n = std::min<std::size_t>(left, static_cast<std::size_t>(room));
+        output->Write(r->pcm.data() + r->fed, n);
+        r->fed += n;
+      }
+      if (!r->synthDone || r->fed < r->pcm.size()) return;
+      r->end = r->start + static_cast<int64_t>(r->pcm.size());
+      std::vector<int16_t>().swap(r->pcm);
+      r->fed = 0;
     }
   }
 
@@ -277,7 +296,7 @@ struct EspeakEngine::Impl {
         if (!r.started && !(r.synthDone && r.end == r.start)) return;
         while (r.next < r.events.size() && r.events[r.next].frame <= played)
           Post(r.events[r.next++]);
-        if (!r.synthDone || played < r.end) return;
+        if (!r.synthDone || r.end < 0 || played < r.end) return;
         // Marks after the last sample (a mark at the very end) are due now.
         while (r.next < r.events.size()) Post(r.events[r.next++]);
       }

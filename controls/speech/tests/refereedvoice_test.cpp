@@ -148,9 +148,10 @@ TEST_F(RefereeTest, DestroyingTheSpeakerStopsItAndLetsTheNextSpeak) {
   reading->Speak("long page");
   reading->Queue("its next page");  // dropped with its speaker
   next->Queue("other reader");
-  reading.reset();
-  EXPECT_GE(ShutUps(), 1);
+  reading.reset();  // before its audio started: shut up when it starts
+  EXPECT_EQ(ShutUps(), 0);
   ASSERT_TRUE(PumpUntil([&] { return events.Count("stopped Bob") == 1; }));
+  EXPECT_GE(ShutUps(), 1);
   EXPECT_EQ(script->Spoken(), (std::vector<std::string>{"long page", "other reader"}));
 
   // An engine that never reports its stop does not hang the program.
@@ -160,9 +161,12 @@ TEST_F(RefereeTest, DestroyingTheSpeakerStopsItAndLetsTheNextSpeak) {
   reading->Speak("stuck");
   next->Queue("after the stuck one");
   Step(ann);
-  const auto before = std::chrono::steady_clock::now();
-  reading.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  reading.reset();  // returns at once
+  Pump();
+  EXPECT_FALSE(next->IsSpeaking());  // the stuck voice may still be heard
+  loop.AdvanceTime(2999);
+  EXPECT_FALSE(next->IsSpeaking());
+  loop.AdvanceTime(1);
   EXPECT_TRUE(next->IsSpeaking());
   PlayOut(bob);
   EXPECT_EQ(script->Spoken().back(), "after the stuck one");

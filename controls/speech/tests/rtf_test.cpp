@@ -4,75 +4,11 @@
 #include <string>
 
 #include "controls/speech/rtfmassager.h"
-#include "controls/speech/rtftokenizer.h"
+#include "platform/testing/rtfcases.h"
 
 namespace {
 
 using vocalon::CInsertMarksRTFMassager;
-using vocalon::CRTFTokenizer;
-using vocalon::RTFToken;
-using vocalon::RTFTokenType;
-
-// Tokens as one text: W:name[param] for control words and symbols, {, },
-// T"text", B<n>, BAD.
-std::string Tokens(std::string_view rtf) {
-  CRTFTokenizer tok(rtf);
-  RTFToken t;
-  std::string out;
-  while (tok.Next(t)) {
-    if (!out.empty()) out += ' ';
-    switch (t.Type) {
-      case RTFTokenType::ControlWord:
-        out += "W:" + t.Text;
-        if (t.HasParameter) out += "[" + std::to_string(t.Parameter) + "]";
-        break;
-      case RTFTokenType::Group: out += t.Text; break;
-      case RTFTokenType::Text: out += "T\"" + t.Text + "\""; break;
-      case RTFTokenType::Binary: out += "B<" + t.Data + ">"; break;
-      case RTFTokenType::BadToken: out += "BAD"; break;
-    }
-  }
-  return out;
-}
-
-struct TokenCase {
-  const char* rtf;
-  const char* tokens;
-};
-
-TEST(RTFTokenizer, TableOfInputs) {
-  const TokenCase cases[] = {
-      {"{\\rtf1 hi}", "{ W:rtf[1] T\"hi\" }"},
-      {"\\b0\\i-5 x", "W:b[0] W:i[-5] T\"x\""},
-      {"\\par\r\nnext", "W:par T\"next\""},
-      {"\\\r\n", "W:\r"},
-      {"\\*\\| \\:", "W:* W:| T\" \" W::"},
-      {"a\\\\b\\{c\\}", "T\"a\\b{c}\""},
-      {"\\'e9t\\'E9", "T\"ét\xc3\xa9\""},
-      {"\\'93q\\'94", "T\"\u201Cq\u201D\""},
-      {"\\~\\_", "T\" \" T\"-\""},
-      {"x\r\ny", "T\"xy\""},
-      // Unicode escapes drop their fallback characters.
-      {"\\u8217\\'92s", "T\"\u2019s\""},
-      {"\\u8217?s", "T\"\u2019s\""},
-      {"\\uc2\\u8217??s", "W:uc[2] T\"\u2019s\""},
-      {"\\uc0\\u8217?", "W:uc[0] T\"\u2019?\""},
-      {"\\u8217\\{", "T\"\u2019\""},
-      {"\\u8217\\par x", "T\"\u2019\" W:par T\"x\""},
-      // Characters beyond one code page, and beyond 16 bits.
-      {"\\u20013?\\u25991?", "T\"\u4E2D\" T\"\u6587\""},
-      {"\\u-10179?\\u-8704?", "T\"\U0001F600\""},
-      // The fallback count belongs to its group.
-      {"{\\uc0 }\\u8217?", "{ W:uc[0] } T\"\u2019\""},
-      {"\\bin3 {}\\x", "B<{}\\> T\"x\""},
-      {"\\bin9 ab", "BAD T\"ab\""},
-      {"\\li5x", "BAD T\"x\""},
-      {"\\", "W:"},
-      // Raw UTF-8 is read as such; a lone high byte as Windows-1252.
-      {"caf\xc3\xa9 \xe9", "T\"café é\""},
-  };
-  for (const TokenCase& c : cases) EXPECT_EQ(Tokens(c.rtf), c.tokens) << c.rtf;
-}
 
 struct MassageCase {
   const char* rtf;
@@ -89,6 +25,26 @@ std::string Massage(std::string_view rtf, bool insert, int32_t* selStart = nullp
   m.Parse(-1);
   if (selStart) *selStart = m.SelStart();
   if (selEnd) *selEnd = m.SelEnd();
+  return out;
+}
+
+// The body text of an RTF, as the tokenizer reads it.
+std::string PlainText(std::string_view rtf) {
+  struct Body : vocalon::CRTFParser {
+    std::string text;
+    bool OnText(std::string_view t) override {
+      if (Destination() == "rtf") text += t;
+      return true;
+    }
+  } body;
+  body.Open(rtf);
+  body.Parse(-1);
+  return body.text;
+}
+
+std::string Doubled(std::string_view text) {
+  std::string out;
+  for (char c : text) out += c == ' ' ? std::string("  ") : std::string(1, c);
   return out;
 }
 
@@ -166,6 +122,17 @@ TEST(RTFMassager, ParseCountsTokens) {
   EXPECT_EQ(out, "{\\b ");
   EXPECT_TRUE(m.Parse(-1));
   EXPECT_EQ(out, "{\\b x}");
+}
+
+// The massager keeps the text of the shared cases: removing the blanks
+// it doubled gives the input's text back.
+TEST(RTFMassager, ReadsTheSharedCasesAlike) {
+  for (const auto& c : zt::testing::kRtfTextCases) {
+    const std::string doubled = Massage(c.rtf, true);
+    const std::string again = Massage(doubled, false);
+    EXPECT_EQ(PlainText(again), c.text) << c.rtf;
+    EXPECT_EQ(PlainText(doubled), Doubled(c.text)) << c.rtf;
+  }
 }
 
 }  // namespace

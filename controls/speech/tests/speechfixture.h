@@ -19,6 +19,8 @@
 #include "controls/speech/scriptedengine.h"
 #include "controls/speech/speechengine.h"
 #include "controls/speech/speechmessages.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/uiloop.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voice.h"
 #include "controls/speech/voicecollection.h"
@@ -67,17 +69,17 @@ struct RecordingSinks : TtsNotifySink, TtsBufNotifySink {
 class SpeechFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    zt::EventLoop::SetUi(&loop);
-    SetMessageHandler([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
+    notices = std::make_unique<zt::testing::RecordedNotices>();
     control = std::make_unique<CVocalonCtrl>();
     control->SetEventSink(&events);
   }
   void TearDown() override {
     control.reset();
     loop.RunPending();
-    SetMessageHandler({});
+    notices.reset();
     UnregisterEngine(EngineKind::kScripted);
-    zt::EventLoop::SetUi(nullptr);
+    ui.reset();
   }
 
   // A voice of the scripted engine, made as the collections make them.
@@ -97,10 +99,13 @@ class SpeechFixture : public ::testing::Test {
     for (int i = 0; i < 20; ++i) loop.RunPending();
   }
 
-  zt::EventLoop loop;
+  zt::ManualClock clock;  // the control's loop moves only when a test moves it
+  zt::EventLoop loop{&clock};
   std::shared_ptr<ScriptedEngineScript> script = std::make_shared<ScriptedEngineScript>();
   EventLog events;
-  std::vector<std::string> messages;
+  std::unique_ptr<zt::testing::ScopedUiLoop> ui;
+  std::unique_ptr<zt::testing::RecordedNotices> notices;
+  const std::vector<std::string>& Messages() const { return notices->texts; }
   std::unique_ptr<CVocalonCtrl> control;
 };
 

@@ -198,8 +198,8 @@ TEST_F(ControlTest, HardwareDevicesAreThreeFixedEntries) {
 TEST_F(ControlTest, DestroyingTheControlWithALiveVoiceWarnsOnce) {
   auto voice = control->AllVoices()->Item(1);
   control.reset();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0],
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0],
             "Zandrel has encountered a problem with one of the speech engines. The speech engine "
             "did not shut down properly.");
   // The voice outlives the control and raises nothing into it.

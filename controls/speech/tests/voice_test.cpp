@@ -117,8 +117,8 @@ TEST_F(VoiceTest, ErrorsOfAnInactiveOrFailingEngine) {
   none.ModeInfo.szSpeaker = "Nobody";
   auto orphan = CVoice::Create(control.get(), none);
   EXPECT_FALSE(orphan->Activate());
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Voice Nobody doesn't have a CreateEngine function.");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Voice Nobody doesn't have a CreateEngine function.");
 
   script->failCreate = false;
   auto voice = MakeVoice();
@@ -310,8 +310,8 @@ TEST_F(VoiceTest, DestroyingASpeakingVoiceOnAVoiceThreadWarnsAndStopsTheEngine) 
     auto voice = MakeVoice("Ann", true);
     voice->Speak("never heard");
   }
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], VoiceErrorText(kErrStillSpeaking));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], VoiceErrorText(kErrStillSpeaking));
   EXPECT_EQ(script->Calls().back(), "ShutUp");
   Pump();
   EXPECT_EQ(events.lines.size(), 0u);  // a voice that is gone raises nothing

@@ -197,12 +197,16 @@ TEST_F(EncryptionTest, ChangedOrCutSealedFilesAreRefused) {
   salt[30] ^= 1;
   std::string cost = good;
   cost[12] = 0x7f;  // an absurd derivation cost
+  std::string dearer = good;
+  dearer[15] = 20;  // 2^20 rounds of scrypt: more than this store ever writes
   const Case cases[] = {
-      {"content changed", flipped, kErrWrongPassword, true},
+      // The right password opens the key, so a changed byte is damage.
+      {"content changed", flipped, kErrDamaged, true},
       {"salt changed", salt, kErrWrongPassword, true},
       {"cost out of range", cost, kErrDamaged, false},
+      {"cost above what the store writes", dearer, kErrDamaged, false},
       {"cut short", good.substr(0, good.size() - 1), kErrDamaged, false},
-      {"header only", good.substr(0, 60), kErrDamaged, false},
+      {"header only", good.substr(0, 76), kErrDamaged, false},
   };
   answers = {"Pass word 1", "Pass word 1", "Pass word 1"};
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 #include "outside/prefs/preferencefile.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/core/text.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +53,29 @@ TEST_F(PrefTest, ValuesReadBackExactly) {
   for (const char* v : values) {
     EXPECT_EQ(Fresh("view", "KEY" + std::to_string(i++)), v) << v;
   }
+}
+
+TEST_F(PrefTest, BytesThatAreNotTextReadBackExactlyOrAreRefused) {
+  pref.FileName(path);
+  const std::string values[] = {std::string("caf\xe9", 4), std::string("\xff\xfe", 2),
+                                std::string("a\0b", 3), std::string("\xc3", 1),
+                                std::string("ok \xc3\xa9 \xe9", 7), "\\x41 literally"};
+  int i = 0;
+  for (const std::string& v : values) ASSERT_TRUE(pref.SetValue("Bytes", "K" + std::to_string(i++), v));
+  i = 0;
+  for (const std::string& v : values) EXPECT_EQ(Fresh("Bytes", "K" + std::to_string(i++)), v);
+  // The file stays text: nothing in it is damaged for the next reader.
+  EXPECT_TRUE(zt::text::IsValidUtf8(zt::testing::ReadFile(path)));
+  EXPECT_TRUE(reports.empty());
+  // Names are matched without regard to case, which takes characters.
+  EXPECT_FALSE(pref.SetValue("Bytes", std::string("k\xff", 2), "v"));
+  EXPECT_FALSE(pref.SetValue(std::string("s\xff", 2), "k", "v"));
+}
+
+TEST_F(PrefTest, AByteOrderMarkAtTheStartIsSkipped) {
+  zt::testing::WriteFile(path, "\xEF\xBB\xBF[View]\r\nFontName=Arial\r\n");
+  EXPECT_EQ(Fresh("View", "FontName"), "Arial");
+  EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PrefTest, OddSectionAndKeyNamesRoundTrip) {

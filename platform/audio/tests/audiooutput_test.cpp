@@ -7,7 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/testing/clocks.h"
 
 namespace {
 
@@ -22,20 +24,27 @@ bool WaitUntilPlayed(const AudioOutput& out, int64_t frames, int timeoutMs) {
   return false;
 }
 
-// The silent device must never run ahead of real time: event timing on a
-// machine without a sound card depends on it.
-TEST(SilentOutput, PlaysAtRealTimePaceAndNeverAhead) {
+// The silent device plays at the pace of the clock and never runs ahead of
+// it: event timing on a machine without a sound card depends on it.
+TEST(SilentOutput, PlaysAtTheClocksPaceAndNeverAhead) {
+  zt::ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
   auto out = AudioOutput::Open(8000, 1, Device::kSilent);
   ASSERT_TRUE(out->IsSilent());
   std::vector<int16_t> pcm(1600, 100);  // 200 ms
-  auto start = std::chrono::steady_clock::now();
   out->Write(pcm.data(), pcm.size());
   EXPECT_EQ(out->Written(), 1600);
-  ASSERT_TRUE(WaitUntilPlayed(*out, 1600, 5000));
-  auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(elapsed, std::chrono::milliseconds(190));
-  EXPECT_EQ(out->Played(), 1600);  // nothing played beyond what was written
+  int64_t expected = 0;
+  for (int step = 1; step <= 5; ++step) {
+    while (clock.Waiters() == 0) std::this_thread::yield();
+    clock.Advance(40);  // 320 frames at 8000 Hz
+    expected += 320;
+    ASSERT_TRUE(WaitUntilPlayed(*out, expected, 5000)) << step;
+    EXPECT_EQ(out->Played(), expected);  // never ahead of the clock
+  }
   EXPECT_EQ(out->Queued(), 0);
+  clock.Advance(1000);  // nothing more to play
+  EXPECT_EQ(out->Played(), 1600);
 }
 
 TEST(SilentOutput, FlushDropsQueuedAndKeepsPositions) {

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "platform/testing/uiloop.h"
+
 #include <string>
 #include <vector>
 
@@ -119,7 +121,7 @@ TEST(ControlsTest, TreeViewNodesAndClicks) {
 TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
   ManualClock clock;
   EventLoop loop(&clock);
-  EventLoop::SetUi(&loop);
+  zt::testing::ScopedUiLoop ui(&loop);
   {
     Form f("frmTest");
     auto& tmr = f.Add<Timer>("tmrPoll");
@@ -133,7 +135,6 @@ TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
     EXPECT_EQ(ticks, 2);
   }
   loop.AdvanceTime(10000);  // the form's timer went with it
-  EventLoop::SetUi(nullptr);
 }
 
 TEST(ControlsTest, FontsAndMultiLineText) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/common/html/parsedhtml.h"
+#include "platform/core/errors.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ BENCHMARK(BM_Tokenize)->Unit(benchmark::kMillisecond);
 
 void BM_TokenizeAndFixNesting(benchmark::State& state) {
   const std::string& page = ThePage();
-  ctlcommon::SetHtmlMessageHandler([](const std::string&, const std::string&) {});
+  zt::SetReporter([](bool, std::string_view) {});
   for (auto _ : state) {
     ctlcommon::CParsedHTML doc(page);
     doc.FixNesting();

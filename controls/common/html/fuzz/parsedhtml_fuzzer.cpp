@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "controls/common/html/parsedhtml.h"
+#include "platform/core/errors.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void CheckList(ctlcommon::CParsedHTML& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace ctlcommon;
-  SetHtmlMessageHandler([](const std::string&, const std::string&) {});
+  zt::SetReporter([](bool, std::string_view) {});
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   CParsedHTML doc(input);
   CheckList(doc);

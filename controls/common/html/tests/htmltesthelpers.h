@@ -3,9 +3,11 @@
 #define CONTROLS_COMMON_HTML_TESTS_HTMLTESTHELPERS_H
 
 #include <string>
+
 #include <vector>
 
 #include "controls/common/html/parsedhtml.h"
+#include "platform/core/errors.h"
 
 namespace ctlcommon::testing {
 
@@ -22,15 +24,17 @@ inline std::string Dump(CParsedHTML& doc) {
   return out;
 }
 
-// Collects the library's messages while alive.
+// Collects the library's messages, which go to the one reporter, while
+// alive: "<caption>: <text>", or the text alone under the default caption.
 class MessageLog {
  public:
   MessageLog() {
-    SetHtmlMessageHandler([this](const std::string& text, const std::string& caption) {
-      texts.push_back(caption.empty() ? text : caption + ": " + text);
+    zt::SetReporter([this](bool, std::string_view procName) {
+      const std::string text = zt::PendingError().description;
+      texts.push_back(procName == "CParsedHTML" ? text : std::string(procName) + ": " + text);
     });
   }
-  ~MessageLog() { SetHtmlMessageHandler(nullptr); }
+  ~MessageLog() { zt::SetReporter(nullptr); }
   std::vector<std::string> texts;
 };
 

@@ -62,6 +62,38 @@ TEST_P(RoundTrip, ThroughTiffAndBmp) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip, ::testing::Values(1, 8, 24));
 
+// A little-endian TIFF of one 1x1 page whose sample sizes are what a
+// crafted file says.
+std::string TiffWithSamples(uint16_t bitsPerSample, uint16_t samplesPerPixel) {
+  std::string f = std::string("II*\0", 4);
+  auto u16 = [&](uint32_t v) { f.push_back(char(v & 0xff)); f.push_back(char(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+  u32(8);
+  const uint16_t tags[][2] = {{256, 1}, {257, 1}, {258, bitsPerSample}, {259, 1},
+                              {262, 1}, {273, 0}, {277, samplesPerPixel}, {278, 1}, {279, 1}};
+  u16(9);
+  const uint32_t data = 8 + 2 + 9 * 12 + 4;
+  for (const auto& t : tags) {
+    u16(t[0]);
+    u16(t[0] == 273 || t[0] == 279 ? 4 : 3);  // LONG for the strip, else SHORT
+    u32(1);
+    u32(t[0] == 273 ? data : t[1]);
+  }
+  u32(0);
+  f.push_back('\0');
+  return f;
+}
+
+TEST(TiffFiles, SampleSizesOfACraftedFileNeverOverflow) {
+  for (auto [bits, samples] : std::initializer_list<std::pair<uint16_t, uint16_t>>{
+           {65535, 65535}, {40000, 3}, {16, 60000}, {8, 1}}) {
+    CMemFile file(TiffWithSamples(bits, samples));
+    const int got = GetTIFFBitsPerPixel(&file, 0);
+    const int64_t product = int64_t{bits} * samples;
+    EXPECT_EQ(got, product <= 64 ? product : 0) << bits << " x " << samples;
+  }
+}
+
 TEST(TiffFiles, GrayLayoutAndStrips) {
   void* pixels = nullptr;
   ImageRef small(CreateImage(8, 100, 50, &pixels));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/notices.h"
+
 #include <random>
 
 namespace ZNDImage {
@@ -27,7 +29,7 @@ std::string Saved(int bits, bool tiff) {
 }
 
 TEST(ImageFileRobustness, MutatedFilesNeverCrash) {
-  SetMessageHandler([](const std::string&, const std::string&) {});
+  zt::testing::RecordedNotices notices;
   std::mt19937 rng(4711);
   for (bool tiff : {false, true}) {
     for (int bits : {1, 8, 24}) {
@@ -53,7 +55,6 @@ TEST(ImageFileRobustness, MutatedFilesNeverCrash) {
       }
     }
   }
-  SetMessageHandler(nullptr);
 }
 
 }  // namespace

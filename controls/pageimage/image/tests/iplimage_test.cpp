@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/notices.h"
+
 #include <cstring>
 
 namespace ZNDImage {
@@ -84,10 +86,8 @@ TEST(IplImage, DibRecordIsTopDownRgb) {
 }
 
 TEST(IplImage, MaskHoldsAReferenceAndRefusesWrongKinds) {
-  std::vector<std::string> messages;
-  SetMessageHandler([&](const std::string& text, const std::string&) {
-    messages.push_back(text);
-  });
+  zt::testing::RecordedNotices notices;
+  const std::vector<std::string>& messages = notices.texts;
   ImageRef image(MakeImage(8, 4, 4, 0));
   CImage* mask = MakeImage(1, 4, 4, 0);
   image->SetMask(mask);
@@ -101,14 +101,11 @@ TEST(IplImage, MaskHoldsAReferenceAndRefusesWrongKinds) {
   image->SetMask(nullptr);
   EXPECT_EQ(image->GetMask(), nullptr);
   EXPECT_EQ(mask->Release(), 0);  // the creator's was the last
-  SetMessageHandler(nullptr);
 }
 
 TEST(RenderZoomImage, ForwardsScaledAndRefusesTheRest) {
-  std::vector<std::string> messages;
-  SetMessageHandler([&](const std::string& text, const std::string&) {
-    messages.push_back(text);
-  });
+  zt::testing::RecordedNotices notices;
+  const std::vector<std::string>& messages = notices.texts;
   CIplImage* inner = MakeImage(8, 10, 10, 200);
   inner->SetPixel(6, 6, 0x42);
   ImageRef outer(new CRenderZoomImage(inner, 4));
@@ -125,7 +122,6 @@ TEST(RenderZoomImage, ForwardsScaledAndRefusesTheRest) {
   EXPECT_EQ(buffer[4 * 4], 0x00);        // (28, 24) -> inner (7, 6)
   ImageRef clone(outer->Clone());
   EXPECT_EQ(clone->GetWidth(), 40);
-  SetMessageHandler(nullptr);
 }
 
 }  // namespace

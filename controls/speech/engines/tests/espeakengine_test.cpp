@@ -233,6 +233,36 @@ TEST_F(EngineFixture, PauseHoldsPlaybackAndMarksUntilResume) {
   }
 }
 
+TEST_F(EngineFixture, APausedReadingLeavesTheOtherVoicesFree) {
+  // A second voice, made while nothing speaks, writing to a file.
+  std::vector<SpeechEvent> other;
+  EspeakOptions options;
+  options.device = zt::audio::Device::kSilent;
+  EspeakEngine second(loop_, [&](const SpeechEvent& e) { other.push_back(e); }, options);
+  const std::string path = zt::testing::MakeTempDir("paused") + "/other.wav";
+  second.SetDestinationFile(path);
+
+  // Far more than the device is ever given ahead: its synthesis outruns
+  // the paused playback.
+  std::string page;
+  for (int i = 0; i < 150; ++i) page += "The students read the page aloud together. ";
+  engine_->Speak(page);
+  ASSERT_TRUE(RunUntil([&] { return !Of(Kind::kStarted).empty(); }));
+  engine_->Pause();
+
+  second.Speak("The cat sat on the mat.");
+  auto stopped = [&] {
+    return std::any_of(other.begin(), other.end(),
+                       [](const SpeechEvent& e) { return e.kind == Kind::kStopped; });
+  };
+  ASSERT_TRUE(RunUntil(stopped, 30000)) << "the other voice was kept silent";
+  second.SetDestinationFile("");
+  EXPECT_GT(ReadWav(path).size(), 10000u);
+  EXPECT_EQ(Stopped(), 0u);  // the paused one still waits
+  engine_->ShutUp();
+  ASSERT_TRUE(RunUntil([&] { return Stopped() == 1; }));
+}
+
 TEST_F(EngineFixture, FileOutputWritesWavWithMarksAtTheirFilePositions) {
   const std::string path = zt::testing::MakeTempDir("wav") + "/speech.wav";
   engine_->SetDestinationFile(path);

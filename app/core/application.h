@@ -1,0 +1,155 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_APPLICATION_H
+#define APP_CORE_APPLICATION_H
+
+// The one application object: what the core asks of the parts of the
+// program above it - the windows of start-up, the classroom network
+// client, the speech and view subsystems, the document windows - as
+// interfaces it owns.  Start-up fills it (main.cpp installs the windows);
+// a test replaces the whole of it with a ScopedApplication, so no test
+// leaves a hook behind for the next.  Later subsystems plug in here
+// instead of adding globals.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class SpeechSink;
+
+// Count of modal dialogs being shown; raised just before and lowered just
+// after each one.  The global hot keys are ignored while it is above 0.
+// (Program state, not a hook: the core raises it around the start-up
+// windows.)
+extern int ModalDialogDepth;
+
+// The start-up windows; the main window's code implements them.  The
+// defaults are a run without windows: nothing is shown or asked.
+class StartupWindows {
+ public:
+  virtual ~StartupWindows() = default;
+  // Whether the user-name window can be shown (else nobody can be asked).
+  virtual bool HasUserNameWindow() const { return false; }
+  // Shows the user-name window modally; returns when it has closed.
+  virtual void ShowUserNameWindow() {}
+  // Hides the user-name window when it is open (before another question).
+  virtual void HideUserNameWindow() {}
+  // Shows the splash window without waiting, and unloads it.
+  virtual void ShowSplash() {}
+  virtual void UnloadSplash() {}
+  virtual bool HasMainFrame() const { return false; }
+  // Loads and shows the main frame.
+  virtual void ShowMainFrame() {}
+  // Whether the choice between two document folders can be shown.
+  virtual bool HasFolderChoice() const { return false; }
+  // The choice between two document folders, shown modally: false when
+  // cancelled; otherwise sharedChosen tells whether the second (shared)
+  // folder was chosen.
+  virtual bool ShowWhichDir(const std::string& newFolder, const std::string& sharedFolder,
+                            bool& sharedChosen);
+  // The install run: loads the main frame without showing it, then runs
+  // the command-line step.
+  virtual void LoadMainFrame() {}
+  virtual void DoNextCommandLineOperation() {}
+  // Runs the windows until the program ends; its result is the exit code.
+  virtual int RunMainLoop() { return 0; }
+  // Screen width in pixels and colour-table size (0: more than 256
+  // colours) for the display check; false when unknown.
+  virtual bool DisplayInfo(int& width, int& colourTableSize);
+};
+
+// What the log-on needs of the classroom network client and of word
+// prediction; empty members do nothing (no network client: never in
+// network mode).  Filled by those subsystems when they land.
+struct UserServices {
+  std::function<void()> FreeNetworkUserNames;
+  std::function<bool()> GetNetworkUserList;
+  std::function<bool(const std::string&)> LogOnToServer;
+  // Shows the network log-on; sets CurrentUserName and gives true when a
+  // name was chosen.
+  std::function<bool(const std::string& previousUser)> GetNetworkUserName;
+  std::function<std::vector<std::string>()> LoadNetworkUserNames;
+  std::function<void(int code, const std::string& text)> LogServerEvent;
+  std::function<bool(bool, bool)> InitNetwork;
+  std::function<void()> UnloadWordPrediction;
+};
+
+// What the language procedures need of the speech and view subsystems.
+struct LanguageServices {
+  std::function<int16_t()> GetVoiceCount;
+  // Language identifier of voice n (from 1).
+  std::function<int32_t(int16_t)> VoiceLanguage;
+  // The voice the speech subsystem picks for a language from a saved
+  // speaker name and manufacturer.
+  std::function<int16_t(int32_t, const std::string&, const std::string&)> FindVoiceIndex;
+  // The English voice also becomes the program's default voice.
+  std::function<void(int16_t)> SetDefaultVoice;
+  std::function<void(const std::string&)> SetStatusText;
+  std::function<int32_t()> ReadingLanguage;
+  std::function<std::string()> ScanLanguageName;
+};
+
+// What the usage-log reports need of the document windows and the status
+// bar.
+struct UsageLogServices {
+  // Shows the HTML file read-only in a new document window captioned as
+  // given; true when shown.
+  std::function<bool(const std::string& path, const std::string& caption)> OpenResultWindow;
+  std::function<void(const std::string&)> SetStatusText;
+  std::function<void()> ClearStatusText;
+  // The time of an event; empty: the system clock.
+  std::function<std::time_t()> Now;
+};
+
+class Application {
+ public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  StartupWindows& Windows() { return *windows_; }
+  // Null puts back the run without windows.
+  void SetWindows(std::unique_ptr<StartupWindows> windows);
+
+  UserServices users;
+  LanguageServices languages;
+  UsageLogServices usageLog;
+
+  // The spoken feedback of the windows (speechhook.h); not owned, null
+  // until the speech subsystem installs itself.
+  SpeechSink* speech = nullptr;
+  // Hides the spoken-word magnifier before a message box shows (installed
+  // by the page view; empty: nothing to hide).
+  std::function<void()> hideMagnifier;
+
+ private:
+  std::unique_ptr<StartupWindows> windows_;
+};
+
+// The program's application object.
+Application& App();
+
+// A fresh application object for a test's scope; the previous one comes
+// back afterwards.
+class ScopedApplication {
+ public:
+  ScopedApplication();
+  ~ScopedApplication();
+  ScopedApplication(const ScopedApplication&) = delete;
+  ScopedApplication& operator=(const ScopedApplication&) = delete;
+  Application& operator*() { return *app_; }
+  Application* operator->() { return app_.get(); }
+
+ private:
+  std::unique_ptr<Application> app_;
+  Application* previous_;
+};
+
+}  // namespace app
+
+#endif  // APP_CORE_APPLICATION_H

@@ -1,0 +1,70 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A 50-page word-processor document converted to RTF by the conversion
+// control, beside "soffice --convert-to rtf" run alone with the same
+// profile folder.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/conversion/childprocess.h"
+#include "controls/conversion/tests/conversiontestsupport.h"
+#include "controls/conversion/textconverters.h"
+#include "controls/conversion/transmutoctrl.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+std::string Fixture() {
+  static const std::string path = [] {
+    const std::string dir = zt::testing::MakeTempDir("bench");
+    std::vector<std::string> paragraphs;
+    for (int page = 1; page <= 50; ++page) {
+      for (int p = 1; p <= 12; ++p)
+        paragraphs.push_back("Page " + std::to_string(page) + ", paragraph " + std::to_string(p) +
+                             ". Reading and writing support works best when the text flows in "
+                             "sentences of ordinary length, with words the reader knows.");
+      if (page < 50) paragraphs.push_back("\f");
+    }
+    transmuto::testing::WriteDocx(dir + "/fifty.docx", paragraphs);
+    return dir + "/fifty.docx";
+  }();
+  return path;
+}
+
+void BM_ControlDocxToRtf(benchmark::State& state) {
+  const std::string docx = Fixture();
+  const std::string out = zt::testing::MakeTempDir("ctl") + "/fifty.rtf";
+  transmuto::CTransmutoCtrl control;
+  for (auto _ : state) {
+    if (control.ConvertFileEx(docx, out, 0, control.RTFOutputIdentifier(), 0) != 0)
+      state.SkipWithError("conversion failed");
+  }
+}
+
+void BM_OfficeAloneDocxToRtf(benchmark::State& state) {
+  const std::string docx = Fixture();
+  const std::string dir = zt::testing::MakeTempDir("alone");
+  for (auto _ : state) {
+    transmuto::ChildProcess office;
+    office.Start(transmuto::TextConverters::OfficeConvertArgs("rtf", dir, docx));
+    office.Wait(300000);
+    if (::access((dir + "/fifty.rtf").c_str(), F_OK) != 0) state.SkipWithError("no output");
+  }
+}
+
+// Each alternates with the other, so neither profits from a warmer cache.
+BENCHMARK(BM_OfficeAloneDocxToRtf)->Name("OfficeWarmUp")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ControlDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_OfficeAloneDocxToRtf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::testing::MoveRootsTo(zt::testing::TestRootDir() + "/bench");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,80 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <cups/cups.h>
+
+#include <filesystem>
+
+#include "controls/conversion/childprocess.h"
+#include "controls/conversion/conversionstatus.h"
+#include "controls/conversion/documentkind.h"
+#include "controls/conversion/textconverters.h"
+#include "controls/conversion/virtualprintersystem.h"
+
+namespace transmuto {
+namespace {
+
+// How long the printing system may take to list its queues.
+constexpr int kListQueuesMs = 3000;
+// How long a program that printed may take to end by itself.
+constexpr int kPrinterEndGraceMs = 10000;
+
+struct Search {
+  std::string queue;
+};
+
+int OnDest(void* user, unsigned, cups_dest_t* dest) {
+  auto* search = static_cast<Search*>(user);
+  const char* info = cupsGetOption("printer-info", dest->num_options, dest->options);
+  if (info && std::string(info) == kVirtualPrinterName && !dest->instance) {
+    search->queue = dest->name;
+    return 0;  // found: stop listing
+  }
+  return 1;
+}
+
+class CupsPrinterSystem final : public VirtualPrinterSystem {
+ public:
+  std::string FindQueue() override {
+    Search search;
+    // Local queues only: the virtual printer is never a printer elsewhere.
+    cupsEnumDests(CUPS_DEST_FLAGS_NONE, kListQueuesMs, nullptr, 0,
+                  CUPS_PRINTER_REMOTE | CUPS_PRINTER_DISCOVERED, OnDest, &search);
+    return search.queue;
+  }
+
+  int StartPrint(const std::string& document, const std::string& queue) override {
+    const DocumentKind kind = RecogniseDocument(document);
+    if (kind == DocumentKind::kMissing) return kRouteNoFileType;
+    if (IsOfficeKind(kind)) {
+      if (!TextConverters::OfficeAvailable()) return kRouteNoPrintCommand;
+      std::error_code ec;
+      const std::string absolute = std::filesystem::absolute(document, ec).string();
+      return printer_.Start(TextConverters::OfficePrintArgs(queue, absolute)) ? kRouteStarted
+                                                                              : kRouteCannotStart;
+    }
+    if (kind == DocumentKind::kPdf || kind == DocumentKind::kPostScript ||
+        kind == DocumentKind::kText || kind == DocumentKind::kImage) {
+      const std::string title = std::filesystem::path(document).filename().string();
+      return cupsPrintFile(queue.c_str(), document.c_str(), title.c_str(), 0, nullptr) > 0
+                 ? kRouteStarted
+                 : kRouteSubmitFailed;
+    }
+    return kRouteNoPrintCommand;
+  }
+
+  void FinishPrint(bool isPdf) override {
+    if (!printer_.Running()) return;
+    if (!isPdf && printer_.Wait(kPrinterEndGraceMs)) return;
+    printer_.Terminate();
+  }
+
+ private:
+  ChildProcess printer_;
+};
+
+}  // namespace
+
+std::unique_ptr<VirtualPrinterSystem> MakeCupsPrinterSystem() {
+  return std::make_unique<CupsPrinterSystem>();
+}
+
+}  // namespace transmuto

@@ -1,0 +1,38 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_CONVERSION_DOCUMENTKIND_H
+#define CONTROLS_CONVERSION_DOCUMENTKIND_H
+
+// What a document is, by its content (libmagic) and its extension: the
+// content decides wherever it says something specific, the extension where
+// the content is only a generic container (zip, plain bytes).
+
+#include <string>
+
+namespace transmuto {
+
+enum class DocumentKind {
+  kMissing,  // no readable file
+  kUnknown,
+  kPdf,
+  kPostScript,
+  kRtf,
+  kWord97,    // .doc
+  kWordXml,   // .docx
+  kOpenText,  // .odt
+  kWordPerfect,
+  kHtml,
+  kText,
+  kImage,
+};
+
+DocumentKind RecogniseDocument(const std::string& path);
+
+// Kinds that the office suite prints and converts.
+bool IsOfficeKind(DocumentKind kind);
+
+// The lower-case text after the last "." of the file name ("" without one).
+std::string ExtensionOf(const std::string& path);
+
+}  // namespace transmuto
+
+#endif  // CONTROLS_CONVERSION_DOCUMENTKIND_H

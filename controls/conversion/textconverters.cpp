@@ -1,0 +1,262 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/conversion/textconverters.h"
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-global.h>
+#include <poppler/cpp/poppler-page.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "controls/conversion/childprocess.h"
+#include "platform/core/atomicfile.h"
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+
+namespace transmuto {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kPdfConverter = 53;
+
+const std::vector<TextConverterFormat>& Table() {
+  static const std::vector<TextConverterFormat> table = {
+      {19, 0, 'F', "Rich Text Format", "rtf", ""},
+      {19, 0, 'T', "Rich Text Format", "rtf", "rtf"},
+      {49, 0, 'F', "MS Word 97-2003", "doc", ""},
+      {49, 0, 'T', "MS Word 97-2003", "doc", "doc:MS Word 97"},
+      {50, 0, 'F', "MS Word 2007", "docx", ""},
+      {50, 0, 'T', "MS Word 2007", "docx", "docx:MS Word 2007 XML"},
+      {51, 0, 'F', "OpenDocument Text", "odt", ""},
+      {51, 0, 'T', "OpenDocument Text", "odt", "odt"},
+      {52, 0, 'F', "Text", "txt", ""},
+      {52, 0, 'T', "Text", "txt", "txt:Text (encoded):UTF8"},
+      {54, 0, 'F', "HTML Document", "html", ""},
+      {54, 0, 'T', "HTML Document", "html", "html:XHTML Writer File:UTF8"},
+      {55, 0, 'F', "WordPerfect Document", "wpd", ""},
+      {kPdfConverter, 0, 'B', "PDF Document", "pdf", ""},
+  };
+  return table;
+}
+
+bool Installed(const TextConverterFormat& f) {
+  return f.number == kPdfConverter || TextConverters::OfficeAvailable();
+}
+
+std::string OfficeProgram() {
+  const char* p = std::getenv("ZT_OFFICE_PROGRAM");
+  return p && *p ? std::string(p) : std::string("soffice");
+}
+
+// A file: URL of a local path.
+std::string FileUrl(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : path) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url.push_back(static_cast<char>(c));
+    } else {
+      url.push_back('%');
+      url.push_back(hex[c >> 4]);
+      url.push_back(hex[c & 15]);
+    }
+  }
+  return url;
+}
+
+// Puts the file at from in place of target (a rename where both share a
+// file system, else a whole-file replacement).
+bool MoveInto(const std::string& from, const std::string& target, std::string* error) {
+  if (::rename(from.c_str(), target.c_str()) == 0) return true;
+  std::ifstream in(from, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  int err = 0;
+  if (!in || zt::files::ReplaceFile(target, bytes.str(), &err, 0666) != zt::files::ReplaceResult::kOk) {
+    if (error) *error = target + ": " + std::strerror(err ? err : EIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TextConverterFormat> TextConverters::List(bool input) {
+  std::vector<TextConverterFormat> out;
+  for (const TextConverterFormat& f : Table()) {
+    const bool isInput = f.direction == 'F' || f.direction == 'B';
+    if (isInput == input && Installed(f)) out.push_back(f);
+  }
+  return out;
+}
+
+const TextConverterFormat* TextConverters::Find(uint16_t number, uint16_t index, char direction) {
+  for (const TextConverterFormat& f : Table())
+    if (f.number == number && f.index == index && f.direction == direction && Installed(f)) return &f;
+  return nullptr;
+}
+
+bool TextConverters::Recognise(const std::string& path, uint16_t* number, uint16_t* index) {
+  uint16_t n = 0;
+  switch (RecogniseDocument(path)) {
+    case DocumentKind::kPdf: n = kPdfConverter; break;
+    case DocumentKind::kRtf: n = 19; break;
+    case DocumentKind::kWord97: n = 49; break;
+    case DocumentKind::kWordXml: n = 50; break;
+    case DocumentKind::kOpenText: n = 51; break;
+    case DocumentKind::kText: n = 52; break;
+    case DocumentKind::kHtml: n = 54; break;
+    case DocumentKind::kWordPerfect: n = 55; break;
+    default: return false;
+  }
+  *number = n;
+  *index = 0;
+  return true;
+}
+
+bool TextConverters::OfficeAvailable() { return !FindProgram(OfficeProgram()).empty(); }
+
+std::string TextConverters::OfficeProfileDir() {
+  const std::string dir = zt::roots::TempDir() + "/office-profile";
+  zt::roots::EnsureDir(dir);
+  return dir;
+}
+
+int TextConverters::OfficeTimeoutMs() {
+  const char* t = std::getenv("ZT_OFFICE_TIMEOUT_MS");
+  const long ms = t ? std::strtol(t, nullptr, 10) : 0;
+  return ms > 0 ? static_cast<int>(ms) : 300000;
+}
+
+namespace {
+
+std::vector<std::string> OfficeArgs(std::vector<std::string> action, const std::string& source) {
+  std::vector<std::string> args = {OfficeProgram(), "--headless", "--norestore", "--nologo",
+                                   "--nodefault", "--nolockcheck",
+                                   "-env:UserInstallation=" + FileUrl(TextConverters::OfficeProfileDir())};
+  args.insert(args.end(), action.begin(), action.end());
+  args.push_back(source);
+  return args;
+}
+
+}  // namespace
+
+std::vector<std::string> TextConverters::OfficeConvertArgs(const std::string& filter,
+                                                           const std::string& outDir,
+                                                           const std::string& source) {
+  return OfficeArgs({"--convert-to", filter, "--outdir", outDir}, source);
+}
+
+std::vector<std::string> TextConverters::OfficePrintArgs(const std::string& queue,
+                                                         const std::string& source) {
+  return OfficeArgs({"--pt", queue}, source);
+}
+
+bool TextConverters::ConvertWithOffice(const std::string& source, const std::string& target,
+                                       const std::string& filter, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  std::error_code ec;
+  const std::string absolute = fs::absolute(source, ec).string();
+  if (ec || ::access(absolute.c_str(), R_OK) != 0) return fail(source + ": cannot be read");
+  std::string pattern = zt::roots::TempDir() + "/officeXXXXXX";
+  if (!::mkdtemp(pattern.data())) return fail(std::string("no folder for the result: ") + std::strerror(errno));
+  const std::string outDir = pattern;
+  struct Cleanup {
+    std::string dir;
+    ~Cleanup() {
+      std::error_code e;
+      fs::remove_all(dir, e);
+    }
+  } cleanup{outDir};
+
+  ChildProcess office;
+  if (!office.Start(OfficeConvertArgs(filter, outDir, absolute)))
+    return fail(office.Error());
+  if (!office.Wait(OfficeTimeoutMs())) {
+    office.Terminate();
+    return fail("the office suite did not finish converting " + source + " in time");
+  }
+  const std::string ext = filter.substr(0, filter.find(':'));
+  const std::string stem = fs::path(absolute).stem().string();
+  const std::string result = outDir + "/" + stem + "." + ext;
+  if (::access(result.c_str(), F_OK) != 0)
+    return fail("the office suite could not convert " + source + " (exit code " +
+                std::to_string(office.ExitCode()) + ")");
+  return MoveInto(result, target, error);
+}
+
+bool TextConverters::PdfText(const std::string& source, std::string* text, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = source + ": " + why;
+    return false;
+  };
+  // poppler's complaints about a damaged file become this call's error.
+  static const bool quiet = [] {
+    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
+    return true;
+  }();
+  (void)quiet;
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(source));
+  if (!doc) return fail("not a readable PDF file");
+  if (doc->is_locked()) return fail("the PDF file is locked by a password");
+  std::string out;
+  const int pages = doc->pages();
+  for (int i = 0; i < pages; ++i) {
+    std::unique_ptr<poppler::page> page(doc->create_page(i));
+    if (!page) continue;
+    const std::vector<char> bytes =
+        page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+    if (i > 0) out += "\n";
+    out.append(bytes.begin(), bytes.end());
+    if (!out.empty() && out.back() != '\n') out += "\n";
+  }
+  *text = std::move(out);
+  return true;
+}
+
+std::string TextConverters::RtfOfText(const std::string& utf8) {
+  std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\froman Times New Roman;}}\n\\f0 ";
+  for (char32_t c : zt::text::Decode(utf8)) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      out += "\\par\n";
+    } else if (c == '\f') {
+      out += "\\page\n";
+    } else if (c == '\t') {
+      out += "\\tab ";
+    } else if (c == '\\' || c == '{' || c == '}') {
+      out.push_back('\\');
+      out.push_back(static_cast<char>(c));
+    } else if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x20) {
+      continue;
+    } else {
+      auto unit = [&](uint32_t u) {
+        out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
+      };
+      if (c > 0xFFFF) {
+        const uint32_t v = static_cast<uint32_t>(c) - 0x10000;
+        unit(0xD800 + (v >> 10));
+        unit(0xDC00 + (v & 0x3FF));
+      } else {
+        unit(static_cast<uint32_t>(c));
+      }
+    }
+  }
+  out += "}\n";
+  return out;
+}
+
+}  // namespace transmuto

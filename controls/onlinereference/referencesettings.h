@@ -1,0 +1,44 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_ONLINEREFERENCE_REFERENCESETTINGS_H
+#define CONTROLS_ONLINEREFERENCE_REFERENCESETTINGS_H
+
+// Where the reference sites live and the limits of their transfers.  The
+// addresses are settings: a machine setting of the same name under
+// "SOFTWARE\ZNDL\Zandrel Tessaly\Online Reference" replaces a default, and
+// the program or a test may set the whole record.  A site list takes the
+// settings in force when it is made.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lexiqua {
+
+struct ReferenceSettings {
+  // Scheme and host (and port) of each service, without a final "/".
+  std::string britannicaUrl = "https://www.britannica.com";            // "BritannicaURL"
+  std::string britannicaLoginUrl = "https://secure.britannica.com";    // "BritannicaLoginURL"
+  std::string etextUrl = "https://www.bartleby.com";                   // "ETextURL"
+  std::string wordReferenceUrl = "https://www.wordreference.com";      // "WordReferenceURL"
+  std::string medicalUrl = "https://www.merriam-webster.com";          // "MedicalURL"
+  // The Wikipedia editions are <scheme>://<language code>.<domain>.
+  std::string wikipediaScheme = "https";                               // "WikipediaScheme"
+  std::string wikipediaDomain = "wikipedia.org";                       // "WikipediaDomain"
+
+  int64_t maxPageBytes = 16ll << 20;
+  int64_t maxImageBytes = 16ll << 20;
+  int connectTimeoutMs = 30000;
+  int timeoutMs = 120000;
+};
+
+inline constexpr const char* kSettingsKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Online Reference";
+
+// The settings in force: those set last, else the defaults with the
+// machine settings over them.
+ReferenceSettings CurrentReferenceSettings();
+// nullopt goes back to the defaults and the machine settings.
+void SetReferenceSettings(std::optional<ReferenceSettings> settings);
+
+}  // namespace lexiqua
+
+#endif  // CONTROLS_ONLINEREFERENCE_REFERENCESETTINGS_H

@@ -1,0 +1,236 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "controls/common/callchannel.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/engines/dispatcher/speechserviceclient.h"
+#include "controls/speech/engines/enginevolume.h"
+#include "controls/speech/engines/espeakparameters.h"
+#include "controls/speech/ssmltranslator.h"
+#include "controls/speech/vocaloninfo.h"
+#include "controls/speech/voice.h"
+#include "controls/speech/voicefilesettings.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+
+namespace vocalon {
+namespace {
+
+constexpr int32_t kErrServiceUnavailable = 140;
+constexpr int32_t kErrServiceRefused = 141;
+constexpr int32_t kMinSpeed = 80;
+constexpr int32_t kMaxSpeed = 450;
+constexpr int32_t kOwnSpeed = 180;  // the service's rate 0
+constexpr int32_t kMiddlePitch = 11;
+
+std::mutex& ProblemMutex() {
+  static std::mutex m;
+  return m;
+}
+std::string& Problem() {
+  static std::string problem;
+  return problem;
+}
+
+std::string UnavailableText(const std::string& why) {
+  return "The desktop speech service cannot be reached (" + why + "); its voices are not listed.";
+}
+
+int32_t ServiceRate(int32_t speed) {
+  speed = std::clamp(speed, kMinSpeed, kMaxSpeed);
+  return speed <= kOwnSpeed ? (speed - kOwnSpeed) * 100 / (kOwnSpeed - kMinSpeed)
+                            : (speed - kOwnSpeed) * 100 / (kMaxSpeed - kOwnSpeed);
+}
+
+zt::EventLoop& EngineThreadLoop() {
+  zt::EventLoop* loop = ctlcommon::CurrentThreadLoop();
+  return loop != nullptr ? *loop : zt::EventLoop::Ui();
+}
+
+}  // namespace
+
+// Lets the service's posted events find out that the engine is gone.
+struct CSpeechDispatcherEngine::Alive {
+  CSpeechDispatcherEngine* engine;
+};
+
+CSpeechDispatcherEngine::CSpeechDispatcherEngine(CVoice& owner, const CVocalonInfo& info)
+    : CSpeechEngine(owner), loop_(EngineThreadLoop()), alive_(std::make_shared<Alive>(Alive{this})) {
+  std::string why;
+  client_ = OpenSpeechService(&why);
+  if (!client_) zt::Raise(kErrServiceUnavailable, UnavailableText(why));
+  const std::string& module = info.ModeInfo.szProductName;
+  if ((!module.empty() && !client_->SetModule(module)) || !client_->SetVoice(info.ModeInfo.szModeName))
+    zt::Raise(kErrServiceRefused, "The desktop speech service has no voice " + info.ModeInfo.szModeName + " of " +
+                                      info.ModeInfo.szProductName + ".");
+  client_->SetEventHandler([alive = alive_, loop = &loop_](CSpeechServiceClient::Event e, uint64_t message,
+                                                           const std::string& mark) {
+    loop->Post(
+        [alive, e, message, mark] {
+          if (alive->engine != nullptr) alive->engine->OnEvent(static_cast<int>(e), message, mark);
+        },
+        "CSpeechDispatcherEngine::Event");
+  });
+  MinPitch = 1;
+  MaxPitch = 21;
+  MinVolume = 0;
+  MaxVolume = kMaxVoiceVolume;
+  FillSpeedTable(*speedTable_);
+  MinSpeed = kMinSpeed;
+  MaxSpeed = kMaxSpeed;
+  client_->SetRate(0);
+  client_->SetPitch(0);
+  client_->SetVolume(100);
+}
+
+// The connection goes first, which ends its event thread.
+CSpeechDispatcherEngine::~CSpeechDispatcherEngine() {
+  if (!open_.empty()) client_->Cancel();
+  client_.reset();
+  alive_->engine = nullptr;
+}
+
+int32_t CSpeechDispatcherEngine::SinceBegin() const {
+  return static_cast<int32_t>(loop_.GetClock().NowMs() - beganAt_);
+}
+
+void CSpeechDispatcherEngine::Speak(const std::string& text) {
+  SsmlOptions options;
+  options.emphasisBegin = GetEmphasisBeginTag();
+  options.emphasisEnd = GetEmphasisEndTag();
+  const SsmlText ssml = TranslateToSsml(text, options);
+  const uint64_t message = client_->SaySsml(ssml.Ssml());
+  if (message == 0) zt::Raise(kErrServiceRefused, "The desktop speech service refused the text.");
+  open_.insert(message);
+}
+
+void CSpeechDispatcherEngine::OnEvent(int event, uint64_t message, const std::string& mark) {
+  if (open_.count(message) == 0) return;  // ended here already, or not ours
+  switch (static_cast<CSpeechServiceClient::Event>(event)) {
+    case CSpeechServiceClient::Event::kBegin:
+      beganAt_ = loop_.GetClock().NowMs();
+      Owner().NotifySpeechStarted();
+      break;
+    case CSpeechServiceClient::Event::kIndexMark: {
+      // Mark names are the bookmark numbers the text gave them.
+      char* end = nullptr;
+      const long long number = std::strtoll(mark.c_str(), &end, 10);
+      if (end != mark.c_str() && *end == '\0' && number >= INT32_MIN && number <= INT32_MAX)
+        Owner().NotifyBookMark(SinceBegin(), static_cast<int32_t>(number));
+      break;
+    }
+    case CSpeechServiceClient::Event::kEnd:
+    case CSpeechServiceClient::Event::kCancel:
+      open_.erase(message);
+      Owner().NotifySpeechStopped(SinceBegin());
+      break;
+    case CSpeechServiceClient::Event::kPause:
+    case CSpeechServiceClient::Event::kResume:
+      break;
+  }
+}
+
+void CSpeechDispatcherEngine::ShutUp() {
+  client_->Cancel();
+  if (open_.empty()) {
+    loop_.Post(
+        [alive = alive_] {
+          if (alive->engine != nullptr) alive->engine->Owner().NotifySpeechStopped(0);
+        },
+        "CSpeechDispatcherEngine::ShutUp");
+    return;
+  }
+  // Messages cancelled before they began may never hear of it from the
+  // service; each Speak still gets its one stop, now.
+  const int32_t time = SinceBegin();
+  for (std::size_t n = open_.size(); n > 0; --n) Owner().NotifySpeechStopped(time);
+  open_.clear();
+}
+
+void CSpeechDispatcherEngine::AudioPause() { client_->Pause(); }
+
+void CSpeechDispatcherEngine::AudioResume() { client_->Resume(); }
+
+int16_t CSpeechDispatcherEngine::GetPitch() { return pitch_; }
+
+void CSpeechDispatcherEngine::SetPitch(int32_t pitch) {
+  pitch_ = static_cast<int16_t>(std::clamp(pitch, MinPitch, MaxPitch));
+  client_->SetPitch((pitch_ - kMiddlePitch) * 10);
+}
+
+int32_t CSpeechDispatcherEngine::GetVolume() { return volume_; }
+
+void CSpeechDispatcherEngine::SetVolume(int32_t volume) {
+  volume_ = std::clamp(volume, 0, kMaxVoiceVolume);
+  client_->SetVolume(LevelFromVolume(volume_, -100, 100));
+}
+
+int32_t CSpeechDispatcherEngine::GetSpeed() { return speed_; }
+
+void CSpeechDispatcherEngine::SetSpeed(int32_t speed) {
+  speed_ = std::clamp(speed, kMinSpeed, kMaxSpeed);
+  client_->SetRate(ServiceRate(speed_));
+}
+
+void CSpeechDispatcherEngine::FillSpeedTable(SpeedTable& table) {
+  table.clear();
+  for (int32_t s = kMinSpeed; s <= kMaxSpeed; s += 5) table.push_back({static_cast<uint32_t>(s), ServiceRate(s)});
+}
+
+void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list) {
+  std::string why;
+  auto client = OpenSpeechService(&why);
+  {
+    std::lock_guard lock(ProblemMutex());
+    Problem() = client ? std::string() : why;
+  }
+  if (!client) {
+    zt::Guard("AddSpeechServiceVoices", [&] { zt::Raise(kErrServiceUnavailable, UnavailableText(why)); });
+    return;
+  }
+  // A service that names no modules (its dummy module is never named)
+  // still offers the voices of its default one, under no module name.
+  std::vector<std::string> modules = client->Modules();
+  const bool named = !modules.empty();
+  if (!named) modules.emplace_back();
+  for (const std::string& module : modules) {
+    if (named && !client->SetModule(module)) continue;
+    for (const ServiceVoice& v : client->Voices()) {
+      CVocalonInfo info;
+      TtsModeInfo& mode = info.ModeInfo;
+      mode.szMfgName = kSpeechServiceMaker;
+      mode.szProductName = module;
+      mode.szModeName = v.name;
+      mode.szSpeaker = v.name;
+      mode.szDialect = v.variant == "none" ? std::string() : v.variant;
+      mode.gModeID = module + "/" + v.name;
+      mode.languageId = LanguageIdForEspeak({v.language});
+      info.engineKind = EngineKind::kSapi4;
+      info.bUseVoiceThread = true;
+      info.bRecommendedMinRate = true;
+      info.nAudioFileSupport = kNoAudioFiles;
+      ReadVoiceFileSettings(info, nullptr);
+      list.push_back(std::move(info));
+    }
+  }
+}
+
+std::string SpeechServiceProblem() {
+  std::lock_guard lock(ProblemMutex());
+  return Problem();
+}
+
+std::unique_ptr<CSpeechEngine> MakeSpeechDispatcherEngine(CVoice& voice, const CVocalonInfo& info,
+                                                          int32_t destinationDevice) {
+  (void)destinationDevice;  // the service plays on the desktop's sound output
+  return std::make_unique<CSpeechDispatcherEngine>(voice, info);
+}
+
+void RegisterSpeechDispatcherEngine() {
+  RegisterEngine(EngineKind::kSapi4, &MakeSpeechDispatcherEngine, &AddSpeechServiceVoices);
+}
+
+}  // namespace vocalon

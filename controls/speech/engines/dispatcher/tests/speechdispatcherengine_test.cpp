@@ -1,0 +1,358 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "controls/common/callchannel.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/engines/dispatcher/speechserviceclient.h"
+#include "controls/speech/vocaloninfo.h"
+#include "controls/speech/voice.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+extern char** environ;
+
+// libspeechd closes a connection by cancelling its event thread inside a
+// condition wait and then destroying the condition: a race of the library
+// itself, which ThreadSanitizer sees in its frames only.
+extern "C" const char* __tsan_default_suppressions() { return "race:libspeechd.so\n"; }
+
+namespace {
+
+using namespace vocalon;
+using Event = CSpeechServiceClient::Event;
+
+// The service as the test plays it: modules and voices, what it was sent,
+// and events the test sends back.
+struct Script {
+  std::mutex mutex;
+  std::vector<std::string> calls;
+  std::vector<std::string> ssml;
+  CSpeechServiceClient::EventHandler handler;
+  uint64_t next = 100;
+  bool reachable = true;
+  void Call(std::string c) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(c));
+  }
+  void Fire(Event e, uint64_t message, const std::string& mark = {}) {
+    CSpeechServiceClient::EventHandler h;
+    {
+      std::lock_guard lock(mutex);
+      h = handler;
+    }
+    // From another thread, as the service's events come.
+    std::thread([h, e, message, mark] { h(e, message, mark); }).join();
+  }
+};
+
+class ScriptedClient final : public CSpeechServiceClient {
+ public:
+  explicit ScriptedClient(Script& s) : s_(s) {}
+  std::vector<std::string> Modules() override { return {"espeak-ng", "festival"}; }
+  std::vector<ServiceVoice> Voices() override {
+    if (module_ == "festival") return {{"kal", "en-US", "none"}};
+    return {{"English (Great Britain)", "en-GB", "none"}, {"French", "fr", "none"}};
+  }
+  bool SetModule(const std::string& m) override {
+    module_ = m;
+    s_.Call("module " + m);
+    return true;
+  }
+  bool SetVoice(const std::string& v) override {
+    s_.Call("voice " + v);
+    return true;
+  }
+  bool SetRate(int r) override {
+    s_.Call("rate " + std::to_string(r));
+    return true;
+  }
+  bool SetPitch(int p) override {
+    s_.Call("pitch " + std::to_string(p));
+    return true;
+  }
+  bool SetVolume(int v) override {
+    s_.Call("volume " + std::to_string(v));
+    return true;
+  }
+  uint64_t SaySsml(const std::string& ssml) override {
+    std::lock_guard lock(s_.mutex);
+    s_.ssml.push_back(ssml);
+    return ++s_.next;
+  }
+  bool Cancel() override {
+    s_.Call("cancel");
+    return true;
+  }
+  bool Pause() override {
+    s_.Call("pause");
+    return true;
+  }
+  bool Resume() override {
+    s_.Call("resume");
+    return true;
+  }
+  void SetEventHandler(EventHandler h) override {
+    std::lock_guard lock(s_.mutex);
+    s_.handler = std::move(h);
+  }
+
+ private:
+  Script& s_;
+  std::string module_;
+};
+
+struct Client : TtsNotifySink, TtsBufNotifySink {
+  std::string events;
+  void AudioStart(uint64_t) override { events += "S "; }
+  void AudioStop(uint64_t) override { events += "E "; }
+  void BookMark(uint64_t, int32_t mark) override { events += "B" + std::to_string(mark) + " "; }
+};
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  Dispatcher() {
+    zt::registry::RegistryControl::Reset();
+    ctlcommon::SetCurrentThreadLoop(&loop_);
+    zt::SetReporter([this](bool, std::string_view) { reports_.push_back(zt::PendingError().description); });
+    RegisterSpeechDispatcherEngine();
+    SetSpeechServiceConnector([this](std::string* why) -> std::unique_ptr<CSpeechServiceClient> {
+      if (!script_.reachable) {
+        *why = "connection refused";
+        return nullptr;
+      }
+      return std::make_unique<ScriptedClient>(script_);
+    });
+  }
+  ~Dispatcher() override {
+    voice_.reset();
+    SetSpeechServiceConnector({});
+    UnregisterEngine(EngineKind::kSapi4);
+    zt::SetReporter(nullptr);
+    ctlcommon::SetCurrentThreadLoop(nullptr);
+    zt::registry::RegistryControl::Reset();
+  }
+  std::vector<CVocalonInfo> Probe() {
+    std::vector<CVocalonInfo> list;
+    FindVoiceProbe(EngineKind::kSapi4)(list);
+    return list;
+  }
+  void MakeVoice(const CVocalonInfo& record) {
+    voice_ = CVoice::Create(nullptr, record);
+    client_ = std::make_shared<Client>();
+    voice_->SetExtraNotifySinks(client_, client_);
+    ASSERT_TRUE(voice_->Activate()) << voice_->LastActivationError();
+  }
+  void Run() { loop_.RunPending(); }
+
+  zt::testing::ScopedRoots roots_;
+  zt::EventLoop loop_;
+  Script script_;
+  std::vector<std::string> reports_;
+  std::shared_ptr<CVoice> voice_;
+  std::shared_ptr<Client> client_;
+};
+
+TEST_F(Dispatcher, EveryVoiceOfEveryModuleIsListed) {
+  const auto list = Probe();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].ModeInfo.szMfgName, "Speech Dispatcher");
+  EXPECT_EQ(list[0].ModeInfo.szProductName, "espeak-ng");
+  EXPECT_EQ(list[0].ModeInfo.szSpeaker, "English (Great Britain)");
+  EXPECT_EQ(list[0].ModeInfo.languageId, 0x0809);
+  EXPECT_EQ(list[1].ModeInfo.languageId, 0x040C);
+  EXPECT_EQ(list[2].ModeInfo.szProductName, "festival");
+  EXPECT_EQ(list[2].ModeInfo.languageId, 0x0409);
+  EXPECT_EQ(list[2].engineKind, EngineKind::kSapi4);
+  EXPECT_TRUE(SpeechServiceProblem().empty());
+}
+
+TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
+  script_.reachable = false;
+  EXPECT_TRUE(Probe().empty());
+  EXPECT_EQ(SpeechServiceProblem(), "connection refused");
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_EQ(reports_[0],
+            "The desktop speech service cannot be reached (connection refused); its voices are not listed.");
+  CVocalonInfo record;
+  record.engineKind = EngineKind::kSapi4;
+  auto voice = CVoice::Create(nullptr, record);
+  EXPECT_FALSE(voice->Activate());
+  EXPECT_NE(voice->LastActivationError().find("cannot be reached"), std::string::npos);
+}
+
+TEST_F(Dispatcher, TheSentenceGoesAsSsmlAndItsEventsComeBackInOrder) {
+  const auto list = Probe();
+  script_.calls.clear();
+  MakeVoice(list[2]);
+  EXPECT_EQ(script_.calls[0], "module festival");
+  EXPECT_EQ(script_.calls[1], "voice kal");
+  voice_->Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
+  ASSERT_EQ(script_.ssml.size(), 1u);
+  EXPECT_NE(script_.ssml[0].find("<mark name=\"1\"/>"), std::string::npos) << script_.ssml[0];
+  EXPECT_EQ(script_.ssml[0].rfind("<speak>", 0), 0u);
+  const uint64_t m = script_.next;
+  script_.Fire(Event::kBegin, m);
+  for (int i = 1; i <= 5; ++i) script_.Fire(Event::kIndexMark, m, std::to_string(i));
+  script_.Fire(Event::kIndexMark, m, "not-a-number");
+  script_.Fire(Event::kIndexMark, m + 7, "9");  // another message's
+  script_.Fire(Event::kEnd, m);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return client_->events.find('E') != std::string::npos; }));
+  EXPECT_EQ(client_->events, "S B1 B2 B3 B4 B5 E ");
+  // Document text is escaped: it cannot become markup.
+  voice_->Speak("AT&T <b>");
+  EXPECT_NE(script_.ssml[1].find("AT&amp;T &lt;b&gt;"), std::string::npos) << script_.ssml[1];
+}
+
+TEST_F(Dispatcher, ShutUpEndsEveryOpenMessageOnceAndLateEventsAreDropped) {
+  MakeVoice(Probe()[0]);
+  voice_->Speak("one");
+  voice_->Speak("two");
+  const uint64_t second = script_.next;
+  script_.Fire(Event::kBegin, second - 1);
+  Run();
+  voice_->ShutUp();
+  Run();
+  EXPECT_EQ(client_->events, "S E E ");
+  script_.Fire(Event::kCancel, second - 1);
+  script_.Fire(Event::kCancel, second);
+  Run();
+  EXPECT_EQ(client_->events, "S E E ");
+  voice_->ShutUp();  // nothing open: the voice still hears a stop
+  ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return client_->events == "S E E E "; }));
+  EXPECT_EQ(script_.calls.back(), "cancel");
+}
+
+TEST_F(Dispatcher, PitchVolumeAndSpeedMapOntoTheServiceRanges) {
+  MakeVoice(Probe()[0]);
+  CSpeechEngine& e = *voice_->Engine();
+  struct Case {
+    int32_t set;
+    const char* call;
+    int32_t read;
+  };
+  auto check = [&](const char* what, const std::vector<Case>& cases, auto set, auto get) {
+    for (const Case& c : cases) {
+      set(c.set);
+      EXPECT_EQ(script_.calls.back(), c.call) << what << " " << c.set;
+      EXPECT_EQ(get(), c.read) << what << " " << c.set;
+    }
+  };
+  check("speed", {{80, "rate -100", 80}, {180, "rate 0", 180}, {450, "rate 100", 450}, {315, "rate 50", 315},
+                  {10, "rate -100", 80}, {999, "rate 100", 450}},
+        [&](int32_t v) { e.SetSpeed(v); }, [&] { return e.GetSpeed(); });
+  check("pitch", {{11, "pitch 0", 11}, {1, "pitch -100", 1}, {21, "pitch 100", 21}, {0, "pitch -100", 1}},
+        [&](int32_t v) { e.SetPitch(v); }, [&] { return static_cast<int32_t>(e.GetPitch()); });
+  check("volume", {{65535, "volume 100", 65535}, {0, "volume -100", 0}, {32768, "volume 0", 32768}},
+        [&](int32_t v) { e.SetVolume(v); }, [&] { return e.GetVolume(); });
+  EXPECT_EQ(voice_->MinSpeed(), 80);
+  EXPECT_EQ(voice_->MaxSpeed(), 450);
+  voice_->AudioPause();
+  EXPECT_EQ(script_.calls.back(), "pause");
+  voice_->AudioResume();
+  EXPECT_EQ(script_.calls.back(), "resume");
+}
+
+// A private speech-dispatcher with its dummy module, where one is installed.
+class PrivateService {
+ public:
+  PrivateService() {
+    if (::access("/usr/bin/speech-dispatcher", X_OK) != 0 ||
+        ::access("/usr/lib/speech-dispatcher-modules/sd_dummy", X_OK) != 0)
+      return;
+    dir_ = zt::testing::MakeTempDir("speechd");
+    ::mkdir((dir_ + "/conf").c_str(), 0700);
+    zt::testing::WriteFile(dir_ + "/conf/speechd.conf",
+                           "AudioOutputMethod \"libao\"\nAddModule \"dummy\" \"sd_dummy\" \"\"\n"
+                           "DefaultModule dummy\n");
+    // The audio library plays into nothing.
+    zt::testing::WriteFile(dir_ + "/.libao", "default_driver=null\n");
+    socket_ = dir_ + "/speechd.sock";
+    std::vector<std::string> env = {"HOME=" + dir_, "XDG_RUNTIME_DIR=" + dir_, "XDG_CONFIG_HOME=" + dir_,
+                                    "XDG_CACHE_HOME=" + dir_, "PATH=/usr/bin:/bin"};
+    std::vector<std::string> args = {"speech-dispatcher", "-s",    "-t", "60",      "-c", "unix_socket", "-S",
+                                     socket_,            "-C",    dir_ + "/conf", "-L", dir_, "-P", dir_ + "/pid"};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, "/usr/bin/speech-dispatcher", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    struct stat st;
+    while (pid_ > 0 && ::stat(socket_.c_str(), &st) != 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ~PrivateService() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 250; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool Running() const {
+    struct stat st;
+    return pid_ > 0 && ::stat(socket_.c_str(), &st) == 0;
+  }
+  std::string Address() const { return "unix_socket:" + socket_; }
+
+ private:
+  std::string dir_;
+  std::string socket_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(Dispatcher, APrivateServiceWithItsDummyModuleListsItsVoiceAndSpeaks) {
+  SetSpeechServiceConnector({});  // the real client
+  PrivateService service;
+  if (!service.Running()) GTEST_SKIP() << "speech-dispatcher with its dummy module is not installed";
+  SetSpeechServiceOptions({service.Address(), false});
+  const auto list = Probe();
+  SetSpeechServiceOptions({});
+  ASSERT_FALSE(list.empty()) << SpeechServiceProblem();
+  EXPECT_EQ(list[0].ModeInfo.szSpeaker, "dummy");
+  SetSpeechServiceOptions({service.Address(), false});
+  MakeVoice(list[0]);
+  voice_->Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
+  ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return client_->events.find('E') != std::string::npos; }));
+  // The dummy module reports no marks; the one stop comes.
+  EXPECT_EQ(client_->events.substr(0, 2), "S ");
+  EXPECT_EQ(client_->events.substr(client_->events.size() - 2), "E ");
+  voice_.reset();
+  SetSpeechServiceOptions({});
+}
+
+TEST_F(Dispatcher, NoServiceAtTheAddressMeansNoVoices) {
+  SetSpeechServiceConnector({});
+  SetSpeechServiceOptions({"unix_socket:" + zt::testing::MakeTempDir("nospeechd") + "/none.sock", false});
+  EXPECT_TRUE(Probe().empty());
+  EXPECT_FALSE(SpeechServiceProblem().empty());
+  SetSpeechServiceOptions({"carrier-pigeon:loft", false});
+  EXPECT_TRUE(Probe().empty());
+  SetSpeechServiceOptions({});
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/files.h"
+
+#include <fcntl.h>     // open, fcntl
+#include <sys/stat.h>  // fstat, fchmod
+#include <unistd.h>    // write, pwrite, fsync, close, unlink
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>  // rename
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace zt::files {
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& path) {
+  const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void SetError(int* error, int value) {
+  if (error) *error = value;
+}
+
+}  // namespace
+
+NewFile::~NewFile() { Discard(); }
+
+NewFile::NewFile(NewFile&& other) noexcept { *this = std::move(other); }
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    target_ = std::move(other.target_);
+    temp_ = std::move(other.temp_);
+    fd_ = other.fd_;
+    error_ = other.error_;
+    other.temp_.clear();
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool NewFile::Fail() {
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
+bool NewFile::Create(const std::string& target, int mode) {
+  Discard();
+  error_ = 0;
+  target_ = target;
+  static std::atomic<unsigned> serial{0};
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::random_device random;
+  for (int attempt = 0; attempt < 32; ++attempt) {
+    const std::string tmp = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
+                            std::to_string(serial++) + "-" + std::to_string(random() & 0xFFFFFF) +
+                            ".tmp";
+    fd_ = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      temp_ = tmp;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  return Fail();
+}
+
+void NewFile::CloseFd() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool NewFile::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return Fail();
+  }
+  return WriteAll(fd_, bytes) || Fail();
+}
+
+bool NewFile::WriteAt(uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return Fail();
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+bool NewFile::Commit(bool keepTargetMode) {
+  if (temp_.empty()) {
+    errno = EBADF;
+    return Fail();
+  }
+  if (fd_ < 0) {
+    // A writer that needed the path closed the descriptor: open it again
+    // to flush what it wrote.
+    fd_ = ::open(temp_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+      Fail();
+      Discard();
+      return false;
+    }
+  }
+  bool ok = true;
+  struct stat old {};
+  if (keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    ok = ::fchmod(fd_, old.st_mode & 07777) == 0 || Fail();
+  ok = ok && (::fsync(fd_) == 0 || Fail());
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && ok) ok = Fail();
+  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (!ok) {
+    const int saved = error_;
+    Discard();
+    error_ = saved;
+    return false;
+  }
+  temp_.clear();
+  SyncFolder(target_);
+  return true;
+}
+
+void NewFile::Discard() {
+  CloseFd();
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error, int mode) {
+  SetError(error, 0);
+  NewFile file;
+  if (!file.Create(path, mode >= 0 ? mode : 0666)) {
+    SetError(error, file.Error());
+    return ReplaceResult::kCannotCreate;
+  }
+  if (!file.Write(bytes) || !file.Commit(true)) {
+    SetError(error, file.Error());
+    return ReplaceResult::kCannotWrite;
+  }
+  return ReplaceResult::kOk;
+}
+
+int OpenRegular(const std::string& path, int* error) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+  // writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_t maxBytes) {
+  const int fd = OpenRegular(path, error);
+  if (fd < 0) return std::nullopt;
+  std::string out;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (out.size() + static_cast<uint64_t>(n) > maxBytes) {
+      SetError(error, EFBIG);
+      ::close(fd);
+      return std::nullopt;
+    }
+    out.append(buf.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  SetError(error, 0);
+  return out;
+}
+
+bool CopyFile(const std::string& source, const std::string& target, int* error) {
+  const int in = OpenRegular(source, error);
+  if (in < 0) return false;
+  struct stat st {};
+  ::fstat(in, &st);
+  NewFile out;
+  bool ok = out.Create(target, static_cast<int>(st.st_mode & 0777));
+  std::vector<char> buf(1 << 16);
+  while (ok) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetError(error, errno);
+      ::close(in);
+      return false;
+    }
+    if (n == 0) break;
+    ok = out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+  }
+  ::close(in);
+  // The copy takes the source's mode, not the mode of the file it replaces.
+  if (!ok || !out.Commit(false)) {
+    SetError(error, out.Error());
+    return false;
+  }
+  SetError(error, 0);
+  return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::optional<std::string> ConfinedPath(const std::string& folder, std::string_view relative) {
+  if (folder.empty() || relative.empty()) return std::nullopt;
+  std::string rel(relative);
+  for (char& c : rel) {
+    if (c == '\\') c = '/';
+  }
+  if (rel.front() == '/' || (rel.size() >= 2 && rel[1] == ':')) return std::nullopt;
+  std::string out = folder;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  std::size_t start = 0;
+  bool any = false;
+  while (start < rel.size()) {
+    std::size_t end = rel.find('/', start);
+    if (end == std::string::npos) end = rel.size();
+    const std::string part = rel.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == ".." || part.find('\0') != std::string::npos) return std::nullopt;
+    out += "/" + part;
+    any = true;
+    // A link already there could lead anywhere.
+    struct stat st {};
+    if (::lstat(out.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return std::nullopt;
+  }
+  if (!any) return std::nullopt;
+  return out;
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+}  // namespace zt::files

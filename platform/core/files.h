@@ -1,0 +1,96 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_CORE_FILES_H
+#define PLATFORM_CORE_FILES_H
+
+// The one file layer: every file the program writes is either the old file
+// or the whole new one, never a part.  The bytes go to a new file beside
+// the target under a name no one else can have planted (O_EXCL, never
+// following a link), are flushed to the disk and renamed over the target;
+// the rename is flushed too.  Reading refuses what is not a regular file,
+// so a FIFO or a device planted under a document's name cannot block the
+// program.  Paths that come from outside are confined to their folder.
+//
+// Failures answer false (or an empty result) with the errno in *error;
+// ErrorText turns it into words.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zt::files {
+
+// A file being written that takes the target's name only at Commit.
+// Destroying it uncommitted removes it; the target is never touched.
+class NewFile {
+ public:
+  NewFile() = default;
+  ~NewFile();
+  NewFile(NewFile&& other) noexcept;
+  NewFile& operator=(NewFile&& other) noexcept;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // A fresh empty file beside target; mode is narrowed by the umask.
+  bool Create(const std::string& target, int mode = 0666);
+  bool IsOpen() const { return !temp_.empty(); }
+  const std::string& Target() const { return target_; }
+  // Where the bytes are until Commit: for writers that need a path (a
+  // database).  Close the descriptor first with CloseFd.
+  const std::string& TempPath() const { return temp_; }
+  int Fd() const { return fd_; }
+  void CloseFd();
+
+  bool Write(std::string_view bytes);
+  bool WriteAt(uint64_t offset, std::string_view bytes);
+
+  // Flushes and renames over the target.  keepTargetMode: a replaced file
+  // keeps its permission bits.  False: the target is as it was.
+  bool Commit(bool keepTargetMode = true);
+  void Discard();
+
+  int Error() const { return error_; }
+
+ private:
+  bool Fail();
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+enum class ReplaceResult { kOk, kCannotCreate, kCannotWrite };
+
+// Writes a whole file.  A replaced file keeps its permissions; a new one
+// gets mode (narrowed by the umask), 0666 when mode is -1.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error = nullptr,
+                          int mode = -1);
+
+// Copies a regular file over target the same way.
+bool CopyFile(const std::string& source, const std::string& target, int* error = nullptr);
+
+// Opens a regular file for reading without ever blocking on a FIFO or a
+// device (refused with EINVAL); -1 on failure.  The caller closes it.
+int OpenRegular(const std::string& path, int* error = nullptr);
+
+// The whole of a regular file; nullopt on failure, or EFBIG when it is
+// longer than maxBytes.
+std::optional<std::string> ReadFile(const std::string& path, int* error = nullptr,
+                                    uint64_t maxBytes = UINT64_MAX);
+
+bool IsRegularFile(const std::string& path);
+
+// True when both paths name the same existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// folder + "/" + relative when relative stays inside folder: no absolute
+// path, no "..", no empty name, and no existing link on the way that
+// leads out of it.  Backslashes count as separators.  nullopt otherwise.
+std::optional<std::string> ConfinedPath(const std::string& folder, std::string_view relative);
+
+// The system's words for an errno value.
+std::string ErrorText(int error);
+
+}  // namespace zt::files
+
+#endif  // PLATFORM_CORE_FILES_H

@@ -1,0 +1,517 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/net/httpclient.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>     // open, renameat2's AT_FDCWD
+#include <stdio.h>     // renameat2, RENAME_NOREPLACE
+#include <stdlib.h>    // mkstemp
+#include <unistd.h>    // write, fsync, close, unlink, link
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "platform/net/cookiejar.h"
+#include "platform/net/curlglobal.h"
+#include "platform/net/urlencoding.h"
+
+namespace zt::net {
+
+void EnsureCurlGlobal() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+namespace {
+
+constexpr const char* kDefaultAgent = "Zandrel Tessaly";
+// Headers beyond this much are a hostile server, not a web page.
+constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
+
+struct Settings {
+  std::mutex mutex;
+  std::string caFile;
+  std::vector<std::string> resolve;  // "host:port:address"
+  std::vector<std::string> loopbackNames;
+};
+
+Settings& TheSettings() {
+  static Settings s;
+  return s;
+}
+
+bool IsLoopbackAddress(const std::string& a) {
+  return a == "::1" || a.rfind("127.", 0) == 0;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+
+std::string Trim(std::string_view s) {
+  std::size_t a = 0;
+  std::size_t b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The state of one transfer, shared with libcurl's callbacks.
+struct Transfer {
+  const HttpRequest* request = nullptr;
+  HttpResponse* response = nullptr;
+  CURL* easy = nullptr;
+  int status = 0;
+  bool hasLocation = false;
+  std::size_t headerBytes = 0;
+  bool cancelled = false;
+  bool tooLarge = false;
+  bool sinkFailed = false;
+  int64_t discarded = 0;  // body of a redirection being followed
+
+  bool CancelRequested() const {
+    return request->cancel && request->cancel->load(std::memory_order_relaxed);
+  }
+  bool Following() const {
+    return request->followRedirects && IsRedirectStatus(status) && hasLocation;
+  }
+};
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  t->headerBytes += n;
+  if (t->headerBytes > kMaxHeaderBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  std::string_view line(data, n);
+  if (line.rfind("HTTP/", 0) == 0) {
+    // A new response (after a 100 Continue, or the next one): start over.
+    t->response->headers.clear();
+    t->hasLocation = false;
+    const std::size_t sp = line.find(' ');
+    t->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
+    return n;
+  }
+  const std::size_t colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    Header h{Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))};
+    if (Lower(h.name) == "location") t->hasLocation = true;
+    t->response->headers.push_back(std::move(h));
+  }
+  return n;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->CancelRequested()) {
+    t->cancelled = true;
+    return 0;
+  }
+  const HttpRequest& req = *t->request;
+  if (t->Following()) {
+    t->discarded += static_cast<int64_t>(n);
+    if (t->discarded > req.maxBytes) {
+      t->tooLarge = true;
+      return 0;
+    }
+    return n;
+  }
+  HttpResponse& res = *t->response;
+  if (res.received + static_cast<int64_t>(n) > req.maxBytes) {
+    t->tooLarge = true;
+    return 0;
+  }
+  if (req.onData) {
+    if (!req.onData(std::string_view(data, n))) {
+      t->sinkFailed = true;
+      return 0;
+    }
+  } else {
+    res.body.append(data, n);
+  }
+  res.received += static_cast<int64_t>(n);
+  if (req.progress) {
+    curl_off_t total = -1;
+    if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK) total = -1;
+    req.progress(res.received, static_cast<int64_t>(total));
+  }
+  return n;
+}
+
+int OnTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->CancelRequested()) {
+    t->cancelled = true;
+    return 1;
+  }
+  return 0;
+}
+
+NetError MapCurlCode(CURLcode rc) {
+  switch (rc) {
+    case CURLE_OK: return NetError::kOk;
+    case CURLE_UNSUPPORTED_PROTOCOL: return NetError::kSchemeRefused;
+    case CURLE_URL_MALFORMAT: return NetError::kBadUrl;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return NetError::kResolve;
+    case CURLE_COULDNT_CONNECT: return NetError::kConnect;
+    case CURLE_OPERATION_TIMEDOUT: return NetError::kTimeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return NetError::kTls;
+    case CURLE_SEND_ERROR: return NetError::kSend;
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return NetError::kReceive;
+    case CURLE_FILESIZE_EXCEEDED: return NetError::kTooLarge;
+    case CURLE_ABORTED_BY_CALLBACK: return NetError::kCancelled;
+    case CURLE_TOO_MANY_REDIRECTS: return NetError::kTooManyRedirects;
+    case CURLE_WRITE_ERROR: return NetError::kFile;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED: return NetError::kHttpStatus;
+    default: return NetError::kFailed;
+  }
+}
+
+struct SList {
+  curl_slist* list = nullptr;
+  ~SList() { curl_slist_free_all(list); }
+  void Add(const std::string& s) {
+    curl_slist* n = curl_slist_append(list, s.c_str());
+    if (n) list = n;
+  }
+};
+
+// Sets every option of one hop on a freshly reset handle.  The strings and
+// lists must live until the hop ends.
+void Configure(CURL* easy, Transfer& t, const std::string& url, Method method,
+               const std::string& body, const std::string& protocols, SList& headers,
+               SList& resolve, const std::string& noProxy, const std::string& caFile) {
+  const HttpRequest& req = *t.request;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, req.userAgent.empty() ? kDefaultAgent : req.userAgent.c_str());
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+  if (resolve.list) curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve.list);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.connectTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutMs));
+  if (req.stallTimeoutMs > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((req.stallTimeoutMs + 999) / 1000));
+  }
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBytes));
+  if (req.cookies) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(req.cookies->Handle()));
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
+  }
+  switch (method) {
+    case Method::kGet: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
+    case Method::kHead: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
+    case Method::kPost:
+      curl_easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      headers.Add("Content-Type: " + req.contentType);
+      headers.Add("Expect:");
+      break;
+  }
+  for (const Header& h : req.headers) headers.Add(h.name + ": " + h.value);
+  if (headers.list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+}
+
+}  // namespace
+
+std::string HttpResponse::HeaderValue(std::string_view name) const {
+  const std::string want = Lower(name);
+  for (const Header& h : headers) {
+    if (Lower(h.name) == want) return h.value;
+  }
+  return {};
+}
+
+std::string HttpResponse::Charset() const {
+  const std::string type = Lower(HeaderValue("Content-Type"));
+  const std::size_t at = type.find("charset=");
+  if (at == std::string::npos) return {};
+  std::string value = type.substr(at + 8);
+  const std::size_t end = value.find_first_of("; \t");
+  if (end != std::string::npos) value.resize(end);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+void SetCaFile(std::string path) {
+  std::lock_guard lock(TheSettings().mutex);
+  TheSettings().caFile = std::move(path);
+}
+
+std::string CaFile() {
+  std::lock_guard lock(TheSettings().mutex);
+  return TheSettings().caFile;
+}
+
+bool AddLoopbackHost(const std::string& host, int port, const std::string& address) {
+  if (!IsLoopbackAddress(address) || host.empty() || host.find(':') != std::string::npos ||
+      port <= 0 || port > 65535) {
+    return false;
+  }
+  const std::string addr = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+  std::lock_guard lock(TheSettings().mutex);
+  TheSettings().resolve.push_back(host + ":" + std::to_string(port) + ":" + addr);
+  TheSettings().loopbackNames.push_back(host);
+  return true;
+}
+
+void ClearLoopbackHosts() {
+  std::lock_guard lock(TheSettings().mutex);
+  TheSettings().resolve.clear();
+  TheSettings().loopbackNames.clear();
+}
+
+HttpResponse Perform(const HttpRequest& request) {
+  EnsureCurlGlobal();
+  HttpResponse res;
+  res.url = request.url;
+
+  const std::string scheme = UrlScheme(request.url);
+  const bool ftp = scheme == "ftp";
+  if (scheme.empty()) {
+    res.error = NetError::kBadUrl;
+    return res;
+  }
+  if (!(scheme == "http" || scheme == "https" || (ftp && request.allowFtp))) {
+    res.error = NetError::kSchemeRefused;
+    return res;
+  }
+  if (request.cancel && request.cancel->load()) {
+    res.error = NetError::kCancelled;
+    return res;
+  }
+  const bool httpsOnly = scheme == "https";
+
+  std::string caFile = request.caFile;
+  SList resolve;
+  std::string noProxy = "localhost,127.0.0.1,::1";
+  {
+    std::lock_guard lock(TheSettings().mutex);
+    if (caFile.empty()) caFile = TheSettings().caFile;
+    for (const std::string& r : TheSettings().resolve) resolve.Add(r);
+    for (const std::string& n : TheSettings().loopbackNames) noProxy += "," + n;
+  }
+
+  char errorText[CURL_ERROR_SIZE] = {};
+  std::string url = request.url;
+  Method method = request.method;
+  std::string body = request.body;
+
+  for (int hop = 0;; ++hop) {
+    // A fresh handle per hop: a reset one would keep the last hop's lists.
+    struct Easy {
+      CURL* h = curl_easy_init();
+      ~Easy() { curl_easy_cleanup(h); }
+    } handle;
+    CURL* easy = handle.h;
+    if (!easy) {
+      res.error = NetError::kFailed;
+      break;
+    }
+    Transfer t;
+    t.request = &request;
+    t.response = &res;
+    t.easy = easy;
+    SList headers;
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    errorText[0] = 0;
+    res.headers.clear();
+    res.url = url;
+    Configure(easy, t, url, method, body, ftp ? "ftp" : (httpsOnly ? "https" : "http,https"),
+              headers, resolve, noProxy, caFile);
+    const CURLcode rc = curl_easy_perform(easy);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    res.status = static_cast<int>(status);
+    res.detail = errorText[0] ? errorText : curl_easy_strerror(rc);
+
+    if (t.cancelled || (request.cancel && request.cancel->load() && rc != CURLE_OK)) {
+      res.error = NetError::kCancelled;
+    } else if (t.tooLarge) {
+      res.error = NetError::kTooLarge;
+    } else if (t.sinkFailed) {
+      res.error = NetError::kFile;
+    } else {
+      res.error = MapCurlCode(rc);
+    }
+    if (res.error != NetError::kOk) break;
+
+    char* next = nullptr;
+    if (!ftp && request.followRedirects && IsRedirectStatus(res.status) &&
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next && *next) {
+      const std::string target = next;
+      const std::string nextScheme = UrlScheme(target);
+      if (!(nextScheme == "https" || (nextScheme == "http" && !httpsOnly))) {
+        res.error = NetError::kRedirectRefused;
+        res.detail = "redirection to " + (nextScheme.empty() ? std::string("?") : nextScheme) + ":";
+        break;
+      }
+      if (hop >= request.maxRedirects) {
+        res.error = NetError::kTooManyRedirects;
+        break;
+      }
+      // As browsers do: the form goes only with a 307 or 308.
+      if (method == Method::kPost && res.status != 307 && res.status != 308) {
+        method = Method::kGet;
+        body.clear();
+      }
+      url = target;
+      res.body.clear();
+      res.received = 0;
+      continue;
+    }
+    break;
+  }
+  if (res.error != NetError::kOk && res.error != NetError::kCancelled && res.detail.empty()) {
+    res.detail = std::string(NetErrorText(res.error));
+  }
+  return res;
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// A new private file beside path whose name shows it is unfinished.
+int MakePartFile(const std::string& path, std::string& tmp) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (const std::string& candidate : {folder + "." + name + ".part-XXXXXX", folder + ".part-XXXXXX"}) {
+    std::string buf = candidate;
+    const int fd = ::mkstemp(buf.data());  // O_EXCL, mode 0600
+    if (fd >= 0) {
+      tmp = buf;
+      return fd;
+    }
+  }
+  return -1;
+}
+
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+// Renames tmp to path without ever replacing a file that is there.
+int RenameNoReplace(const std::string& tmp, const std::string& path) {
+  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link fails on an existing name.
+  if (::link(tmp.c_str(), path.c_str()) != 0) return errno;
+  ::unlink(tmp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path, bool replace) {
+  HttpResponse res;
+  res.url = request.url;
+  if (!replace && ::access(path.c_str(), F_OK) == 0) {
+    res.error = NetError::kFileExists;
+    return res;
+  }
+  std::string tmp;
+  const int fd = MakePartFile(path, tmp);
+  if (fd < 0) {
+    res.error = NetError::kFile;
+    res.detail = std::strerror(errno);
+    return res;
+  }
+  HttpRequest req = request;
+  int writeErrno = 0;
+  req.onData = [&](std::string_view block) {
+    if (!WriteAll(fd, block)) {
+      writeErrno = errno;
+      return false;
+    }
+    return true;
+  };
+  res = Perform(req);
+  // FTP has no HTTP status: a transfer without error is the whole file.
+  const bool ftp = UrlScheme(request.url) == "ftp";
+  bool keep = res.Ok() && (ftp || (res.status > 0 && res.status < 300));
+  if (res.Ok() && !keep) res.error = NetError::kHttpStatus;
+  if (keep && ::fsync(fd) != 0) {
+    res.error = NetError::kFile;
+    res.detail = std::strerror(errno);
+    keep = false;
+  }
+  if (writeErrno != 0) res.detail = std::strerror(writeErrno);
+  ::close(fd);
+  if (!keep) {
+    ::unlink(tmp.c_str());
+    return res;
+  }
+  const int err = replace ? (::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno)
+                          : RenameNoReplace(tmp, path);
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    res.error = err == EEXIST ? NetError::kFileExists : NetError::kFile;
+    res.detail = std::strerror(err);
+    return res;
+  }
+  SyncFolderOf(path);
+  return res;
+}
+
+}  // namespace zt::net

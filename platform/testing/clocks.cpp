@@ -1,0 +1,13 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/testing/clocks.h"
+
+namespace zt::testing {
+
+std::thread AdvanceWhenWaiting(ManualClock& clock, int64_t ms) {
+  return std::thread([&clock, ms] {
+    while (clock.Waiters() == 0) std::this_thread::yield();
+    clock.Advance(ms);
+  });
+}
+
+}  // namespace zt::testing

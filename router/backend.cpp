@@ -1,0 +1,253 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "router/backend.h"
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/common/utilities.h"
+#include "controls/conversion/crosssessionmessagechannel.h"
+#include "controls/conversion/dibpage.h"
+#include "controls/conversion/virtualprinterdriver.h"
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+#include "router/rasteriser.h"
+#include "router/routercommand.h"
+#include "router/routersettings.h"
+
+namespace router {
+namespace {
+
+constexpr int kDpi = 300;
+// A receiver that listens answers at once.
+constexpr int kFindReceiverMs = 1500;
+// The router started for a printout has this long to start listening.
+constexpr int kRouterStartMs = 30000;
+// The router ends by itself when the job does not reach it by then.
+constexpr const char* kRouterStartLimit = "60000";
+// How long the receiver may take to confirm the end of the document.
+constexpr int kConfirmMs = 120000;
+
+void Log(const char* level, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", level, text.c_str());
+}
+
+// The job's user's own environment, in place of the spooler's.
+void BecomeUserEnvironment(const passwd& pw) {
+  ::clearenv();
+  ::setenv("HOME", pw.pw_dir, 1);
+  ::setenv("USER", pw.pw_name, 1);
+  ::setenv("LOGNAME", pw.pw_name, 1);
+  ::setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
+  ::setenv("TMPDIR", "/tmp", 1);
+  const std::string runtime = "/run/user/" + std::to_string(pw.pw_uid);
+  struct stat st {};
+  if (::stat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == pw.pw_uid) {
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // The user's desktop, where a router started from here shows its windows.
+    if (::stat((runtime + "/wayland-0").c_str(), &st) == 0 && st.st_uid == pw.pw_uid)
+      ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+  }
+  if (::stat("/tmp/.X11-unix/X0", &st) == 0 && st.st_uid == pw.pw_uid) ::setenv("DISPLAY", ":0", 1);
+  const std::string xauthority = std::string(pw.pw_dir) + "/.Xauthority";
+  if (::access(xauthority.c_str(), R_OK) == 0) ::setenv("XAUTHORITY", xauthority.c_str(), 1);
+}
+
+bool DropTo(const passwd& pw) {
+  return ::initgroups(pw.pw_name, pw.pw_gid) == 0 && ::setgid(pw.pw_gid) == 0 &&
+         ::setuid(pw.pw_uid) == 0 && ::geteuid() == pw.pw_uid && ::setuid(0) != 0;
+}
+
+bool WantsColour(const char* optionText) {
+  cups_option_t* options = nullptr;
+  const int n = cupsParseOptions(optionText, 0, &options);
+  bool colour = false;
+  if (const char* mode = cupsGetOption("print-color-mode", n, options))
+    colour = zt::text::EqualsNoCase(mode, "color");
+  if (const char* model = cupsGetOption("ColorModel", n, options))
+    colour = zt::text::EqualsNoCase(model, "RGB") || zt::text::EqualsNoCase(model, "Color") ||
+             zt::text::EqualsNoCase(model, "CMYK");
+  cupsFreeOptions(n, options);
+  return colour;
+}
+
+// Copies the job into a private file of the user; "" on failure.
+std::string SpoolJob(int in, std::string* error) {
+  const std::string path = ctlcommon::MakeUniqueTempFileName(std::string(), "prn");
+  if (path.empty()) {
+    *error = "no temporary file for the job";
+    return path;
+  }
+  const int out = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+  std::vector<char> buf(1 << 16);
+  bool ok = out >= 0;
+  while (ok) {
+    const ssize_t n = ::read(in, buf.data(), buf.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buf.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      done += w > 0 ? w : 0;
+    }
+  }
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  if (!ok) {
+    *error = std::string("the job could not be read: ") + std::strerror(errno);
+    ::unlink(path.c_str());
+    return std::string();
+  }
+  return path;
+}
+
+bool RenderableJob(const std::string& path) {
+  char head[8] = {};
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const std::size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  const std::string h(head, n);
+  return h.rfind("%PDF", 0) == 0 || h.rfind("%!", 0) == 0 || h.rfind("\x04%!", 0) == 0;
+}
+
+bool ConnectOrStartRouter(transmuto::VirtualPrinterDriver& driver, std::string* error) {
+  const std::string path = transmuto::CrossSessionMessageChannel::ReaderPath(transmuto::kVirtualPrinterChannel);
+  const zt::ipc::PeerPolicy reader = zt::ipc::PeerPolicy::SameUser();
+  if (driver.Connect(path, kFindReceiverMs, reader)) return true;
+  std::string handler = RouterSettings::Handler(Scope::kUser);
+  if (handler.empty()) handler = RouterSettings::Handler(Scope::kMachine);
+  if (handler.empty()) {
+    *error = "nothing receives the printout, and the router is not installed "
+             "(zandrel-tessaly-router -i)";
+    return false;
+  }
+  std::vector<std::string> words = SplitCommandLine(handler);
+  words.push_back("-to");
+  words.push_back(kRouterStartLimit);
+  if (!LaunchWords(words, error)) return false;
+  Log("INFO", "Started the router");
+  if (driver.Connect(path, kRouterStartMs, reader)) return true;
+  *error = "the router did not take the printout: " + driver.Error();
+  return false;
+}
+
+struct RemoveOnExit {
+  std::string path;
+  ~RemoveOnExit() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+}  // namespace
+
+int RunBackend(int argc, char** argv) {
+  if (argc == 1) {
+    std::printf("direct zndl \"ZNDL Virtual Printer\" \"ZNDL Virtual Printer\"\n");
+    return kBackendOk;
+  }
+  if (argc < 6 || argc > 7) {
+    std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+    return kBackendFailed;
+  }
+  const std::string user = argv[2];
+  std::vector<char> pwBuf(16384);
+  passwd pwData{};
+  passwd* pw = nullptr;
+  if (::getpwnam_r(user.c_str(), &pwData, pwBuf.data(), pwBuf.size(), &pw) != 0 || !pw) {
+    Log("ERROR", "The job's user \"" + user + "\" is unknown");
+    return kBackendCancel;
+  }
+  // The job file is the spooler's: open it before giving up its rights.
+  int in = STDIN_FILENO;
+  if (argc == 7) {
+    in = ::open(argv[6], O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+      Log("ERROR", std::string("The job cannot be read: ") + std::strerror(errno));
+      return kBackendCancel;
+    }
+  }
+  if (::geteuid() == 0 && pw->pw_uid != 0) {
+    BecomeUserEnvironment(*pw);
+    if (!DropTo(*pw)) {
+      Log("ERROR", "Cannot take the rights of the job's user");
+      return kBackendCancel;
+    }
+  } else if (::geteuid() != pw->pw_uid) {
+    Log("ERROR", "The virtual printer's backend must be run by the job's user or as root "
+                 "(install it with mode 0700)");
+    return kBackendCancel;
+  }
+  const bool colour = WantsColour(argv[5]);
+
+  std::string error;
+  RemoveOnExit job{SpoolJob(in, &error)};
+  if (in != STDIN_FILENO) ::close(in);
+  if (job.path.empty()) {
+    Log("ERROR", error);
+    return kBackendCancel;
+  }
+  if (!RenderableJob(job.path)) {
+    Log("ERROR", "The virtual printer takes PDF and PostScript jobs only");
+    return kBackendCancel;
+  }
+  transmuto::VirtualPrinterDriver driver;
+  if (!ConnectOrStartRouter(driver, &error)) {
+    Log("ERROR", error);
+    return kBackendCancel;
+  }
+  if (!driver.StartDocument()) {
+    Log("ERROR", driver.Error());
+    return kBackendCancel;
+  }
+  int pages = 0;
+  std::vector<uint8_t> dibRows;
+  const bool rendered = Rasteriser::Render(job.path, kDpi, colour, [&](const RenderedPage& page) {
+    bool sent;
+    if (page.bitsPerPixel == 1) {
+      sent = driver.SendBilevelPage(page.width, page.height, page.rows, page.stride);
+    } else {
+      // Into the bitmap's own row stride, top-down.
+      transmuto::DibPage dib;
+      dib.header.width = page.width;
+      dib.header.height = -page.height;
+      dib.header.bitCount = 24;
+      const std::size_t stride = dib.Stride();
+      const std::size_t rowBytes = static_cast<std::size_t>(page.width) * 3;
+      dibRows.assign(stride * static_cast<std::size_t>(page.height), 0);
+      for (int y = 0; y < page.height; ++y)
+        std::memcpy(dibRows.data() + stride * y, page.rows + page.stride * y, rowBytes);
+      dib.rows = dibRows.data();
+      dib.rowBytes = dibRows.size();
+      sent = driver.SendPageImage(dib);
+    }
+    if (sent) std::fprintf(stderr, "INFO: Page %d\n", ++pages);
+    return sent;
+  }, &error);
+  if (!rendered) Log("ERROR", error.empty() ? driver.Error() : error);
+  if (rendered && pages == 0) Log("ERROR", "The job has no page that could be rendered");
+  const bool ok = rendered && pages > 0;
+  const bool confirmed = driver.EndDocument(!ok, kConfirmMs);
+  driver.Close();
+  if (!confirmed) {
+    Log("ERROR", "The printout did not reach its receiver: " + driver.Error());
+    return kBackendCancel;
+  }
+  return ok ? kBackendOk : kBackendCancel;
+}
+
+}  // namespace router

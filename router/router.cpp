@@ -1,0 +1,370 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "router/router.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/core/apppaths.h"
+#include "app/core/startup.h"
+#include "controls/conversion/colourreduction.h"
+#include "controls/conversion/pagetiffappender.h"
+#include "controls/conversion/virtualprinterreceiver.h"
+#include "platform/core/atomicfile.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/roots.h"
+#include "platform/core/text.h"
+#include "platform/ipc/instancelock.h"
+#include "router/routercommand.h"
+#include "router/routerdesktop.h"
+#include "router/routermessages.h"
+#include "router/routersettings.h"
+
+namespace router {
+namespace {
+
+using transmuto::DibPage;
+
+constexpr int kStopIcon = 16;
+constexpr int kInformationIcon = 64;
+// A page with nothing on it becomes a blank letter page at 300 dots per inch.
+constexpr uint16_t kLetterWidth = 2550, kLetterHeight = 3300, kLetterRowBytes = 320;
+
+void ReportProblem(const std::string& procedure, const std::string& why) {
+  zt::SetPendingError(zt::errnum::kPathFileAccess, why);
+  zt::Report(false, procedure);
+  zt::ClearPendingError();
+}
+
+std::string Format(const char* pattern, const std::string& value) {
+  return zt::text::ReplaceAll(pattern, "%s", value);
+}
+
+// A fresh "ZPRxxxx.tif" in the private temp folder, reserved by creating it.
+std::string NewPrintoutPath() {
+  const std::string folder = zt::roots::TempDir();
+  std::random_device random;
+  char name[16];
+  for (int attempt = 0; attempt < 64 + 65536; ++attempt) {
+    const unsigned n = attempt < 64 ? random() & 0xFFFF : static_cast<unsigned>(attempt - 64);
+    std::snprintf(name, sizeof name, "ZPR%04x.tif", n);
+    const std::string path = folder + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) break;
+  }
+  return std::string();
+}
+
+bool IsPrintoutName(const char* name) {
+  if (std::strlen(name) != 11 || std::strncmp(name, "ZPR", 3) != 0) return false;
+  for (int i = 3; i < 7; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+  return zt::text::EqualsNoCase(name + 7, ".tif");
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
+  std::ifstream in(from, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  int err = 0;
+  if (!in || zt::files::ReplaceFile(to, bytes.str(), &err, 0666) != zt::files::ReplaceResult::kOk) {
+    if (error) *error = to + ": " + std::strerror(err ? err : EIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<KnownApplication>& KnownApplications() {
+  static const std::vector<KnownApplication> apps = {
+      {"zandrel-varkel", "Zandrel Varkel", "%s -d"},
+      {"zandrel-tessaly", "Zandrel Tessaly", "%s -d"},
+  };
+  return apps;
+}
+
+std::string ApplicationPath(const KnownApplication& app) {
+  const std::string beside = zt::roots::ProgramDir() + "/" + app.programFile;
+  if (::access(beside.c_str(), X_OK) == 0) return beside;
+  const char* path = std::getenv("PATH");
+  for (const std::string& dir : zt::text::Split(path ? path : "", ":")) {
+    if (dir.empty() || dir[0] != '/') continue;
+    const std::string candidate = dir + "/" + app.programFile;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::string();
+}
+
+uint32_t AcceptedKindsOfReply(uint32_t reply) {
+  return (reply & 0x8000u) ? (reply & 0x7FFFu) : transmuto::kAcceptBilevel;
+}
+
+pid_t RunningMainProgram() {
+  const zt::ipc::InstanceLock lock(app::InstanceLockPath());
+  const pid_t pid = lock.HolderPid();
+  if (pid <= 0 || pid == ::getpid()) return 0;
+  return ::kill(pid, 0) == 0 || errno == EPERM ? pid : 0;
+}
+
+int RemoveOldPrintouts(const std::string& folder, std::time_t now) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsPrintoutName(entry->d_name)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto hours = (now - st.st_mtime) / 3600;
+    if (hours > 24 && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+struct CRouter::Impl {
+  class Receiver final : public transmuto::VirtualPrinterReceiver {
+   public:
+    Receiver(CRouter::Impl& owner, zt::EventLoop* loop)
+        : VirtualPrinterReceiver(loop), owner_(owner) {}
+    ~Receiver() override { Stop(); }
+
+   protected:
+    void DocumentStarted() override { owner_.Started(); }
+    void PageReceived(const DibPage& page) override { owner_.Page(page); }
+    void DocumentEnded(bool error) override { owner_.Ended(error); }
+    void IdleTimeout() override {}  // never armed
+
+   private:
+    CRouter::Impl& owner_;
+  };
+
+  Impl(RouterDesktop& d, zt::EventLoop* l)
+      : desktop(d), loop(l ? *l : zt::EventLoop::Ui()), receiver(*this, &loop) {}
+
+  RouterDesktop& desktop;
+  zt::EventLoop& loop;
+  Receiver receiver;
+  zt::TimerId startTimer = 0;
+  bool spooler = false;
+  bool finished = false;
+  std::string outputPath;
+  std::vector<std::string> outputs;
+  int pages = 0;
+  pid_t intake = 0;
+  uint32_t kinds = transmuto::kAcceptBilevel;
+  bool thorough = false;
+  std::string handedTo;
+  std::string lastError;
+
+  void Tell(const std::string& text, const std::string& caption, int style) {
+    if (desktop.HasScreen()) {
+      desktop.ShowMessage(text, caption, style);
+    } else {
+      zt::Report(false, "Router: " + text);
+    }
+  }
+
+  void Finish() {
+    finished = true;
+    loop.Quit();
+  }
+
+  void Started() {
+    if (startTimer != 0) loop.StopTimer(startTimer);
+    startTimer = 0;
+    if (spooler) return;
+    outputPath = NewPrintoutPath();
+    outputs.clear();
+    if (!outputPath.empty()) outputs.push_back(outputPath);
+    pages = 0;
+    intake = RunningMainProgram();
+    // The running program cannot be asked; it answers as one that takes
+    // bilevel pages.
+    kinds = AcceptedKindsOfReply(0);
+    if (!intake) {
+      const std::string command = RouterSettings::RouterCommand(Scope::kMachine);
+      if (!command.empty()) {
+        if (auto v = RouterSettings::AcceptedImages(ProgramFileOf(command)))
+          kinds = static_cast<uint32_t>(*v);
+      }
+    }
+    // The user's choice counts over the machine's, as the settings dialog
+    // shows it.
+    auto reduction = RouterSettings::ColorReduction(Scope::kUser);
+    if (!reduction) reduction = RouterSettings::ColorReduction(Scope::kMachine);
+    thorough = reduction.value_or(0) != 0;
+  }
+
+  void Page(const DibPage& page) {
+    if (outputPath.empty() || kinds == 0) return;
+    transmuto::AppendOutcome outcome;
+    bool ok;
+    if (page.Rows() == 0) {
+      std::vector<uint8_t> blank(std::size_t{kLetterRowBytes} * kLetterHeight, 0xFF);
+      ok = transmuto::AppendBilevelPage(outputPath, kLetterWidth, kLetterHeight, 300, 300, 1,
+                                        blank.data(), 4, false, &outcome);
+    } else {
+      int xDpi = transmuto::DotsPerInch(page.header.xPelsPerMeter);
+      int yDpi = transmuto::DotsPerInch(page.header.yPelsPerMeter);
+      if (xDpi <= 0 && yDpi <= 0) xDpi = yDpi = 300;
+      if (xDpi <= 0) xDpi = yDpi;
+      if (yDpi <= 0) yDpi = xDpi;
+      const auto x = static_cast<uint16_t>(std::min(xDpi, 65535));
+      const auto y = static_cast<uint16_t>(std::min(yDpi, 65535));
+      const transmuto::ReducedPage reduced = transmuto::ReduceColours(page, kinds, thorough);
+      const DibPage& p = reduced.page;
+      const auto width = static_cast<uint16_t>(p.header.width);
+      const auto rows = static_cast<uint16_t>(p.Rows());
+      const bool bottomUp = p.header.height > 0;
+      if (p.header.bitCount == 8) {
+        ok = transmuto::AppendGreyPage(outputPath, width, rows, x, y, p.rows, 4, bottomUp, &outcome);
+      } else if (p.header.bitCount == 24) {
+        ok = transmuto::AppendColourPage(outputPath, width, rows, x, y, p.rows, 4, bottomUp, &outcome);
+      } else {
+        const bool blackFirst = !p.palette.empty() && p.palette[0].blue == 0 &&
+                                p.palette[0].green == 0 && p.palette[0].red == 0 &&
+                                p.palette[0].reserved == 0;
+        ok = transmuto::AppendBilevelPage(outputPath, width, rows, x, y, blackFirst ? 1 : 0, p.rows,
+                                          4, bottomUp, &outcome);
+      }
+    }
+    if (ok) {
+      ++pages;
+      return;
+    }
+    lastError = outcome.error;
+    if (!outcome.writtenTo.empty()) {
+      // The rest of the printout goes on in the file that took this page.
+      ++pages;
+      outputPath = outcome.writtenTo;
+      outputs.push_back(outputPath);
+    }
+    ReportProblem("Router.PageReceived", lastError);
+  }
+
+  void Discard() {
+    for (const std::string& f : outputs) ::unlink(f.c_str());
+    outputs.clear();
+  }
+
+  // Hands one printout file on: the program that was running at the start
+  // when it still runs, the configured command, or the user's choice.
+  void HandOn(const std::string& file) {
+    if (intake && RunningMainProgram() == intake) {
+      app::CommandLine = app::CommandLineOptions{};
+      app::CommandLine.InFile = file;
+      app::CommandLine.DeleteAfterOpen = true;
+      varModule::HandOverKeys();
+      handedTo = "program";
+      return;
+    }
+    std::string command = RouterSettings::RouterCommand(Scope::kUser);
+    if (!command.empty() && !ProgramExists(command)) {
+      RouterSettings::DeleteRouterCommand(Scope::kUser);
+      command.clear();
+    }
+    if (command.empty()) command = RouterSettings::RouterCommand(Scope::kMachine);
+    if (!command.empty()) {
+      std::string why;
+      if (LaunchCommand(command, file, &why)) {
+        handedTo = "command";
+        return;
+      }
+      ReportProblem("Router.DocumentEnded", "the printout's command could not start: " + why);
+    }
+    if (desktop.HasScreen()) {
+      if (const auto target = desktop.AskSavePath()) {
+        std::string why;
+        if (CopyFile(file, *target, &why)) {
+          ::unlink(file.c_str());
+          handedTo = "saved";
+          return;
+        }
+        Tell(why, messages::kErrorCaption, kStopIcon);
+      } else {
+        ::unlink(file.c_str());  // the user did not want it
+        handedTo.clear();
+        return;
+      }
+    }
+    // Nowhere to show a dialog: the printout stays in the user's documents.
+    const std::string folder = zt::roots::DocumentsDir();
+    zt::roots::EnsureDir(folder);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", std::localtime(&now));
+    std::string target = folder + "/Printout " + stamp + ".tif";
+    for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 1000; ++n)
+      target = folder + "/Printout " + stamp + " (" + std::to_string(n) + ").tif";
+    std::string why;
+    if (CopyFile(file, target, &why)) {
+      ::unlink(file.c_str());
+      handedTo = "kept";
+      Tell(Format(messages::kKeptInDocuments, target), messages::kCaption, kInformationIcon);
+    } else {
+      handedTo = "kept";  // it stays where it is
+      ReportProblem("Router.DocumentEnded", why + "; the printout stays at " + file);
+    }
+  }
+
+  void Ended(bool error) {
+    handedTo.clear();
+    if (error && !receiver.LastError().empty()) lastError = receiver.LastError();
+    if (pages == 0) {
+      Discard();
+    } else {
+      if (error) Tell(messages::kAborted, messages::kErrorCaption, kStopIcon);
+      for (const std::string& file : outputs) HandOn(file);
+    }
+    RemoveOldPrintouts(zt::roots::TempDir(), std::time(nullptr));
+    if (spooler) Tell(messages::kNoSpooling, messages::kErrorCaption, kStopIcon);
+    Finish();
+  }
+};
+
+CRouter::CRouter(RouterDesktop& desktop, zt::EventLoop* loop)
+    : d_(std::make_unique<Impl>(desktop, loop)) {}
+
+CRouter::~CRouter() {
+  if (d_->startTimer != 0) d_->loop.StopTimer(d_->startTimer);
+}
+
+bool CRouter::StartReceiving(int mutexWaitMs) {
+  const bool ok = d_->receiver.Start(mutexWaitMs);
+  if (!ok) d_->lastError = d_->receiver.LastError();
+  return ok;
+}
+
+void CRouter::SetStartTimeout(int64_t ms) {
+  Impl& d = *d_;
+  if (d.startTimer != 0) d.loop.StopTimer(d.startTimer);
+  d.startTimer = d.loop.StartTimer(ms, false, [&d] {
+    d.startTimer = 0;
+    d.receiver.Stop();
+    d.Finish();
+  }, "Router.StartTimeout");
+}
+
+void CRouter::SetSpooler(bool spooler) { d_->spooler = spooler; }
+bool CRouter::Spooler() const { return d_->spooler; }
+bool CRouter::Finished() const { return d_->finished; }
+const std::vector<std::string>& CRouter::Outputs() const { return d_->outputs; }
+const std::string& CRouter::HandedTo() const { return d_->handedTo; }
+std::string CRouter::LastError() const { return d_->lastError; }
+
+}  // namespace router

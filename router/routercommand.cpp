@@ -1,0 +1,121 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "router/routercommand.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/core/text.h"
+
+extern char** environ;
+
+namespace router {
+
+std::vector<std::string> SplitCommandLine(const std::string& line, bool* ok) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote == '\'') {
+      if (c == '\'') quote = 0;
+      else word.push_back(c);
+      continue;
+    }
+    if (c == '\\' && i + 1 < line.size()) {
+      word.push_back(line[++i]);
+      inWord = true;
+      continue;
+    }
+    if (quote == '"') {
+      if (c == '"') quote = 0;
+      else word.push_back(c);
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ' || c == '\t') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  if (ok) *ok = quote == 0;
+  return words;
+}
+
+std::string QuoteWord(const std::string& word) {
+  if (!word.empty() && word.find_first_of(" \t\"'\\") == std::string::npos) return word;
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+std::vector<std::string> CommandForFile(const std::string& line, const std::string& path) {
+  std::vector<std::string> words = SplitCommandLine(line);
+  for (std::string& w : words) w = zt::text::ReplaceAll(w, "%s", path);
+  return words;
+}
+
+bool IsUsableCommand(const std::string& line) {
+  bool ok = false;
+  const std::vector<std::string> words = SplitCommandLine(line, &ok);
+  if (!ok || words.empty() || words[0].empty() || words[0][0] != '/') return false;
+  for (const std::string& w : words)
+    if (w.find("%s") != std::string::npos) return true;
+  return false;
+}
+
+std::string ProgramFileOf(const std::string& line) {
+  const std::vector<std::string> words = SplitCommandLine(line);
+  if (words.empty()) return std::string();
+  const std::size_t slash = words[0].rfind('/');
+  return zt::text::LCase(slash == std::string::npos ? words[0] : words[0].substr(slash + 1));
+}
+
+bool ProgramExists(const std::string& line) {
+  const std::vector<std::string> words = SplitCommandLine(line);
+  if (words.empty()) return false;
+  struct stat st {};
+  return ::stat(words[0].c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool LaunchWords(const std::vector<std::string>& words, std::string* error) {
+  if (words.empty() || words[0].empty()) {
+    if (error) *error = "no program to start";
+    return false;
+  }
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  // A name without a "/" is looked up in PATH; the spawn reports a program
+  // that cannot be run as its result.
+  const int rc = ::posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    if (error) *error = words[0] + ": " + std::strerror(rc);
+    return false;
+  }
+  return true;
+}
+
+bool LaunchCommand(const std::string& line, const std::string& path, std::string* error) {
+  return LaunchWords(CommandForFile(line, path), error);
+}
+
+}  // namespace router

@@ -1,0 +1,125 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The backend run as CUPS runs it, with the router program it hands the
+// printout to.
+#include "router/backend.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <filesystem>
+
+#include "app/core/startup.h"
+#include "controls/conversion/childprocess.h"
+#include "controls/conversion/crosssessionmessagechannel.h"
+#include "controls/conversion/tests/conversiontestsupport.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/testroots.h"
+#include "router/routersettings.h"
+#include "router/tests/routertestsupport.h"
+
+namespace router {
+namespace {
+
+namespace fs = std::filesystem;
+using transmuto::testing::ReadTiffPages;
+
+class BackendTest : public ::testing::Test {
+ protected:
+  // The registry follows this test's roots.
+  void SetUp() override { zt::registry::RegistryControl::Reset(); }
+  void TearDown() override { zt::registry::RegistryControl::Reset(); }
+
+  std::string ReaderPath() {
+    return transmuto::CrossSessionMessageChannel::ReaderPath(transmuto::kVirtualPrinterChannel);
+  }
+
+  zt::testing::ScopedRoots roots_;
+  transmuto::testing::ScopedRuntimeDir runtime_;
+};
+
+TEST_F(BackendTest, WithoutArgumentsItNamesItsDevice) {
+  const std::string out = zt::testing::MakeTempDir("discover") + "/out";
+  transmuto::ChildProcess backend;
+  ASSERT_TRUE(backend.Start({ZT_BACKEND_PROGRAM}, {}, out));
+  ASSERT_TRUE(backend.Wait(10000));
+  EXPECT_EQ(backend.ExitCode(), 0);
+  EXPECT_EQ(zt::testing::ReadFile(out),
+            "direct zndl \"ZNDL Virtual Printer\" \"ZNDL Virtual Printer\"\n");
+}
+
+TEST_F(BackendTest, APdfReachesTheRunningRouterAndItsCommand) {
+  const std::string dir = zt::testing::MakeTempDir("pdfjob");
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
+  transmuto::ChildProcess routerProgram;
+  ASSERT_TRUE(routerProgram.Start({ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}));
+  ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
+
+  transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"First page"}, {"Second page"}});
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendOk) << log;
+  EXPECT_TRUE(routerProgram.Wait(30000));
+  EXPECT_EQ(routerProgram.ExitCode(), 0);
+  ASSERT_TRUE(testing::WaitFor([&] { return ReadTiffPages(dir + "/printout.tif").size() == 2; }));
+  const auto pages = ReadTiffPages(dir + "/printout.tif");
+  EXPECT_EQ(pages[0].width, 2550u);  // a letter page at 300 dots per inch
+  EXPECT_EQ(pages[0].height, 3300u);
+  EXPECT_EQ(pages[0].compression, COMPRESSION_CCITTFAX4);
+  EXPECT_FLOAT_EQ(pages[0].xResolution, 300);
+  int black = 0;
+  for (uint8_t b : pages[0].pixels) black += __builtin_popcount(b);
+  EXPECT_GT(black, 100);  // the text is there...
+  EXPECT_LT(black, 2550 * 3300 / 50);  // ...on a white page
+}
+
+TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningProgram) {
+  // The router installed for this user; this test is the running program.
+  transmuto::ChildProcess install;
+  ASSERT_TRUE(install.Start({ZT_ROUTER_PROGRAM, "-i"}));
+  ASSERT_TRUE(install.Wait(30000));
+  ASSERT_FALSE(RouterSettings::Handler(Scope::kUser).empty());
+  ASSERT_TRUE(app::AcquireInstanceLock());
+
+  const std::string dir = zt::testing::MakeTempDir("psjob");
+  transmuto::testing::WritePostScript(dir + "/job.ps", {"One", "Two", "Three"});
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.ps", true, "job-sheets=none", &log), kBackendOk)
+      << log;
+  std::string handed;
+  EXPECT_TRUE(testing::WaitFor([&] {
+    for (const auto& r : varModule::TakeHandOverRequests())
+      if (!r.file.empty()) handed = r.file;
+    return !handed.empty();
+  })) << log;
+  app::ReleaseInstanceLock();
+  const auto pages = ReadTiffPages(handed);
+  ASSERT_EQ(pages.size(), 3u) << handed;
+  EXPECT_EQ(pages[2].compression, COMPRESSION_CCITTFAX4);
+}
+
+TEST_F(BackendTest, JobsItCannotTakeAreCancelledWithAReason) {
+  const std::string dir = zt::testing::MakeTempDir("badjob");
+  zt::testing::WriteFile(dir + "/plain.txt", "not a printer language\n");
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/plain.txt", false, "", &log), kBackendCancel);
+  EXPECT_NE(log.find("ERROR: "), std::string::npos) << log;
+  // No receiver and no router installed.
+  transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"Page"}});
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendCancel);
+  EXPECT_NE(log.find("router is not installed"), std::string::npos) << log;
+}
+
+TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
+  const std::string dir = zt::testing::MakeTempDir("damaged");
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
+  transmuto::ChildProcess routerProgram;
+  ASSERT_TRUE(routerProgram.Start({ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}));
+  ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
+  zt::testing::WriteFile(dir + "/job.pdf", "%PDF-1.4\nthis is not a page at all\n");
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendCancel) << log;
+  EXPECT_TRUE(routerProgram.Wait(30000));
+  EXPECT_FALSE(fs::exists(dir + "/printout.tif"));
+}
+
+}  // namespace
+}  // namespace router
