@@ -16,6 +16,7 @@
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/scannererrors.h"
 #include "controls/scanner/scanthread.h"
+#include "controls/scanner/stiinterface.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -73,6 +74,7 @@ CCapturonCtrl::CCapturonCtrl() : cache_(std::make_unique<Cache>()) {
 
 CCapturonCtrl::~CCapturonCtrl() {
   zt::Guard("CCapturonCtrl::~CCapturonCtrl", [this] { StopScanThread(); });
+  launchReceiver_.reset();
   CloseScanLog();
   gCurrent = nullptr;
   SetCurrentScannerName("");
@@ -93,6 +95,7 @@ void CCapturonCtrl::SetClientSite(bool userMode) {
   userMode_ = userMode;
   if (!userMode) return;
   sclAvailable_ = false;
+  if (!launchReceiver_) launchReceiver_ = CSTIInterface::CreateReceiver(this, loop_);
 }
 
 int32_t CCapturonCtrl::GetScannerOverride(const std::string& key, int32_t defaultValue) {

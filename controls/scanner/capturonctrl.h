@@ -42,6 +42,7 @@ namespace capturon {
 class CImageFilter;
 class CPicture;
 class CScanThread;
+class CSTIInterface;
 
 enum PixelType : int16_t { kBW = 0, kGray256 = 1, kTrueColor = 2 };
 
@@ -247,6 +248,7 @@ class CCapturonCtrl {
   bool enableDuplex_ = false;
   std::unique_ptr<Cache> cache_;
   std::vector<uint8_t> ignored_;  // empty: not built yet
+  std::unique_ptr<CSTIInterface> launchReceiver_;
   bool lastFeederReady_ = false;
   bool hasSite_ = false, userMode_ = true;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,12 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/fakescanthread.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "controls/scanner/machineprofile.h"
 #include "controls/scanner/scanlog.h"
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 
 namespace capturon {
 
@@ -36,14 +33,7 @@ void CFakeScanThread::Scan(const std::string& file, uint16_t reserved, uint16_t 
     return;
   }
   ReportStatus(100);
-  std::ifstream in(prepared, std::ios::binary);
-  bool ok = static_cast<bool>(in) && !file.empty();
-  if (ok) {
-    const std::string bytes((std::istreambuf_iterator<char>(in)),
-                            std::istreambuf_iterator<char>());
-    ok = !in.bad() && zt::files::ReplaceFile(file, bytes) == zt::files::ReplaceResult::kOk;
-  }
-  if (!ok) {
+  if (file.empty() || !zt::files::CopyFile(prepared, file)) {
     ScanLogF("Unable to copy %s to %s", prepared.c_str(), file.c_str());
     ReportStatus(kScanFailed);
     return;

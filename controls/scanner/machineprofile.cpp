@@ -2,6 +2,7 @@
 #include "controls/scanner/machineprofile.h"
 
 #include "controls/scanner/profilefile.h"
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
 
 namespace capturon {
@@ -30,15 +31,13 @@ int32_t MachineProfileInt(std::string_view key, int32_t defaultValue) {
 std::string MachineProfileString(std::string_view key) { return Value(key); }
 
 std::string DebugCopyPath(std::string_view key) {
-  std::string folder = Value("ScanDebugFolder");
+  const std::string folder = Value("ScanDebugFolder");
   std::string name = Value(key);
   if (folder.empty() || folder.front() != '/' || name.empty()) return std::string();
-  // Only the last part of the name counts.
-  const std::size_t slash = name.find_last_of('/');
+  // Only the last part of the name counts, and it stays in the folder.
+  const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.empty() || name == "." || name == "..") return std::string();
-  if (folder.back() != '/') folder += '/';
-  return folder + name;
+  return zt::files::ConfinedPath(folder, name).value_or(std::string());
 }
 
 }  // namespace capturon

@@ -9,7 +9,7 @@
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/scanner/replacingfile.h"
 #include "controls/pageimage/image/tiffio.h"
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 
 namespace capturon {
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace capturon {

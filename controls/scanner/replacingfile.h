@@ -2,19 +2,18 @@
 #ifndef CONTROLS_SCANNER_REPLACINGFILE_H
 #define CONTROLS_SCANNER_REPLACINGFILE_H
 
-// A page file written straight to disk and then put in place of the
-// target whole: the bytes go to a fresh file beside it (a unique name,
-// never followed if planted), are flushed to the disk, and the file is
-// renamed over the target, the rename flushed too - the steps of
-// zt::files::ReplaceFile, without first holding a second copy of a page
-// of many megabytes in memory.  Without Commit the fresh file is removed
-// and the target stays as it was.
+// A page file written straight to disk through zt::files::NewFile and put
+// in place of the target whole at Commit, so a page of many megabytes is
+// never held a second time in memory.  The image writers see a seekable
+// file; sequential writes are gathered into large pieces.  Without Commit
+// the new file is removed and the target stays as it was.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "controls/pageimage/image/imagefile.h"
+#include "platform/core/files.h"
 
 namespace capturon {
 
@@ -37,8 +36,8 @@ class CReplacingFile final : public ZNDImage::CFile {
  private:
   void Flush();
 
-  std::string path_, temp_;
-  int fd_ = -1;
+  std::string path_;
+  zt::files::NewFile file_;
   uint64_t pos_ = 0;
   uint64_t fileLength_ = 0;
   // Sequential writes are gathered and written in large pieces.

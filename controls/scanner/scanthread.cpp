@@ -6,14 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "controls/common/callchannel.h"
 #include "controls/scanner/imagefilter.h"
 #include "controls/scanner/machineprofile.h"
 #include "controls/scanner/scanlog.h"
-#include "platform/core/atomicfile.h"
+#include "platform/core/files.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
@@ -34,13 +32,6 @@ bool EndsWithBmp(const std::string& path) {
 
 bool Save(const CPicture& picture, const std::string& path) {
   return EndsWithBmp(path) ? picture.SaveAsBMP(path) : picture.SaveAsTIFF(path);
-}
-
-bool CopyFile(const std::string& from, const std::string& to) {
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return zt::files::ReplaceFile(to, bytes) == zt::files::ReplaceResult::kOk;
 }
 
 void ReportFailure(const std::string& text) {
@@ -71,7 +62,7 @@ int32_t RowAlignment(uint32_t bytesPerLine, int32_t pixelsPerLine, int16_t bitsP
   return bpl == 3 * ppl ? 1 : 4;
 }
 
-CScanThread::CScanThread(zt::EventLoop* owner) : CCallableThread(owner) {}
+CScanThread::CScanThread(zt::EventLoop* owner) : ctlcommon::CCallableThread(owner) {}
 
 CScanThread::~CScanThread() { FreeBuffers(); }
 
@@ -256,7 +247,7 @@ void CScanThread::FinishPage() {
   debugCopyPath_.clear();
   if (ok && !outputFile_.empty()) {
     const std::string filtered = DebugCopyPath("SaveFilteredScan");
-    if (!filtered.empty()) CopyFile(outputFile_, filtered);
+    if (!filtered.empty()) zt::files::CopyFile(outputFile_, filtered);
   }
   if (ok) {
     EndScan();
