@@ -131,14 +131,14 @@ struct ScriptedInterfaces::State {
 };
 
 ScriptedInterfaces::ScriptedInterfaces(
-    std::vector<std::pair<std::string, std::vector<std::string>>> spec, ScriptPage page)
+    std::vector<std::pair<std::string, std::vector<std::string>>> interfaces, ScriptPage page)
     : state_(std::make_shared<State>()) {
   auto state = state_;
-  CMultiInterfaceThread::SetChildFactory([spec, page, state](zt::EventLoop* owner) {
+  CMultiInterfaceThread::SetChildFactory([interfaces, page, state](zt::EventLoop* owner) {
     std::vector<std::unique_ptr<CScanThread>> out;
     std::lock_guard<std::mutex> lock(state->mutex);
     state->made.clear();
-    for (const auto& [interface, names] : spec) {
+    for (const auto& [interface, names] : interfaces) {
       auto t = std::make_unique<ScriptedScanThread>(owner, interface, names);
       t->page = page;
       state->made.push_back(t.get());

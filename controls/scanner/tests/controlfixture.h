@@ -114,7 +114,7 @@ class ScriptedScanThread : public CScanThread {
 class ScriptedInterfaces {
  public:
   // One thread per entry: its interface name and its sources.
-  explicit ScriptedInterfaces(std::vector<std::pair<std::string, std::vector<std::string>>> spec,
+  explicit ScriptedInterfaces(std::vector<std::pair<std::string, std::vector<std::string>>> interfaces,
                               ScriptPage page = {});
   ~ScriptedInterfaces();
   // The threads of the latest front.
