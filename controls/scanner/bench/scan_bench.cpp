@@ -45,33 +45,59 @@ struct Sink : capturon::CapturonEvents {
   }
 };
 
-void BM_ControlToTiff(benchmark::State& state) {
-  const std::string dir = Folder();
+// A control with its scan thread started, its scanner selected and the
+// page set up for Letter at 300 dpi grey; false when there is no scanner.
+bool SetUp(capturon::CCapturonCtrl& ctrl, Sink& sink, const std::string& file) {
   capturon::sane::SetNetworkScanners({});
-  Sink sink;
-  capturon::CCapturonCtrl ctrl;
   ctrl.SetEventSink(&sink);
   ctrl.UseAsObject();
   ctrl.SetPixelType(capturon::kGray256);
-  zt::EventLoop& ui = zt::EventLoop::Ui();
-  if (!zt::testing::RunLoopUntil(ui, [&] { return sink.init; }) || ctrl.SourceCount() < 1) {
-    state.SkipWithError("no test scanner");
-    return;
-  }
+  if (!zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return sink.init; }) ||
+      ctrl.SourceCount() < 1)
+    return false;
   ctrl.SetSelectedSource(1);
   ctrl.SetResolution(300);
   ctrl.SetRightMargin(ctrl.PhysicalWidth() - 8.5);
   ctrl.SetBottomMargin(ctrl.PhysicalHeight() - 11.0);
-  ctrl.SetFileName(dir + "/ours.tif");
-  for (auto _ : state) {
-    sink.ended = sink.done = false;
-    ctrl.Acquire();
-    ui.Run();
-    if (!sink.done) state.SkipWithError("the scan failed");
+  ctrl.SetFileName(file);
+  return true;
+}
+
+bool ScanOnce(capturon::CCapturonCtrl& ctrl, Sink& sink) {
+  sink.ended = sink.done = false;
+  ctrl.Acquire();
+  zt::EventLoop::Ui().Run();
+  return sink.done;
+}
+
+// The scanner open and held between pages, as the program scans.
+void BM_ControlToTiff(benchmark::State& state) {
+  Sink sink;
+  capturon::CCapturonCtrl ctrl;
+  if (!SetUp(ctrl, sink, Folder() + "/ours.tif")) {
+    state.SkipWithError("no test scanner");
+    return;
   }
+  for (auto _ : state)
+    if (!ScanOnce(ctrl, sink)) state.SkipWithError("the scan failed");
   state.SetBytesProcessed(state.iterations() * 2550 * 3300);
 }
 BENCHMARK(BM_ControlToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Everything from nothing each time, as scanimage starts: the control, its
+// threads, SANE, the scanner, then the page.
+void BM_ControlColdToTiff(benchmark::State& state) {
+  for (auto _ : state) {
+    Sink sink;
+    capturon::CCapturonCtrl ctrl;
+    if (!SetUp(ctrl, sink, Folder() + "/cold.tif") || !ScanOnce(ctrl, sink)) {
+      state.SkipWithError("the scan failed");
+      return;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * 2550 * 3300);
+}
+BENCHMARK(BM_ControlColdToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_ScanimageToTiff(benchmark::State& state) {
   const std::string out = Folder() + "/scanimage.tif";
@@ -97,4 +123,13 @@ BENCHMARK(BM_ScanimageToTiff)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The main thread is the UI thread, as in the program.
+int main(int argc, char** argv) {
+  zt::EventLoop ui;
+  zt::EventLoop::InstallUi(&ui);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zt::EventLoop::InstallUi(nullptr);
+  return 0;
+}
