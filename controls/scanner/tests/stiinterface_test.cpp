@@ -1,0 +1,162 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Scanner-button launches: the launcher the daemon runs, the control's
+// receiver, the button table and the daemon's action script.
+#include "controls/scanner/stiinterface.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "controls/scanner/capturonctrl.h"
+#include "controls/scanner/tests/controlfixture.h"
+#include "controls/scanner/tests/sanefixture.h"
+#include "platform/ipc/localsocket.h"
+#include "platform/testing/testroots.h"
+
+extern char** environ;
+
+namespace capturon {
+namespace {
+
+using testing::EventSink;
+
+// The launch's environment and a runtime folder of the test's own.
+class ButtonLaunch : public testing::ScannerTest {
+ protected:
+  ButtonLaunch() {
+    testing::UseSaneTestBackend();
+    const std::string runtime = zt::testing::MakeTempDir("run");
+    ::chmod(runtime.c_str(), 0700);
+    Save("XDG_RUNTIME_DIR", runtime);
+  }
+  ~ButtonLaunch() override {
+    for (auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+  void Save(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::string ReceiverPath() {
+    return zt::ipc::RuntimeDir() + "/scanbutton." + std::to_string(::getpid()) +
+           ".zt_scanner_tests";
+  }
+  // Sends one message to the receiver from another thread while the loop
+  // runs; the reply.
+  std::string Exchange(const std::string& message) {
+    std::string reply = "none";
+    std::atomic<bool> finished{false};
+    std::thread peer([&] {
+      auto c = zt::ipc::ConnectLocal(ReceiverPath(), 2000, zt::ipc::PeerPolicy::SameUser());
+      if (c && c->Send(message, 2000) == zt::ipc::LocalConnection::Status::kOk)
+        c->Receive(reply, 5000);
+      finished = true;
+    });
+    RunUntil([&] { return finished.load(); }, 10000);
+    peer.join();
+    return reply;
+  }
+
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(ButtonLaunch, TheLauncherHandsThePressToTheRunningProgram) {
+  EventSink sink;
+  CCapturonCtrl ctrl;
+  ctrl.SetEventSink(&sink);
+  ctrl.SetClientSite(true);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back("SCANBD_ACTION=scan");
+  env.push_back("SCANBD_DEVICE=test:0");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string launcher = ZT_SCANBUTTON, app = "zt_scanner_tests", path = "/bin/false";
+  char* argv[] = {launcher.data(), app.data(), path.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = -1;
+  ASSERT_TRUE(RunUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20000));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(RunUntil([&] { return !sink.events.empty(); }, 5000));
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"button 1"}));
+}
+
+TEST_F(ButtonLaunch, TheReceiverTakesValidLaunchesOnly) {
+  EventSink sink;
+  {
+    // A control made again in the same process gets a receiver again.
+    CCapturonCtrl first;
+    first.SetClientSite(true);
+  }
+  CCapturonCtrl ctrl;
+  ctrl.SetEventSink(&sink);
+  ctrl.SetClientSite(true);
+  EXPECT_EQ(Exchange("launch 7"), "refused");
+  EXPECT_EQ(Exchange("launch 1; rm -rf /"), "refused");
+  EXPECT_EQ(Exchange("launch 2"), "ok");
+  ASSERT_TRUE(RunUntil([&] { return !sink.events.empty(); }, 5000));
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"button 2"}));
+
+  // This process's own receiver is not listed; a program that has gone is,
+  // until a launch to it fails.
+  const std::string ghost = zt::ipc::RuntimeDir() + "/scanbutton.999999.ghost";
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", ghost.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+  CSTIInterface sti;
+  EXPECT_EQ(sti.GetRunningApplications(), (std::vector<std::string>{"ghost"}));
+  EXPECT_FALSE(sti.SendLaunchInformationToReceiver(kSTIScanCommand, 0));
+  EXPECT_FALSE(sti.SendLaunchInformationToReceiver(kNotSTI, 0));
+  EXPECT_FALSE(sti.SendLaunchInformationToReceiver(kSTIScanCommand, 5));
+}
+
+TEST_F(ButtonLaunch, TheButtonAndTheScannerComeFromTheDaemon) {
+  CCapturonCtrl ctrl;  // seeds the button table
+  CSTIInterface sti;
+  std::string device = "unchanged";
+  ::unsetenv("SCANBD_ACTION");
+  EXPECT_EQ(sti.GetSTILaunchInformation(device), kNotSTI);
+  EXPECT_EQ(device, "unchanged");
+  Save("SCANBD_ACTION", "scan");
+  Save("SCANBD_DEVICE", "test:1");
+  EXPECT_EQ(sti.GetSTILaunchInformation(device), kSTIScanCommand);
+  EXPECT_EQ(device, "frontend-tester 2");  // as the control lists it
+  sti.ConfigureLaunchTypeForButton(kSTIScanAndFaxCommand);
+  EXPECT_EQ(sti.GetSTILaunchInformation(device), kSTIScanAndFaxCommand);
+  ::setenv("SCANBD_ACTION", "file", 1);
+  EXPECT_EQ(sti.GetSTILaunchInformation(device), kSTIUnknownCommand);
+}
+
+TEST_F(ButtonLaunch, RegisteringWritesTheActionScriptOnlyWhenAsked) {
+  CSTIInterface sti;
+  const std::string script = CSTIInterface::LaunchScriptPath("Zandrel's");
+  EXPECT_FALSE(testing::FileExists(script));
+  EXPECT_FALSE(sti.RegisterSTILaunch("Zandrel's", "relative/path"));
+  ASSERT_TRUE(sti.RegisterSTILaunch("Zandrel's", "/opt/z t/zandrel"));
+  const std::string text = zt::testing::ReadFile(script);
+  EXPECT_NE(text.find("'Zandrel'\\''s' '/opt/z t/zandrel'"), std::string::npos) << text;
+  struct stat st {};
+  ASSERT_EQ(::stat(script.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  sti.UnregisterSTILaunch("Zandrel's");
+  EXPECT_FALSE(testing::FileExists(script));
+}
+
+}  // namespace
+}  // namespace capturon
