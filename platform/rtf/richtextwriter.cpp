@@ -240,8 +240,9 @@ void RichTextWriter::Image(const Picture& p, const CharFormat& format) {
   body_ += "}";
 }
 
-void RichTextWriter::HiddenGroup(std::string_view rtf) {
+void RichTextWriter::HiddenGroup(std::string_view rtf, const CharFormat* format) {
   if (!inParagraph_) BeginParagraph(ParaFormat{});
+  if (format) SetFormat(*format);
   body_.append(rtf);
 }
 

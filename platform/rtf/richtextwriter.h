@@ -39,8 +39,9 @@ class RichTextWriter {
   // is left out.
   void Text(std::string_view utf8, const CharFormat& format);
   void Image(const Picture& picture, const CharFormat& format);
-  // A hidden group, written as it is (it must be balanced RTF).
-  void HiddenGroup(std::string_view rtf);
+  // A hidden group, written as it is (it must be balanced RTF); with the
+  // format of the text it stands in front of, that format comes first.
+  void HiddenGroup(std::string_view rtf, const CharFormat* format = nullptr);
   void EndParagraph();
 
   // The document.  closed false leaves the final brace off, so that the
