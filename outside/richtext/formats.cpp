@@ -246,6 +246,7 @@ void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)
     QTextCharFormat f = CaretFormat();
     change(f);
     typing = f;
+    self->SelectionMoved();  // a window's caret takes the typing format
     return;
   }
   ProgramChange guard(*this);

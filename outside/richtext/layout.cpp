@@ -24,6 +24,10 @@ int32_t TextDocument::Impl::ToTwips(double px) const {
 }
 
 void TextDocument::Impl::ApplyWidth() {
+  if (viewSetsWidth) {
+    Touch();
+    return;
+  }
   if (wrapWidth >= 32000) {
     doc.setTextWidth(-1);
   } else if (docWidth > 0) {

@@ -243,7 +243,7 @@ class TextDocument {
             int32_t scrollY) const;
 
   struct Impl;
-  Impl& Internals() const { return *d_; }
+  Impl& DocumentImpl() const { return *d_; }
 
  protected:
   // The selection was moved by a member: the box shows it and scrolls to

@@ -73,6 +73,7 @@ struct TextDocument::Impl {
   int32_t docWidth = 0;
   int32_t wrapWidth = 0;
   int32_t spaceWidth = 0;
+  bool viewSetsWidth = false;  // a window lays the text out at its width
   uint32_t backColour = 0xFFFFFF;
   zt::rtf::DocFormat page;
   bool loadDamaged = false;
