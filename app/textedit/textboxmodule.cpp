@@ -189,8 +189,10 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
     box.SetSelStart(0);
     box.SetSelLength(box.TextLength());
     box.SetFileName(path);
-    if (format == kFormatPlain) {
-      box.SetDataType(ATX45Lib::kDataPlain);
+    if (format != kFormatPlain && (EndsWithNoCase(path, ".htm") || EndsWithNoCase(path, ".html")))
+      format = kFormatHtml;
+    if (format == kFormatPlain || format == kFormatHtml) {
+      box.SetDataType(format == kFormatPlain ? ATX45Lib::kDataPlain : ATX45Lib::kDataHtml);
       box.SetFileSave(1);
       return box.FileSave() == 0;
     }

@@ -25,6 +25,7 @@ namespace TextBoxModule {
 // the RTF.
 inline constexpr int16_t kFormatPlain = 0;
 inline constexpr int16_t kFormatRtf = 3;
+inline constexpr int16_t kFormatHtml = 5;
 inline constexpr int16_t kFormatWord = 100;
 
 // Mouse pointers.
@@ -49,7 +50,8 @@ void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format);
 // the save failed.
 std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format);
 // The save itself, for any box.  A name ending in ".doc" or ".docx" is
-// written as a word-processor document.  The box's selection, scroll
+// written as a word-processor document, one ending in ".htm" or ".html" as
+// HTML (as is format 5).  The box's selection, scroll
 // position, SelFType and protection come back as they were.
 bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format);
 // The whole plain text of the window's box in use (read in slices).

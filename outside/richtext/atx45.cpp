@@ -150,26 +150,26 @@ class BoxWidget final : public QTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
-    if (!view->KeyPressed(e)) QTextEdit::keyPressEvent(e);
+    if (!view || !view->KeyPressed(e)) QTextEdit::keyPressEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
-    if (!view->KeyReleased(e)) QTextEdit::keyReleaseEvent(e);
+    if (!view || !view->KeyReleased(e)) QTextEdit::keyReleaseEvent(e);
   }
   void mousePressEvent(QMouseEvent* e) override {
     QTextEdit::mousePressEvent(e);
-    view->Mouse(e, 0);
+    if (view) view->Mouse(e, 0);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     QTextEdit::mouseMoveEvent(e);
-    view->Mouse(e, 1);
+    if (view) view->Mouse(e, 1);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QTextEdit::mouseReleaseEvent(e);
-    view->Mouse(e, 2);
+    if (view) view->Mouse(e, 2);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTextEdit::mouseDoubleClickEvent(e);
-    view->Mouse(e, 3);
+    if (view) view->Mouse(e, 3);
   }
   void changeEvent(QEvent* e) override {
     // The form's font is the box's frame's; the text keeps its own.
@@ -181,22 +181,24 @@ class BoxWidget final : public QTextEdit {
   }
   void resizeEvent(QResizeEvent* e) override {
     QTextEdit::resizeEvent(e);
-    view->d->Touch();  // the lines fall anew
+    if (view) view->d->Touch();  // the lines fall anew
   }
   void paintEvent(QPaintEvent* e) override {
-    if (!view->backPicture.isNull()) {
+    if (view && !view->backPicture.isNull()) {
       QPainter p(viewport());
       p.drawPixmap(static_cast<int>(view->d->ToPx(view->backPictureX)), 0, view->backPicture);
     }
     QTextEdit::paintEvent(e);
   }
   bool canInsertFromMimeData(const QMimeData* mime) const override {
-    return view->Editable() && (mime->hasFormat(kRtfMime) || mime->hasText() || mime->hasHtml());
+    return view && view->Editable() && (mime->hasFormat(kRtfMime) || mime->hasText() || mime->hasHtml());
   }
   void insertFromMimeData(const QMimeData* mime) override {
-    if (view->Editable()) view->InsertMime(mime);
+    if (view && view->Editable()) view->InsertMime(mime);
   }
-  QMimeData* createMimeDataFromSelection() const override { return view->MimeOfSelection(); }
+  QMimeData* createMimeDataFromSelection() const override {
+    return view ? view->MimeOfSelection() : QTextEdit::createMimeDataFromSelection();
+  }
 };
 
 }  // namespace

@@ -196,6 +196,9 @@ TEST_F(TextBoxModuleTest, SavingKeepsTheBoxAsItWas) {
 
   ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/out.txt", kFormatPlain));
   EXPECT_EQ(ReadFile(dir + "/out.txt"), "ab line\r\ntwo");
+  // A page's name gets HTML.
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/out.html", kFormatRtf));
+  EXPECT_NE(ReadFile(dir + "/out.html").find("<html"), std::string::npos);
   // A failed save answers false and still puts the box back.
   EXPECT_FALSE(SaveTextBoxToFile(Box(), dir + "/no/such/folder/x.rtf", kFormatRtf));
   EXPECT_EQ(Box().SelStart(), 2);
