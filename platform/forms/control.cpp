@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 
 #include "platform/core/errors.h"
@@ -44,7 +45,8 @@ class ControlWatcher final : public QObject {
         // every control but a button (which presses itself on Enter) and a
         // multi-line box (where Enter is a new line).
         const bool isButton = qobject_cast<QPushButton*>(watched) != nullptr;
-        const bool isMultiLine = qobject_cast<QPlainTextEdit*>(watched) != nullptr;
+        const bool isMultiLine = qobject_cast<QPlainTextEdit*>(watched) != nullptr ||
+                                 qobject_cast<QTextEdit*>(watched) != nullptr;
         if ((code == 27 && !isButton) || (code == 13 && !isButton && !isMultiLine)) {
           PressDefaultOrCancel(c_->Parent(), code);
           return true;

@@ -116,4 +116,8 @@ bool Parser::OnText(std::string_view) { return true; }
 bool Parser::OnBinary(std::string_view) { return true; }
 bool Parser::OnBadToken() { return true; }
 
+void Parser::SetTextCodePage(uint32_t page) {
+  if (tokenizer_) tokenizer_->SetTextCodePage(page);
+}
+
 }  // namespace zt::rtf

@@ -65,6 +65,9 @@ class Parser {
   virtual bool OnText(std::string_view text);
   virtual bool OnBinary(std::string_view bytes);
   virtual bool OnBadToken();
+  // The code page of the text that follows (a font's character set); 0
+  // goes back to the document's.
+  void SetTextCodePage(uint32_t page);
 
  private:
   struct GroupState {

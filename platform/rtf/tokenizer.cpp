@@ -30,7 +30,7 @@ char32_t Tokenizer::ReadRawChar() {
     ++pos_;
     return b0;
   }
-  if (codePage_ == 1252) {
+  if (Page() == 1252) {
     const int len = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
     if (len != 0 && pos_ + len <= in_.size()) {
       const std::string_view seq = in_.substr(pos_, len);
@@ -41,7 +41,7 @@ char32_t Tokenizer::ReadRawChar() {
     }
   }
   ++pos_;
-  const rtf::CodePage& page = rtf::CodePage::For(codePage_);
+  const rtf::CodePage& page = rtf::CodePage::For(Page());
   if (page.IsLeadByte(b0) && pos_ < in_.size()) {
     return page.Decode(b0, static_cast<unsigned char>(in_[pos_++]));
   }
@@ -67,7 +67,7 @@ int Tokenizer::ReadHexByte() {
 char32_t Tokenizer::ReadHexChar() {
   const int lead = ReadHexByte();
   if (lead < 0) return 0;
-  const rtf::CodePage& page = rtf::CodePage::For(codePage_);
+  const rtf::CodePage& page = rtf::CodePage::For(Page());
   const auto b = static_cast<unsigned char>(lead);
   if (page.IsLeadByte(b)) {
     if (pos_ + 1 < in_.size() && in_[pos_] == '\\' && in_[pos_ + 1] == '\'') {

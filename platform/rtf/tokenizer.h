@@ -53,6 +53,9 @@ class Tokenizer {
   // document's code page.
   uint32_t FallbackCount() const { return fallback_.back(); }
   uint32_t CodePage() const { return codePage_; }
+  // The code page of the text from here on, for a font with a character
+  // set of its own; 0 goes back to the document's page.
+  void SetTextCodePage(uint32_t page) { textCodePage_ = page; }
   // Byte position of the next token.
   std::size_t Position() const { return pos_; }
 
@@ -78,6 +81,8 @@ class Tokenizer {
   std::size_t pos_ = 0;
   std::vector<uint32_t> fallback_{1};
   uint32_t codePage_ = 1252;
+  uint32_t textCodePage_ = 0;
+  uint32_t Page() const { return textCodePage_ != 0 ? textCodePage_ : codePage_; }
   char32_t pendingHigh_ = 0;  // first half of a UTF-16 pair from "\u"
   int skip_ = 0;              // fallback characters still to drop
 };

@@ -1,0 +1,86 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_TEXTBOXMODULE_H
+#define APP_TEXTEDIT_TEXTBOXMODULE_H
+
+// Moving text between files and the rich-text boxes of the document
+// windows, and the operations on those boxes: selecting with the write
+// protection lifted, the screen rectangle of a range, the caret, locking,
+// text pages, laying out, and the mouse pointer over the whole program.
+// Windows are reached by DocTag through the TextHost (textwindow.h).
+//
+// Every operation that moves a box's selection remembers WriteProtect,
+// sets it to 2 and puts it back, also after an error.  Positions are the
+// box's.
+
+#include <cstdint>
+#include <string>
+
+namespace ATX45Lib {
+class TextDocument;
+}
+
+namespace TextBoxModule {
+
+// Save formats: plain text, RTF, and a word-processor document made from
+// the RTF.
+inline constexpr int16_t kFormatPlain = 0;
+inline constexpr int16_t kFormatRtf = 3;
+inline constexpr int16_t kFormatHtml = 5;
+inline constexpr int16_t kFormatWord = 100;
+
+// Mouse pointers.
+inline constexpr int16_t kPointerDefault = 0;
+inline constexpr int16_t kPointerHourglass = 11;
+inline constexpr int16_t kPointerCustom = 99;
+
+// Slices of long texts.
+inline constexpr int32_t kSliceLength = 28000;
+
+// --- files ---------------------------------------------------------------------
+// Clears the window's box in use and loads the file into it; "Error opening
+// file!" when that fails (the box stays empty).  dataType 0 plain, 3 RTF,
+// 5 HTML.
+void TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType);
+// Loads a file at the box's caret; an RTF file that is not RTF is loaded as
+// plain text.  True on success.
+bool TextBoxLoadFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t dataType);
+// Saves the window's TextBox1; "Error saving file!" when that fails.
+void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format);
+// Saves TextBox1 to a new temporary file and answers its path, or "" when
+// the save failed.
+std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format);
+// The save itself, for any box.  A name ending in ".doc" or ".docx" is
+// written as a word-processor document, one ending in ".htm" or ".html" as
+// HTML (as is format 5).  The box's selection, scroll
+// position, SelFType and protection come back as they were.
+bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format);
+// The whole plain text of the window's box in use (read in slices).
+std::string GetTextBoxText(int32_t docTag);
+
+// --- selection, caret, pages -------------------------------------------------------
+void TextBoxSelect(int32_t docTag, int32_t start, int32_t length);
+void TextBoxSelectTextBox(ATX45Lib::TextDocument& box, int32_t start, int32_t length);
+// The screen rectangle of a range, twips; the range is left selected.
+void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
+                          int32_t& top, int32_t& right, int32_t& bottom);
+// The height of a line that cannot be measured, from the font size
+// (kMixed when mixed).
+int32_t LineHeightFallback(int32_t fontSize);
+void HideCaretAt(int32_t position);
+void LockTextBoxes(int32_t docTag);
+void UnlockTextBoxes(int32_t docTag);
+int32_t GetLineNumberAtPos(int32_t position);
+int32_t TextBoxPageCount(int32_t docTag);
+void UpdateTextPageCount(int32_t docTag);
+// page counts from 1.
+void TextBoxGoTopage(int32_t docTag, int32_t page);
+void TextBoxResize();
+
+// --- the mouse pointer -------------------------------------------------------------
+// Nothing while the main window shows the hourglass.
+void SetMousePointer(int16_t pointer);
+void RestoreMousePointer();
+
+}  // namespace TextBoxModule
+
+#endif  // APP_TEXTEDIT_TEXTBOXMODULE_H

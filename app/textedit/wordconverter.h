@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_WORDCONVERTER_H
+#define APP_TEXTEDIT_WORDCONVERTER_H
+
+// Making a word-processor document (.docx, or .doc by the target's name)
+// out of an RTF file, for the text documents saved in that format.  The
+// default converter runs LibreOffice headless through platform/shell: an
+// argument list, its own profile folder with macros off, a time-out, and
+// its output checked before it replaces the target (whole, or not at
+// all).  The conversion control takes this over when it comes; tests put
+// their own in.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace TextBoxModule {
+
+// Answers 0 or more on success, below 0 on failure (flags: the UseWord
+// setting, which LibreOffice has no use for).
+using WordConverter =
+    std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>;
+
+// Null puts the default back.
+void SetWordConverter(WordConverter converter);
+int32_t ConvertRtfToWord(const std::string& rtf, const std::string& target, int32_t flags);
+
+// The default: LibreOffice.  timeoutMs on the process clock.
+int32_t ConvertWithLibreOffice(const std::string& rtf, const std::string& target,
+                               int64_t timeoutMs = 180000);
+
+}  // namespace TextBoxModule
+
+#endif  // APP_TEXTEDIT_WORDCONVERTER_H

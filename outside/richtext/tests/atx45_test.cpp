@@ -1,0 +1,217 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The box on a form, offscreen: what the user does reaches the text and
+// the box's events; what the program does moves the window's caret.
+#include "outside/richtext/atx45.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+
+namespace ATX45Lib {
+namespace {
+
+struct Event {
+  int16_t code;
+  int32_t first;
+  int32_t second;
+  bool operator==(const Event&) const = default;
+};
+
+class BoxTest : public ::testing::Test {
+ protected:
+  BoxTest() : form("frmChildDoc"), box(form.Add<ATX45>("TextBox1")) {
+    form.Resize(6000, 4000);
+    box.Move(0, 0, 6000, 4000);
+    form.Show();
+    box.ATXChange = [this](int16_t code, int32_t first, int32_t second) {
+      events.push_back({code, first, second});
+    };
+  }
+  QTextEdit* Widget() {
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* t = qobject_cast<QTextEdit*>(w); t && t->objectName() == "TextBox1") return t;
+    return nullptr;
+  }
+  void Pump() { zt::forms::Runtime::DoEvents(); }
+
+  zt::forms::Form form;
+  ATX45& box;
+  std::vector<Event> events;
+};
+
+TEST_F(BoxTest, TypingEditsTheTextAndTellsOfIt) {
+  box.SetText("ab");
+  box.SetSelStart(1);
+  Pump();
+  events.clear();
+  box.SendKey('X', 1);
+  Pump();
+  EXPECT_EQ(box.Text(), "aXb");
+  EXPECT_EQ(box.SelStart(), 2);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), (Event{kChangeTyped, 1, 1}));
+  // The program's own changes are not told.
+  events.clear();
+  box.SetSelText("zz");
+  box.SetFontColor(0x0000FF);
+  Pump();
+  for (const Event& e : events) EXPECT_NE(e.code, kChangeText);
+  for (const Event& e : events) EXPECT_NE(e.code, kChangeTyped);
+  // Enter is a paragraph end in the box, not the form's default button.
+  auto& ok = form.Add<zt::forms::CommandButton>("cmdOK");
+  ok.SetDefault(true);
+  bool pressed = false;
+  ok.Click = [&] { pressed = true; };
+  box.SendKey(13, 0);
+  EXPECT_FALSE(pressed);
+  EXPECT_EQ(box.NumParagraphs(), 2);
+}
+
+TEST_F(BoxTest, KeysTheProgramSwallowsAndTheProtection) {
+  box.SetText("ab");
+  box.SetSelStart(2);
+  box.KeyPress = [](int& ascii) {
+    if (ascii == 'q') ascii = 0;
+    if (ascii == 'w') ascii = 'W';
+  };
+  box.KeyDown = [](int& code, int) {
+    if (code == 'E') code = 0;
+  };
+  int ups = 0;
+  box.KeyUp = [&](int&, int) { ++ups; };
+  box.SendKey('Q', 0);
+  box.SendKey('W', 0);
+  box.SendKey('E', 0);
+  box.SendKey('R', 0);
+  EXPECT_EQ(box.Text(), "abWr");
+  EXPECT_EQ(ups, 4);
+  box.SetWriteProtect(kReadOnly);
+  box.SendKey('T', 0);
+  EXPECT_EQ(box.Text(), "abWr");
+  box.SetWriteProtect(kEditable);
+  box.SendKey('T', 0);
+  EXPECT_EQ(box.Text(), "abWrt");
+}
+
+TEST_F(BoxTest, KeysTheBoxHandlesItself) {
+  box.SetText("one two three");
+  box.SetSelStart(0);
+  box.SendKey(39, 2);  // Ctrl+Right: start of the next word
+  EXPECT_EQ(box.SelStart(), 4);
+  box.SetSelStart(6);
+  box.SendKey(37, 3);  // Shift+Ctrl+Left: to the word's start
+  EXPECT_EQ(box.SelStart(), 4);
+  EXPECT_EQ(box.SelLength(), 2);
+  box.SetSelStart(7);
+  box.SendKey(13, 2);  // Ctrl+Enter: a page break
+  EXPECT_EQ(box.Text(), "one two\r\n three");
+  EXPECT_NE(box.FText().find("\\pagebb"), std::string::npos);
+  EXPECT_FALSE(box.Overtype());
+  box.SendKey(45, 0);
+  EXPECT_TRUE(box.Overtype());
+  box.SendKey(45, 0);
+}
+
+TEST_F(BoxTest, ProgramSelectionShowsAndScrolls) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  box.SetText(text);
+  box.SetSelect(false);
+  box.SetSelStart(box.TextLength());
+  EXPECT_GT(box.ScrollVert(), 0);
+  EXPECT_EQ(Widget()->textCursor().position(), Widget()->document()->characterCount() - 1);
+  box.SetScrollVert(0);
+  EXPECT_EQ(box.ScrollVert(), 0);
+  EXPECT_GT(box.TextAreaHeight(), 0);
+  // A selection ending between CR and LF shows up to the paragraph end.
+  box.SetSelStart(0);
+  box.SetSelLength(7);
+  EXPECT_EQ(box.SelText(), "Line 0\r");
+  EXPECT_EQ(Widget()->textCursor().selectedText(), QString("Line 0") + QChar::ParagraphSeparator);
+  // Pages and lines follow the window's width.
+  box.SetSelStart(box.TextLength());
+  EXPECT_GT(box.PageNumber(), 0);
+  EXPECT_EQ(box.LineNumber(), 300);
+}
+
+TEST_F(BoxTest, MouseClicksMoveTheCaret) {
+  box.SetText("first line\r\nsecond line");
+  int32_t x = 0;
+  int32_t y = 0;
+  ASSERT_TRUE(box.CurToXY(1, 3, x, y));
+  std::vector<int32_t> down;
+  int clicks = 0;
+  box.MouseDown = [&](int button, int, int32_t mx, int32_t my) { down = {button, mx, my}; };
+  box.Click = [&] { ++clicks; };
+  QWidget* vp = Widget()->viewport();
+  const QPointF at(x / 15.0 + 1, y / 15.0 + 4);
+  QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &press);
+  QApplication::sendEvent(vp, &release);
+  EXPECT_EQ(box.CurPar(), 1);
+  EXPECT_EQ(box.CurChar(), 3);
+  ASSERT_EQ(down.size(), 3u);
+  EXPECT_EQ(down[0], 1);
+  EXPECT_NEAR(down[1], x, 30);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(BoxTest, UserPasteKeepsFormattingAndIsTold) {
+  box.SetFText("{\\rtf1 {\\b bold} plain}");
+  box.SetSelStart(0);
+  box.SetSelLength(4);
+  box.SetClipboardAction(2);
+  box.SetSelStart(box.TextLength());
+  Pump();
+  events.clear();
+  Widget()->paste();
+  Pump();
+  EXPECT_EQ(box.Text(), "bold plainbold");
+  EXPECT_EQ(box.SelStart(), 14);
+  box.SetSelStart(10);
+  box.SetSelLength(4);
+  EXPECT_EQ(box.FontBold(), kTrue);
+  bool told = false;
+  for (const Event& e : events) told = told || (e.code == kChangeText && e.first == 10 && e.second == 14);
+  EXPECT_TRUE(told);
+}
+
+TEST_F(BoxTest, PointersColoursAndCaret) {
+  box.SetTextAreaPointer(3);
+  EXPECT_EQ(Widget()->viewport()->cursor().shape(), Qt::IBeamCursor);
+  box.SetMousePointerCode(11);
+  EXPECT_EQ(Widget()->viewport()->cursor().shape(), Qt::WaitCursor);
+  box.SetMousePointerCode(0);
+  box.SetTextAreaPointer(10);  // custom, without a picture: the I-beam
+  EXPECT_EQ(box.TextAreaPointer(), 10);
+  box.SetSecondPointer(13);
+  EXPECT_EQ(box.SecondPointer(), 13);
+  box.SetBackColor(0x00FFFF);
+  EXPECT_EQ(box.BackColor(), 0x00FFFF);
+  box.SetText("x");
+  box.SetSelStart(0);
+  box.SetSelLength(1);
+  EXPECT_EQ(box.FontBackColor(), 0x00FFFF);
+  box.SetCaretWidth(0);
+  EXPECT_EQ(box.CaretWidth(), 0);
+  int32_t x = 0, y = 0, h = 0;
+  box.CaretPosition(x, y, h);
+  EXPECT_GE(h, 0);
+}
+
+}  // namespace
+}  // namespace ATX45Lib

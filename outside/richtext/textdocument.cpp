@@ -1,0 +1,434 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The text document: text, selection, insertion, pictures, undo and the
+// members kept by number.
+#include "outside/richtext/textdocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "outside/richtext/textdocument_p.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "platform/forms/runtime.h"
+
+namespace ATX45Lib {
+namespace {
+
+constexpr uint64_t kMaxPictureBytes = 64ull << 20;
+
+// A character format without what belongs to one character only: a
+// picture's object, a hidden group, a line break's kind.
+QTextCharFormat PlainCharFormat(QTextCharFormat f) {
+  f.clearProperty(QTextFormat::ObjectType);
+  f.clearProperty(QTextFormat::ImageName);
+  f.clearProperty(QTextFormat::ImageWidth);
+  f.clearProperty(QTextFormat::ImageHeight);
+  f.clearProperty(QTextFormat::ImageQuality);
+  f.clearProperty(kPropPicDescent);
+  f.clearProperty(kPropPicFrame);
+  f.clearProperty(kPropLineCr);
+  f.setObjectIndex(-1);
+  return f;
+}
+
+bool Prefixed(const std::string& s, std::string_view prefix) {
+  return zt::text::StartsWithNoCase(s, prefix);
+}
+
+}  // namespace
+
+TextDocument::Impl::Impl(TextDocument* owner) : self(owner) {
+  zt::forms::Runtime::Start();
+  doc.setDocumentMargin(0);
+  doc.setUndoRedoEnabled(true);
+  QFont font("Arial");
+  font.setPointSizeF(12);
+  doc.setDefaultFont(font);
+  // Qt tells of changes only once the document has a layout.
+  doc.documentLayout();
+  QObject::connect(&doc, &QTextDocument::contentsChange, &doc, [this](int, int, int) { Touch(); });
+  QObject::connect(&doc, &QTextDocument::contentsChanged, &doc, [this] { Touch(); });
+  ApplyWidth();
+}
+
+QTextCursor TextDocument::Impl::Cursor(int from, int to) const {
+  QTextCursor c(const_cast<QTextDocument*>(&doc));
+  const int end = std::max(0, doc.characterCount() - 1);
+  c.setPosition(std::clamp(from, 0, end));
+  c.setPosition(std::clamp(to, 0, end), QTextCursor::KeepAnchor);
+  return c;
+}
+
+QTextCharFormat TextDocument::Impl::FormatAt(int q) const {
+  const QTextBlock block = doc.findBlock(q);
+  if (!block.isValid()) return doc.begin().charFormat();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (q >= f.position() && q < f.position() + f.length()) return f.charFormat();
+  }
+  return block.charFormat();
+}
+
+QTextCharFormat TextDocument::Impl::CaretFormat() const {
+  if (typing) return *typing;
+  QTextCharFormat f = PlainCharFormat(Cursor(QtStart(), QtStart()).charFormat());
+  f.clearProperty(kPropHidden);
+  return f;
+}
+
+void TextDocument::Impl::SetSelection(int32_t start, int32_t length, bool notify) {
+  start = Clamp(start);
+  if (BetweenCrLf(start)) --start;
+  const int32_t total = Length();
+  int32_t end = std::min<int64_t>(static_cast<int64_t>(start) + std::max(0, length), total);
+  // One character at a paragraph end is the pair.
+  if (end - start == 1) {
+    const BlockSpan& b = Spans()[static_cast<std::size_t>(BlockOf(start))];
+    if (start == b.ctl + b.len && start + 2 <= total) end = start + 2;
+  }
+  selStart = start;
+  selLength = end - start;
+  typing.reset();
+  if (notify) self->SelectionMoved();
+}
+
+void TextDocument::Impl::SelectQt(int from, int to) {
+  const int32_t a = ToCtl(from);
+  SetSelection(a, ToCtl(to) - a);
+}
+
+void TextDocument::Impl::InsertPlain(QTextCursor& c, const std::string& text, QTextCharFormat f,
+                                     bool everyLineEnd) {
+  f = PlainCharFormat(f);
+  QTextCharFormat base = f;
+  base.clearProperty(kPropHidden);
+  bool hidden = f.hasProperty(kPropHidden);
+  QTextCharFormat cr = base;
+  cr.setProperty(kPropLineCr, true);
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QString run;
+  auto flush = [&] {
+    if (run.isEmpty()) return;
+    if (hidden) {
+      const int first = run.at(0).isHighSurrogate() && run.size() > 1 ? 2 : 1;
+      c.insertText(run.left(first), f);
+      run.remove(0, first);
+      hidden = false;
+    }
+    if (!run.isEmpty()) c.insertText(run, base);
+    run.clear();
+  };
+  auto paragraphEnd = [&] {
+    flush();
+    QTextBlockFormat next = c.blockFormat();
+    next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    c.insertBlock(next, base);
+  };
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const QChar ch = s.at(i);
+    if (ch == '\r' && i + 1 < s.size() && s.at(i + 1) == '\n') {
+      paragraphEnd();
+      ++i;
+    } else if (ch == QChar::ParagraphSeparator || (everyLineEnd && (ch == '\r' || ch == '\n'))) {
+      paragraphEnd();
+    } else if (ch == '\r') {
+      flush();
+      c.insertText(QString(QChar::LineSeparator), cr);
+    } else if (ch == '\n') {
+      run += QChar::LineSeparator;
+    } else if (ch == QChar::ObjectReplacementCharacter || ch == QChar(0xFFFE)) {
+      run += QChar(0xFFFD);  // only a picture may stand for one
+    } else {
+      run += ch;
+    }
+  }
+  flush();
+}
+
+QString TextDocument::Impl::AddPicture(const QImage& image, std::string format, std::string bytes) {
+  const QString name = QString("zt-picture:%1").arg(nextPicture++);
+  doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+  pictures[name] = PictureData{std::move(format), std::move(bytes)};
+  return name;
+}
+
+TextDocument::TextDocument() : d_(std::make_unique<Impl>(this)) {}
+TextDocument::~TextDocument() = default;
+
+// --- text, positions, selection ---------------------------------------------
+
+int32_t TextDocument::TextLength() const { return d_->Length(); }
+
+std::string TextDocument::Text() const { return d_->ControlText(0, d_->Length()); }
+
+void TextDocument::SetText(const std::string& text) {
+  ProgramChange change(*d_);
+  QTextCharFormat f = d_->FormatAt(0);
+  f.clearProperty(kPropHidden);
+  QTextCursor c(&d_->doc);
+  c.beginEditBlock();
+  c.select(QTextCursor::Document);
+  c.removeSelectedText();
+  d_->InsertPlain(c, text, f, false);
+  c.endEditBlock();
+  d_->SetSelection(0, 0);
+}
+
+int32_t TextDocument::SelStart() const { return d_->selStart; }
+
+void TextDocument::SetSelStart(int32_t position) {
+  const int32_t end = d_->selStart + d_->selLength;
+  if (d_->selLength > 0 && position >= 0 && position < end) {
+    d_->SetSelection(position, end - position);
+  } else {
+    d_->SetSelection(position, 0);
+  }
+}
+
+int32_t TextDocument::SelLength() const { return d_->selLength; }
+
+void TextDocument::SetSelLength(int32_t length) { d_->SetSelection(d_->selStart, length); }
+
+std::string TextDocument::SelText() const {
+  return d_->ControlText(d_->selStart, d_->selStart + d_->selLength);
+}
+
+void TextDocument::SetSelText(const std::string& text) {
+  ProgramChange change(*d_);
+  const int from = d_->QtStart();
+  const int to = d_->QtEnd();
+  QTextCharFormat f;
+  if (to > from) {
+    // The new text takes the replaced text's format, and its hidden group
+    // when the group stood in front of it.
+    f = d_->FormatAt(from);
+    if (from > 0 && d_->FormatAt(from - 1).property(kPropHidden) == f.property(kPropHidden))
+      f.clearProperty(kPropHidden);
+  } else {
+    f = d_->CaretFormat();
+  }
+  QTextCursor c = d_->Cursor(from, to);
+  c.beginEditBlock();
+  c.removeSelectedText();
+  d_->InsertPlain(c, text, f, false);
+  const int end = c.position();
+  c.endEditBlock();
+  d_->SelectQt(from, end);
+}
+
+void TextDocument::SetSelect(bool select) {
+  if (!select) d_->SetSelection(d_->selStart, 0);
+}
+
+int32_t TextDocument::CurPar() const { return d_->BlockOf(d_->selStart); }
+
+void TextDocument::SetCurPar(int32_t paragraph) {
+  const auto& s = d_->Spans();
+  const auto n = static_cast<std::size_t>(std::clamp<int32_t>(paragraph, 0, static_cast<int32_t>(s.size()) - 1));
+  d_->SetSelection(s[n].ctl, 0);
+}
+
+int32_t TextDocument::CurChar() const {
+  const BlockSpan& b = d_->Spans()[static_cast<std::size_t>(d_->BlockOf(d_->selStart))];
+  return d_->selStart - b.ctl;
+}
+
+void TextDocument::SetCurChar(int32_t character) {
+  const BlockSpan& b = d_->Spans()[static_cast<std::size_t>(d_->BlockOf(d_->selStart))];
+  d_->SetSelection(b.ctl + std::clamp(character, 0, b.len), 0);
+}
+
+int32_t TextDocument::NumParagraphs() const { return d_->doc.blockCount(); }
+
+// --- files, clipboard, undo, pictures -----------------------------------------
+
+bool TextDocument::TextFormatted() const { return d_->textFormatted; }
+void TextDocument::SetTextFormatted(bool formatted) { d_->textFormatted = formatted; }
+int16_t TextDocument::DataType() const { return d_->dataType; }
+void TextDocument::SetDataType(int16_t type) { d_->dataType = type; }
+std::string TextDocument::FileName() const { return d_->fileName; }
+void TextDocument::SetFileName(const std::string& path) { d_->fileName = path; }
+int16_t TextDocument::FileLoad() const { return d_->fileLoad; }
+int16_t TextDocument::FileSave() const { return d_->fileSave; }
+bool TextDocument::LoadDamaged() const { return d_->loadDamaged; }
+std::string TextDocument::LoadProblem() const { return d_->loadProblem; }
+int16_t TextDocument::SelFType() const { return d_->selFType; }
+void TextDocument::SetSelFType(int16_t type) { d_->selFType = type; }
+
+void TextDocument::ClearAll() {
+  ProgramChange change(*d_);
+  d_->doc.clear();
+  d_->pictures.clear();
+  d_->linkTags.clear();
+  d_->Touch();
+  d_->SetSelection(0, 0);
+}
+
+int16_t TextDocument::UnDoAction() const { return d_->doc.isUndoAvailable() ? 1 : 0; }
+
+void TextDocument::SetUnDoAction(int16_t action) {
+  if (action == 0) {
+    d_->doc.clearUndoRedoStacks();
+  } else if (action == 1 && d_->doc.isUndoAvailable()) {
+    ProgramChange change(*d_);
+    QTextCursor c(&d_->doc);
+    d_->doc.undo(&c);
+    d_->SelectQt(c.selectionStart(), c.selectionEnd());
+  }
+}
+
+void TextDocument::SetOLEObject(const std::string& object) {
+  constexpr std::string_view kPrefix = "atxpic:";
+  if (!Prefixed(object, kPrefix)) return;
+  const std::string path = object.substr(kPrefix.size());
+  std::optional<std::string> bytes = zt::files::ReadFile(path, nullptr, kMaxPictureBytes);
+  if (!bytes) return;
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                          static_cast<int>(bytes->size())))
+    return;
+  std::string format;
+  if (bytes->rfind("\x89PNG", 0) == 0) {
+    format = "png";
+  } else if (bytes->rfind("\xFF\xD8", 0) == 0) {
+    format = "jpeg";
+  } else {
+    bytes->clear();  // kept as PNG, made when the text is written
+    format = "png";
+  }
+  ProgramChange change(*d_);
+  QTextImageFormat f;
+  f.merge(d_->CaretFormat());
+  f.setName(d_->AddPicture(image, format, std::move(*bytes)));
+  f.setWidth(image.width());
+  f.setHeight(image.height());
+  const int from = d_->QtStart();
+  QTextCursor c = d_->Cursor(from, d_->QtEnd());
+  c.beginEditBlock();
+  c.removeSelectedText();
+  c.insertImage(f);
+  c.endEditBlock();
+  d_->SelectQt(from, from + 1);
+}
+
+namespace {
+
+// The picture in the selection, or right at or before the caret; -1 when
+// there is none.
+int FindPicture(const TextDocument::Impl& d) {
+  const int from = d.QtStart();
+  const int to = d.QtEnd();
+  auto isPicture = [&](int q) { return d.FormatAt(q).isImageFormat(); };
+  for (int q = from; q < to; ++q)
+    if (isPicture(q)) return q;
+  if (to == from) {
+    if (isPicture(from)) return from;
+    if (from > 0 && isPicture(from - 1)) return from - 1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TextDocument::SetExtObjParam(const std::string& name) { d_->extParam = name; }
+std::string TextDocument::ExtObjParam() const { return d_->extParam; }
+
+std::string TextDocument::ExtObjValue() const {
+  const int q = FindPicture(*d_);
+  if (q < 0) return {};
+  const QTextImageFormat f = d_->FormatAt(q).toImageFormat();
+  const QImage image = d_->doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+  const std::string& p = d_->extParam;
+  if (zt::text::EqualsNoCase(p, "Height"))
+    return std::to_string(d_->ToTwips(f.height() > 0 ? f.height() : image.height()));
+  if (zt::text::EqualsNoCase(p, "Width"))
+    return std::to_string(d_->ToTwips(f.width() > 0 ? f.width() : image.width()));
+  if (zt::text::EqualsNoCase(p, "Base Line Descent"))
+    return std::to_string(f.intProperty(kPropPicDescent));
+  if (zt::text::EqualsNoCase(p, "Frame Type")) return std::to_string(f.intProperty(kPropPicFrame));
+  return {};
+}
+
+void TextDocument::SetExtObjValue(const std::string& value) {
+  const int q = FindPicture(*d_);
+  if (q < 0) return;
+  char* end = nullptr;
+  const double v = std::strtod(value.c_str(), &end);
+  if (end == value.c_str() || !std::isfinite(v)) return;
+  QTextImageFormat f = d_->FormatAt(q).toImageFormat();
+  const std::string& p = d_->extParam;
+  if (zt::text::EqualsNoCase(p, "Height") && v > 0) {
+    f.setHeight(d_->ToPx(std::min(v, 1e6)));
+  } else if (zt::text::EqualsNoCase(p, "Width") && v > 0) {
+    f.setWidth(d_->ToPx(std::min(v, 1e6)));
+  } else if (zt::text::EqualsNoCase(p, "Base Line Descent")) {
+    f.setProperty(kPropPicDescent, static_cast<int>(std::clamp(v, -1000.0, 1000.0)));
+  } else if (zt::text::EqualsNoCase(p, "Frame Type")) {
+    f.setProperty(kPropPicFrame, static_cast<int>(std::clamp(v, 0.0, 4.0)));
+  } else {
+    return;
+  }
+  ProgramChange change(*d_);
+  d_->Cursor(q, q + 1).setCharFormat(f);
+}
+
+// --- protection, numbered members, view -----------------------------------
+
+int16_t TextDocument::WriteProtect() const { return d_->writeProtect; }
+void TextDocument::SetWriteProtect(int16_t value) { d_->writeProtect = value; }
+int32_t TextDocument::TagReadSelect() const { return d_->tagReadSelect; }
+void TextDocument::SetTagReadSelect(int32_t value) { d_->tagReadSelect = value; }
+
+int32_t TextDocument::Option(int32_t number) const {
+  const auto it = d_->options.find(number);
+  return it == d_->options.end() ? 0 : it->second;
+}
+void TextDocument::SetOption(int32_t number, int32_t value) { d_->options[number] = value; }
+
+int32_t TextDocument::ScrollVert() const { return 0; }
+void TextDocument::SetScrollVert(int32_t) {}
+int32_t TextDocument::ScrollHorz() const { return 0; }
+void TextDocument::SetScrollHorz(int32_t) {}
+int32_t TextDocument::TextAreaHeight() const { return 0; }
+
+void TextDocument::Draw(uint32_t* pixels, int width, int height, int stride, int32_t scrollX,
+                        int32_t scrollY) const {
+  if (!pixels || width <= 0 || height <= 0 || stride < width) return;
+  QImage target(reinterpret_cast<uchar*>(pixels), width, height, stride * 4,
+                QImage::Format_ARGB32);
+  QPainter painter(&target);
+  const double x = d_->ToPx(scrollX);
+  const double y = d_->ToPx(scrollY);
+  painter.translate(-x, -y);
+  d_->doc.drawContents(&painter, QRectF(x, y, width, height));
+}
+
+// --- the library's codes -----------------------------------------------------
+
+int32_t MakeUnderline(int32_t on, int32_t, int32_t colourNumber) {
+  return on != 0 ? 0x100 | (colourNumber & 0xFF) : 0;
+}
+
+int32_t MakeBorder(int32_t sides, int32_t width, int32_t style) {
+  return 0x1000000 | (sides & 0xFF) << 16 | (width & 0xFF) << 8 | (style & 0xFF);
+}
+
+int32_t ColourOfNumber(int32_t number) {
+  // 0x00BBGGRR.
+  static constexpr std::array<int32_t, 25> kColours = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+      0x8692FF, 0x65A0FA, 0xBCD39C, 0xD0D0D0, 0xAAA096, 0xB6B6C2, 0x0080FF, 0xFF7F7F,
+      0x7F7FFF};
+  if (number < 0 || number >= static_cast<int32_t>(kColours.size())) return 0xFFFFFF;
+  return kColours[static_cast<std::size_t>(number)];
+}
+
+}  // namespace ATX45Lib
