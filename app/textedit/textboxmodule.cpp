@@ -10,7 +10,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
-#include "app/core/messagebox.h"
+#include "app/core/messagehook.h"
 #include "app/textedit/textwindow.h"
 #include "app/textedit/wordconverter.h"
 #include "outside/richtext/atx45.h"
@@ -154,10 +154,10 @@ void TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType) 
     box.ClearAll();
     if (!TextBoxLoadFile(box, path, dataType)) {
       box.ClearAll();
-      varModule::ZNDLBox("Error opening file!", nullptr, 0, 48);
+      app::ShowCoreMessage("Error opening file!", app::kMbOk | app::kMbExclamation);
     } else if (box.LoadDamaged()) {
       // What was read is shown; saving it would lose the rest of the file.
-      varModule::ZNDLBox("Part of this file is damaged and could not be read.", nullptr, 0, 48);
+      app::ShowCoreMessage("Part of this file is damaged and could not be read.", app::kMbOk | app::kMbExclamation);
     }
   });
 }
@@ -232,7 +232,7 @@ void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format) {
     if (zt::text::EqualsNoCase(path, app::Paths.SettingsFolder + "/CvtToTiff.dat"))
       gHost->MarkConversionListStale();
     if (!SaveTextBoxToFile(*w->TextBox1(), path, format))
-      varModule::ZNDLBox("Error saving file!", nullptr, 0, 16);
+      app::ShowCoreMessage("Error saving file!", app::kMbOk | app::kMbCritical);
   });
 }
 

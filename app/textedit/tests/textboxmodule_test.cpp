@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/notices.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -123,12 +125,9 @@ class TextBoxModuleTest : public ::testing::Test {
   TextBoxModuleTest() : w(host.Add(1)), dir(MakeTempDir("textedit")) {}
   ~TextBoxModuleTest() override { SetWordConverter(nullptr); }
   ATX45& Box() { return w.box1; }
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& m : script.Messages()) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> Messages() const { return notices.texts; }
 
+  zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
   FakeHost host;
   FakeWindow& w;
@@ -168,7 +167,7 @@ TEST_F(TextBoxModuleTest, OpeningFilesOfEveryKind) {
   TextBoxOpenFile(1, dir + "/missing.htm", ATX45Lib::kDataHtml);
   EXPECT_EQ(Box().TextLength(), 0);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Error opening file!", "Error opening file!"}));
-  EXPECT_EQ(script.Messages()[0].style, 48);
+  EXPECT_EQ(notices.seen[0].style, 48);
   EXPECT_FALSE(TextBoxLoadFile(Box(), dir + "/missing.txt", ATX45Lib::kDataPlain));
 
   // A damaged file shows what could be read, and says that the rest is
@@ -238,7 +237,7 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
   EXPECT_EQ(flags, (std::vector<int32_t>{1, 0}));
   EXPECT_EQ(ReadFile(dir + "/a.docx"), "PK converted");
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file!"});
-  EXPECT_EQ(script.Messages()[0].style, 16);
+  EXPECT_EQ(notices.seen[0].style, 16);
   EXPECT_EQ(SaveTextBoxToTempFile(1, kFormatWord), "");
 }
 
