@@ -316,9 +316,10 @@ TEST_F(DocumentTest, TiffProbeAnswersOrRaises20016) {
   auto d = store.CreateDocument();
   EXPECT_TRUE(d->TIFFBlackIsZero(black, 1));
   EXPECT_FALSE(d->TIFFBlackIsZero(white, 1));
-  for (const auto& [path, page] : std::vector<std::pair<std::string, int>>{
+  for (const auto& c : std::vector<std::pair<std::string, int>>{
            {black, 2}, {black, 0}, {File("t.tif", "text"), 1}, {dir + "/none.tif", 1}}) {
-    EXPECT_EQ(ErrorOf([&] { d->TIFFBlackIsZero(path, page); }), kErrTiffUnreadable) << path;
+    EXPECT_EQ(ErrorOf([&] { d->TIFFBlackIsZero(c.first, c.second); }), kErrTiffUnreadable)
+        << c.first;
   }
 }
 
