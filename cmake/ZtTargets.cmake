@@ -24,6 +24,9 @@ function(zt_tests name)
   cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testmain GTest::gtest GTest::gmock)
+  # GoogleTest's header is the heaviest part of most test files: parsed
+  # once per test program.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   # Every test runs with its roots moved into the build tree, never $HOME.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
