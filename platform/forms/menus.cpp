@@ -138,8 +138,9 @@ void ActionHost::Hovered(QAction* a) {
   if (!widget || !widget->actions().contains(a) || a == highlighted) return;
   highlighted = a;
   MenuAction::Impl* e = EntryOf(a);
-  if (e && e->self->Highlighted) {
-    zt::Guard("MenuAction_Highlighted()", [e] { e->self->Highlighted(); });
+  if (!e) return;
+  if (std::function<void()> handler = e->self->Highlighted) {
+    zt::Guard("MenuAction_Highlighted()", handler);
   }
 }
 
@@ -190,7 +191,8 @@ void MenuAction::Impl::Connect(QAction* a) {
     // The window system ticks a checkable entry on a choice; the mark is
     // the program's to set.
     a->setChecked(checked);
-    if (self->Chosen) zt::Guard("MenuAction_Chosen()", [this] { self->Chosen(); });
+    // A copy: the handler may delete this entry.
+    if (std::function<void()> chosen = self->Chosen) zt::Guard("MenuAction_Chosen()", chosen);
   });
 }
 
@@ -213,9 +215,22 @@ MenuAction::MenuAction() : d_(std::make_unique<Impl>()) {
 MenuAction::~MenuAction() {
   for (ActionHost* host : d_->hosts) host->Forget(this);
   if (d_->subMenu) std::erase(d_->subMenu->Internals().openers, this);
-  d_->primary->setMenu(static_cast<QMenu*>(nullptr));
-  for (QPointer<QAction>& copy : d_->copies) delete copy.data();
-  delete d_->primary;  // leaves every widget showing it
+  // The entry may go from inside its own Chosen (a command that rebuilds
+  // its menu): the window-system actions leave every widget now and are
+  // deleted once that event is over.
+  std::vector<QAction*> actions = {d_->primary};
+  for (QPointer<QAction>& copy : d_->copies) {
+    if (copy) actions.push_back(copy.data());
+  }
+  for (QAction* a : actions) {
+    QObject::disconnect(a, nullptr, nullptr, nullptr);
+    a->setProperty(kEntryProperty, QVariant());
+    a->setMenu(static_cast<QMenu*>(nullptr));
+    for (QObject* w : a->associatedObjects()) {
+      if (auto* widget = qobject_cast<QWidget*>(w)) widget->removeAction(a);
+    }
+    a->deleteLater();
+  }
 }
 
 void MenuAction::SetCaption(const std::string& caption) {
@@ -269,13 +284,13 @@ void MenuAction::SetToolTip(const std::string& text) {
 void Menu::Impl::FireOpening() {
   if (open) return;
   open = true;
-  if (self->Opening) zt::Guard(name + "_Opening()", [this] { self->Opening(); });
+  if (std::function<void()> opening = self->Opening) zt::Guard(name + "_Opening()", opening);
 }
 
 void Menu::Impl::FireClosed() {
   if (!open) return;
   open = false;
-  if (self->Closed) zt::Guard(name + "_Closed()", [this] { self->Closed(); });
+  if (std::function<void()> closed = self->Closed) zt::Guard(name + "_Closed()", closed);
 }
 
 bool Menu::Impl::HasShownEntry() const {
