@@ -87,7 +87,11 @@ QIcon LoadIcon(const std::string& themeName, const std::string& fallbackFile) {
     if (!icon.isNull()) return icon;
   }
   const QString file = QString::fromStdString(fallbackFile);
-  if (!file.isEmpty() && QFile::exists(file)) return QIcon(file);
+  if (!file.isEmpty() && QFile::exists(file)) {
+    QIcon icon(file);
+    // A file no image reader takes gives no picture.
+    if (!icon.pixmap(16, 16).isNull()) return icon;
+  }
   return QIcon();
 }
 
@@ -274,6 +278,7 @@ void MenuAction::SetIcon(const std::string& themeName, const std::string& fallba
   d_->icon = LoadIcon(themeName, fallbackFile);
   d_->ApplyAll();
 }
+bool MenuAction::HasIcon() const { return !d_->icon.isNull(); }
 void MenuAction::SetToolTip(const std::string& text) {
   d_->toolTip = text;
   d_->ApplyAll();

@@ -64,6 +64,8 @@ class MenuAction {
   Menu* SubMenu() const;
   // A theme icon name, and a file to use when the theme has none.
   void SetIcon(const std::string& themeName, const std::string& fallbackFile = "");
+  // An icon was found for it.
+  bool HasIcon() const;
   void SetToolTip(const std::string& text);
 
   std::function<void()> Chosen;

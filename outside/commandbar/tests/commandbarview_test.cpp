@@ -191,6 +191,19 @@ TEST_F(ViewTest, RunTimeToolsShowAndGo) {
   EXPECT_EQ(Entry("mnuQuickPick1").Caption(), "&1 file2.znd");
 }
 
+// Every icon the catalogue names is found: in the desktop's theme, or as
+// the program's own picture.
+TEST_F(ViewTest, EveryIconIsFound) {
+  int icons = 0;
+  for (int32_t i = 1; i <= model.Tools().Count(); ++i) {
+    auto t = model.Tools(i);
+    if (t->Icon().empty()) continue;
+    ++icons;
+    EXPECT_TRUE(view.EntryOf(*t).HasIcon()) << t->ID() << " " << t->Icon();
+  }
+  EXPECT_GT(icons, 50);
+}
+
 TEST_F(ViewTest, RightClickOnTheMenuBar) {
   zt::forms::user::RightClick(view.WindowMenuBar());
   EXPECT_EQ(seen, (std::vector<std::string>{"right"}));
