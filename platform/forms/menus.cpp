@@ -163,11 +163,16 @@ QAction* ActionHost::ActionOf(const MenuAction& entry, int place) const {
 
 // --- MenuAction ----------------------------------------------------------------
 
-void MenuAction::Impl::Apply(QAction* a) const {
-  a->setSeparator(separator);
+QString MenuAction::Impl::Text() const {
   QString text = QString::fromStdString(caption);
   if (!shortcutText.empty()) text += '\t' + QString::fromStdString(shortcutText);
-  a->setText(text);
+  return text;
+}
+
+// A new copy takes every property at once.
+void MenuAction::Impl::Apply(QAction* a) const {
+  a->setSeparator(separator);
+  a->setText(Text());
   a->setEnabled(enabled);
   a->setVisible(visible);
   a->setCheckable(checked);
@@ -177,10 +182,10 @@ void MenuAction::Impl::Apply(QAction* a) const {
   a->setMenu(subMenu ? subMenu->Internals().menu : static_cast<QMenu*>(nullptr));
 }
 
-void MenuAction::Impl::ApplyAll() const {
-  Apply(primary);
+void MenuAction::Impl::ForEach(const std::function<void(QAction*)>& change) const {
+  change(primary);
   for (const QPointer<QAction>& copy : copies) {
-    if (copy) Apply(copy.data());
+    if (copy) change(copy.data());
   }
 }
 
@@ -237,33 +242,39 @@ MenuAction::~MenuAction() {
   }
 }
 
+// Each setter changes only its own property, in every place of the entry.
 void MenuAction::SetCaption(const std::string& caption) {
+  if (caption == d_->caption) return;
   d_->caption = caption;
-  d_->ApplyAll();
+  d_->ForEach([this](QAction* a) { a->setText(d_->Text()); });
 }
 const std::string& MenuAction::Caption() const { return d_->caption; }
 void MenuAction::SetShortcutText(const std::string& text) {
+  if (text == d_->shortcutText) return;
   d_->shortcutText = text;
-  d_->ApplyAll();
+  d_->ForEach([this](QAction* a) { a->setText(d_->Text()); });
 }
 void MenuAction::SetEnabled(bool enabled) {
   d_->enabled = enabled;
-  d_->ApplyAll();
+  d_->ForEach([enabled](QAction* a) { a->setEnabled(enabled); });
 }
 bool MenuAction::Enabled() const { return d_->enabled; }
 void MenuAction::SetVisible(bool visible) {
   d_->visible = visible;
-  d_->ApplyAll();
+  d_->ForEach([visible](QAction* a) { a->setVisible(visible); });
 }
 bool MenuAction::Visible() const { return d_->visible; }
 void MenuAction::SetCheckMark(bool shown) {
   d_->checked = shown;
-  d_->ApplyAll();
+  d_->ForEach([shown](QAction* a) {
+    a->setCheckable(shown);
+    a->setChecked(shown);
+  });
 }
 bool MenuAction::CheckMark() const { return d_->checked; }
 void MenuAction::SetSeparator(bool separator) {
   d_->separator = separator;
-  d_->ApplyAll();
+  d_->ForEach([separator](QAction* a) { a->setSeparator(separator); });
 }
 bool MenuAction::IsSeparator() const { return d_->separator; }
 void MenuAction::SetSubMenu(Menu* menu) {
@@ -271,17 +282,18 @@ void MenuAction::SetSubMenu(Menu* menu) {
   if (d_->subMenu) std::erase(d_->subMenu->Internals().openers, this);
   d_->subMenu = menu;
   if (menu) menu->Internals().openers.push_back(this);
-  d_->ApplyAll();
+  QMenu* target = menu ? menu->Internals().menu : nullptr;
+  d_->ForEach([target](QAction* a) { a->setMenu(target); });
 }
 Menu* MenuAction::SubMenu() const { return d_->subMenu; }
 void MenuAction::SetIcon(const std::string& themeName, const std::string& fallbackFile) {
   d_->icon = LoadIcon(themeName, fallbackFile);
-  d_->ApplyAll();
+  d_->ForEach([this](QAction* a) { a->setIcon(d_->icon); });
 }
 bool MenuAction::HasIcon() const { return !d_->icon.isNull(); }
 void MenuAction::SetToolTip(const std::string& text) {
   d_->toolTip = text;
-  d_->ApplyAll();
+  d_->ForEach([&text](QAction* a) { a->setToolTip(QString::fromStdString(text)); });
 }
 
 // --- Menu ------------------------------------------------------------------

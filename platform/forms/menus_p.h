@@ -60,8 +60,9 @@ struct MenuAction::Impl {
   Menu* subMenu = nullptr;
 
   QAction* NewCopy(QWidget* parent);
+  QString Text() const;  // the caption, and the key after a tab
   void Apply(QAction* action) const;
-  void ApplyAll() const;
+  void ForEach(const std::function<void(QAction*)>& change) const;
   void Connect(QAction* action);
 };
 
