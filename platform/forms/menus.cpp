@@ -182,6 +182,13 @@ void MenuAction::Impl::Apply(QAction* a) const {
   a->setMenu(subMenu ? subMenu->Internals().menu : static_cast<QMenu*>(nullptr));
 }
 
+void MenuAction::Impl::LoadPendingIcon() {
+  if (!iconPending) return;
+  iconPending = false;
+  icon = LoadIcon(iconTheme, iconFile);
+  ForEach([this](QAction* a) { a->setIcon(icon); });
+}
+
 void MenuAction::Impl::ForEach(const std::function<void(QAction*)>& change) const {
   change(primary);
   for (const QPointer<QAction>& copy : copies) {
@@ -287,10 +294,18 @@ void MenuAction::SetSubMenu(Menu* menu) {
 }
 Menu* MenuAction::SubMenu() const { return d_->subMenu; }
 void MenuAction::SetIcon(const std::string& themeName, const std::string& fallbackFile) {
-  d_->icon = LoadIcon(themeName, fallbackFile);
-  d_->ForEach([this](QAction* a) { a->setIcon(d_->icon); });
+  d_->iconTheme = themeName;
+  d_->iconFile = fallbackFile;
+  d_->iconPending = true;
+  const bool shown = std::any_of(d_->hosts.begin(), d_->hosts.end(), [](const ActionHost* h) {
+    return h->widget && h->widget->isVisible();
+  });
+  if (shown) d_->LoadPendingIcon();
 }
-bool MenuAction::HasIcon() const { return !d_->icon.isNull(); }
+bool MenuAction::HasIcon() const {
+  d_->LoadPendingIcon();
+  return !d_->icon.isNull();
+}
 void MenuAction::SetToolTip(const std::string& text) {
   d_->toolTip = text;
   d_->ForEach([&text](QAction* a) { a->setToolTip(QString::fromStdString(text)); });
@@ -302,6 +317,8 @@ void Menu::Impl::FireOpening() {
   if (open) return;
   open = true;
   if (std::function<void()> opening = self->Opening) zt::Guard(name + "_Opening()", opening);
+  // After the handler: it may have put new entries on the menu.
+  for (MenuAction* entry : std::vector<MenuAction*>(entries)) entry->Internals().LoadPendingIcon();
 }
 
 void Menu::Impl::FireClosed() {

@@ -53,6 +53,11 @@ struct MenuAction::Impl {
   std::string shortcutText;
   std::string toolTip;
   QIcon icon;
+  // The icon is looked up when a menu showing the entry first opens: the
+  // theme lookup is the dearest part of building hundreds of entries.
+  std::string iconTheme;
+  std::string iconFile;
+  bool iconPending = false;
   bool enabled = true;
   bool visible = true;
   bool checked = false;
@@ -63,6 +68,7 @@ struct MenuAction::Impl {
   QString Text() const;  // the caption, and the key after a tab
   void Apply(QAction* action) const;
   void ForEach(const std::function<void(QAction*)>& change) const;
+  void LoadPendingIcon();
   void Connect(QAction* action);
 };
 

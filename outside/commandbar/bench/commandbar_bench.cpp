@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Start-up cost of the command bar: reading the catalogue file, building
 // the model from it, and drawing it as menus on a frame (offscreen).
-// Target: under 50 ms for all of it.
+// Target: under 50 ms for all of it.  The frame exists before its command
+// bar, so its making is not counted.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "outside/commandbar/commandbarview.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/menuinput.h"
 #include "platform/forms/runtime.h"
 
 namespace {
@@ -57,6 +59,13 @@ int main(int argc, char** argv) {
     CommandBarView view(bar, frame, ZT_ICON_FOLDER);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     std::printf("first read, build and draw of the process: %.1f ms\n", took.count());
+    // Icons are looked up as their menu first opens.
+    frame.Show();
+    const auto opening = std::chrono::steady_clock::now();
+    zt::forms::user::OpenMenu(view.WindowMenuBar(), view.EntryOf(*bar.Tools("mnuFile")));
+    const std::chrono::duration<double, std::milli> opened = std::chrono::steady_clock::now() - opening;
+    std::printf("first opening of the File menu, with its icons: %.1f ms\n", opened.count());
+    zt::forms::user::CloseMenus();
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
