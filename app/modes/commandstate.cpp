@@ -1,0 +1,18 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/modes/commandstate.h"
+
+namespace app {
+
+bool CommandEchoSuppressed = false;
+int16_t MenuOpenDepth = 0;
+bool StartupInProgress = false;
+bool ReadTheWebSessionEnded = false;
+
+namespace {
+zt::commandbar::Tavrix* gActiveTB = nullptr;
+}
+
+zt::commandbar::Tavrix* ActiveTB() { return gActiveTB; }
+void SetActiveTB(zt::commandbar::Tavrix* bar) { gActiveTB = bar; }
+
+}  // namespace app

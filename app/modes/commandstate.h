@@ -1,0 +1,38 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_MODES_COMMANDSTATE_H
+#define APP_MODES_COMMANDSTATE_H
+
+// Program-wide state around commands that the main window's parts, the
+// tool-state primitives and the document windows share.
+
+#include <cstdint>
+
+namespace zt::commandbar {
+class Tavrix;
+}
+
+namespace app {
+
+// Raised while the program itself changes a tool's check state or a
+// toolbar button's pressed state (and while a document window works the
+// clipboard); the command dispatcher runs nothing meanwhile.  Whoever
+// raises it lowers it on every way out.
+extern bool CommandEchoSuppressed;
+// Command-bar menus open; the arrow keys of image windows and the global
+// hot keys hold back while it is above 0.  Never below 0.
+extern int16_t MenuOpenDepth;
+// From the start-up reset of the program state until the main frame's
+// load has done its steps; tool clicks are ignored meanwhile.
+extern bool StartupInProgress;
+// Set when the app bar's exit ends a Read the Web session; the exit
+// command clears it.
+extern bool ReadTheWebSessionEnded;
+
+// The main frame's command bar (its ActiveTB); not owned, null until the
+// frame has loaded it.
+zt::commandbar::Tavrix* ActiveTB();
+void SetActiveTB(zt::commandbar::Tavrix* bar);
+
+}  // namespace app
+
+#endif  // APP_MODES_COMMANDSTATE_H
