@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -112,13 +113,18 @@ TEST_F(ButtonLaunch, TheReceiverTakesValidLaunchesOnly) {
 
   // This process's own receiver is not listed; a program that has gone is,
   // until a launch to it fails.
-  const std::string ghost = zt::ipc::RuntimeDir() + "/scanbutton.999999.ghost";
+  // Bound through the folder's descriptor: a test root can be longer than
+  // a socket address holds.
+  const int dirFd = ::open(zt::ipc::RuntimeDir().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dirFd, 0);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
-  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", ghost.c_str());
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "/proc/self/fd/%d/scanbutton.999999.ghost",
+                dirFd);
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ::close(fd);
+  ::close(dirFd);
   CSTIInterface sti;
   EXPECT_EQ(sti.GetRunningApplications(), (std::vector<std::string>{"ghost"}));
   EXPECT_FALSE(sti.SendLaunchInformationToReceiver(kSTIScanCommand, 0));
