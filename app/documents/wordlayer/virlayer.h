@@ -112,7 +112,7 @@ void VirSetWordNText(int16_t doc, int32_t n, const std::string& text);
 void VirEditWordNText(int16_t doc, int32_t n, const std::string& text);
 void MarkOCRPageModified(int16_t doc);
 
-// Opens a word slot after index a (Part of note placement).
+// Opens a word slot after index a; used by note placement.
 void VirInsertWord(int32_t a, int16_t joinCode);
 // Starts a line at word a.
 void VirCreateLine(int32_t a, int16_t region);
