@@ -1,0 +1,55 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_TESTS_POOLFIXTURE_H
+#define APP_SCANOCR_TESTS_POOLFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/tests/fakescanhost.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/ocr/glyphor.h"
+#include "platform/core/errors.h"
+
+namespace OCR::testing {
+
+// An empty pool over a control, the fake host, a store document, and the
+// reports made meanwhile.
+class PoolTest : public ::testing::Test {
+ protected:
+  explicit PoolTest(std::unique_ptr<zt::ocr::Glyphor> control)
+      : control_(std::move(control)), host_(*control_) {}
+  void SetUp() override {
+    zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
+    SetScanOcrHost(&host_);
+    app::OCRPagePool.clear();
+    app::BkgdNumOcrPage = 0;
+    app::nRemoveOCRPage = 0;
+    app::bDoingOCR = false;
+    document_ = store_.CreateDocument();
+  }
+  void TearDown() override {
+    SetScanOcrHost(nullptr);
+    zt::SetReporter(nullptr);
+    app::OCRPagePool.clear();
+  }
+  bool Reported(const std::string& text) const {
+    return std::find(reports.begin(), reports.end(), text) != reports.end();
+  }
+  std::shared_ptr<zt::docstore::Page> NewStorePage() {
+    return document_->RootSection()->Pages()->Add();
+  }
+
+  std::unique_ptr<zt::ocr::Glyphor> control_;
+  FakeScanHost host_;
+  zt::docstore::Pagivane store_;
+  std::shared_ptr<zt::docstore::Document> document_;
+  std::vector<std::string> reports;
+};
+
+}  // namespace OCR::testing
+
+#endif  // APP_SCANOCR_TESTS_POOLFIXTURE_H

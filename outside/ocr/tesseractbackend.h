@@ -1,0 +1,57 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_OCR_TESSERACTBACKEND_H
+#define OUTSIDE_OCR_TESSERACTBACKEND_H
+
+// Tesseract behind the OCR control: its languages are the traineddata
+// files of one tessdata folder, under the program's English names;
+// orientation comes from its orientation and script detection ("osd").
+// The engine is made on first use, on the control's worker, and kept
+// while the same languages are asked for.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "outside/ocr/recognitionbackend.h"
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace zt::ocr::detail {
+
+class TesseractBackend : public RecognitionBackend {
+ public:
+  explicit TesseractBackend(std::string tessdataFolder);
+  ~TesseractBackend() override;
+
+  std::string Name() const override;
+  std::vector<LanguageInfo> Languages() const override { return languages_; }
+  bool IsRecognizableFile(const std::string& path) const override;
+  int32_t DetectOrientation(Pix* image, EngineProgress& progress) override;
+  std::vector<EngineBlock> Recognize(Pix* image, const RecognizeRequest& request,
+                                     EngineProgress& progress) override;
+
+  // The English name of a tesseract language code; the code itself when
+  // it has none.
+  static std::string EnglishName(const std::string& code);
+
+ private:
+  tesseract::TessBaseAPI& Engine(const std::vector<std::string>& languages);
+
+  std::string folder_;
+  std::vector<LanguageInfo> languages_;
+  std::unique_ptr<tesseract::TessBaseAPI> api_;
+  std::string apiLanguages_;
+  std::unique_ptr<tesseract::TessBaseAPI> osd_;
+};
+
+// Symbol confidences (0..100) below which a character counts as illegible
+// or as suspect in the page statistics.
+inline constexpr float kIllegibleConfidence = 40.0f;
+inline constexpr float kSuspectConfidence = 80.0f;
+
+}  // namespace zt::ocr::detail
+
+#endif  // OUTSIDE_OCR_TESSERACTBACKEND_H

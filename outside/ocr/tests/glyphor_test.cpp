@@ -1,0 +1,293 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The control's pages, tasks and events, on a scripted engine.
+#include "outside/ocr/glyphor.h"
+
+#include <gtest/gtest.h>
+
+#include "outside/ocr/ocrerrors.h"
+#include "outside/ocr/tests/recordingsink.h"
+#include "outside/ocr/tests/scriptedbackend.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/testing/testroots.h"
+
+namespace zt::ocr {
+namespace {
+
+using testing::RecordingSink;
+using testing::ScriptedBackend;
+using testing::TextBlock;
+using Events = std::vector<std::string>;
+
+int32_t ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+class ControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    picture_ = zt::testing::MakeTempDir("ocr") + "/page.tif";
+    testing::WriteTiff(picture_, 400, 300);
+    backend_ = std::make_shared<ScriptedBackend>();
+    backend_->blocks = {TextBlock({10, 10, 200, 60}, {{"Hello", "world"}, {"again"}})};
+    control_ =
+        std::make_unique<Glyphor>(std::vector<std::shared_ptr<RecognitionBackend>>{backend_});
+    control_->SetEventSink(&sink_);
+  }
+  void TearDown() override { backend_->Release(); }
+
+  std::shared_ptr<OcrPage> NewPage(bool withImage = true) {
+    auto page = control_->Pages().Add(control_->Pages().Count() + 1);
+    if (withImage) page->Image().LoadImage(picture_, 1, 0);
+    return page;
+  }
+  static void Start(OcrPage& page, int16_t tasks, bool noColumns = false) {
+    page.AsyncMultipleTasks(tasks, noColumns);
+  }
+
+  std::string picture_;
+  std::shared_ptr<ScriptedBackend> backend_;
+  RecordingSink sink_;
+  std::unique_ptr<Glyphor> control_;
+};
+
+TEST_F(ControlTest, PagesKeepTheirIdentityWhilePositionsShift) {
+  PageCollection& pages = control_->Pages();
+  auto a = NewPage(false), b = NewPage(false), c = NewPage(false);
+  EXPECT_EQ(pages.Count(), 3);
+  EXPECT_EQ(pages.Item(2), b);
+  EXPECT_EQ(pages.Item(2), pages.Item(2));
+  pages.Remove(2);
+  EXPECT_EQ(pages.Count(), 2);
+  EXPECT_EQ(pages.Item(2), c);
+  EXPECT_EQ(pages.PositionOf(c.get()), 2);
+  EXPECT_EQ(pages.PositionOf(b.get()), 0);
+  EXPECT_EQ(ErrorOf([&] { pages.Item(0); }), errnum::kSubscriptOutOfRange);
+  EXPECT_EQ(ErrorOf([&] { pages.Item(3); }), errnum::kSubscriptOutOfRange);
+  EXPECT_EQ(ErrorOf([&] { pages.Add(4); }), errnum::kSubscriptOutOfRange);
+  EXPECT_EQ(ErrorOf([&] { pages.Remove(3); }), errnum::kSubscriptOutOfRange);
+  // A new page starts with layout and recognition to do.
+  EXPECT_EQ(a->TasksToDo(), task::kLayout | task::kRecognize);
+}
+
+TEST_F(ControlTest, BusyPageIsRefusedUntilItsTasksAreDoneAndDoneNamesItsNewPosition) {
+  auto first = NewPage(), busy = NewPage(), last = NewPage();
+  backend_->Hold();
+  Start(*busy, task::kRecognize);
+  ASSERT_TRUE(backend_->WaitEntered());
+  EXPECT_TRUE(busy->IsBusy());
+  EXPECT_EQ(ErrorOf([&] { control_->Pages().Remove(2); }), kErrPageBusy);
+  EXPECT_EQ(ErrorOf([&] { Start(*busy, task::kRecognize); }), kErrPageBusy);
+  EXPECT_EQ(control_->Pages().Item(2), busy);
+  // The others stay usable meanwhile.
+  control_->Pages().Remove(1);
+  last->Template().Add(1, 1, 1, 5, 5);
+  EXPECT_EQ(busy->Regions().Count(), 0);
+  backend_->Release();
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, (Events{"done 1"}));
+  EXPECT_FALSE(busy->IsBusy());
+  EXPECT_EQ(busy->Regions().Count(), 1);
+  control_->Pages().Remove(1);
+  EXPECT_EQ(control_->Pages().Item(1), last);
+}
+
+struct EventCase {
+  const char* name;
+  int16_t tasks;
+  int32_t orientation;
+  bool fail;
+  Events events;
+  uint16_t tasksLeft;
+};
+
+class EventOrder : public ControlTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(EventOrder, OneDoneEventEndsEveryCall) {
+  const EventCase& c = GetParam();
+  auto page = NewPage();
+  page->SetTasksToDo(static_cast<uint16_t>(c.tasks));
+  backend_->orientation = c.orientation;
+  backend_->fail = c.fail;
+  int16_t tasks = c.tasks;
+  page->AsyncMultipleTasks(tasks, false);
+  EXPECT_EQ(tasks, static_cast<int16_t>(c.tasksLeft));
+  EXPECT_TRUE(sink_.events.empty());  // posted, never inside the call
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, c.events);
+  EXPECT_EQ(page->TasksToDo(), c.tasksLeft);
+  EXPECT_EQ(page->ErrorText().empty(), !c.fail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventOrder,
+    ::testing::Values(
+        EventCase{"LayoutAndRecognition", 12, 0, false, {"done 1"}, 0},
+        EventCase{"PreparationFirst", 1 | 2 | 4 | 8, 90, false, {"angle 1 90", "done 1"}, 12},
+        EventCase{"PreparationWithoutOrientation", 2 | 32 | 8, 0, false, {"done 1"}, 8},
+        EventCase{"FailureBeforeDone", 8, 0, true, {"failed 1 0", "done 1"}, 0},
+        EventCase{"FailedOrientation", 1 | 8, 0, true, {"failed 1 0", "done 1"}, 8},
+        EventCase{"NothingToDo", 0, 0, false, {"done 1"}, 0}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(ControlTest, ProgressComesBeforeTheEndAndOrientationTurnsTheImage) {
+  sink_.keepProgress = true;
+  backend_->orientation = 90;
+  auto page = NewPage();
+  Start(*page, task::kOrientation | task::kDeskew);
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, (Events{"rotate 1 0", "rotate 1 100", "angle 1 90", "done 1"}));
+  EXPECT_EQ(page->Width(), 300);
+  EXPECT_EQ(page->Image().Height(), 400);
+  EXPECT_DOUBLE_EQ(page->RotationAngle(), 90);
+  sink_.events.clear();
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone(2));
+  EXPECT_EQ(sink_.events, (Events{"progress 1 0", "progress 1 50", "progress 1 100", "done 1"}));
+}
+
+TEST_F(ControlTest, ZonedRecognitionGivesRegionKFromRectangleK) {
+  auto page = NewPage();
+  ZoneTemplate& zones = page->Template();
+  zones.Add(1, 10, 10, 100, 50);
+  zones.Add(2, 5000, 5000, 5100, 5100);  // outside the image: an empty region
+  zones.Add(3, zonekind::kPicture, OcrRect{0, 100, 50, 150});
+  zones.Add(4, 300, 60, 200, 10);  // inverted edges, read as given
+  backend_->answer = [](const RecognizeRequest& r) {
+    return std::vector<EngineBlock>{
+        TextBlock(*r.area, {{"at" + std::to_string(r.area->left)}})};
+  };
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone());
+  ASSERT_EQ(page->Regions().Count(), 3);
+  const auto& regions = page->Regions();
+  EXPECT_EQ(regions.Item(1)->FromArea(), 1);
+  EXPECT_EQ(regions.Item(1)->Lines().Item(1)->Words().Item(1)->Text(), "at10");
+  EXPECT_EQ(regions.Item(2)->FromArea(), 2);
+  EXPECT_EQ(regions.Item(2)->Lines().Count(), 0);
+  EXPECT_EQ(regions.Item(2)->Rect(), (OcrRect{5000, 5000, 5100, 5100}));
+  EXPECT_EQ(regions.Item(3)->FromArea(), 4);
+  const auto requests = backend_->Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(*requests[0].area, (OcrRect{10, 10, 100, 50}));
+  EXPECT_EQ(*requests[1].area, (OcrRect{200, 10, 300, 60}));
+  EXPECT_EQ(page->Template().Count(), 4);  // the template stays
+}
+
+TEST_F(ControlTest, LayoutFillsTheTemplateAndTextBlocksPointBackToIt) {
+  backend_->blocks = {TextBlock({10, 10, 100, 40}, {{"one"}}),
+                      TextBlock({10, 50, 100, 90}, {}, zonekind::kPicture),
+                      TextBlock({10, 100, 100, 140}, {{"two", "three"}}, zonekind::kHeading)};
+  auto page = NewPage();
+  Start(*page, task::kLayout | task::kRecognize, true);
+  ASSERT_TRUE(sink_.WaitDone());
+  ASSERT_EQ(page->Template().Count(), 3);
+  EXPECT_EQ(page->Template().Item(2)->Kind(), zonekind::kPicture);
+  EXPECT_EQ(page->Template().Item(3)->Rect(), (OcrRect{10, 100, 100, 140}));
+  ASSERT_EQ(page->Regions().Count(), 2);
+  EXPECT_EQ(page->Regions().Item(1)->FromArea(), 1);
+  EXPECT_EQ(page->Regions().Item(2)->FromArea(), 3);
+  EXPECT_TRUE(backend_->Requests().at(0).singleColumn);
+
+  // Layout alone fills the template and leaves the text.
+  auto other = NewPage();
+  Start(*other, task::kLayout);
+  ASSERT_TRUE(sink_.WaitDone(2));
+  EXPECT_EQ(other->Template().Count(), 3);
+  EXPECT_EQ(other->Regions().Count(), 0);
+  EXPECT_TRUE(backend_->Requests().at(1).layoutOnly);
+}
+
+TEST_F(ControlTest, StatisticsFollowTheLastRecognition) {
+  auto page = NewPage();
+  int32_t chars = 0, illegible = 0, suspect = 0, broken = 0, touched = 0;
+  EXPECT_EQ(ErrorOf([&] { page->GetStatistics(chars, illegible, suspect, broken, touched); }),
+            kErrNoStatistics);
+  backend_->blocks[0].lines[0].words[0].illegible = 2;
+  backend_->blocks[0].lines[1].words[0].suspect = 3;
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone());
+  page->GetStatistics(chars, illegible, suspect, broken, touched);
+  EXPECT_EQ(chars, 15);  // Hello world again
+  EXPECT_EQ(illegible, 2);
+  EXPECT_EQ(suspect, 3);
+  EXPECT_EQ(broken, -1);
+  EXPECT_EQ(touched, -1);
+  // A failed recognition leaves the page as it was.
+  backend_->fail = true;
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone(2));
+  page->GetStatistics(chars, illegible, suspect, broken, touched);
+  EXPECT_EQ(chars, 15);
+  EXPECT_EQ(page->WordCount(), 3);
+}
+
+TEST_F(ControlTest, CancelledTasksReportWithAFlagAndChangeNothing) {
+  auto page = NewPage();
+  backend_->Hold();
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(backend_->WaitEntered());
+  page->CancelTasks();
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, (Events{"failed 1 1", "done 1"}));
+  EXPECT_EQ(page->Regions().Count(), 0);
+  EXPECT_EQ(page->ErrorText(), ErrorMessage(kErrCancelled));
+}
+
+TEST_F(ControlTest, ShutdownCancelsWaitsAndFiresNothingAfterwards) {
+  auto page = NewPage();
+  backend_->Hold();
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(backend_->WaitEntered());
+  control_->Shutdown();
+  for (int i = 0; i < 20; ++i) EventLoop::Ui().RunPending();
+  EXPECT_TRUE(sink_.events.empty());
+  EXPECT_EQ(ErrorOf([&] { Start(*page, task::kRecognize); }), kErrControlGone);
+  control_.reset();
+  // The page outlives the control, readable.
+  EXPECT_EQ(page->Width(), 400);
+}
+
+TEST_F(ControlTest, RecognitionUsesExactlyTheEnabledLanguages) {
+  ASSERT_EQ(control_->Engines().Count(), 1);
+  EXPECT_EQ(control_->Engines().Item(1)->Name(), "Scripted FineEngine");
+  EXPECT_EQ(ErrorOf([&] { control_->Engines().SetSelected(2); }), errnum::kInvalidCall);
+  const auto& languages = control_->Languages();
+  ASSERT_EQ(languages.Count(), 2);
+  EXPECT_EQ(languages.Item(2)->EnglishName(), "French");
+  EXPECT_TRUE(languages.Item(1)->Enabled());
+  languages.Item(2)->SetEnabled(true);
+  auto page = NewPage();
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(backend_->Requests().at(0).languages, (std::vector<std::string>{"eng", "fra"}));
+
+  for (const auto& l : languages) l->SetEnabled(false);
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone(2));
+  EXPECT_EQ(sink_.events.back(), "done 1");
+  EXPECT_EQ(page->ErrorText(), ErrorMessage(kErrNoLanguage));
+}
+
+TEST_F(ControlTest, APageWithoutImageFailsThroughTheEvents) {
+  auto page = NewPage(false);
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(sink_.events, (Events{"failed 1 0", "done 1"}));
+  EXPECT_EQ(page->ErrorText(), ErrorMessage(kErrNoImage));
+}
+
+TEST_F(ControlTest, TheDoneHandlerMayRemoveThePage) {
+  auto page = NewPage();
+  sink_.onDone = [&](int32_t position) { control_->Pages().Remove(position); };
+  Start(*page, task::kRecognize);
+  ASSERT_TRUE(sink_.WaitDone());
+  EXPECT_EQ(control_->Pages().Count(), 0);
+}
+
+}  // namespace
+}  // namespace zt::ocr

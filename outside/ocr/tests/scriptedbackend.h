@@ -1,0 +1,120 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_OCR_TESTS_SCRIPTEDBACKEND_H
+#define OUTSIDE_OCR_TESTS_SCRIPTEDBACKEND_H
+
+// A recognition engine for tests: answers blocks written by the test,
+// records what it was asked, and can hold a call until the test lets it
+// go (a bounded wait on a real thread), so a page stays busy on demand.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "outside/ocr/ocrerrors.h"
+#include "outside/ocr/recognitionbackend.h"
+
+namespace zt::ocr::testing {
+
+class ScriptedBackend : public RecognitionBackend {
+ public:
+  std::string Name() const override { return "Scripted FineEngine"; }
+  std::vector<LanguageInfo> Languages() const override {
+    return {{"eng", "English"}, {"fra", "French"}};
+  }
+  bool IsRecognizableFile(const std::string&) const override { return true; }
+
+  int32_t DetectOrientation(Pix*, EngineProgress& progress) override {
+    Enter(progress);
+    if (fail) RaiseOcr(kErrRecognition, "scripted failure");
+    return orientation;
+  }
+
+  std::vector<EngineBlock> Recognize(Pix*, const RecognizeRequest& request,
+                                     EngineProgress& progress) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_.push_back(request);
+    }
+    progress.Report(50);
+    Enter(progress);
+    if (fail) RaiseOcr(kErrRecognition, "scripted failure");
+    if (progress.Cancelled()) RaiseOcr(kErrCancelled);
+    return answer ? answer(request) : blocks;
+  }
+
+  // While held, engine calls wait (at most 10 s) until Release or cancel.
+  void Hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = true;
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = false;
+    }
+    cv_.notify_all();
+  }
+  // Waits until a call is inside the engine.
+  bool WaitEntered(int count = 1) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return cv_.wait_for(lock, std::chrono::seconds(10), [&] { return entered_ >= count; });
+  }
+  std::vector<RecognizeRequest> Requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+  // Set before the tasks start.
+  int32_t orientation = 0;
+  bool fail = false;
+  std::vector<EngineBlock> blocks;
+  std::function<std::vector<EngineBlock>(const RecognizeRequest&)> answer;
+
+ private:
+  void Enter(EngineProgress& progress) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++entered_;
+    cv_.notify_all();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held_ && !progress.Cancelled() && std::chrono::steady_clock::now() < until) {
+      cv_.wait_for(lock, std::chrono::milliseconds(5));
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool held_ = false;
+  int entered_ = 0;
+  std::vector<RecognizeRequest> requests_;
+};
+
+// A block of one line per entry, each line's words side by side.
+inline EngineBlock TextBlock(OcrRect rect, std::vector<std::vector<std::string>> lines,
+                             int32_t kind = zonekind::kText) {
+  EngineBlock b;
+  b.kind = kind;
+  b.rect = rect;
+  int32_t y = rect.top;
+  for (const auto& words : lines) {
+    EngineLine line;
+    int32_t x = rect.left;
+    for (const std::string& w : words) {
+      EngineWord word;
+      word.text = w;
+      word.rect = OcrRect{x, y, x + 10 * static_cast<int32_t>(w.size()), y + 20};
+      word.characters = static_cast<int32_t>(w.size());
+      x = word.rect.right + 8;
+      line.words.push_back(word);
+    }
+    line.rect = OcrRect{rect.left, y, x - 8, y + 20};
+    b.lines.push_back(line);
+    y += 30;
+  }
+  return b;
+}
+
+}  // namespace zt::ocr::testing
+
+#endif  // OUTSIDE_OCR_TESTS_SCRIPTEDBACKEND_H

@@ -1,0 +1,154 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/ocr/tests/testpictures.h"
+
+#include <leptonica/allheaders.h>
+
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTransform>
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+namespace zt::ocr::testing {
+namespace {
+
+void NeedApp() {
+  static int argc = 1;
+  static char name[] = "zt_ocr_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+}
+
+QString DejaVuSans() {
+  NeedApp();
+  const QString family = "DejaVu Sans";
+  if (QFontInfo(QFont(family)).family() != family) {
+    throw std::runtime_error("DejaVu Sans is not installed (fonts-dejavu-core)");
+  }
+  return family;
+}
+
+}  // namespace
+
+void WriteTiff(const std::string& path, int width, int height, int pages, int bits) {
+  for (int i = 0; i < pages; ++i) {
+    const int depth = bits == 24 ? 32 : bits;
+    Pix* pix = pixCreate(width + i, height, depth);
+    if (depth == 32) pixSetSpp(pix, 3);
+    if (depth > 1) pixSetAllArbitrary(pix, depth == 8 ? 200 : 0x20408000);
+    pixSetResolution(pix, 300, 300);
+    const l_int32 comp = bits == 1 ? IFF_TIFF_G4 : IFF_TIFF_ZIP;
+    if (pixWriteTiff(path.c_str(), pix, comp, i == 0 ? "w" : "a") != 0) {
+      pixDestroy(&pix);
+      throw std::runtime_error("cannot write " + path);
+    }
+    pixDestroy(&pix);
+  }
+}
+
+void WritePdf(const std::string& path, int pages, bool colour, bool small) {
+  NeedApp();
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setPageSize(small ? QPageSize(QSizeF(2, 1), QPageSize::Inch)
+                           : QPageSize(QPageSize::Letter));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(300);
+  QPainter p(&writer);
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0) writer.newPage();
+    p.setFont(QFont(DejaVuSans(), 12));
+    p.setPen(colour ? QColor(200, 30, 30) : QColor(0, 0, 0));
+    p.drawText(30, 120, QString("Page %1 of the test file").arg(i + 1));
+  }
+}
+
+RenderedPage RenderTextPage(const std::string& path, const std::vector<std::string>& lines,
+                            int width, int height, int degrees) {
+  QFont font(DejaVuSans());
+  font.setPixelSize(50);  // 12 points at 300 dpi
+  QImage img(width, height, QImage::Format_Grayscale8);
+  img.fill(255);
+  RenderedPage page;
+  {
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics m(font, &img);
+    const int left = 150;
+    int baseline = 150 + m.ascent();
+    for (const std::string& line : lines) {
+      std::istringstream words(line);
+      std::string word;
+      int x = left;
+      while (words >> word) {
+        const QString w = QString::fromStdString(word);
+        p.drawText(x, baseline, w);
+        const QRect r = m.boundingRect(w).translated(x, baseline);
+        page.words.push_back(
+            RenderedWord{word, OcrRect{r.left(), r.top(), r.right(), r.bottom()}, {x, baseline}});
+        x += m.horizontalAdvance(w + " ");
+      }
+      baseline += m.lineSpacing() * 3 / 2;
+    }
+  }
+  // The ink box: the dark pixels of the word drawn alone (a glyph may
+  // reach under its neighbour, as the hook of a j does).
+  for (RenderedWord& w : page.words) {
+    const int margin = 30;
+    const QRect window(w.ink.left - margin, w.ink.top - margin,
+                       w.ink.right - w.ink.left + 1 + 2 * margin,
+                       w.ink.bottom - w.ink.top + 1 + 2 * margin);
+    QImage alone(window.size(), QImage::Format_Grayscale8);
+    alone.fill(255);
+    {
+      QPainter p(&alone);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPoint(w.at.x, w.at.y) - window.topLeft(), QString::fromStdString(w.text));
+    }
+    OcrRect ink{width, height, -1, -1};
+    for (int y = 0; y < alone.height(); ++y) {
+      const uchar* row = alone.constScanLine(y);
+      for (int x = 0; x < alone.width(); ++x) {
+        if (row[x] < 128) {
+          ink.left = std::min(ink.left, x + window.left());
+          ink.top = std::min(ink.top, y + window.top());
+          ink.right = std::max(ink.right, x + window.left());
+          ink.bottom = std::max(ink.bottom, y + window.top());
+        }
+      }
+    }
+    w.ink = ink;
+  }
+  if (degrees == 90) {
+    img = img.transformed(QTransform().rotate(90));
+    for (RenderedWord& w : page.words) {
+      // (x, y) goes to (height - 1 - y, x).
+      const OcrRect r = w.ink;
+      w.ink = OcrRect{height - 1 - r.bottom, r.left, height - 1 - r.top, r.right};
+    }
+  }
+  img.setDotsPerMeterX(11811);  // 300 dpi
+  img.setDotsPerMeterY(11811);
+  if (!img.save(QString::fromStdString(path), "PNG")) {
+    throw std::runtime_error("cannot write " + path);
+  }
+  page.path = path;
+  page.width = img.width();
+  page.height = img.height();
+  return page;
+}
+
+}  // namespace zt::ocr::testing
+
+// fontconfig keeps its configuration for the life of the process; under
+// LeakSanitizer that reads as a leak of the font library, not of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

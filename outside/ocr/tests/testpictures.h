@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_OCR_TESTS_TESTPICTURES_H
+#define OUTSIDE_OCR_TESTS_TESTPICTURES_H
+
+// Picture files for the OCR tests: blank TIFF pages, PDFs, and pages of
+// known text rendered with Qt in DejaVu Sans, with the ink box of every
+// word.
+
+#include <string>
+#include <vector>
+
+#include "outside/ocr/ocrtypes.h"
+
+namespace zt::ocr::testing {
+
+// A TIFF of pages pages; page i (0-based) is (width + i) pixels wide, so
+// pages can be told apart.  bits: 1, 8 or 24.
+void WriteTiff(const std::string& path, int width, int height, int pages = 1, int bits = 1);
+
+// A PDF of pages pages, each with a line of text: Letter, or small (2 x 1
+// inches) for tests that read many.
+void WritePdf(const std::string& path, int pages, bool colour = false, bool small = false);
+
+struct RenderedWord {
+  std::string text;
+  OcrRect ink;  // the pixels the glyphs cover
+  struct {
+    int x = 0, y = 0;  // where it was drawn (the baseline's start)
+  } at;
+};
+
+struct RenderedPage {
+  std::string path;  // a PNG at 300 dpi
+  int width = 0;
+  int height = 0;
+  std::vector<RenderedWord> words;  // in reading order
+};
+
+// Lines of words in DejaVu Sans, 12 points at 300 dpi, from the top left
+// margin; degrees turns the page clockwise after drawing (0 or 90).
+RenderedPage RenderTextPage(const std::string& path, const std::vector<std::string>& lines,
+                            int width = 2000, int height = 1000, int degrees = 0);
+
+}  // namespace zt::ocr::testing
+
+#endif  // OUTSIDE_OCR_TESTS_TESTPICTURES_H
