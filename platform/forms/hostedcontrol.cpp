@@ -116,6 +116,7 @@ struct HostedControl::Window final : public QFrame {
   QTimer caretTimer;
   std::shared_ptr<const DragData> drag;
   Qt::MouseButtons simulatedButtons;  // held across simulated mouse events
+  bool focused = false;               // as the last focus event said
   int trackPos[2] = {0, 0};           // where the thumb was dragged last
 
   Window();
@@ -280,9 +281,11 @@ class HostedControl::Window::Viewport final : public QWidget {
     return QWidget::inputMethodQuery(q);
   }
   void focusInEvent(QFocusEvent*) override {
+    w_->focused = true;
     w_->Call("GotFocus", [&](HostedControlHandler& h) { h.OnSetFocus(); });
   }
   void focusOutEvent(QFocusEvent*) override {
+    w_->focused = false;
     w_->Call("LostFocus", [&](HostedControlHandler& h) { h.OnKillFocus(); });
   }
   void dragEnterEvent(QDragEnterEvent* e) override { Drag(0, e); }
@@ -449,7 +452,7 @@ void HostedControl::SetClientEdge(bool on) {
 }
 bool HostedControl::HasClientEdge() const { return window_->clientEdge; }
 
-bool HostedControl::HasKeyboardFocus() const { return window_->viewport->hasFocus(); }
+bool HostedControl::HasKeyboardFocus() const { return window_->focused; }
 void HostedControl::TakeFocus() { window_->viewport->setFocus(Qt::OtherFocusReason); }
 
 namespace {
@@ -513,6 +516,11 @@ void HostedControl::SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot
 
 gdi::Point HostedControl::CursorPos() const {
   const QPoint p = window_->viewport->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
+gdi::Point HostedControl::ScreenToClient(gdi::Point screen) const {
+  const QPoint p = window_->viewport->mapFromGlobal(QPoint(screen.x, screen.y));
   return {p.x(), p.y()};
 }
 

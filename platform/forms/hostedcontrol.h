@@ -173,6 +173,7 @@ class HostedControl : public Control {
   void SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot);
   // The mouse pointer, in client pixels.
   gdi::Point CursorPos() const;
+  gdi::Point ScreenToClient(gdi::Point screen) const;
   void SetCursorPos(gdi::Point client);
 
   void CreateCaret(int width, int height);
