@@ -63,6 +63,12 @@ void ControlTest::SetUp() {
 }
 
 void ControlTest::TearDown() {
+  // The referee is the process's: no speaker may be left for the next test.
+  if (referee) {
+    referee->ShutUpAll();
+    auto* engine = static_cast<vocalon::CScriptedEngine*>(voice->Engine());
+    for (int i = 0; i < 1000 && engine->Busy(); ++i) StepSpeech();
+  }
   ctl.reset();
   referee.reset();
   voice.reset();

@@ -98,7 +98,10 @@ class FakeAnnotation : public CAnnotationBase {
     owner_.ShowAnnotation(*this, show);
     return S_OK;
   }
-  HRESULT SetFocus() override { return S_OK; }
+  HRESULT SetFocus() override {
+    ++focused;
+    return S_OK;
+  }
   HRESULT GetImagePosition(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const override {
     l = rect_.left, t = rect_.top, r = rect_.right, b = rect_.bottom;
     return S_OK;
@@ -137,7 +140,7 @@ class FakeAnnotation : public CAnnotationBase {
 
   std::string text;
   bool interactive = false, takesInput = false, failSave = false;
-  int draws = 0, killFocus = 0, viewMoved = 0;
+  int draws = 0, killFocus = 0, viewMoved = 0, focused = 0;
   int32_t lastScale = 0;
   bool lastRendering = false;
   std::vector<int> inputs;
