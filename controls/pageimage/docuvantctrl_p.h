@@ -21,6 +21,7 @@
 #include "controls/pageimage/wordinfo.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/geometry.h"
 
 namespace zt {
@@ -119,8 +120,10 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   std::unique_ptr<CParsedTextResults> words;
   std::string readingText;
 
-  // The zoomed view cache and the page rectangle it covers.
+  // The zoomed view cache and the page rectangle it covers; the bitmap a
+  // paint composes in, kept between paints of one size.
   ZNDImage::ImageRef cache;
+  std::unique_ptr<zt::gdi::Bitmap> paintBitmap;
   gdi::Rect cacheCovers;
   zt::forms::ScrollRange hRange, vRange;
 

@@ -236,7 +236,12 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
     dc.FillRect(work, backColor);
     return;
   }
-  zt::gdi::Bitmap bitmap(work.Width(), work.Height());
+  if (!paintBitmap || paintBitmap->Width() != work.Width() ||
+      paintBitmap->Height() != work.Height()) {
+    paintBitmap = std::make_unique<zt::gdi::Bitmap>(work.Width(), work.Height());
+  }
+  zt::gdi::Bitmap& bitmap = *paintBitmap;
+  bitmap.Fill(backColor);
   ZNDImage::DrawTarget target{bitmap.Pixels(), bitmap.Stride(), bitmap.Width(), bitmap.Height(), 0};
   const gdi::Rect page = PageRect();
   const gdi::Rect visible = clip.Intersect(page).Offset(-page.left, -page.top);

@@ -560,16 +560,19 @@ int HostedControl::WheelScrollLines() { return QApplication::wheelScrollLines();
 // ---- test drivers
 
 gdi::Bitmap HostedControl::Paint(const gdi::Rect* area) {
+  gdi::Bitmap out;
+  PaintInto(out, area);
+  return out;
+}
+
+void HostedControl::PaintInto(gdi::Bitmap& into, const gdi::Rect* area) {
   window_->Layout();
   auto* v = window_->viewport;
-  QImage image(v->size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
+  if (into.Width() != v->width() || into.Height() != v->height())
+    into = gdi::Bitmap(v->width(), v->height());
+  QImage image = gdi::WrapBitmap(into, v->logicalDpiX(), v->logicalDpiY());
   const QRegion region = area ? QRegion(ToQRect(*area)) : QRegion(v->rect());
   v->render(&image, QPoint(), region, QWidget::RenderFlags());
-  gdi::Bitmap out(image.width(), image.height());
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(out.Row(y), image.constScanLine(y), out.Stride());
-  return out;
 }
 
 void HostedControl::SimulateMouse(MouseAction action, int x, int y, int shift) {

@@ -192,6 +192,8 @@ class HostedControl : public Control {
   // Test drivers: the window system's events, built and delivered to the
   // window as it would deliver them.
   gdi::Bitmap Paint(const gdi::Rect* area = nullptr);
+  // The same into a bitmap of the client's size (resized when it is not).
+  void PaintInto(gdi::Bitmap& into, const gdi::Rect* area = nullptr);
   void SimulateMouse(MouseAction action, int x, int y, int shift = 0);
   void SimulateWheel(int delta, int x = 0, int y = 0, int shift = 0);
   void SimulateKey(int keyCode, int shift = 0, bool down = true);

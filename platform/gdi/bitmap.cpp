@@ -27,8 +27,12 @@ void Bitmap::SetPixel(int x, int y, Colour colour) {
 }
 
 void Bitmap::Fill(Colour colour) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) SetPixel(x, y, colour);
+  if (IsEmpty()) return;
+  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
+                            static_cast<uint8_t>(RedOf(colour)), 0xFF};
+  uint8_t* first = Row(0);
+  for (int x = 0; x < width_; ++x) std::memcpy(first + 4 * static_cast<std::size_t>(x), pixel, 4);
+  for (int y = 1; y < height_; ++y) std::memcpy(Row(y), first, Stride());
 }
 
 Bitmap Bitmap::Copy(const Rect& area) const {

@@ -160,6 +160,42 @@ class MemoryDC final : public DeviceContext {
   std::unique_ptr<Painter> painter_;
 };
 
+// A context on a bitmap (not owned) that draws everything with the window
+// system's painter, as a window or a printer does; the measure for the
+// memory context's own loops.
+class PaintedBitmapDC final : public DeviceContext {
+ public:
+  PaintedBitmapDC(Bitmap& bitmap, int dpiX = 96, int dpiY = 96);
+  ~PaintedBitmapDC() override;
+  PaintedBitmapDC(const PaintedBitmapDC&) = delete;
+  PaintedBitmapDC& operator=(const PaintedBitmapDC&) = delete;
+
+  int LogPixelsX() const override;
+  int LogPixelsY() const override;
+  int BitsPerPixel() const override;
+  Rect Bounds() const override;
+  void FillRect(const Rect& area, Colour colour) override;
+  void InvertRect(const Rect& area) override;
+  void Blit(Point destination, const Bitmap& source, const Rect& sourceArea, uint32_t rop,
+            Colour brush) override;
+  void StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) override;
+  void DrawLine(Point from, Point to, const Pen& pen) override;
+  void DrawPolyline(const std::vector<Point>& points, const Pen& pen) override;
+  void DrawRectangle(const Rect& area, const Pen& pen, const Brush& brush) override;
+  void DrawRoundRect(const Rect& area, int ellipseWidth, int ellipseHeight, const Pen& pen,
+                     const Brush& brush) override;
+  void DrawEllipse(const Rect& area, const Pen& pen, const Brush& brush) override;
+  void DrawText(const Rect& area, std::string_view text, const Font& font, Colour colour,
+                int flags) override;
+  TextMetrics GetTextMetrics(const Font& font) const override;
+  Size TextExtent(std::string_view text, const Font& font) const override;
+
+ private:
+  struct Impl;
+  void OnClipChanged() override;
+  std::unique_ptr<Impl> d_;
+};
+
 // Records what is drawn, to be played into another context later (on
 // another thread, say): the drawing is decided now, the pixels made then.
 // It answers for the target it stands for (resolution, depth, bounds).

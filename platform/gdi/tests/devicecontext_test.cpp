@@ -63,6 +63,20 @@ TEST_F(DeviceContexts, TextIsDrawnAndMeasuredAtTheContextsResolution) {
   EXPECT_GT(dc.TextExtent("Hello", f).width, dc.TextExtent("Hi", f).width);
 }
 
+TEST_F(DeviceContexts, PaintedAndMemoryContextsAgreeOnCopies) {
+  Bitmap source(4, 2);
+  source.SetPixel(1, 1, Rgb(9, 8, 7));
+  Bitmap viaLoops(8, 4), viaPainter(8, 4);
+  MemoryDC loops(viaLoops);
+  PaintedBitmapDC painter(viaPainter);
+  for (DeviceContext* dc : {static_cast<DeviceContext*>(&loops), static_cast<DeviceContext*>(&painter)}) {
+    dc->FillRect({0, 0, 8, 1}, Rgb(1, 2, 3));
+    dc->Blit({1, 1}, source, source.Bounds(), kSrcCopy, 0);
+    dc->StretchBlit({4, 0, 8, 4}, source, {0, 0, 2, 2});
+  }
+  EXPECT_EQ(viaLoops, viaPainter);
+}
+
 TEST_F(DeviceContexts, RecordingPlaysBackAsDrawn) {
   Bitmap direct(20, 20), played(20, 20), picture(4, 4);
   picture.Fill(Rgb(0, 128, 0));
