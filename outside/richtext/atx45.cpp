@@ -401,11 +401,11 @@ QMimeData* ATX45::View::MimeOfSelection() const {
 }
 
 ATX45::ATX45(zt::forms::Form& form, std::string name, zt::forms::Control* container)
-    : HostedControl(form, std::move(name), new BoxWidget, container), v_(std::make_unique<View>()) {
+    : WidgetControl(form, std::move(name), new BoxWidget, container), v_(std::make_unique<View>()) {
   View& v = *v_;
   v.box = this;
   v.d = &DocumentImpl();
-  v.widget = static_cast<BoxWidget*>(HostedWidget());
+  v.widget = static_cast<BoxWidget*>(OwnWidget());
   v.widget->view = &v;
   v.d->viewSetsWidth = true;
   const QFont font = v.d->doc.defaultFont();
@@ -432,7 +432,7 @@ ATX45::ATX45(zt::forms::Form& form, std::string name, zt::forms::Control* contai
 
 ATX45::~ATX45() {
   // The window goes before the text it shows.
-  delete HostedWidget();
+  delete OwnWidget();
 }
 
 void ATX45::SelectionMoved() {

@@ -27,7 +27,7 @@
 #include <string>
 
 #include "outside/richtext/textdocument.h"
-#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/widgetcontrol.h"
 
 namespace ATX45Lib {
 
@@ -38,7 +38,7 @@ inline constexpr int16_t kChangeParagraph = 9;
 inline constexpr int16_t kChangeText = 19;
 inline constexpr int16_t kChangeTyped = 20;
 
-class ATX45 : public zt::forms::HostedControl, public TextDocument {
+class ATX45 : public zt::forms::WidgetControl, public TextDocument {
  public:
   ATX45(zt::forms::Form& form, std::string name, zt::forms::Control* container = nullptr);
   ~ATX45() override;

@@ -1,13 +1,725 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/hostedcontrol.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
+#include "platform/gdi/painterdc_p.h"
 
 namespace zt::forms {
+namespace {
 
-HostedControl::HostedControl(Form& form, std::string name, QWidget* widget, Control* container)
-    : Control(MakeControlImpl(form, std::move(name), widget, container)) {}
+std::atomic<bool> gScrollLock{false};
 
-QWidget* HostedControl::HostedWidget() const { return Internals().widget; }
+constexpr int kVkScrollLock = 145;
+constexpr int kVkNumLock = 144;
+
+QRect ToQRect(const gdi::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+int ButtonsOf(Qt::MouseButtons b) {
+  return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+         ((b & Qt::MiddleButton) ? 4 : 0);
+}
+
+int KeyCodeOf(int qtKey) {
+  if (qtKey == Qt::Key_ScrollLock) return kVkScrollLock;
+  if (qtKey == Qt::Key_NumLock) return kVkNumLock;
+  return VirtualKeyOf(qtKey);
+}
+
+// Key state of the drop protocol.
+int DropKeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+         ((m & Qt::ShiftModifier) ? 4 : 0) | ((m & Qt::ControlModifier) ? 8 : 0) |
+         ((b & Qt::MiddleButton) ? 16 : 0) | ((m & Qt::AltModifier) ? 32 : 0);
+}
+
+int EffectsOf(Qt::DropActions a) {
+  return ((a & Qt::CopyAction) ? 1 : 0) | ((a & Qt::MoveAction) ? 2 : 0) |
+         ((a & Qt::LinkAction) ? 4 : 0);
+}
+
+Qt::DropAction ActionOf(int effect) {
+  if (effect & 2) return Qt::MoveAction;
+  if (effect & 1) return Qt::CopyAction;
+  if (effect & 4) return Qt::LinkAction;
+  return Qt::IgnoreAction;
+}
+
+Qt::CursorShape QtShape(CursorShape s) {
+  switch (s) {
+    case CursorShape::Cross: return Qt::CrossCursor;
+    case CursorShape::IBeam: return Qt::IBeamCursor;
+    case CursorShape::SizeAll: return Qt::SizeAllCursor;
+    case CursorShape::SizeNeSw: return Qt::SizeBDiagCursor;
+    case CursorShape::SizeNS: return Qt::SizeVerCursor;
+    case CursorShape::SizeNwSe: return Qt::SizeFDiagCursor;
+    case CursorShape::SizeWE: return Qt::SizeHorCursor;
+    case CursorShape::UpArrow: return Qt::UpArrowCursor;
+    case CursorShape::Wait: return Qt::WaitCursor;
+    case CursorShape::No: return Qt::ForbiddenCursor;
+    case CursorShape::ArrowWait: return Qt::BusyCursor;
+    case CursorShape::Help: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+std::shared_ptr<const DragData> DataOf(const QMimeData* mime) {
+  auto data = std::make_shared<DragData>();
+  if (mime != nullptr) {
+    data->hasText = mime->hasText();
+    if (data->hasText) data->text = mime->text().toStdString();
+    for (const QUrl& url : mime->urls())
+      if (url.isLocalFile()) data->files.push_back(url.toLocalFile().toStdString());
+  }
+  return data;
+}
+
+}  // namespace
+
+// The window: an optional sunken edge around the client area (the
+// viewport) and the two bars.
+struct HostedControl::Window final : public QFrame {
+  class Viewport;
+
+  HostedControl* owner = nullptr;
+  HostedControlHandler* handler = nullptr;
+  Viewport* viewport = nullptr;
+  QScrollBar* bars[2] = {nullptr, nullptr};
+  ScrollRange ranges[2];
+  bool settingBars = false;
+  bool clientEdge = false;
+  // Caret, drawn over the control's painting.
+  QRect caret;
+  bool caretShown = false;
+  bool caretPhase = true;
+  QTimer caretTimer;
+  std::shared_ptr<const DragData> drag;
+  Qt::MouseButtons simulatedButtons;  // held across simulated mouse events
+  bool focused = false;               // as the last focus event said
+  int trackPos[2] = {0, 0};           // where the thumb was dragged last
+
+  Window();
+  std::string Name(const char* event) const {
+    return owner ? EventName(*owner, event) : std::string("HostedControl::") + event;
+  }
+  template <class F>
+  void Call(const char* event, F&& f) {
+    if (handler) zt::Guard(Name(event), [&] { f(*handler); });
+  }
+  QScrollBar* Bar(ScrollBarKind k) const { return bars[k == ScrollBarKind::Vertical ? 1 : 0]; }
+  ScrollRange& Range(ScrollBarKind k) { return ranges[k == ScrollBarKind::Vertical ? 1 : 0]; }
+  bool BarShown(int i) const { return ranges[i].page < ranges[i].max - ranges[i].min; }
+  void ApplyBar(ScrollBarKind k);
+  void Layout();
+  void OnBarAction(ScrollBarKind k, int action);
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Layout(); }
+};
+
+class HostedControl::Window::Viewport final : public QWidget {
+ public:
+  explicit Viewport(Window* w) : QWidget(w), w_(w) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  QRegion dirty;
+  QRegion erase;
+
+  void Deliver(MouseAction action, const QPointF& at, Qt::MouseButtons b,
+               Qt::KeyboardModifiers m) {
+    MouseInput in{action, static_cast<int>(at.x()), static_cast<int>(at.y()), ButtonsOf(b),
+                  ShiftFlagsOf(static_cast<int>(m))};
+    w_->Call("MouseEvent", [&](HostedControlHandler& h) { h.OnMouse(in); });
+  }
+  int Drag(int kind, QDropEvent* e) {
+    const QPoint at = e->position().toPoint();
+    if (kind == 0 || !w_->drag) w_->drag = DataOf(e->mimeData());
+    DragInput in{w_->drag, DropKeyState(e->buttons(), e->modifiers()), at.x(), at.y(),
+                 EffectsOf(e->possibleActions())};
+    int effect = 0;
+    w_->Call("OLEDrag", [&](HostedControlHandler& h) {
+      effect = kind == 0 ? h.OnDragEnter(in) : kind == 1 ? h.OnDragOver(in) : h.OnDrop(in);
+    });
+    e->setDropAction(ActionOf(effect & in.effect));
+    if (kind == 0 || (effect & in.effect) != 0) {
+      e->accept();
+    } else {
+      e->ignore();
+    }
+    if (kind == 3) w_->drag.reset();
+    return effect & in.effect;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    const QRegion toErase = erase.intersected(e->region());
+    for (const QRect& r : toErase) p.fillRect(r, palette().color(QPalette::Window));
+    erase -= e->region();
+    dirty -= e->region();
+    const QRect r = e->rect();
+    gdi::PainterDC dc(&p, logicalDpiX(), logicalDpiY(), depth() >= 24 ? 32 : depth(),
+                      {0, 0, width(), height()});
+    dc.SetClipRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    w_->Call("Paint", [&](HostedControlHandler& h) { h.OnPaint(dc); });
+    p.setClipping(false);
+    if (w_->caretShown && w_->caretPhase && !w_->caret.isEmpty()) {
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.fillRect(w_->caret, Qt::white);
+    }
+  }
+  void resizeEvent(QResizeEvent*) override {
+    w_->Call("Resize", [&](HostedControlHandler& h) { h.OnSize(width(), height()); });
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const MouseAction a = e->button() == Qt::RightButton    ? MouseAction::RightDown
+                          : e->button() == Qt::MiddleButton ? MouseAction::MiddleDown
+                                                            : MouseAction::LeftDown;
+    Deliver(a, e->position(), e->buttons(), e->modifiers());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    const MouseAction a = e->button() == Qt::RightButton    ? MouseAction::RightUp
+                          : e->button() == Qt::MiddleButton ? MouseAction::MiddleUp
+                                                            : MouseAction::LeftUp;
+    Deliver(a, e->position(), e->buttons(), e->modifiers());
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    const MouseAction a = e->button() == Qt::LeftButton    ? MouseAction::LeftDoubleClick
+                          : e->button() == Qt::RightButton ? MouseAction::RightDown
+                                                           : MouseAction::MiddleDown;
+    Deliver(a, e->position(), e->buttons(), e->modifiers());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    Deliver(MouseAction::Move, e->position(), e->buttons(), e->modifiers());
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    MouseInput at{MouseAction::Move, static_cast<int>(e->position().x()),
+                  static_cast<int>(e->position().y()), ButtonsOf(e->buttons()),
+                  ShiftFlagsOf(static_cast<int>(e->modifiers()))};
+    const int delta = e->angleDelta().y();
+    w_->Call("MouseWheel", [&](HostedControlHandler& h) { h.OnWheel(delta, at); });
+    e->accept();
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const int code = KeyCodeOf(k->key());
+      if (code == 9 || code == 13) {
+        const int shift = ShiftFlagsOf(static_cast<int>(k->modifiers()));
+        bool taken = false;
+        w_->Call("TranslateAccelerator",
+                 [&](HostedControlHandler& h) { taken = h.OnTranslateAccelerator(code, shift); });
+        if (taken) {
+          e->accept();
+          return true;
+        }
+      }
+    }
+    return QWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int code = KeyCodeOf(e->key());
+    if (code == kVkScrollLock && !e->isAutoRepeat()) gScrollLock = !gScrollLock;
+    const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
+    bool handled = false;
+    if (code != 0) {
+      w_->Call("KeyDown", [&](HostedControlHandler& h) { handled = h.OnKeyDown(code, shift); });
+    }
+    const QString text = e->text();
+    for (const uint cp : text.toUcs4()) {
+      bool taken = false;
+      w_->Call("KeyPress", [&](HostedControlHandler& h) { taken = h.OnChar(cp); });
+      handled = handled || taken;
+    }
+    if (handled) {
+      e->accept();
+    } else {
+      e->ignore();  // the form's keys (Enter, Esc) and the container's KeyDown
+    }
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (e->isAutoRepeat()) return;
+    const int code = KeyCodeOf(e->key());
+    bool handled = false;
+    const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
+    if (code != 0)
+      w_->Call("KeyUp", [&](HostedControlHandler& h) { handled = h.OnKeyUp(code, shift); });
+    if (!handled) e->ignore();
+  }
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    for (const uint cp : e->commitString().toUcs4())
+      w_->Call("KeyPress", [&](HostedControlHandler& h) { h.OnChar(cp); });
+    e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery q) const override {
+    if (q == Qt::ImCursorRectangle) return w_->caret;
+    if (q == Qt::ImEnabled) return true;
+    return QWidget::inputMethodQuery(q);
+  }
+  void focusInEvent(QFocusEvent*) override {
+    w_->focused = true;
+    w_->Call("GotFocus", [&](HostedControlHandler& h) { h.OnSetFocus(); });
+  }
+  void focusOutEvent(QFocusEvent*) override {
+    w_->focused = false;
+    w_->Call("LostFocus", [&](HostedControlHandler& h) { h.OnKillFocus(); });
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override { Drag(0, e); }
+  void dragMoveEvent(QDragMoveEvent* e) override { Drag(1, e); }
+  void dragLeaveEvent(QDragLeaveEvent*) override {
+    w_->Call("OLEDragLeave", [&](HostedControlHandler& h) { h.OnDragLeave(); });
+    w_->drag.reset();
+  }
+  void dropEvent(QDropEvent* e) override { Drag(3, e); }
+
+ private:
+  Window* w_;
+};
+
+HostedControl::Window::Window() {
+  setFrameStyle(QFrame::NoFrame);
+  viewport = new Viewport(this);
+  setFocusProxy(viewport);
+  for (int i = 0; i < 2; ++i) {
+    const auto kind = i == 1 ? ScrollBarKind::Vertical : ScrollBarKind::Horizontal;
+    bars[i] = new QScrollBar(i == 1 ? Qt::Vertical : Qt::Horizontal, this);
+    bars[i]->setFocusPolicy(Qt::NoFocus);
+    bars[i]->hide();
+    QObject::connect(bars[i], &QAbstractSlider::actionTriggered, this,
+                     [this, kind](int action) { OnBarAction(kind, action); });
+    QObject::connect(bars[i], &QAbstractSlider::sliderReleased, this, [this, kind] {
+      const int pos = trackPos[kind == ScrollBarKind::Vertical ? 1 : 0];
+      Call("Scroll",
+           [&](HostedControlHandler& h) { h.OnScroll(kind, kScrollThumbPosition, pos); });
+      ApplyBar(kind);
+    });
+  }
+  caretTimer.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2
+                                                             : 500);
+  QObject::connect(&caretTimer, &QTimer::timeout, this, [this] {
+    caretPhase = !caretPhase;
+    viewport->update(caret);
+  });
+}
+
+void HostedControl::Window::ApplyBar(ScrollBarKind k) {
+  QScrollBar* bar = Bar(k);
+  const ScrollRange& r = Range(k);
+  settingBars = true;
+  bar->setRange(r.min, std::max(r.min, r.max - r.page));
+  bar->setPageStep(std::max(r.page, 1));
+  bar->setSingleStep(std::max(r.page / 8, 1));
+  bar->setValue(r.pos);
+  bar->setSliderPosition(r.pos);
+  settingBars = false;
+}
+
+void HostedControl::Window::Layout() {
+  const QRect inside = contentsRect();
+  const int vw = ScrollBarWidth(), hh = ScrollBarHeight();
+  const bool showH = BarShown(0), showV = BarShown(1);
+  const int w = std::max(inside.width() - (showV ? vw : 0), 0);
+  const int h = std::max(inside.height() - (showH ? hh : 0), 0);
+  viewport->setGeometry(inside.left(), inside.top(), w, h);
+  bars[0]->setVisible(showH);
+  bars[1]->setVisible(showV);
+  if (showH) bars[0]->setGeometry(inside.left(), inside.top() + h, w, hh);
+  if (showV) bars[1]->setGeometry(inside.left() + w, inside.top(), vw, h);
+}
+
+void HostedControl::Window::OnBarAction(ScrollBarKind k, int action) {
+  if (settingBars) return;
+  int code = -1;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = kScrollLineDown; break;
+    case QAbstractSlider::SliderSingleStepSub: code = kScrollLineUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = kScrollPageDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = kScrollPageUp; break;
+    case QAbstractSlider::SliderToMinimum: code = kScrollTop; break;
+    case QAbstractSlider::SliderToMaximum: code = kScrollBottom; break;
+    case QAbstractSlider::SliderMove: code = kScrollThumbTrack; break;
+    default: return;
+  }
+  // Only the thumb requests carry a position; the others the current one.
+  int pos = Range(k).pos;
+  if (code == kScrollThumbTrack) pos = trackPos[k == ScrollBarKind::Vertical ? 1 : 0] =
+                                     Bar(k)->sliderPosition();
+  Call("Scroll", [&](HostedControlHandler& h) { h.OnScroll(k, code, pos); });
+  // The bar shows what the control decided, never its own step.
+  settingBars = true;
+  Bar(k)->setSliderPosition(Range(k).pos);
+  settingBars = false;
+}
+
+// ---- the control
+
+HostedControl::HostedControl(Form& form, std::string name, HostedControlHandler* handler,
+                             Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new Window, container)),
+      window_(static_cast<Window*>(Internals().widget.data())) {
+  window_->owner = this;
+  window_->handler = handler;
+}
+
+HostedControl::~HostedControl() {
+  if (Internals().widget) {
+    window_->Call("Destroy", [](HostedControlHandler& h) { h.OnDestroy(); });
+    window_->handler = nullptr;
+    window_->owner = nullptr;
+  }
+}
+
+void HostedControl::SetHandler(HostedControlHandler* handler) { window_->handler = handler; }
+
+// From the window's geometry, which is current also while the form is
+// hidden (the viewport follows when the window is shown).
+int HostedControl::ClientWidth() const {
+  return std::max(FullClientWidth() - (window_->BarShown(1) ? ScrollBarWidth() : 0), 0);
+}
+int HostedControl::ClientHeight() const {
+  return std::max(FullClientHeight() - (window_->BarShown(0) ? ScrollBarHeight() : 0), 0);
+}
+int HostedControl::FullClientWidth() const { return window_->contentsRect().width(); }
+int HostedControl::FullClientHeight() const { return window_->contentsRect().height(); }
+int HostedControl::ScrollBarWidth() {
+  return QApplication::style() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+}
+int HostedControl::ScrollBarHeight() { return ScrollBarWidth(); }
+int HostedControl::LogicalDpiX() const { return window_->viewport->logicalDpiX(); }
+int HostedControl::LogicalDpiY() const { return window_->viewport->logicalDpiY(); }
+int HostedControl::ColourDepth() const { return window_->viewport->depth(); }
+
+void HostedControl::Invalidate(const gdi::Rect* area, bool erase) {
+  auto* v = window_->viewport;
+  const QRect r = area ? ToQRect(*area).intersected(v->rect()) : v->rect();
+  if (r.isEmpty()) return;
+  v->dirty += r;
+  if (erase) v->erase += r;
+  v->update(r);
+}
+
+void HostedControl::UpdateWindow() {
+  auto* v = window_->viewport;
+  if (v->dirty.isEmpty() || !v->isVisible()) return;
+  v->repaint(v->dirty);
+}
+
+void HostedControl::SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw) {
+  const bool wasShown = window_->BarShown(bar == ScrollBarKind::Vertical ? 1 : 0);
+  window_->Range(bar) = range;
+  window_->ApplyBar(bar);
+  if (wasShown != window_->BarShown(bar == ScrollBarKind::Vertical ? 1 : 0)) window_->Layout();
+  if (redraw) window_->Bar(bar)->update();
+}
+
+ScrollRange HostedControl::GetScrollRange(ScrollBarKind bar) const { return window_->Range(bar); }
+
+void HostedControl::SetScrollPos(ScrollBarKind bar, int32_t pos, bool redraw) {
+  ScrollRange r = window_->Range(bar);
+  r.pos = pos;
+  SetScrollRange(bar, r, redraw);
+}
+
+void HostedControl::SetClientEdge(bool on) {
+  window_->clientEdge = on;
+  window_->setFrameStyle(on ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+  window_->setLineWidth(on ? 2 : 0);
+  window_->Layout();
+}
+bool HostedControl::HasClientEdge() const { return window_->clientEdge; }
+
+bool HostedControl::HasKeyboardFocus() const { return window_->focused; }
+void HostedControl::TakeFocus() { window_->viewport->setFocus(Qt::OtherFocusReason); }
+
+namespace {
+bool TakesTab(const Control* c) {
+  const QWidget* w = c->Internals().widget;
+  return w && w->isEnabled() && !w->isHidden() && (w->focusPolicy() & Qt::TabFocus);
+}
+}  // namespace
+
+bool HostedControl::FormHasOtherTabStop() const {
+  for (const Control* c : Parent().Controls())
+    if (c != this && TakesTab(c)) return true;
+  return false;
+}
+
+bool HostedControl::PassKeyToContainer(int keyCode, int shift) {
+  if (keyCode == 13) {
+    if (!Parent().Internals().DefaultButton()) return false;
+    PressDefaultOrCancel(Parent(), 13);
+    return true;
+  }
+  if (keyCode != 9) return false;
+  const auto& all = Parent().Controls();
+  const auto self = std::find(all.begin(), all.end(), this);
+  if (self == all.end()) return false;
+  const auto n = static_cast<std::ptrdiff_t>(all.size());
+  const std::ptrdiff_t at = self - all.begin();
+  const std::ptrdiff_t step = (shift & 1) ? -1 : 1;
+  for (std::ptrdiff_t i = 1; i < n; ++i) {
+    Control* c = all[static_cast<std::size_t>(((at + step * i) % n + n) % n)];
+    if (TakesTab(c)) {
+      c->Internals().widget->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void HostedControl::SetCapture() { window_->viewport->grabMouse(); }
+void HostedControl::ReleaseCapture() {
+  if (HasCapture()) window_->viewport->releaseMouse();
+}
+bool HostedControl::HasCapture() const { return QWidget::mouseGrabber() == window_->viewport; }
+
+void HostedControl::SetCursorShape(CursorShape shape) {
+  if (shape == CursorShape::Default) {
+    window_->viewport->unsetCursor();
+  } else {
+    window_->viewport->setCursor(QtShape(shape));
+  }
+}
+
+void HostedControl::SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot) {
+  if (image.IsEmpty()) {
+    window_->viewport->unsetCursor();
+    return;
+  }
+  window_->viewport->setCursor(
+      QCursor(QPixmap::fromImage(gdi::WrapBitmap(image).copy()), hotSpot.x, hotSpot.y));
+}
+
+gdi::Point HostedControl::CursorPos() const {
+  const QPoint p = window_->viewport->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
+gdi::Point HostedControl::ScreenToClient(gdi::Point screen) const {
+  const QPoint p = window_->viewport->mapFromGlobal(QPoint(screen.x, screen.y));
+  return {p.x(), p.y()};
+}
+
+void HostedControl::SetCursorPos(gdi::Point client) {
+  QCursor::setPos(window_->viewport->mapToGlobal(QPoint(client.x, client.y)));
+}
+
+void HostedControl::CreateCaret(int width, int height) {
+  window_->caret = QRect(window_->caret.topLeft(), QSize(std::max(width, 1), std::max(height, 1)));
+}
+void HostedControl::SetCaretPos(gdi::Point client) {
+  window_->viewport->update(window_->caret);
+  window_->caret.moveTo(client.x, client.y);
+  window_->viewport->update(window_->caret);
+}
+void HostedControl::ShowCaret(bool show) {
+  window_->caretShown = show;
+  window_->caretPhase = true;
+  if (show) {
+    window_->caretTimer.start();
+  } else {
+    window_->caretTimer.stop();
+  }
+  window_->viewport->update(window_->caret);
+}
+void HostedControl::DestroyCaret() {
+  ShowCaret(false);
+  window_->caret = QRect();
+}
+
+void HostedControl::AcceptDrops(bool accept) { window_->viewport->setAcceptDrops(accept); }
+
+bool HostedControl::ScrollLockOn() { return gScrollLock; }
+void HostedControl::SetScrollLock(bool on) { gScrollLock = on; }
+int HostedControl::WheelScrollLines() { return QApplication::wheelScrollLines(); }
+
+// ---- test drivers
+
+gdi::Bitmap HostedControl::Paint(const gdi::Rect* area) {
+  gdi::Bitmap out;
+  PaintInto(out, area);
+  return out;
+}
+
+void HostedControl::PaintInto(gdi::Bitmap& into, const gdi::Rect* area) {
+  window_->Layout();
+  auto* v = window_->viewport;
+  if (into.Width() != v->width() || into.Height() != v->height())
+    into = gdi::Bitmap(v->width(), v->height());
+  QImage image = gdi::WrapBitmap(into, v->logicalDpiX(), v->logicalDpiY());
+  const QRegion region = area ? QRegion(ToQRect(*area)) : QRegion(v->rect());
+  v->render(&image, QPoint(), region, QWidget::RenderFlags());
+}
+
+void HostedControl::SimulateMouse(MouseAction action, int x, int y, int shift) {
+  auto* v = window_->viewport;
+  Qt::MouseButtons& held = window_->simulatedButtons;
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  switch (action) {
+    case MouseAction::LeftDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case MouseAction::LeftUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case MouseAction::LeftDoubleClick: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case MouseAction::RightDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case MouseAction::RightUp: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case MouseAction::MiddleDown: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
+    case MouseAction::MiddleUp: type = QEvent::MouseButtonRelease; button = Qt::MiddleButton; break;
+    default: break;
+  }
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+  if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+  Qt::KeyboardModifiers mods;
+  if (shift & 1) mods |= Qt::ShiftModifier;
+  if (shift & 2) mods |= Qt::ControlModifier;
+  if (shift & 4) mods |= Qt::AltModifier;
+  const QPointF local(x, y);
+  QMouseEvent event(type, local, v->mapToGlobal(local), button, held, mods);
+  QApplication::sendEvent(v, &event);
+}
+
+void HostedControl::SimulateWheel(int delta, int x, int y, int shift) {
+  auto* v = window_->viewport;
+  Qt::KeyboardModifiers mods;
+  if (shift & 1) mods |= Qt::ShiftModifier;
+  if (shift & 2) mods |= Qt::ControlModifier;
+  const QPointF local(x, y);
+  QWheelEvent event(local, v->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(v, &event);
+}
+
+namespace {
+int QtKeyOf(int code) {
+  if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
+  if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
+  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
+  switch (code) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 27: return Qt::Key_Escape;
+    case 32: return Qt::Key_Space;
+    case 33: return Qt::Key_PageUp;
+    case 34: return Qt::Key_PageDown;
+    case 35: return Qt::Key_End;
+    case 36: return Qt::Key_Home;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 45: return Qt::Key_Insert;
+    case 46: return Qt::Key_Delete;
+    case kVkScrollLock: return Qt::Key_ScrollLock;
+    default: return Qt::Key_unknown;
+  }
+}
+}  // namespace
+
+void HostedControl::SimulateKey(int keyCode, int shift, bool down) {
+  Qt::KeyboardModifiers mods;
+  if (shift & 1) mods |= Qt::ShiftModifier;
+  if (shift & 2) mods |= Qt::ControlModifier;
+  if (shift & 4) mods |= Qt::AltModifier;
+  int key = QtKeyOf(keyCode);
+  if (key == Qt::Key_Tab && (shift & 1)) key = Qt::Key_Backtab;
+  QString text;
+  if (keyCode == 13) text = "\r";
+  if (keyCode == 8) text = "\b";
+  QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key, mods, text);
+  // As delivered while the control has the keyboard focus.
+  QApplication::sendEvent(window_->viewport, &event);
+}
+
+void HostedControl::SimulateText(const std::string& utf8) {
+  QInputMethodEvent event;
+  event.setCommitString(QString::fromStdString(utf8));
+  QApplication::sendEvent(window_->viewport, &event);
+}
+
+void HostedControl::SimulateScroll(ScrollBarKind bar, int code, int position) {
+  QScrollBar* b = window_->Bar(bar);
+  switch (code) {
+    case kScrollLineUp: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case kScrollLineDown: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case kScrollPageUp: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case kScrollPageDown: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case kScrollThumbTrack:
+      b->setSliderDown(true);
+      b->setSliderPosition(position);  // tracking: a thumb-track request
+      b->setSliderDown(false);         // release: the thumb-position request
+      break;
+    default: break;
+  }
+}
+
+int HostedControl::SimulateDrag(int kind, const DragData& data, int x, int y, int keyState,
+                                int effect) {
+  auto* v = static_cast<Window::Viewport*>(window_->viewport);
+  QMimeData mime;
+  if (data.hasText) mime.setText(QString::fromStdString(data.text));
+  QList<QUrl> urls;
+  for (const auto& f : data.files) urls << QUrl::fromLocalFile(QString::fromStdString(f));
+  if (!urls.isEmpty()) mime.setUrls(urls);
+  Qt::DropActions actions;
+  if (effect & 1) actions |= Qt::CopyAction;
+  if (effect & 2) actions |= Qt::MoveAction;
+  if (effect & 4) actions |= Qt::LinkAction;
+  Qt::MouseButtons buttons;
+  if (keyState & 1) buttons |= Qt::LeftButton;
+  if (keyState & 2) buttons |= Qt::RightButton;
+  if (keyState & 16) buttons |= Qt::MiddleButton;
+  Qt::KeyboardModifiers mods;
+  if (keyState & 4) mods |= Qt::ShiftModifier;
+  if (keyState & 8) mods |= Qt::ControlModifier;
+  if (keyState & 32) mods |= Qt::AltModifier;
+  const QPoint at(x, y);
+  if (kind == 2) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(v, &leave);
+    return 0;
+  }
+  if (kind == 0) {
+    QDragEnterEvent e(at, actions, &mime, buttons, mods);
+    QApplication::sendEvent(v, &e);
+    return e.isAccepted() ? EffectsOf(e.dropAction()) : 0;
+  }
+  if (kind == 1) {
+    QDragMoveEvent e(at, actions, &mime, buttons, mods);
+    QApplication::sendEvent(v, &e);
+    return e.isAccepted() ? EffectsOf(e.dropAction()) : 0;
+  }
+  QDropEvent e(QPointF(at), actions, &mime, buttons, mods);
+  QApplication::sendEvent(v, &e);
+  return e.isAccepted() ? EffectsOf(e.dropAction()) : 0;
+}
+
+void HostedControl::SimulateFocus(bool in) {
+  QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(window_->viewport, &event);
+}
 
 }  // namespace zt::forms

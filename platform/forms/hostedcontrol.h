@@ -2,25 +2,213 @@
 #ifndef PLATFORM_FORMS_HOSTEDCONTROL_H
 #define PLATFORM_FORMS_HOSTEDCONTROL_H
 
-// A control whose window-system widget is made by a component outside the
-// forms runtime (the rich-text box): the runtime parents, names, fonts and
-// watches the widget as it does any other control's (focus and key events,
-// Enter and Esc for the form's buttons) and deletes it with the control.
-// Derived classes are implemented in files that may use Qt.
+// The window of a control that draws and handles its input itself (the page
+// image control): a client area painted through a device context, two
+// scroll bars the control manages, an optional sunken edge, the mouse,
+// wheel, keys, input method text, focus, mouse capture, cursors, a caret
+// and drops.  Everything the window system reports goes to the handler,
+// on the UI thread, as the window messages of the original runtime would.
+//
+// Scroll bars follow the control's ranges: a bar shows while its page is
+// smaller than its range (max - min), and its position runs from min to
+// max - page.  The window never moves a bar itself; a click or drag on a
+// bar becomes OnScroll with the request code, and the handler sets the new
+// position.
+//
+// Tests drive the same handlers offscreen through the Simulate members and
+// read the painted client area with Paint.
+//
+// The form owns the window (made with Form::Add).  OnDestroy tells the
+// handler that the window is gone; the handler lets go of it there, or
+// detaches itself first with SetHandler(nullptr).
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/control.h"
-
-class QWidget;
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/devicecontext.h"
 
 namespace zt::forms {
 
+enum class MouseAction {
+  Move, LeftDown, LeftUp, LeftDoubleClick, RightDown, RightUp, MiddleDown, MiddleUp
+};
+
+// buttons held during the action (1 left, 2 right, 4 middle; a button
+// going down counts, one coming up no longer does); shift 1 Shift, 2 Ctrl,
+// 4 Alt.  Client pixels.
+struct MouseInput {
+  MouseAction action = MouseAction::Move;
+  int x = 0;
+  int y = 0;
+  int buttons = 0;
+  int shift = 0;
+};
+
+enum class ScrollBarKind { Horizontal, Vertical };
+
+// Request codes of OnScroll.
+inline constexpr int kScrollLineUp = 0;
+inline constexpr int kScrollLineDown = 1;
+inline constexpr int kScrollPageUp = 2;
+inline constexpr int kScrollPageDown = 3;
+inline constexpr int kScrollThumbPosition = 4;
+inline constexpr int kScrollThumbTrack = 5;
+inline constexpr int kScrollTop = 6;
+inline constexpr int kScrollBottom = 7;
+inline constexpr int kScrollEndScroll = 8;
+
+struct ScrollRange {
+  int32_t min = 0;
+  int32_t max = 0;
+  int32_t page = 0;
+  int32_t pos = 0;
+};
+
+enum class CursorShape {
+  Default, Arrow, Cross, IBeam, SizeAll, SizeNeSw, SizeNS, SizeNwSe, SizeWE, UpArrow, Wait,
+  No, ArrowWait, Help
+};
+
+// What a drag brings.  Key state as the drop protocol gives it: 1 left
+// button, 2 right, 16 middle, 4 Shift, 8 Ctrl, 32 Alt.  Effects: 0 none,
+// 1 copy, 2 move, 4 link, added.
+struct DragData {
+  bool hasText = false;
+  std::string text;
+  std::vector<std::string> files;
+};
+struct DragInput {
+  std::shared_ptr<const DragData> data;
+  int keyState = 0;
+  int x = 0;  // client pixels
+  int y = 0;
+  int effect = 0;  // the effects the source allows
+};
+
+class HostedControlHandler {
+ public:
+  virtual ~HostedControlHandler() = default;
+  // The window is going away: last call before the handler loses it.
+  virtual void OnDestroy() {}
+  // dc's clip box is the area to paint, in client pixels.
+  virtual void OnPaint(gdi::DeviceContext& dc) = 0;
+  virtual void OnSize(int clientWidth, int clientHeight) { (void)clientWidth, (void)clientHeight; }
+  virtual void OnMouse(const MouseInput& input) { (void)input; }
+  // delta in the usual steps of 120 per notch, positive away from the user.
+  virtual void OnWheel(int delta, const MouseInput& at) { (void)delta, (void)at; }
+  // Virtual-key codes (control.h); true when handled.
+  virtual bool OnKeyDown(int keyCode, int shift) { return (void)keyCode, (void)shift, false; }
+  virtual bool OnKeyUp(int keyCode, int shift) { return (void)keyCode, (void)shift, false; }
+  // A character typed or committed by the input method (a code point).
+  virtual bool OnChar(uint32_t codePoint) { return (void)codePoint, false; }
+  // Tab and Enter before the form's own keyboard handling; true when the
+  // control took the key.  Otherwise the form moves the focus (Tab) or
+  // presses its default button (Enter).
+  virtual bool OnTranslateAccelerator(int keyCode, int shift) {
+    return (void)keyCode, (void)shift, false;
+  }
+  virtual void OnSetFocus() {}
+  virtual void OnKillFocus() {}
+  virtual void OnScroll(ScrollBarKind bar, int code, int position) {
+    (void)bar, (void)code, (void)position;
+  }
+  // Drops: each answers the effect it takes (0 refuses).
+  virtual int OnDragEnter(const DragInput& input) { return (void)input, 0; }
+  virtual int OnDragOver(const DragInput& input) { return (void)input, 0; }
+  virtual void OnDragLeave() {}
+  virtual int OnDrop(const DragInput& input) { return (void)input, 0; }
+};
+
 class HostedControl : public Control {
- protected:
-  // widget: a new widget, owned from here on.
-  HostedControl(Form& form, std::string name, QWidget* widget, Control* container);
-  QWidget* HostedWidget() const;
+ public:
+  HostedControl(Form& form, std::string name, HostedControlHandler* handler,
+                Control* container = nullptr);
+  ~HostedControl() override;
+
+  void SetHandler(HostedControlHandler* handler);
+
+  // The area the control draws in, without the edge and the scroll bars;
+  // and the same with the scroll bars (what a bar's appearing takes from).
+  int ClientWidth() const;
+  int ClientHeight() const;
+  int FullClientWidth() const;
+  int FullClientHeight() const;
+  static int ScrollBarWidth();   // of the vertical bar
+  static int ScrollBarHeight();  // of the horizontal bar
+  int LogicalDpiX() const;
+  int LogicalDpiY() const;
+  int ColourDepth() const;
+
+  // Null: the whole client area.  erase fills the area with the window's
+  // background before OnPaint.
+  void Invalidate(const gdi::Rect* area = nullptr, bool erase = false);
+  // Paints what is invalid now.
+  void UpdateWindow();
+
+  void SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw = true);
+  ScrollRange GetScrollRange(ScrollBarKind bar) const;
+  void SetScrollPos(ScrollBarKind bar, int32_t pos, bool redraw = true);
+
+  void SetClientEdge(bool on);
+  bool HasClientEdge() const;
+
+  bool HasKeyboardFocus() const;
+  void TakeFocus();
+  // The container's handling of Tab (focus to the next or previous tab
+  // stop) and Enter (the default button); true when it took the key.
+  bool PassKeyToContainer(int keyCode, int shift);
+  // Another control of the form that Tab could reach.
+  bool FormHasOtherTabStop() const;
+
+  void SetCapture();
+  void ReleaseCapture();
+  bool HasCapture() const;
+
+  void SetCursorShape(CursorShape shape);
+  // An icon's pixels as the mouse cursor.
+  void SetCustomCursor(const gdi::Bitmap& image, gdi::Point hotSpot);
+  // The mouse pointer, in client pixels.
+  gdi::Point CursorPos() const;
+  gdi::Point ScreenToClient(gdi::Point screen) const;
+  void SetCursorPos(gdi::Point client);
+
+  void CreateCaret(int width, int height);
+  void SetCaretPos(gdi::Point client);
+  void ShowCaret(bool show);
+  void DestroyCaret();
+
+  void AcceptDrops(bool accept);
+
+  // The toggle state of Scroll Lock, kept from its key presses.
+  static bool ScrollLockOn();
+  static void SetScrollLock(bool on);
+  // Lines a wheel notch scrolls (never the page-at-a-time setting here).
+  static int WheelScrollLines();
+
+  // Test drivers: the window system's events, built and delivered to the
+  // window as it would deliver them.
+  gdi::Bitmap Paint(const gdi::Rect* area = nullptr);
+  // The same into a bitmap of the client's size (resized when it is not).
+  void PaintInto(gdi::Bitmap& into, const gdi::Rect* area = nullptr);
+  void SimulateMouse(MouseAction action, int x, int y, int shift = 0);
+  void SimulateWheel(int delta, int x = 0, int y = 0, int shift = 0);
+  void SimulateKey(int keyCode, int shift = 0, bool down = true);
+  void SimulateText(const std::string& utf8);
+  // A click on a part of a bar (the request codes above; thumb track moves
+  // the thumb to position).
+  void SimulateScroll(ScrollBarKind bar, int code, int position = 0);
+  // kind: 0 enter, 1 over, 2 leave, 3 drop; answers the effect taken.
+  int SimulateDrag(int kind, const DragData& data, int x, int y, int keyState, int effect = 1);
+  void SimulateFocus(bool in);
+
+  struct Window;
+
+ private:
+  Window* window_;
 };
 
 }  // namespace zt::forms

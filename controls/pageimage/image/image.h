@@ -111,6 +111,7 @@ class ImageRef {
   }
   CImage* get() const { return image_; }
   CImage* operator->() const { return image_; }
+  CImage& operator*() const { return *image_; }
   explicit operator bool() const { return image_ != nullptr; }
 
  private:

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace ZNDImage {
 
@@ -214,26 +215,64 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
   const uint8_t brush[3] = {static_cast<uint8_t>(target.brush),
                             static_cast<uint8_t>(target.brush >> 8),
                             static_cast<uint8_t>(target.brush >> 16)};
+  // For one brush byte the operation is a function of the source and
+  // destination bits alone: four masks per channel, one per pair.
+  uint8_t masks[3][4];
+  for (int c = 0; c < 3; ++c)
+    for (int sd = 0; sd < 4; ++sd) {
+      const uint8_t withBrush = ((rop >> (4 | sd)) & 1) ? 0xFF : 0x00;
+      const uint8_t without = ((rop >> sd) & 1) ? 0xFF : 0x00;
+      masks[c][sd] = static_cast<uint8_t>((brush[c] & withBrush) | (~brush[c] & without));
+    }
+  auto apply = [&](int c, uint8_t src, uint8_t dst) {
+    const uint8_t* m = masks[c];
+    return static_cast<uint8_t>((~src & ~dst & m[0]) | (~src & dst & m[1]) |
+                                (src & ~dst & m[2]) | (src & dst & m[3]));
+  };
+  // Operations that ignore the destination reduce to a table per channel.
+  const bool readsDestination = ((rop >> 1) & 0x55) != (rop & 0x55);
+  uint8_t table[3][256];
+  if (!readsDestination)
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 256; ++v) table[c][v] = apply(c, static_cast<uint8_t>(v), 0);
+  std::vector<uint8_t> bgrRow(static_cast<std::size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     const int srcY = kit_.bottomLeft ? kit_.height - 1 - (sy + y) : sy + y;
     const uint8_t* src = kit_.Row(srcY);
     uint8_t* dst = target.pixels + static_cast<std::size_t>(dy + y) * target.stride +
                    static_cast<std::size_t>(dx) * 4;
-    for (int x = 0; x < w; ++x, dst += 4) {
-      const int px = sx + x;
-      uint8_t bgr[3];
-      if (kit_.bitsPerPixel == 1) {
+    // The source row as blue, green, red.
+    uint8_t* bgr = bgrRow.data();
+    if (kit_.bitsPerPixel == 1) {
+      for (int x = 0; x < w; ++x) {
+        const int px = sx + x;
         const uint8_t v = (src[px / 8] & (0x80 >> (px % 8))) ? 255 : 0;
-        bgr[0] = bgr[1] = bgr[2] = v;
-      } else if (kit_.bitsPerPixel == 8) {
-        bgr[0] = bgr[1] = bgr[2] = src[px];
-      } else {
-        std::memcpy(bgr, src + 3 * static_cast<std::size_t>(px), 3);
+        bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = v;
       }
-      // brush is 0xRRGGBB; dst bytes are blue, green, red.
-      dst[0] = RasterOp(rop, brush[0], bgr[0], dst[0]);
-      dst[1] = RasterOp(rop, brush[1], bgr[1], dst[1]);
-      dst[2] = RasterOp(rop, brush[2], bgr[2], dst[2]);
+    } else if (kit_.bitsPerPixel == 8) {
+      const uint8_t* s = src + sx;
+      for (int x = 0; x < w; ++x) bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = s[x];
+    } else {
+      std::memcpy(bgr, src + 3 * static_cast<std::size_t>(sx), static_cast<std::size_t>(w) * 3);
+    }
+    if (rop == 0xCC) {
+      for (int x = 0; x < w; ++x, dst += 4, bgr += 3) {
+        dst[0] = bgr[0];
+        dst[1] = bgr[1];
+        dst[2] = bgr[2];
+      }
+    } else if (!readsDestination) {
+      for (int x = 0; x < w; ++x, dst += 4, bgr += 3) {
+        dst[0] = table[0][bgr[0]];
+        dst[1] = table[1][bgr[1]];
+        dst[2] = table[2][bgr[2]];
+      }
+    } else {
+      for (int x = 0; x < w; ++x, dst += 4, bgr += 3) {
+        dst[0] = apply(0, bgr[0], dst[0]);
+        dst[1] = apply(1, bgr[1], dst[1]);
+        dst[2] = apply(2, bgr[2], dst[2]);
+      }
     }
   }
 }

@@ -204,6 +204,41 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
       }
       continue;
     }
+    if (channels == 1 && method != ResampleMethod::Area) {
+      // Grey pages, the usual case: one pass per method, no per-pixel switch.
+      uint8_t* d = out + region.left;
+      const uint8_t* r0 = src.Row(y0);
+      if (method == ResampleMethod::Nearest) {
+        for (int i = 0; i < w; ++i) d[i] = r0[ax.first[static_cast<std::size_t>(i)]];
+      } else if (method == ResampleMethod::Linear) {
+        const int wy = ay.lerpWeight[sj];
+        const uint8_t* r1 = src.Row(y1 - y0 > 1 ? y0 + 1 : y0);
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          const int x0 = ax.first[si], wx = ax.lerpWeight[si];
+          const int xr = ax.last[si] - x0 > 1 ? x0 + 1 : x0;
+          const int top = r0[x0] * (256 - wx) + r0[xr] * wx;
+          const int bottom = r1[x0] * (256 - wx) + r1[xr] * wx;
+          d[i] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        }
+      } else {  // the 2 x 2 blur, or what of it lies inside the source
+        const bool twoRows = y1 - y0 > 1;
+        const uint8_t* r1 = src.Row(twoRows ? y0 + 1 : y0);
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          const int x0 = ax.first[si];
+          const bool twoCols = ax.last[si] - x0 > 1;
+          int sum = r0[x0], total = 1;
+          if (twoCols) sum += r0[x0 + 1], ++total;
+          if (twoRows) {
+            sum += r1[x0], ++total;
+            if (twoCols) sum += r1[x0 + 1], ++total;
+          }
+          d[i] = static_cast<uint8_t>((sum + total / 2) / total);
+        }
+      }
+      continue;
+    }
     for (int i = 0; i < w; ++i) {
       const auto si = static_cast<std::size_t>(i);
       uint8_t* d = out + static_cast<std::size_t>(region.left + i) * channels;

@@ -1,0 +1,205 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <functional>
+
+#include "controls/pageimage/tests/controlfixture.h"
+
+namespace Docuvant::testing {
+namespace {
+
+using zt::forms::ScrollBarKind;
+
+constexpr uint32_t kAqua = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
+
+// Every pixel of the shot against the colour the rule gives it.
+::testing::AssertionResult Matches(const gdi::Bitmap& shot,
+                                   const std::function<uint32_t(int, int)>& want) {
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x)
+      if (shot.Pixel(x, y) != want(x, y))
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << std::hex << shot.Pixel(x, y)
+               << ", want " << want(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+bool In(const gdi::Rect& r, int x, int y) { return r.Contains({x, y}); }
+
+// A 40 x 20 page with the black ink of one word at (12, 7)-(18, 13), the
+// word's box (10, 5)-(20, 15).
+class PageView : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ctl->SetPictureFromZNDImage(GrayPage(40, 20, {ink}).get());
+    OneToOne();
+    ctl->put_ImageQuality(0);
+  }
+  const gdi::Rect ink{12, 7, 18, 13};
+  const gdi::Rect page{0, 0, 40, 20};
+};
+
+TEST_F(PageView, PageShowsOneToOneOnItsBackColour) {
+  EXPECT_TRUE(Matches(Shot(), [&](int x, int y) { return In(ink, x, y) ? 0 : 0xFFFFFF; }));
+  ctl->put_BackColor(0x00FF00);  // the page's white and the rest of the window
+  EXPECT_TRUE(Matches(Shot(), [&](int x, int y) { return In(ink, x, y) ? 0 : 0x00FF00; }));
+}
+
+TEST_F(PageView, ZoomDoublesEveryPixel) {
+  ctl->put_Zoom(200);
+  const gdi::Rect ink2{24, 14, 36, 26};
+  EXPECT_TRUE(Matches(Shot(), [&](int x, int y) {
+    return x >= 80 || y >= 40 ? 0xFFFFFF : In(ink2, x, y) ? 0 : 0xFFFFFF;
+  }));
+  int32_t max = 0;
+  ctl->get_MaxXScroll(max);
+  EXPECT_EQ(max, 80);
+}
+
+TEST_F(PageView, ColourPairsGiveInverseVideoAndColouredText) {
+  struct Case {
+    uint32_t fore, back;
+  } cases[] = {{0xFFFFFF, 0x000000}, {kBlue, kYellow}};
+  for (const Case& c : cases) {
+    ctl->put_ForeColor(c.fore);
+    ctl->put_BackColor(c.back);
+    EXPECT_TRUE(Matches(Shot(), [&](int x, int y) {
+      return !In(page, x, y) ? c.back : In(ink, x, y) ? c.fore : c.back;
+    })) << std::hex << c.fore;
+  }
+}
+
+// One sentence over three lines on a blank page.
+class Sentences : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ctl->SetPictureFromZNDImage(GrayPage(40, 20).get());
+    OneToOne();
+    ctl->SetOCRRTF(TextLayer({{"a", {2, 1, 8, 5}},
+                              {"b", {10, 1, 16, 5}},
+                              {"c", {2, 7, 8, 11}},
+                              {"d", {10, 7, 16, 11}},
+                              {"e.", {2, 13, 8, 17}},
+                              {"Next.", {20, 13, 30, 17}}}));
+  }
+};
+
+TEST_F(Sentences, HighlightColoursTheSentenceLinesThenTheWord) {
+  ReadUntilHighlight(4);
+  const gdi::Rect lines[] = {{2, 1, 16, 5}, {2, 7, 16, 11}, {2, 13, 8, 17}};
+  const gdi::Rect word{10, 7, 16, 11};
+  EXPECT_TRUE(Matches(Shot(), [&](int x, int y) -> uint32_t {
+    if (x >= 40 || y >= 20) return 0xFFFFFF;
+    if (In(word, x, y)) return kAqua;
+    for (const auto& l : lines)
+      if (In(l, x, y)) return kYellow;
+    return 0xFFFFFF;
+  }));
+}
+
+TEST_F(Sentences, ReadingCursorIsABarBeforeItsWordWhileFocused) {
+  const gdi::Rect bar{7, 7, 10, 11};  // 3 pixels: the scale times the width over 30
+  auto cursorShot = [&](uint32_t colour) {
+    return Matches(Shot(), [&](int x, int y) -> uint32_t {
+      return In(bar, x, y) ? colour : 0xFFFFFF;
+    });
+  };
+  ASSERT_EQ(ctl->put_CursorPos(4), S_OK);
+  EXPECT_TRUE(cursorShot(0xFFFFFF)) << "no focus, no cursor";
+  Win().SimulateFocus(true);
+  EXPECT_TRUE(cursorShot(0)) << "black inverts the page";
+  loop.AdvanceTime(500);
+  EXPECT_TRUE(cursorShot(0xFFFFFF)) << "the blink's off phase";
+  ctl->put_CursorStyle(0);
+  EXPECT_TRUE(cursorShot(0)) << "steady";
+  ctl->put_CursorColor("red");
+  EXPECT_TRUE(cursorShot(kRed));
+  ctl->put_CursorStyle(2);
+  EXPECT_TRUE(Matches(Shot(), [&](int x, int y) -> uint32_t {
+    return In({10, 7, 16, 11}, x, y) ? kRed : 0xFFFFFF;
+  })) << "block cursor";
+  Win().SimulateFocus(false);
+  EXPECT_TRUE(cursorShot(0xFFFFFF));
+}
+
+// Scroll requests on a page four times the window: the bars' ranges are
+// the zoomed page, the steps an eighth and seven eighths of the window.
+class Scrolling : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    ctl->SetPictureFromZNDImage(GrayPage(40, 20).get());
+    OneToOne();
+    ctl->put_Zoom(400);
+    events->Take();
+  }
+  int32_t H() {
+    int32_t p = 0;
+    ctl->get_HorizontalScrollPos(p);
+    return p;
+  }
+};
+
+TEST_F(Scrolling, RequestsMoveAndClampThePosition) {
+  const auto range = Win().GetScrollRange(ScrollBarKind::Horizontal);
+  ASSERT_EQ(range.max, 160);
+  const int32_t page = range.page, end = 160 - page;
+  struct Step {
+    int code;
+    int pos;
+    int32_t want;
+  } steps[] = {
+      {zt::forms::kScrollLineDown, 0, page / 8},
+      {zt::forms::kScrollPageDown, 0, page / 8 + page * 7 / 8},
+      {zt::forms::kScrollPageDown, 0, end},
+      {zt::forms::kScrollLineDown, 0, end},
+      {zt::forms::kScrollLineUp, 0, end - page / 8},
+      {zt::forms::kScrollThumbTrack, 3, 3},
+      {zt::forms::kScrollPageUp, 0, 0},
+      {zt::forms::kScrollThumbPosition, 1000, end},
+      {99, 0, end},
+  };
+  for (const Step& s : steps) {
+    Win().SimulateScroll(ScrollBarKind::Horizontal, s.code, s.pos);
+    if (s.code == zt::forms::kScrollThumbPosition || s.code == 99)
+      ctl->put_HorizontalScrollPos(s.code == 99 ? H() : s.pos);
+    EXPECT_EQ(H(), s.want) << "request " << s.code;
+  }
+  EXPECT_EQ(events->lines.back(), "OriginChanged 0," + std::to_string(end));
+}
+
+TEST_F(Scrolling, PositionsCountOnlyTheLow16BitsAndFitPagesStayPut) {
+  ctl->put_Zoom(30000);
+  ctl->put_VerticalScrollPos(70000);  // 70000 - 65536
+  int32_t v = 0;
+  ctl->get_VerticalScrollPos(v);
+  EXPECT_EQ(v, 4464);
+  ctl->put_Zoom(100);  // the page fits: positions fall to 0
+  ctl->get_VerticalScrollPos(v);
+  EXPECT_EQ(v, 0);
+  events->Take();
+  Win().SimulateWheel(-120);
+  EXPECT_EQ(events->Take(), std::vector<std::string>(
+                                static_cast<std::size_t>(zt::forms::HostedControl::WheelScrollLines()),
+                                "OriginChanged 0,0"));
+}
+
+TEST_F(Scrolling, ZoomAndResolutionsThatCannotShowThePageDrawOnlyTheBackground) {
+  for (int16_t zoom : {int16_t{0}, int16_t{-50}}) {
+    ctl->put_Zoom(zoom);
+    const gdi::Bitmap shot = Shot();
+    EXPECT_TRUE(Matches(shot, [](int, int) { return 0xFFFFFFu; }));
+    Win().SimulateMouse(zt::forms::MouseAction::LeftDown, 5, 5);
+    Win().SimulateMouse(zt::forms::MouseAction::LeftUp, 5, 5);
+  }
+  ctl->put_Zoom(100);
+  ctl->put_PictureOriginalDPI(0);
+  ctl->put_OCRDPI(0);
+  EXPECT_TRUE(Matches(Shot(), [](int, int) { return 0xFFFFFFu; }));
+  int32_t hit = -1;
+  EXPECT_EQ(ctl->HitType(5, 5, hit), S_OK);
+  EXPECT_EQ(hit, 0);
+}
+
+}  // namespace
+}  // namespace Docuvant::testing

@@ -1,0 +1,103 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/gdi/devicecontext.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/graphics.h"
+
+namespace zt::gdi {
+namespace {
+
+class DeviceContexts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureGraphics(); }
+  static int Count(const Bitmap& b, Colour c) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) n += b.Pixel(x, y) == c;
+    return n;
+  }
+};
+
+TEST_F(DeviceContexts, MemoryContextKeepsToItsClip) {
+  Bitmap b(10, 10);
+  MemoryDC dc(b, 96, 96);
+  dc.SetClipRect({2, 2, 5, 5});
+  EXPECT_EQ(dc.ClipBox(), (Rect{2, 2, 5, 5}));
+  dc.FillRect({0, 0, 10, 10}, kBlack);
+  EXPECT_EQ(Count(b, kBlack), 9);
+  Bitmap red(10, 10);
+  red.Fill(Rgb(255, 0, 0));
+  dc.Blit({0, 0}, red, red.Bounds(), kSrcCopy, 0);
+  EXPECT_EQ(Count(b, Rgb(255, 0, 0)), 9);
+  dc.ClearClip();
+  dc.InvertRect({0, 0, 1, 1});
+  EXPECT_EQ(b.Pixel(0, 0), kBlack);
+  dc.SetClipRect({20, 20, 30, 30});
+  EXPECT_TRUE(dc.ClipBox().IsEmpty());
+}
+
+TEST_F(DeviceContexts, OutlinesRunInsideTheirRectangle) {
+  Bitmap b(12, 12);
+  MemoryDC dc(b);
+  dc.DrawRectangle({2, 2, 8, 8}, Pen{kBlack, 1}, Brush{kWhite, true});
+  EXPECT_EQ(b.Pixel(2, 2), kBlack);
+  EXPECT_EQ(b.Pixel(7, 7), kBlack);
+  EXPECT_EQ(b.Pixel(8, 8), kWhite);
+  EXPECT_EQ(b.Pixel(4, 4), kWhite);
+  EXPECT_EQ(Count(b, kBlack), 20);
+  dc.DrawEllipse({0, 0, 12, 12}, Pen{kBlack, 1, Pen::Style::None}, Brush{Rgb(0, 0, 255)});
+  EXPECT_EQ(b.Pixel(6, 6), Rgb(0, 0, 255));
+}
+
+TEST_F(DeviceContexts, TextIsDrawnAndMeasuredAtTheContextsResolution) {
+  Bitmap b(200, 60);
+  MemoryDC dc(b, 96, 96);
+  Font f;
+  f.pointSize = 12;
+  dc.DrawText({0, 0, 200, 60}, "Hello", f, kBlack, kTextLeft);
+  EXPECT_GT(200 * 60 - Count(b, kWhite), 20);
+  const TextMetrics small = MeasureFont(f, 96), large = MeasureFont(f, 300);
+  EXPECT_GT(small.height, 10);
+  EXPECT_GT(large.height, 2 * small.height);
+  EXPECT_GT(dc.TextExtent("Hello", f).width, dc.TextExtent("Hi", f).width);
+}
+
+TEST_F(DeviceContexts, PaintedAndMemoryContextsAgreeOnCopies) {
+  Bitmap source(4, 2);
+  source.SetPixel(1, 1, Rgb(9, 8, 7));
+  Bitmap viaLoops(8, 4), viaPainter(8, 4);
+  MemoryDC loops(viaLoops);
+  PaintedBitmapDC painter(viaPainter);
+  for (DeviceContext* dc : {static_cast<DeviceContext*>(&loops), static_cast<DeviceContext*>(&painter)}) {
+    dc->FillRect({0, 0, 8, 1}, Rgb(1, 2, 3));
+    dc->Blit({1, 1}, source, source.Bounds(), kSrcCopy, 0);
+    dc->StretchBlit({4, 0, 8, 4}, source, {0, 0, 2, 2});
+  }
+  EXPECT_EQ(viaLoops, viaPainter);
+}
+
+TEST_F(DeviceContexts, RecordingPlaysBackAsDrawn) {
+  Bitmap direct(20, 20), played(20, 20), picture(4, 4);
+  picture.Fill(Rgb(0, 128, 0));
+  auto draw = [&](DeviceContext& dc) {
+    dc.FillRect({0, 0, 10, 10}, Rgb(255, 255, 0));
+    dc.SetClipRect({5, 5, 20, 20});
+    dc.Blit({3, 3}, picture, picture.Bounds(), kSrcAnd, 0);
+    dc.ClearClip();
+    dc.DrawLine({0, 15}, {19, 15}, Pen{kBlack, 1});
+  };
+  MemoryDC directDc(direct);
+  draw(directDc);
+  RecordingDC recording(96, 96, 32, {0, 0, 20, 20});
+  draw(recording);
+  picture.Fill(kBlack);  // the recording holds its own copy
+  MemoryDC playedDc(played);
+  playedDc.SetClipRect({0, 0, 18, 18});
+  recording.Replay(playedDc);
+  EXPECT_EQ(playedDc.ClipRect(), (Rect{0, 0, 18, 18}));  // the target's clip comes back
+  EXPECT_EQ(direct, played);
+}
+
+}  // namespace
+}  // namespace zt::gdi

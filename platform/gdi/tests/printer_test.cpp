@@ -1,0 +1,83 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/gdi/printer.h"
+
+#include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/roots.h"
+#include "platform/gdi/graphics.h"
+
+namespace zt::gdi {
+namespace {
+
+class Printing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureGraphics(); }
+  std::string Dir() {
+    const std::string d = zt::roots::TempDir() + "/printing";
+    std::filesystem::create_directories(d);
+    return d;
+  }
+};
+
+TEST_F(Printing, PdfPrinterShowsWhatWasDrawn) {
+  const std::string path = Dir() + "/page.pdf";
+  std::string error;
+  auto dc = PrinterDC::OpenPdf(path, PaperSetup{2.0, 1.0, 100}, &error);
+  ASSERT_TRUE(dc) << error;
+  EXPECT_EQ(dc->LogPixelsX(), 100);
+  EXPECT_EQ(dc->Bounds(), (Rect{0, 0, 200, 100}));
+  Bitmap square(50, 50);
+  square.Fill(kBlack);
+  dc->Blit({20, 20}, square, square.Bounds(), kSrcCopy, 0);
+  EXPECT_FALSE(std::filesystem::exists(path));  // written whole, at the end
+  ASSERT_TRUE(dc->EndDoc(&error)) << error;
+
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->pages(), 1);
+  std::unique_ptr<poppler::page> page(doc->create_page(0));
+  poppler::page_renderer renderer;
+  const poppler::image image = renderer.render_page(page.get(), 100, 100);
+  ASSERT_EQ(image.width(), 200);
+  auto grey = [&](int x, int y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(image.const_data()) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(image.bytes_per_row());
+    return row[x * 4 + 1];  // ARGB32: the green byte
+  };
+  EXPECT_LT(grey(45, 45), 40);
+  EXPECT_GT(grey(100, 45), 215);
+  EXPECT_GT(grey(10, 10), 215);
+}
+
+TEST_F(Printing, PdfThatCannotBeWrittenFailsCleanly) {
+  std::string error;
+  auto dc = PrinterDC::OpenPdf(Dir() + "/no-such-folder/page.pdf", PaperSetup{}, &error);
+  ASSERT_TRUE(dc);
+  dc->FillRect({0, 0, 10, 10}, kBlack);
+  EXPECT_FALSE(dc->EndDoc(&error));
+  EXPECT_NE(error.find("Cannot write"), std::string::npos);
+  EXPECT_FALSE(PrinterDC::OpenPdf(Dir() + "/x.pdf", PaperSetup{0, 11, 300}, &error));
+}
+
+TEST_F(Printing, QueuesByNameAndTheirDrivers) {
+  EXPECT_FALSE(FindPrinter("no such queue"));
+  std::string error;
+  EXPECT_FALSE(PrinterDC::Open("no such queue", "t", &error));
+  EXPECT_NE(error.find("no such queue"), std::string::npos);
+  struct {
+    const char* makeAndModel;
+    bool postScript;
+  } cases[] = {{"Generic PostScript Printer", true}, {"HP LaserJet pscript5", true},
+               {"HP LaserJet 4 Foomatic/ljet4", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsPostScriptDriver(c.makeAndModel), c.postScript);
+}
+
+}  // namespace
+}  // namespace zt::gdi
