@@ -149,6 +149,20 @@ TEST_F(Input, TabGoesToTheNextAnnotationThenToTheForm) {
   ctl->put_CursorPos(2);
   Win().SimulateKey(kTab);
   EXPECT_EQ(factory->made[0]->focused, 1);
+  // From the annotation: on to the next word, or back to the one before.
+  struct Step {
+    int shift;
+    int32_t word;
+  } fromAnnotation[] = {{0, 5}, {1, 4}};
+  for (const Step& step : fromAnnotation) {
+    ctl->AnnotationGotFocus(*factory->made[0]);
+    Win().SimulateKey(kTab, step.shift);
+    EXPECT_EQ(Cursor(), step.word) << "shift " << step.shift;
+    EXPECT_GE(factory->made[0]->killFocus, 1);
+  }
+  ctl->put_CursorPos(5);
+  Win().SimulateKey(kTab, 1);  // back from word 5: the annotation before it
+  EXPECT_EQ(factory->made[0]->focused, 2);
   // From the last word nothing is after: the focus stays without another tab stop.
   ctl->put_CursorPos(7);
   Win().SimulateKey(kTab);
