@@ -21,6 +21,7 @@
 
 #include "outside/richtext/textdocument_p.h"
 #include "platform/core/files.h"
+#include "platform/forms/keycodes.h"
 
 namespace ATX45Lib {
 namespace {
@@ -37,56 +38,7 @@ int ButtonOf(Qt::MouseButtons b) {
          (b & Qt::MiddleButton ? 4 : 0);
 }
 
-// The Windows key code of a key, for the key-up event; 0 for none.
-int KeyCodeOf(int key) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-  }
-}
 
-int QtKeyOf(int code) {
-  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return code;
-  if (code >= 112 && code <= 123) return Qt::Key_F1 + (code - 112);
-  switch (code) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    default: return 0;
-  }
-}
 
 Qt::CursorShape ShapeOf(int16_t code) {
   switch (code) {
@@ -332,7 +284,7 @@ bool ATX45::View::KeyPressed(QKeyEvent* e) {
 
 bool ATX45::View::KeyReleased(QKeyEvent* e) {
   if (!box->KeyUp || e->isAutoRepeat()) return false;
-  int code = KeyCodeOf(e->key());
+  int code = zt::forms::VirtualKeyOf(e->key());
   if (code == 0) return false;
   Fire([&] { box->KeyUp(code, ShiftOf(e->modifiers())); }, "KeyUp");
   return code == 0;
@@ -536,7 +488,7 @@ void ATX45::CaretPosition(int32_t& x, int32_t& y, int32_t& height) const {
 }
 
 void ATX45::SendKey(int keyCode, int shift) {
-  const int key = QtKeyOf(keyCode);
+  const int key = zt::forms::QtKeyOfVirtualKey(keyCode);
   if (key == 0) return;
   Qt::KeyboardModifiers m;
   if (shift & 1) m |= Qt::ShiftModifier;

@@ -216,8 +216,26 @@ int VirtualKeyOf(int key) {
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return kVkNumLock;
+    case Qt::Key_ScrollLock: return kVkScrollLock;
     default: return 0;
   }
+}
+
+int QtKeyOfVirtualKey(int code) {
+  if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
+  if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
+  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
+  static const int keys[] = {
+      Qt::Key_Backspace, Qt::Key_Tab,     Qt::Key_Return, Qt::Key_Shift,   Qt::Key_Control,
+      Qt::Key_Alt,       Qt::Key_Pause,   Qt::Key_Escape, Qt::Key_Space,   Qt::Key_PageUp,
+      Qt::Key_PageDown,  Qt::Key_End,     Qt::Key_Home,   Qt::Key_Left,    Qt::Key_Up,
+      Qt::Key_Right,     Qt::Key_Down,    Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_NumLock,
+      Qt::Key_ScrollLock};
+  for (int key : keys) {
+    if (VirtualKeyOf(key) == code) return key;
+  }
+  return 0;
 }
 
 int ShiftFlagsOf(int modifiers) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/buttons.h"
+#include "platform/forms/keycodes.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 
@@ -86,9 +87,7 @@ class FormWindow : public QDialog {
   bool event(QEvent* event) override;
 };
 
-// Windows virtual-key code and shift flags (1 Shift, 2 Ctrl, 4 Alt) of a
-// key event; 0 when the key has none.
-int VirtualKeyOf(int qtKey);
+// Shift flags (1 Shift, 2 Ctrl, 4 Alt) of a key event.
 int ShiftFlagsOf(int qtModifiers);
 
 // Enter presses the form's default button, Esc (27) its cancel button.

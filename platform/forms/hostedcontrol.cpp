@@ -31,8 +31,6 @@ namespace {
 
 std::atomic<bool> gScrollLock{false};
 
-constexpr int kVkScrollLock = 145;
-constexpr int kVkNumLock = 144;
 
 QRect ToQRect(const gdi::Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -41,11 +39,6 @@ int ButtonsOf(Qt::MouseButtons b) {
          ((b & Qt::MiddleButton) ? 4 : 0);
 }
 
-int KeyCodeOf(int qtKey) {
-  if (qtKey == Qt::Key_ScrollLock) return kVkScrollLock;
-  if (qtKey == Qt::Key_NumLock) return kVkNumLock;
-  return VirtualKeyOf(qtKey);
-}
 
 // Key state of the drop protocol.
 int DropKeyState(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
@@ -227,7 +220,7 @@ class HostedControl::Window::Viewport final : public QWidget {
   bool event(QEvent* e) override {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
-      const int code = KeyCodeOf(k->key());
+      const int code = VirtualKeyOf(k->key());
       if (code == 9 || code == 13) {
         const int shift = ShiftFlagsOf(static_cast<int>(k->modifiers()));
         bool taken = false;
@@ -242,7 +235,7 @@ class HostedControl::Window::Viewport final : public QWidget {
     return QWidget::event(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
-    const int code = KeyCodeOf(e->key());
+    const int code = VirtualKeyOf(e->key());
     if (code == kVkScrollLock && !e->isAutoRepeat()) gScrollLock = !gScrollLock;
     const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
     bool handled = false;
@@ -263,7 +256,7 @@ class HostedControl::Window::Viewport final : public QWidget {
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (e->isAutoRepeat()) return;
-    const int code = KeyCodeOf(e->key());
+    const int code = VirtualKeyOf(e->key());
     bool handled = false;
     const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
     if (code != 0)
@@ -614,28 +607,8 @@ void HostedControl::SimulateWheel(int delta, int x, int y, int shift) {
 
 namespace {
 int QtKeyOf(int code) {
-  if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
-  if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
-  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
-  switch (code) {
-    case 8: return Qt::Key_Backspace;
-    case 9: return Qt::Key_Tab;
-    case 13: return Qt::Key_Return;
-    case 27: return Qt::Key_Escape;
-    case 32: return Qt::Key_Space;
-    case 33: return Qt::Key_PageUp;
-    case 34: return Qt::Key_PageDown;
-    case 35: return Qt::Key_End;
-    case 36: return Qt::Key_Home;
-    case 37: return Qt::Key_Left;
-    case 38: return Qt::Key_Up;
-    case 39: return Qt::Key_Right;
-    case 40: return Qt::Key_Down;
-    case 45: return Qt::Key_Insert;
-    case 46: return Qt::Key_Delete;
-    case kVkScrollLock: return Qt::Key_ScrollLock;
-    default: return Qt::Key_unknown;
-  }
+  const int key = QtKeyOfVirtualKey(code);
+  return key != 0 ? key : Qt::Key_unknown;
 }
 }  // namespace
 

@@ -95,19 +95,6 @@ QIcon LoadIcon(const std::string& themeName, const std::string& fallbackFile) {
   return QIcon();
 }
 
-int QtKeyOfVirtualKey(int code) {
-  if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
-  if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
-  if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
-  static const int keys[] = {Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return, Qt::Key_Pause,
-                             Qt::Key_Escape,    Qt::Key_Space,  Qt::Key_PageUp, Qt::Key_PageDown,
-                             Qt::Key_End,       Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,
-                             Qt::Key_Right,     Qt::Key_Down,   Qt::Key_Insert, Qt::Key_Delete};
-  for (int key : keys) {
-    if (VirtualKeyOf(key) == code) return key;
-  }
-  return 0;
-}
 
 // --- hosts -------------------------------------------------------------------
 

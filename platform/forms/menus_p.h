@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/keycodes.h"
 #include "platform/forms/menuinput.h"
 #include "platform/forms/menus.h"
 #include "platform/forms/toolbar.h"
@@ -109,8 +110,6 @@ MenuAction::Impl* EntryOf(QAction* action);
 // The theme icon, else the file's picture, else none.
 QIcon LoadIcon(const std::string& themeName, const std::string& fallbackFile);
 
-// The window-system key of a Windows virtual-key code (0 when none).
-int QtKeyOfVirtualKey(int keyCode);
 
 }  // namespace zt::forms
 

@@ -1,0 +1,23 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_KEYCODES_H
+#define PLATFORM_FORMS_KEYCODES_H
+
+// The program speaks of keys by their Windows virtual-key codes (letters and
+// digits as their ASCII capitals, F1 112, Enter 13...).  These convert
+// between them and the window system's key numbers, for every part that
+// meets raw key events (the forms runtime, the controls that make their own
+// widgets).
+
+namespace zt::forms {
+
+constexpr int kVkNumLock = 144;
+constexpr int kVkScrollLock = 145;
+
+// The virtual-key code of a Qt key number; 0 when the key has none.
+int VirtualKeyOf(int qtKey);
+// The Qt key number of a virtual-key code; 0 when there is none.
+int QtKeyOfVirtualKey(int keyCode);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_KEYCODES_H
