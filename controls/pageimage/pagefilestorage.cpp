@@ -147,7 +147,8 @@ HRESULT CDocuvantCtrl::WriteToVistrelPageAsync(Vistrel::CVistrelPage* page) {
             if (write->annotations) flags->annotations = true;
           }
           write->image.reset();
-          guard->Set();
+          // The end is posted before the guard opens, so whoever waited on the
+          // guard finds the end already queued on the loop.
           loop->Post(
               [weak] {
                 if (auto c = weak.lock()) {
@@ -156,6 +157,7 @@ HRESULT CDocuvantCtrl::WriteToVistrelPageAsync(Vistrel::CVistrelPage* page) {
                 }
               },
               "CDocuvantCtrl::OnWriteDone");
+          guard->Set();
         }));
   });
 }
