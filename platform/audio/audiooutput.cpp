@@ -40,6 +40,10 @@ class SilentOutput final : public AudioOutput {
     clock_.join();
   }
   void Write(const int16_t* samples, std::size_t frames) override {
+    {
+      std::lock_guard lock(mutex_);
+      startedAt_ = time_.NowMs();
+    }
     queue_.Push(samples, frames);
     wake_.notify_all();
   }
@@ -54,6 +58,7 @@ class SilentOutput final : public AudioOutput {
     {
       std::lock_guard lock(mutex_);
       paused_ = false;
+      startedAt_ = time_.NowMs();
     }
     wake_.notify_all();
   }
@@ -74,13 +79,16 @@ class SilentOutput final : public AudioOutput {
         time_.WaitFor(lock, wake_, kNoLimit, [this] {
           return quit_ || (!paused_ && queue_.Written() != queue_.Played());
         });
-        last = time_.NowMs();
+        // Playing starts when the frames came (or the pause ended), not when
+        // this thread got to run: a late wake-up owes the time in between.
+        last = startedAt_;
         owed = 0;
         continue;
       }
       // A tick of the sound card; a write or a pause also ends it.
-      const int64_t tickStart = time_.NowMs();
-      time_.WaitFor(lock, wake_, 4, [&] { return quit_ || paused_ || time_.NowMs() - tickStart >= 4; });
+      // Counted from the last reckoning, so time that passed before this
+      // wait (a late wake-up, a hand-moved clock) ends the tick at once.
+      time_.WaitFor(lock, wake_, 4, [&] { return quit_ || paused_ || time_.NowMs() - last >= 4; });
       const int64_t now = time_.NowMs();
       owed += static_cast<double>(now - last) * SampleRate() / 1000.0;
       last = now;
@@ -95,6 +103,7 @@ class SilentOutput final : public AudioOutput {
   std::condition_variable wake_;
   bool quit_ = false;
   bool paused_ = false;
+  int64_t startedAt_ = 0;  // the last write or resume
   Clock& time_;
   std::thread clock_;
 };
