@@ -163,6 +163,9 @@ class ModeHost {
   virtual void PostHelpCompanionLocks(int32_t bits) { (void)bits; }
   virtual void PostHelpCompanionSettings() {}
   virtual void EnableToolbarToggles(bool) {}
+  // Spell-as-you-type on (or off) in every open document, and in the
+  // user's preferences.
+  virtual void SetSpellAsYouType(bool) {}
   // The scan-end timer of the hidden host form.
   virtual void StartScanEndTimer(int32_t intervalMs) { (void)intervalMs; }
   virtual void StopScanEndTimer() {}

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/core/registrysettings.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/frmlockfeatures.h"
 #include "app/modes/frmtesttakingpassword.h"
+#include "app/modes/tests/modesfixture.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/testroots.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/notices.h"
@@ -109,6 +115,142 @@ TEST_F(PasswordDialogTest, EmptyPasswordCanBeCreated) {
   });
   EXPECT_TRUE(app::PasswordDialogAccepted);
   EXPECT_EQ(app::PasswordDialogText, "");
+}
+
+}  // namespace
+
+namespace {
+
+using modes_test::ModesTest;
+
+class LockFeaturesTest : public ModesTest {
+ protected:
+  LockFeaturesTest() {
+    zt::registry::RegistryControl::Reset();
+    app::SetLockHashCost(10);
+    app::LockFeaturesLastCategory = 1;
+  }
+  ~LockFeaturesTest() override { zt::registry::RegistryControl::Reset(); }
+  std::string Stored(const std::string& name) {
+    return varModule::GetRegistrySetting(varModule::SettingsKey("TestTaking"), name, "", true);
+  }
+  // Shows the window modally; then each action answers the next modal
+  // window (the password window it opens).
+  void Run(std::vector<std::function<void(Form&)>> actions) {
+    frmLockFeatures w;
+    for (auto& a : actions) script.OnModal(a);
+    w.Show(true);
+  }
+  zt::testing::ScopedRoots roots;
+  zt::forms::DialogScript script;
+  zt::testing::RecordedNotices notices;
+};
+
+TEST_F(LockFeaturesTest, ApplyChangesTheSettingsAndTheCommandsAtOnce) {
+  facts.doc = 1;
+  StateModule::SetStateForDocument(1, false);
+  ASSERT_TRUE(On("mnuGetDefinition"));
+  Run({[&](Form& f) {
+    auto& w = static_cast<frmLockFeatures&>(f);
+    EXPECT_EQ(w.Caption(), "Lock Features: Reading");
+    EXPECT_FALSE(w.cmdOptionsApply.Enabled());
+    w.ShowTab(6);
+    EXPECT_EQ(w.Caption(), "Lock Features: Reference");
+    EXPECT_TRUE(w.panes[5]->Visible());
+    EXPECT_FALSE(w.panes[0]->Visible());
+    user::Choose(w.Combo("comboDictionaryEnabled"), 0);
+    EXPECT_TRUE(w.cmdOptionsApply.Enabled());
+    EXPECT_TRUE(app::FeatureLocks.DictionaryEnabled);  // nothing before Apply
+    user::Press(w.cmdOptionsApply);
+    EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
+    EXPECT_FALSE(w.cmdOptionsApply.Enabled());
+    user::Press(w.cmdOptionsCancel);
+  }});
+  EXPECT_EQ(Stored("DictionaryEnabled"), "False");
+  EXPECT_FALSE(On("mnuGetDefinition"));
+  EXPECT_FALSE(On("mnuSelectDict"));
+  EXPECT_FALSE(ButtonOn(10));
+  EXPECT_TRUE(On("mnuGetSynonyms"));
+  EXPECT_EQ(app::LockFeaturesLastCategory, 6);
+  // Allowed again, the commands come back.
+  Run({[&](Form& f) {
+    auto& w = static_cast<frmLockFeatures&>(f);
+    EXPECT_EQ(w.Caption(), "Lock Features: Reference");  // the last category shown
+    user::Choose(w.Combo("comboDictionaryEnabled"), 1);
+    user::Press(w.cmdOptionsOK);
+  }});
+  EXPECT_EQ(Stored("DictionaryEnabled"), "True");
+  EXPECT_TRUE(On("mnuGetDefinition"));
+}
+
+TEST_F(LockFeaturesTest, WithProtectionAWrongPasswordPutsTheChoiceBack) {
+  ASSERT_TRUE(varModule::StoreLockPassword("Teacher"));
+  app::FeatureLocks.PasswordInUse = true;
+  Run({[&](Form& f) {
+         auto& w = static_cast<frmLockFeatures&>(f);
+         EXPECT_EQ(w.chkTestTakingPassword.Value(), 1);
+         user::Choose(w.Combo("comboReadingEnabled"), 0);
+         EXPECT_EQ(w.Combo("comboReadingEnabled").ListIndex(), 1);  // put back
+         EXPECT_FALSE(w.cmdOptionsApply.Enabled());
+         user::Choose(w.Combo("comboReadingEnabled"), 0);  // again, with the password
+         EXPECT_EQ(w.Combo("comboReadingEnabled").ListIndex(), 0);
+         user::Press(w.cmdOptionsOK);
+       },
+       [](Form& f) {
+         auto& p = static_cast<frmTestTakingPassword&>(f);
+         EXPECT_EQ(p.Caption(), "Enter Password");
+         user::Type(p.txtPassword, "wrong");
+         user::Press(p.cmdOK);
+       },
+       [](Form& f) {
+         auto& p = static_cast<frmTestTakingPassword&>(f);
+         user::Type(p.txtPassword, "TEACHER");  // letter case is ignored
+         user::Press(p.cmdOK);
+       }});
+  EXPECT_EQ(notices.texts, (std::vector<std::string>{"Invalid password entered!"}));
+  EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
+  EXPECT_EQ(Stored("ReadingEnabled"), "False");
+  EXPECT_TRUE(app::PasswordDialogText.empty());
+}
+
+TEST_F(LockFeaturesTest, TurningProtectionOnStoresTheNewPassword) {
+  Run({[&](Form& f) {
+         auto& w = static_cast<frmLockFeatures&>(f);
+         user::Press(w.chkTestTakingPassword);
+         EXPECT_EQ(w.chkTestTakingPassword.Value(), 1);
+         user::Press(w.cmdOptionsOK);
+       },
+       [](Form& f) {
+         auto& p = static_cast<frmTestTakingPassword&>(f);
+         EXPECT_EQ(p.Caption(), "Create Password");
+         user::Type(p.txtPassword, "Exam");
+         user::PressKey(p, 13);
+         user::Type(p.txtConfirm, "Exam");
+         user::PressKey(p, 13);
+       }});
+  EXPECT_TRUE(app::FeatureLocks.PasswordInUse);
+  EXPECT_EQ(Stored("PasswordInUse"), "True");
+  EXPECT_TRUE(varModule::VerifyLockPassword("exam"));
+  EXPECT_EQ(Stored("PasswordHash"), app::FeatureLocks.LockPasswordHash);
+}
+
+TEST_F(LockFeaturesTest, DocumentLocksCloseTheWindowToChanges) {
+  fileModule::ApplyDocLockFeatures("1" + std::string("\xC2\xB0") + "1");
+  Run({[&](Form& f) {
+    auto& w = static_cast<frmLockFeatures&>(f);
+    w.Activate();
+    EXPECT_FALSE(w.Combo("comboReadingEnabled").Enabled());
+    EXPECT_FALSE(w.chkTestTakingPassword.Enabled());
+    EXPECT_FALSE(w.cmdOptionsOK.Enabled());
+    w.ShowTab(7);
+    EXPECT_FALSE(w.Combo("comboEncryption").Enabled());
+    EXPECT_TRUE(w.cmdOptionsCancel.Enabled());
+    user::Press(w.cmdOptionsCancel);
+  }});
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_EQ(notices.texts[1],
+            "Feature Locks were loaded from a document.  You cannot change any \"Lock Features\" "
+            "settings.");
 }
 
 }  // namespace
