@@ -166,6 +166,12 @@ void Unpack(std::string_view text, bool persist, bool keepLocks, bool fromDocume
 
 }  // namespace
 
+void ResetLockState() {
+  FeatureLocks = {};
+  LockFeaturesFromDocument = false;
+  DocumentLocks().clear();
+}
+
 bool* LockFlagOfField(FeatureLockFlags& flags, int field) {
   const FieldName* f = Field(field);
   return f ? &(flags.*(f->member)) : nullptr;

@@ -45,6 +45,10 @@ extern FeatureLockFlags FeatureLocks;
 // Set once a document's locks were applied in this run; never cleared.
 extern bool LockFeaturesFromDocument;
 
+// Back to the state of a program that has just started: default flags, no
+// password, no document locks (a new run; tests).
+void ResetLockState();
+
 // The settings group of the locks.
 inline constexpr std::string_view kTestTakingGroup = "TestTaking";
 // The document tag key of a document's packed locks.

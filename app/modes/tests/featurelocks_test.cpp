@@ -49,14 +49,14 @@ class FeatureLocksTest : public ::testing::Test {
   void SetUp() override {
     RegistryControl::Reset();
     app::SetLockHashCost(10);
-    app::FeatureLocks = {};
+    app::ResetLockState();
     app::SetModeHost(&host);
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
     app::SetModeHost(nullptr);
-    app::FeatureLocks = {};
+    app::ResetLockState();
     RegistryControl::Reset();
   }
   std::optional<std::string> Stored(const std::string& name) {

@@ -127,7 +127,7 @@ class ModesTest : public ::testing::Test {
     app::SetFrameControls(&controls);
     app::SetAppBar(&appBar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    app::FeatureLocks = {};
+    app::ResetLockState();
     // Everything the sets show is checked, as the catalogue ships it.
     for (const char* id : {"mnuShowAnnotationsNotes", "mnuShowAnnotationsSounds",
                            "mnuShowAnnotationsHighlighting"}) {
@@ -146,7 +146,7 @@ class ModesTest : public ::testing::Test {
     app::SetAppBar(nullptr);
     app::CommandEchoSuppressed = false;
     app::MainWindowClosing = false;
-    app::FeatureLocks = {};
+    app::ResetLockState();
   }
   bool On(const char* id) { return bar.Tools(id)->Enabled(); }
   bool Shown(const char* id) { return bar.Tools(id)->Visible(); }
