@@ -253,6 +253,8 @@ namespace varModule {
 
 namespace {
 constexpr const char* kLoadName = "varModule::LoadLockSettingsFromMachine()";
+// A stored hash that matches nothing.
+constexpr const char* kNoPassword = "none";
 
 bool ReadFlag(std::string_view name, bool fallback, bool& ok) {
   const std::string text = GetRegistrySetting(app::Key(), name, fallback);
@@ -284,6 +286,9 @@ void LoadLockSettingsFromMachine() {
           zt::secrets::Forget(clear);
         }
       }
+      // Protection on with no password stored is a damaged setting: no
+      // entry may pass for the password (an empty one has a hash too).
+      if (locks.LockPasswordHash.empty()) locks.LockPasswordHash = kNoPassword;
     });
   }
   for (std::string_view name :

@@ -189,6 +189,11 @@ TEST_F(FeatureLocksTest, LoadingFromTheMachine) {
   app::FeatureLocks = {};
   varModule::LoadLockSettingsFromMachine();
   EXPECT_TRUE(varModule::VerifyLockPassword("OLDCLEAR"));
+  // Protection on but no password stored: nothing passes, not even "".
+  Store("PasswordHash", "");
+  varModule::LoadLockSettingsFromMachine();
+  EXPECT_FALSE(varModule::VerifyLockPassword(""));
+  EXPECT_FALSE(varModule::VerifyLockPassword("oldclear"));
 }
 
 TEST_F(FeatureLocksTest, DocumentLocksOnlyAdd) {
