@@ -225,4 +225,11 @@ TEST_F(ModesTest, ModeWord) {
   EXPECT_EQ(StateModule::AppModeFlags(), 0);
 }
 
+TEST_F(ModesTest, SendToNeedsAMailProgram) {
+  StateModule::InitSendTo("/bin/sh");  // there: the command stays
+  EXPECT_TRUE(Shown("mnuSendTo"));
+  StateModule::InitSendTo("no-such-mail-program-here");
+  EXPECT_FALSE(Shown("mnuSendTo"));
+}
+
 }  // namespace
