@@ -7,6 +7,7 @@ bool CommandEchoSuppressed = false;
 int16_t MenuOpenDepth = 0;
 bool StartupInProgress = false;
 bool ReadTheWebSessionEnded = false;
+bool MainWindowClosing = false;
 
 namespace {
 zt::commandbar::Tavrix* gActiveTB = nullptr;

@@ -27,6 +27,9 @@ extern bool StartupInProgress;
 // Set when the app bar's exit ends a Read the Web session; the exit
 // command clears it.
 extern bool ReadTheWebSessionEnded;
+// From the moment the main window is asked to close; the document command
+// sets change nothing meanwhile.
+extern bool MainWindowClosing;
 
 // The main frame's command bar (its ActiveTB); not owned, null until the
 // frame has loaded it.

@@ -1,12 +1,28 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/modes/statemodule.h"
 
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statefacts.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
 
 namespace StateModule {
 namespace {
+
+uint16_t gModeFlags = 0;
+bool gDocumentActive = false;
+int gSuspendHolds = 0;
+int gResumeHolds = 0;
+// The edit-underlying-text mode holds the suspension for its whole length,
+// tied to the window it edits.
+std::optional<ScopedStateUpdatesSuspended> gEditOcrHold;
+int16_t gEditOcrDoc = 0;
 
 zt::commandbar::Tool& Lookup(const std::string& id) {
   zt::commandbar::Tavrix* bar = app::ActiveTB();
@@ -14,7 +30,7 @@ zt::commandbar::Tool& Lookup(const std::string& id) {
   return *bar->Tools(id);
 }
 
-// The echo flag is up for exactly as long as the write runs.
+// The echo flag is up for exactly as long as a check write runs.
 class EchoSuppressed {
  public:
   EchoSuppressed() { app::CommandEchoSuppressed = true; }
@@ -23,12 +39,383 @@ class EchoSuppressed {
   EchoSuppressed& operator=(const EchoSuppressed&) = delete;
 };
 
+// Commands that need recognised words.  Saving is not among them: a page
+// without a text layer must never keep its document from being saved.
+const std::unordered_map<std::string_view, int>& NoTextRefused() {
+  static const std::unordered_map<std::string_view, int> ids = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (std::string_view id :
+         {"mnuEditDeletePage", "mnuReadBack", "mnuReadStartReading", "mnuReadForward",
+          "mnuSelectAll", "mnuSearch", "mnuSearchObject", "mnuEditReplaceWord",
+          "mnuRMBEditReplaceWord", "mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup",
+          "mnuRMBWPTrain", "mnuReplace", "mnuViewFitToTextWidth", "mnuViewFitToTextHeight",
+          "mnuRotateRight", "mnuRotateLeft", "mnuRotate180", "mnuGetDefinition",
+          "mnuGetWordPicture", "mnuGetSynonyms", "mnuGetSyllables", "mnuReadPausePopup",
+          "mnuGetDefinitionPopUp", "mnuGetSynonymsPopup", "mnuReRecognize",
+          "mnuHighlightRemove", "mnuHighlightCyan", "mnuHighlightGreen", "mnuHighlightMagenta",
+          "mnuHighlightYellow", "mnuHighlightColorX", "mnuHighlightColorY",
+          "mnuHighlightCircleBlue", "mnuHighlightCircleRed", "mnuBookmarks", "mnuSpellWords",
+          "mnuSpellWordsPopup", "mnuSpellCheck", "mnuSpellCheckPopup", "mnuRankedSpelling",
+          "mnuZoneEditor", "mnuZoneEditorPopup", "mnuHFEditor", "mnuHFEditorPopup"}) {
+      m.emplace(id, 0);
+    }
+    return m;
+  }();
+  return ids;
+}
+
+bool NoTextRefusedButton(int16_t n) {
+  switch (n) {
+    case 6: case 7: case 8: case 10: case 12: case 11: case 39: case 15: case 18:
+    case 17: case 19: case 16: case 26: case 13: case 29: case 37:
+      return true;
+    default:
+      return false;
+  }
+}
+
+using app::FeatureLockFlags;
+// The lock gates of commands: what must be true for the command to be
+// enabled.  Ids are matched exactly.
+enum class Gate : uint8_t { kFlag, kNoScannerDialog };
+struct GateRow {
+  Gate gate;
+  bool FeatureLockFlags::*flag;
+};
+
+const std::unordered_map<std::string_view, GateRow>& CommandGates() {
+  static const std::unordered_map<std::string_view, GateRow> gates = [] {
+    std::unordered_map<std::string_view, GateRow> m;
+    auto add = [&m](std::initializer_list<std::string_view> ids, bool FeatureLockFlags::*flag) {
+      for (std::string_view id : ids) m.emplace(id, GateRow{Gate::kFlag, flag});
+    };
+    add({"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"},
+        &FeatureLockFlags::DictionaryEnabled);
+    add({"mnuGetSynonyms", "mnuGetSynonymsPopup"}, &FeatureLockFlags::SynonymsEnabled);
+    add({"mnuLexiqua", "mnuOnlMagSearch", "mnuReadTheWeb"}, &FeatureLockFlags::OnlineEnabled);
+    add({"mnuSpellCheck", "mnuRankedSpelling"}, &FeatureLockFlags::SpellCheckEnabled);
+    add({"mnuWordPrediction"}, &FeatureLockFlags::WordPredictionEnabled);
+    add({"mnuZoneEditor", "mnuZoneEditorPopup"}, &FeatureLockFlags::ZoneEditorEnabled);
+    add({"mnuHFEditor", "mnuHFEditorPopup"}, &FeatureLockFlags::HFEditorEnabled);
+    add({"mnuSelectDict"}, &FeatureLockFlags::DictionaryEnabled);
+    add({"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
+         "mnuRMBEditReplaceWord"},
+        &FeatureLockFlags::UnderlyingTextEditingEnabled);
+    add({"mnuButtonSet", "mnuCustomizeToolbars", "mnuCustomizeRMB"},
+        &FeatureLockFlags::CustomizableToolbarsEnabled);
+    add({"mnuVocabularyLists"}, &FeatureLockFlags::VocabularyListsEnabled);
+    add({"mnuUsageLogOptions"}, &FeatureLockFlags::UsageLogAccess);
+    add({"mnuOpenFromLibrary"}, &FeatureLockFlags::OpenFromLibraryEnabled);
+    add({"mnuSaveToLibrary"}, &FeatureLockFlags::SaveToLibraryEnabled);
+    add({"mnuConfigureLibrary"}, &FeatureLockFlags::ConfigureLibraryEnabled);
+    m.emplace("mnuBatchMode", GateRow{Gate::kNoScannerDialog, nullptr});
+    return m;
+  }();
+  return gates;
+}
+
+bool CommandAllowed(const std::string& id) {
+  const auto& gates = CommandGates();
+  auto it = gates.find(id);
+  if (it != gates.end()) {
+    if (it->second.gate == Gate::kNoScannerDialog) return !app::Facts().ScannerOwnDialogInUse();
+    return app::FeatureLocks.*(it->second.flag);
+  }
+  std::string_view v = id;
+  if (v.starts_with("mnuToolbarPopup")) return app::FeatureLocks.CustomizableToolbarsEnabled;
+  if (v.starts_with("mnuUseADF")) return !app::Facts().ScannerOwnDialogInUse();
+  return true;
+}
+
+constexpr std::string_view kButtonKeys[47] = {
+    "tlbNewTextFile",     "tlbOpen",           "tlbSave",
+    "tlbPrint",           "tlbScanNew",        "tlbReadBack",
+    "tlbReadStartReading", "tlbReadForward",   "tlbAudibleReading",
+    "tlbGetDefinition",   "tlbGetSynonyms",    "tlbGetSyllables",
+    "tlbSpellWords",      "tlbHelpTopics",     "tlbHighlightRemove",
+    "tlbHighlightYellow", "tlbHighlightGreen", "tlbHighlightCyan",
+    "tlbHighlightMagenta", "tlbNote",          "tlbStickyNote",
+    "tlbTransNote",       "tlbRemoveNote",     "tlbAddSound",
+    "tlbDeleteNote",      "tlbBookmarks",      "tlbPageThumbnail",
+    "tlbThumbnailView",   "tlbSpellCheck",     "tlbWordPrediction",
+    "tlbOptions",         "tlbMagnify",        "tlbReadTheWeb",
+    "tlbFillInTheBlanks", "tlbNoteOptions",    "tlbEditUnderlyingText",
+    "tlbZoneEditor",      "tlbBackColor",      "tlbGetWordPicture",
+    "tlbTeacherNote",     "tlbHighlightPeach", "tlbHighlightGray",
+    "tlbCircleRed",       "tlbCircleBlue",     "tlbExtractText",
+    "tlbExtractAnns",     "tlbHeaderFooter"};
+constexpr std::string_view kAlternateKeys[6] = {
+    "tlbScanCancelScanning", "tlbScanNewColor",  "tlbScanCancelScanningColor",
+    "tlbPauseReading",       "tlbSilentReading", "tlbEditTeacherNote"};
+
+template <typename F>
+void ForEachButton(int16_t number, bool fontStyle, size_t toolbars, F&& f) {
+  const std::string_view key = ToolbarButtonKey(number, fontStyle);
+  app::FrameToolbars* bars = app::Toolbars();
+  if (key.empty() || !bars) return;
+  for (size_t i = 0; i < toolbars; ++i) {
+    try {
+      if (app::FrameButton* b = bars->Button(kFrameToolbars[i], key)) f(*b);
+    } catch (...) {
+      // A toolbar whose lookup fails is skipped; the others still follow.
+    }
+  }
+}
+
 }  // namespace
+
+ScopedStateUpdatesSuspended::ScopedStateUpdatesSuspended() { ++gSuspendHolds; }
+ScopedStateUpdatesSuspended::~ScopedStateUpdatesSuspended() { --gSuspendHolds; }
+ScopedStateUpdatesResumed::ScopedStateUpdatesResumed() { ++gResumeHolds; }
+ScopedStateUpdatesResumed::~ScopedStateUpdatesResumed() { --gResumeHolds; }
+
+bool StateUpdatesSuspended() { return gSuspendHolds > 0 && gResumeHolds == 0; }
+
+void DocumentWindowClosed(int16_t doc) {
+  if (gEditOcrHold && gEditOcrDoc == doc) {
+    gEditOcrHold.reset();
+    gEditOcrDoc = 0;
+  }
+}
+
+uint16_t AppModeFlags() { return gModeFlags; }
+bool DocumentActive() { return gDocumentActive; }
+
+void SetModeFlag(uint16_t mask, bool on) {
+  if (on) {
+    gModeFlags |= mask;
+  } else {
+    gModeFlags &= static_cast<uint16_t>(~mask);
+  }
+}
+
+void SetImageDocumentBits() {
+  SetModeFlag(kImageDocument, true);
+  SetModeFlag(kTextDocument, false);
+  gDocumentActive = true;
+}
+void SetTextDocumentBits() {
+  SetModeFlag(kTextDocument, true);
+  SetModeFlag(kImageDocument, false);
+  gDocumentActive = true;
+}
+void ClearDocumentBits() {
+  SetModeFlag(kImageDocument | kTextDocument, false);
+  gDocumentActive = false;
+}
+void SetDocumentActiveFlag(bool active) { gDocumentActive = active; }
+
+int16_t GetDocumentState() {
+  if (gModeFlags & kImageDocument) return 1;
+  if (gModeFlags & kTextDocument) return 2;
+  return 0;
+}
+bool IsScanningState() { return gModeFlags & kScanning; }
+bool IsReadingState() { return gModeFlags & kReading; }
+bool IsNoTextState() { return gModeFlags & kNoText; }
+bool IsZoneEditorState() { return gModeFlags & kZoneEditor; }
+bool IsHFEditorState() { return gModeFlags & kHFEditor; }
+
+void SetDocumentState(int16_t doc, int16_t kind, bool force) {
+  if (!force && StateUpdatesSuspended()) return;
+  switch (kind) {
+    case 0:
+      ClearDocumentBits();
+      SetStateNoFile();
+      break;
+    case 1:
+      SetImageDocumentBits();
+      SetStateImageFile(doc);
+      break;
+    case 2:
+      SetTextDocumentBits();
+      SetStateTextFile(doc);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetReadingState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  if (on == IsReadingState()) return;
+  SetModeFlag(kReading, on);
+  if (on) {
+    SetStateReading();
+  } else {
+    SetStateNotReading();
+  }
+}
+
+void SetScanningState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  if (app::Facts().TwoPageScanPending()) on = true;
+  app::Host().StopScanEndTimer();
+  if (on == IsScanningState()) return;
+  SetModeFlag(kScanning, on);
+  if (on) {
+    SetStateScanning();
+  } else {
+    RefreshState();
+  }
+  EnableReadTheWeb(!on);
+}
+
+void EnableScanTimer() { app::Host().StartScanEndTimer(2000); }
+
+void ScanEndTimerFired() {
+  app::Host().StopScanEndTimer();
+  SetScanningState(false);
+}
+
+void EnableReadTheWeb(bool enable) {
+  EnableTool("mnuReadTheWeb", enable);
+  EnableToolbarButton(33, enable);
+}
+
+void SetZoneEditorState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  SetModeFlag(kZoneEditor, on);
+  if (on) {
+    SetStateZoneEditor();
+  } else {
+    SetStateNoEditor();
+  }
+}
+
+void SetHFEditorState(bool on) {
+  if (StateUpdatesSuspended()) return;
+  SetModeFlag(kHFEditor, on);
+  if (on) {
+    SetStateHFEditor();
+  } else {
+    SetStateNoEditor();
+  }
+}
+
+void SetNoTextState() {
+  if (IsNoTextState() || StateUpdatesSuspended()) return;
+  SetModeFlag(kNoText, true);
+  SetStateNoText(true);
+}
+
+void ClearNoTextState() {
+  if (!IsNoTextState() || StateUpdatesSuspended()) return;
+  SetModeFlag(kNoText, false);
+  SetStateNoText(false);
+}
+
+void RefreshState() {
+  if (StateUpdatesSuspended()) return;
+  const int16_t doc = app::Facts().ActiveDocTag();
+  if (gModeFlags & kImageDocument) {
+    SetStateImageFile(doc);
+  } else if (gModeFlags & kTextDocument) {
+    SetStateTextFile(doc);
+  } else {
+    SetStateNoFile();
+  }
+  if (gModeFlags & kScanning) SetStateScanning();
+  if (gModeFlags & kReading) SetStateReading();
+  if (gModeFlags & kEditable) {
+    SetStateEditable(doc);
+  } else {
+    SetStateReadOnly(doc);
+  }
+  // The no-text set goes last, over the sets above.
+  if (gModeFlags & kNoText) {
+    SetModeFlag(kNoText, false);
+    SetNoTextState();
+  }
+}
+
+void ResetState() {
+  gModeFlags = 0;
+  RefreshState();
+  for (const char* id :
+       {"mnuSpecificLexical", "mnuLexiqua", "mnuOnlMagSearch", "mnuSelectDict",
+        "mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
+        "mnuToolbarPopupApplySet", "mnuCustomizeRMB", "mnuVocabularyLists",
+        "mnuUsageLogOptions"}) {
+    EnableTool(id, true);
+  }
+  EnableTool("mnuLexiquaHistory", false);
+  EnableTool("mnuLookupInEncarta", app::Facts().EncartaInstalled());
+  EnableTool("mnuChangeUser", app::Facts().ChangeUserAllowed());
+  EnableReadTheWeb(true);
+}
+
+void SetStateForDocument(int16_t doc, bool force) {
+  if (StateUpdatesSuspended()) return;
+  zt::Guard("SetStateForDocument", [] { app::Actions().TweakBackColorButton(); });
+  if (doc < 1) {
+    SetDocumentState(doc, 0, force);
+    return;
+  }
+  app::StateFacts& facts = app::Facts();
+  bool thumb = false;
+  zt::Guard("SetStateForDocument", [&] { thumb = facts.ThumbView(doc); });
+  if (thumb) {
+    SetDocumentState(doc, 0, force);
+    for (const char* id : {"mnuEnableEditing", "mnuScanNew", "mnuScanNewColor", "mnuBatchMode",
+                           "mnuUseColor", "mnuUseADF", "mnuUseADFSingle", "mnuUseADFDouble"}) {
+      EnableTool(id, false);
+    }
+    EnableToolbarButton(5, false);
+    EnableToolbarButton(1002, false);
+    UpdateNoteTools(doc);
+    return;
+  }
+  bool text = false;
+  zt::Guard("SetStateForDocument", [&] { text = facts.IsDisplayingText(doc); });
+  SetDocumentState(doc, text ? 2 : 1, force);
+  EnableEditingCommand(doc);
+}
+
+void EnableEditingCommand(int16_t) {
+  if (StateUpdatesSuspended()) return;
+  EnableTool("mnuEnableEditing", true);
+}
+
+void ChangeGUIEditUnderlyingTextMode(bool on) {
+  zt::Guard("ChangeGUIEditUnderlyingTextMode", [on] {
+    SetModeFlag(kEditUnderlyingText, on);
+    SetEditUnderlyingTextState(on);
+  });
+}
+
+void SetEditUnderlyingTextState(bool on) {
+  const int16_t doc = app::Facts().ActiveDocTag();
+  auto step = [](auto&& body) { zt::Guard("SetEditUnderlyingTextState", body); };
+  if (on) {
+    app::sets::Run("EditUnderlyingTextOn", doc);
+    // Also when a step above failed: the mode holds the command state.
+    if (!gEditOcrHold) gEditOcrHold.emplace();
+    gEditOcrDoc = doc;
+    return;
+  }
+  step([] { app::Actions().ClearStatusText(); });
+  gEditOcrHold.reset();
+  gEditOcrDoc = 0;
+  step([doc] { SetStateForDocument(doc, false); });
+  step([] { EnableReadTheWeb(true); });
+  step([] { EnableTool("mnuSpecificLexical", true); });
+  step([doc] {
+    const bool copy = GUIModule::DocCopyAllowed(doc);
+    EnableTool("mnuMailRecipText", copy);
+    EnableTool("mnuMailRecipAttach", copy);
+  });
+}
+
+// --- The primitives --------------------------------------------------------
 
 // The report's text is built only when there is a failure: these run
 // thousands of times while the command sets are applied.
 void EnableTool(const std::string& id, bool enabled) {
+  if (StateUpdatesSuspended()) return;
   try {
+    if (enabled && (gModeFlags & kNoText) && NoTextRefused().contains(id)) enabled = false;
+    if (enabled && !CommandAllowed(id)) enabled = false;
     Lookup(id).SetEnabled(enabled);
   } catch (...) {
     zt::ReportCurrentException("EnableTool: " + id);
@@ -50,6 +437,89 @@ void CheckTool(const std::string& id, bool checked) {
   } catch (...) {
     zt::ReportCurrentException("CheckTool: " + id);
   }
+}
+
+std::string_view ToolbarButtonKey(int16_t number, bool fontStyle) {
+  if (number >= 1 && number <= 47) return kButtonKeys[number - 1];
+  if (number >= 1001 && number <= 1006) return kAlternateKeys[number - 1001];
+  if (fontStyle) {
+    if (number == 101) return "tlbBold";
+    if (number == 102) return "tlbItalic";
+    if (number == 103) return "tlbUnderline";
+  }
+  return {};
+}
+
+void EnableToolbarButton(int16_t number, bool enabled) {
+  if (StateUpdatesSuspended()) return;
+  if (number == 33 && !app::FeatureLocks.OnlineEnabled) enabled = false;
+  if (enabled && (gModeFlags & kNoText) && NoTextRefusedButton(number)) enabled = false;
+  ForEachButton(number, true, 10, [enabled](app::FrameButton& b) { EnableButtonObject(b, enabled); });
+}
+
+void ShowToolbarButton(int16_t number, bool visible) {
+  ForEachButton(number, false, 8, [visible](app::FrameButton& b) { ShowButtonObject(b, visible); });
+}
+
+void CheckToolbarButton(int16_t number, bool pressed) {
+  ForEachButton(number, true, 10, [pressed](app::FrameButton& b) { CheckButtonObject(b, pressed); });
+}
+
+void EnableButtonObject(app::FrameButton& button, bool enabled) {
+  const app::FeatureLockFlags& f = app::FeatureLocks;
+  try {
+    if (enabled) {
+      const std::string& key = button.Key();
+      if ((key == "tlbGetDefinition" && !f.DictionaryEnabled) ||
+          (key == "tlbGetSynonyms" && !f.SynonymsEnabled) ||
+          (key == "tlbSpellCheck" && !f.SpellCheckEnabled) ||
+          (key == "tlbWordPrediction" && !f.WordPredictionEnabled) ||
+          (key == "tlbEditUnderlyingText" && !f.UnderlyingTextEditingEnabled) ||
+          (key == "tlbZoneEditor" && !f.ZoneEditorEnabled)) {
+        enabled = false;
+      }
+    }
+    button.SetEnabled(enabled);
+  } catch (...) {
+    // A button that cannot be set is skipped, as every toolbar step is.
+  }
+  app::CommandEchoSuppressed = false;
+}
+
+void ShowButtonObject(app::FrameButton& button, bool visible) {
+  try {
+    button.SetVisible(visible);
+  } catch (...) {
+    // Skipped, as every toolbar step is.
+  }
+  app::CommandEchoSuppressed = false;
+}
+
+void CheckButtonObject(app::FrameButton& button, bool pressed) {
+  try {
+    EchoSuppressed echo;
+    button.SetValue(pressed ? 1 : 0);
+  } catch (...) {
+    // Skipped, as every toolbar step is.
+  }
+}
+
+// --- Tests of the sets -----------------------------------------------------
+
+bool ReadingAllowed() { return app::FeatureLocks.ReadingEnabled; }
+
+bool CanScan() {
+  return zt::GuardValue("CanScan", false, [] {
+    app::StateFacts& f = app::Facts();
+    if (!f.ScannerInitialized()) return true;
+    return !f.ScannerInitFailed() && !f.TwoPageScanPending();
+  });
+}
+
+bool ScannerSetupAllowed() { return !app::Facts().TwoPageScanPending(); }
+
+bool ImageOperationInProgress(int16_t doc) {
+  return app::Facts().ImageControlVisible(doc) && app::Facts().RubberBandState() > 1;
 }
 
 }  // namespace StateModule

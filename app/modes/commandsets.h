@@ -1,0 +1,150 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_MODES_COMMANDSETS_H
+#define APP_MODES_COMMANDSETS_H
+
+// The command sets: for each state of the program, the ordered steps that
+// enable, show or check commands, frame toolbar buttons and frame controls,
+// or call another procedure, each under a condition over the facts of the
+// state.  The sets are data (one row a step, see commandsettables.cpp); a
+// small interpreter runs them through the primitives of statemodule.h, so
+// every enable still meets the no-text and feature-lock refusals.
+//
+// Conditions are written with the labels of the facts and "not", "and",
+// "or" and parentheses; "On" and "Off" are the constants.  "Arg" is the
+// boolean a procedure was called with.  A row's target is a list of words:
+// an id beginning with "mnu" is a command, a number a toolbar button, any
+// other word a frame control; for "call" it is a procedure name with
+// optional numbers.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::sets {
+
+enum class Verb : uint8_t {
+  kEnable,
+  kShow,
+  kCheck,
+  kCall,   // a procedure, given the condition's value
+  kName,   // a command's caption; the condition column holds the text
+  kIf,     // the rows up to the matching else/end run when the condition holds
+  kElse,
+  kEnd,
+  kStopIf  // the set ends here when the condition holds
+};
+
+struct Step {
+  Verb verb;
+  const char* target;
+  const char* cond;
+};
+
+// What a failing step does to its set.
+enum class OnFailure : uint8_t { kSkip, kSkipAndReport, kStop };
+
+struct CommandSet {
+  std::string_view name;
+  std::span<const Step> steps;
+  OnFailure onFailure = OnFailure::kSkip;
+};
+
+// Every set, for the table tests.
+std::span<const CommandSet> AllSets();
+const CommandSet* FindSet(std::string_view name);
+// The labels a condition may use, and the procedures a call may name.
+std::vector<std::string_view> Labels();
+std::vector<std::string_view> Procedures();
+// The frame controls a row may name.
+std::span<const std::string_view> FrameControlNames();
+// Empty when cond compiles; else what is wrong.
+std::string CheckCondition(std::string_view cond);
+
+// Runs a set for a document tag, with the procedure's argument.
+void Run(const CommandSet& set, int16_t doc, bool arg = true);
+void Run(std::string_view name, int16_t doc, bool arg = true);
+
+}  // namespace app::sets
+
+namespace StateModule {
+
+// The document sets.
+void SetStateImageFile(int16_t doc);
+void SetStateTextFile(int16_t doc);
+void SetStateNoFile();
+void EnableRightButtonZoom(bool enable);
+// The activity sets.
+void SetStateScanning();
+void SetStateReading();
+void SetStateNotReading();
+void SetStateZoneEditor();
+void SetStateHFEditor();
+void SetStateNoEditor();
+void UpdateAnnotationTools(bool enable);
+void EnableBookmarkTools(bool enable);
+// Editability.
+void SetStateEditable(int16_t doc);
+void SetStateReadOnly(int16_t doc);
+// A page without a text layer.
+void SetStateNoText(bool noText);
+
+// Reading, writing format, scanning, pages and views.
+void SetReadByMenu(int16_t unit);
+int16_t ReadUnitToComboIndex(int16_t unit);
+int16_t ComboIndexToReadUnit(int16_t index);
+void SetReadModeMenu(std::string_view caption);
+void SetSilentReadingTools();
+void EnableReadingSpeed(bool enable);
+void EnableFormatCombos(bool enable);
+void EnableLanguageCombos(bool enable);
+void SetScanButtons(bool scanning);
+void EnableScanCancel(bool enable);
+void EnablePageControls(bool enable);
+void EnablePageNavigation(bool enable);
+void EnablePageThumbnail(bool enable);
+void EnableThumbnailView(bool enable);
+void EnableToolbarPopups();
+// Hides "mnuSendTo" when no mail program is there (xdg-email).
+void InitSendTo();
+void InitSendTo(std::string_view mailProgram);
+
+// Notes, selection and highlighting.
+void UpdateNoteTools(int16_t doc);
+void RestorePendingSelection(int16_t doc, bool force);
+void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState);
+void EnableHighlighterButtons(bool enable);
+void SetCutCopyEnabled(int16_t doc);
+void UpdateSelectionTools(int16_t doc);
+void SetImageFillUI();
+
+}  // namespace StateModule
+
+namespace GUIModule {
+
+void EnableCutMenus(bool enable);
+void EnableCopyMenus(bool enable);
+void EnablePasteMenus(bool enable);
+void SetPasteEnabled(bool enable);
+bool DocCopyAllowed(int16_t doc);
+bool DocPrintAllowed(int16_t doc);
+int16_t UpdateCurrentDocTag();
+int16_t ApplyActiveDocumentState();
+void ApplyNoDocumentState();
+void UpdateEditCommands(int16_t doc);
+void NoOperation(int32_t value);
+
+}  // namespace GUIModule
+
+namespace app {
+// The document tag the pop-up menu and many procedures work on.
+extern int16_t WorkingDocTag;
+extern bool ReadingTestMode;
+extern bool ListenAndReadMode;
+// The interface language (9: English).
+extern int32_t InterfaceLanguage;
+}  // namespace app
+
+#endif  // APP_MODES_COMMANDSETS_H

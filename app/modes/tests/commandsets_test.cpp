@@ -1,0 +1,357 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/modes/commandsets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/modes/tests/modesfixture.h"
+
+namespace {
+
+using app::sets::Verb;
+using modes_test::ModesTest;
+
+std::vector<std::string> Words(std::string_view s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    const size_t start = i;
+    while (i < s.size() && s[i] != ' ') ++i;
+    if (i > start) out.emplace_back(s.substr(start, i - start));
+  }
+  return out;
+}
+
+// Every row of every set names what exists: commands of the shipped
+// catalogue (with their exact spelling), numbers of the button table,
+// frame controls, procedures, and conditions over known labels; the
+// branches are balanced.
+TEST_F(ModesTest, EveryRowNamesWhatExists) {
+  const std::vector<std::string_view> procs = app::sets::Procedures();
+  const auto controls = app::sets::FrameControlNames();
+  std::vector<std::string> faults;
+  for (const app::sets::CommandSet& set : app::sets::AllSets()) {
+    int depth = 0;
+    for (const app::sets::Step& step : set.steps) {
+      const std::string where = std::string(set.name) + ": " + (step.target ? step.target : "");
+      const std::vector<std::string> words = Words(step.target ? step.target : "");
+      if (step.verb == Verb::kIf) ++depth;
+      if (step.verb == Verb::kEnd) --depth;
+      if (depth < 0) faults.push_back(where + ": end without if");
+      if (step.verb == Verb::kCall) {
+        if (words.empty() || std::find(procs.begin(), procs.end(), words[0]) == procs.end()) {
+          faults.push_back(where + ": unknown procedure");
+        }
+      } else {
+        for (const std::string& w : words) {
+          if (w.starts_with("mnu")) {
+            auto tool = bar.Tools().Find(w);
+            if (!tool || tool->ID() != w) faults.push_back(where + ": no command " + w);
+          } else if (std::all_of(w.begin(), w.end(), ::isdigit)) {
+            if (StateModule::ToolbarButtonKey(static_cast<int16_t>(std::stoi(w))).empty()) {
+              faults.push_back(where + ": no button " + w);
+            }
+          } else if (std::find(controls.begin(), controls.end(), w) == controls.end()) {
+            faults.push_back(where + ": no control " + w);
+          }
+        }
+      }
+      if (step.verb != Verb::kName && step.cond && *step.cond) {
+        const std::string error = app::sets::CheckCondition(step.cond);
+        if (!error.empty()) faults.push_back(where + ": " + error);
+      }
+      const bool needsCond = step.verb == Verb::kEnable || step.verb == Verb::kShow ||
+                             step.verb == Verb::kCheck || step.verb == Verb::kIf ||
+                             step.verb == Verb::kStopIf;
+      if (needsCond && (!step.cond || !*step.cond)) faults.push_back(where + ": no condition");
+    }
+    if (depth != 0) faults.push_back(std::string(set.name) + ": unbalanced branches");
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST(CommandSetConditions, FaultsAreNamed) {
+  EXPECT_EQ(app::sets::CheckCondition("not Thumb and (Page or Edit)"), "");
+  EXPECT_EQ(app::sets::CheckCondition("Thumb and Pages"), "unknown label \"Pages\"");
+  EXPECT_EQ(app::sets::CheckCondition("(Thumb"), "missing \")\"");
+  EXPECT_EQ(app::sets::CheckCondition("Thumb Page"), "unexpected \"Page\"");
+  EXPECT_EQ(app::sets::CheckCondition("thumb"), "unknown label \"thumb\"");
+}
+
+// The command state after each state of the program, for the commands and
+// buttons whose state tells the sets apart.
+struct Expect {
+  const char* id;  // a command, or "#n" for toolbar button n
+  bool enabled;
+};
+
+class StateWalk : public ModesTest {
+ protected:
+  bool Enabled(const char* id) {
+    if (id[0] == '#') return ButtonOn(static_cast<int16_t>(std::stoi(id + 1)));
+    return On(id);
+  }
+  void Check(const char* state, std::initializer_list<Expect> expected) {
+    for (const Expect& e : expected) {
+      EXPECT_EQ(Enabled(e.id), e.enabled) << state << ": " << e.id;
+    }
+  }
+  void OpenImage() {
+    facts.doc = 1;
+    facts.text = false;
+    StateModule::SetStateForDocument(1, false);
+  }
+  void OpenText() {
+    facts.doc = 1;
+    facts.text = true;
+    StateModule::SetStateForDocument(1, false);
+  }
+};
+
+TEST_F(StateWalk, NoDocument) {
+  EXPECT_EQ(StateModule::AppModeFlags(), 0);
+  Check("no document", {{"mnuOpen", true}, {"mnuNewTextFile", true}, {"mnuSave", false},
+                        {"mnuSaveAs", false}, {"mnuPrint", false}, {"mnuClose", false},
+                        {"mnuReadStartReading", false}, {"mnuGetDefinition", false},
+                        {"mnuZoomIn", false}, {"mnuFirstPage", false}, {"mnuScanNew", true},
+                        {"mnuLexiqua", true}, {"mnuReadTheWeb", true}, {"#1", true}, {"#2", true},
+                        {"#3", false}, {"#7", false}, {"#10", false}, {"#5", true}});
+  EXPECT_TRUE(toolbars.Of(7).visible);
+  EXPECT_FALSE(controls.enabled.at("spnZoomIn"));
+  EXPECT_EQ(appBar.calls.back(), std::make_pair(2, 1));
+}
+
+TEST_F(StateWalk, EditableImageDocument) {
+  OpenImage();
+  EXPECT_EQ(StateModule::AppModeFlags(), StateModule::kImageDocument | StateModule::kEditable);
+  EXPECT_TRUE(StateModule::DocumentActive());
+  Check("image", {{"mnuSave", true}, {"mnuSaveAs", true}, {"mnuPrint", true},
+                  {"mnuReadStartReading", true}, {"mnuGetDefinition", true},
+                  {"mnuEditUnderlyingText", true}, {"mnuZoneEditor", true},
+                  {"mnuRotateLeft", true}, {"mnuEnableEditing", true}, {"mnuExportFile", false},
+                  {"mnuInsertPic", false}, {"mnuPageBreak", false}, {"mnuCut", false},
+                  {"mnuCopy", false}, {"mnuNote", true}, {"mnuBookmarks", true},
+                  {"mnuHighlightYellow", true}, {"mnuInsertExistingPage", true},
+                  {"#3", true}, {"#7", true}, {"#20", true}, {"#37", true}});
+  EXPECT_EQ(bar.Tools("mnuEnableEditing")->State(), 1);
+  EXPECT_EQ(bar.Tools("mnuTeacherNote")->Name(), "Add &Bubble Note...");
+  EXPECT_TRUE(controls.enabled.at("comboZoom"));
+  EXPECT_FALSE(controls.enabled.at("comboWritingFont"));
+  EXPECT_TRUE(controls.enabled.at("comboLanguage"));
+}
+
+TEST_F(StateWalk, ImageDocumentInThumbnails) {
+  facts.thumb = true;
+  OpenImage();
+  EXPECT_EQ(StateModule::GetDocumentState(), 0);
+  EXPECT_FALSE(StateModule::DocumentActive());
+  Check("thumbnails", {{"mnuThumbnailView", true}, {"#28", true}, {"mnuEnableEditing", false},
+                       {"mnuScanNew", false}, {"mnuUseColor", false}, {"#5", false},
+                       {"mnuSave", false}, {"mnuNote", false}, {"mnuOpen", true}});
+}
+
+TEST_F(StateWalk, PageWithoutTextLayer) {
+  facts.textLayer = false;
+  OpenImage();
+  EXPECT_TRUE(StateModule::IsNoTextState());
+  // Saving never waits for recognition.
+  Check("no text", {{"mnuSave", true}, {"mnuSaveAs", true}, {"mnuSavePartial", true}, {"#3", true},
+                    {"mnuReadStartReading", false}, {"mnuGetDefinition", false},
+                    {"mnuSearch", false}, {"mnuEditUnderlyingText", false},
+                    {"mnuHighlightYellow", false}, {"mnuBookmarks", false}, {"#7", false},
+                    {"#10", false}, {"#15", false}, {"#26", false}, {"#36", false},
+                    {"mnuOpen", true}, {"mnuZoomIn", true}});
+  EXPECT_EQ(appBar.calls.back(), std::make_pair(1, 2));
+  // Recognition done: the word commands come back.
+  facts.textLayer = true;
+  StateModule::ClearNoTextState();
+  Check("text layer", {{"mnuReadStartReading", true}, {"mnuGetDefinition", true},
+                       {"mnuSearch", true}, {"#10", true}, {"#15", true}});
+  // Refresh keeps the no-text set last.
+  facts.textLayer = false;
+  StateModule::SetNoTextState();
+  StateModule::RefreshState();
+  Check("refresh", {{"mnuGetDefinition", false}, {"mnuSave", true}});
+}
+
+TEST_F(StateWalk, ReadingAndBack) {
+  OpenImage();
+  StateModule::SetReadingState(true);
+  Check("reading", {{"mnuPauseReading", true}, {"mnuReadStartReading", false},
+                    {"mnuSave", false}, {"mnuPrint", false}, {"mnuOpen", false},
+                    {"mnuGetDefinition", false}, {"mnuSpellCheck", false}, {"#1004", true},
+                    {"#3", false}, {"#10", false}, {"#13", false}, {"#20", false}});
+  EXPECT_TRUE(Shown("mnuPauseReading"));
+  EXPECT_FALSE(Shown("mnuReadStartReading"));
+  const size_t calls = appBar.calls.size();
+  StateModule::SetReadingState(true);  // already reading: nothing runs again
+  EXPECT_EQ(appBar.calls.size(), calls);
+  StateModule::SetReadingState(false);
+  // Everything the reading set turned off is back, as the document's set
+  // gives it.
+  Check("not reading", {{"mnuPauseReading", false}, {"mnuReadStartReading", true},
+                        {"mnuSave", true}, {"mnuSpellCheck", true}, {"mnuPageBreak", false},
+                        {"mnuRotateLeft", true}, {"mnuHighlightYellow", true},
+                        {"mnuWordPrediction", true}, {"#3", true}, {"#15", true}, {"#29", true}});
+  EXPECT_TRUE(Shown("mnuReadStartReading"));
+  EXPECT_FALSE(Shown("mnuPauseReading"));
+}
+
+TEST_F(StateWalk, ReadingStopsWithoutDocument) {
+  StateModule::SetReadingState(true);
+  StateModule::SetReadingState(false);
+  Check("stopped", {{"mnuGetDefinition", false}, {"mnuSave", false}, {"mnuPrint", false},
+                    {"mnuBookmarks", false}, {"mnuReadStartReading", false}, {"#3", false},
+                    {"#4", false}, {"#10", false}, {"#13", false}, {"#39", false},
+                    {"#1", true}, {"#2", true}, {"#9", true}, {"#1005", true}, {"#7", true}});
+  EXPECT_TRUE(Shown("mnuReadStartReading"));
+  app::FeatureLocks.ReadingEnabled = false;
+  StateModule::SetReadingState(true);
+  StateModule::SetReadingState(false);
+  EXPECT_FALSE(ButtonOn(7));
+}
+
+TEST_F(StateWalk, ScanningAndBack) {
+  facts.colour = true;
+  OpenImage();
+  StateModule::SetScanningState(true);
+  EXPECT_TRUE(StateModule::IsScanningState());
+  Check("scanning", {{"mnuOpen", false}, {"mnuSave", false}, {"mnuOptions", false},
+                     {"mnuScanCancelScanning", true}, {"mnuScanCancelScanningColor", true},
+                     {"mnuFirstPage", false}, {"mnuReadTheWeb", false}, {"#1", false},
+                     {"#4", false}, {"#28", false}});
+  EXPECT_TRUE(Shown("mnuScanCancelScanningColor"));
+  EXPECT_FALSE(Shown("mnuScanCancelScanning"));
+  EXPECT_TRUE(toolbars.Of(1003).visible);
+  EXPECT_FALSE(controls.enabled.at("spnPageUp"));
+  StateModule::SetScanningState(false);
+  Check("scanned", {{"mnuOpen", true}, {"mnuSave", true}, {"mnuOptions", true},
+                    {"mnuFirstPage", true}, {"mnuReadTheWeb", true}, {"mnuScanNewColor", true}});
+  EXPECT_TRUE(Shown("mnuScanNewColor"));
+  EXPECT_FALSE(Shown("mnuScanCancelScanningColor"));
+}
+
+TEST_F(StateWalk, TwoPageScanKeepsScanning) {
+  facts.scannerReady = true;
+  facts.twoPagePending = true;
+  StateModule::SetScanningState(false);
+  EXPECT_TRUE(StateModule::IsScanningState());
+  EXPECT_FALSE(On("mnuReadTheWeb"));
+  // The scanner waits to split its pages: no scan can start or be cancelled.
+  EXPECT_FALSE(On("mnuScanCancelScanning"));
+}
+
+TEST_F(StateWalk, ZoneEditorAndBack) {
+  OpenImage();
+  facts.zoneEditorDoc = 1;
+  StateModule::SetZoneEditorState(true);
+  EXPECT_TRUE(StateModule::DocumentActive());
+  EXPECT_EQ(StateModule::GetDocumentState(), 0);
+  Check("zone editor", {{"mnuZoneEditor", true}, {"#37", true}, {"mnuZoomIn", true},
+                        {"mnuFirstPage", true}, {"mnuOpen", false}, {"mnuSave", false},
+                        {"mnuOptions", false}, {"mnuSpellWords", false}, {"#1", false},
+                        {"#13", false}});
+  EXPECT_TRUE(controls.enabled.at("spnZoomIn"));
+  facts.zoneEditorDoc = 0;
+  StateModule::SetZoneEditorState(false);
+  Check("editor closed", {{"mnuOpen", true}, {"mnuSave", true}, {"mnuOptions", true},
+                          {"mnuSpellWords", true}, {"#13", true}, {"mnuLexiqua", true}});
+}
+
+TEST_F(StateWalk, ReadOnlyTextOfOwnFormat) {
+  facts.editable = false;
+  OpenText();
+  EXPECT_EQ(StateModule::AppModeFlags(), StateModule::kTextDocument);
+  Check("read-only text", {{"mnuSave", false}, {"#3", false}, {"mnuSaveAs", true},
+                           {"mnuScanNew", false}, {"#5", false}, {"mnuBatchMode", false},
+                           {"mnuSetScanArea", true}, {"mnuUndo", false}, {"mnuPageBreak", false},
+                           {"mnuEnableEditing", true}, {"mnuSpellCheck", false},
+                           {"mnuRMBWPTrain", true}, {"mnuZoomIn", true}, {"mnuThumbnailView", false}});
+}
+
+TEST_F(StateWalk, EditableTextAndItsFacts) {
+  OpenText();
+  Check("text", {{"mnuSave", true}, {"mnuUndo", true}, {"mnuPageBreak", true},
+                 {"mnuAlignmentLeft", true}, {"mnuInsertPic", true}, {"mnuRotateLeft", false},
+                 {"mnuEditUnderlyingText", false}, {"mnuEditDeletePage", true},
+                 {"mnuZoneEditor", false}, {"mnuFileProps", true}});
+  EXPECT_TRUE(controls.enabled.at("comboWritingFont"));
+  // A help file: editing is on, but there is no undo.
+  facts.helpFile = true;
+  StateModule::SetStateForDocument(1, false);
+  EXPECT_FALSE(On("mnuUndo"));
+  // A web page: reading, look-up and zoom go, saving still follows Edit.
+  facts.helpFile = false;
+  facts.web = true;
+  StateModule::SetStateForDocument(1, false);
+  Check("web", {{"mnuReadStartReading", false}, {"mnuGetDefinition", false}, {"mnuZoomIn", false},
+                {"mnuSearch", false}, {"mnuSave", true}});
+  EXPECT_FALSE(controls.enabled.at("comboZoom"));
+}
+
+TEST_F(StateWalk, EditUnderlyingTextFreezesUntilItEnds) {
+  OpenImage();
+  StateModule::ChangeGUIEditUnderlyingTextMode(true);
+  EXPECT_TRUE(StateModule::StateUpdatesSuspended());
+  Check("editing text", {{"mnuOpen", false}, {"mnuEditUnderlyingText", true},
+                         {"mnuSaveAs", false}, {"mnuSave", false}, {"#36", true}});
+  StateModule::EnableTool("mnuOpen", true);
+  StateModule::SetReadingState(true);
+  EXPECT_FALSE(On("mnuOpen"));
+  EXPECT_FALSE(StateModule::IsReadingState());
+  StateModule::ChangeGUIEditUnderlyingTextMode(false);
+  EXPECT_FALSE(StateModule::StateUpdatesSuspended());
+  Check("done", {{"mnuOpen", true}, {"mnuSaveAs", true}, {"mnuSave", true}});
+}
+
+TEST_F(StateWalk, ClosingTheEditedWindowEndsTheFreeze) {
+  OpenImage();
+  StateModule::ChangeGUIEditUnderlyingTextMode(true);
+  StateModule::DocumentWindowClosed(2);  // another window
+  EXPECT_TRUE(StateModule::StateUpdatesSuspended());
+  StateModule::DocumentWindowClosed(1);
+  EXPECT_FALSE(StateModule::StateUpdatesSuspended());
+}
+
+TEST_F(StateWalk, LocksHoldAgainstEverySet) {
+  app::FeatureLocks.DictionaryEnabled = false;
+  app::FeatureLocks.ZoneEditorEnabled = false;
+  app::FeatureLocks.SpellCheckEnabled = false;
+  app::FeatureLocks.OnlineEnabled = false;
+  StateModule::ResetState();
+  OpenImage();
+  Check("locked", {{"mnuGetDefinition", false}, {"mnuGetDefinitionPopUp", false},
+                   {"mnuSelectDict", false}, {"mnuZoneEditor", false}, {"mnuSpellCheck", false},
+                   {"mnuReadTheWeb", false}, {"mnuLexiqua", false}, {"#10", false}, {"#37", false},
+                   {"#29", false}, {"#33", false}, {"mnuGetSynonyms", true}, {"#11", true}});
+}
+
+TEST_F(StateWalk, MainWindowClosingChangesNothing) {
+  app::MainWindowClosing = true;
+  facts.doc = 1;
+  StateModule::SetDocumentState(1, 1, false);
+  EXPECT_FALSE(On("mnuSave"));
+  EXPECT_EQ(StateModule::GetDocumentState(), 1);
+}
+
+TEST_F(StateWalk, NoteTools) {
+  OpenImage();
+  EXPECT_TRUE(On("mnuNote"));
+  // Both kinds of notes hidden: no note command is left.
+  bar.Tools("mnuShowAnnotationsNotes")->SetState(0);
+  bar.Tools("mnuShowAnnotationsSounds")->SetState(0);
+  StateModule::UpdateNoteTools(1);
+  Check("notes hidden", {{"mnuNote", false}, {"mnuAddSound", false}, {"mnuDeleteNote", false},
+                         {"mnuTeacherNote", false}, {"#20", false}, {"#24", false}, {"#40", false}});
+  bar.Tools("mnuShowAnnotationsSounds")->SetState(1);
+  StateModule::UpdateNoteTools(1);
+  EXPECT_TRUE(On("mnuAddSound"));
+  EXPECT_FALSE(On("mnuNote"));
+}
+
+}  // namespace
