@@ -1,0 +1,230 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Unique names, deleting files, the working file of a window, the start-up
+// clean-up, crash backups and the file error message.
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "app/core/errorlog.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "controls/common/utilities.h"
+#include "outside/docstore/document.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace fileModule {
+
+namespace {
+
+// Whether a name is taken: only a confirmed absence counts as free.
+bool NameTaken(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  return errno != ENOENT;
+}
+
+bool DirExists(const std::string& folder) {
+  struct stat st{};
+  return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Regular files of folder whose names match pattern without regard to case.
+std::vector<std::string> ListMatching(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> out;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    if (::fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    const std::string path = folder + "/" + e->d_name;
+    if (zt::files::IsRegularFile(path)) out.push_back(path);
+  }
+  ::closedir(dir);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string TempNameOrRaise(const std::string& extension) {
+  std::string name = ctlcommon::MakeUniqueTempFileName(app::Docs().tempFolder, extension);
+  if (name.empty()) zt::Raise(zt::errnum::kPathFileAccess, "No temporary file can be made");
+  return name;
+}
+
+}  // namespace
+
+std::string FileNameFromPath(const std::string& path) {
+  const std::string trimmed = zt::text::Trim(path);
+  const std::size_t slash = trimmed.find_last_of('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool HasFileExtension(const std::string& name) { return name.find('.') != std::string::npos; }
+
+std::string GetUniqueFileNameInDir(const std::string& folder, const std::string& prefix,
+                                   const std::string& extension, uint32_t& counter) {
+  std::string dir = folder;
+  if (!DirExists(dir)) {
+    zt::Report(false, "GetUniqueFileNameInDir: " + folder + " does not exist");
+    dir = app::Docs().tempFolder;
+  }
+  if (counter == 0) counter = 1;
+  // The counter is 32-bit: a run never wraps it; a full folder ends the loop.
+  for (int tries = 0; tries < 1000000; ++tries) {
+    const std::string name = dir + "/" + prefix + std::to_string(counter) + "." + extension;
+    ++counter;
+    if (!NameTaken(name)) return name;
+  }
+  zt::Raise(zt::errnum::kPathFileAccess, "No free name for " + prefix + " in " + dir);
+}
+
+// The temp folder's names are reserved at once (ZND + hex digits), so no
+// other program can plant a file under them; the clean-up patterns match.
+std::string GetUniqueTempName(const std::string& extension) { return TempNameOrRaise(extension); }
+std::string GetUniqueTmpFileName() { return TempNameOrRaise("tmp"); }
+std::string GetUniqueFileNameInTemp(const std::string& /*prefix*/, const std::string& extension) {
+  return TempNameOrRaise(extension);
+}
+
+std::string GetUniqueUnusedFileName(const std::string& prefix, const std::string& extension,
+                                    uint32_t& counter) {
+  for (;;) {
+    std::string name =
+        GetUniqueFileNameInDir(app::Docs().userFolder, prefix, extension, counter);
+    if (!FilenameIsUsedByDocument(name)) return name;
+  }
+}
+
+std::string GetUntitledFileName(const std::string& extension) {
+  uint32_t counter = 1;
+  return GetUniqueUnusedFileName("Untitled", extension, counter);
+}
+
+std::string GetBackupFileName() {
+  return GetUniqueUnusedFileName("Z~T", "zbk", app::Docs().BackupCounter);
+}
+
+std::string GetTempSaveFileName(bool daisy, const std::string& folder) {
+  app::Documents& docs = app::Docs();
+  for (;;) {
+    std::string name = GetUniqueFileNameInDir(folder.empty() ? docs.userFolder : folder, "Z~TS",
+                                              daisy ? "ops" : "zbk", docs.BackupCounter);
+    if (!FilenameIsUsedByDocument(name)) return name;
+  }
+}
+
+void SafeKill(const std::string& path) {
+  if (path.empty()) return;
+  if (zt::text::LCase(zt::text::Right(path, 4)) == ".opf") zt::Report(false, "Deleting " + path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && app::Docs().settings.debugMessagesOn)
+    zt::Report(false, "SafeKill: " + path);
+}
+
+void ReleaseDocFile(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  if (!doc || doc->FormFileIsDaisyFile || !doc->ZNDLFile()) return;
+  const std::string working = doc->ZNDLFile()->TempFileName();
+  doc->CurrentSection.reset();
+  doc->NoteSection.reset();
+  doc->SoundSection.reset();
+  doc->SetCurrentPage(nullptr);
+  doc->SetZNDLFile(nullptr);  // the last reference: the store closes the file
+  SafeKill(working);
+}
+
+void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {
+  if (pattern.find('*') == std::string::npos) {
+    SafeKill(folder + "/" + pattern);
+    return;
+  }
+  for (const std::string& f : ListMatching(folder, pattern)) SafeKill(f);
+}
+
+void DeleteTempImageFiles() {
+  const std::string& temp = app::Docs().tempFolder;
+  for (const char* pattern : {"ZND*.tif", "ZND*.tmp", "ZND*.cpc"}) DeleteFilesInDir(temp, pattern);
+}
+
+void RestoreCrashBackups() {
+  app::Documents& docs = app::Docs();
+  const std::vector<std::string> images = ListMatching(docs.userFolder, "Z~T*.zbk");
+  if (!images.empty()) {
+    const bool yes = zt::ShowNotice(
+                         "One or more image files may not have been saved the last time you "
+                         "ran this application.  Would you like to restore them?",
+                         zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+    docs.OpenLimitOverride = true;
+    for (const std::string& backup : images) {
+      if (yes) {
+        int16_t kind = 0;
+        zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, true); });
+        if (kind <= 0) break;  // it and the rest stay for the next start
+      } else {
+        ::chmod(backup.c_str(), 0600);
+        SafeKill(backup);
+      }
+    }
+    docs.OpenLimitOverride = false;
+  }
+  const std::vector<std::string> texts = ListMatching(docs.userFolder, "Z~T*.zbt");
+  if (texts.empty()) return;
+  const bool yes = zt::ShowNotice(
+                       "One or more text files may not have been saved the last time you ran "
+                       "this application.  Would you like to restore them?",
+                       zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+  for (const std::string& backup : texts) {
+    if (!yes) {
+      SafeKill(backup);
+      continue;
+    }
+    int16_t kind = 0;
+    zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, false, {}, true); });
+    if (kind <= 0) continue;
+    if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+      doc->SetCaption("");
+      doc->strFormFile.clear();
+    }
+    ::chmod(backup.c_str(), 0600);
+    SafeKill(backup);
+  }
+}
+
+void FileError(bool saving, const std::string& fileName, int32_t number,
+               const std::string& description) {
+  std::string message;
+  switch (number) {
+    case 57: message = "There was an internal disk error."; break;
+    case 61: message = "The disk that you are writing to is full."; break;
+    case 68: message = "The device that was selected is unavailable."; break;
+    case 70: message = "You do not have permission to access the specified file or directory."; break;
+    case 71: message = "The disk is not ready."; break;
+    default:
+      message = saving ? "There was an error saving the requested item"
+                       : "There was an error loading the requested item";
+      message += description.empty() ? "." : ":\r\n" + description;
+      if (app::Docs().settings.debugMessagesOn && number != 0)
+        message += " (ErrNum = " + std::to_string(number) + ")";
+  }
+  LexicalModule::DebugLog("FileError: " + fileName + " " + message);
+  zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
+  app::Documents& docs = app::Docs();
+  if (docs.services.setStateForDocument) docs.services.setStateForDocument(docs.ActiveDocTag(), true);
+}
+
+}  // namespace fileModule
+
+namespace Reading {
+
+void DeleteTempFilesAtExit() {
+  fileModule::DeleteFilesInDir(app::Docs().userFolder, "Z~T*.zbk");
+}
+
+}  // namespace Reading
