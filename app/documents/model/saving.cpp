@@ -75,6 +75,7 @@ int32_t MessageNumber(const zt::ErrorState& e) {
       d.find("database or disk is full") != std::string::npos)
     return 61;
   if (says(EACCES) || says(EPERM) || says(EROFS)) return 70;
+  if (d.find("disk I/O error") != std::string::npos || says(EIO)) return 57;
   return e.number;
 }
 
@@ -268,15 +269,16 @@ bool EncryptSaveFile(int16_t tag) {
     w->SetTempFileName(k);
     // The last attempt is kept under a name that neither the start-up
     // clean-up nor the crash-backup restore takes.
-    std::string rescue = s;
-    if (!s.empty() && zt::files::IsRegularFile(s)) {
-      uint32_t counter = 1;
-      const std::string stem = FileNameFromPath(target);
-      const std::string candidate = GetUniqueFileNameInDir(
-          folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
-      if (RenameOver(s, candidate)) rescue = candidate;
-    }
+    // When nothing was written there is no file to name: the file error
+    // that follows says what went wrong.
+    if (s.empty() || !zt::files::IsRegularFile(s)) return false;
     const zt::ErrorState kept = lastWriteError;
+    std::string rescue = s;
+    uint32_t counter = 1;
+    const std::string stem = FileNameFromPath(target);
+    const std::string candidate = GetUniqueFileNameInDir(
+        folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
+    if (RenameOver(s, candidate)) rescue = candidate;
     zt::ShowNotice("OLE Storage Error when saving file. File saved as " + rescue + ".",
                    zt::mb::kOk | zt::mb::kExclamation);
     lastWriteError = kept;

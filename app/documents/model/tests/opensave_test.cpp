@@ -1,1 +1,403 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Opening, changing, saving, closing and reopening documents of each kind,
+// encrypted ones, crash backups, a full disk, page changes and note pages.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/common/tagproplist.h"
+#include "app/documents/model/tests/docfixture.h"
+
+namespace {
+
+using doctest::DocTest;
+using doctest::Matching;
+using doctest::WriteTiff;
+using zt::testing::ReadFile;
+using zt::testing::WriteFile;
+
+TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
+  const std::string path = MakeZnd("three.znd", 3);
+  const std::string before = ReadFile(path);
+  const int16_t tag = fileModule::OpenFile(path) > 0 ? Reading::ActiveDocTag() : 0;
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.currentFileFormat, fileModule::kKindOwn);
+  EXPECT_EQ(doc.ZNDLFile()->FileName(), path);
+  const std::string working = doc.ZNDLFile()->TempFileName();
+  EXPECT_EQ(working, user_ + "/Z~T1.zbk");
+  EXPECT_EQ(doc.CurrentPage()->PageNumber(), 1);
+  EXPECT_EQ(View(tag).PictureWidth(), 64);
+  EXPECT_TRUE(doc.FormFileIsPicture());
+  EXPECT_FALSE(doc.IsDirty());
+  // Already open and unchanged: brought forward, no second window.
+  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+
+  fileModule::GoToPage(tag, 3);
+  EXPECT_EQ(doc.CurrentPage()->PageNumber(), 3);
+  fileModule::SetPropValueInObjTag(*doc.CurrentPage(), "Mark", "seen");
+  doc.MarkDirty();
+  // Changing the working copy leaves the user's file as it was.
+  fileModule::GoToPage(tag, 1);
+  EXPECT_EQ(ReadFile(path), before);
+
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());  // the checked file became the target
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_FALSE(zt::files::IsRegularFile(working));
+
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(again), 3);
+  auto third = Doc(again).CurrentSection->Pages()->Item(3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*third, "Mark"), "seen");
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(again).ZNDLFile(), "CurrentPage"), "1");
+  EXPECT_DOUBLE_EQ(fileModule::GetFileVersion(again), 10.0);
+}
+
+TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
+  // A newer format is refused and its working copy goes.
+  const std::string newer = MakeZnd("newer.znd", 1);
+  {
+    auto d = Docs().Store().OpenDocument(newer);
+    d->SetTag("Lockout=4");
+    d->Flush();
+  }
+  EXPECT_EQ(fileModule::OpenFile(newer), 0);
+  ASSERT_GE(notices.texts.size(), 2u);
+  EXPECT_EQ(notices.texts[0], "This ZND file is not compatible with this version of Zandrel Tessaly.");
+  EXPECT_EQ(notices.texts[1], "There was an error loading the requested item.");
+  // A foreign file under the name.
+  notices.texts.clear();
+  const std::string foreign = dir_ + "/foreign.znd";
+  WriteFile(foreign, "not a document at all");
+  EXPECT_EQ(fileModule::OpenFile(foreign), 0);
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(ReadFile(foreign), "not a document at all");
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+  // A missing file and a name without an extension.
+  notices.texts.clear();
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/none.znd"), 0);
+  WriteFile(dir_ + "/readme", "x");
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/readme"), 0);
+  EXPECT_EQ(notices.texts,
+            (std::vector<std::string>{"The file " + dir_ + "/none.znd cannot be found.",
+                                      "The selected file type is not supported."}));
+}
+
+TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
+  const std::string path = MakeZnd("secret.znd", 2, "Sesame");
+  std::vector<std::string> given;
+  Docs().services.askOpenPassword = [&](int) -> std::optional<std::string> {
+    if (given.empty()) return std::nullopt;
+    std::string p = given.front();
+    given.erase(given.begin());
+    return p;
+  };
+  // Wrong every time, and cancelled: no window, no working copy, the file whole.
+  const std::string before = ReadFile(path);
+  given = {"sesame", "x", "y"};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  given = {};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+  EXPECT_EQ(ReadFile(path), before);
+
+  given = {"wrong", "Sesame"};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
+  EXPECT_TRUE(Doc(tag).FileSaveEncryptionScheme);
+  Doc(tag).MarkDirty();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(tag).ZNDLFile(), "Lockout"), "1");
+  fileModule::CloseDoc(tag);
+  given = {};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);  // still encrypted
+
+  // Removing the password writes the document plain.
+  given = {"Sesame"};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t t2 = Reading::ActiveDocTag();
+  Doc(t2).FileSavePassword.clear();
+  ASSERT_EQ(fileModule::SaveFile(t2), fileModule::kSaved);
+  fileModule::CloseDoc(t2);
+  given = {};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(PageCount(Reading::ActiveDocTag()), 2);
+}
+
+TEST_F(DocTest, TextFilesAreOnePageDocuments) {
+  struct Case {
+    const char* name;
+    const char* content;
+    int16_t kind;
+    app::DisplayKind display;
+  } cases[] = {
+      {"a.txt", "plain words", fileModule::kKindText, app::DisplayKind::kPlainText},
+      {"b.rtf", "{\\rtf1\\ansi rich words\\par}", fileModule::kKindRtf, app::DisplayKind::kRichText},
+      {"c.htm", "<html><body><p>html words</p></body></html>", fileModule::kKindHtml,
+       app::DisplayKind::kRichText},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    WriteFile(path, c.content);
+    ASSERT_EQ(fileModule::OpenFile(path), c.kind) << c.name;
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel& doc = Doc(tag);
+    EXPECT_EQ(doc.Display(), c.display);
+    EXPECT_FALSE(doc.FormFileIsZNDLFile);
+    EXPECT_EQ(PageCount(tag), 1);
+    auto& box = doc.View().TextBox();
+    EXPECT_NE(box.Text().find("words"), std::string::npos) << c.name;
+    box.SetSelStart(0);
+    box.SetSelText("New ");
+    doc.MarkDirty();
+    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
+    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::OpenFile(path), c.kind);
+    EXPECT_EQ(Doc(Reading::ActiveDocTag()).View().TextBox().Text().rfind("New ", 0), 0u) << c.name;
+    fileModule::CloseDoc(Reading::ActiveDocTag());
+  }
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(Matching(temp_, "*").size() <= 2u);  // only "." and ".."
+}
+
+TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
+  const std::string path = dir_ + "/note.txt";
+  WriteFile(path, "some text");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string target = dir_ + "/note.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_TRUE(Doc(tag).FormFileIsZNDLFile);
+  EXPECT_EQ(Doc(tag).ZNDLFile()->FileName(), target);
+  EXPECT_EQ(Doc(tag).View().TextBox().Text(), "some text");
+  EXPECT_EQ(ReadFile(path), "some text");
+}
+
+TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
+  const std::string tiff = dir_ + "/two.tif";
+  WriteTiff(tiff, 2);
+  const std::string colour = dir_ + "/colour.tif";
+  WriteTiff(colour, 1, 40, 30, 24);
+  const std::string bmp = dir_ + "/pic.bmp";
+  doctest::WriteBmp(bmp, 50, 20);
+  struct Case {
+    std::string path;
+    int pages;
+    int width;
+  } cases[] = {{tiff, 2, 64}, {colour, 1, 40}, {bmp, 1, 50}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(fileModule::OpenFile(c.path), fileModule::kKindPicture) << c.path;
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel& doc = Doc(tag);
+    EXPECT_EQ(PageCount(tag), c.pages);
+    EXPECT_EQ(View(tag).PictureWidth(), c.width);
+    EXPECT_TRUE(doc.CurrentPage()->ContainsTextPicture());
+    EXPECT_TRUE(doc.bIsUntitled());  // saving asks for a name
+    // The backup holds the pages already.
+    const std::string backup = doc.ZNDLFile()->TempFileName();
+    auto copy = Docs().Store().OpenDocument(backup);
+    EXPECT_EQ(copy->RootSection()->Pages()->Count(), c.pages);
+    copy.reset();
+    EXPECT_EQ(doc.GetMyFileName(), c.path);
+    answers = {zt::mb::kAnswerNo};
+    EXPECT_TRUE(fileModule::CloseDoc(tag));
+    EXPECT_FALSE(zt::files::IsRegularFile(backup));
+  }
+  EXPECT_TRUE(Matching(temp_, "ZND*").empty());
+  EXPECT_TRUE(zt::files::IsRegularFile(bmp));
+}
+
+TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
+  const std::string tiff = dir_ + "/scan.tif";
+  WriteTiff(tiff, 3);
+  const std::string bytes = ReadFile(tiff);
+  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string offeredFilter;
+  Docs().services.fileDialog = [&](int mode, const std::string& filter, int,
+                                   const std::string&, const std::string&) {
+    EXPECT_EQ(mode, 1);
+    offeredFilter = filter;
+    return dir_ + "/scan.znd";
+  };
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(offeredFilter, "ZNDL File (*.ZND)|*.znd|");
+  EXPECT_EQ(ReadFile(tiff), bytes);
+  auto saved = Docs().Store().OpenDocument(dir_ + "/scan.znd");
+  EXPECT_EQ(saved->RootSection()->Pages()->Count(), 3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "ZTessalyVersion"), "10.0");
+}
+
+TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
+  const std::string tiff = dir_ + "/four.tif";
+  WriteTiff(tiff, 4);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The child opens the picture and dies without any clean-up.
+    const bool ok = fileModule::OpenFile(tiff, true) > 0;
+    ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), 1u);
+  fileModule::RestoreCrashBackups();
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+  ASSERT_EQ(Reading::CountOpenDocs(), 1);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(tag), 4);
+  EXPECT_TRUE(Doc(tag).bIsUntitled());
+  EXPECT_EQ(Doc(tag).ZNDLFile()->TempFileName(), Matching(user_, "Z~T*.zbk")[0]);
+  // No to the question deletes the backups.
+  Docs().Unload(tag);
+  WriteFile(user_ + "/Z~T9.zbk", "x");
+  answers = {zt::mb::kAnswerNo};
+  fileModule::RestoreCrashBackups();
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+}
+
+TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
+  const std::string path = MakeZnd("big.znd", 2);
+  const std::string before = ReadFile(path);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  // A large page, so that the saved file outgrows the limit.
+  const std::string large = dir_ + "/large.tif";
+  WriteTiff(large, 1, 1600, 1600, 24);
+  fileModule::PageRequest r;
+  r.tag = tag;
+  r.tiffFile = large;
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails as on a full disk
+    rlimit lim{static_cast<rlim_t>(before.size() + 4096), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const int16_t result = fileModule::SaveFile(tag);
+    // The database layer reports a write beyond the limit as a disk error.
+    const bool full = notices.texts.size() == 1 &&
+                      (notices.texts[0] == "The disk that you are writing to is full." ||
+                       notices.texts[0] == "There was an internal disk error.");
+    if (!full)
+      for (const std::string& t : notices.texts) fprintf(stderr, "child: %s\n", t.c_str());
+    ::_exit(result == fileModule::kNotSaved && full ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());
+}
+
+TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
+  const std::string path = MakeZnd("five.znd", 5);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  auto at = [&] { return doc.CurrentPage()->PageNumber(); };
+  fileModule::GoToPage(tag, 99);
+  EXPECT_EQ(at(), 5);
+  fileModule::GoToNextPage(tag);
+  EXPECT_EQ(at(), 5);
+  fileModule::GoToPage(tag, -3);
+  EXPECT_EQ(at(), 1);
+  EXPECT_EQ(fileModule::GetNumPages(tag), 5);
+  EXPECT_EQ(fileModule::GetNumPages(77), 1);
+  // Page 3 cannot be shown: Yes removes it and shows the page named.
+  fileModule::GoToPage(tag, 4);
+  View(tag).failShows = 1;
+  fileModule::GoToPage(tag, 3);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "There is a problem with page 3 in this file.  Reverting to page 4.  Would you like "
+            "to delete page 3 from this file?");
+  EXPECT_EQ(PageCount(tag), 4);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "4");
+  EXPECT_TRUE(doc.IsDirty());
+  // Delete Page asks; the only page cannot go.
+  fileModule::DeleteCurrentPage(false);
+  EXPECT_EQ(PageCount(tag), 3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "5");
+  fileModule::DeleteCurrentPage(false);
+  fileModule::DeleteCurrentPage(false);
+  notices.texts.clear();
+  fileModule::DeleteCurrentPage(false);
+  EXPECT_EQ(PageCount(tag), 1);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
+}
+
+TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
+  const std::string path = MakeZnd("notes.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.HighestNoteID, 0);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 0, false), nullptr);
+  EXPECT_EQ(doc.NoteSection, nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 3, true), nullptr);
+  for (int n : {2, 7, 4}) ASSERT_NE(fileModule::GetPageForNote(tag, n, false), nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 7, true), fileModule::GetPageForNote(tag, 7, false));
+  fileModule::GetHighestNoteID(tag);
+  EXPECT_EQ(doc.HighestNoteID, 7);
+  fileModule::DeleteNotePage(tag, 4);
+  fileModule::DeleteNotePage(tag, 9);
+  EXPECT_EQ(doc.NoteSection->Pages()->Count(), 2);
+  // A footnote window shows and stores the note's text in its lower pane.
+  doc.IsSubDocument = true;
+  doc.SubDocumentType = 2;
+  doc.FootnoteID = 2;
+  fileModule::DisplayFootnotePage(tag);
+  doc.View().LowerTextBox()->SetText("footnote words");
+  fileModule::FlushFootnote(tag);
+  doc.MarkDirty();
+  doc.IsSubDocument = false;
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  fileModule::CloseDoc(tag);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(again).HighestNoteID, 7);
+  Doc(again).IsSubDocument = true;
+  Doc(again).SubDocumentType = 2;
+  Doc(again).FootnoteID = 2;
+  fileModule::DisplayFootnotePage(again);
+  EXPECT_NE(Doc(again).View().LowerTextBox()->Text().find("footnote words"), std::string::npos);
+  EXPECT_TRUE(Doc(again).FormFileIsPicture());
+}
+
+TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
+  const std::string path = MakeZnd("close.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Kept", "yes");
+  Doc(tag).MarkDirty();
+  answers = {zt::mb::kAnswerYes};
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "The file '" + path + "' has changed. Do you want to save these changes?");
+  auto saved = Docs().Store().OpenDocument(path);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Kept"),
+            "yes");
+  // No to "see the open file" discards the changes and opens it afresh.
+  saved.reset();
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  Doc(Reading::ActiveDocTag()).MarkDirty();
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
+}
+
+}  // namespace
