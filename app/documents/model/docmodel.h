@@ -76,6 +76,7 @@ class DocView {
   // percent.
   virtual int32_t XScroll() const { return 0; }
   virtual int32_t YScroll() const { return 0; }
+  virtual int16_t ZoomPercent() const { return 100; }
   virtual void RestoreView(int32_t /*x*/, int32_t /*y*/, int16_t /*zoomPercent*/) {}
   virtual void Focus() {}
 };

@@ -25,7 +25,14 @@ class Pagivane;
 
 namespace app {
 
+// What a document may carry that some formats cannot keep.
+enum class DocContent { kFootnotes, kTextOrStickyNotes, kVisibleNotes, kBookmarks, kVoiceNotes,
+                        kHighlights };
+
 struct DocServices {
+  // Whether the document carries that content (the highlights, notes,
+  // voice notes and bookmarks subsystems answer).
+  std::function<bool(int16_t tag, DocContent what)> documentHas;
   // The open-mode password prompt for an encrypted file; nullopt cancels.
   std::function<std::optional<std::string>(int attempt)> askOpenPassword;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",

@@ -89,9 +89,20 @@ bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
                           const zt::docstore::CryptoScheme* b);
 void SaveViewStateToTag(int16_t tag);
 // The Save As dialog with the formats the window can be written in; "".
-std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder);
+std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder,
+                                bool ownOnly = false);
 // Writes the text box to name: plain text, rich text, HTML by format.
 bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format);
+
+// --- save-loss warnings and saved page views --------------------------------
+// Each answers true when the save is to be cancelled.
+bool WarnTextLosesFormatting(int16_t tag);
+bool WarnTextLosesImageChanges(int16_t tag);
+bool WarnTextLosesNotes(int16_t tag);
+bool WarnTextLosesHighlights(int16_t tag);
+bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord);
+void SavePageView();
+void ForgetPageView();
 
 // --- version stamps -----------------------------------------------------------
 void StampFileVersion(int16_t tag);

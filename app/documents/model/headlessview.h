@@ -31,7 +31,7 @@ class HeadlessDocView : public DocView {
   // What the page image shows: its size in pixels, 0 when none.
   int PictureWidth() const { return width_; }
   int PictureHeight() const { return height_; }
-  int ZoomPercent() const { return zoom_; }
+  int16_t ZoomPercent() const override { return static_cast<int16_t>(zoom_); }
   int ShowCount() const { return shows_; }
   // Makes the next ShowPicture calls fail, as a damaged page does.
   int failShows = 0;

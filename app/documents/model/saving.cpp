@@ -379,6 +379,12 @@ int16_t SaveFile(int16_t tag) {
       return kNotSaved;
     }
     if (Like(name, "tif") || Like(name, "tiff") || Like(name, "pdf")) return viaSaveAs();
+    if (Like(name, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesNotes(tag) ||
+                                WarnTextLosesHighlights(tag)
+        : Like(name, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
+        : Like(name, "doc") || Like(name, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+                                                  : false)
+      return kNotSaved;
   }
   SetStatus("Saving file " + name + ", please wait...");
   lastWriteError = {};
@@ -413,21 +419,58 @@ int16_t SaveFile(int16_t tag) {
   return kSaved;
 }
 
-std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder) {
+std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn, bool ownOnly) {
   app::Documents& docs = app::Docs();
   DocModel& doc = DocOrRaise(tag);
+  const std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
+  bool additions = !doc.FileSavePassword.empty();
+  zt::Guard("GetZNDLSaveFileName", [&] {
+    auto& has = docs.services.documentHas;
+    if (!additions && has)
+      additions = has(tag, app::DocContent::kVisibleNotes) ||
+                  has(tag, app::DocContent::kVoiceNotes) ||
+                  has(tag, app::DocContent::kBookmarks);
+  });
+  std::string filter;
+  int index = 1;
+  if (ownOnly) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|";
+  } else if (doc.FormFileIsPicture()) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|Rich Text Format "
+             "(*.RTF)|*.rtf|MS Word (*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File "
+             "(*.TXT)|*.txt|HTML (*.HTM; *.HTML)|*.htm|";
+    index = doc.FormFileIsZNDLFile || additions ? 1 : 4;
+  } else if (doc.FormFileIsZNDLFile) {
+    filter = doc.FormFileIsDaisyFile
+                 ? "Daisy File Format (*.OPF)|*.opf|"
+                 : "ZNDL File Format (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|MS Word "
+                   "(*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File (*.TXT)|*.txt|HTML "
+                   "(*.HTM; *.HTML)|*.htm|";
+  } else if (additions) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|Text File (*.TXT)|*.txt|MS Word (*.DOC)|*.doc|MS "
+             "Word 2007 (*.DOCX)|*.docx|Rich Text Format (*.RTF)|*.rtf|";
+  } else {
+    filter = "Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|MS Word (*.DOC)|*.doc|MS "
+             "Word 2007 (*.DOCX)|*.docx|";
+    index = Like(doc.strFormFile, "txt") ? 2
+            : Like(doc.strFormFile, "doc") || Like(doc.strFormFile, "docx") ? 3
+                                                                             : 1;
+  }
+  std::string proposed;
+  if (!doc.FormFileIsZNDLFile)
+    proposed = doc.strFormFile;
+  else if (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty() && !doc.bIsUntitled())
+    proposed = doc.ZNDLFile()->FileName();
+  else
+    proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
   auto& dialog = docs.services.fileDialog;
   if (!dialog) return {};
-  std::string filter;
-  if (doc.FormFileIsDaisyFile)
-    filter = "Daisy File Format (*.OPF)|*.opf|";
-  else if (doc.FormFileIsZNDLFile)
-    filter = "ZNDL File (*.ZND)|*.znd|";
-  else
-    filter = "ZNDL File (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|";
-  std::string proposed = doc.GetMyFileName();
-  if (proposed.empty() || doc.bIsUntitled()) proposed = GetUntitledFileName("znd");
-  return dialog(1, filter, 1, proposed, initialFolder.empty() ? docs.userFolder : initialFolder);
+  const std::string chosen = dialog(1, filter, index, proposed, initialFolder);
+  if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
+    zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
+    return {};
+  }
+  return chosen;
 }
 
 int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
@@ -441,6 +484,15 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   }
   if (fileName.empty()) fileName = GetZNDLSaveFileName(tag, initialFolder);
   if (fileName.empty()) return kNotSaved;
+  if (!quiet) {
+    const std::string& n = fileName;
+    if (Like(n, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesImageChanges(tag) ||
+                             WarnTextLosesNotes(tag) || WarnTextLosesHighlights(tag)
+        : Like(n, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
+        : Like(n, "doc") || Like(n, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+                                            : false)
+      return kNotSaved;
+  }
   struct stat st{};
   if (::stat(fileName.c_str(), &st) == 0 && ::access(fileName.c_str(), W_OK) != 0) {
     if (!quiet)

@@ -222,15 +222,19 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const std::string bytes = ReadFile(tiff);
   ASSERT_GT(fileModule::OpenFile(tiff), 0);
   const int16_t tag = Reading::ActiveDocTag();
-  std::string offeredFilter;
-  Docs().services.fileDialog = [&](int mode, const std::string& filter, int,
-                                   const std::string&, const std::string&) {
+  int offered = 0;
+  std::string proposed;
+  Docs().services.fileDialog = [&](int mode, const std::string& filter, int index,
+                                   const std::string& name, const std::string&) {
     EXPECT_EQ(mode, 1);
-    offeredFilter = filter;
+    EXPECT_EQ(filter.rfind("ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|", 0), 0u);
+    offered = index;
+    proposed = name;
     return dir_ + "/scan.znd";
   };
   EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
-  EXPECT_EQ(offeredFilter, "ZNDL File (*.ZND)|*.znd|");
+  EXPECT_EQ(offered, 1);  // a page image held in the own format
+  EXPECT_EQ(proposed, user_ + "/Untitled1.znd");
   EXPECT_EQ(ReadFile(tiff), bytes);
   auto saved = Docs().Store().OpenDocument(dir_ + "/scan.znd");
   EXPECT_EQ(saved->RootSection()->Pages()->Count(), 3);
@@ -398,6 +402,90 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   EXPECT_GT(fileModule::OpenFile(path), 0);
   EXPECT_EQ(Reading::CountOpenDocs(), 1);
   EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
+}
+
+TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
+  struct Case {
+    const char* name;
+    bool bookmarks;
+    const char* filterStart;
+    int index;
+  } cases[] = {
+      {"a.txt", false, "Rich Text Format (*.RTF)|*.rtf|Text File", 2},
+      {"b.rtf", false, "Rich Text Format (*.RTF)|*.rtf|Text File", 1},
+      {"c.txt", true, "ZNDL File Format (*.ZND)|*.znd|Text File (*.TXT)", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    WriteFile(path, c.name[0] == 'b' ? "{\\rtf1\\ansi words\\par}" : "words");
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    Docs().services.documentHas = [&](int16_t, app::DocContent what) {
+      return c.bookmarks && what == app::DocContent::kBookmarks;
+    };
+    std::string filter, proposed;
+    int index = 0;
+    Docs().services.fileDialog = [&](int, const std::string& f, int i, const std::string& n,
+                                     const std::string&) {
+      filter = f;
+      index = i;
+      proposed = n;
+      return std::string(dir_ + "/noextension");
+    };
+    std::string target;
+    EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+    EXPECT_EQ(filter.rfind(c.filterStart, 0), 0u) << c.name << ": " << filter;
+    EXPECT_EQ(index, c.index) << c.name;
+    EXPECT_EQ(proposed, path);
+    EXPECT_EQ(notices.texts.back(), "Invalid file type.");
+    Docs().Unload(tag);
+  }
+}
+
+TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
+  const std::string path = dir_ + "/rich.rtf";
+  WriteFile(path, "{\\rtf1\\ansi rich\\par}");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  Docs().services.documentHas = [](int16_t, app::DocContent what) {
+    return what == app::DocContent::kBookmarks;
+  };
+  std::string target = dir_ + "/plain.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; bookmarks: no
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[1].find("contains bookmarks.  Saving it as text"), std::string::npos);
+  EXPECT_FALSE(zt::files::IsRegularFile(target));
+  target = dir_ + "/out.docx";
+  notices.texts.clear();
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_NE(notices.texts[0].find("Saving it in Microsoft Word format"), std::string::npos);
+}
+
+TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
+  const std::string path = MakeZnd("view.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  View(tag).RestoreView(120, 80, 150);
+  fileModule::SavePageView();
+  EXPECT_TRUE(Doc(tag).IsDirty());
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  fileModule::CloseDoc(tag);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(View(again).XScroll(), 120);
+  EXPECT_EQ(View(again).ZoomPercent(), 150);
+  fileModule::ForgetPageView();
+  EXPECT_EQ(Doc(again).CurrentPage()->Zoom(), 0);
+  // A picture not yet in the own format has no saved view.
+  const std::string tiff = dir_ + "/p.tif";
+  WriteTiff(tiff, 1);
+  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  Doc(Reading::ActiveDocTag()).FormFileIsZNDLFile = false;
+  fileModule::SavePageView();
+  EXPECT_EQ(notices.texts.back(),
+            "This image must be saved as a ZNDL file before you can save its view.");
 }
 
 }  // namespace
