@@ -3,6 +3,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
@@ -24,6 +25,11 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   tempFolder = Paths.TempFolder;
   programFolder = Paths.ProgramFolder;
   makeView = [](int16_t) { return std::make_unique<HeadlessDocView>(); };
+  services.fileDialog = [](int mode, const std::string& filter, int index,
+                           const std::string& defaultPath, const std::string& firstFolder) {
+    return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
+                               defaultPath, firstFolder);
+  };
   // The open-mode prompt answers for the window being opened; its password
   // is also the one a later save keeps.
   store_->SetRequestPasswordHandler([this](int16_t attempt, std::string& password,

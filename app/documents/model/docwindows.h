@@ -105,6 +105,8 @@ class Documents {
   std::string tempFolder;    // the private temp folder
   std::string programFolder; // placeholder pictures
   std::string uiLanguage;    // "French", "Dutch" or anything else
+  // The folder the file dialogs offer first.
+  std::string DocumentFolder;
   bool OpenLimitOverride = false;
   bool SkipSaveQuestion = false;
   bool MainWindowClosing = false;
