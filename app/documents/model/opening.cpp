@@ -10,6 +10,7 @@
 #include "app/common/tagproplist.h"
 #include "app/core/errorlog.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
 #include "outside/docstore/cryptoscheme.h"
@@ -246,7 +247,9 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     if (!inPlace) {
       working = GetBackupFileName();
       ownName = path;
-      docs.Store().CopyFile(path, working);
+      // The copy needs no sync: until the first change the user's own file
+      // holds everything, and every change after is committed durably.
+      if (!app::CloneOrCopyFile(path, working, false)) docs.Store().CopyFile(path, working);
     }
     ::chmod(working.c_str(), 0600);  // a read-only attribute goes from the copy
     docs.openingTag = tag;

@@ -16,6 +16,7 @@
 #include "app/common/tagproplist.h"
 #include "app/core/errorlog.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
@@ -93,35 +94,6 @@ bool RenameOver(const std::string& from, const std::string& to) {
     ::close(dir);
   }
   return true;
-}
-
-// A copy of a flushed working file: a clone where the file system shares
-// blocks, else copy_file_range; synced.  False leaves nothing behind.
-bool CopyWorkingFile(const std::string& source, const std::string& target) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (in < 0) return false;
-  const int out =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = ::ioctl(out, FICLONE, in) == 0;
-  if (!ok) {
-    struct stat st{};
-    ok = ::fstat(in, &st) == 0;
-    off_t left = ok ? st.st_size : 0;
-    while (ok && left > 0) {
-      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
-      if (n <= 0) ok = false;
-      left -= n;
-    }
-  }
-  ok = ok && ::fsync(out) == 0;
-  ::close(in);
-  ok = (::close(out) == 0) && ok;
-  if (!ok) ::unlink(target.c_str());
-  return ok;
 }
 
 bool HasWorkingCopy(const DocModel& doc) { return !doc.WorkingFile.empty(); }
@@ -250,7 +222,7 @@ bool EncryptSaveFile(int16_t tag) {
         bool written = false;
         if (w == d) {
           w->Flush();
-          written = HasWorkingCopy(doc) && CopyWorkingFile(doc.WorkingFile, s);
+          written = HasWorkingCopy(doc) && app::CloneOrCopyFile(doc.WorkingFile, s, true);
         }
         if (!written) w->SaveFile();
         sound = docs.Store().CheckStoreFile(s, 1);
