@@ -130,6 +130,9 @@ class DocModel {
     return display_ == DisplayKind::kPlainText || display_ == DisplayKind::kRichText;
   }
   bool ContainsComplexText = false;
+  bool bDisplayingColor = false;
+  // The colour image is shown at 150 dpi: page coordinates are halved.
+  bool bDisplaying150DPIColor = false;
   // A footnote window: a sub-document of type 2 showing note FootnoteID.
   bool IsSubDocument = false;
   int16_t SubDocumentType = 0;

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/model/docwindows.h"
 
+#include <cmath>
+
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
@@ -9,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/secrets.h"
+#include "platform/core/text.h"
 
 namespace app {
 
@@ -175,7 +178,39 @@ void CloseAllDocs(bool dictionaryOnly) {
   docs.StateUpdatesSuspended = false;
 }
 
+int32_t ScaleDown(int16_t tag, int32_t value) {
+  app::DocModel* d = app::Docs().Doc(tag);
+  if (!d || !d->bDisplaying150DPIColor) return value;
+  return static_cast<int32_t>(std::nearbyint(value / 2.0));  // ties to even
+}
+
 }  // namespace Reading
+
+namespace fileModule {
+
+std::string MangleFileName(const std::string& pathIn) {
+  constexpr std::size_t kLimit = 30;
+  const std::string path = zt::text::Trim(pathIn);
+  return zt::GuardValue("MangleFileName", path, [&]() -> std::string {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || zt::text::Length(path) <= kLimit) return path;
+    const std::string folder = path.substr(0, slash + 1);
+    const std::string name = path.substr(slash + 1);
+    const std::size_t nameLength = zt::text::Length(name);
+    if (zt::text::EqualsNoCase(folder.substr(0, folder.size() - 1), app::Docs().userFolder))
+      return nameLength >= kLimit ? zt::text::Left(name, kLimit) + "..." : name;
+    if (nameLength >= kLimit) return ".../" + zt::text::Left(name, kLimit) + "...";
+    const std::size_t k = kLimit - nameLength;
+    const std::string tail = zt::text::Right(folder, k);
+    if (!tail.empty() && tail[0] == '/') return "..." + tail + name;
+    const std::size_t folderLength = zt::text::Length(folder);
+    if (folderLength > k && zt::text::Mid(folder, folderLength - k, 1) == "/")
+      return ".../" + tail + name;
+    return ".../..." + tail + name;
+  });
+}
+
+}  // namespace fileModule
 
 namespace captureModule {
 int16_t GetNewDocumentIndex() { return app::Docs().GetNewDocumentIndex(); }

@@ -160,7 +160,22 @@ int16_t NumOpenDocs();
 // windows first, after asking.
 bool AllowAnotherDoc();
 void CloseAllDocs(bool dictionaryOnly);
+// A coordinate of the 300-dpi page image as window doc uses it: halved
+// (a half to the even neighbour) while it shows its colour image at 150
+// dpi.
+int32_t ScaleDown(int16_t doc, int32_t value);
+inline int32_t ScaleDownRectLeft(int16_t doc, int32_t left) { return ScaleDown(doc, left); }
+inline int32_t ScaleDownRectTop(int16_t doc, int32_t top) { return ScaleDown(doc, top); }
+inline int32_t ScaleDownRectRight(int16_t doc, int32_t right) { return ScaleDown(doc, right); }
+inline int32_t ScaleDownRectBottom(int16_t doc, int32_t bottom) { return ScaleDown(doc, bottom); }
+// Deletes the temporary sound and scan files of the temp folder.
+void DeleteTempSoundAndScanFiles();
 }  // namespace Reading
+
+namespace fileModule {
+// A path shortened to about 30 characters for menus.
+std::string MangleFileName(const std::string& path);
+}
 
 namespace captureModule {
 int16_t GetNewDocumentIndex();

@@ -163,7 +163,8 @@ std::string FileNameFromPath(const std::string& path);
 }  // namespace fileModule
 
 namespace Reading {
-// Deletes the crash backups "Z~T*.zbk" of the user folder at the end.
+// At the end: deletes the crash backups "Z~T*.zbk" of the user folder, the
+// temporary web page and a program log of 200001 bytes or more.
 void DeleteTempFilesAtExit();
 }
 

@@ -225,6 +225,17 @@ namespace Reading {
 
 void DeleteTempFilesAtExit() {
   fileModule::DeleteFilesInDir(app::Docs().userFolder, "Z~T*.zbk");
+  fileModule::SafeKill(app::Docs().tempFolder + "/result.htm");
+  const std::string log = LexicalModule::GetLogFilePath();
+  struct stat st{};
+  if (!log.empty() && ::stat(log.c_str(), &st) == 0 && st.st_size >= 200001)
+    fileModule::SafeKill(log);
+}
+
+void DeleteTempSoundAndScanFiles() {
+  const std::string& temp = app::Docs().tempFolder;
+  for (const char* pattern : {"ZNDTEMP.WAV", "ZNDTEMP*.WAV", "NewScan*.tif", "NewScanColor*.raw"})
+    fileModule::DeleteFilesInDir(temp, pattern);
 }
 
 }  // namespace Reading

@@ -194,4 +194,27 @@ TEST_F(DocTest, FileErrorTexts) {
   }
 }
 
+TEST_F(DocTest, CoordinatesHalveOnA150DpiColourWindow) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  EXPECT_EQ(Reading::ScaleDownRectLeft(tag, 301), 301);
+  Doc(tag).bDisplaying150DPIColor = true;
+  for (auto [in, out] : {std::pair{301, 150}, {303, 152}, {5, 2}, {7, 4}, {-3, -2}})
+    EXPECT_EQ(Reading::ScaleDownRectTop(tag, in), out) << in;
+}
+
+TEST_F(DocTest, MenuNamesOfLongPaths) {
+  struct Case {
+    std::string path, shown;
+  } cases[] = {
+      {"/Work/Reports/Second quarter/summary.znd", ".../...rts/Second quarter/summary.znd"},
+      {"/abcdefghijklmnopqrstuvwxy.znd", "/abcdefghijklmnopqrstuvwxy.znd"},
+      {user_ + "/a rather long name of a file.znd", "a rather long name of a file.z..."},
+      {user_ + "/short.znd", "short.znd"},
+      {"/x/" + std::string(31, 'n') + ".znd", ".../" + std::string(30, 'n') + "..."},
+      {"/Work/Reports/Second/1234567890123456789012.znd", ".../...ond/1234567890123456789012.znd"},
+      {"/Work/Reports/Second/1234567890123456789.znd", ".../Second/1234567890123456789.znd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileModule::MangleFileName(c.path), c.shown) << c.path;
+}
+
 }  // namespace
