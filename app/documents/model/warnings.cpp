@@ -102,8 +102,8 @@ bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord) {
 
 namespace {
 
-// The active image page of an own document, or null after the Part's
-// refusals.
+// The active image page of an own document, or null after the
+// refusals (text shown, not yet in the own format).
 app::DocModel* PageViewTarget() {
   app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
   if (!doc || doc->IsDisplayingText()) return nullptr;
