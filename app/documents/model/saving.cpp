@@ -222,7 +222,14 @@ bool EncryptSaveFile(int16_t tag) {
         bool written = false;
         if (w == d) {
           w->Flush();
-          written = HasWorkingCopy(doc) && app::CloneOrCopyFile(doc.WorkingFile, s, true);
+          // Copied under a name no clean-up or restore takes, so a kill
+          // mid-copy leaves no partial attempt file.
+          const std::string part = s + ".part";
+          written = HasWorkingCopy(doc) && app::CloneOrCopyFile(doc.WorkingFile, part, true);
+          if (written && ::rename(part.c_str(), s.c_str()) != 0) {
+            ::unlink(part.c_str());
+            written = false;
+          }
         }
         if (!written) w->SaveFile();
         sound = docs.Store().CheckStoreFile(s, 1);

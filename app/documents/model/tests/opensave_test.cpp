@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -304,6 +305,41 @@ TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(ReadFile(path), before);
   EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());
+}
+
+TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  const std::string big = dir_ + "/big.tif";
+  WriteTiff(big, 1, 1600, 1600);
+  auto& store = Docs().Store();
+  const std::string path = dir_ + "/killed.znd";
+  {
+    auto doc = store.CreateDocument();
+    for (int i = 0; i < 30; ++i) doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(big, false);
+    doc->SetFileName(path);
+    doc->SaveFile();
+  }
+  for (int delayUs : {300, 1000, 3000, 8000, 20000, 60000}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+      const int16_t tag = Reading::ActiveDocTag();
+      fileModule::RemoveCurrentPage(tag);  // one page fewer
+      Doc(tag).MarkDirty();
+      // The alarm ends the process wherever the save is, as a kill does.
+      itimerval timer{};
+      timer.it_value.tv_usec = delayUs;
+      ::setitimer(ITIMER_REAL, &timer, nullptr);
+      for (;;) fileModule::SaveFile(tag);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << delayUs;
+    ASSERT_TRUE(store.CheckStoreFile(path, 1)) << delayUs;
+    const int pages = store.OpenDocument(path)->RootSection()->Pages()->Count();
+    EXPECT_TRUE(pages == 30 || pages == 29) << delayUs << ": " << pages;
+    for (const std::string& left : Matching(user_, "Z~T*")) fileModule::SafeKill(left);
+  }
 }
 
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
