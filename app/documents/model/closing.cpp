@@ -60,9 +60,14 @@ bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int1
   if (answer == zt::mb::kAnswerNo) return false;
   if (answer == zt::mb::kAnswerCancel) {
     docs.MainWindowClosing = ServerLost();
-    return !ServerLost();
+    if (!ServerLost()) return true;
+    doc->KeepWorkingCopy = true;  // the program must close: the backup keeps the work
+    return false;
   }
-  if (SaveFile(tag) == kNotSaved) return !ServerLost();
+  if (SaveFile(tag) == kNotSaved) {
+    if (!ServerLost()) return true;
+    doc->KeepWorkingCopy = true;
+  }
   return false;
 }
 

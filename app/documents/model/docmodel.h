@@ -113,6 +113,9 @@ class DocModel {
   // The working copy the document object is bound to ("" for a document
   // made in memory); it stays when the object's names are moved for a save.
   std::string WorkingFile;
+  // The working copy stays on disk when the window closes (its changes
+  // could not be saved), for the next start's restore.
+  bool KeepWorkingCopy = false;
 
   // --- what the window holds ----------------------------------------------
   bool FormFileIsZNDLFile = false;

@@ -143,11 +143,10 @@ bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly) {
                                       zt::mb::kYesNo | zt::mb::kQuestion);
     docs.SetActiveDocTag(t);
     if (answer == zt::mb::kAnswerYes) return true;
-    // No: the changed copy is discarded and the file opened afresh.
-    docs.SkipSaveQuestion = true;
+    // No: the open copy closes so that the file can be opened afresh; the
+    // close asks about its changes first, and a cancelled close keeps it.
     CloseActiveDoc();
-    docs.SkipSaveQuestion = false;
-    return false;
+    return docs.IsOpenDocTag(t);
   }
   return false;
 }

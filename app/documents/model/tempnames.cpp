@@ -137,7 +137,7 @@ void ReleaseDocFile(int16_t tag) {
   doc->SoundSection.reset();
   doc->SetCurrentPage(nullptr);
   doc->SetZNDLFile(nullptr);  // the last reference: the store closes the file
-  SafeKill(working);
+  if (!doc->KeepWorkingCopy) SafeKill(working);
 }
 
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {

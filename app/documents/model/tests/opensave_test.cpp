@@ -430,14 +430,29 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   auto saved = Docs().Store().OpenDocument(path);
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Kept"),
             "yes");
-  // No to "see the open file" discards the changes and opens it afresh.
+  // No to "see the open file" goes on to the close question: Cancel keeps
+  // the changed window, No discards it and opens the file afresh.
   saved.reset();
   ASSERT_GT(fileModule::OpenFile(path), 0);
   Doc(Reading::ActiveDocTag()).MarkDirty();
-  answers = {zt::mb::kAnswerNo};
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerCancel};
+  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_TRUE(Doc(Reading::ActiveDocTag()).IsDirty());
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
   EXPECT_GT(fileModule::OpenFile(path), 0);
   EXPECT_EQ(Reading::CountOpenDocs(), 1);
   EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
+  // With the server lost a failed save still closes, and the working copy
+  // stays for the next start.
+  Docs().services.isServerLost = [] { return true; };
+  const int16_t last = Reading::ActiveDocTag();
+  const std::string working = Doc(last).ZNDLFile()->TempFileName();
+  Doc(last).MarkDirty();
+  Doc(last).FileSavePassword = "x";  // a save that is refused: only the own format
+  Doc(last).ZNDLFile()->SetFileName(dir_ + "/close.txt");
+  answers = {zt::mb::kAnswerYes};
+  EXPECT_TRUE(fileModule::CloseDoc(last));
+  EXPECT_TRUE(zt::files::IsRegularFile(working));
 }
 
 TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
