@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
+#include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
@@ -214,6 +216,8 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     }
     if (ok) {
       doc.currentFileFormat = kind;
+      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(300, path);
+      UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent && docs.services.addRecentFile) docs.services.addRecentFile(path);
       SetStatus("");
       docs.SetActiveDocTag(tag);
@@ -493,6 +497,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     }
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       doc->ZNDLFile()->Flush();
       killFiles();

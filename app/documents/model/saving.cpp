@@ -14,7 +14,9 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
+#include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
@@ -395,6 +397,8 @@ int16_t SaveFile(int16_t tag) {
     return kNotSaved;
   }
   doc->MarkClean();
+  if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(302, name);
+  UserLog::logUserEventError(302, doc->Caption(), "");
   return kSaved;
 }
 
@@ -479,6 +483,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
     return kNotSaved;
   }
   SetStatus("Saving file " + fileName + ", please wait...");
+  const std::string oldCaption = doc->Caption();
   lastWriteError = {};
   bool ok = false;
   try {
@@ -526,6 +531,9 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   doc->SetFileReadOnly(false);
   doc->DocEditingEnabled = true;
   if (docs.services.addRecentFile) docs.services.addRecentFile(fileName);
+  UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
+  if (app::App().users.LogServerEvent)
+    app::App().users.LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
   if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, false);
   return kSaved;
