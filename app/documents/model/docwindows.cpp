@@ -27,6 +27,7 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   userFolder = FirstOf(Paths.UserDocumentFolder, Paths.MyDocumentsFolder);
   tempFolder = Paths.TempFolder;
   programFolder = Paths.ProgramFolder;
+  settingsFolder = Paths.SettingsFolder;
   makeView = [](int16_t) { return std::make_unique<HeadlessDocView>(); };
   services.fileDialog = [](int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) {
@@ -119,6 +120,7 @@ ScopedDocuments::ScopedDocuments(const std::string& userFolder, const std::strin
   docs_ = std::make_unique<Documents>();
   docs_->userFolder = userFolder;
   docs_->tempFolder = tempFolder;
+  docs_->settingsFolder = userFolder;
   current = docs_.get();
 }
 

@@ -60,6 +60,7 @@ struct DocServices {
   std::function<void(const std::string& path)> addRecentFile;
   std::function<void(const std::string& text)> setStatusText;
   std::function<bool()> isServerLost;
+  std::function<bool()> twoPageMode;
   std::function<std::string(const std::string& name)> readSetting;
   std::function<void(const std::string& name, const std::string& value)> writeSetting;
 };
@@ -104,6 +105,7 @@ class Documents {
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
   std::string programFolder; // placeholder pictures
+  std::string settingsFolder;  // the user's settings
   std::string uiLanguage;    // "French", "Dutch" or anything else
   // The folder the file dialogs offer first.
   std::string DocumentFolder;

@@ -159,6 +159,16 @@ void RestoreCrashBackups();
 void FileError(bool saving, const std::string& fileName, int32_t number,
                const std::string& description);
 std::string FileNameFromPath(const std::string& path);
+// The file types opened by printing them to a TIFF file ("CvtToTiff.dat"
+// in the settings folder, made with the defaults when missing).
+bool CheckTIFFCvtList(const std::string& path);
+void LoadTIFFCvtList();
+void WriteDefaultTIFFCvtList();
+// Forgets the loaded list, so that the next look-up reads the file again.
+void ForgetTIFFCvtList();
+// True, after a message, when a multi-page TIFF must not be opened now
+// (two-page scanning).
+bool RefuseTIFFOpen(const std::string& path);
 
 }  // namespace fileModule
 

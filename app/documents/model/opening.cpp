@@ -189,7 +189,12 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     } else if (ext == "tif" || ext == "tiff" || ext == "bmp" || ext == "jpg" || ext == "jpeg" ||
                ext == "png" || ext == "gif") {
       kind = kKindPicture;
-      ok = OpenTextPictureFile(path, asNew, false, tag);
+      if ((ext == "tif" || ext == "tiff") && RefuseTIFFOpen(path)) {
+        ok = false;
+        quiet = true;
+      } else {
+        ok = OpenTextPictureFile(path, asNew, false, tag);
+      }
     } else if (ext == "opf") {
       // The store cannot read DAISY packages.
       zt::ShowNotice("The selected file type is not supported.",

@@ -16,6 +16,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "controls/common/utilities.h"
+#include "controls/pageimage/image/tiffio.h"
 #include "outside/docstore/document.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -217,6 +218,76 @@ void FileError(bool saving, const std::string& fileName, int32_t number,
   zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
   app::Documents& docs = app::Docs();
   if (docs.services.setStateForDocument) docs.services.setStateForDocument(docs.ActiveDocTag(), true);
+}
+
+namespace {
+
+struct CvtList {
+  std::vector<std::string> entries;
+  bool loaded = false;
+};
+CvtList& TiffCvtList() {
+  static CvtList list;
+  return list;
+}
+
+std::string CvtListPath() { return app::Docs().settingsFolder + "/CvtToTiff.dat"; }
+
+}  // namespace
+
+void WriteDefaultTIFFCvtList() {
+  const std::string text =
+      "; This file contains a list of extensions, one per line. When the ZTessaly is asked to "
+      "open a file, it will check\n"
+      "; to see if the file's extension matches one in this list. If it does, the ZTessaly will "
+      "launch the application\n"
+      "; associated in the registry with that type of file when a print request is issued, and "
+      "will use the ZNDL\n"
+      "; Virtual Print driver to convert the contents of the file into a TIFF file.\n"
+      "PDF\nGIF\nWIF\nAWD\nJPE\nXIF\n";
+  zt::files::ReplaceFile(CvtListPath(), text);
+}
+
+void LoadTIFFCvtList() {
+  CvtList& list = TiffCvtList();
+  list.entries.clear();
+  if (!zt::files::IsRegularFile(CvtListPath())) WriteDefaultTIFFCvtList();
+  if (const auto text = zt::files::ReadFile(CvtListPath(), nullptr, 1 << 20)) {
+    std::string line;
+    for (std::size_t i = 0; i <= text->size(); ++i) {
+      const char c = i < text->size() ? (*text)[i] : '\n';
+      if (c != '\n') {
+        if (c != '\r') line += c;
+        continue;
+      }
+      const std::string entry = zt::text::Trim(line);
+      if (!entry.empty() && entry[0] != ';') list.entries.push_back(entry);
+      line.clear();
+    }
+  }
+  if (list.entries.empty()) list.entries = {"PDF"};
+  list.loaded = true;
+}
+
+void ForgetTIFFCvtList() { TiffCvtList().loaded = false; }
+
+bool CheckTIFFCvtList(const std::string& path) {
+  const std::string name = FileNameFromPath(path);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) return false;
+  if (!TiffCvtList().loaded) LoadTIFFCvtList();
+  const std::string ext = name.substr(dot + 1);
+  for (const std::string& e : TiffCvtList().entries)
+    if (zt::text::EqualsNoCase(e, ext)) return true;
+  return false;
+}
+
+bool RefuseTIFFOpen(const std::string& path) {
+  auto& twoPage = app::Docs().services.twoPageMode;
+  if (!twoPage || !twoPage() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
+  zt::ShowNotice("Multi-page TIFF files may not be opened when using two-page mode.",
+                 zt::mb::kOk | zt::mb::kInformation);
+  return true;
 }
 
 }  // namespace fileModule

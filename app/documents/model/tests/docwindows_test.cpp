@@ -194,6 +194,27 @@ TEST_F(DocTest, FileErrorTexts) {
   }
 }
 
+TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
+  fileModule::ForgetTIFFCvtList();
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/report.final.pdf"));
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/x.gif"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList("/a/my.docs/readme"));
+  EXPECT_NE(zt::testing::ReadFile(user_ + "/CvtToTiff.dat").find("\nXIF\n"), std::string::npos);
+  zt::testing::WriteFile(user_ + "/CvtToTiff.dat", "; only a comment\n\n");
+  fileModule::ForgetTIFFCvtList();
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("a.PDF"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList("a.gif"));
+  fileModule::ForgetTIFFCvtList();
+  // With two-page scanning a multi-page TIFF is refused, a single page not.
+  Docs().services.twoPageMode = [] { return true; };
+  doctest::WriteTiff(dir_ + "/two.tif", 2);
+  doctest::WriteTiff(dir_ + "/one.tif", 1);
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/two.tif"), 0);
+  EXPECT_EQ(notices.texts.back(), "Multi-page TIFF files may not be opened when using two-page mode.");
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/one.tif"), fileModule::kKindPicture);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+}
+
 TEST_F(DocTest, CoordinatesHalveOnA150DpiColourWindow) {
   const int16_t tag = captureModule::GetNewDocumentIndex();
   EXPECT_EQ(Reading::ScaleDownRectLeft(tag, 301), 301);
