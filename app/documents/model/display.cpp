@@ -1,0 +1,272 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Showing a page of a document in its window, and writing the window's
+// edits back into the page.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/common/tagproplist.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/pictures.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace fileModule {
+
+namespace {
+
+using app::DisplayKind;
+using app::DocModel;
+
+DocModel& DocOrRaise(int16_t tag) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
+  return *doc;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Loads a file into the text box in one of its formats.
+bool LoadTextBox(ATX45Lib::TextDocument& box, const std::string& path, int16_t format) {
+  box.ClearAll();
+  box.SetDataType(format);
+  box.SetFileName(path);
+  box.SetFileLoad(1);
+  if (box.FileLoad() == 0) return true;
+  zt::ShowNotice("Error opening file!", zt::mb::kOk | zt::mb::kExclamation);
+  return false;
+}
+
+// The text box written to a new temporary file; "" when it cannot be.
+std::string SaveTextBoxToTempFile(ATX45Lib::TextDocument& box, int16_t format) {
+  const std::string path = GetUniqueTmpFileName();
+  box.SetDataType(format);
+  box.SetFileName(path);
+  box.SetFileSave(1);
+  if (box.FileSave() != 0) {
+    SafeKill(path);
+    zt::Raise(zt::errnum::kPathFileAccess, "The text cannot be written to " + path);
+  }
+  return path;
+}
+
+std::string PlaceholderPicture() {
+  const app::Documents& docs = app::Docs();
+  if (docs.uiLanguage == "French") return docs.programFolder + "/No Images French.tif";
+  if (docs.uiLanguage == "Dutch") return docs.programFolder + "/No Images Dutch.tif";
+  return docs.programFolder + "/No Images.tif";
+}
+
+void ShowText(DocModel& doc, DisplayKind kind) {
+  doc.View().ClearPicture();
+  doc.SetDisplay(kind);
+  doc.ContainsComplexText = kind == DisplayKind::kRichText;
+}
+
+}  // namespace
+
+bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
+  DocModel& doc = DocOrRaise(tag);
+  const auto page = doc.CurrentPage();
+  bool shown = false;
+  zt::Guard("DisplayZNDLFilePage", [&] {
+    if (!page) {
+      shown = DisplayTextPicture(tag, {}, {}, 1, false);
+    } else if (page->ContainsTextPicture()) {
+      shown = DisplayTextPicture(tag, {}, {}, 1, firstDisplay);
+      const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
+      if (!minor.empty() && minor != "0" && app::Docs().services.setStatusText)
+        app::Docs().services.setStatusText("Page contains Secondary Text.");
+    } else if (page->ContainsRTFText()) {
+      shown = DisplayRTFText({}, false, tag);
+      if (shown && !doc.IsSubDocument) doc.LoadMarks();
+    } else {
+      shown = DisplayASCIIText({}, false, tag);
+    }
+  });
+  return shown;
+}
+
+bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::string& colourIn,
+                        int16_t page, bool firstDisplay) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  std::string file = fileIn;
+  std::string colour = colourIn;
+  std::string bwTemp;
+  bool ok = false;
+  try {
+    if (!file.empty() && app::pictures::BitsPerPixel(file, page) != 1) {
+      // A colour or gray page: shown black and white, the colour picture
+      // goes to the page's colour layer by the background processing.
+      if (!colour.empty()) zt::Report(false, "DisplayTextPicture: strColorFile");
+      bwTemp = GetUniqueFileNameInTemp("ZNDNewTiff", "tif");
+      const bool isColour = app::pictures::BitsPerPixel(file, page) == 24;
+      colour = isColour ? GetUniqueFileNameInTemp("ZNDNewTiffColor", "tif") : std::string();
+      app::pictures::WriteBilevelPage(file, page, bwTemp, colour);
+      file = bwTemp;
+      page = 1;
+    }
+    doc.strFormFile.clear();
+    bool shown = true;
+    if (!file.empty()) {
+      shown = doc.View().ShowPicture(file, page, firstDisplay);
+      if (shown) {
+        doc.strFormFile = file;
+        SaveTextPictureToCurrentPage(tag, file, page);
+      }
+    } else if (!doc.CurrentPage()) {
+      const std::string placeholder = PlaceholderPicture();
+      if (Exists(placeholder))
+        shown = doc.View().ShowPicture(placeholder, 1, false);
+      else
+        doc.View().ClearPicture();
+    } else if (doc.CurrentPage()->ContainsTextPicture()) {
+      const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
+      shown = doc.View().ShowPicture(temp, 1, firstDisplay);
+      SafeKill(temp);
+    } else {
+      doc.View().ClearPicture();
+    }
+    if (shown) {
+      doc.SetDisplay(DisplayKind::kPicture);
+      doc.ContainsComplexText = false;
+      if (const auto& p = doc.CurrentPage(); p && p->Zoom() > 0 && doc.View().ImageVisible())
+        doc.View().RestoreView(p->XCoordinate(), p->YCoordinate(), p->Zoom());
+      bool queued = true;
+      if (docs.services.readCurrentPage)
+        queued = docs.services.readCurrentPage(tag, firstDisplay, colour);
+      else
+        SafeKill(colour);  // nothing takes the colour layer yet
+      if (queued) {
+        doc.LoadMarks();
+        ok = true;
+      }
+    }
+  } catch (const std::exception&) {
+    zt::ReportCurrentException("DisplayTextPicture");
+  }
+  if (!ok) zt::Report(false, "DisplayTextPicture");
+  if (!bwTemp.empty()) SafeKill(bwTemp);
+  return ok;
+}
+
+void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int16_t page) {
+  DocModel& doc = DocOrRaise(tag);
+  if (!doc.CurrentPage()) return;
+  if (page == 1 && app::pictures::CountPages(tiffFile) == 1 &&
+      app::pictures::BitsPerPixel(tiffFile, 1) == 1) {
+    doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
+    return;
+  }
+  const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+  try {
+    app::pictures::WriteBilevelPage(tiffFile, page, single);
+    doc.CurrentPage()->CopyTextPictureToPage(single, true);
+  } catch (...) {
+    SafeKill(single);
+    throw;
+  }
+  SafeKill(single);
+}
+
+bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag) {
+  bool ok = zt::GuardValue("DisplayRTFText", false, [&] {
+    DocModel& doc = DocOrRaise(tag);
+    ATX45Lib::TextDocument& box = doc.View().TextBox();
+    bool loaded = true;
+    if (!file.empty()) {
+      loaded = LoadTextBox(box, file, ATX45Lib::kDataRtf);
+      doc.strFormFile = file;
+    } else if (doc.CurrentPage() && doc.CurrentPage()->ContainsRTFText()) {
+      const std::string temp = doc.CurrentPage()->CopyRTFTextFromPage();
+      loaded = LoadTextBox(box, temp, ATX45Lib::kDataRtf);
+      SafeKill(temp);
+    } else {
+      box.ClearAll();
+      doc.strFormFile = GetUntitledFileName("rtf");
+    }
+    if (!loaded) return false;
+    ShowText(doc, DisplayKind::kRichText);
+    return true;
+  });
+  if (deleteAfter) SafeKill(file);
+  return ok;
+}
+
+bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
+  bool ok = zt::GuardValue("DisplayASCIIText", false, [&] {
+    DocModel& doc = DocOrRaise(tag);
+    ATX45Lib::TextDocument& box = doc.View().TextBox();
+    bool loaded = true;
+    const auto& page = doc.CurrentPage();
+    if (!file.empty()) {
+      loaded = LoadTextBox(box, file, ATX45Lib::kDataPlain);
+      doc.strFormFile = file;
+    } else if (page && page->ContainsASCIIText()) {
+      const std::string temp = page->CopyASCIITextFromPage();
+      loaded = LoadTextBox(box, temp, ATX45Lib::kDataPlain);
+      SafeKill(temp);
+    } else if (page && !page->ASCIIText().empty()) {
+      box.ClearAll();
+      box.SetText(page->ASCIIText());
+    } else {
+      box.ClearAll();
+      doc.strFormFile = GetUntitledFileName("txt");
+    }
+    if (!loaded) return false;
+    ShowText(doc, DisplayKind::kPlainText);
+    return true;
+  });
+  if (deleteAfter) SafeKill(file);
+  return ok;
+}
+
+bool DisplayHTMLText(const std::string& file, int16_t tag) {
+  return zt::GuardValue("DisplayHTMLText", false, [&] {
+    DocModel& doc = DocOrRaise(tag);
+    if (!LoadTextBox(doc.View().TextBox(), file, ATX45Lib::kDataHtml)) return false;
+    doc.strFormFile = file;
+    ShowText(doc, DisplayKind::kRichText);
+    return true;
+  });
+}
+
+void FlushUserChanges(int16_t tag) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) return;
+  const auto page = doc->CurrentPage();
+  if (doc->FormFileIsPicture()) {
+    zt::Guard("FlushUserChanges", [&] { SaveViewStateToTag(tag); });
+    zt::Guard("FlushUserChanges", [&] { doc->StoreMarks(); });
+  } else if (doc->IsDisplayingText() && page) {
+    ATX45Lib::TextDocument& box = doc->View().TextBox();
+    auto store = [&](int16_t format) {
+      const std::string temp = SaveTextBoxToTempFile(box, format);
+      if (format == ATX45Lib::kDataPlain)
+        page->CopyASCIITextToPage(temp, true);
+      else
+        page->CopyRTFTextToPage(temp, true);
+      SafeKill(temp);
+    };
+    if (doc->FormFileIsASCIIText()) {
+      zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataPlain); });
+      auto& has = app::Docs().services.pageHasMarks;
+      if (has && has(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
+    } else {
+      zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
+    }
+  }
+  zt::Guard("FlushUserChanges", [&] { FlushFootnote(tag); });
+}
+
+}  // namespace fileModule

@@ -1,0 +1,116 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/documents/model/docmodel.h"
+
+#include <algorithm>
+
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/document.h"
+
+namespace app {
+
+DocModel::DocModel(int16_t tag, std::unique_ptr<DocView> view)
+    : tag_(tag), view_(std::move(view)) {}
+
+DocModel::~DocModel() = default;
+
+void DocModel::AddObserver(DocObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void DocModel::RemoveObserver(DocObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void DocModel::Notify(uint32_t what, DocObserver* exclude) {
+  // A copy: an observer may unsubscribe while it is told.
+  const std::vector<DocObserver*> observers = observers_;
+  for (DocObserver* o : observers)
+    if (o != exclude) o->DocumentChanged(*this, what);
+}
+
+void DocModel::StoreMarks() {
+  const std::vector<DocObserver*> observers = observers_;
+  for (DocObserver* o : observers) o->StoreMarks(*this);
+}
+
+void DocModel::LoadMarks() {
+  const std::vector<DocObserver*> observers = observers_;
+  for (DocObserver* o : observers) o->LoadMarks(*this);
+}
+
+void DocModel::SetZNDLFile(std::shared_ptr<zt::docstore::Document> file) {
+  file_ = std::move(file);
+  Notify(docchange::kDocument);
+}
+
+void DocModel::SetCurrentPage(std::shared_ptr<zt::docstore::Page> page) {
+  if (page == currentPage_) return;
+  currentPage_ = std::move(page);
+  Notify(docchange::kCurrentPage);
+}
+
+void DocModel::SetDisplay(DisplayKind kind) {
+  if (kind == display_) return;
+  display_ = kind;
+  Notify(docchange::kDisplayKind);
+}
+
+void DocModel::SetFileReadOnly(bool readOnly) {
+  if (readOnly == readOnly_) return;
+  readOnly_ = readOnly;
+  Notify(docchange::kReadOnly);
+}
+
+void DocModel::MarkDirty() {
+  ++dirtyCount_;
+  Notify(docchange::kDirty);
+}
+
+void DocModel::MarkExtraDirty() {
+  dirtyCount_ += 5;
+  Notify(docchange::kDirty);
+}
+
+void DocModel::MarkClean() {
+  dirtyCount_ = 0;
+  bPreventDirty = false;
+  bEncryptDirty = false;
+  Notify(docchange::kDirty);
+}
+
+bool DocModel::ApplyCaption(const std::string& fileName) {
+  std::string caption;
+  if (fileName.empty()) {
+    if (untitled_ && !caption_.empty()) return false;  // keeps its number
+    caption = "Untitled: " + std::to_string(Docs().NextUntitledNumber());
+  } else {
+    caption = fileModule::FileNameFromPath(fileName);
+  }
+  untitled_ = fileName.empty();
+  if (caption == caption_) return false;
+  const bool hadCaption = !caption_.empty();
+  caption_ = caption;
+  Notify(docchange::kCaption);
+  return hadCaption;
+}
+
+void DocModel::SetCaption(const std::string& fileName) {
+  // The first caption of a new window is no change of the document.
+  if (ApplyCaption(fileName)) MarkDirty();
+}
+
+void DocModel::SetCaptionClean(const std::string& fileName) { ApplyCaption(fileName); }
+
+bool DocModel::bIsUntitled() const {
+  if (FormFileIsZNDLFile && file_) return file_->FileName().empty();
+  return untitled_;
+}
+
+std::string DocModel::GetMyFileName() const {
+  if (file_ && !file_->FileName().empty()) return file_->FileName();
+  return strFormFile;
+}
+
+}  // namespace app

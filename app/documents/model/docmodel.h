@@ -1,0 +1,197 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_DOCMODEL_H
+#define APP_DOCUMENTS_MODEL_DOCMODEL_H
+
+// One open document: the state of its window that the rest of the program
+// reads (the document object of the store, the current page, what kind of
+// file it is, passwords, change state, caption), owned by the
+// open-documents table.  The window and the page view are views of it:
+// they implement DocView, and they and any later subsystem (highlights,
+// notes) hear of changes through DocObserver, so none keeps its own copy
+// of the document's state.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt::docstore {
+class CryptoScheme;
+class Document;
+class Page;
+class Section;
+}  // namespace zt::docstore
+
+namespace ATX45Lib {
+class TextDocument;
+}
+
+namespace app {
+
+class DocModel;
+
+// What changed, as bits of one notice.
+namespace docchange {
+inline constexpr uint32_t kCaption = 1u << 0;
+inline constexpr uint32_t kDirty = 1u << 1;
+inline constexpr uint32_t kCurrentPage = 1u << 2;
+inline constexpr uint32_t kPages = 1u << 3;       // pages added, removed or moved
+inline constexpr uint32_t kDisplayKind = 1u << 4;  // picture, plain or rich text
+inline constexpr uint32_t kReadOnly = 1u << 5;
+inline constexpr uint32_t kDocument = 1u << 6;  // another document object
+inline constexpr uint32_t kClosed = 1u << 7;
+inline constexpr uint32_t kFocus = 1u << 8;
+}  // namespace docchange
+
+class DocObserver {
+ public:
+  virtual ~DocObserver() = default;
+  virtual void DocumentChanged(DocModel& doc, uint32_t what) = 0;
+  // Before the window's edits go into the current page (a page change, a
+  // save, a close): the mark tables are written into the page here.
+  virtual void StoreMarks(DocModel& /*doc*/) {}
+  // After a page was shown: the page's marks are read into the tables.
+  virtual void LoadMarks(DocModel& /*doc*/) {}
+};
+
+// The window of a document as the model drives it.  The document window
+// implements it; tests use HeadlessDocView.
+class DocView {
+ public:
+  virtual ~DocView() = default;
+  // Shows page (from 1) of a TIFF file as the page image; false when it
+  // cannot be shown.
+  virtual bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) = 0;
+  // Takes the page image away (a page without a picture).
+  virtual void ClearPicture() = 0;
+  // The rich-text box in use: the main box, or the lower pane while a
+  // footnote is shown.
+  virtual ATX45Lib::TextDocument& TextBox() = 0;
+  // The lower pane of a footnote window; null when the window has none.
+  virtual ATX45Lib::TextDocument* LowerTextBox() { return nullptr; }
+  virtual void SetUseLowerTextBox(bool /*lower*/) {}
+  // Whether the page image control is the one shown.
+  virtual bool ImageVisible() const = 0;
+  // Scroll position of the page image in zoomed image units, and zoom in
+  // percent.
+  virtual int32_t XScroll() const { return 0; }
+  virtual int32_t YScroll() const { return 0; }
+  virtual int16_t ZoomPercent() const { return 100; }
+  virtual void RestoreView(int32_t /*x*/, int32_t /*y*/, int16_t /*zoomPercent*/) {}
+  virtual void Focus() {}
+};
+
+enum class DisplayKind { kNone, kPicture, kPlainText, kRichText };
+
+class DocModel {
+ public:
+  DocModel(int16_t tag, std::unique_ptr<DocView> view);
+  ~DocModel();
+  DocModel(const DocModel&) = delete;
+  DocModel& operator=(const DocModel&) = delete;
+
+  int16_t Tag() const { return tag_; }
+  DocView& View() { return *view_; }
+
+  // --- observers ----------------------------------------------------------
+  void AddObserver(DocObserver* observer);
+  void RemoveObserver(DocObserver* observer);
+  // Tells every observer but exclude.
+  void Notify(uint32_t what, DocObserver* exclude = nullptr);
+  void StoreMarks();
+  void LoadMarks();
+
+  // --- the document -------------------------------------------------------
+  const std::shared_ptr<zt::docstore::Document>& ZNDLFile() const { return file_; }
+  void SetZNDLFile(std::shared_ptr<zt::docstore::Document> file);
+  std::shared_ptr<zt::docstore::Section> CurrentSection;
+  std::shared_ptr<zt::docstore::Section> NoteSection;
+  std::shared_ptr<zt::docstore::Section> SoundSection;
+  const std::shared_ptr<zt::docstore::Page>& CurrentPage() const { return currentPage_; }
+  void SetCurrentPage(std::shared_ptr<zt::docstore::Page> page);
+  int32_t HighestNoteID = 0;
+  // The working copy the document object is bound to ("" for a document
+  // made in memory); it stays when the object's names are moved for a save.
+  std::string WorkingFile;
+  // The working copy stays on disk when the window closes (its changes
+  // could not be saved), for the next start's restore.
+  bool KeepWorkingCopy = false;
+
+  // --- what the window holds ----------------------------------------------
+  bool FormFileIsZNDLFile = false;
+  bool FormFileIsDaisyFile = false;
+  bool FormFileIsHelpFile = false;
+  bool FormFileIsTipFile = false;
+  bool IsDictionaryWindow = false;
+  int16_t currentFileFormat = 0;  // the opened file's kind
+  std::string strFormFile;        // the file shown when not an own document
+  DisplayKind Display() const { return display_; }
+  void SetDisplay(DisplayKind kind);
+  bool FormFileIsPicture() const { return display_ == DisplayKind::kPicture; }
+  bool FormFileIsASCIIText() const { return display_ == DisplayKind::kPlainText; }
+  bool IsDisplayingText() const {
+    return display_ == DisplayKind::kPlainText || display_ == DisplayKind::kRichText;
+  }
+  bool ContainsComplexText = false;
+  bool bDisplayingColor = false;
+  // The colour image is shown at 150 dpi: page coordinates are halved.
+  bool bDisplaying150DPIColor = false;
+  // A footnote window: a sub-document of type 2 showing note FootnoteID.
+  bool IsSubDocument = false;
+  int16_t SubDocumentType = 0;
+  int32_t FootnoteID = 0;
+  int32_t TextPages = 0;
+
+  // --- permissions and view state -----------------------------------------
+  bool FileReadOnly() const { return readOnly_; }
+  void SetFileReadOnly(bool readOnly);
+  bool DocEditingEnabled = true;
+  bool CopyProtected = false;
+  bool NoPrinting = false;
+  int32_t nPageOffset = 0;
+  bool bOCRPageDirty = false;
+
+  // --- passwords and encryption (never logged) ----------------------------
+  std::string FileOpenPassword;
+  std::string FileSavePassword;
+  std::shared_ptr<zt::docstore::CryptoScheme> FileSaveEncryptionScheme;
+  int16_t FileSaveEncryptionKeyLength = 0;
+  bool FileSaveEncryptionSchemeChanged = false;
+
+  // --- change state -------------------------------------------------------
+  void MarkDirty();
+  void MarkExtraDirty();
+  void MarkClean();
+  bool IsDirty() const { return dirtyCount_ > 0 || bPreventDirty || bEncryptDirty; }
+  int32_t DirtyCount() const { return dirtyCount_; }
+  bool bPreventDirty = false;
+  bool bEncryptDirty = false;
+
+  // --- caption ------------------------------------------------------------
+  // From a file name; "" gives "Untitled: " and the next untitled number.
+  // Marks the document changed when the caption changed.
+  void SetCaption(const std::string& fileName);
+  void SetCaptionClean(const std::string& fileName);
+  const std::string& Caption() const { return caption_; }
+  // Never saved under a name.
+  bool bIsUntitled() const;
+  // The document's file name: the document object's, else strFormFile.
+  std::string GetMyFileName() const;
+
+ private:
+  bool ApplyCaption(const std::string& fileName);
+  int16_t tag_;
+  std::unique_ptr<DocView> view_;
+  std::vector<DocObserver*> observers_;
+  std::shared_ptr<zt::docstore::Document> file_;
+  std::shared_ptr<zt::docstore::Page> currentPage_;
+  DisplayKind display_ = DisplayKind::kNone;
+  bool readOnly_ = false;
+  int32_t dirtyCount_ = 0;
+  std::string caption_;
+  bool untitled_ = true;
+};
+
+}  // namespace app
+
+#endif  // APP_DOCUMENTS_MODEL_DOCMODEL_H

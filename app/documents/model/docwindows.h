@@ -1,0 +1,186 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_DOCWINDOWS_H
+#define APP_DOCUMENTS_MODEL_DOCWINDOWS_H
+
+// The open-documents table and what the document model needs around it:
+// the document store, the folders, the settings it reads and the
+// neighbouring services (recognition queue, file dialogs, password prompt,
+// text formats), each one hook that the subsystem fills when it lands and
+// a test fakes.  A new window takes the lowest free slot, else the table
+// grows by one; tags are slot numbers from 1 and are reused.  UI thread
+// only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docmodel.h"
+
+namespace zt::docstore {
+class Pagivane;
+}
+
+namespace app {
+
+// What a document may carry that some formats cannot keep.
+enum class DocContent { kFootnotes, kTextOrStickyNotes, kVisibleNotes, kBookmarks, kVoiceNotes,
+                        kHighlights };
+
+struct DocServices {
+  // Whether the document carries that content (the highlights, notes,
+  // voice notes and bookmarks subsystems answer).
+  std::function<bool(int16_t tag, DocContent what)> documentHas;
+  // The open-mode password prompt for an encrypted file; nullopt cancels.
+  std::function<std::optional<std::string>(int attempt)> askOpenPassword;
+  // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
+  // filter index, default path, first folder); "" when cancelled.
+  std::function<std::string(int mode, const std::string& filter, int index,
+                            const std::string& defaultPath, const std::string& firstFolder)>
+      fileDialog;
+  // Writing in text and picture formats; 1 written, 2 not.
+  std::function<int16_t(int16_t tag, const std::string& name)> saveAsTextFile;
+  std::function<int16_t(int16_t tag, const std::string& name)> saveCurrentPageAsPicture;
+  // Conversion of a foreign document to RTF; the converted file or "".
+  std::function<std::string(const std::string& path)> convertToRtf;
+  // The background recognition queue.
+  std::function<bool()> imageQueueBusy;
+  std::function<bool(int16_t tag)> isDocInFileQueue;
+  // Queues the page shown (or added quietly) for recognition with its
+  // colour file; false when it cannot.  Without a queue the colour file is
+  // deleted.
+  std::function<bool(int16_t tag, bool firstDisplay, const std::string& colourFile)>
+      readCurrentPage;
+  // Whether the page shown carries highlights, notes, voice notes or
+  // bookmarks.
+  std::function<bool(int16_t tag)> pageHasMarks;
+  std::function<void(int16_t tag, bool force)> setStateForDocument;
+  std::function<void(const std::string& path)> addRecentFile;
+  std::function<void(const std::string& text)> setStatusText;
+  std::function<bool()> isServerLost;
+  std::function<bool()> twoPageMode;
+  std::function<std::string(const std::string& name)> readSetting;
+  std::function<void(const std::string& name, const std::string& value)> writeSetting;
+};
+
+struct DocSettings {
+  bool displayNewScans = true;  // "Show New Scans"
+  int colorThreshold = 65;      // 0..100
+  bool loadColorAsBlackAndWhite = false;
+  bool debugMessagesOn = false;
+};
+
+class Documents {
+ public:
+  Documents();
+  ~Documents();
+  Documents(const Documents&) = delete;
+  Documents& operator=(const Documents&) = delete;
+
+  zt::docstore::Pagivane& Store() { return *store_; }
+
+  // --- the table ----------------------------------------------------------
+  // Takes the lowest free slot (else grows the table by one), makes the
+  // window's model with a view from the factory, and answers its tag.
+  int16_t GetNewDocumentIndex();
+  // The model of an open slot, else null.
+  DocModel* Doc(int16_t tag);
+  int16_t UpperBound() const { return static_cast<int16_t>(slots_.size()); }
+  bool IsOpenDocTag(int tag) const;
+  int16_t CountOpenDocs() const;
+  int16_t ActiveDocTag() const;
+  void SetActiveDocTag(int16_t tag);
+  // Closes the window without a question: its document object is released
+  // and its working file deleted; the slot becomes free.
+  void Unload(int16_t tag);
+  // The next untitled caption number.
+  int NextUntitledNumber() { return ++untitledCount_; }
+
+  // --- around the table ---------------------------------------------------
+  std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
+  DocServices services;
+  DocSettings settings;
+  std::string userFolder;    // the user's document folder
+  std::string tempFolder;    // the private temp folder
+  std::string programFolder; // placeholder pictures
+  std::string settingsFolder;  // the user's settings
+  std::string uiLanguage;    // "French", "Dutch" or anything else
+  // The folder the file dialogs offer first.
+  std::string DocumentFolder;
+  bool OpenLimitOverride = false;
+  bool SkipSaveQuestion = false;
+  bool MainWindowClosing = false;
+  bool StateUpdatesSuspended = false;
+  uint32_t BackupCounter = 0;
+  // The tag whose document is being opened, for the password request.
+  int16_t openingTag = 0;
+
+ private:
+  struct Slot {
+    std::unique_ptr<DocModel> doc;
+    bool free = true;
+  };
+  std::unique_ptr<zt::docstore::Pagivane> store_;
+  std::vector<Slot> slots_;
+  int16_t active_ = 0;
+  int untitledCount_ = 0;
+};
+
+// The program's document model.
+Documents& Docs();
+
+// A fresh document model for a test's scope, with the folders given and a
+// headless view for every window; the previous one comes back afterwards.
+class ScopedDocuments {
+ public:
+  ScopedDocuments(const std::string& userFolder, const std::string& tempFolder);
+  ~ScopedDocuments();
+  ScopedDocuments(const ScopedDocuments&) = delete;
+  ScopedDocuments& operator=(const ScopedDocuments&) = delete;
+  Documents& operator*() { return *docs_; }
+  Documents* operator->() { return docs_.get(); }
+
+ private:
+  std::unique_ptr<Documents> docs_;
+  Documents* previous_;
+};
+
+}  // namespace app
+
+// The table's queries as the program calls them.
+namespace Reading {
+int16_t ActiveDocTag();
+int16_t CurrentDocTag();
+bool NoActiveDoc();
+bool NoCurrentDoc();
+bool IsOpenDocTag(int tag);
+int16_t CountOpenDocs();
+int16_t NumOpenDocs();
+// True when one more document may be opened; may close the dictionary
+// windows first, after asking.
+bool AllowAnotherDoc();
+void CloseAllDocs(bool dictionaryOnly);
+// A coordinate of the 300-dpi page image as window doc uses it: halved
+// (a half to the even neighbour) while it shows its colour image at 150
+// dpi.
+int32_t ScaleDown(int16_t doc, int32_t value);
+inline int32_t ScaleDownRectLeft(int16_t doc, int32_t left) { return ScaleDown(doc, left); }
+inline int32_t ScaleDownRectTop(int16_t doc, int32_t top) { return ScaleDown(doc, top); }
+inline int32_t ScaleDownRectRight(int16_t doc, int32_t right) { return ScaleDown(doc, right); }
+inline int32_t ScaleDownRectBottom(int16_t doc, int32_t bottom) { return ScaleDown(doc, bottom); }
+// Deletes the temporary sound and scan files of the temp folder.
+void DeleteTempSoundAndScanFiles();
+}  // namespace Reading
+
+namespace fileModule {
+// A path shortened to about 30 characters for menus.
+std::string MangleFileName(const std::string& path);
+}
+
+namespace captureModule {
+int16_t GetNewDocumentIndex();
+}
+
+#endif  // APP_DOCUMENTS_MODEL_DOCWINDOWS_H

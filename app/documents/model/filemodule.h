@@ -1,0 +1,181 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_FILEMODULE_H
+#define APP_DOCUMENTS_MODEL_FILEMODULE_H
+
+// The file procedures of the document model: opening every kind of file
+// into a window, showing and flushing pages, saving (own format written to
+// a checked temporary file and renamed over the target, optionally
+// encrypted), closing with the save question, page navigation, note pages,
+// temporary names and crash backups.  Windows are addressed by their tag
+// in the open-documents table (docwindows.h).  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zt::docstore {
+class CryptoScheme;
+class Document;
+class Page;
+}  // namespace zt::docstore
+
+namespace fileModule {
+
+// Kinds of opened files (kept in the window's currentFileFormat).
+inline constexpr int16_t kKindOwn = 1;
+inline constexpr int16_t kKindText = 2;
+inline constexpr int16_t kKindRtf = 3;
+inline constexpr int16_t kKindConverted = 4;
+inline constexpr int16_t kKindPicture = 5;
+inline constexpr int16_t kKindPdf = 6;
+inline constexpr int16_t kKindHtml = 8;
+
+// Save results.
+inline constexpr int16_t kSaved = 1;
+inline constexpr int16_t kNotSaved = 2;
+
+// --- opening ---------------------------------------------------------------
+// The kind opened (> 0), 0 when nothing was opened, -1 when the file was
+// already open and its window brought forward.
+// asNew: a picture becomes an untitled document (and a crash backup
+// opens as one); asNew and noRecent keep the file out of the recent files.
+int16_t OpenFile(const std::string& path, bool asNew = false, const std::string& caption = {},
+                 bool noRecent = false);
+std::string ValidateOpenFileName(std::string name);
+bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly);
+std::string GetDocFileName(int16_t tag);
+bool FilenameIsUsedByDocument(const std::string& name);
+bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& caption);
+bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption);
+// Opens a file just written into the same window, in place of its document.
+bool ReopenZNDLFile(const std::string& path, int16_t tag);
+bool CopyTextFileToPage(const std::string& path, int16_t tag);
+bool OpenTextPictureFile(const std::string& path, bool asUntitled, bool deleteWhenDone,
+                         int16_t tag);
+struct PageRequest {
+  int16_t tag = 0;
+  std::string tiffFile;
+  std::string colourFile;
+  int16_t page = 1;
+  bool deleteWhenDone = false;
+  int16_t replacePosition = -1;
+  int16_t insertPosition = -1;
+};
+bool AddTIFFPageToDoc(const PageRequest& request);
+std::string GetOpenFilter();
+
+// --- display and flushing ----------------------------------------------------
+bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay);
+bool DisplayTextPicture(int16_t tag, const std::string& file, const std::string& colourFile,
+                        int16_t page, bool firstDisplay);
+bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag);
+bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag);
+bool DisplayHTMLText(const std::string& file, int16_t tag);
+void FlushUserChanges(int16_t tag);
+// Stores the picture of page (from 1) of a TIFF file into the current page.
+void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int16_t page);
+
+// --- saving ----------------------------------------------------------------
+int16_t SaveFile(int16_t tag);
+int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet = false,
+                   const std::string& initialFolder = {});
+bool SaveAsZNDLFile(const std::string& target, int16_t tag);
+bool EncryptSaveFile(int16_t tag);
+void AssureFileSaveEncryptScheme(int16_t tag);
+void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
+                           int16_t keyLength);
+std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* scheme);
+bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
+                          const zt::docstore::CryptoScheme* b);
+void SaveViewStateToTag(int16_t tag);
+// The Save As dialog with the formats the window can be written in; "".
+std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder,
+                                bool ownOnly = false);
+// Writes the text box to name: plain text, rich text, HTML by format.
+bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format);
+
+// --- save-loss warnings and saved page views --------------------------------
+// Each answers true when the save is to be cancelled.
+bool WarnTextLosesFormatting(int16_t tag);
+bool WarnTextLosesImageChanges(int16_t tag);
+bool WarnTextLosesNotes(int16_t tag);
+bool WarnTextLosesHighlights(int16_t tag);
+bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord);
+void SavePageView();
+void ForgetPageView();
+
+// --- version stamps -----------------------------------------------------------
+void StampFileVersion(int16_t tag);
+double GetFileVersion(int16_t tag);
+void StampPageVersion(int16_t tag, int32_t pageNumber);
+
+// --- closing ---------------------------------------------------------------
+// True when the close must be cancelled.
+bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int16_t tag);
+int AskSaveChanges(bool isUntitled, const std::string& fileName, bool isImage, int16_t tag);
+void CloseActiveDoc();
+// The window's close: asks, and unloads it unless the answer keeps it.
+// True when it closed.
+bool CloseDoc(int16_t tag);
+
+// --- navigation ------------------------------------------------------------
+void GoToPage(int16_t tag, int32_t page, bool force = false);
+void GoToFirstPage(int16_t tag);
+void GoToLastPage(int16_t tag);
+void GoToPreviousPage(int16_t tag);
+void GoToNextPage(int16_t tag);
+int16_t GetNumPages(int16_t tag);
+void DeleteCurrentPage(bool skipChecks);
+void RemoveCurrentPage(int16_t tag);
+
+// --- note pages --------------------------------------------------------------
+void FindNoteSection(int16_t tag);
+void GetHighestNoteID(int16_t tag);
+std::shared_ptr<zt::docstore::Page> GetPageForNote(int16_t tag, int32_t note, bool lookupOnly);
+void DeleteNotePage(int16_t tag, int32_t note);
+void DisplayFootnotePage(int16_t tag);
+void FlushFootnote(int16_t tag);
+
+// --- names, clean-up, crash backups -------------------------------------------
+// folder + "/" + prefix + number + "." + extension, the first free from
+// counter; a failed existence test never counts as free.
+std::string GetUniqueFileNameInDir(const std::string& folder, const std::string& prefix,
+                                   const std::string& extension, uint32_t& counter);
+std::string GetUniqueTempName(const std::string& extension);
+std::string GetUniqueTmpFileName();
+std::string GetUniqueFileNameInTemp(const std::string& prefix, const std::string& extension);
+std::string GetUniqueUnusedFileName(const std::string& prefix, const std::string& extension,
+                                    uint32_t& counter);
+std::string GetUntitledFileName(const std::string& extension);
+std::string GetBackupFileName();
+// Beside the target, so the finished file is renamed over it.
+std::string GetTempSaveFileName(bool daisy, const std::string& folder);
+bool HasFileExtension(const std::string& name);
+void SafeKill(const std::string& path);
+void ReleaseDocFile(int16_t tag);
+void DeleteTempImageFiles();
+void DeleteFilesInDir(const std::string& folder, const std::string& pattern);
+void RestoreCrashBackups();
+void FileError(bool saving, const std::string& fileName, int32_t number,
+               const std::string& description);
+std::string FileNameFromPath(const std::string& path);
+// The file types opened by printing them to a TIFF file ("CvtToTiff.dat"
+// in the settings folder, made with the defaults when missing).
+bool CheckTIFFCvtList(const std::string& path);
+void LoadTIFFCvtList();
+void WriteDefaultTIFFCvtList();
+// Forgets the loaded list, so that the next look-up reads the file again.
+void ForgetTIFFCvtList();
+// True, after a message, when a multi-page TIFF must not be opened now
+// (two-page scanning).
+bool RefuseTIFFOpen(const std::string& path);
+
+}  // namespace fileModule
+
+namespace Reading {
+// At the end: deletes the crash backups "Z~T*.zbk" of the user folder, the
+// temporary web page and a program log of 200001 bytes or more.
+void DeleteTempFilesAtExit();
+}
+
+#endif  // APP_DOCUMENTS_MODEL_FILEMODULE_H

@@ -1,0 +1,53 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/documents/model/headlessview.h"
+
+#include "controls/pageimage/image/imagecreate.h"
+#include "outside/richtext/textdocument.h"
+
+namespace app {
+
+HeadlessDocView::HeadlessDocView()
+    : main_(std::make_unique<ATX45Lib::TextDocument>()),
+      lowerBox_(std::make_unique<ATX45Lib::TextDocument>()) {}
+
+HeadlessDocView::~HeadlessDocView() = default;
+
+bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) {
+  ++shows_;
+  if (failShows > 0) {
+    --failShows;
+    return false;
+  }
+  std::string error;
+  ZNDImage::CIplImage* image = nullptr;
+  try {
+    image = ZNDImage::CreateImageFromFileName(tiffPath.c_str(), 1,
+                                              static_cast<uint32_t>(page - 1), &error);
+  } catch (const std::exception&) {
+    return false;  // an unreadable file is the answer false
+  }
+  if (!image) return false;
+  width_ = image->GetWidth();
+  height_ = image->GetHeight();
+  image->Release();
+  pictureShown_ = true;
+  if (firstDisplay) zoom_ = 100;
+  return true;
+}
+
+void HeadlessDocView::ClearPicture() {
+  pictureShown_ = false;
+  width_ = height_ = 0;
+}
+
+ATX45Lib::TextDocument& HeadlessDocView::TextBox() { return lower_ ? *lowerBox_ : *main_; }
+
+ATX45Lib::TextDocument* HeadlessDocView::LowerTextBox() { return lowerBox_.get(); }
+
+void HeadlessDocView::RestoreView(int32_t x, int32_t y, int16_t zoomPercent) {
+  x_ = x;
+  y_ = y;
+  zoom_ = zoomPercent;
+}
+
+}  // namespace app

@@ -1,0 +1,155 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Page changes of a window, with the fall-back from a page that cannot be
+// shown, and taking pages out of an image document.
+
+#include <string>
+
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace fileModule {
+
+namespace {
+
+using app::DocModel;
+
+bool IsTextDocument(const DocModel& doc) { return !doc.FormFileIsZNDLFile && doc.IsDisplayingText(); }
+
+void SetStatus(const std::string& text) {
+  auto& s = app::Docs().services.setStatusText;
+  if (s) s(text);
+}
+
+int32_t PageCount(const DocModel& doc) {
+  return doc.CurrentSection ? doc.CurrentSection->Pages()->Count() : 0;
+}
+
+}  // namespace
+
+void GoToPage(int16_t tag, int32_t p, bool force) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) return;
+  if (IsTextDocument(*doc) || !doc->CurrentSection) return;  // text pages belong to the box
+  const int32_t count = PageCount(*doc);
+  if (count == 0) return;
+  if (p < 1) p = 1;
+  if (p > count) p = count;
+  int32_t fallback = 0;
+  if (const auto current = doc->CurrentPage()) {
+    const int32_t at = current->PageNumber();
+    if (!force && p == at) return;
+    zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
+    zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
+    // What the user saw of the page left is in the working copy.
+    zt::Guard("GoToPage", [&] { doc->ZNDLFile()->Flush(); });
+    fallback = at;
+  } else {
+    fallback = p > 1 ? p - 1 : (p < count ? p + 1 : 0);
+  }
+  SetStatus("Loading page " + std::to_string(p) + ", please wait...");
+  bool shown = false;
+  zt::Guard("GoToPage", [&] {
+    doc->SetCurrentPage(doc->CurrentSection->Pages()->Item(p));
+    shown = DisplayZNDLFilePage(tag, false);
+  });
+  SetStatus("");
+  if (shown || fallback == 0 || fallback == p) return;
+  const std::string ps = std::to_string(p);
+  const int answer = zt::ShowNotice("There is a problem with page " + ps +
+                                        " in this file.  Reverting to page " +
+                                        std::to_string(fallback) +
+                                        ".  Would you like to delete page " + ps +
+                                        " from this file?",
+                                    zt::mb::kYesNoCancel | zt::mb::kCritical);
+  if (answer == zt::mb::kAnswerYes) {
+    zt::Guard("GoToPage", [&] {
+      doc->SetCurrentPage(nullptr);
+      doc->CurrentSection->Pages()->Remove(p);
+      doc->Notify(app::docchange::kPages);
+      doc->MarkExtraDirty();
+    });
+    // The page the message named moved down one when it came after p.
+    GoToPage(tag, fallback > p ? fallback - 1 : fallback, true);
+  } else if (answer == zt::mb::kAnswerNo) {
+    GoToPage(tag, fallback, true);
+  }
+}
+
+void GoToFirstPage(int16_t tag) { GoToPage(tag, 1); }
+
+void GoToLastPage(int16_t tag) {
+  if (DocModel* doc = app::Docs().Doc(tag)) GoToPage(tag, PageCount(*doc));
+}
+
+void GoToPreviousPage(int16_t tag) {
+  zt::Guard("GoToPreviousPage", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    if (doc && doc->CurrentPage()) GoToPage(tag, doc->CurrentPage()->PageNumber() - 1);
+  });
+}
+
+void GoToNextPage(int16_t tag) {
+  zt::Guard("GoToNextPage", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    if (doc && doc->CurrentPage()) GoToPage(tag, doc->CurrentPage()->PageNumber() + 1);
+  });
+}
+
+int16_t GetNumPages(int16_t tag) {
+  return zt::GuardValue<int16_t>("GetNumPages", 1, [&]() -> int16_t {
+    DocModel* doc = app::Docs().Doc(tag);
+    if (!doc) return 1;
+    if (IsTextDocument(*doc)) return static_cast<int16_t>(doc->TextPages);
+    return static_cast<int16_t>(doc->CurrentSection->Pages()->Count());
+  });
+}
+
+void DeleteCurrentPage(bool skipChecks) {
+  app::Documents& docs = app::Docs();
+  const int16_t tag = docs.ActiveDocTag();
+  DocModel* doc = docs.Doc(tag);
+  if (!doc || !doc->CurrentSection || !doc->CurrentPage()) return;
+  if (!skipChecks) {
+    if (PageCount(*doc) <= 1) {
+      zt::ShowNotice("Cannot delete the only page in a ZNDL file!",
+                     zt::mb::kOk | zt::mb::kExclamation);
+      return;
+    }
+    if (zt::ShowNotice("This will delete the current page!  Are you sure this is what you want "
+                       "to do?",
+                       zt::mb::kYesNo | zt::mb::kExclamation) != zt::mb::kAnswerYes)
+      return;
+  }
+  int32_t n = 0;
+  zt::Guard("DeleteCurrentPage", [&] {
+    n = doc->CurrentPage()->PageNumber();
+    doc->SetCurrentPage(nullptr);
+    doc->CurrentSection->Pages()->Remove(n);
+    doc->Notify(app::docchange::kPages);
+  });
+  const int32_t count = PageCount(*doc);
+  if (n > count) n = count;
+  if (n > 0)
+    GoToPage(tag, n, true);
+  else
+    DisplayTextPicture(tag, {}, {}, 1, false);
+  doc->MarkExtraDirty();
+}
+
+void RemoveCurrentPage(int16_t tag) {
+  zt::Guard("RemoveCurrentPage", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    if (!doc || !doc->CurrentPage()) return;
+    const int32_t n = doc->CurrentPage()->PageNumber();
+    doc->CurrentSection->Pages()->Remove(n);
+    doc->SetCurrentPage(nullptr);
+    doc->Notify(app::docchange::kPages);
+  });
+}
+
+}  // namespace fileModule

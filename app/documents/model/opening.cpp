@@ -1,0 +1,522 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Opening files into document windows: the dispatcher, the program's own
+// documents on working copies, text files and pictures.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/common/tagproplist.h"
+#include "app/core/application.h"
+#include "app/core/errorlog.h"
+#include "app/core/usagelog.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filecopy.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/pictures.h"
+#include "outside/docstore/cryptoscheme.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace fileModule {
+
+namespace {
+
+using app::DocModel;
+
+std::string Extension(const std::string& path) {
+  const std::string name = FileNameFromPath(path);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : zt::text::LCase(name.substr(dot + 1));
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+DocModel& DocOrRaise(int16_t tag) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
+  return *doc;
+}
+
+bool IsCrashBackup(const std::string& path) {
+  const std::string name = zt::text::LCase(FileNameFromPath(path));
+  return name.rfind("z~t", 0) == 0 && Extension(path) == "zbk";
+}
+
+int32_t ToInt32(const std::string& text, bool& numeric) {
+  numeric = false;
+  const std::string t = zt::text::Trim(text);
+  if (t.empty()) return 0;
+  try {
+    std::size_t used = 0;
+    const long long v = std::stoll(t, &used);
+    if (used != t.size()) return 0;
+    numeric = true;
+    return static_cast<int32_t>(v);
+  } catch (const std::exception&) {
+    return 0;  // not a number: 0, as the callers expect
+  }
+}
+
+void SetStatus(const std::string& text) {
+  auto& s = app::Docs().services.setStatusText;
+  if (s) s(text);
+}
+
+}  // namespace
+
+std::string GetOpenFilter() {
+  return "Supported Files|*.znd;*.tif;*.bmp;*.jpg;*.txt;*.rtf;*.doc;*.docx;*.pdf;*.htm;*.html;"
+         "*.xml;*.opf|"
+         "ZNDL File (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|"
+         "MS Word Files (*.DOC)|*.doc|MS Word 2007 Files (*.DOCX)|*.docx|"
+         "Image Files (*.TIF; *.BMP; *.JPG)|*.tif;*.bmp;*.jpg|"
+         "Adobe Acrobat Files (*.PDF)|*.pdf|Daisy (*.OPF)|*.opf|HTML (*.HTM; *.HTML)|*.htm;*.html|"
+         "All Files (*.*)|*.*|";
+}
+
+std::string ValidateOpenFileName(std::string name) {
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"' &&
+      name.find('.') != std::string::npos)
+    name = name.substr(1, name.size() - 2);
+  if (name.empty()) {
+    auto& dialog = app::Docs().services.fileDialog;
+    if (!dialog) return {};
+    name = dialog(0, GetOpenFilter(), 1, {}, {});
+    if (name.empty()) return {};
+  } else if (!Exists(name)) {
+    zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
+    return {};
+  }
+  if (!HasFileExtension(FileNameFromPath(name))) {
+    zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
+    return {};
+  }
+  return name;
+}
+
+std::string GetDocFileName(int16_t tag) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) return {};
+  if (doc->FormFileIsZNDLFile) return doc->ZNDLFile() ? doc->ZNDLFile()->FileName() : std::string();
+  return doc->strFormFile;
+}
+
+// Names are the same file when they are equal or name one device and inode.
+static bool SameName(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  return a == b || zt::files::SameFile(a, b);
+}
+
+bool FilenameIsUsedByDocument(const std::string& name) {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
+    DocModel* doc = docs.Doc(t);
+    if (!doc) continue;
+    if (SameName(GetDocFileName(t), name) || SameName(doc->strFormFile, name)) return true;
+    if (doc->ZNDLFile() && SameName(doc->ZNDLFile()->TempFileName(), name)) return true;
+  }
+  return false;
+}
+
+bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly) {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
+    DocModel* doc = docs.Doc(t);
+    if (!doc || !SameName(GetDocFileName(t), path)) continue;
+    if (showOnly || !doc->IsDirty()) {
+      docs.SetActiveDocTag(t);
+      return true;
+    }
+    const int answer = zt::ShowNotice("The file " + path +
+                                          " is already open and has been changed.  "
+                                          "Would you like to see the open file?",
+                                      zt::mb::kYesNo | zt::mb::kQuestion);
+    docs.SetActiveDocTag(t);
+    if (answer == zt::mb::kAnswerYes) return true;
+    // No: the open copy closes so that the file can be opened afresh; the
+    // close asks about its changes first, and a cancelled close keeps it.
+    CloseActiveDoc();
+    return docs.IsOpenDocTag(t);
+  }
+  return false;
+}
+
+int16_t OpenFile(const std::string& requested, bool asNew, const std::string& captionIn,
+                 bool noRecent) {
+  app::Documents& docs = app::Docs();
+  if (!Reading::AllowAnotherDoc()) return 0;
+  LexicalModule::DebugLog("OpenFile " + requested);
+  const std::string path = ValidateOpenFileName(requested);
+  if (path.empty() || !Exists(path)) return 0;
+  if (ActivateIfAlreadyOpen(path, false)) {
+    if (docs.services.addRecentFile) docs.services.addRecentFile(path);
+    return -1;
+  }
+  SetStatus("");
+  const int16_t previous = docs.ActiveDocTag();
+  int16_t tag = 0;
+  bool quiet = false;
+  int16_t kind = 0;
+  try {
+    tag = docs.GetNewDocumentIndex();
+    DocModel& doc = *docs.Doc(tag);
+    const std::string lower = zt::text::LCase(path);
+    if (::access(path.c_str(), W_OK) != 0 && lower.find("sample documents") == std::string::npos)
+      doc.SetFileReadOnly(true);
+    std::string caption = captionIn.empty() ? path : captionIn;
+    SetStatus("Opening file, please wait...");
+    const std::string ext = Extension(path);
+    bool ok = true;
+    if (ext == "znd" || ext == "zbk") {
+      kind = kKindOwn;
+      ok = OpenZNDLFile(path, tag, IsCrashBackup(path) ? std::string() : caption);
+    } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
+      kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
+      ok = OpenTextFile(path, tag, caption);
+      quiet = !ok;
+    } else if (ext == "tif" || ext == "tiff" || ext == "bmp" || ext == "jpg" || ext == "jpeg" ||
+               ext == "png" || ext == "gif") {
+      kind = kKindPicture;
+      if ((ext == "tif" || ext == "tiff") && RefuseTIFFOpen(path)) {
+        ok = false;
+        quiet = true;
+      } else {
+        ok = OpenTextPictureFile(path, asNew, false, tag);
+      }
+    } else if (ext == "opf") {
+      // The store cannot read DAISY packages.
+      zt::ShowNotice("The selected file type is not supported.",
+                     zt::mb::kOk | zt::mb::kExclamation);
+      ok = false;
+      quiet = true;
+    } else {
+      // Foreign documents (PDF included) go through the conversion to text.
+      kind = kKindConverted;
+      const std::string converted =
+          docs.services.convertToRtf ? docs.services.convertToRtf(path) : std::string();
+      quiet = true;
+      if (converted.empty() || !Exists(converted)) {
+        zt::ShowNotice("Unable to convert the file. ID: 0", zt::mb::kOk | zt::mb::kExclamation);
+        ok = false;
+      } else if (!OpenTextFile(converted, tag, caption)) {
+        SafeKill(converted);
+        zt::ShowNotice("Unable to open the converted file.", zt::mb::kOk | zt::mb::kExclamation);
+        ok = false;
+      } else {
+        doc.strFormFile = path;
+        SafeKill(converted);
+      }
+    }
+    if (ok) {
+      doc.currentFileFormat = kind;
+      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(300, path);
+      UserLog::logUserEventError(300, doc.Caption(), "");
+      if (!asNew && !noRecent && docs.services.addRecentFile) docs.services.addRecentFile(path);
+      SetStatus("");
+      docs.SetActiveDocTag(tag);
+      return kind;
+    }
+    if (!quiet) FileError(false, path, 0, {});
+  } catch (const std::exception& e) {
+    zt::CaptureCurrentException();
+    const zt::ErrorState err = zt::PendingError();
+    zt::ClearPendingError();
+    FileError(false, path, err.number, err.description);
+  }
+  // The window taken for the file goes again, without a question: it holds
+  // nothing of the user's.
+  if (tag > 0) docs.Unload(tag);
+  if (docs.IsOpenDocTag(previous)) docs.SetActiveDocTag(previous);
+  SetStatus("");
+  return 0;
+}
+
+bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& caption) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  doc.FormFileIsDaisyFile = false;
+  const bool inPlace = IsCrashBackup(path);
+  std::string working = path;
+  std::string ownName;
+  std::shared_ptr<zt::docstore::Document> file;
+  try {
+    if (!inPlace) {
+      working = GetBackupFileName();
+      ownName = path;
+      // The copy needs no sync: until the first change the user's own file
+      // holds everything, and every change after is committed durably.
+      if (!app::CloneOrCopyFile(path, working, false)) docs.Store().CopyFile(path, working);
+    }
+    ::chmod(working.c_str(), 0600);  // a read-only attribute goes from the copy
+    docs.openingTag = tag;
+    try {
+      file = docs.Store().OpenDocument(working, false, "");
+    } catch (...) {
+      docs.openingTag = 0;
+      throw;
+    }
+    docs.openingTag = 0;
+    if (!file) {
+      // Cancelled at the password: the copy holds nothing new, so it goes.
+      if (!inPlace) SafeKill(working);
+      return false;
+    }
+    if (docs.Store().IsReadOnly(working)) doc.SetFileReadOnly(true);
+    doc.FileSaveEncryptionScheme = file->EncryptionScheme();
+    doc.FileSaveEncryptionKeyLength =
+        doc.FileSaveEncryptionScheme
+            ? static_cast<int16_t>(doc.FileSaveEncryptionScheme->KeyLength())
+            : int16_t{0};
+    doc.FileSaveEncryptionSchemeChanged = false;
+    bool numeric = false;
+    const std::string lockout = GetPropValueFromTag(file->Tag(), "Lockout");
+    if (!lockout.empty() && (static_cast<uint32_t>(ToInt32(lockout, numeric)) & ~3u) != 0) {
+      zt::ShowNotice("This ZND file is not compatible with this version of Zandrel Tessaly.",
+                     zt::mb::kOk | zt::mb::kInformation);
+      file.reset();
+      if (!inPlace) SafeKill(working);
+      return false;
+    }
+    file->SetFileName(ownName);
+    file->SetTempFileName(working);
+    file->SetSystemIsUsingCPC(false);
+    doc.SetZNDLFile(file);
+    doc.WorkingFile = working;
+    doc.CurrentSection = file->RootSection();
+    auto pages = doc.CurrentSection->Pages();
+    doc.SetCurrentPage(pages->Count() > 0 ? pages->Item(1) : nullptr);
+    FindNoteSection(tag);
+    try {
+      doc.SoundSection = file->FindSectionByFullName(file->RootSection()->Name() + ";Sounds");
+    } catch (const zt::Error&) {
+      doc.SoundSection.reset();  // a document without voice notes
+    }
+    doc.CopyProtected = !GetPropValueFromTag(file->Tag(), "CopyProtected").empty();
+    doc.NoPrinting = !GetPropValueFromTag(file->Tag(), "NoPrinting").empty();
+    doc.nPageOffset = ToInt32(GetPropValueFromTag(file->Tag(), "PageNumberOffset"), numeric);
+    doc.SetCaption(caption);
+    doc.FormFileIsZNDLFile = true;
+    if (!DisplayZNDLFilePage(tag, true) && pages->Count() > 1) {
+      // A damaged first page: the page change offers the way out.
+      doc.SetCurrentPage(nullptr);
+      GoToPage(tag, 1, true);
+    }
+    if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, true);
+    return true;
+  } catch (const std::exception&) {
+    zt::CaptureCurrentException();
+    const zt::ErrorState err = zt::PendingError();
+    zt::Report(false, "OpenZNDLFile");
+    doc.SetCurrentPage(nullptr);
+    doc.CurrentSection.reset();
+    doc.SetZNDLFile(nullptr);
+    doc.WorkingFile.clear();
+    file.reset();
+    // Only the working copy goes; a crash backup opened in place stays, it
+    // may be the only copy of the user's pages.
+    if (!inPlace) SafeKill(working);
+    zt::SetPendingError(err.number, err.description);
+    throw zt::Error(err.number, err.description);
+  }
+}
+
+bool ReopenZNDLFile(const std::string& path, int16_t tag) {
+  DocModel& doc = DocOrRaise(tag);
+  ReleaseDocFile(tag);
+  doc.WorkingFile.clear();
+  doc.CurrentSection.reset();
+  doc.NoteSection.reset();
+  doc.SoundSection.reset();
+  return OpenZNDLFile(path, tag, path);
+}
+
+bool CopyTextFileToPage(const std::string& path, int16_t tag) {
+  try {
+    DocModel& doc = DocOrRaise(tag);
+    if (Extension(path) == "rtf")
+      doc.CurrentPage()->CopyRTFTextToPage(path, false);
+    else
+      doc.CurrentPage()->CopyASCIITextToPage(path, false);
+    return true;
+  } catch (const std::exception&) {
+    zt::ShowNotice(
+        "There was an error loading the file. The file may be open in another application.",
+        zt::mb::kOk | zt::mb::kExclamation);
+    return false;
+  }
+}
+
+bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption) {
+  return zt::GuardValue("OpenTextFile", false, [&] {
+    app::Documents& docs = app::Docs();
+    DocModel& doc = DocOrRaise(tag);
+    auto file = docs.Store().CreateDocument();
+    file->SetSystemIsUsingCPC(false);
+    doc.SetZNDLFile(file);
+    doc.CurrentSection = file->RootSection();
+    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    doc.SetCaption(caption);
+    doc.FormFileIsZNDLFile = false;
+    if (!CopyTextFileToPage(path, tag)) return false;
+    const std::string ext = Extension(path);
+    bool shown = false;
+    if (ext == "rtf")
+      shown = DisplayRTFText(path, false, tag);
+    else if (ext == "htm" || ext == "html")
+      shown = DisplayHTMLText(path, tag);
+    else
+      shown = DisplayASCIIText(path, false, tag);
+    if (!shown) return false;
+    doc.TextPages = std::max<int32_t>(1, doc.View().TextBox().PageNumber() + 1);
+    doc.View().TextBox().SetUnDoAction(0);
+    return true;
+  });
+}
+
+bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
+                         int16_t tag) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  std::string path = pathIn;
+  LexicalModule::DebugLog("OpenTextPictureFile " + path);
+  // Every picture document is backed by a crash-backup file from the
+  // start, so a crash before the first save leaves its pages behind.
+  zt::Guard("OpenTextPictureFile", [&] {
+    const std::string backup = GetBackupFileName();
+    auto first = docs.Store().CreateDocument();
+    first->SetTempFileName(backup);
+    first->SaveFile();
+    first.reset();
+    auto file = docs.Store().OpenDocument(backup);
+    file->SetTempFileName(file->FileName());
+    file->SetFileName("");
+    file->SetSystemIsUsingCPC(false);
+    doc.SetZNDLFile(file);
+    doc.WorkingFile = backup;
+    doc.CopyProtected = false;
+    doc.CurrentSection = file->RootSection();
+  });
+  if (!doc.ZNDLFile()) return false;
+  if (asUntitled) {
+    doc.DocEditingEnabled = true;
+    doc.SetCaption("");
+  } else {
+    doc.SetCaption(pathIn);
+    doc.strFormFile = pathIn;
+  }
+  doc.FormFileIsZNDLFile = true;
+  std::string converted;
+  const std::string ext = Extension(path);
+  if (ext != "tif" && ext != "tiff") {
+    converted = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    try {
+      app::pictures::ConvertToTiff(path, converted);
+    } catch (const std::exception&) {
+      SafeKill(converted);
+      throw;
+    }
+    path = converted;
+  }
+  // Without the recognition queue every page is added at once.
+  const int pages = app::pictures::CountPages(path);
+  bool ok = pages > 0;
+  if (!ok) {
+    SafeKill(converted);
+    zt::Raise(20016, "File format is not supported.");
+  }
+  for (int p = 1; p <= pages && ok; ++p) {
+    PageRequest r;
+    r.tag = tag;
+    r.tiffFile = path;
+    r.page = static_cast<int16_t>(p);
+    r.deleteWhenDone = (deleteWhenDone || !converted.empty()) && p == pages;
+    ok = AddTIFFPageToDoc(r);
+  }
+  if (!converted.empty()) SafeKill(converted);
+  if (!asUntitled) doc.strFormFile = pathIn;
+  StampFileVersion(tag);
+  doc.MarkClean();  // nothing of the user's is changed yet
+  return ok;
+}
+
+bool AddTIFFPageToDoc(const PageRequest& r) {
+  app::Documents& docs = app::Docs();
+  LexicalModule::DebugLog("AddTIFFPageToDoc: " + r.tiffFile + " " + std::to_string(r.page) + " " +
+                          r.colourFile + " " + std::to_string(r.replacePosition) + " " +
+                          std::to_string(r.insertPosition));
+  const std::string ext = Extension(r.tiffFile);
+  if (ext != "tif" && ext != "tiff") zt::Report(false, "AddTIFFPageToDoc: not TIF extension");
+  DocModel* doc = docs.Doc(r.tag);
+  if (!doc || !doc->CurrentSection) return false;
+  auto killFiles = [&] {
+    if (!r.deleteWhenDone) return;
+    SafeKill(r.tiffFile);
+    SafeKill(r.colourFile);
+  };
+  try {
+    doc->MarkExtraDirty();
+    auto pages = doc->CurrentSection->Pages();
+    bool ok = false;
+    if (r.replacePosition >= 0 || !doc->CurrentPage() || docs.settings.displayNewScans) {
+      if (!doc->CurrentPage()) {
+        doc->SetCurrentPage(pages->Add());
+        StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+      } else if (r.insertPosition >= 0) {
+        doc->SetCurrentPage(pages->Insert(r.insertPosition));
+      } else if (r.replacePosition >= 0) {
+        auto fresh = pages->Insert(r.replacePosition);
+        doc->SetCurrentPage(fresh);
+        pages->Remove(r.replacePosition + 1);
+      } else {
+        doc->SetCurrentPage(pages->Add());
+      }
+      doc->Notify(app::docchange::kPages);
+      ok = DisplayTextPicture(r.tag, r.tiffFile, r.colourFile, r.page, true);
+    } else {
+      auto page = r.insertPosition >= 0 ? pages->Insert(r.insertPosition) : pages->Add();
+      doc->Notify(app::docchange::kPages);
+      const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+      try {
+        app::pictures::WriteBilevelPage(r.tiffFile, r.page, single);
+        page->CopyTextPictureToPage(single, true);
+      } catch (...) {
+        SafeKill(single);
+        throw;
+      }
+      SafeKill(single);
+      if (docs.services.readCurrentPage)
+        docs.services.readCurrentPage(r.tag, false, r.colourFile);
+      ok = true;
+    }
+    if (ok) {
+      if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(304, r.tiffFile);
+      // The working copy holds every added page at once.
+      doc->ZNDLFile()->Flush();
+      killFiles();
+      return true;
+    }
+    FileError(false, r.tiffFile, 0, {});
+  } catch (const std::exception&) {
+    zt::CaptureCurrentException();
+    const zt::ErrorState err = zt::PendingError();
+    zt::ClearPendingError();
+    FileError(false, r.tiffFile, err.number, err.description);
+  }
+  killFiles();
+  return false;
+}
+
+}  // namespace fileModule

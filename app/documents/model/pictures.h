@@ -1,0 +1,28 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_PICTURES_H
+#define APP_DOCUMENTS_MODEL_PICTURES_H
+
+// Picture files as page pictures: any picture the image library reads
+// becomes a TIFF file, and one page of a TIFF file becomes a single-page
+// black-and-white TIFF, with the colour picture beside it for a 24-bit
+// page.
+
+#include <cstdint>
+#include <string>
+
+namespace app::pictures {
+
+int CountPages(const std::string& tiffPath);
+int BitsPerPixel(const std::string& tiffPath, int32_t page);
+// Writes frame 1 of a BMP, JPEG, PNG or GIF file as a TIFF file; throws
+// zt::Error when the picture cannot be read.
+void ConvertToTiff(const std::string& picture, const std::string& tiffOut);
+// Writes page (from 1) of a TIFF file as a black-and-white TIFF file; a
+// 24-bit page is also written whole to colourOut when that is not empty.
+// Throws zt::Error when the page cannot be read.
+void WriteBilevelPage(const std::string& tiffPath, int32_t page, const std::string& bwOut,
+                      const std::string& colourOut = {});
+
+}  // namespace app::pictures
+
+#endif  // APP_DOCUMENTS_MODEL_PICTURES_H

@@ -1,0 +1,542 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Save and Save As: the own format is written to a fresh file beside the
+// target, checked by the store and only then renamed over the target;
+// encrypted writes go through a writer object of their own.
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/common/tagproplist.h"
+#include "app/core/application.h"
+#include "app/core/errorlog.h"
+#include "app/core/usagelog.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filecopy.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/cryptoscheme.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/docstore/storeerrors.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace fileModule {
+
+namespace {
+
+using app::DocModel;
+
+DocModel& DocOrRaise(int16_t tag) {
+  DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
+  return *doc;
+}
+
+bool Like(const std::string& name, const char* ext) {
+  const std::string lower = zt::text::LCase(name);
+  const std::string e = std::string(".") + ext;
+  return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+void SetStatus(const std::string& text) {
+  auto& s = app::Docs().services.setStatusText;
+  if (s) s(text);
+}
+
+// The error of the last failed write, for the message after it.
+zt::ErrorState lastWriteError;
+
+void KeepError(const std::exception& e) {
+  if (const auto* z = dynamic_cast<const zt::Error*>(&e))
+    lastWriteError = {z->Number(), z->Description()};
+  else
+    lastWriteError = {zt::errnum::kInternalError, e.what()};
+}
+
+// The message numbers of the file error for what the system said.
+int32_t MessageNumber(const zt::ErrorState& e) {
+  const std::string& d = e.description;
+  auto says = [&](int err) { return d.find(std::strerror(err)) != std::string::npos; };
+  if (says(ENOSPC) || says(EFBIG) || says(EDQUOT) ||
+      d.find("database or disk is full") != std::string::npos)
+    return 61;
+  if (says(EACCES) || says(EPERM) || says(EROFS)) return 70;
+  if (d.find("disk I/O error") != std::string::npos || says(EIO)) return 57;
+  return e.number;
+}
+
+// Renames from over to in one step and makes the rename durable.  The
+// target is never deleted first, so a crash leaves the old or the new file.
+bool RenameOver(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    lastWriteError = {zt::errnum::kPathFileAccess,
+                      "Cannot rename " + from + " to " + to + ": " + std::strerror(errno)};
+    return false;
+  }
+  const int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool HasWorkingCopy(const DocModel& doc) { return !doc.WorkingFile.empty(); }
+
+}  // namespace
+
+std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* s) {
+  if (!s) return {};
+  return s->Provider() + ", " + s->LongAlgorithmName() + " (" + s->ShortAlgorithmName() + ")";
+}
+
+bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
+                          const zt::docstore::CryptoScheme* b) {
+  if (a == b) return a != nullptr;
+  if (!a || !b) return false;
+  return zt::text::EqualsNoCase(GetEncryptSchemeName(a), GetEncryptSchemeName(b));
+}
+
+void AssureFileSaveEncryptScheme(int16_t tag) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  if (doc.FileSaveEncryptionScheme) return;
+  auto& read = docs.services.readSetting;
+  const std::string wanted = read ? read("EncryptionScheme") : std::string();
+  const auto& schemes = docs.Store().EncryptionSchemes();
+  auto choice = schemes.Item(1);
+  for (int32_t i = 2; i <= schemes.Count(); ++i)
+    if (zt::text::EqualsNoCase(GetEncryptSchemeName(schemes.Item(i).get()), wanted)) {
+      choice = schemes.Item(i);
+      break;
+    }
+  doc.FileSaveEncryptionScheme = choice;
+  int16_t length = 0;
+  if (read) {
+    try {
+      length = static_cast<int16_t>(std::stoi(read("EncryptionKeyLength")));
+    } catch (const std::exception&) {
+      length = 0;  // absent or not a number
+    }
+  }
+  doc.FileSaveEncryptionKeyLength = length;
+}
+
+void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
+                           int16_t keyLength) {
+  auto& write = app::Docs().services.writeSetting;
+  if (!write) return;
+  write("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
+  write("EncryptionKeyLength", std::to_string(keyLength));
+}
+
+void SaveViewStateToTag(int16_t tag) {
+  DocModel& doc = DocOrRaise(tag);
+  auto& file = *doc.ZNDLFile();
+  const int32_t current = doc.CurrentPage() ? doc.CurrentPage()->PageNumber() : 0;
+  SetPropValueInObjTag(file, "CurrentPage", std::to_string(current));
+  SetPropValueInObjTag(file, "PageNumberOffset", std::to_string(doc.nPageOffset));
+}
+
+void StampFileVersion(int16_t tag) {
+  DocModel& doc = DocOrRaise(tag);
+  auto& file = *doc.ZNDLFile();
+  zt::Guard("fileModule::StampFileVersion()", [&] {
+    SetPropValueInObjTag(file, "ZTessalyVersion", "10.0");
+  });
+  zt::Guard("fileModule::StampFileVersion()",
+            [&] { SetPropValueInObjTag(file, "OS", "Windows"); });
+  zt::Guard("fileModule::StampFileVersion()", [&] {
+    SetPropValueInObjTag(file, "Lockout", doc.FileSavePassword.empty() ? "0" : "1");
+  });
+  zt::Guard("fileModule::StampFileVersion()", [&] {
+    if (!GetPropValueFromObjTag(file, "ZVarkelVersion").empty())
+      SetPropValueInObjTag(file, "ZVarkelVersion", "0");
+  });
+}
+
+double GetFileVersion(int16_t tag) {
+  return zt::GuardValue("fileModule::GetFileVersion()", 0.0, [&] {
+    const std::string v = GetPropValueFromObjTag(*DocOrRaise(tag).ZNDLFile(), "ZTessalyVersion");
+    if (v.empty()) return 0.0;
+    try {
+      return std::stod(v);
+    } catch (const std::exception&) {
+      return 0.0;  // a stamp that is no number counts as none
+    }
+  });
+}
+
+void StampPageVersion(int16_t tag, int32_t pageNumber) {
+  zt::Guard("fileModule::StampPageVersion()", [&] {
+    DocModel& doc = DocOrRaise(tag);
+    auto page = doc.CurrentSection->Pages()->Item(pageNumber);
+    SetPropValueInObjTag(*page, "ZTessalyVersion", "10.0");
+    if (!GetPropValueFromObjTag(*page, "ZVarkelVersion").empty())
+      SetPropValueInObjTag(*page, "ZVarkelVersion", "0");
+  });
+}
+
+bool EncryptSaveFile(int16_t tag) {
+  app::Documents& docs = app::Docs();
+  try {
+    DocModel& doc = DocOrRaise(tag);
+    std::shared_ptr<zt::docstore::Document> d = doc.ZNDLFile();
+    std::shared_ptr<zt::docstore::Document> w = d;
+    if (doc.FileSavePassword != doc.FileOpenPassword || doc.FileSaveEncryptionSchemeChanged) {
+      AssureFileSaveEncryptScheme(tag);
+      doc.FileSaveEncryptionScheme->SetKeyLength(doc.FileSaveEncryptionKeyLength);
+      w = docs.Store().NewDocumentForWriting(false, !doc.FileSavePassword.empty(),
+                                             doc.FileSavePassword, doc.FileSaveEncryptionScheme);
+      w->SetFileName(d->FileName());
+      d->Flush();
+      w->Copy(*d);
+    }
+    const std::string k = w->TempFileName();
+    const std::string target = k.empty() ? w->FileName() : k;
+    const std::string folder = FolderOf(target);
+    std::string s;
+    for (int attempt = 3; attempt >= 1; --attempt) {
+      bool sound = false;
+      lastWriteError = {};
+      try {
+        s = GetTempSaveFileName(false, folder);
+        w->SetTempFileName(s);
+        // The window's own object: its working copy, just flushed, is the
+        // whole document already.
+        bool written = false;
+        if (w == d) {
+          w->Flush();
+          // Copied under a name no clean-up or restore takes, so a kill
+          // mid-copy leaves no partial attempt file.
+          const std::string part = s + ".part";
+          written = HasWorkingCopy(doc) && app::CloneOrCopyFile(doc.WorkingFile, part, true);
+          if (written && ::rename(part.c_str(), s.c_str()) != 0) {
+            ::unlink(part.c_str());
+            written = false;
+          }
+        }
+        if (!written) w->SaveFile();
+        sound = docs.Store().CheckStoreFile(s, 1);
+      } catch (const std::exception& e) {
+        KeepError(e);
+      }
+      if (sound) {
+        w->SetTempFileName(k);
+        if (!RenameOver(s, target)) return false;
+        return true;
+      }
+      OCR::WriteLogLine("EncryptSaveFile: OLE Structured Storage error " +
+                        std::to_string(lastWriteError.number));
+      if (attempt > 1) SafeKill(s);
+    }
+    w->SetTempFileName(k);
+    // The last attempt is kept under a name that neither the start-up
+    // clean-up nor the crash-backup restore takes.
+    // When nothing was written there is no file to name: the file error
+    // that follows says what went wrong.
+    if (s.empty() || !zt::files::IsRegularFile(s)) return false;
+    const zt::ErrorState kept = lastWriteError;
+    std::string rescue = s;
+    uint32_t counter = 1;
+    const std::string stem = FileNameFromPath(target);
+    const std::string candidate = GetUniqueFileNameInDir(
+        folder, stem.substr(0, stem.find_last_of('.')) + " (not saved) ", "znd", counter);
+    if (RenameOver(s, candidate)) rescue = candidate;
+    zt::ShowNotice("OLE Storage Error when saving file. File saved as " + rescue + ".",
+                   zt::mb::kOk | zt::mb::kExclamation);
+    lastWriteError = kept;
+    return false;
+  } catch (const std::exception& e) {
+    KeepError(e);
+    zt::Report(false, "EncryptSaveFile");
+    return false;
+  }
+}
+
+bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
+  DocModel& doc = DocOrRaise(tag);
+  if (Like(name, "doc") || Like(name, "docx")) {
+    // Word files go through the conversion control.
+    auto& save = app::Docs().services.saveAsTextFile;
+    return save && save(tag, name) == kSaved;
+  }
+  if (Like(name, "htm") || Like(name, "html")) format = ATX45Lib::kDataHtml;
+  ATX45Lib::TextDocument& box = doc.View().TextBox();
+  box.SetDataType(format);
+  box.SetFileName(name);
+  box.SetFileSave(1);
+  if (box.FileSave() != 0) {
+    lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
+    return false;
+  }
+  return true;
+}
+
+bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
+  try {
+    DocModel& doc = DocOrRaise(tag);
+    FlushUserChanges(tag);
+    SaveViewStateToTag(tag);
+    auto file = doc.ZNDLFile();
+    if (!file->TempFileName().empty()) {
+      file->Flush();
+      const std::string before = file->FileName();
+      file->SetFileName(target);
+      const std::string k = file->TempFileName();
+      file->SetTempFileName("");
+      const bool ok = EncryptSaveFile(tag);
+      file->SetTempFileName(k);
+      if (!ok) {
+        file->SetFileName(before);
+        return false;
+      }
+      doc.SetCaption(target);
+      return true;
+    }
+    if (zt::text::EqualsNoCase(target, file->FileName())) {
+      file->Flush();
+      return true;
+    }
+    const std::string before = file->FileName();
+    file->SetFileName(target);
+    if (!EncryptSaveFile(tag)) {
+      file->SetFileName(before);
+      return false;
+    }
+    return ReopenZNDLFile(target, tag);
+  } catch (const std::exception& e) {
+    KeepError(e);
+    zt::Report(false, "SaveAsZNDLFile");
+    return false;
+  }
+}
+
+int16_t SaveFile(int16_t tag) {
+  app::Documents& docs = app::Docs();
+  DocModel* doc = docs.Doc(tag);
+  if (!doc) return kNotSaved;
+  if (docs.services.imageQueueBusy && docs.services.imageQueueBusy()) {
+    zt::Report(false, "Wait for OCR to finish before saving file.");
+    return kNotSaved;
+  }
+  auto viaSaveAs = [&] {
+    std::string name;
+    if (SaveFileAs(tag, name) == kNotSaved) return kNotSaved;
+    if (DocModel* d = docs.Doc(tag)) d->MarkClean();
+    SetStatus("");
+    return kSaved;
+  };
+  if (doc->bIsUntitled()) return viaSaveAs();
+  const std::string name = doc->GetMyFileName();
+  if (zt::text::InStr(name, "Sample Documents", true) > 0) return viaSaveAs();
+  if (!Like(name, "znd")) {
+    if (doc->CopyProtected) {
+      zt::ShowNotice("This file is copy protected. It can be saved only in ZND format.",
+                     zt::mb::kOk | zt::mb::kExclamation);
+      return kNotSaved;
+    }
+    if (!doc->FileSavePassword.empty()) {
+      zt::ShowNotice("This document is password protected. The file can be saved only in ZND "
+                     "format.",
+                     zt::mb::kOk | zt::mb::kExclamation);
+      return kNotSaved;
+    }
+    if (Like(name, "tif") || Like(name, "tiff") || Like(name, "pdf")) return viaSaveAs();
+    if (Like(name, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesNotes(tag) ||
+                                WarnTextLosesHighlights(tag)
+        : Like(name, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
+        : Like(name, "doc") || Like(name, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+                                                  : false)
+      return kNotSaved;
+  }
+  SetStatus("Saving file " + name + ", please wait...");
+  lastWriteError = {};
+  bool ok = false;
+  try {
+    FlushUserChanges(tag);
+    if (doc->FormFileIsZNDLFile) {
+      StampFileVersion(tag);
+      auto file = doc->ZNDLFile();
+      file->Flush();
+      const std::string k = file->TempFileName();
+      file->SetTempFileName("");
+      ok = EncryptSaveFile(tag);
+      file->SetTempFileName(k);
+    } else if (doc->FormFileIsPicture()) {
+      auto& save = docs.services.saveCurrentPageAsPicture;
+      ok = save && save(tag, name) == kSaved;
+    } else {
+      ok = TextBoxSaveFile(tag, name,
+                           doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
+    }
+  } catch (const std::exception& e) {
+    KeepError(e);
+    ok = false;
+  }
+  SetStatus("");
+  if (!ok) {
+    FileError(true, name, MessageNumber(lastWriteError), lastWriteError.description);
+    return kNotSaved;
+  }
+  doc->MarkClean();
+  if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(302, name);
+  UserLog::logUserEventError(302, doc->Caption(), "");
+  return kSaved;
+}
+
+std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn, bool ownOnly) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  const std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
+  bool additions = !doc.FileSavePassword.empty();
+  zt::Guard("GetZNDLSaveFileName", [&] {
+    auto& has = docs.services.documentHas;
+    if (!additions && has)
+      additions = has(tag, app::DocContent::kVisibleNotes) ||
+                  has(tag, app::DocContent::kVoiceNotes) ||
+                  has(tag, app::DocContent::kBookmarks);
+  });
+  std::string filter;
+  int index = 1;
+  if (ownOnly) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|";
+  } else if (doc.FormFileIsPicture()) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|Rich Text Format "
+             "(*.RTF)|*.rtf|MS Word (*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File "
+             "(*.TXT)|*.txt|HTML (*.HTM; *.HTML)|*.htm|";
+    index = doc.FormFileIsZNDLFile || additions ? 1 : 4;
+  } else if (doc.FormFileIsZNDLFile) {
+    filter = doc.FormFileIsDaisyFile
+                 ? "Daisy File Format (*.OPF)|*.opf|"
+                 : "ZNDL File Format (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|MS Word "
+                   "(*.DOC)|*.doc|MS Word 2007 (*.DOCX)|*.docx|Text File (*.TXT)|*.txt|HTML "
+                   "(*.HTM; *.HTML)|*.htm|";
+  } else if (additions) {
+    filter = "ZNDL File Format (*.ZND)|*.znd|Text File (*.TXT)|*.txt|MS Word (*.DOC)|*.doc|MS "
+             "Word 2007 (*.DOCX)|*.docx|Rich Text Format (*.RTF)|*.rtf|";
+  } else {
+    filter = "Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|MS Word (*.DOC)|*.doc|MS "
+             "Word 2007 (*.DOCX)|*.docx|";
+    index = Like(doc.strFormFile, "txt") ? 2
+            : Like(doc.strFormFile, "doc") || Like(doc.strFormFile, "docx") ? 3
+                                                                             : 1;
+  }
+  std::string proposed;
+  if (!doc.FormFileIsZNDLFile)
+    proposed = doc.strFormFile;
+  else if (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty() && !doc.bIsUntitled())
+    proposed = doc.ZNDLFile()->FileName();
+  else
+    proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
+  auto& dialog = docs.services.fileDialog;
+  if (!dialog) return {};
+  const std::string chosen = dialog(1, filter, index, proposed, initialFolder);
+  if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
+    zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
+    return {};
+  }
+  return chosen;
+}
+
+int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
+                   const std::string& initialFolder) {
+  app::Documents& docs = app::Docs();
+  DocModel* doc = docs.Doc(tag);
+  if (!doc) return kNotSaved;
+  if (docs.services.imageQueueBusy && docs.services.imageQueueBusy()) {
+    zt::Report(false, "Wait for OCR to finish before saving file.");
+    return kNotSaved;
+  }
+  if (fileName.empty()) fileName = GetZNDLSaveFileName(tag, initialFolder);
+  if (fileName.empty()) return kNotSaved;
+  if (!quiet) {
+    const std::string& n = fileName;
+    if (Like(n, "txt") ? WarnTextLosesFormatting(tag) || WarnTextLosesImageChanges(tag) ||
+                             WarnTextLosesNotes(tag) || WarnTextLosesHighlights(tag)
+        : Like(n, "rtf") ? WarnWordOrRtfLosesNotes(tag, false)
+        : Like(n, "doc") || Like(n, "docx") ? WarnWordOrRtfLosesNotes(tag, true)
+                                            : false)
+      return kNotSaved;
+  }
+  struct stat st{};
+  if (::stat(fileName.c_str(), &st) == 0 && ::access(fileName.c_str(), W_OK) != 0) {
+    if (!quiet)
+      zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
+    return kNotSaved;
+  }
+  SetStatus("Saving file " + fileName + ", please wait...");
+  const std::string oldCaption = doc->Caption();
+  lastWriteError = {};
+  bool ok = false;
+  try {
+    if (Like(fileName, "znd")) {
+      if (!doc->ZNDLFile()) zt::Raise(zt::errnum::kInvalidCall, "The window holds no document.");
+      StampFileVersion(tag);
+      ok = SaveAsZNDLFile(fileName, tag);
+    } else {
+      if (!doc->FileSavePassword.empty() || doc->CopyProtected) {
+        zt::ShowNotice(!doc->FileSavePassword.empty()
+                           ? "This document is password protected. It can be saved only in ZND "
+                             "format."
+                           : "This file is copy protected. It can be saved only in ZND format.",
+                       zt::mb::kOk | zt::mb::kExclamation);
+        SetStatus("");
+        return kNotSaved;
+      }
+      if (Like(fileName, "tif") || Like(fileName, "tiff")) {
+        auto& save = docs.services.saveCurrentPageAsPicture;
+        ok = save && save(tag, fileName) == kSaved;
+      } else if (doc->IsDisplayingText()) {
+        FlushUserChanges(tag);
+        ok = TextBoxSaveFile(tag, fileName,
+                             Like(fileName, "txt") ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
+        if (ok) {
+          doc->strFormFile = fileName;
+          doc->SetCaption(fileName);
+        }
+      } else {
+        auto& save = docs.services.saveAsTextFile;
+        ok = save && save(tag, fileName) == kSaved;
+      }
+    }
+  } catch (const std::exception& e) {
+    KeepError(e);
+    ok = false;
+  }
+  SetStatus("");
+  doc = docs.Doc(tag);
+  if (!ok || !doc) {
+    zt::Report(false, "SaveFileAs");
+    FileError(true, fileName, MessageNumber(lastWriteError), lastWriteError.description);
+    return kNotSaved;
+  }
+  doc->SetFileReadOnly(false);
+  doc->DocEditingEnabled = true;
+  if (docs.services.addRecentFile) docs.services.addRecentFile(fileName);
+  UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
+  if (app::App().users.LogServerEvent)
+    app::App().users.LogServerEvent(325, oldCaption + " -> " + fileName);
+  doc->MarkClean();
+  if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, false);
+  return kSaved;
+}
+
+}  // namespace fileModule

@@ -1,0 +1,312 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Unique names, deleting files, the working file of a window, the start-up
+// clean-up, crash backups and the file error message.
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "app/core/errorlog.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "controls/common/utilities.h"
+#include "controls/pageimage/image/tiffio.h"
+#include "outside/docstore/document.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace fileModule {
+
+namespace {
+
+// Whether a name is taken: only a confirmed absence counts as free.
+bool NameTaken(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  return errno != ENOENT;
+}
+
+bool DirExists(const std::string& folder) {
+  struct stat st{};
+  return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Regular files of folder whose names match pattern without regard to case.
+std::vector<std::string> ListMatching(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> out;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return out;
+  while (dirent* e = ::readdir(dir)) {
+    if (::fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+    const std::string path = folder + "/" + e->d_name;
+    if (zt::files::IsRegularFile(path)) out.push_back(path);
+  }
+  ::closedir(dir);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string TempNameOrRaise(const std::string& extension) {
+  std::string name = ctlcommon::MakeUniqueTempFileName(app::Docs().tempFolder, extension);
+  if (name.empty()) zt::Raise(zt::errnum::kPathFileAccess, "No temporary file can be made");
+  return name;
+}
+
+}  // namespace
+
+std::string FileNameFromPath(const std::string& path) {
+  const std::string trimmed = zt::text::Trim(path);
+  const std::size_t slash = trimmed.find_last_of('/');
+  return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+bool HasFileExtension(const std::string& name) { return name.find('.') != std::string::npos; }
+
+std::string GetUniqueFileNameInDir(const std::string& folder, const std::string& prefix,
+                                   const std::string& extension, uint32_t& counter) {
+  std::string dir = folder;
+  if (!DirExists(dir)) {
+    zt::Report(false, "GetUniqueFileNameInDir: " + folder + " does not exist");
+    dir = app::Docs().tempFolder;
+  }
+  if (counter == 0) counter = 1;
+  // The counter is 32-bit: a run never wraps it; a full folder ends the loop.
+  for (int tries = 0; tries < 1000000; ++tries) {
+    const std::string name = dir + "/" + prefix + std::to_string(counter) + "." + extension;
+    ++counter;
+    if (!NameTaken(name)) return name;
+  }
+  zt::Raise(zt::errnum::kPathFileAccess, "No free name for " + prefix + " in " + dir);
+}
+
+// The temp folder's names are reserved at once (ZND + hex digits), so no
+// other program can plant a file under them; the clean-up patterns match.
+std::string GetUniqueTempName(const std::string& extension) { return TempNameOrRaise(extension); }
+std::string GetUniqueTmpFileName() { return TempNameOrRaise("tmp"); }
+std::string GetUniqueFileNameInTemp(const std::string& /*prefix*/, const std::string& extension) {
+  return TempNameOrRaise(extension);
+}
+
+std::string GetUniqueUnusedFileName(const std::string& prefix, const std::string& extension,
+                                    uint32_t& counter) {
+  for (;;) {
+    std::string name =
+        GetUniqueFileNameInDir(app::Docs().userFolder, prefix, extension, counter);
+    if (!FilenameIsUsedByDocument(name)) return name;
+  }
+}
+
+std::string GetUntitledFileName(const std::string& extension) {
+  uint32_t counter = 1;
+  return GetUniqueUnusedFileName("Untitled", extension, counter);
+}
+
+std::string GetBackupFileName() {
+  return GetUniqueUnusedFileName("Z~T", "zbk", app::Docs().BackupCounter);
+}
+
+std::string GetTempSaveFileName(bool daisy, const std::string& folder) {
+  app::Documents& docs = app::Docs();
+  for (;;) {
+    std::string name = GetUniqueFileNameInDir(folder.empty() ? docs.userFolder : folder, "Z~TS",
+                                              daisy ? "ops" : "zbk", docs.BackupCounter);
+    if (!FilenameIsUsedByDocument(name)) return name;
+  }
+}
+
+void SafeKill(const std::string& path) {
+  if (path.empty()) return;
+  if (zt::text::LCase(zt::text::Right(path, 4)) == ".opf") zt::Report(false, "Deleting " + path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT && app::Docs().settings.debugMessagesOn)
+    zt::Report(false, "SafeKill: " + path);
+}
+
+void ReleaseDocFile(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  if (!doc || doc->FormFileIsDaisyFile || !doc->ZNDLFile()) return;
+  const std::string working = doc->ZNDLFile()->TempFileName();
+  doc->CurrentSection.reset();
+  doc->NoteSection.reset();
+  doc->SoundSection.reset();
+  doc->SetCurrentPage(nullptr);
+  doc->SetZNDLFile(nullptr);  // the last reference: the store closes the file
+  if (!doc->KeepWorkingCopy) SafeKill(working);
+}
+
+void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {
+  if (pattern.find('*') == std::string::npos) {
+    SafeKill(folder + "/" + pattern);
+    return;
+  }
+  for (const std::string& f : ListMatching(folder, pattern)) SafeKill(f);
+}
+
+void DeleteTempImageFiles() {
+  const std::string& temp = app::Docs().tempFolder;
+  for (const char* pattern : {"ZND*.tif", "ZND*.tmp", "ZND*.cpc"}) DeleteFilesInDir(temp, pattern);
+}
+
+void RestoreCrashBackups() {
+  app::Documents& docs = app::Docs();
+  const std::vector<std::string> images = ListMatching(docs.userFolder, "Z~T*.zbk");
+  if (!images.empty()) {
+    const bool yes = zt::ShowNotice(
+                         "One or more image files may not have been saved the last time you "
+                         "ran this application.  Would you like to restore them?",
+                         zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+    docs.OpenLimitOverride = true;
+    for (const std::string& backup : images) {
+      if (yes) {
+        int16_t kind = 0;
+        zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, true); });
+        if (kind <= 0) break;  // it and the rest stay for the next start
+      } else {
+        ::chmod(backup.c_str(), 0600);
+        SafeKill(backup);
+      }
+    }
+    docs.OpenLimitOverride = false;
+  }
+  const std::vector<std::string> texts = ListMatching(docs.userFolder, "Z~T*.zbt");
+  if (texts.empty()) return;
+  const bool yes = zt::ShowNotice(
+                       "One or more text files may not have been saved the last time you ran "
+                       "this application.  Would you like to restore them?",
+                       zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
+  for (const std::string& backup : texts) {
+    if (!yes) {
+      SafeKill(backup);
+      continue;
+    }
+    int16_t kind = 0;
+    zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, false, {}, true); });
+    if (kind <= 0) continue;
+    if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
+      doc->SetCaption("");
+      doc->strFormFile.clear();
+    }
+    ::chmod(backup.c_str(), 0600);
+    SafeKill(backup);
+  }
+}
+
+void FileError(bool saving, const std::string& fileName, int32_t number,
+               const std::string& description) {
+  std::string message;
+  switch (number) {
+    case 57: message = "There was an internal disk error."; break;
+    case 61: message = "The disk that you are writing to is full."; break;
+    case 68: message = "The device that was selected is unavailable."; break;
+    case 70: message = "You do not have permission to access the specified file or directory."; break;
+    case 71: message = "The disk is not ready."; break;
+    default:
+      message = saving ? "There was an error saving the requested item"
+                       : "There was an error loading the requested item";
+      message += description.empty() ? "." : ":\r\n" + description;
+      if (app::Docs().settings.debugMessagesOn && number != 0)
+        message += " (ErrNum = " + std::to_string(number) + ")";
+  }
+  LexicalModule::DebugLog("FileError: " + fileName + " " + message);
+  zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
+  app::Documents& docs = app::Docs();
+  if (docs.services.setStateForDocument) docs.services.setStateForDocument(docs.ActiveDocTag(), true);
+}
+
+namespace {
+
+struct CvtList {
+  std::vector<std::string> entries;
+  bool loaded = false;
+};
+CvtList& TiffCvtList() {
+  static CvtList list;
+  return list;
+}
+
+std::string CvtListPath() { return app::Docs().settingsFolder + "/CvtToTiff.dat"; }
+
+}  // namespace
+
+void WriteDefaultTIFFCvtList() {
+  const std::string text =
+      "; This file contains a list of extensions, one per line. When the ZTessaly is asked to "
+      "open a file, it will check\n"
+      "; to see if the file's extension matches one in this list. If it does, the ZTessaly will "
+      "launch the application\n"
+      "; associated in the registry with that type of file when a print request is issued, and "
+      "will use the ZNDL\n"
+      "; Virtual Print driver to convert the contents of the file into a TIFF file.\n"
+      "PDF\nGIF\nWIF\nAWD\nJPE\nXIF\n";
+  zt::files::ReplaceFile(CvtListPath(), text);
+}
+
+void LoadTIFFCvtList() {
+  CvtList& list = TiffCvtList();
+  list.entries.clear();
+  if (!zt::files::IsRegularFile(CvtListPath())) WriteDefaultTIFFCvtList();
+  if (const auto text = zt::files::ReadFile(CvtListPath(), nullptr, 1 << 20)) {
+    std::string line;
+    for (std::size_t i = 0; i <= text->size(); ++i) {
+      const char c = i < text->size() ? (*text)[i] : '\n';
+      if (c != '\n') {
+        if (c != '\r') line += c;
+        continue;
+      }
+      const std::string entry = zt::text::Trim(line);
+      if (!entry.empty() && entry[0] != ';') list.entries.push_back(entry);
+      line.clear();
+    }
+  }
+  if (list.entries.empty()) list.entries = {"PDF"};
+  list.loaded = true;
+}
+
+void ForgetTIFFCvtList() { TiffCvtList().loaded = false; }
+
+bool CheckTIFFCvtList(const std::string& path) {
+  const std::string name = FileNameFromPath(path);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot + 1 == name.size()) return false;
+  if (!TiffCvtList().loaded) LoadTIFFCvtList();
+  const std::string ext = name.substr(dot + 1);
+  for (const std::string& e : TiffCvtList().entries)
+    if (zt::text::EqualsNoCase(e, ext)) return true;
+  return false;
+}
+
+bool RefuseTIFFOpen(const std::string& path) {
+  auto& twoPage = app::Docs().services.twoPageMode;
+  if (!twoPage || !twoPage() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
+  zt::ShowNotice("Multi-page TIFF files may not be opened when using two-page mode.",
+                 zt::mb::kOk | zt::mb::kInformation);
+  return true;
+}
+
+}  // namespace fileModule
+
+namespace Reading {
+
+void DeleteTempFilesAtExit() {
+  fileModule::DeleteFilesInDir(app::Docs().userFolder, "Z~T*.zbk");
+  fileModule::SafeKill(app::Docs().tempFolder + "/result.htm");
+  const std::string log = LexicalModule::GetLogFilePath();
+  struct stat st{};
+  if (!log.empty() && ::stat(log.c_str(), &st) == 0 && st.st_size >= 200001)
+    fileModule::SafeKill(log);
+}
+
+void DeleteTempSoundAndScanFiles() {
+  const std::string& temp = app::Docs().tempFolder;
+  for (const char* pattern : {"ZNDTEMP.WAV", "ZNDTEMP*.WAV", "NewScan*.tif", "NewScanColor*.raw"})
+    fileModule::DeleteFilesInDir(temp, pattern);
+}
+
+}  // namespace Reading

@@ -1,0 +1,144 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_TESTS_DOCFIXTURE_H
+#define APP_DOCUMENTS_MODEL_TESTS_DOCFIXTURE_H
+
+// A document model of its own per test: a user folder, a temp folder,
+// recorded notices (answered by the test), headless views, and files to
+// open: pictures made by the image library, documents made by the store.
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/headlessview.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagefile.h"
+#include "outside/docstore/cryptoscheme.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/files.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+
+namespace doctest {
+
+// Writes a TIFF of pages pages, each width x height, 1 or 24 bits.
+inline void WriteTiff(const std::string& path, int pages, int width = 64, int height = 48,
+                      int bits = 1) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  for (int p = 0; p < pages; ++p) {
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits == 1 ? 1 : 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, bits == 1 ? 1 : 3);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, bits == 1 ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(t, TIFFTAG_PAGENUMBER, p, pages);
+    const int rowBytes = bits == 1 ? (width + 7) / 8 : width * 3;
+    std::vector<uint8_t> row(static_cast<std::size_t>(rowBytes));
+    for (int y = 0; y < height; ++y) {
+      for (int i = 0; i < rowBytes; ++i) row[static_cast<std::size_t>(i)] = uint8_t((y * 7 + i + p) & 0xff);
+      TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+    }
+    TIFFWriteDirectory(t);
+  }
+  TIFFClose(t);
+}
+
+inline void WriteBmp(const std::string& path, int width, int height) {
+  void* pixels = nullptr;
+  ZNDImage::CIplImage* image = ZNDImage::CreateImage(24, width, height, &pixels);
+  image->FillRect(0, 0, width / 2, height / 2, 0x00ff00);
+  {
+    ZNDImage::CDiskFile file(path, ZNDImage::CDiskFile::Mode::Create);
+    image->SaveAsBMP(file);
+  }
+  image->Release();
+}
+
+inline std::vector<std::string> Matching(const std::string& folder, const char* pattern) {
+  std::vector<std::string> out;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (fnmatch(pattern, e->d_name, FNM_CASEFOLD) == 0) out.push_back(folder + "/" + e->d_name);
+    closedir(d);
+  }
+  return out;
+}
+
+class DocTest : public ::testing::Test {
+ protected:
+  DocTest()
+      : dir_(zt::testing::MakeTempDir("docs")),
+        user_(dir_ + "/user"),
+        temp_(dir_ + "/temp"),
+        docs_(Mkdirs(user_, temp_), temp_) {
+    notices.answer = [this](const zt::Notice& n) {
+      if (!answers.empty()) {
+        const int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+      }
+      return (n.style & 0xf) == zt::mb::kOk ? zt::mb::kAnswerOk : zt::mb::kAnswerYes;
+    };
+  }
+
+  static const std::string& Mkdirs(const std::string& user, const std::string& temp) {
+    ::mkdir(user.c_str(), 0700);
+    ::mkdir(temp.c_str(), 0700);
+    return user;
+  }
+
+  app::Documents& Docs() { return *docs_; }
+  app::DocModel& Doc(int16_t tag) { return *Docs().Doc(tag); }
+  app::HeadlessDocView& View(int16_t tag) {
+    return static_cast<app::HeadlessDocView&>(Doc(tag).View());
+  }
+
+  // A document of n pages with pictures, written by the store.
+  std::string MakeZnd(const std::string& name, int pages, const std::string& password = {}) {
+    const std::string tiff = dir_ + "/page.tif";
+    WriteTiff(tiff, 1, 64, 48);
+    auto& store = Docs().Store();
+    auto doc = password.empty() ? store.CreateDocument()
+                                : store.NewDocumentForWriting(false, true, password, nullptr);
+    for (int i = 1; i <= pages; ++i) {
+      auto page = doc->RootSection()->Pages()->Add();
+      page->CopyTextPictureToPage(tiff, false);
+      page->SetTag("P=" + std::to_string(i));
+    }
+    const std::string path = dir_ + "/" + name;
+    doc->SetFileName(path);
+    doc->SaveFile();
+    return path;
+  }
+
+  int PageCount(int16_t tag) { return Doc(tag).CurrentSection->Pages()->Count(); }
+
+  std::string dir_, user_, temp_;
+  app::ScopedDocuments docs_;
+  zt::testing::RecordedNotices notices;
+  std::vector<int> answers;  // given to the next notices, then Yes / OK
+};
+
+}  // namespace doctest
+
+#endif  // APP_DOCUMENTS_MODEL_TESTS_DOCFIXTURE_H

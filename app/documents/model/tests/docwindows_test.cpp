@@ -1,0 +1,241 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The open-documents table, the model's change state and observers, the
+// close question, temporary names and the file error message.
+#include "app/documents/model/docwindows.h"
+
+#include <gtest/gtest.h>
+
+#include "app/documents/model/tests/docfixture.h"
+
+namespace {
+
+using doctest::DocTest;
+
+struct Recorder : app::DocObserver {
+  void DocumentChanged(app::DocModel&, uint32_t what) override { seen |= what; }
+  uint32_t seen = 0;
+};
+
+TEST_F(DocTest, SlotsReuseTheLowestFreeTagAndGrowByOne) {
+  EXPECT_FALSE(Reading::IsOpenDocTag(1));
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  const int16_t a = captureModule::GetNewDocumentIndex();
+  const int16_t b = captureModule::GetNewDocumentIndex();
+  const int16_t c = captureModule::GetNewDocumentIndex();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(c, 3);
+  Docs().Unload(b);
+  EXPECT_FALSE(Reading::IsOpenDocTag(2));
+  EXPECT_EQ(captureModule::GetNewDocumentIndex(), 2);
+  EXPECT_EQ(Docs().UpperBound(), 3);
+  for (int bad : {0, -1, 4}) EXPECT_FALSE(Reading::IsOpenDocTag(bad)) << bad;
+  EXPECT_EQ(Reading::CountOpenDocs(), 3);
+}
+
+TEST_F(DocTest, TheLimitOfTenWindowsAndTheDictionaryWindows) {
+  for (int i = 0; i < 9; ++i) captureModule::GetNewDocumentIndex();
+  EXPECT_TRUE(Reading::AllowAnotherDoc());
+  captureModule::GetNewDocumentIndex();
+  EXPECT_FALSE(Reading::AllowAnotherDoc());
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("Please close one or more files"), std::string::npos);
+  Docs().OpenLimitOverride = true;
+  EXPECT_TRUE(Reading::AllowAnotherDoc());
+  Docs().OpenLimitOverride = false;
+  Doc(4).IsDictionaryWindow = true;
+  Doc(4).SetCaption("/x/lexical.rtf");
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_FALSE(Reading::AllowAnotherDoc());
+  EXPECT_TRUE(Reading::AllowAnotherDoc());  // Yes closes the dictionary window
+  EXPECT_FALSE(Reading::IsOpenDocTag(4));
+  EXPECT_EQ(Reading::CountOpenDocs(), 9);
+}
+
+TEST_F(DocTest, ObserversHearWhatChangedButTheOneLeftOut) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  app::DocModel& doc = Doc(tag);
+  Recorder a, b;
+  doc.AddObserver(&a);
+  doc.AddObserver(&b);
+  doc.SetCaption("/x/first.znd");  // a window's first caption changes nothing
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_EQ(doc.Caption(), "first.znd");
+  doc.SetCaption("/x/second.znd");
+  EXPECT_EQ(doc.DirtyCount(), 1);
+  doc.MarkExtraDirty();
+  EXPECT_EQ(doc.DirtyCount(), 6);
+  EXPECT_EQ(a.seen, app::docchange::kCaption | app::docchange::kDirty);
+  a.seen = b.seen = 0;
+  doc.Notify(app::docchange::kPages, &a);
+  EXPECT_EQ(a.seen, 0u);
+  EXPECT_EQ(b.seen, app::docchange::kPages);
+  doc.bEncryptDirty = true;
+  doc.MarkClean();
+  EXPECT_FALSE(doc.IsDirty());
+  doc.RemoveObserver(&a);
+  Docs().Unload(tag);
+  EXPECT_EQ(b.seen & app::docchange::kClosed, app::docchange::kClosed);
+  EXPECT_EQ(a.seen & app::docchange::kClosed, 0u);
+}
+
+TEST_F(DocTest, UntitledCaptionsNumberOnAndKeepTheirNumber) {
+  app::DocModel& one = Doc(captureModule::GetNewDocumentIndex());
+  app::DocModel& two = Doc(captureModule::GetNewDocumentIndex());
+  one.SetCaption("");
+  two.SetCaption("");
+  one.SetCaption("");
+  EXPECT_EQ(one.Caption(), "Untitled: 1");
+  EXPECT_EQ(two.Caption(), "Untitled: 2");
+  EXPECT_TRUE(one.bIsUntitled());
+}
+
+TEST_F(DocTest, TheSaveQuestionByKindAndState) {
+  struct Case {
+    bool untitled, image, prevent, encrypt;
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {true, true, false, false, "", "An untitled image file is about to be discarded. Do you want to save the untitled file?"},
+      {true, false, false, false, "", "An untitled text file is about to be discarded. Do you want to save the untitled file?"},
+      {false, false, false, false, "a.znd", "The file 'a.znd' has changed. Do you want to save these changes?"},
+      {false, false, false, false, "", "The file has changed. Do you want to save these changes?"},
+      {false, false, true, true, "a.znd", "The file 'a.znd' has changed. Do you want to save these changes?\r\n (If you do not save your changes to the file, File Encryption and File Properties will be lost.)"},
+      {false, false, false, true, "a.znd", "The file 'a.znd' has changed. Do you want to save these changes?\r\n (If you do not save your changes to the file, File Encryption will be lost.)"},
+  };
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  for (const Case& c : cases) {
+    Doc(tag).bPreventDirty = c.prevent;
+    Doc(tag).bEncryptDirty = c.encrypt;
+    notices.texts.clear();
+    fileModule::AskSaveChanges(c.untitled, c.name, c.image, tag);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0], c.text);
+    EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNoCancel);
+  }
+  Docs().services.isServerLost = [] { return true; };
+  fileModule::AskSaveChanges(true, "", false, tag);
+  EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNo);
+}
+
+TEST_F(DocTest, CloseDecisions) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  app::DocModel& doc = Doc(tag);
+  doc.SetCaption("/x/a.txt");
+  // Read-only and help windows close without a question.
+  doc.SetFileReadOnly(true);
+  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  doc.SetFileReadOnly(false);
+  doc.FormFileIsHelpFile = true;
+  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  doc.FormFileIsHelpFile = false;
+  EXPECT_TRUE(notices.texts.empty());
+  // Unchanged and titled: no question.
+  EXPECT_FALSE(fileModule::UnloadForm(false, false, "a.txt", tag));
+  // Cancel keeps the window; No closes it.
+  answers = {zt::mb::kAnswerCancel};
+  EXPECT_TRUE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
+  // Recognition still running: No keeps it open.
+  Docs().services.isDocInFileQueue = [](int16_t) { return true; };
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_TRUE(fileModule::UnloadForm(false, false, "a.txt", tag));
+  Docs().services.isDocInFileQueue = nullptr;
+  // Yes with a save that cannot be made (an untitled document whose Save
+  // As dialog is cancelled) keeps it open.
+  answers = {zt::mb::kAnswerYes};
+  EXPECT_TRUE(fileModule::UnloadForm(false, true, "", tag));
+  Docs().SkipSaveQuestion = true;
+  EXPECT_FALSE(fileModule::UnloadForm(true, true, "", tag));
+  EXPECT_FALSE(Docs().SkipSaveQuestion);
+}
+
+TEST_F(DocTest, TemporaryNamesRiseAndSkipWhatIsUsed) {
+  const std::string first = fileModule::GetBackupFileName();
+  const std::string second = fileModule::GetBackupFileName();
+  EXPECT_EQ(first, user_ + "/Z~T1.zbk");
+  EXPECT_EQ(second, user_ + "/Z~T2.zbk");  // even though the first was never made
+  zt::testing::WriteFile(user_ + "/Untitled1.znd", "x");
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  Doc(tag).strFormFile = user_ + "/Untitled2.znd";
+  EXPECT_EQ(fileModule::GetUntitledFileName("znd"), user_ + "/Untitled3.znd");
+  // The temp folder's names are reserved at once and are caught by the
+  // start-up clean-up.
+  const std::string t = fileModule::GetUniqueTmpFileName();
+  EXPECT_EQ(t.rfind(temp_ + "/ZND", 0), 0u);
+  const std::string keep = temp_ + "/other.tif";
+  zt::testing::WriteFile(keep, "x");
+  fileModule::DeleteTempImageFiles();
+  EXPECT_FALSE(zt::files::IsRegularFile(t));
+  EXPECT_TRUE(zt::files::IsRegularFile(keep));
+  fileModule::SafeKill(user_ + "/none");  // a missing file is no error
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(fileModule::HasFileExtension("a.b"));
+  EXPECT_FALSE(fileModule::HasFileExtension("readme"));
+}
+
+TEST_F(DocTest, FileErrorTexts) {
+  struct Case {
+    bool saving;
+    int number;
+    const char* description;
+    const char* text;
+  } cases[] = {
+      {true, 61, "", "The disk that you are writing to is full."},
+      {false, 70, "", "You do not have permission to access the specified file or directory."},
+      {false, 0, "", "There was an error loading the requested item."},
+      {true, 5, "bad", "There was an error saving the requested item:\r\nbad"},
+  };
+  for (const Case& c : cases) {
+    notices.texts.clear();
+    fileModule::FileError(c.saving, "f", c.number, c.description);
+    ASSERT_EQ(notices.texts.size(), 1u);
+    EXPECT_EQ(notices.texts[0], c.text);
+  }
+}
+
+TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
+  fileModule::ForgetTIFFCvtList();
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/report.final.pdf"));
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("/a/x.gif"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList("/a/my.docs/readme"));
+  EXPECT_NE(zt::testing::ReadFile(user_ + "/CvtToTiff.dat").find("\nXIF\n"), std::string::npos);
+  zt::testing::WriteFile(user_ + "/CvtToTiff.dat", "; only a comment\n\n");
+  fileModule::ForgetTIFFCvtList();
+  EXPECT_TRUE(fileModule::CheckTIFFCvtList("a.PDF"));
+  EXPECT_FALSE(fileModule::CheckTIFFCvtList("a.gif"));
+  fileModule::ForgetTIFFCvtList();
+  // With two-page scanning a multi-page TIFF is refused, a single page not.
+  Docs().services.twoPageMode = [] { return true; };
+  doctest::WriteTiff(dir_ + "/two.tif", 2);
+  doctest::WriteTiff(dir_ + "/one.tif", 1);
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/two.tif"), 0);
+  EXPECT_EQ(notices.texts.back(), "Multi-page TIFF files may not be opened when using two-page mode.");
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/one.tif"), fileModule::kKindPicture);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+}
+
+TEST_F(DocTest, CoordinatesHalveOnA150DpiColourWindow) {
+  const int16_t tag = captureModule::GetNewDocumentIndex();
+  EXPECT_EQ(Reading::ScaleDownRectLeft(tag, 301), 301);
+  Doc(tag).bDisplaying150DPIColor = true;
+  for (auto [in, out] : {std::pair{301, 150}, {303, 152}, {5, 2}, {7, 4}, {-3, -2}})
+    EXPECT_EQ(Reading::ScaleDownRectTop(tag, in), out) << in;
+}
+
+TEST_F(DocTest, MenuNamesOfLongPaths) {
+  struct Case {
+    std::string path, shown;
+  } cases[] = {
+      {"/Work/Reports/Second quarter/summary.znd", ".../...rts/Second quarter/summary.znd"},
+      {"/abcdefghijklmnopqrstuvwxy.znd", "/abcdefghijklmnopqrstuvwxy.znd"},
+      {user_ + "/a rather long name of a file.znd", "a rather long name of a file.z..."},
+      {user_ + "/short.znd", "short.znd"},
+      {"/x/" + std::string(31, 'n') + ".znd", ".../" + std::string(30, 'n') + "..."},
+      {"/Work/Reports/Second/1234567890123456789012.znd", ".../...ond/1234567890123456789012.znd"},
+      {"/Work/Reports/Second/1234567890123456789.znd", ".../Second/1234567890123456789.znd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fileModule::MangleFileName(c.path), c.shown) << c.path;
+}
+
+}  // namespace

@@ -1,0 +1,542 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Opening, changing, saving, closing and reopening documents of each kind,
+// encrypted ones, crash backups, a full disk, page changes and note pages.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/common/tagproplist.h"
+#include "app/documents/model/tests/docfixture.h"
+
+namespace {
+
+using doctest::DocTest;
+using doctest::Matching;
+using doctest::WriteTiff;
+using zt::testing::ReadFile;
+using zt::testing::WriteFile;
+
+TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
+  const std::string path = MakeZnd("three.znd", 3);
+  const std::string before = ReadFile(path);
+  const int16_t tag = fileModule::OpenFile(path) > 0 ? Reading::ActiveDocTag() : 0;
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.currentFileFormat, fileModule::kKindOwn);
+  EXPECT_EQ(doc.ZNDLFile()->FileName(), path);
+  const std::string working = doc.ZNDLFile()->TempFileName();
+  EXPECT_EQ(working, user_ + "/Z~T1.zbk");
+  EXPECT_EQ(doc.CurrentPage()->PageNumber(), 1);
+  EXPECT_EQ(View(tag).PictureWidth(), 64);
+  EXPECT_TRUE(doc.FormFileIsPicture());
+  EXPECT_FALSE(doc.IsDirty());
+  // Already open and unchanged: brought forward, no second window.
+  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+
+  fileModule::GoToPage(tag, 3);
+  EXPECT_EQ(doc.CurrentPage()->PageNumber(), 3);
+  fileModule::SetPropValueInObjTag(*doc.CurrentPage(), "Mark", "seen");
+  doc.MarkDirty();
+  // Changing the working copy leaves the user's file as it was.
+  fileModule::GoToPage(tag, 1);
+  EXPECT_EQ(ReadFile(path), before);
+
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());  // the checked file became the target
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_FALSE(zt::files::IsRegularFile(working));
+
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(again), 3);
+  auto third = Doc(again).CurrentSection->Pages()->Item(3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*third, "Mark"), "seen");
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(again).ZNDLFile(), "CurrentPage"), "1");
+  EXPECT_DOUBLE_EQ(fileModule::GetFileVersion(again), 10.0);
+}
+
+TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
+  // A newer format is refused and its working copy goes.
+  const std::string newer = MakeZnd("newer.znd", 1);
+  {
+    auto d = Docs().Store().OpenDocument(newer);
+    d->SetTag("Lockout=4");
+    d->Flush();
+  }
+  EXPECT_EQ(fileModule::OpenFile(newer), 0);
+  ASSERT_GE(notices.texts.size(), 2u);
+  EXPECT_EQ(notices.texts[0], "This ZND file is not compatible with this version of Zandrel Tessaly.");
+  EXPECT_EQ(notices.texts[1], "There was an error loading the requested item.");
+  // A foreign file under the name.
+  notices.texts.clear();
+  const std::string foreign = dir_ + "/foreign.znd";
+  WriteFile(foreign, "not a document at all");
+  EXPECT_EQ(fileModule::OpenFile(foreign), 0);
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(ReadFile(foreign), "not a document at all");
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+  // A missing file and a name without an extension.
+  notices.texts.clear();
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/none.znd"), 0);
+  WriteFile(dir_ + "/readme", "x");
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/readme"), 0);
+  EXPECT_EQ(notices.texts,
+            (std::vector<std::string>{"The file " + dir_ + "/none.znd cannot be found.",
+                                      "The selected file type is not supported."}));
+}
+
+TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
+  const std::string path = MakeZnd("secret.znd", 2, "Sesame");
+  std::vector<std::string> given;
+  Docs().services.askOpenPassword = [&](int) -> std::optional<std::string> {
+    if (given.empty()) return std::nullopt;
+    std::string p = given.front();
+    given.erase(given.begin());
+    return p;
+  };
+  // Wrong every time, and cancelled: no window, no working copy, the file whole.
+  const std::string before = ReadFile(path);
+  given = {"sesame", "x", "y"};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  given = {};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+  EXPECT_EQ(ReadFile(path), before);
+
+  given = {"wrong", "Sesame"};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
+  EXPECT_TRUE(Doc(tag).FileSaveEncryptionScheme);
+  Doc(tag).MarkDirty();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(tag).ZNDLFile(), "Lockout"), "1");
+  fileModule::CloseDoc(tag);
+  given = {};
+  EXPECT_EQ(fileModule::OpenFile(path), 0);  // still encrypted
+
+  // Removing the password writes the document plain.
+  given = {"Sesame"};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t t2 = Reading::ActiveDocTag();
+  Doc(t2).FileSavePassword.clear();
+  ASSERT_EQ(fileModule::SaveFile(t2), fileModule::kSaved);
+  fileModule::CloseDoc(t2);
+  given = {};
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(PageCount(Reading::ActiveDocTag()), 2);
+}
+
+TEST_F(DocTest, TextFilesAreOnePageDocuments) {
+  struct Case {
+    const char* name;
+    const char* content;
+    int16_t kind;
+    app::DisplayKind display;
+  } cases[] = {
+      {"a.txt", "plain words", fileModule::kKindText, app::DisplayKind::kPlainText},
+      {"b.rtf", "{\\rtf1\\ansi rich words\\par}", fileModule::kKindRtf, app::DisplayKind::kRichText},
+      {"c.htm", "<html><body><p>html words</p></body></html>", fileModule::kKindHtml,
+       app::DisplayKind::kRichText},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    WriteFile(path, c.content);
+    ASSERT_EQ(fileModule::OpenFile(path), c.kind) << c.name;
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel& doc = Doc(tag);
+    EXPECT_EQ(doc.Display(), c.display);
+    EXPECT_FALSE(doc.FormFileIsZNDLFile);
+    EXPECT_EQ(PageCount(tag), 1);
+    auto& box = doc.View().TextBox();
+    EXPECT_NE(box.Text().find("words"), std::string::npos) << c.name;
+    box.SetSelStart(0);
+    box.SetSelText("New ");
+    doc.MarkDirty();
+    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
+    fileModule::CloseDoc(tag);
+    ASSERT_EQ(fileModule::OpenFile(path), c.kind);
+    EXPECT_EQ(Doc(Reading::ActiveDocTag()).View().TextBox().Text().rfind("New ", 0), 0u) << c.name;
+    fileModule::CloseDoc(Reading::ActiveDocTag());
+  }
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(Matching(temp_, "*").size() <= 2u);  // only "." and ".."
+}
+
+TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
+  const std::string path = dir_ + "/note.txt";
+  WriteFile(path, "some text");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string target = dir_ + "/note.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_TRUE(Doc(tag).FormFileIsZNDLFile);
+  EXPECT_EQ(Doc(tag).ZNDLFile()->FileName(), target);
+  EXPECT_EQ(Doc(tag).View().TextBox().Text(), "some text");
+  EXPECT_EQ(ReadFile(path), "some text");
+}
+
+TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
+  const std::string tiff = dir_ + "/two.tif";
+  WriteTiff(tiff, 2);
+  const std::string colour = dir_ + "/colour.tif";
+  WriteTiff(colour, 1, 40, 30, 24);
+  const std::string bmp = dir_ + "/pic.bmp";
+  doctest::WriteBmp(bmp, 50, 20);
+  struct Case {
+    std::string path;
+    int pages;
+    int width;
+  } cases[] = {{tiff, 2, 64}, {colour, 1, 40}, {bmp, 1, 50}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(fileModule::OpenFile(c.path), fileModule::kKindPicture) << c.path;
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel& doc = Doc(tag);
+    EXPECT_EQ(PageCount(tag), c.pages);
+    EXPECT_EQ(View(tag).PictureWidth(), c.width);
+    EXPECT_TRUE(doc.CurrentPage()->ContainsTextPicture());
+    EXPECT_TRUE(doc.bIsUntitled());  // saving asks for a name
+    // The backup holds the pages already.
+    const std::string backup = doc.ZNDLFile()->TempFileName();
+    auto copy = Docs().Store().OpenDocument(backup);
+    EXPECT_EQ(copy->RootSection()->Pages()->Count(), c.pages);
+    copy.reset();
+    EXPECT_EQ(doc.GetMyFileName(), c.path);
+    answers = {zt::mb::kAnswerNo};
+    EXPECT_TRUE(fileModule::CloseDoc(tag));
+    EXPECT_FALSE(zt::files::IsRegularFile(backup));
+  }
+  EXPECT_TRUE(Matching(temp_, "ZND*").empty());
+  EXPECT_TRUE(zt::files::IsRegularFile(bmp));
+}
+
+TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
+  const std::string tiff = dir_ + "/scan.tif";
+  WriteTiff(tiff, 3);
+  const std::string bytes = ReadFile(tiff);
+  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  int offered = 0;
+  std::string proposed;
+  Docs().services.fileDialog = [&](int mode, const std::string& filter, int index,
+                                   const std::string& name, const std::string&) {
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(filter.rfind("ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|", 0), 0u);
+    offered = index;
+    proposed = name;
+    return dir_ + "/scan.znd";
+  };
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  EXPECT_EQ(offered, 1);  // a page image held in the own format
+  EXPECT_EQ(proposed, user_ + "/Untitled1.znd");
+  EXPECT_EQ(ReadFile(tiff), bytes);
+  auto saved = Docs().Store().OpenDocument(dir_ + "/scan.znd");
+  EXPECT_EQ(saved->RootSection()->Pages()->Count(), 3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "ZTessalyVersion"), "10.0");
+}
+
+TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
+  const std::string tiff = dir_ + "/four.tif";
+  WriteTiff(tiff, 4);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The child opens the picture and dies without any clean-up.
+    const bool ok = fileModule::OpenFile(tiff, true) > 0;
+    ::kill(::getpid(), ok ? SIGKILL : SIGTERM);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(Matching(user_, "Z~T*.zbk").size(), 1u);
+  fileModule::RestoreCrashBackups();
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("Would you like to restore them?"), std::string::npos);
+  ASSERT_EQ(Reading::CountOpenDocs(), 1);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(tag), 4);
+  EXPECT_TRUE(Doc(tag).bIsUntitled());
+  EXPECT_EQ(Doc(tag).ZNDLFile()->TempFileName(), Matching(user_, "Z~T*.zbk")[0]);
+  // No to the question deletes the backups.
+  Docs().Unload(tag);
+  WriteFile(user_ + "/Z~T9.zbk", "x");
+  answers = {zt::mb::kAnswerNo};
+  fileModule::RestoreCrashBackups();
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
+}
+
+TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
+  const std::string path = MakeZnd("big.znd", 2);
+  const std::string before = ReadFile(path);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  // A large page, so that the saved file outgrows the limit.
+  const std::string large = dir_ + "/large.tif";
+  WriteTiff(large, 1, 1600, 1600, 24);
+  fileModule::PageRequest r;
+  r.tag = tag;
+  r.tiffFile = large;
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails as on a full disk
+    rlimit lim{static_cast<rlim_t>(before.size() + 4096), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const int16_t result = fileModule::SaveFile(tag);
+    // The database layer reports a write beyond the limit as a disk error.
+    const bool full = notices.texts.size() == 1 &&
+                      (notices.texts[0] == "The disk that you are writing to is full." ||
+                       notices.texts[0] == "There was an internal disk error.");
+    if (!full)
+      for (const std::string& t : notices.texts) fprintf(stderr, "child: %s\n", t.c_str());
+    ::_exit(result == fileModule::kNotSaved && full ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_TRUE(Matching(dir_, "Z~TS*").empty());
+}
+
+TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  const std::string big = dir_ + "/big.tif";
+  WriteTiff(big, 1, 1600, 1600);
+  auto& store = Docs().Store();
+  const std::string path = dir_ + "/killed.znd";
+  {
+    auto doc = store.CreateDocument();
+    for (int i = 0; i < 30; ++i) doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(big, false);
+    doc->SetFileName(path);
+    doc->SaveFile();
+  }
+  for (int delayUs : {300, 1000, 3000, 8000, 20000, 60000}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+      const int16_t tag = Reading::ActiveDocTag();
+      fileModule::RemoveCurrentPage(tag);  // one page fewer
+      Doc(tag).MarkDirty();
+      // The alarm ends the process wherever the save is, as a kill does.
+      itimerval timer{};
+      timer.it_value.tv_usec = delayUs;
+      ::setitimer(ITIMER_REAL, &timer, nullptr);
+      for (;;) fileModule::SaveFile(tag);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << delayUs;
+    ASSERT_TRUE(store.CheckStoreFile(path, 1)) << delayUs;
+    const int pages = store.OpenDocument(path)->RootSection()->Pages()->Count();
+    EXPECT_TRUE(pages == 30 || pages == 29) << delayUs << ": " << pages;
+    for (const std::string& left : Matching(user_, "Z~T*")) fileModule::SafeKill(left);
+  }
+}
+
+TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
+  const std::string path = MakeZnd("five.znd", 5);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  auto at = [&] { return doc.CurrentPage()->PageNumber(); };
+  fileModule::GoToPage(tag, 99);
+  EXPECT_EQ(at(), 5);
+  fileModule::GoToNextPage(tag);
+  EXPECT_EQ(at(), 5);
+  fileModule::GoToPage(tag, -3);
+  EXPECT_EQ(at(), 1);
+  EXPECT_EQ(fileModule::GetNumPages(tag), 5);
+  EXPECT_EQ(fileModule::GetNumPages(77), 1);
+  // Page 3 cannot be shown: Yes removes it and shows the page named.
+  fileModule::GoToPage(tag, 4);
+  View(tag).failShows = 1;
+  fileModule::GoToPage(tag, 3);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "There is a problem with page 3 in this file.  Reverting to page 4.  Would you like "
+            "to delete page 3 from this file?");
+  EXPECT_EQ(PageCount(tag), 4);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "4");
+  EXPECT_TRUE(doc.IsDirty());
+  // Delete Page asks; the only page cannot go.
+  fileModule::DeleteCurrentPage(false);
+  EXPECT_EQ(PageCount(tag), 3);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*doc.CurrentPage(), "P"), "5");
+  fileModule::DeleteCurrentPage(false);
+  fileModule::DeleteCurrentPage(false);
+  notices.texts.clear();
+  fileModule::DeleteCurrentPage(false);
+  EXPECT_EQ(PageCount(tag), 1);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
+}
+
+TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
+  const std::string path = MakeZnd("notes.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.HighestNoteID, 0);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 0, false), nullptr);
+  EXPECT_EQ(doc.NoteSection, nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 3, true), nullptr);
+  for (int n : {2, 7, 4}) ASSERT_NE(fileModule::GetPageForNote(tag, n, false), nullptr);
+  EXPECT_EQ(fileModule::GetPageForNote(tag, 7, true), fileModule::GetPageForNote(tag, 7, false));
+  fileModule::GetHighestNoteID(tag);
+  EXPECT_EQ(doc.HighestNoteID, 7);
+  fileModule::DeleteNotePage(tag, 4);
+  fileModule::DeleteNotePage(tag, 9);
+  EXPECT_EQ(doc.NoteSection->Pages()->Count(), 2);
+  // A footnote window shows and stores the note's text in its lower pane.
+  doc.IsSubDocument = true;
+  doc.SubDocumentType = 2;
+  doc.FootnoteID = 2;
+  fileModule::DisplayFootnotePage(tag);
+  doc.View().LowerTextBox()->SetText("footnote words");
+  fileModule::FlushFootnote(tag);
+  doc.MarkDirty();
+  doc.IsSubDocument = false;
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  fileModule::CloseDoc(tag);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(again).HighestNoteID, 7);
+  Doc(again).IsSubDocument = true;
+  Doc(again).SubDocumentType = 2;
+  Doc(again).FootnoteID = 2;
+  fileModule::DisplayFootnotePage(again);
+  EXPECT_NE(Doc(again).View().LowerTextBox()->Text().find("footnote words"), std::string::npos);
+  EXPECT_TRUE(Doc(again).FormFileIsPicture());
+}
+
+TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
+  const std::string path = MakeZnd("close.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Kept", "yes");
+  Doc(tag).MarkDirty();
+  answers = {zt::mb::kAnswerYes};
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "The file '" + path + "' has changed. Do you want to save these changes?");
+  auto saved = Docs().Store().OpenDocument(path);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Kept"),
+            "yes");
+  // No to "see the open file" goes on to the close question: Cancel keeps
+  // the changed window, No discards it and opens the file afresh.
+  saved.reset();
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  Doc(Reading::ActiveDocTag()).MarkDirty();
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerCancel};
+  EXPECT_EQ(fileModule::OpenFile(path), -1);
+  EXPECT_TRUE(Doc(Reading::ActiveDocTag()).IsDirty());
+  answers = {zt::mb::kAnswerNo, zt::mb::kAnswerNo};
+  EXPECT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
+  // With the server lost a failed save still closes, and the working copy
+  // stays for the next start.
+  Docs().services.isServerLost = [] { return true; };
+  const int16_t last = Reading::ActiveDocTag();
+  const std::string working = Doc(last).ZNDLFile()->TempFileName();
+  Doc(last).MarkDirty();
+  Doc(last).FileSavePassword = "x";  // a save that is refused: only the own format
+  Doc(last).ZNDLFile()->SetFileName(dir_ + "/close.txt");
+  answers = {zt::mb::kAnswerYes};
+  EXPECT_TRUE(fileModule::CloseDoc(last));
+  EXPECT_TRUE(zt::files::IsRegularFile(working));
+}
+
+TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
+  struct Case {
+    const char* name;
+    bool bookmarks;
+    const char* filterStart;
+    int index;
+  } cases[] = {
+      {"a.txt", false, "Rich Text Format (*.RTF)|*.rtf|Text File", 2},
+      {"b.rtf", false, "Rich Text Format (*.RTF)|*.rtf|Text File", 1},
+      {"c.txt", true, "ZNDL File Format (*.ZND)|*.znd|Text File (*.TXT)", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    WriteFile(path, c.name[0] == 'b' ? "{\\rtf1\\ansi words\\par}" : "words");
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    Docs().services.documentHas = [&](int16_t, app::DocContent what) {
+      return c.bookmarks && what == app::DocContent::kBookmarks;
+    };
+    std::string filter, proposed;
+    int index = 0;
+    Docs().services.fileDialog = [&](int, const std::string& f, int i, const std::string& n,
+                                     const std::string&) {
+      filter = f;
+      index = i;
+      proposed = n;
+      return std::string(dir_ + "/noextension");
+    };
+    std::string target;
+    EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+    EXPECT_EQ(filter.rfind(c.filterStart, 0), 0u) << c.name << ": " << filter;
+    EXPECT_EQ(index, c.index) << c.name;
+    EXPECT_EQ(proposed, path);
+    EXPECT_EQ(notices.texts.back(), "Invalid file type.");
+    Docs().Unload(tag);
+  }
+}
+
+TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
+  const std::string path = dir_ + "/rich.rtf";
+  WriteFile(path, "{\\rtf1\\ansi rich\\par}");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  Docs().services.documentHas = [](int16_t, app::DocContent what) {
+    return what == app::DocContent::kBookmarks;
+  };
+  std::string target = dir_ + "/plain.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; bookmarks: no
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[1].find("contains bookmarks.  Saving it as text"), std::string::npos);
+  EXPECT_FALSE(zt::files::IsRegularFile(target));
+  target = dir_ + "/out.docx";
+  notices.texts.clear();
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  EXPECT_NE(notices.texts[0].find("Saving it in Microsoft Word format"), std::string::npos);
+}
+
+TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
+  const std::string path = MakeZnd("view.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  View(tag).RestoreView(120, 80, 150);
+  fileModule::SavePageView();
+  EXPECT_TRUE(Doc(tag).IsDirty());
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  fileModule::CloseDoc(tag);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t again = Reading::ActiveDocTag();
+  EXPECT_EQ(View(again).XScroll(), 120);
+  EXPECT_EQ(View(again).ZoomPercent(), 150);
+  fileModule::ForgetPageView();
+  EXPECT_EQ(Doc(again).CurrentPage()->Zoom(), 0);
+  // A picture not yet in the own format has no saved view.
+  const std::string tiff = dir_ + "/p.tif";
+  WriteTiff(tiff, 1);
+  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  Doc(Reading::ActiveDocTag()).FormFileIsZNDLFile = false;
+  fileModule::SavePageView();
+  EXPECT_EQ(notices.texts.back(),
+            "This image must be saved as a ZNDL file before you can save its view.");
+}
+
+}  // namespace

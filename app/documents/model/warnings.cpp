@@ -1,0 +1,146 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The questions before a save in a format that loses something, and the
+// saved view of an image page.
+
+#include <string>
+
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/page.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace fileModule {
+
+namespace {
+
+using app::DocContent;
+
+bool Has(int16_t tag, DocContent what) {
+  auto& has = app::Docs().services.documentHas;
+  return has && has(tag, what);
+}
+
+// True unless the answer is Yes.
+bool Declined(const std::string& text, int buttons) {
+  return zt::ShowNotice(text, buttons | zt::mb::kQuestion) != zt::mb::kAnswerYes;
+}
+
+void Status(const std::string& text) {
+  auto& s = app::Docs().services.setStatusText;
+  if (s) s(text);
+}
+
+}  // namespace
+
+bool WarnTextLosesFormatting(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  if (!doc || doc->FormFileIsPicture() || !doc->ContainsComplexText) return false;
+  return Declined(
+      "The file you're about to save may contain rich text data.  Saving it as plain text may "
+      "result in loss of formatting.  Do you wish to continue and lose all formatting?",
+      zt::mb::kYesNoCancel);
+}
+
+bool WarnTextLosesImageChanges(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  if (!doc || !doc->FormFileIsPicture() || !doc->IsDirty()) return false;
+  return Declined(
+      "The file you're about to save has been modified.  Saving it as plain text will result in "
+      "loss of information.  Do you wish to continue and lose changes?",
+      zt::mb::kYesNoCancel);
+}
+
+bool WarnTextLosesNotes(int16_t tag) {
+  const std::pair<DocContent, const char*> questions[] = {
+      {DocContent::kFootnotes,
+       "The file you're about to save contains footnotes.  Saving it as text will result in loss "
+       "of footnotes.  Do you wish to continue and lose all footnotes?"},
+      {DocContent::kTextOrStickyNotes,
+       "The file you're about to save contains text notes or sticky notes.  Saving it as text "
+       "will cause the contents of the notes to be merged with the text.  Do you wish to "
+       "continue?"},
+      {DocContent::kBookmarks,
+       "The file you're about to save contains bookmarks.  Saving it as text will result in loss "
+       "of bookmarks.  Do you wish to continue and lose all bookmarks?"},
+      {DocContent::kVoiceNotes,
+       "The file you're about to save contains voice notes.  Saving it as text will result in "
+       "loss of voice notes.  Do you wish to continue and lose all voice notes?"},
+  };
+  for (const auto& [what, text] : questions)
+    if (Has(tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+  return false;
+}
+
+bool WarnTextLosesHighlights(int16_t tag) {
+  return Has(tag, DocContent::kHighlights) &&
+         Declined("The file you're about to save contains highlighting.  Saving it as text will "
+                  "result in loss of highlighting.  Do you wish to continue and lose all "
+                  "highlighting?",
+                  zt::mb::kYesNo);
+}
+
+bool WarnWordOrRtfLosesNotes(int16_t tag, bool isWord) {
+  const std::string format = isWord ? "Microsoft Word format" : "Rich Text Format";
+  const std::pair<DocContent, std::string> questions[] = {
+      {DocContent::kVisibleNotes,
+       "The file you're about to save contains notes.  Saving it in " + format +
+           " will result in loss of contents of notes.  Do you wish to continue and lose "
+           "contents of all notes?"},
+      {DocContent::kBookmarks,
+       "The file you're about to save contains bookmarks.  Saving it in " + format +
+           " will result in loss of bookmarks.  Do you wish to continue and lose all bookmarks?"},
+      {DocContent::kVoiceNotes,
+       "The file you're about to save contains voice notes.  Saving it in " + format +
+           " will result in loss of contents of voice notes.  Do you wish to continue and lose "
+           "contents of all voice notes?"},
+  };
+  for (const auto& [what, text] : questions)
+    if (Has(tag, what) && Declined(text, zt::mb::kYesNo)) return true;
+  return false;
+}
+
+namespace {
+
+// The active image page of an own document, or null after the
+// refusals (text shown, not yet in the own format).
+app::DocModel* PageViewTarget() {
+  app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
+  if (!doc || doc->IsDisplayingText()) return nullptr;
+  if (!doc->FormFileIsZNDLFile) {
+    zt::ShowNotice("This image must be saved as a ZNDL file before you can save its view.",
+                   zt::mb::kOk | zt::mb::kInformation);
+    return nullptr;
+  }
+  return doc->CurrentPage() ? doc : nullptr;
+}
+
+}  // namespace
+
+void SavePageView() {
+  zt::Guard("SavePageView", [] {
+    app::DocModel* doc = PageViewTarget();
+    if (!doc) return;
+    const auto& page = doc->CurrentPage();
+    page->SetXCoordinate(doc->View().XScroll());
+    page->SetYCoordinate(doc->View().YScroll());
+    page->SetZoom(static_cast<int16_t>(doc->View().ZoomPercent()));
+    doc->MarkExtraDirty();
+    Status("Page view saved");
+  });
+}
+
+void ForgetPageView() {
+  zt::Guard("ForgetPageView", [] {
+    app::DocModel* doc = PageViewTarget();
+    if (!doc) return;
+    const auto& page = doc->CurrentPage();
+    page->SetXCoordinate(0);
+    page->SetYCoordinate(0);
+    page->SetZoom(0);
+    doc->MarkExtraDirty();
+    Status("Page view forgotten");
+  });
+}
+
+}  // namespace fileModule

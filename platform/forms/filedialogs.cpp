@@ -1,0 +1,122 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/filedialogs.h"
+
+#include <QFileDialog>
+
+#include <algorithm>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/dialogscript_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string part;
+  for (char c : s) {
+    if (c == sep) {
+      out.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) out.push_back(part);
+  return out;
+}
+
+// "Name (pattern pattern)": the form the toolkit reads; the pattern part
+// is hidden from the user, who sees the program's description.
+QString QtFilter(const NameFilter& f) {
+  QStringList patterns;
+  for (const std::string& p : f.patterns) patterns << QString::fromStdString(p);
+  return QString::fromStdString(f.description) + " (" + patterns.join(' ') + ")";
+}
+
+void Enlarge(QWidget& w) {
+  QFont font = w.font();
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  w.setFont(font);
+  w.resize(w.sizeHint() * 1.5);
+}
+
+}  // namespace
+
+std::vector<NameFilter> ParseFilter(const std::string& filter) {
+  std::vector<NameFilter> out;
+  const std::vector<std::string> parts = Split(filter, '|');
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    NameFilter f;
+    f.description = parts[i];
+    for (std::string p : Split(parts[i + 1], ';')) {
+      if (p == "*.*") p = "*";  // every file, with a dot or without
+      f.patterns.push_back(p);
+      const QString upper = QString::fromStdString(p).toUpper();
+      if (upper.toStdString() != p) f.patterns.push_back(upper.toStdString());
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int* chosenIndex) {
+  const std::vector<NameFilter> filters = ParseFilter(request.filter);
+  if (DialogScript* script = DialogScript::Active()) {
+    if (chosenIndex) *chosenIndex = request.filterIndex;
+    return ScriptInputAnswer(*script);
+  }
+  Runtime::Start();
+  QFileDialog dialog(nullptr, QString::fromStdString(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile
+                     : (request.flags & fileflags::kFileMustExist) ? QFileDialog::ExistingFile
+                                                                   : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                   !(request.flags & fileflags::kOverwritePrompt));
+  QStringList names;
+  for (const NameFilter& f : filters) names << QtFilter(f);
+  if (names.isEmpty()) names << "All Files (*)";
+  dialog.setNameFilters(names);
+  const int index = std::clamp(request.filterIndex, 1, static_cast<int>(names.size()));
+  dialog.selectNameFilter(names[index - 1]);
+  if (!request.initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(request.initialFolder));
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  // A name typed without an extension takes the chosen filter's first.
+  auto suffixFor = [&filters](int i) {
+    if (i < 0 || i >= static_cast<int>(filters.size()) || filters[i].patterns.empty())
+      return QString();
+    const QString p = QString::fromStdString(filters[i].patterns.front());
+    return p.startsWith("*.") && !p.mid(2).contains('*') ? p.mid(2) : QString();
+  };
+  if (request.save) {
+    dialog.setDefaultSuffix(suffixFor(index - 1));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, names, suffixFor](const QString& chosen) {
+                       dialog.setDefaultSuffix(suffixFor(static_cast<int>(names.indexOf(chosen))));
+                     });
+  }
+  if (request.large) Enlarge(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (chosenIndex) *chosenIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+bool ShowPrinterDialog(bool large) {
+  if (DialogScript* script = DialogScript::Active()) return ScriptInputAnswer(*script).has_value();
+  Runtime::Start();
+  QPrinter printer;
+  QPrintDialog dialog(&printer);
+  if (large) Enlarge(dialog);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace zt::forms

@@ -1,0 +1,55 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_FILEDIALOGS_H
+#define PLATFORM_FORMS_FILEDIALOGS_H
+
+// The open and save dialogs and the printer dialog.  The file dialog is
+// the toolkit's own (never the desktop's), so that it can be shown large
+// and its texts read aloud.  Filters come as the program writes them:
+// pairs of a description and a pattern list ("*.znd;*.tif"), each followed
+// by "|".  While a DialogScript is active the next queued input answers
+// (the chosen path; nothing cancels) and no window is shown.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zt::forms {
+
+namespace fileflags {
+inline constexpr int kOverwritePrompt = 2;
+inline constexpr int kHideReadOnly = 4;
+inline constexpr int kFileMustExist = 4096;
+inline constexpr int kLongNames = 2097152;
+}  // namespace fileflags
+
+struct FileDialogRequest {
+  bool save = false;
+  std::string filter;
+  int filterIndex = 1;  // from 1
+  std::string initialFolder;
+  std::string fileName;  // proposed; may be a bare name
+  int flags = 0;
+  bool large = false;  // the accessible form: bigger text
+  std::string title;
+};
+
+// One filter of the list: what the dialog shows, and the patterns it
+// matches (both letter cases, since file names here are case-sensitive).
+struct NameFilter {
+  std::string description;
+  std::vector<std::string> patterns;
+};
+std::vector<NameFilter> ParseFilter(const std::string& filter);
+
+// The chosen path, or nullopt when cancelled.  In save mode a name typed
+// without an extension gets the first extension of the chosen filter.
+// chosenIndex receives the filter chosen (from 1).
+std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
+                                          int* chosenIndex = nullptr);
+
+// The printer dialog; true when the user confirmed it.
+bool ShowPrinterDialog(bool large = false);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_FILEDIALOGS_H
