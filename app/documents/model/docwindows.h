@@ -110,6 +110,10 @@ class Documents {
   // The folder the file dialogs offer first.
   std::string DocumentFolder;
   bool OpenLimitOverride = false;
+  // Crash backups that must outlive this run: those that did not restore,
+  // and working copies kept by a window that could not save.  The exit
+  // clean-up leaves them for the next start.
+  std::vector<std::string> KeptBackups;
   bool SkipSaveQuestion = false;
   bool MainWindowClosing = false;
   bool StateUpdatesSuspended = false;

@@ -138,7 +138,10 @@ void ReleaseDocFile(int16_t tag) {
   doc->SoundSection.reset();
   doc->SetCurrentPage(nullptr);
   doc->SetZNDLFile(nullptr);  // the last reference: the store closes the file
-  if (!doc->KeepWorkingCopy) SafeKill(working);
+  if (!doc->KeepWorkingCopy)
+    SafeKill(working);
+  else
+    app::Docs().KeptBackups.push_back(working);
 }
 
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern) {
@@ -163,11 +166,16 @@ void RestoreCrashBackups() {
                          "ran this application.  Would you like to restore them?",
                          zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes;
     docs.OpenLimitOverride = true;
-    for (const std::string& backup : images) {
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      const std::string& backup = images[i];
       if (yes) {
         int16_t kind = 0;
         zt::Guard("RestoreCrashBackups", [&] { kind = OpenFile(backup, true); });
-        if (kind <= 0) break;  // it and the rest stay for the next start
+        if (kind <= 0) {  // it and the rest stay for the next start
+          docs.KeptBackups.insert(docs.KeptBackups.end(), images.begin() + static_cast<std::ptrdiff_t>(i),
+                                  images.end());
+          break;
+        }
       } else {
         ::chmod(backup.c_str(), 0600);
         SafeKill(backup);
@@ -295,7 +303,12 @@ bool RefuseTIFFOpen(const std::string& path) {
 namespace Reading {
 
 void DeleteTempFilesAtExit() {
-  fileModule::DeleteFilesInDir(app::Docs().userFolder, "Z~T*.zbk");
+  const std::vector<std::string>& kept = app::Docs().KeptBackups;
+  for (const std::string& f : fileModule::ListMatching(app::Docs().userFolder, "Z~T*.zbk")) {
+    const bool keep = std::any_of(kept.begin(), kept.end(),
+                                  [&](const std::string& k) { return zt::files::SameFile(k, f); });
+    if (!keep) fileModule::SafeKill(f);
+  }
   fileModule::SafeKill(app::Docs().tempFolder + "/result.htm");
   const std::string log = LexicalModule::GetLogFilePath();
   struct stat st{};

@@ -273,6 +273,16 @@ TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
 
+TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
+  WriteFile(user_ + "/Z~T3.zbk", "not a document");
+  WriteFile(user_ + "/Z~T4.zbk", "not one either");
+  answers = {zt::mb::kAnswerYes};
+  fileModule::RestoreCrashBackups();
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  Reading::DeleteTempFilesAtExit();
+  EXPECT_EQ(Matching(user_, "Z~T*.zbk").size(), 2u) << "both stay for the next start";
+}
+
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   const std::string path = MakeZnd("big.znd", 2);
   const std::string before = ReadFile(path);
