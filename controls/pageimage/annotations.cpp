@@ -398,4 +398,11 @@ void CDocuvantCtrl::ReleaseAnnotationCapture() {
 
 void CDocuvantCtrl::MarkAnnotationsChanged() { d_->changes->annotations = true; }
 
+void CDocuvantCtrl::InvalidateImageRect(const gdi::Rect& imageRect) {
+  const gdi::Rect area = d_->PictureToClient(imageRect);
+  d_->Invalidate(&area);
+}
+
+std::weak_ptr<const bool> CDocuvantCtrl::LifeToken() const { return d_->alive; }
+
 }  // namespace Docuvant
