@@ -45,7 +45,6 @@ enum class CtlError : int32_t {
   kImageCopyRefused,
   kCannotOpenFile,
   kCannotWriteFile,
-  kNoDragging,
 };
 
 // The text of an error ("" for none).

@@ -6,6 +6,8 @@
 
 #include <random>
 
+#include "platform/core/errors.h"
+
 namespace Docuvant::testing {
 namespace {
 
@@ -17,6 +19,8 @@ TEST_F(RecordFuzz, MutatedRecordsNeverCrash) {
   stamp->put_Font(CAnnotationFont::Make());
   stamp->put_Text("text");
   const std::string seed = Record(*stamp);
+  // The probe's annotations are not the control's: their moves are reported.
+  zt::SetReporter([](bool, std::string_view) {});
   std::mt19937 rng(11);
   for (int round = 0; round < 1500; ++round) {
     std::string s = seed;
@@ -31,6 +35,7 @@ TEST_F(RecordFuzz, MutatedRecordsNeverCrash) {
     }
     ProbeAnnotationRecord(*ctl, s);
   }
+  zt::SetReporter(nullptr);
 }
 
 }  // namespace
