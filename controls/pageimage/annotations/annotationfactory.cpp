@@ -2,6 +2,7 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 
 #include "controls/pageimage/annotations/drawnannotations.h"
+#include "controls/pageimage/annotations/textannotation.h"
 
 namespace Docuvant {
 
@@ -18,9 +19,15 @@ AnnotationPtr CAnnotationFactory::Create(AnnotationKind kind, CDocuvantCtrl& own
       stamp->SetPicture(args.picture);
       return stamp;
     }
-    case AnnotationKind::Edit:
-    case AnnotationKind::Text:
-    case AnnotationKind::Label: return nullptr;
+    case AnnotationKind::Text: {
+      auto text = std::make_shared<CTextAnnotation>(owner, args.multiline, args.noEdit);
+      return text->Setup() ? text : nullptr;
+    }
+    case AnnotationKind::Label: {
+      auto label = std::make_shared<CLabelAnnotation>(owner, args.multiline);
+      return label->Setup() ? label : nullptr;
+    }
+    case AnnotationKind::Edit: return nullptr;
   }
   return nullptr;
 }
