@@ -147,7 +147,8 @@ HRESULT CDocuvantCtrl::WriteToVistrelPageAsync(Vistrel::CVistrelPage* page) {
             if (write->annotations) flags->annotations = true;
           }
           write->image.reset();
-          guard->Set();
+          // The end is queued before the guard opens: whoever waited for the
+          // guard finds it on the loop already.
           loop->Post(
               [weak] {
                 if (auto c = weak.lock()) {
@@ -156,6 +157,7 @@ HRESULT CDocuvantCtrl::WriteToVistrelPageAsync(Vistrel::CVistrelPage* page) {
                 }
               },
               "CDocuvantCtrl::OnWriteDone");
+          guard->Set();
         }));
   });
 }

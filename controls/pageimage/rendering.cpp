@@ -334,7 +334,8 @@ static HRESULT StartRender(const std::shared_ptr<CDocuvantCtrl::Impl>& d, zt::gd
     d->worker->PostToThread(zt::MakeFuncCall([job, target, weak, loop, guard = d->guard] {
       zt::Guard("CDocuvantCtrl::RenderThread", [&] { RunAsyncRender(*job, *target); });
       job->job.image.reset();
-      guard->Set();
+      // The end is queued before the guard opens: whoever waited for the
+      // guard finds it on the loop already.
       loop->Post(
           [weak] {
             if (auto c = weak.lock()) {
@@ -343,6 +344,7 @@ static HRESULT StartRender(const std::shared_ptr<CDocuvantCtrl::Impl>& d, zt::gd
             }
           },
           "CDocuvantCtrl::OnRenderDone");
+      guard->Set();
     }));
   });
 }
