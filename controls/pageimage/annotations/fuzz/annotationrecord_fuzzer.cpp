@@ -6,10 +6,24 @@
 #include <cstdint>
 
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+
+namespace {
+
+// The control the probed annotations belong to, on a loop of its own.
+Docuvant::CDocuvantCtrl& Owner() {
+  static zt::EventLoop loop;
+  static const bool installed = (zt::EventLoop::InstallUi(&loop), true);
+  (void)installed;
+  static Docuvant::CDocuvantCtrl owner;
+  return owner;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zt::SetReporter([](bool, std::string_view) {});  // damage is expected here
-  static Docuvant::CDocuvantCtrl owner;
-  Docuvant::ProbeAnnotationRecord(owner, std::string_view(reinterpret_cast<const char*>(data), size));
+  Docuvant::ProbeAnnotationRecord(Owner(),
+                                  std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }
