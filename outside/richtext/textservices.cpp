@@ -248,6 +248,24 @@ class TextServices final : public forms::ITextServices {
             area.top + y + static_cast<int>(std::ceil(line.height()))};
   }
 
+  gdi::Rect RangeRect(int start, int end) override {
+    Layout();
+    const gdi::Rect area = host_.TxClientRect();
+    const QTextBlock block = doc_.findBlock(start);
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr) return {};
+    const int from = start - block.position();
+    const QTextLine line = layout->lineForTextPosition(from);
+    if (!line.isValid()) return {};
+    const int to = std::min(end - block.position(), line.textStart() + line.textLength());
+    const QRectF blockRect = doc_.documentLayout()->blockBoundingRect(block);
+    const double top = blockRect.top() + line.y();
+    return {area.left + static_cast<int>(std::floor(blockRect.left() + line.cursorToX(from))),
+            area.top + static_cast<int>(std::floor(top)),
+            area.left + static_cast<int>(std::ceil(blockRect.left() + line.cursorToX(to))),
+            area.top + static_cast<int>(std::ceil(top + line.height()))};
+  }
+
  private:
   struct Quiet {
     explicit Quiet(TextServices& t) : t_(t) { t_.quiet_ = true; }

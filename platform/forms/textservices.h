@@ -84,6 +84,9 @@ class ITextServices {
   virtual void RequestSize() = 0;
   // The caret in client pixels.
   virtual gdi::Rect CaretRect() const = 0;
+  // The box of the characters start to end (on the line of start), in
+  // client pixels.
+  virtual gdi::Rect RangeRect(int start, int end) = 0;
 };
 
 using TextServicesMaker = std::function<std::unique_ptr<ITextServices>(ITextServicesHost&)>;

@@ -7,6 +7,8 @@
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/pagefile/memorystream.h"
 #include "controls/pageimage/vbdataobject.h"
+#include "controls/pageimage/wordcollection.h"
+#include "controls/pageimage/wordparser.h"
 
 namespace Docuvant {
 
@@ -24,6 +26,29 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 std::string ToNoBreak(const std::string& s) { return ReplaceAll(s, " ", kNoBreakSpace); }
 std::string FromNoBreak(const std::string& s) { return ReplaceAll(s, kNoBreakSpace, " "); }
+
+// Code points of UTF-8 text, with the byte offset of each.
+struct CodePoint {
+  char32_t c;
+  std::size_t at, size;
+};
+std::vector<CodePoint> CodePoints(const std::string& s) {
+  std::vector<CodePoint> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    char32_t c = n == 1 ? b : b & (0xFF >> (n + 1));
+    for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back({c, i, std::min(n, s.size() - i)});
+    i += n;
+  }
+  return out;
+}
+bool IsDelimiter(char32_t c) {
+  return c == 0xA0 || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
+         c == '\v' || c == 0x2029 || c == 0x2028;
+}
 
 }  // namespace
 
@@ -243,7 +268,42 @@ HRESULT CTextAnnotation::SetProperty(const std::string& name, const AnnotationVa
   return S_OK;
 }
 
+std::shared_ptr<CWordCollection> CTextAnnotation::Words() const {
+  CWordParser words(1, 1, 1);
+  const std::string text = services_->Text();
+  const std::vector<CodePoint> points = CodePoints(text);
+  const gdi::Rect place = Place(), client = TxClientRect();
+  auto toImage = [&](int32_t v, int32_t clientStart, int32_t clientExtent, int32_t imageStart,
+                     int32_t imageExtent) {
+    return clientExtent > 0 ? imageStart + (v - clientStart) * imageExtent / clientExtent : imageStart;
+  };
+  for (std::size_t i = 0; i < points.size();) {
+    if (IsDelimiter(points[i].c)) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < points.size() && !IsDelimiter(points[j].c)) ++j;
+    const gdi::Rect r = services_->RangeRect(static_cast<int>(i), static_cast<int>(j));
+    const std::size_t from = points[i].at, to = points[j - 1].at + points[j - 1].size;
+    words.AddWord(std::string_view(text).substr(from, to - from),
+                  {Rect{toImage(r.left, client.left, client.Width(), place.left, place.Width()),
+                        toImage(r.top, client.top, client.Height(), place.top, place.Height()),
+                        toImage(r.right, client.left, client.Width(), place.left, place.Width()),
+                        toImage(r.bottom, client.top, client.Height(), place.top, place.Height())}});
+    words.AddText(" ");
+    i = j;
+  }
+  words.Finish();
+  return std::make_shared<CWordCollection>(words);
+}
+
 HRESULT CTextAnnotation::GetProperty(const std::string& name, AnnotationValue& value) const {
+  if (SameName(name, "Words")) {
+    if (!services_) return E_POINTER;
+    value = Words();
+    return S_OK;
+  }
   if (SameName(name, "Sel")) {
     if (!services_) return E_POINTER;
     int s = 0, e = 0;

@@ -68,6 +68,8 @@ class CTextAnnotation : public CSimpleAnnotation, public zt::forms::ITextService
   void TxRequestSize(zt::gdi::Size size) override;
 
   zt::forms::ITextServices* Services() const { return services_.get(); }
+  // The words of the text with their boxes in image pixels, numbered from 1.
+  std::shared_ptr<CWordCollection> Words() const;
 
  protected:
   HRESULT SaveOwn(Vistrel::CMemoryStream& stream) override;

@@ -2,6 +2,7 @@
 // Text and label annotations on the windowless text services, offscreen.
 #include "controls/pageimage/annotations/tests/annotationfixture.h"
 #include "controls/pageimage/annotations/textannotation.h"
+#include "controls/pageimage/wordcollection.h"
 #include "outside/richtext/textservices.h"
 
 namespace Docuvant::testing {
@@ -120,6 +121,27 @@ TEST_F(TextAnnotations, SelectionAndTheClipboard) {
   Win().SimulateKey('A', 2);
   Win().SimulateKey('X', 2);
   EXPECT_EQ(TextOf(a), "hello big hello");
+}
+
+TEST_F(TextAnnotations, ItsWordsComeWithTheirBoxesOnThePage) {
+  AnnotationPtr a = Note({5, 5, 200, 40});
+  a->put_Text("one  two");
+  AnnotationValue v;
+  ASSERT_EQ(a->GetProperty("Words", v), S_OK);
+  const auto words = std::get<std::shared_ptr<CWordCollection>>(v);
+  ASSERT_EQ(words->Count(), 2);
+  std::shared_ptr<CWord> one, two;
+  words->Item(1, one), words->Item(2, two);
+  EXPECT_EQ(one->Text(), "one");
+  EXPECT_EQ(two->Text(), "two");
+  int32_t l1, t1, r1, b1, l2, t2, r2, b2;
+  one->GetRect(1, l1, t1, r1, b1);
+  two->GetRect(1, l2, t2, r2, b2);
+  EXPECT_GE(l1, 5);
+  EXPECT_LT(r1, l2) << "side by side on one line";
+  EXPECT_EQ(t1, t2);
+  EXPECT_GT(b1, t1);
+  EXPECT_EQ(a->SetProperty("Words", int32_t{1}), E_NOTIMPL);
 }
 
 TEST_F(TextAnnotations, TheBoxFitsItsTextAndItsFont) {
