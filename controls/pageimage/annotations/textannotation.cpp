@@ -77,7 +77,7 @@ class CTextAnnotation::DropTarget : public IAnnotationDropTarget {
     if (owner_ == nullptr || !owner_->services_ || !data ||
         data->GetData(kFormatText, text) != S_OK)
       return S_OK;
-    if (owner_->services_->DropText(point, ToNoBreak(text))) effect = 1;
+    if (owner_->services_->DropText(point, FromNoBreak(text))) effect = 1;
     return S_OK;
   }
 
@@ -160,13 +160,13 @@ HRESULT CTextAnnotation::put_ForeColor(uint32_t colour) {
 
 HRESULT CTextAnnotation::put_Text(const std::string& text) {
   if (!services_) return E_POINTER;
-  services_->SetText(ToNoBreak(text));
+  services_->SetText(FromNoBreak(text));
   return S_OK;
 }
 
 HRESULT CTextAnnotation::get_Text(std::string& text) const {
   if (!services_) return E_POINTER;
-  text = FromNoBreak(services_->Text());
+  text = services_->Text();
   return S_OK;
 }
 
@@ -229,7 +229,7 @@ HRESULT CTextAnnotation::SetProperty(const std::string& name, const AnnotationVa
     const auto* s = std::get_if<std::string>(&value);
     if (s == nullptr) return E_INVALIDARG;
     if (!services_) return E_POINTER;
-    services_->ReplaceSelection(ToNoBreak(*s));
+    services_->ReplaceSelection(FromNoBreak(*s));
     return S_OK;
   }
   if (SameName(name, "Words")) return E_NOTIMPL;
@@ -313,7 +313,7 @@ HRESULT CTextAnnotation::GetProperty(const std::string& name, AnnotationValue& v
   }
   if (SameName(name, "SelText")) {
     if (!services_) return E_POINTER;
-    value = FromNoBreak(services_->SelectedText());
+    value = services_->SelectedText();
     return S_OK;
   }
   const std::pair<const char*, bool> flags[] = {
@@ -432,7 +432,7 @@ bool CTextAnnotation::OnInputMessage(const AnnotationInput& in) {
   if (in.kind == Kind::KeyDown) return services_->KeyDown(key, in.shift);
   if (in.kind == Kind::KeyUp) return true;
   if (in.kind == Kind::Char) {
-    const bool taken = services_->Char(key == ' ' ? 0xA0 : static_cast<uint32_t>(key));
+    const bool taken = services_->Char(static_cast<uint32_t>(key));
     Fire("KeyPress", in.keyCode);
     return taken;
   }
@@ -487,7 +487,7 @@ void CTextAnnotation::TxRequestSize(gdi::Size size) {
 
 HRESULT CTextAnnotation::SaveOwn(Vistrel::CMemoryStream& s) {
   s.WriteU32(bits_);
-  s.WriteArchiveString(services_ ? services_->Text() : std::string());
+  s.WriteArchiveString(ToNoBreak(services_ ? services_->Text() : std::string()));
   return S_OK;
 }
 
@@ -504,7 +504,7 @@ void CTextAnnotation::ApplyOwn() {
       services_->SetMultiLine((bits_ & kTextMultiLine) != 0);
     }
   }
-  if (services_) services_->SetText(pendingText_);
+  if (services_) services_->SetText(FromNoBreak(pendingText_));
   int16_t autoSize = 0;
   get_AutoSize(autoSize);
   if (autoSize != kVariantFalse && services_) services_->RequestSize();

@@ -6,9 +6,9 @@
 // windowless text services the program registers (platform/forms).  It
 // takes typing, selection, the clipboard and dropped text inside the page
 // image control, grows to fit its text when asked, and tells the program
-// of focus, changes, selections and keys through the control.  Spaces are
-// held as no-break spaces (the text services never break a line at one);
-// Text answers them as spaces again.
+// of focus, changes, selections and keys through the control.  The
+// stored record keeps spaces as no-break spaces, as page files always
+// have; the text services hold plain spaces, so lines wrap between words.
 //
 // The label is a text annotation that cannot be edited, takes no input,
 // has no frame and accepts no drops.

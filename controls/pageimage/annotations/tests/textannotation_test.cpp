@@ -60,7 +60,7 @@ class TextAnnotations : public KindsTest {
   std::shared_ptr<KeySink> sink = std::make_shared<KeySink>();
 };
 
-TEST_F(TextAnnotations, TypingReachesTheTextWithNoBreakSpacesAndTellsTheProgram) {
+TEST_F(TextAnnotations, TypingReachesTheTextAndTellsTheProgram) {
   AnnotationPtr a = Note();
   Click(10, 10);
   EXPECT_EQ(sink->Count("GotFocus"), 1);
@@ -68,9 +68,7 @@ TEST_F(TextAnnotations, TypingReachesTheTextWithNoBreakSpacesAndTellsTheProgram)
   EXPECT_EQ(TextOf(a), "ab c");
   EXPECT_EQ(sink->presses, (std::vector<int32_t>{'a', 'b', 32, 'c'})) << "a space is reported as 32";
   EXPECT_GE(sink->Count("Changed"), 4);
-  auto* text = static_cast<CTextAnnotation*>(a.get());
-  EXPECT_EQ(text->Services()->Text(), "ab\xC2\xA0" "c");
-  // The record keeps the no-break space; a fresh text reads it back.
+  // The record keeps spaces as no-break spaces; a fresh text reads them back.
   const std::string record = Record(*a);
   EXPECT_NE(record.find("ab\xC2\xA0" "c"), std::string::npos);
   AnnotationPtr b = Make(Kind::Text);
@@ -142,6 +140,19 @@ TEST_F(TextAnnotations, ItsWordsComeWithTheirBoxesOnThePage) {
   EXPECT_EQ(t1, t2);
   EXPECT_GT(b1, t1);
   EXPECT_EQ(a->SetProperty("Words", int32_t{1}), E_NOTIMPL);
+}
+
+TEST_F(TextAnnotations, ABottomlessBoxWrapsBetweenWordsAndGrowsDown) {
+  AnnotationPtr a = Note({5, 5, 60, 10});
+  a->put_AutoSize(false);
+  a->SetProperty("Bottomless", true);
+  a->put_Text("one two three four five six seven");
+  gdi::Rect r;
+  a->GetImagePosition(r.left, r.top, r.right, r.bottom);
+  EXPECT_EQ(r.Width(), 55) << "the width stays";
+  int32_t pw = 0, ph = 0;
+  a->GetPreferredImageSize(pw, ph);
+  EXPECT_GT(r.Height(), 2 * ph) << "several lines";
 }
 
 TEST_F(TextAnnotations, TheBoxFitsItsTextAndItsFont) {
