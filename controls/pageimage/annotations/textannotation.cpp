@@ -9,6 +9,7 @@
 #include "controls/pageimage/vbdataobject.h"
 #include "controls/pageimage/wordcollection.h"
 #include "controls/pageimage/wordparser.h"
+#include "platform/forms/hostedcontrol.h"
 
 namespace Docuvant {
 
@@ -423,6 +424,7 @@ bool CTextAnnotation::OnInputMessage(const AnnotationInput& in) {
     }
     keySwallowed_ = false;
     key = data->keyCode;
+    if (in.kind == Kind::KeyUp) ShowCaret();
   }
   if (!enableCutCopyPaste_) {
     if (in.kind == Kind::Char && (key == 3 || key == 22 || key == 24)) return true;
@@ -437,6 +439,27 @@ bool CTextAnnotation::OnInputMessage(const AnnotationInput& in) {
     return taken;
   }
   return false;
+}
+
+// Scrolls the control so that the caret is inside its client area.
+void CTextAnnotation::ShowCaret() {
+  CDocuvantCtrl* c = Owner();
+  zt::forms::HostedControl* w = c ? c->Window() : nullptr;
+  if (w == nullptr || !services_) return;
+  const gdi::Rect caret = services_->CaretRect();
+  int32_t h = 0, v = 0;
+  c->get_HorizontalScrollPos(h);
+  c->get_VerticalScrollPos(v);
+  if (caret.left < 0) {
+    c->put_HorizontalScrollPos(h + caret.left);
+  } else if (caret.right > w->ClientWidth()) {
+    c->put_HorizontalScrollPos(h + caret.right - w->ClientWidth());
+  }
+  if (caret.top < 0) {
+    c->put_VerticalScrollPos(v + caret.top);
+  } else if (caret.bottom > w->ClientHeight()) {
+    c->put_VerticalScrollPos(v + caret.bottom - w->ClientHeight());
+  }
 }
 
 std::shared_ptr<IAnnotationDropTarget> CTextAnnotation::GetDropTarget() {

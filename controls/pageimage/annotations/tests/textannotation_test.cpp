@@ -91,6 +91,20 @@ TEST_F(TextAnnotations, ACancelledKeyDropsItsCharacterAndKeyUpUntilTheNextKey) {
   EXPECT_EQ(sink->presses, (std::vector<int32_t>{'a', 'b'}));
 }
 
+TEST_F(TextAnnotations, TheViewFollowsTheCaretAfterAKey) {
+  ctl->put_Zoom(400);
+  AnnotationPtr a = Note({2, 2, 10, 8});
+  a->SetFocus();
+  int32_t before = 0, after = 0;
+  ctl->get_HorizontalScrollPos(before);
+  Type("www");
+  ctl->get_HorizontalScrollPos(after);
+  EXPECT_GT(after, before);
+  const gdi::Rect caret = static_cast<CTextAnnotation*>(a.get())->Services()->CaretRect();
+  EXPECT_LE(caret.right, Win().ClientWidth());
+  EXPECT_GE(caret.left, 0);
+}
+
 TEST_F(TextAnnotations, SelectionAndTheClipboard) {
   AnnotationPtr a = Note();
   a->put_Text("hello world");
