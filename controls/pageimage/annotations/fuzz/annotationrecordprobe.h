@@ -2,12 +2,13 @@
 #ifndef CONTROLS_PAGEIMAGE_ANNOTATIONS_FUZZ_ANNOTATIONRECORDPROBE_H
 #define CONTROLS_PAGEIMAGE_ANNOTATIONS_FUZZ_ANNOTATIONRECORDPROBE_H
 
-// Feeds bytes to the record reader of every drawn kind; shared by the
+// Feeds bytes to the record reader of every drawn kind and the text kind; shared by the
 // fuzz target and the brief fuzz run of the tests.
 
 #include <string_view>
 
 #include "controls/pageimage/annotations/drawnannotations.h"
+#include "controls/pageimage/annotations/textannotation.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/pagefile/memorystream.h"
 
@@ -19,7 +20,8 @@ inline void ProbeAnnotationRecord(CDocuvantCtrl& owner, std::string_view bytes) 
   CFillAnnotation fill(owner);
   CSquiggleAnnotation squiggle(owner);
   CStampAnnotation stamp(owner);
-  CAnnotationBase* kinds[] = {&rectangle, &highlight, &fill, &squiggle, &stamp};
+  CTextAnnotation text(owner, true, false);  // its record without text services
+  CAnnotationBase* kinds[] = {&rectangle, &highlight, &fill, &squiggle, &stamp, &text};
   for (CAnnotationBase* k : kinds) {
     Vistrel::CMemoryStream s{std::string(bytes)};
     if (k->Load(s) == S_OK) {
