@@ -102,7 +102,8 @@ void RepaintAtFullSize(benchmark::State& state, bool fill) {
   if (fill) {
     Docuvant::AnnotationPtr a;
     v.ctl->CreateFillAnnotation(a);
-    a->Move(0, 0, kPageW / 2, kPageH / 2);  // a quarter of the page
+    // A quarter of the page, seeded on the paper between two lines.
+    a->Move(0, 60, kPageW / 2, 60 + kPageH / 2);
     a->put_ForeColor(0x00FF00);
     a->SetProperty("Fill", true);
     a->Show(1);
