@@ -6,13 +6,21 @@
 #include <mutex>
 
 #include "controls/pageimage/docuvantctrl_p.h"
-#include "platform/core/notices.h"
+#include "platform/core/errors.h"
 
 namespace Docuvant {
 namespace {
 
 std::mutex gFactoryMutex;
 std::shared_ptr<IAnnotationFactory> gFactory;
+
+// An annotation's call about one the control does not hold: reported,
+// nothing else happens.
+void ReportUnknown(std::string_view member, std::string text) {
+  zt::SetPendingError(zt::errnum::kAutomationError, std::move(text));
+  zt::Report(false, member);
+  zt::ClearPendingError();
+}
 
 gdi::Rect PositionOf(const CAnnotationBase& a) {
   gdi::Rect r;
@@ -113,9 +121,12 @@ void CDocuvantCtrl::Impl::DeleteAnnotationAt(int index) {
 }
 
 void CDocuvantCtrl::Impl::DeleteAllAnnotations() {
-  // Last first; one being dragged stays (it cannot be deleted).
+  // Last first; one being dragged stays (it cannot be deleted) and is
+  // reported.
+  const bool dragged = draggedIndex >= 0;
   for (int i = static_cast<int>(annotations.size()) - 1; i >= 0; --i)
     if (i < static_cast<int>(annotations.size()) && i != draggedIndex) DeleteAnnotationAt(i);
+  if (dragged) ReportUnknown("CDocuvantCtrl::DeleteAnnotations", CtlErrorText(CtlError::kDeleteWhileDragging));
 }
 
 // Only what was shown before the scroll is shown again: an annotation its
@@ -250,10 +261,7 @@ HRESULT CDocuvantCtrl::DeleteAnnotation(const AnnotationPtr& annotation) {
   return Invoke("CDocuvantCtrl::DeleteAnnotation", [&] {
     d_->WaitForGuard();
     const int index = d_->FindAnnotation(annotation.get());
-    if (index < 0) {
-      zt::ShowNotice(CtlErrorText(CtlError::kDeletingUnknownAnnotation));
-      return;
-    }
+    if (!annotation || index < 0) Fail(CtlError::kDeletingUnknownAnnotation);
     if (index == d_->draggedIndex) Fail(CtlError::kDeleteWhileDragging);
     d_->DeleteAnnotationAt(index);
   });
@@ -288,25 +296,12 @@ HRESULT CDocuvantCtrl::put_ActiveAnnotation(const AnnotationPtr& annotation) {
   });
 }
 
-HRESULT CDocuvantCtrl::DragAnnotation(const AnnotationPtr& annotation, int32_t sysCommand) {
-  return Invoke("CDocuvantCtrl::DragAnnotation", [&] {
-    const int index = d_->FindAnnotation(annotation.get());
-    if (!annotation || index < 0) Fail(CtlError::kNotAnAnnotation);
-    const int32_t command = sysCommand & 0xFFF0;
-    if (command != kScMove && command != kScSize) Fail(CtlError::kBadSysCommand);
-    const auto& info = d_->annotations[static_cast<std::size_t>(index)];
-    if (command == kScMove && !info.draggable) Fail(CtlError::kCannotDrag);
-    if (command == kScSize && !info.sizable) Fail(CtlError::kCannotResize);
-    Fail(CtlError::kNoDragging);
-  });
-}
-
 void CDocuvantCtrl::MoveAnnotation(CAnnotationBase& a, int32_t left, int32_t top, int32_t right,
                                    int32_t bottom) {
   zt::Guard("CDocuvantCtrl::MoveAnnotation", [&] {
     const int index = d_->FindAnnotation(&a);
     if (index < 0) {
-      zt::ShowNotice("MoveAnnotation called for unknown annotation");
+      ReportUnknown("CDocuvantCtrl::MoveAnnotation", "MoveAnnotation called for unknown annotation");
       return;
     }
     auto& info = d_->annotations[static_cast<std::size_t>(index)];
@@ -327,7 +322,7 @@ void CDocuvantCtrl::ShowAnnotation(CAnnotationBase& a, int32_t show) {
   zt::Guard("CDocuvantCtrl::ShowAnnotation", [&] {
     const int index = d_->FindAnnotation(&a);
     if (index < 0) {
-      zt::ShowNotice("ShowAnnotation called for unknown annotation");
+      ReportUnknown("CDocuvantCtrl::ShowAnnotation", "ShowAnnotation called for unknown annotation");
       return;
     }
     auto& info = d_->annotations[static_cast<std::size_t>(index)];
@@ -397,5 +392,12 @@ void CDocuvantCtrl::ReleaseAnnotationCapture() {
 }
 
 void CDocuvantCtrl::MarkAnnotationsChanged() { d_->changes->annotations = true; }
+
+void CDocuvantCtrl::InvalidateImageRect(const gdi::Rect& imageRect) {
+  const gdi::Rect area = d_->PictureToClient(imageRect);
+  d_->Invalidate(&area);
+}
+
+std::weak_ptr<const bool> CDocuvantCtrl::LifeToken() const { return d_->alive; }
 
 }  // namespace Docuvant

@@ -39,6 +39,9 @@ namespace Docuvant {
 
 class CDocuvantCtrl;
 class CVBDataObject;
+class CWordCollection;
+class CAnnotationFont;
+using FontPtr = std::shared_ptr<CAnnotationFont>;
 
 enum class AnnotationKind { Edit, Rectangle, Stamp, Highlight, Fill, Squiggle, Text, Label };
 
@@ -81,21 +84,64 @@ class IAnnotationDropTarget {
                        zt::gdi::Point point, int32_t& effect) = 0;
 };
 
-class CAnnotationBase {
- public:
-  virtual ~CAnnotationBase() = default;
+// The value of a named property, an Execute argument or its answer.
+using AnnotationValue = std::variant<std::monostate, bool, int32_t, std::string,
+                                     std::vector<int32_t>, PicturePtr,
+                                     std::shared_ptr<CWordCollection>>;
 
-  // What the control uses of the annotation's own interface.
+// Automation booleans, as the AutoSize and TabStop getters answer them.
+inline constexpr int16_t kVariantTrue = -1;
+inline constexpr int16_t kVariantFalse = 0;
+
+// What the program calls on an annotation.  Members a kind does not have
+// answer E_NOTIMPL.
+class IAnnotation {
+ public:
+  virtual ~IAnnotation() = default;
+  virtual HRESULT put_AutoSize(bool autoSize) { return (void)autoSize, E_NOTIMPL; }
+  virtual HRESULT get_AutoSize(int16_t& autoSize) const { return (void)autoSize, E_NOTIMPL; }
   virtual HRESULT put_BackColor(uint32_t colour) = 0;
   virtual HRESULT get_BackColor(uint32_t& colour) const = 0;
+  virtual HRESULT putref_Font(const FontPtr& font) { return (void)font, E_NOTIMPL; }
+  virtual HRESULT put_Font(const FontPtr& font) { return putref_Font(font); }
+  virtual HRESULT get_Font(FontPtr& font) const { return (void)font, E_NOTIMPL; }
   virtual HRESULT put_ForeColor(uint32_t colour) = 0;
   virtual HRESULT get_ForeColor(uint32_t& colour) const = 0;
+  // The edit kind's host window (a CAnnotationHost).
+  virtual HRESULT get_Window(const void*& window) const { return (void)window, E_NOTIMPL; }
+  virtual HRESULT put_TabStop(bool tabStop) { return (void)tabStop, E_NOTIMPL; }
+  virtual HRESULT get_TabStop(int16_t& tabStop) const { return (void)tabStop, E_NOTIMPL; }
+  virtual HRESULT put_Text(const std::string& text) { return (void)text, E_NOTIMPL; }
+  virtual HRESULT get_Text(std::string& text) const { return (void)text, E_NOTIMPL; }
   // Image pixels; tells the control (MoveAnnotation) and keeps the place.
   virtual HRESULT Move(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
   virtual HRESULT Show(int32_t show) = 0;
   virtual HRESULT SetFocus() = 0;
+  virtual HRESULT GetPreferredImageSize(int32_t& width, int32_t& height) const {
+    width = height = 0;
+    return S_OK;
+  }
   virtual HRESULT GetImagePosition(int32_t& left, int32_t& top, int32_t& right,
                                    int32_t& bottom) const = 0;
+  // Names ignore case.
+  virtual HRESULT SetProperty(const std::string& name, const AnnotationValue& value) {
+    return (void)name, (void)value, E_NOTIMPL;
+  }
+  virtual HRESULT GetProperty(const std::string& name, AnnotationValue& value) const {
+    return (void)name, (void)value, E_NOTIMPL;
+  }
+  virtual HRESULT Execute(const std::string& function, const AnnotationValue& argument,
+                          AnnotationValue& result) {
+    return (void)function, (void)argument, (void)result, E_NOTIMPL;
+  }
+  virtual HRESULT get_Type(std::string& type) const { return (void)type, E_NOTIMPL; }
+  virtual HRESULT get_Description(std::string& text) const { return (void)text, E_NOTIMPL; }
+  virtual HRESULT put_Description(const std::string& text) { return (void)text, E_NOTIMPL; }
+};
+
+class CAnnotationBase : public IAnnotation {
+ public:
+  ~CAnnotationBase() override = default;
   // The edit kind lives in a window of its own (its host); every other
   // kind is drawn by the control.
   virtual bool IsWindowed() const { return false; }

@@ -35,7 +35,6 @@ const char* CtlErrorText(CtlError error) {
       return "The OCR page's image could not be copied: its size or depth changed.";
     case CtlError::kCannotOpenFile: return "The image file cannot be opened.";
     case CtlError::kCannotWriteFile: return "The image file cannot be written.";
-    case CtlError::kNoDragging: return "Annotations cannot be dragged here.";
   }
   return "";
 }

@@ -19,8 +19,6 @@
 
 namespace Docuvant {
 
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 inline constexpr HRESULT DV_E_FORMATETC = static_cast<HRESULT>(0x80040064u);
 inline constexpr HRESULT DV_E_TYMED = static_cast<HRESULT>(0x80040069u);
 inline constexpr HRESULT OLE_E_NOCONNECTION = static_cast<HRESULT>(0x80040004u);
@@ -47,7 +45,6 @@ enum class CtlError : int32_t {
   kImageCopyRefused,
   kCannotOpenFile,
   kCannotWriteFile,
-  kNoDragging,
 };
 
 // The text of an error ("" for none).

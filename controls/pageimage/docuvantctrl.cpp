@@ -174,6 +174,7 @@ void CDocuvantCtrl::Impl::OnDestroy() {
     zt::Report(false, "CDocuvantCtrl::OnDestroy");
     zt::ClearPendingError();
   }
+  EndDrag();
   DeleteAllAnnotations();
   window = nullptr;
 }

@@ -203,6 +203,10 @@ class CDocuvantCtrl {
   void SetAnnotationCapture(CAnnotationBase& annotation);
   void ReleaseAnnotationCapture();
   void MarkAnnotationsChanged();
+  // Repaints an image rectangle (without erasing).
+  void InvalidateImageRect(const zt::gdi::Rect& imageRect);
+  // True while the control lives; annotations hold it weakly.
+  std::weak_ptr<const bool> LifeToken() const;
   // The picture scale in percent, and an image rectangle in client pixels.
   int32_t PictureScalePercent() const;
   zt::gdi::Rect ImageToClient(const zt::gdi::Rect& imageRect) const;

@@ -154,6 +154,19 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   std::shared_ptr<CVBDataObject> dragData;
   int dropAnnotation = -1;
 
+  // Moving and sizing an annotation (dragging.cpp).  The mouse of a drag
+  // is tracked here: the keyboard moves it, and it is kept inside the
+  // client area (the pointer itself is moved where the display allows).
+  bool moving = false;
+  bool sizing = false;
+  bool resized = false;
+  gdi::Rect dragStart;
+  gdi::Point grabOffset;
+  gdi::Point dragMouse;
+  int autoScrollKind = 0;  // 2 while moving, 3 while sizing
+  zt::TimerId autoScrollTimer = 0;
+  int64_t lastAutoScroll = 0;
+
   // Master and slave.
   bool isMaster = false;
   bool isSlave = false;
@@ -237,6 +250,19 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   void TellAnnotationsViewMoved();
   void DrawAnnotations(zt::gdi::DeviceContext& dc, gdi::Point origin);
   int BorderCode(const AnnotationInfo& info, gdi::Point client) const;
+
+  // Dragging (dragging.cpp).
+  bool Dragging() const { return (moving || sizing) && draggedIndex >= 0; }
+  void ResetDragState();
+  void BeginDrag(int index, gdi::Point client);
+  void MoveStep(gdi::Point client);
+  void SizeStep(gdi::Point client);
+  void AutoScrollCheck(bool size);
+  void AutoScrollTick(int kind);
+  void StopAutoScroll();
+  void EndDrag();
+  bool DragKey(int key, int shift);
+  gdi::Point ClampToClient(gdi::Point p) const;
 
   // Input (input.cpp).
   bool RouteInputToAnnotation(const AnnotationInput& input);

@@ -116,8 +116,16 @@ void CDocuvantCtrl::Impl::OnMouse(const MouseInput& in) {
 void CDocuvantCtrl::Impl::OnLeftDown(const MouseInput& in) {
   self.ShutUp();
   skipButtonUp = false;
-  // A press on a move or size candidate belongs to annotation dragging,
-  // which this control does not offer; the press goes on as a click.
+  if (moveCandidate >= 0 && moveCandidate < static_cast<int>(annotations.size())) {
+    moving = true;
+    BeginDrag(moveCandidate, {in.x, in.y});
+    return;
+  }
+  if (sizeCandidate >= 0 && sizeCandidate < static_cast<int>(annotations.size())) {
+    sizing = true;
+    BeginDrag(sizeCandidate, {in.x, in.y});
+    return;
+  }
   if (RouteInputToAnnotation(MouseMessage(in))) return;
   if (window) {
     window->SetCapture();
@@ -143,6 +151,14 @@ void CDocuvantCtrl::Impl::OnLeftDown(const MouseInput& in) {
 }
 
 void CDocuvantCtrl::Impl::OnMouseMove(const MouseInput& in) {
+  if (Dragging()) {
+    if (moving) {
+      MoveStep({in.x, in.y});
+    } else {
+      SizeStep({in.x, in.y});
+    }
+    return;
+  }
   if (RouteInputToAnnotation(MouseMessage(in))) {
     moveCandidate = sizeCandidate = -1;
   } else {
@@ -198,6 +214,11 @@ void CDocuvantCtrl::Impl::OnLeftUp(const MouseInput& in) {
     skipButtonUp = false;
     return;
   }
+  if (Dragging()) {
+    EndDrag();
+    skipCursor = true;
+    return;
+  }
   const bool ownCapture = window && window->HasCapture() && captureAnnotation == nullptr;
   if (!ownCapture && RouteInputToAnnotation(MouseMessage(in))) return;
   if (window && window->HasCapture()) window->ReleaseCapture();
@@ -251,6 +272,7 @@ void CDocuvantCtrl::Impl::OnRightUp(const MouseInput& in) {
 // ---- keyboard
 
 bool CDocuvantCtrl::Impl::OnKeyDown(int key, int shift) {
+  if (Dragging()) return DragKey(key, shift);
   AnnotationInput message;
   message.kind = AnnotationInput::Kind::KeyDown;
   message.keyCode = key;
@@ -309,6 +331,7 @@ bool CDocuvantCtrl::Impl::OnKeyDown(int key, int shift) {
 }
 
 bool CDocuvantCtrl::Impl::OnKeyUp(int key, int shift) {
+  if (Dragging()) return true;
   AnnotationInput message;
   message.kind = AnnotationInput::Kind::KeyUp;
   message.keyCode = key;
@@ -317,6 +340,7 @@ bool CDocuvantCtrl::Impl::OnKeyUp(int key, int shift) {
 }
 
 bool CDocuvantCtrl::Impl::OnChar(uint32_t codePoint) {
+  if (Dragging()) return true;
   AnnotationInput message;
   message.kind = AnnotationInput::Kind::Char;
   message.keyCode = static_cast<int32_t>(codePoint);

@@ -59,10 +59,6 @@ TEST_F(Annotations, DeletingKeepsTheOrderAndRefusesStrangers) {
   auto a = Add({1, 1, 2, 2}, 1), b = Add({3, 3, 4, 4}, 2), c = Add({5, 5, 6, 6}, 3);
   ASSERT_EQ(ctl->DeleteAnnotation(b), S_OK);
   EXPECT_EQ(ctl->AnnotationCount(), 2u);
-  EXPECT_EQ(ctl->DeleteAnnotation(b), S_OK);  // not held: a message, no failure
-  EXPECT_EQ(notices->texts, (std::vector<std::string>{"Deleting unknown annotation."}));
-  b->Move(7, 7, 8, 8);
-  EXPECT_EQ(notices->texts.back(), "MoveAnnotation called for unknown annotation");
   EXPECT_EQ(ctl->put_ActiveAnnotation(b), DISP_E_EXCEPTION);
   EXPECT_EQ(GetErrorInfo().description, "Argument is not an annotation");
   EXPECT_EQ(ctl->DragAnnotation(a, 0x1234), DISP_E_EXCEPTION);

@@ -61,6 +61,8 @@ struct EventLog : DocuvantEvents {
   void AnnotationDoubleClicked(const AnnotationPtr& a) override {
     Add("AnnotationDoubleClicked " + Name(a));
   }
+  void DraggingStarted(const AnnotationPtr& a) override { Add("DraggingStarted " + Name(a)); }
+  void DraggingStopped(const AnnotationPtr& a) override { Add("DraggingStopped " + Name(a)); }
   void AnnotationEvent(const AnnotationPtr& a, const std::string& e, const AnnotationEventArg&) override {
     Add("AnnotationEvent " + Name(a) + " " + e);
   }

@@ -1,0 +1,26 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_PAGEIMAGE_ANNOTATIONS_ANNOTATIONFACTORY_H
+#define CONTROLS_PAGEIMAGE_ANNOTATIONS_ANNOTATIONFACTORY_H
+
+// The annotation kinds the program installs in the page image control:
+//
+//   Docuvant::InstallAnnotationKinds();   // once, at start
+//
+// Kinds this build cannot make give no annotation, and the control's
+// create member fails with its text.
+
+#include "controls/pageimage/annotationsite.h"
+
+namespace Docuvant {
+
+class CAnnotationFactory : public IAnnotationFactory {
+ public:
+  AnnotationPtr Create(AnnotationKind kind, CDocuvantCtrl& owner,
+                       const AnnotationCreateArgs& args) override;
+};
+
+void InstallAnnotationKinds();
+
+}  // namespace Docuvant
+
+#endif  // CONTROLS_PAGEIMAGE_ANNOTATIONS_ANNOTATIONFACTORY_H
