@@ -75,6 +75,26 @@ TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no child at all
 }
 
+TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {
+  app::HelpPaths.HelpFolder = ZT_HELP_FOLDER;
+  ASSERT_TRUE(HelpModule::HelpCommand(HelpModule::kMainTopics));
+  const std::string folder(ZT_HELP_FOLDER);
+  std::ifstream in(folder + "/141_maintopics.htm");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string page = all.str();
+  int links = 0;
+  for (std::size_t at = page.find("href=\""); at != std::string::npos;
+       at = page.find("href=\"", at + 1)) {
+    const std::size_t start = at + 6, end = page.find('"', start);
+    const std::string target = page.substr(start, end - start);
+    if (target.size() < 4 || target.substr(target.size() - 4) != ".htm") continue;
+    ++links;
+    EXPECT_TRUE(HelpModule::HelpCommand(target.substr(0, target.size() - 4))) << target;
+  }
+  EXPECT_GT(links, 60);
+}
+
 struct Companion : app::HelpCompanion {
   std::vector<std::vector<int64_t>> got;
   void Receive(uint32_t m, int32_t a, int32_t b) override { got.push_back({m, a, b}); }
