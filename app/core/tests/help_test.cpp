@@ -78,8 +78,8 @@ TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
 TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {
   app::HelpPaths.HelpFolder = ZT_HELP_FOLDER;
   ASSERT_TRUE(HelpModule::HelpCommand(HelpModule::kMainTopics));
-  const std::string folder(ZT_HELP_FOLDER);
-  std::ifstream in(folder + "/141_maintopics.htm");
+  const std::string shipped(ZT_HELP_FOLDER);
+  std::ifstream in(shipped + "/141_maintopics.htm");
   std::stringstream all;
   all << in.rdbuf();
   const std::string page = all.str();
