@@ -14,6 +14,7 @@
 #include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
@@ -69,11 +70,12 @@ void InitGlobals() {
   st.PrefFileMessageShown = false;
   st.RecentWords.assign(1, std::string());
   app::Settings.MarathonModeOn = false;
+  app::MarathonModeOn = false;
   app::Settings.MagnifyImageOn = false;
   st.MainFrameActivating = false;
   st.MainFrameLoading = true;
   st.CommandEchoSuppressed = false;
-  st.ProgramClosing = false;
+  app::ProgramClosing = false;
   st.ComboUpdateInProgress = false;
   st.FindBoxHasFocus = false;
   st.FindText.clear();

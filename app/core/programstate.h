@@ -43,13 +43,10 @@ struct ProgramState {
   bool MainFrameLoading = true;
   bool MainFrameActivating = false;
   bool CommandEchoSuppressed = false;
-  bool ProgramClosing = false;
   bool ComboUpdateInProgress = false;
   bool FindBoxHasFocus = false;
   std::string FindText;
   bool PrefFileMessageShown = false;
-  bool MarathonModeOn = false;
-  bool MagnifyImageOn = false;
 };
 extern ProgramState State;
 

@@ -14,6 +14,8 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/startup.h"
 #include "app/core/usagelog.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -212,8 +214,8 @@ std::vector<Row> BuildTable() {
   };
 
   step(1, [] { app::Sink().LoadQuickPicks(); });
-  add(2, "User", {V("LogEvents", U, T::kBool, false, &s.LogEvents)});
-  add(3, "User", {V("LogMaxDays", U, T::kInt, 5, &s.LogMaxDays)});
+  add(2, "User", {V("LogEvents", U, T::kBool, false, &app::LogEvents)});
+  add(3, "User", {V("LogMaxDays", U, T::kInt, 5, &app::LogMaxDays)});
   step(4, [] {
     if (app::CurrentUserName.empty())
       LexicalModule::ErrorReporter(false, "LoadSettings: No user name");
@@ -333,7 +335,8 @@ std::vector<Row> BuildTable() {
   add(27, "HiddenSettings",
       {V("EnableOldWordSpacingUI", U, T::kBool, false, &s.EnableOldWordSpacingUI),
        V("EnableHTMLImages", U, T::kBool, true, &s.EnableHTMLImages)});
-  add(28, "User", {V("MarathonModeOn", M, T::kTextBool, false, &s.MarathonModeOn)});
+  add(28, "User", {V("MarathonModeOn", M, T::kTextBool, false, &s.MarathonModeOn)},
+      [&s](const std::vector<std::string>&) { app::MarathonModeOn = s.MarathonModeOn; });
   add(29, "User", {V("EncartaLanguage_v8", M, T::kTextInt, 9, &s.EncartaLanguage_v8)});
   add(30, "User", {V("BookmarksAlphabetical", U, T::kBool, true, &s.BookmarksAlphabetical)});
   add(31, "User", {V("ColorThreshold", M, T::kTextInt, 65, &s.ColorThreshold)},
@@ -372,8 +375,8 @@ std::vector<Row> BuildTable() {
       [](const std::vector<std::string>&) { app::Sink().SetImageQuality(2); });
   add(38, "Scan",
       {VF("ScanLanguageName", U, T::kText, [] { return TextValue(Language::GetLangNameFromID(9)); },
-          &s.ScanLanguageName)},
-      [&s](const std::vector<std::string>&) { app::Sink().ChangeScanLanguage(s.ScanLanguageName); });
+          &app::ScanLanguageName)},
+      [](const std::vector<std::string>&) { app::Sink().ChangeScanLanguage(app::ScanLanguageName); });
   add(39, "Scan",
       {V("ScanLanguageFollowsReadingLanguage", U, T::kBool, true,
          &s.ScanLanguageFollowsReadingLanguage)});
@@ -385,8 +388,8 @@ std::vector<Row> BuildTable() {
   add(44, "View", {V("HelpZoom", U, T::kInt, 100, &s.HelpZoom)});
   add(45, "Speech",
       {V("VoiceCommandsOn", U, T::kTextBool, false, &s.VoiceCommandsOn),
-       V("SpeakMessagesOn", U, T::kTextBool, false, &s.SpeakMessagesOn),
-       V("SpeakButtonsOn", U, T::kTextBool, false, &s.SpeakButtonsOn)},
+       V("SpeakMessagesOn", U, T::kTextBool, false, &app::SpeakMessagesOn),
+       V("SpeakButtonsOn", U, T::kTextBool, false, &app::SpeakButtonsOn)},
       [](const std::vector<std::string>&) { app::Sink().ApplyVoiceCommandsSetting(); });
   add(46, "User",
       {V("MagnifyWindowTop", U, T::kInt, 300, &s.MagnifyWindowTop),

@@ -24,10 +24,12 @@ namespace app {
 inline constexpr int kRmbItemCount = 50;
 inline constexpr int kHighlightCount = 8;
 
+// The settings whose variables came before this table keep them: LogEvents
+// and LogMaxDays (usagelog.h), SpeakMessagesOn and SpeakButtonsOn
+// (speechhook.h), ScanLanguageName (startup.h); MarathonModeOn is mirrored
+// into the reporter's flag (errorlog.h).
 struct UserSettings {
   // User
-  bool LogEvents = false;
-  int16_t LogMaxDays = 5;
   int16_t DictionaryInUse = 0;
   bool BookmarksAlphabetical = true;
   bool StopReadingOnForwardRewind = true;
@@ -58,7 +60,7 @@ struct UserSettings {
   std::string ReadUnit = "Sentence";
   bool ReadNoteWhenOpened = true, ReadVoiceNote = false, ReadDoubleClick = false;
   bool WordHighlightOn = true, SkipHFOn = true;
-  bool VoiceCommandsOn = false, SpeakMessagesOn = false, SpeakButtonsOn = false;
+  bool VoiceCommandsOn = false;
   bool SilentWhenMinimized = false;
   bool PauseAtBookmarks = false, PauseAtEmptyNotes = true;
   // Colors
@@ -98,7 +100,6 @@ struct UserSettings {
   bool RecognizeColumnsOn = true;
   int16_t OCREngineCode = 1;
   int16_t PageOrientationCode = 5;
-  std::string ScanLanguageName = "English";
   bool ScanLanguageFollowsReadingLanguage = true;
   int16_t BatchModeInterval = 15;
   std::string IllegibleCharacter;

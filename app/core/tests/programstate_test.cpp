@@ -10,6 +10,7 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"
+#include "app/core/usagelog.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
 #include "platform/registry/registry.h"
@@ -156,12 +157,12 @@ TEST_F(ProgramStateTest, InitGlobalsSetsStartValuesInOrderAndKeepsWideScreens) {
   app::Globals().SetTwoPageMode = [&](bool) { order.push_back("two-page"); };
   app::Globals().ScreenPixels = [](int& w, int& h, int& dpi) { w = 7680; h = 2160; dpi = 96; };
   app::State.RecentWords = {"old"};
-  app::State.ProgramClosing = true;
+  app::ProgramClosing = true;
   varModule::InitGlobals();
   app::Globals() = {};
   EXPECT_EQ(order, (std::vector<std::string>{"reading", "scanning", "two-page"}));
   EXPECT_EQ(app::State.RecentWords, std::vector<std::string>{""});
-  EXPECT_FALSE(app::State.ProgramClosing);
+  EXPECT_FALSE(app::ProgramClosing);
   EXPECT_EQ(app::State.Screen.WidthTwips, 115200);  // past 16 bits
   EXPECT_EQ(app::State.Screen.HeightTwips, 32400);
   EXPECT_EQ(app::State.UseWordForConversions, 1);  // no Conversions key
