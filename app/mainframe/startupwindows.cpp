@@ -6,6 +6,7 @@
 #include "app/core/application.h"
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
+#include "app/mainframe/frmwhichdir.h"
 #include "app/mainframe/messagebox.h"
 #include "platform/forms/runtime.h"
 
@@ -43,6 +44,12 @@ class ProgramStartupWindows final : public app::StartupWindows {
     const int depth = zt::forms::Runtime::ScreenColourDepth();
     colourTableSize = depth > 8 ? 0 : 1 << depth;
     return true;
+  }
+  bool HasFolderChoice() const override { return true; }
+  bool ShowWhichDir(const std::string& newFolder, const std::string& sharedFolder,
+                    bool& sharedChosen) override {
+    frmWhichDir window(newFolder, sharedFolder);
+    return window.Ask(sharedChosen);
   }
   // The main frame comes with its own windows; until then nothing more runs.
 
