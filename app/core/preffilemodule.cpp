@@ -386,8 +386,11 @@ bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
 
 DeferredWrites::DeferredWrites() {
-  if (!gPending) gPending = new PendingWrites;
-  else zt::Report(false, "DeferredWrites: already deferring; the outer one writes");
+  // Inside another one, the outer one writes.
+  if (!gPending) {
+    gPending = new PendingWrites;
+    owner_ = true;
+  }
 }
 
 DeferredWrites::~DeferredWrites() { Commit(); }
@@ -395,7 +398,8 @@ DeferredWrites::~DeferredWrites() { Commit(); }
 std::size_t DeferredWrites::Pending() const { return gPending ? gPending->count : 0; }
 
 bool DeferredWrites::Commit() {
-  if (!gPending) return true;
+  if (!owner_ || !gPending) return true;
+  owner_ = false;
   std::unique_ptr<PendingWrites> taken(gPending);
   gPending = nullptr;
   bool all = true;

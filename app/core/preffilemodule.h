@@ -82,6 +82,8 @@ class DeferredWrites {
   bool Commit();
   // The number of values waiting.
   std::size_t Pending() const;
+ private:
+  bool owner_ = false;  // false inside another one, which writes
 };
 
 }  // namespace PrefFileModule

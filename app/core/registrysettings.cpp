@@ -126,14 +126,18 @@ bool IsRestrictedUser() {
 }
 
 DeferredMachineWrites::DeferredMachineWrites() {
-  if (!gPending) gPending = new PendingMachine;
-  else zt::Report(false, "DeferredMachineWrites: already deferring; the outer one writes");
+  // Inside another one, the outer one writes.
+  if (!gPending) {
+    gPending = new PendingMachine;
+    owner_ = true;
+  }
 }
 
 DeferredMachineWrites::~DeferredMachineWrites() { Commit(); }
 
 bool DeferredMachineWrites::Commit() {
-  if (!gPending) return true;
+  if (!owner_ || !gPending) return true;
+  owner_ = false;
   std::unique_ptr<PendingMachine> taken(gPending);
   gPending = nullptr;
   if (taken->values.empty()) return true;

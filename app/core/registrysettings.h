@@ -47,6 +47,8 @@ class DeferredMachineWrites {
   DeferredMachineWrites(const DeferredMachineWrites&) = delete;
   DeferredMachineWrites& operator=(const DeferredMachineWrites&) = delete;
   bool Commit();
+ private:
+  bool owner_ = false;  // false inside another one, which writes
 };
 
 }  // namespace varModule

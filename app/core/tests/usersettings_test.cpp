@@ -345,6 +345,18 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
     EXPECT_EQ(e.path().filename().string(), "ZTessalySettings.zqs");  // no temp left
 }
 
+TEST_F(UserSettingsTest, ALoadInsideALargerBatchLeavesTheWritingToIt) {
+  ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
+  {
+    PrefFileModule::DeferredWrites outer;
+    varModule::LoadSettings();
+    EXPECT_GT(outer.Pending(), 100u);
+    EXPECT_EQ(Stored("Fonts", "FontName"), "<missing>");
+    EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Fonts"), "FontName"), "Arial");
+  }
+  EXPECT_EQ(Stored("Fonts", "FontName"), "Arial");
+}
+
 TEST(UserSettingsHelpers, DictionaryLanguagesRmbDefaultsAndColourSchemes) {
   EXPECT_TRUE(varModule::DictionaryMatchesLanguage(64, 9));
   EXPECT_TRUE(varModule::DictionaryMatchesLanguage(12, 1036));  // by primary language
