@@ -12,6 +12,8 @@
 #include "app/core/usersettings.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/files.h"
+#include "platform/shell/launch.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/uiloop.h"
@@ -55,12 +57,14 @@ TEST_F(HelpTest, TheHelpProgramIsStartedWithTheRecordedArguments) {
   ::chmod(script.c_str(), 0755);
   app::HelpPaths.HelpProgram = script;
   HelpModule::ShowHelpTopic("my topic");
-  int status = 0;
-  ASSERT_GT(::waitpid(-1, &status, 0), 0);  // the only child; it ends at once
-  std::ifstream in(out);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_EQ(all.str(), folder + "/my topic.htm\n");
+  // Bounded: each wait returns when a child ends, and the viewer ends at once.
+  const std::string want = folder + "/my topic.htm\n";
+  std::string got;
+  for (;;) {
+    got = zt::files::ReadFile(out).value_or("");
+    if (got == want || ::waitpid(-1, nullptr, 0) < 0) break;
+  }
+  EXPECT_EQ(got, want);
   EXPECT_TRUE(notices.texts.empty());
 }
 
@@ -72,7 +76,7 @@ TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
   EXPECT_EQ(notices.texts[0],
             "There was an error launching the help viewer! Topic: dboxes/edit_menu/db_find");
   EXPECT_EQ(notices.texts[1], "There was an error launching the help viewer! Topic: 141_maintopics");
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no child at all
+  EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);  // nothing was started
 }
 
 TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {
