@@ -2,6 +2,7 @@
 #include "app/mainframe/hostforms.h"
 
 #include "app/core/application.h"
+#include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/programstate.h"
 #include "app/core/messagehook.h"
@@ -9,6 +10,7 @@
 #include "app/core/usersettings.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/secrets.h"
 
 using namespace zt::forms;
 
@@ -55,6 +57,13 @@ frmStartUpControls::frmStartUpControls() : Form("frmStartUpControls") {
 
 void frmStartUpControls::OnLoad() {
   EnableKeyCap(true);
+  // Each of the dictionary's five objects gets its data folder; one that
+  // fails is reported and the next is still set.
+  for (int member = 1; member <= 5; ++member) {
+    zt::Guard("frmStartupControls: Form_Load", [member] {
+      app::Host().SetDictionaryDataFolder(member, app::Paths.CommonFilesFolder + "/");
+    });
+  }
 }
 
 void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
@@ -270,6 +279,51 @@ void frmInvisibleControls::AppDeactivated() {
 
 void frmInvisibleControls::HintShown(const std::string& text) {
   zt::Guard("Tipsel_HintShown", [&] { app::Host().SpeakHint(text); });
+}
+
+void frmInvisibleControls::RequestPassword(int attempt, std::string& password, bool& cancel) {
+  zt::Guard("Pagivane1_RequestPassword", [&] {
+    auto& host = app::Host();
+    if (host.JoinInProgress()) {
+      app::ShowCoreMessage("You cannot join encrypted files.", app::kMbOk | app::kMbExclamation);
+      host.RefuseEncryptedJoin();
+      cancel = true;
+      return;
+    }
+    std::string typed;
+    bool cancelled = true;
+    ++app::ModalDialogDepth;
+    zt::Guard("Pagivane1_RequestPassword", [&] { host.AskFilePassword(attempt, typed, cancelled); });
+    --app::ModalDialogDepth;
+    zt::secrets::Register(typed);
+    cancel = cancelled;
+    password = cancelled ? std::string() : typed;
+  });
+}
+
+void frmInvisibleControls::OpenRequest(const std::string& file, int32_t flag) {
+  zt::Guard("IntakerCtrl1_OpenRequest", [&] {
+    LexicalModule::DebugLog("IntakerCtrl1_OpenRequest: " + file + " " + std::to_string(flag));
+    auto& host = app::Host();
+    if (host.EditUnderlyingTextOn()) {
+      app::ShowCoreMessage(
+          "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.",
+          app::kMbOk | app::kMbInformation);
+      return;
+    }
+    host.OpenHandedFile(file, flag);
+  });
+}
+
+void frmInvisibleControls::VirtualPrinterDocumentStarted() {
+  zt::Guard("Convert_VirtualPrinterDocumentStarted",
+            [] { app::Host().SetStatusText("Conversion Started."); });
+}
+
+void frmInvisibleControls::VirtualPrinterPagePrinted(int32_t page) {
+  zt::Guard("Convert_VirtualPrinterPagePrinted", [page] {
+    app::Host().SetStatusText("Converting page " + std::to_string(page));
+  });
 }
 
 frmBatchMode::frmBatchMode(frmInvisibleControls& host)

@@ -75,6 +75,18 @@ class HostEvents {
   virtual int32_t CurrentDocTag() { return 0; }
   virtual void RemoveSelectionMarks() {}
   virtual void DrawSelectionCaret() {}
+  // The document store's password request, the file intake, conversion.
+  virtual bool JoinInProgress() { return false; }
+  virtual void RefuseEncryptedJoin() {}
+  // Shows the password dialog for that attempt (1 the first); the typed
+  // password and whether it was cancelled.
+  virtual void AskFilePassword(int /*attempt*/, std::string& /*password*/, bool& cancelled) {
+    cancelled = true;
+  }
+  virtual bool EditUnderlyingTextOn() { return false; }
+  virtual void OpenHandedFile(const std::string& /*file*/, int32_t /*flag*/) {}
+  virtual void SetStatusText(const std::string& /*text*/) {}
+  virtual void SetDictionaryDataFolder(int /*member*/, const std::string& /*folder*/) {}
   // Window watch and hints (platform/forms delivers them).
   virtual void ShowFloatingWindows(bool /*show*/) {}
   virtual void SpeakHint(const std::string& /*text*/) {}
@@ -118,6 +130,13 @@ class frmInvisibleControls : public zt::forms::Form {
   void AppActivated();
   void AppDeactivated();
   void HintShown(const std::string& text);
+  // The document store asks for a file's password; the answer is
+  // registered as a secret, so no log line ever holds it.
+  void RequestPassword(int attempt, std::string& password, bool& cancel);
+  // A file printed to the virtual printer arrives.
+  void OpenRequest(const std::string& file, int32_t flag);
+  void VirtualPrinterDocumentStarted();
+  void VirtualPrinterPagePrinted(int32_t page);
 
   zt::forms::Timer& tmrEnabScan;
   zt::forms::Timer& tmrTIFQueue;

@@ -12,6 +12,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/secrets.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/notices.h"
@@ -39,6 +40,18 @@ class RecordingHost : public app::HostEvents {
   }
   bool ReadingLocked() override { return locked; }
   std::string ActiveDocCaption() override { return "Essay"; }
+  bool joining = false, editingText = false;
+  bool JoinInProgress() override { return joining; }
+  void RefuseEncryptedJoin() override { calls.push_back("join refused"); }
+  void AskFilePassword(int attempt, std::string& password, bool& cancelled) override {
+    calls.push_back("password dialog " + std::to_string(attempt));
+    password = "open-sesame";
+    cancelled = false;
+  }
+  bool EditUnderlyingTextOn() override { return editingText; }
+  void OpenHandedFile(const std::string& file, int32_t flag) override {
+    calls.push_back("open " + file + " " + std::to_string(flag));
+  }
 };
 
 class HostFormsTest : public ::testing::Test {
@@ -175,6 +188,34 @@ TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
   app::ProgramClosing = true;  // app bar events do nothing during shutdown
   hosts.ReadEvent();
   EXPECT_EQ(serverEvents.size(), 1u);
+}
+
+TEST_F(HostFormsTest, PasswordRequestsAndPrintedFilesAreRefusedWhereTheyMustBe) {
+  frmInvisibleControls hosts;
+  std::string password;
+  bool cancel = false;
+  host.joining = true;
+  hosts.RequestPassword(1, password, cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"join refused"});
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"You cannot join encrypted files."});
+  host.joining = false;
+  hosts.RequestPassword(2, password, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(password, "open-sesame");
+  EXPECT_EQ(host.calls.back(), "password dialog 2");
+  EXPECT_EQ(zt::secrets::Redact("typed open-sesame"), "typed ****");
+  zt::secrets::ForgetAll();
+
+  host.calls.clear();
+  host.editingText = true;
+  hosts.OpenRequest("/tmp/printed.tif", 1);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(notices.texts.back(),
+            "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.");
+  host.editingText = false;
+  hosts.OpenRequest("/tmp/printed.tif", 1);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"open /tmp/printed.tif 1"});
 }
 
 TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndAnEarlyLoadIsLogged) {
