@@ -624,8 +624,13 @@ void InitStrings() {
 std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
                                int16_t defaultValue) {
   std::string text = PrefFileModule::GetFromPrefFile(keyPath, valueName, int(defaultValue));
-  if (Settings.NewColors) return text;
-  const int16_t n = zt::vb::CInt(text);
+  if (Settings.NewColors || !zt::vb::IsNumeric(text)) return text;  // the caller converts
+  int16_t n = 0;
+  try {
+    n = zt::vb::CInt(text);
+  } catch (const zt::Error&) {
+    return text;  // out of range: the caller's conversion reports it
+  }
   int16_t mapped = n;
   if (n < 1) mapped = 0;
   else if (n <= 7) mapped = static_cast<int16_t>(n + 8);

@@ -258,6 +258,8 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
       {"Printing", "LeftMargin", "", [&] { return zt::vb::CStr(s.LeftMargin); }, "1"},
       {"StudySkills", "GrayHighlightIndent", "0.25", [&] { return zt::vb::CStr(s.HighlightIndent[5]); }, "0.25"},
       {"Scan", "ScanBrightness", "abc", [&] { return num(s.ScanBrightness); }, "140"},
+      // A colour that is no number takes its default; the row's others still load.
+      {"Colors", "TextColorNumber", "blue", [&] { return num(s.TextColorNumber); }, "0"},
   };
   for (const Case& c : cases) {
     Store(std::string("[") + c.group + "]\n" + c.name + "=" + c.stored + "\n");
@@ -271,6 +273,13 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
   EXPECT_EQ(app::Settings.EnglishDictionary, 16);
   // An empty margin takes the default, written back.
   EXPECT_EQ(Stored("Printing", "LeftMargin"), "1.0");
+  // A colour that is no number fails alone: the row's others still load.
+  Store("[Colors]\nNewColors=True\nTextColorNumber=blue\nWordColorNumber=9\n");
+  reports.clear();
+  varModule::LoadSettings();
+  EXPECT_EQ(app::Settings.TextColorNumber, 0);
+  EXPECT_EQ(app::Settings.WordColorNumber, 9);
+  EXPECT_EQ(reports, std::vector<std::string>{"LoadSettings"});
 }
 
 TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) {
