@@ -96,11 +96,10 @@ void InitGlobals() {
   SetFloatingOCR(false);
   st.UseWordForConversions = UseWordForConversionsSetting();
   zt::Guard("InitGlobals", [&] {
-    int width = 1024, height = 768, dpi = 96;
-    if (g.ScreenPixels) g.ScreenPixels(width, height, dpi);
-    if (dpi <= 0) dpi = 96;
-    st.Screen.WidthTwips = static_cast<int32_t>(int64_t{width} * 1440 / dpi);
-    st.Screen.HeightTwips = static_cast<int32_t>(int64_t{height} * 1440 / dpi);
+    int32_t width = 1024 * 15, height = 768 * 15;
+    if (g.ScreenTwips) g.ScreenTwips(width, height);
+    st.Screen.WidthTwips = width;
+    st.Screen.HeightTwips = height;
     st.Screen.CaretBlinkMs = g.CaretBlinkMs ? g.CaretBlinkMs() : 530;
   });
 }

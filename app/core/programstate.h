@@ -71,8 +71,8 @@ void SetCommandBar(CommandBarSeam* bar);  // not owned; null: the default
 // register their start values with AddStartValues; they run in the order
 // registered, at the point of InitGlobals that sets start values.
 struct GlobalsServices {
-  // Screen size in pixels and pixels per inch; empty: 1024 x 768 at 96.
-  std::function<void(int& width, int& height, int& dpi)> ScreenPixels;
+  // Screen size in twips; empty: 1024 x 768 pixels at 96 per inch.
+  std::function<void(int32_t& width, int32_t& height)> ScreenTwips;
   std::function<int()> CaretBlinkMs;
   std::function<void(bool)> SetTwoPageMode;
   std::function<void()> InitSpellCheckEnglishDialect;

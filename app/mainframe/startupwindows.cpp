@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/core/application.h"
+#include "app/core/programstate.h"
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
 #include "app/mainframe/frmwhichdir.h"
@@ -64,6 +65,10 @@ void InstallStartupWindows(int& argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   varModule::InstallMessageBox();
   app::App().SetWindows(std::make_unique<ProgramStartupWindows>());
+  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
+    width = zt::forms::Runtime::ScreenWidthTwips();
+    height = zt::forms::Runtime::ScreenHeightTwips();
+  };
 }
 
 }  // namespace mainframe

@@ -155,7 +155,7 @@ TEST_F(ProgramStateTest, InitGlobalsSetsStartValuesInOrderAndKeepsWideScreens) {
   app::AddStartValues("reading", [&] { order.push_back("reading"); });
   app::AddStartValues("scanning", [&] { order.push_back("scanning"); });
   app::Globals().SetTwoPageMode = [&](bool) { order.push_back("two-page"); };
-  app::Globals().ScreenPixels = [](int& w, int& h, int& dpi) { w = 7680; h = 2160; dpi = 96; };
+  app::Globals().ScreenTwips = [](int32_t& w, int32_t& h) { w = 7680 * 15; h = 2160 * 15; };
   app::State.RecentWords = {"old"};
   app::ProgramClosing = true;
   varModule::InitGlobals();
