@@ -7,7 +7,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
@@ -26,6 +30,45 @@ namespace fs = std::filesystem;
 
 // Program-wide: each of the two creation messages is shown once a run.
 std::atomic<bool> gPrefMessageShown{false};
+
+// The pending writes of the live DeferredWrites, by file, in the order
+// they were made; the index finds a value by its folded section and key.
+struct PendingFile {
+  std::vector<zt::prefs::PreferenceFile::Entry> entries;
+  std::unordered_map<std::string, std::size_t> index;
+};
+struct PendingWrites {
+  std::map<std::string, PendingFile> files;
+  std::size_t count = 0;
+};
+PendingWrites* gPending = nullptr;
+
+std::string PendingKey(std::string_view section, std::string_view key) {
+  return zt::text::Fold(section) + '\n' + zt::text::Fold(key);
+}
+
+const std::string* FindPending(const std::string& path, std::string_view section,
+                               std::string_view key) {
+  if (!gPending) return nullptr;
+  auto f = gPending->files.find(path);
+  if (f == gPending->files.end()) return nullptr;
+  auto i = f->second.index.find(PendingKey(section, key));
+  return i == f->second.index.end() ? nullptr : &f->second.entries[i->second].value;
+}
+
+void AddPending(const std::string& path, std::string_view section, std::string_view key,
+                std::string_view value) {
+  PendingFile& f = gPending->files[path];
+  const std::string k = PendingKey(section, key);
+  auto i = f.index.find(k);
+  if (i != f.index.end()) {
+    f.entries[i->second].value = std::string(value);
+    return;
+  }
+  f.index.emplace(k, f.entries.size());
+  f.entries.push_back({std::string(section), std::string(key), std::string(value)});
+  ++gPending->count;
+}
 
 zt::prefs::PreferenceFile& Pref1() {
   static zt::prefs::PreferenceFile control;
@@ -91,6 +134,10 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
     if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
   });
   Reported(what, [&] {
+    if (const std::string* p = FindPending(path, section, valueName)) {
+      result = *p;
+      return;
+    }
     Pref1().FileName(path);
     result = Pref1().GetValue(section, valueName, "");
   });
@@ -127,6 +174,10 @@ void Write(std::string_view keyPath, std::string_view valueName, std::string_vie
   Reported(what, [&] {
     if (path.empty()) path = local ? FindLocalPrefFile() : FindPrefFile();
   });
+  if (gPending && !path.empty()) {
+    AddPending(path, section, valueName, value);
+    return;
+  }
   Reported(what, [&] {
     if (FileExists(path)) ClearReadOnly(path);
   });
@@ -333,5 +384,41 @@ bool AddNewSettingsFile(std::string_view userName) { return AddNew(userName, fal
 bool AddNewLocalSettingsFile(std::string_view userName) { return AddNew(userName, true); }
 
 void ResetPrefFileMessages() { gPrefMessageShown = false; }
+
+DeferredWrites::DeferredWrites() {
+  // Inside another one, the outer one writes.
+  if (!gPending) {
+    gPending = new PendingWrites;
+    owner_ = true;
+  }
+}
+
+DeferredWrites::~DeferredWrites() { Commit(); }
+
+std::size_t DeferredWrites::Pending() const { return gPending ? gPending->count : 0; }
+
+bool DeferredWrites::Commit() {
+  if (!owner_ || !gPending) return true;
+  owner_ = false;
+  std::unique_ptr<PendingWrites> taken(gPending);
+  gPending = nullptr;
+  bool all = true;
+  for (auto& [path, file] : taken->files) {
+    bool ok = false;
+    zt::Guard("SaveToNamedPrefFile", [&] {
+      if (FileExists(path)) ClearReadOnly(path);
+      Pref1().FileName(path);
+      ok = Pref1().SetValues(file.entries);
+    });
+    if (!ok) {
+      all = false;
+      LexicalModule::ErrorReporter(
+          false, "SaveToNamedPrefFile: " + std::to_string(file.entries.size()) +
+                     " settings could not be written to " + path +
+                     "; they hold for this run only");
+    }
+  }
+  return all;
+}
 
 }  // namespace PrefFileModule

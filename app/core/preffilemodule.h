@@ -9,6 +9,7 @@
 // back when the stored text is empty; in network mode the server's store is
 // asked first.  Readers always return a text; writers never raise.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,6 +64,27 @@ std::string StripFilePath(std::string_view path);
 
 // Start of a run: each creation message may be shown once again.
 void ResetPrefFileMessages();
+
+// While one is alive (user-interface thread), what the readers write back
+// and what is saved to the user's files is kept in memory, read from
+// there, and written by Commit in one replacement of each file, so a load
+// of many settings rewrites the file once.  The server's store (network
+// mode) is written at once as ever.  A failed write leaves the file as it
+// was; the values stay in memory for the run, and the failure is reported
+// once.  Destroyed uncommitted, it commits.
+class DeferredWrites {
+ public:
+  DeferredWrites();
+  ~DeferredWrites();
+  DeferredWrites(const DeferredWrites&) = delete;
+  DeferredWrites& operator=(const DeferredWrites&) = delete;
+  // True when every file was written (or nothing was pending).
+  bool Commit();
+  // The number of values waiting.
+  std::size_t Pending() const;
+ private:
+  bool owner_ = false;  // false inside another one, which writes
+};
 
 }  // namespace PrefFileModule
 

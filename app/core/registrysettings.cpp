@@ -1,9 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/registrysettings.h"
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "app/core/errorlog.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/registry/registry.h"
 
 namespace varModule {
@@ -11,10 +17,40 @@ namespace {
 
 using zt::registry::RegistryControl;
 
+struct PendingValue {
+  std::string keyPath, name, text;
+};
+struct PendingMachine {
+  std::vector<PendingValue> values;
+  std::unordered_map<std::string, std::size_t> index;  // folded key\nname
+};
+PendingMachine* gPending = nullptr;
+
+std::string PendingKey(std::string_view keyPath, std::string_view name) {
+  return zt::text::Fold(zt::registry::NormaliseKeyPath(keyPath)) + '\n' + zt::text::Fold(name);
+}
+
+bool Defer(std::string_view keyPath, std::string_view name, std::string_view text) {
+  if (!gPending) return false;
+  const std::string k = PendingKey(keyPath, name);
+  auto i = gPending->index.find(k);
+  if (i != gPending->index.end()) {
+    gPending->values[i->second].text = std::string(text);
+  } else {
+    gPending->index.emplace(k, gPending->values.size());
+    gPending->values.push_back({std::string(keyPath), std::string(name), std::string(text)});
+  }
+  return true;
+}
+
 template <typename Save>
 std::string Read(std::string_view keyPath, std::string_view valueName,
                  const zt::vb::TextValue& defaultValue, bool noWriteBack, Save save) {
   std::string result;
+  if (gPending) {
+    auto i = gPending->index.find(PendingKey(keyPath, valueName));
+    if (i != gPending->index.end()) return gPending->values[i->second].text;
+  }
   try {
     RegistryControl& reg = RegistryControl::Instance();
     result = reg.ReadValue(reg.MachineRoot(), keyPath, valueName).value_or(std::string());
@@ -49,6 +85,7 @@ std::string GetRegistrySettingQuiet(std::string_view keyPath, std::string_view v
 
 void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
                          std::string_view text) {
+  if (Defer(keyPath, valueName, text)) return;
   const std::string what =
       "SaveRegistrySetting: " + std::string(keyPath) + "\\" + std::string(valueName);
   RegistryControl& reg = RegistryControl::Instance();
@@ -64,6 +101,7 @@ void SaveRegistrySetting(std::string_view keyPath, std::string_view valueName,
 
 bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueName,
                               std::string_view text) {
+  if (Defer(keyPath, valueName, text)) return true;
   try {
     RegistryControl& reg = RegistryControl::Instance();
     reg.CreateKey(reg.MachineRoot(), keyPath).SetValue(valueName, text);
@@ -85,6 +123,46 @@ bool IsRestrictedUser() {
     // A write that fails is the answer: this user may not write the machine settings.
     return true;
   }
+}
+
+DeferredMachineWrites::DeferredMachineWrites() {
+  // Inside another one, the outer one writes.
+  if (!gPending) {
+    gPending = new PendingMachine;
+    owner_ = true;
+  }
+}
+
+DeferredMachineWrites::~DeferredMachineWrites() { Commit(); }
+
+bool DeferredMachineWrites::Commit() {
+  if (!owner_ || !gPending) return true;
+  owner_ = false;
+  std::unique_ptr<PendingMachine> taken(gPending);
+  gPending = nullptr;
+  if (taken->values.empty()) return true;
+  // Grouped by key, so each key is opened once.
+  std::map<std::string, std::vector<const PendingValue*>> byKey;
+  for (const PendingValue& v : taken->values)
+    byKey[zt::text::Fold(zt::registry::NormaliseKeyPath(v.keyPath))].push_back(&v);
+  std::size_t failed = 0;
+  std::string firstFailure;
+  for (auto& [folded, values] : byKey) {
+    try {
+      RegistryControl& reg = RegistryControl::Instance();
+      auto key = reg.CreateKey(reg.MachineRoot(), values.front()->keyPath);
+      for (const PendingValue* v : values) key.SetValue(v->name, v->text);
+    } catch (const std::exception& e) {
+      // Counted and reported once below: a restricted account fails every key.
+      if (failed == 0) firstFailure = values.front()->keyPath + ": " + e.what();
+      failed += values.size();
+    }
+  }
+  if (failed == 0) return true;
+  LexicalModule::ErrorReporter(false, "SaveRegistrySetting: " + std::to_string(failed) +
+                                          " machine settings hold for this run only (" +
+                                          firstFailure + ")");
+  return false;
 }
 
 }  // namespace varModule

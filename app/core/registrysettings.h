@@ -35,6 +35,22 @@ bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueNa
 // True when this account may not write the machine settings.
 bool IsRestrictedUser();
 
+// While one is alive (user-interface thread), the machine settings the
+// readers write back and those saved through SaveRegistrySetting are kept
+// in memory, read from there, and written by Commit key by key.  A value
+// that cannot be written (a restricted account) holds for the run; the
+// failure is reported once.  Destroyed uncommitted, it commits.
+class DeferredMachineWrites {
+ public:
+  DeferredMachineWrites();
+  ~DeferredMachineWrites();
+  DeferredMachineWrites(const DeferredMachineWrites&) = delete;
+  DeferredMachineWrites& operator=(const DeferredMachineWrites&) = delete;
+  bool Commit();
+ private:
+  bool owner_ = false;  // false inside another one, which writes
+};
+
 }  // namespace varModule
 
 #endif  // APP_CORE_REGISTRYSETTINGS_H

@@ -4,6 +4,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/mainframe/commandbarevents.h"
+#include "app/mainframe/commandbarseam.h"
 #include "app/modes/commandstate.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/commandbarview.h"
@@ -17,11 +18,14 @@ struct FrameCommandBar::Impl {
   std::unique_ptr<zt::commandbar::Tavrix> bar;
   std::unique_ptr<zt::commandbar::CommandBarView> view;
   CommandBarEvents events;
+  // The core's captions and run-time menus reach this bar while it lives.
+  std::unique_ptr<TavrixCommandBarSeam> seam;
 };
 
 FrameCommandBar::FrameCommandBar() : d_(std::make_unique<Impl>()) {}
 
 FrameCommandBar::~FrameCommandBar() {
+  d_->seam.reset();
   if (app::ActiveTB() == d_->bar.get()) app::SetActiveTB(nullptr);
   if (d_->bar) d_->bar->Unadvise(&d_->events);
   d_->view.reset();
@@ -45,6 +49,7 @@ std::unique_ptr<FrameCommandBar> FrameCommandBar::Load(zt::forms::MdiForm& frame
   d.view = std::make_unique<zt::commandbar::CommandBarView>(*d.bar, frame, iconFolder);
   d.bar->Advise(&d.events);
   app::SetActiveTB(d.bar.get());
+  d.seam = std::make_unique<TavrixCommandBarSeam>(*d.bar);
   return result;
 }
 

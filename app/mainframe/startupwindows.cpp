@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "app/core/application.h"
+#include "app/core/programstate.h"
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
+#include "app/mainframe/frmwhichdir.h"
 #include "app/mainframe/messagebox.h"
 #include "platform/forms/runtime.h"
 
@@ -44,6 +46,12 @@ class ProgramStartupWindows final : public app::StartupWindows {
     colourTableSize = depth > 8 ? 0 : 1 << depth;
     return true;
   }
+  bool HasFolderChoice() const override { return true; }
+  bool ShowWhichDir(const std::string& newFolder, const std::string& sharedFolder,
+                    bool& sharedChosen) override {
+    frmWhichDir window(newFolder, sharedFolder);
+    return window.Ask(sharedChosen);
+  }
   // The main frame comes with its own windows; until then nothing more runs.
 
  private:
@@ -57,6 +65,10 @@ void InstallStartupWindows(int& argc, char** argv) {
   zt::forms::Runtime::Start(argc, argv);
   varModule::InstallMessageBox();
   app::App().SetWindows(std::make_unique<ProgramStartupWindows>());
+  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
+    width = zt::forms::Runtime::ScreenWidthTwips();
+    height = zt::forms::Runtime::ScreenHeightTwips();
+  };
 }
 
 }  // namespace mainframe

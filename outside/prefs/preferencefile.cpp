@@ -185,6 +185,25 @@ bool PreferenceFile::SetValue(std::string_view section, std::string_view key,
   });
 }
 
+bool PreferenceFile::SetValues(const std::vector<Entry>& entries) {
+  for (const Entry& e : entries) {
+    if (!text::IsValidUtf8(e.section) || !text::IsValidUtf8(e.key) ||
+        e.section.find('\0') != std::string::npos || e.key.find('\0') != std::string::npos)
+      return false;
+  }
+  if (entries.empty()) return true;
+  return Modify(file_, [&](PrefDocument& doc) {
+    bool changed = false;
+    for (const Entry& e : entries) {
+      auto old = doc.Get(e.section, e.key);
+      if (old && *old == e.value) continue;
+      doc.Set(e.section, e.key, e.value);
+      changed = true;
+    }
+    return changed;
+  });
+}
+
 std::string PreferenceFile::GetValue(std::string_view section, std::string_view key,
                                      std::string_view fallback) {
   std::lock_guard<std::mutex> lock(gMutex);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zt::prefs {
 
@@ -30,6 +31,14 @@ class PreferenceFile {
   // True when stored.  Fails (false) when the file cannot be written, a
   // file marked read-only included.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Many values in one replacement of the file: all of them are stored, or
+  // (a name that is not UTF-8, a file that cannot be written) none.
+  struct Entry {
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  bool SetValues(const std::vector<Entry>& entries);
   // The stored text, or fallback when the key (or the file) is missing.
   std::string GetValue(std::string_view section, std::string_view key,
                        std::string_view fallback = {});

@@ -132,6 +132,28 @@ TEST_F(PrefTest, SavesBySwappingInANewFile) {
   }
 }
 
+TEST_F(PrefTest, ManyValuesGoInOneReplacementOrNotAtAll) {
+  pref.FileName(path);
+  ASSERT_TRUE(pref.SetValue("Keep", "Old", "x"));
+  struct stat before {};
+  ::stat(path.c_str(), &before);
+  ASSERT_TRUE(pref.SetValues({{"S", "a", "1"}, {"T", "b", "2"}, {"s", "A", "3"}, {"Keep", "Old", "x"}}));
+  struct stat after {};
+  ::stat(path.c_str(), &after);
+  EXPECT_NE(before.st_ino, after.st_ino);
+  EXPECT_EQ(Fresh("S", "a"), "3");  // later entries win, names matched without case
+  EXPECT_EQ(Fresh("T", "b"), "2");
+  EXPECT_EQ(Fresh("Keep", "Old"), "x");
+  // Nothing changes: the file is not replaced.
+  ASSERT_TRUE(pref.SetValues({{"T", "b", "2"}}));
+  struct stat same {};
+  ::stat(path.c_str(), &same);
+  EXPECT_EQ(after.st_ino, same.st_ino);
+  // One bad name refuses the whole batch.
+  EXPECT_FALSE(pref.SetValues({{"T", "b", "9"}, {"S", std::string("\xff", 1), "1"}}));
+  EXPECT_EQ(Fresh("T", "b"), "2");
+}
+
 TEST_F(PrefTest, ReadOnlyFileIsNotWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   pref.FileName(path);

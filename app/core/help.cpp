@@ -1,0 +1,80 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/help.h"
+
+#include <sys/stat.h>
+
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/core/usersettings.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/files.h"
+#include "platform/shell/launch.h"
+#include "platform/shell/process.h"
+
+namespace app {
+namespace {
+HelpCompanion* gCompanion = nullptr;
+}  // namespace
+
+void SetHelpCompanion(HelpCompanion* companion) { gCompanion = companion; }
+
+}  // namespace app
+
+namespace HelpModule {
+
+std::optional<std::vector<std::string>> HelpCommand(const std::string& topic) {
+  const std::string& folder = app::HelpPaths.HelpFolder;
+  if (folder.empty() || topic.empty()) return std::nullopt;
+  const auto page = zt::files::ConfinedPath(folder, topic + ".htm");
+  if (!page) return std::nullopt;
+  struct stat st {};
+  if (::stat(page->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const std::string program =
+      app::HelpPaths.HelpProgram.empty() ? std::string("xdg-open") : app::HelpPaths.HelpProgram;
+  return std::vector<std::string>{program, *page};
+}
+
+void ShowHelpTopic(const std::string& topic) {
+  bool started = false;
+  zt::Guard("ShowHelpTopic", [&] {
+    const auto command = HelpCommand(topic);
+    if (!command) return;
+    const zt::shell::StartResult r = zt::shell::StartProgram(*command);
+    if (!r.Started()) LexicalModule::ErrorReporter(false, "ShowHelpTopic: " + r.error);
+    started = r.Started();
+  });
+  if (!started) {
+    app::ShowCoreMessage("There was an error launching the help viewer! Topic: " + topic,
+                         app::kMbOk | app::kMbCritical);
+  }
+}
+
+void ShowHelpContents() { ShowHelpTopic(kMainTopics); }
+
+}  // namespace HelpModule
+
+namespace varModule {
+
+void PostHelpCompanionMessage(uint32_t message, int32_t first, int32_t second) {
+  zt::Guard("PostHelpCompanionMessage", [&] {
+    if (!app::gCompanion) return;
+    zt::EventLoop* loop = zt::EventLoop::Current();
+    if (!loop) return;
+    loop->Post(
+        [message, first, second] {
+          // Looked up when delivered: a companion gone meanwhile gets nothing.
+          if (app::gCompanion) app::gCompanion->Receive(message, first, second);
+        },
+        "PostHelpCompanionMessage");
+  });
+}
+
+void PostHelpCompanionSettings() { PostHelpCompanionMessage(app::kHelpSettingsChanged, 0, 0); }
+void PostHelpCompanionExit() { PostHelpCompanionMessage(app::kHelpProgramExit, 0, 0); }
+void PostHelpCompanionLocks(int16_t value) {
+  if (value == 0) return;
+  PostHelpCompanionMessage(app::kHelpFeaturesLocked, static_cast<int32_t>(value), 0);
+}
+
+}  // namespace varModule

@@ -1,0 +1,129 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_PROGRAMSTATE_H
+#define APP_CORE_PROGRAMSTATE_H
+
+// Program-wide state and small services: the start values of the state the
+// core owns (InitGlobals, which lets later owners register theirs), the
+// list of available dictionaries and the menus built from it, the recent
+// look-up words, the site logins typed during the run, the word-processor
+// option of conversions, and two diagnostics.  User-interface thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// The screen at start-up, in twips; 32-bit, as wide screens pass 32767.
+struct ScreenMetrics {
+  int32_t HeightTwips = 0;
+  int32_t WidthTwips = 0;
+  int32_t CaretBlinkMs = 530;
+};
+
+struct AvailableDictionaryList {
+  std::vector<std::string> names;
+  std::vector<std::string> folders;
+  std::vector<int16_t> numbers;
+  std::size_t Count() const { return names.size(); }
+};
+
+struct ProgramState {
+  ScreenMetrics Screen;
+  AvailableDictionaryList AvailableDictionaries;
+  bool DefaultDictionaryAvailable = false;
+  // Newest first, at most 10, starting as one empty entry.
+  std::vector<std::string> RecentWords{std::string()};
+  bool ImportDialogLoaded = false;
+  bool ExportDialogLoaded = false;
+  int16_t UseWordForConversions = 1;
+  // The core's own flags of the main frame's run.
+  bool MainFrameLoading = true;
+  bool MainFrameActivating = false;
+  bool CommandEchoSuppressed = false;
+  bool ComboUpdateInProgress = false;
+  bool FindBoxHasFocus = false;
+  std::string FindText;
+  bool PrefFileMessageShown = false;
+};
+extern ProgramState State;
+
+// What the menus need of the command bar: installed by the main frame; the
+// default ignores everything (no command bar yet).
+class CommandBarSeam {
+ public:
+  virtual ~CommandBarSeam() = default;
+  virtual bool MenuHasTools(const std::string& /*menu*/) { return false; }
+  // Adds the tool (once) to the command bar and to the menu.
+  virtual void AddMenuTool(const std::string& /*menu*/, const std::string& /*id*/,
+                           const std::string& /*caption*/, int /*type*/) {}
+  virtual void SetCaption(const std::string& /*id*/, const std::string& /*caption*/) {}
+  virtual void ShowTool(const std::string& /*id*/, bool /*show*/) {}
+  virtual void EnableTool(const std::string& /*id*/, bool /*enable*/) {}
+  virtual void CheckTool(const std::string& /*id*/, bool /*check*/) {}
+};
+CommandBarSeam& CommandBar();
+void SetCommandBar(CommandBarSeam* bar);  // not owned; null: the default
+
+// What InitGlobals asks of the screen and of later subsystems.  Later owners
+// register their start values with AddStartValues; they run in the order
+// registered, at the point of InitGlobals that sets start values.
+struct GlobalsServices {
+  // Screen size in twips; empty: 1024 x 768 pixels at 96 per inch.
+  std::function<void(int32_t& width, int32_t& height)> ScreenTwips;
+  std::function<int()> CaretBlinkMs;
+  std::function<void(bool)> SetTwoPageMode;
+  std::function<void()> InitSpellCheckEnglishDialect;
+};
+GlobalsServices& Globals();
+void AddStartValues(std::string owner, std::function<void()> set);
+void ClearStartValues();
+
+}  // namespace app
+
+namespace varModule {
+
+void InitGlobals();
+
+void CheckAvailableDicts();
+bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder);
+void BuildDictMenus();
+void BuildLanguageMenu();
+void EnableDictMenus(int16_t dictionary, int32_t language);
+
+void AddRecentWord(const std::string& word);
+// Clears the box and adds the entries in list order.
+void FillRecentWordsCombo(const std::function<void()>& clear,
+                          const std::function<void(const std::string&)>& add);
+
+// A login typed for an online book site, kept in memory for the run only.
+struct SiteLoginRecord {
+  std::string SiteName;
+  int16_t Created = 0;
+  std::string UserName;
+  std::string Password;
+};
+bool GetSiteLogin(const std::string& site, std::string& userName, std::string& password,
+                  const std::vector<SiteLoginRecord>& table, int upperBound);
+void SetSiteLogin(const std::string& site, const std::string& userName,
+                  const std::string& password, std::vector<SiteLoginRecord>& table,
+                  int& upperBound);
+
+int16_t UseWordForConversionsSetting();
+bool GetImportDialogLoaded();
+bool GetExportDialogLoaded();
+void SetImportDialogLoaded(bool loaded);
+void SetExportDialogLoaded(bool loaded);
+void SetFloatingOCR(bool on);
+
+// Counts the thread-local slots the system still gives; shows the count
+// when it is at most limit.  Returns the count.
+int CheckFreeTLSSlots(int16_t limit);
+// Total physical memory in bytes, saturated at the largest 32-bit value.
+int32_t GetTotalPhysicalMemory();
+
+}  // namespace varModule
+
+#endif  // APP_CORE_PROGRAMSTATE_H

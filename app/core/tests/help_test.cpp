@@ -1,0 +1,126 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/core/help.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/core/usersettings.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/files.h"
+#include "platform/shell/launch.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
+
+namespace {
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = zt::testing::MakeTempDir("help");
+    std::filesystem::create_directories(folder + "/dboxes/tools_menu");
+    zt::testing::WriteFile(folder + "/dboxes/tools_menu/db_usage_log.htm", "<html></html>");
+    zt::testing::WriteFile(folder + "/my topic.htm", "<html></html>");
+    app::HelpPaths.HelpFolder = folder;
+    app::HelpPaths.HelpProgram = "xdg-open";
+    zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
+  }
+  void TearDown() override {
+    zt::SetReporter(nullptr);
+    app::HelpPaths = {};
+  }
+  std::string folder;
+  std::vector<std::string> reports;
+  zt::testing::RecordedNotices notices;
+};
+
+TEST_F(HelpTest, ATopicIsItsPageInsideTheHelpFolderGivenAsOneArgument) {
+  using Args = std::vector<std::string>;
+  EXPECT_EQ(HelpModule::HelpCommand("dboxes/tools_menu/db_usage_log"),
+            (Args{"xdg-open", folder + "/dboxes/tools_menu/db_usage_log.htm"}));
+  EXPECT_EQ(HelpModule::HelpCommand("my topic"), (Args{"xdg-open", folder + "/my topic.htm"}));
+  for (const char* outside : {"../help/my topic", "/etc/passwd", "dboxes/../../x", "", "missing"})
+    EXPECT_FALSE(HelpModule::HelpCommand(outside)) << outside;
+}
+
+TEST_F(HelpTest, TheHelpProgramIsStartedWithTheRecordedArguments) {
+  const std::string script = folder + "/viewer.sh";
+  const std::string out = folder + "/args.txt";
+  zt::testing::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                     out + "'\n");
+  ::chmod(script.c_str(), 0755);
+  app::HelpPaths.HelpProgram = script;
+  HelpModule::ShowHelpTopic("my topic");
+  // Bounded: each wait returns when a child ends, and the viewer ends at once.
+  const std::string want = folder + "/my topic.htm\n";
+  std::string got;
+  for (;;) {
+    got = zt::files::ReadFile(out).value_or("");
+    if (got == want || ::waitpid(-1, nullptr, 0) < 0) break;
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_TRUE(notices.texts.empty());
+}
+
+TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
+  HelpModule::ShowHelpTopic("dboxes/edit_menu/db_find");
+  app::HelpPaths.HelpProgram = folder + "/no-such-viewer";
+  HelpModule::ShowHelpContents();
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_EQ(notices.texts[0],
+            "There was an error launching the help viewer! Topic: dboxes/edit_menu/db_find");
+  EXPECT_EQ(notices.texts[1], "There was an error launching the help viewer! Topic: 141_maintopics");
+  EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);  // nothing was started
+}
+
+TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {
+  app::HelpPaths.HelpFolder = ZT_HELP_FOLDER;
+  ASSERT_TRUE(HelpModule::HelpCommand(HelpModule::kMainTopics));
+  const std::string shipped(ZT_HELP_FOLDER);
+  std::ifstream in(shipped + "/141_maintopics.htm");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string page = all.str();
+  int links = 0;
+  for (std::size_t at = page.find("href=\""); at != std::string::npos;
+       at = page.find("href=\"", at + 1)) {
+    const std::size_t start = at + 6, end = page.find('"', start);
+    const std::string target = page.substr(start, end - start);
+    if (target.size() < 4 || target.substr(target.size() - 4) != ".htm") continue;
+    ++links;
+    EXPECT_TRUE(HelpModule::HelpCommand(target.substr(0, target.size() - 4))) << target;
+  }
+  EXPECT_GT(links, 60);
+}
+
+struct Companion : app::HelpCompanion {
+  std::vector<std::vector<int64_t>> got;
+  void Receive(uint32_t m, int32_t a, int32_t b) override { got.push_back({m, a, b}); }
+};
+
+TEST_F(HelpTest, CompanionMessagesArePostedAndChangeNothingWithoutACompanion) {
+  zt::EventLoop loop;
+  zt::testing::ScopedUiLoop ui(&loop);
+  varModule::PostHelpCompanionSettings();
+  EXPECT_EQ(loop.RunPending(), 0);
+  Companion c;
+  app::SetHelpCompanion(&c);
+  varModule::PostHelpCompanionSettings();
+  varModule::PostHelpCompanionLocks(0);  // nothing switched off: nothing sent
+  varModule::PostHelpCompanionLocks(static_cast<int16_t>(-32768));
+  varModule::PostHelpCompanionExit();
+  EXPECT_TRUE(c.got.empty());  // posted, not sent
+  loop.RunPending();
+  app::SetHelpCompanion(nullptr);
+  const std::vector<std::vector<int64_t>> expected = {{1040, 0, 0}, {1042, -32768, 0}, {1041, 0, 0}};
+  EXPECT_EQ(c.got, expected);
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace

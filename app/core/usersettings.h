@@ -1,0 +1,242 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_USERSETTINGS_H
+#define APP_CORE_USERSETTINGS_H
+
+// The logged-on user's settings: one program-wide variable per setting,
+// named after its value name, filled by varModule::LoadSettings from one
+// table of rows (group, value names, store, type, default, follow-up) run
+// in row order.  A follow-up that belongs to a later subsystem (voices,
+// scan language, locks, note options...) is a member of SettingsSink,
+// which that subsystem fills when it lands; until then it does nothing,
+// and its queries answer as a program without that subsystem would.
+//
+// Whoever changes a setting later writes both the variable and its store.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+inline constexpr int kRmbItemCount = 50;
+inline constexpr int kHighlightCount = 8;
+
+// The settings whose variables came before this table keep them: LogEvents
+// and LogMaxDays (usagelog.h), SpeakMessagesOn and SpeakButtonsOn
+// (speechhook.h), ScanLanguageName (startup.h); MarathonModeOn is mirrored
+// into the reporter's flag (errorlog.h).
+struct UserSettings {
+  // User
+  int16_t DictionaryInUse = 0;
+  bool BookmarksAlphabetical = true;
+  bool StopReadingOnForwardRewind = true;
+  bool CopyLineBreaks = false;
+  int16_t MagnifyWindowTop = 300, MagnifyWindowLeft = 150, MagnifyWindowHeight = 2325,
+          MagnifyWindowWidth = 7700, MagnifyWindowHistoryLength = 1;
+  bool LargeMessageBoxes = true;
+  bool EnableEditingDefault = true;
+  bool TipOfTheDay = true;
+  bool RMBEnabled = true, EnableDragDrop = true;
+  bool AutoBackupText = true;
+  int16_t AutoBackupTextInterval = 5;
+  std::string Browser;
+  bool ReadAltText = false, AppBar = false;
+  // Machine, group User
+  int16_t Volume = 70;
+  bool MarathonModeOn = false;
+  int16_t EncartaLanguage_v8 = 9;
+  int16_t ColorThreshold = 65;
+  bool DefaultEnableEditingDefault = true;
+  bool SuppressHP8200Check = false;
+  // Dictionary
+  int16_t EnglishDictionary = 0, FrenchDictionary = 10, GermanDictionary = 36,
+          ItalianDictionary = 42, SpanishDictionary = 20, DutchDictionary = 30;
+  // Speech
+  int16_t ReadingLanguage_v8 = 9;
+  std::string ReadMode = "Continuous";
+  std::string ReadUnit = "Sentence";
+  bool ReadNoteWhenOpened = true, ReadVoiceNote = false, ReadDoubleClick = false;
+  bool WordHighlightOn = true, SkipHFOn = true;
+  bool VoiceCommandsOn = false;
+  bool SilentWhenMinimized = false;
+  bool PauseAtBookmarks = false, PauseAtEmptyNotes = true;
+  // Colors
+  bool NewColors = false;
+  int16_t TextColorNumber = 0, BackgroundColorNumber = 15, WordColorNumber = 10,
+          SectionColorNumber = 14, SelectionColorNumber = 11, ImageBackgroundColor = 15,
+          HighlightColorNumber = 14;
+  int16_t ImageColorSchemeNumber = 1;
+  bool BoxesAroundImageHighlights = false;
+  int16_t CaretColorNumber = 12, TextHighlightMode = 1;
+  // Magnifier
+  int16_t MagnifierTextColorNumber = 0, MagnifierBackgroundColorNumber = 15;
+  std::string MagnifierFont = "Arial";
+  bool MagnifyImageOn = false;
+  // Fonts
+  std::string FontName = "Arial";
+  int16_t FontSize = 18;
+  bool FontBold = true, FontItalic = false, FontUnderline = false;
+  // View
+  int16_t ImageDefaultFitCode = 3;
+  bool StatusBarOn = true, MainWindowMaximized = true, MainWindowMinimized = false;
+  int32_t MainWindowTop = 0, MainWindowHeight = 0, MainWindowLeft = 0, MainWindowWidth = 0;
+  int16_t TextWordSpacing = 0;
+  int16_t ScrollModeCode = 0;
+  int16_t HelpZoom = 100;
+  int16_t MyZoomValue = 100;
+  bool ShowThumbnail = false;
+  bool ShowRuler = false;
+  int16_t RulerUnits = 0;
+  bool LoadColorAsBlackAndWhite = false;
+  int16_t ImageCaretWidth = 3;
+  int16_t ThumbnailSize = 3;
+  // HiddenSettings
+  bool EnableOldWordSpacingUI = false, EnableHTMLImages = true;
+  bool ZoneEditorWarningDisabled = false, DeleteNoteWarningDisabled = false;
+  // Scan
+  bool RecognizeColumnsOn = true;
+  int16_t OCREngineCode = 1;
+  int16_t PageOrientationCode = 5;
+  bool ScanLanguageFollowsReadingLanguage = true;
+  int16_t BatchModeInterval = 15;
+  std::string IllegibleCharacter;
+  bool RemoveCrease = false, SolidBackground = true;
+  bool SaveScanBrightness = true;
+  int16_t ScanBrightness = 0;
+  bool WhiteOnBlack = false, Despeckle = false, Deskew = true;
+  int16_t MyConfidenceValue = 95;
+  // Online
+  int16_t CacheAge = 7;
+  // RightMouseButton: RMBItemShown[i] is the value named RMBItemNames[i].
+  std::array<bool, kRmbItemCount> RMBItemShown{};
+  // StudySkills: the eight highlighters and circles, in the order of
+  // HighlightIndentNames.
+  std::array<double, kHighlightCount> HighlightIndent{};
+  std::array<int16_t, kHighlightCount> HighlightEnable{1, 1, 1, 1, 1, 1, 1, 1};
+  std::array<std::string, kHighlightCount> HighlightInsert{};
+  int16_t AnchorSize = 0;
+  int16_t EmptyNoteSize = 32;
+  int16_t HighlightLineBreaksEnable = 0;
+  double MaxSoundLength = 120;
+  bool SpellingLimitSuggestions = false, SpellingLimitSuggestionsButton = false,
+       OldStickyNotesAutoWidth = true, WPAutoDictionary = true, WPTrainAskMisspelled = false,
+       WPTrainAddToSpellingDictionary = true;
+  int16_t WPMaxChoices = 40;
+  bool WPPhoneticSpelling = false, WPTrackCursor = false, WPTrainOnTyping = true;
+  // Printing (inches)
+  double TopMargin = 1.0, BottomMargin = 1.0, LeftMargin = 1.0, RightMargin = 1.0;
+  // Installed
+  int16_t ZndlReaderPort = 1007, ZndlReaderStartPort = 5003;
+  std::string WelcomeFileName, HomepageFileName;
+};
+
+extern UserSettings Settings;
+
+// What LoadSettings derives beside the setting variables.
+struct DerivedSettings {
+  // The colours of the word and of the reading unit on image pages.
+  int16_t ImageWordHighlightColor = 10;
+  int16_t ImageUnitHighlightColor = 14;
+  // Rotation of scanned pages (degrees) and automatic rotation.
+  int16_t ScanRotation = 0;
+  bool AutoRotation = true;
+};
+extern DerivedSettings Derived;
+
+// The program paths InitStrings sets from the program folder.
+struct ProgramPaths {
+  std::string HelpFolder;
+  std::string TipsFolder;
+  // The help viewer: machine setting Installed "ZandrelHelpPath".
+  std::string HelpProgram;
+};
+extern ProgramPaths HelpPaths;
+
+// The value names of the right-mouse-button items (InitStrings).
+extern std::array<std::string, kRmbItemCount> RMBItemNames;
+// Line feed: the single character 10.
+extern std::string LineFeed;
+
+// The follow-ups of the settings rows owned by other subsystems.  Every
+// member does nothing until its owner overrides it; the queries answer as
+// a program without that subsystem.
+class SettingsSink {
+ public:
+  virtual ~SettingsSink() = default;
+  virtual void LoadQuickPicks() {}
+  virtual void SetCurrentDictionary(int16_t /*number*/) {}
+  virtual void LoadPictureDictionaries(bool /*reload*/) {}
+  virtual void LoadLanguageVoice(int32_t /*language*/) {}
+  virtual void ChangeReadingLanguage(int32_t /*language*/) {}
+  virtual void SetMessageVoice(int16_t /*voice*/) {}
+  virtual void SpeakMessage(const std::string& /*text*/) {}
+  virtual void SwitchSpeakerLanguage(int32_t /*language*/) {}
+  virtual void ActivateVoiceForLanguage(int16_t /*voice*/, int32_t /*language*/) {}
+  virtual void SetHighlighterInactive() {}
+  // Whether a colour number may colour text: the standard dark colours
+  // below 9, and white.
+  virtual bool ValidTextColorNumber(int16_t n) { return n < 9 || n == 15; }
+  virtual void ClearClickToReadMouse() {}
+  virtual void SetWindowStateBeforeReadTheWeb(int16_t /*state*/) {}
+  virtual void LoadBlockThreshold() {}
+  // Without the second OCR engine, only engine 1 exists.
+  virtual bool ExperVisionAvailable() { return false; }
+  virtual void SetImageQuality(int16_t /*quality*/) {}
+  virtual void ChangeScanLanguage(const std::string& /*name*/) {}
+  virtual void ApplyVoiceCommandsSetting() {}
+  virtual void LoadSpeakTypingSettings() {}
+  virtual void SetIllegibleCharacter(const std::string& /*text*/) {}
+  virtual void SetJPEGQuality(int16_t /*quality*/) {}
+  // The scanner's default brightness; a middle value without a scanner.
+  virtual int16_t ScannerDefaultBrightness() { return 128; }
+  virtual void LoadScannerTWAINUISetting() {}
+  virtual void SetThumbnailSize(int16_t /*size*/) {}
+  virtual void LoadLockSettingsFromMachine() {}
+  virtual void GetServerLockFeatures() {}
+  virtual void LoadAutoSpellSetting() {}
+  virtual void SetAnchorSize(int16_t /*size*/) {}
+  virtual void LoadNoteOptionsFromUserPrefs() {}
+  // Empties the name of the active voice-command set.
+  virtual void ClearVoiceCommandSet() {}
+};
+
+// The installed sink, or the one that does nothing.
+SettingsSink& Sink();
+// Installs a sink (not owned); null puts back the one that does nothing.
+void SetSettingsSink(SettingsSink* sink);
+
+}  // namespace app
+
+namespace varModule {
+
+// Loads every setting of the logged-on user in row order; the defaults it
+// writes back go out in one replacement of the preference file and one
+// pass over the machine settings.
+void LoadSettings();
+// Fills RMBItemNames, the line feed and the program paths.
+void InitStrings();
+// A colour number as text; while NewColors is False the old numbering is
+// mapped (below 1: 0, 1-7: 9-15, above 7 unchanged).
+std::string ColorNumberSetting(std::string_view keyPath, std::string_view valueName,
+                               int16_t defaultValue);
+void SetImageColorScheme(int16_t scheme);
+bool RMBItemShownByDefault(int index);
+bool DictionaryMatchesLanguage(int16_t number, int32_t language);
+
+// The rows of LoadSettings as they stand now: number, group, and for each
+// value its name, whether it is a machine setting, and its default text.
+struct SettingsRowInfo {
+  int number;
+  std::string group;
+  std::vector<std::string> names;
+  std::vector<bool> machine;
+  std::vector<std::string> defaults;
+};
+std::vector<SettingsRowInfo> SettingsRows();
+
+}  // namespace varModule
+
+#endif  // APP_CORE_USERSETTINGS_H

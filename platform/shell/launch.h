@@ -1,0 +1,35 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_SHELL_LAUNCH_H
+#define PLATFORM_SHELL_LAUNCH_H
+
+// Starting a program the user goes on using (a help viewer, the desktop's
+// program for a file) without waiting for it: an argument list, never a
+// shell; a process group of its own, so it outlives nothing of ours but is
+// not killed with us either; standard input from /dev/null.  A program
+// that has ended is reaped by the next start (or ReapStartedPrograms), so
+// no waiting ever blocks.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zt::shell {
+
+struct StartResult {
+  pid_t pid = -1;     // the started program; -1 when it did not start
+  std::string error;  // why not, in words
+  bool Started() const { return pid > 0; }
+};
+
+// args[0] is the program: a path, or a name looked up in PATH.
+StartResult StartProgram(const std::vector<std::string>& args);
+
+// The desktop's program for the file or address: xdg-open (xdg-utils).
+StartResult OpenWithDesktop(const std::string& pathOrUrl);
+
+// Reaps the started programs that have ended; returns how many still run.
+std::size_t ReapStartedPrograms();
+
+}  // namespace zt::shell
+
+#endif  // PLATFORM_SHELL_LAUNCH_H

@@ -1,0 +1,55 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/shell/launch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/testing/testroots.h"
+
+namespace zt::shell {
+namespace {
+
+TEST(StartProgram, PassesEachArgumentAsItStandsAndDoesNotWait) {
+  zt::testing::ScopedRoots roots;
+  const std::string dir = zt::testing::MakeTempDir("launch");
+  const std::string script = dir + "/record.sh";
+  const std::string out = dir + "/args.txt";
+  zt::testing::WriteFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$OUT\"\n");
+  ::chmod(script.c_str(), 0755);
+  ::setenv("OUT", out.c_str(), 1);
+  const StartResult r = StartProgram({script, "a b", "x;rm -rf /", "$(id)", "*"});
+  ::unsetenv("OUT");
+  ASSERT_TRUE(r.Started()) << r.error;
+  int status = 0;
+  ASSERT_EQ(::waitpid(r.pid, &status, 0), r.pid);  // the script ends at once
+  std::ifstream in(out);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "a b\nx;rm -rf /\n$(id)\n*\n");
+  EXPECT_EQ(ReapStartedPrograms(), 0u);  // reaped elsewhere: forgotten
+}
+
+TEST(StartProgram, AMissingProgramIsToldNotStarted) {
+  const StartResult r = StartProgram({"zt-no-such-program-here"});
+  EXPECT_FALSE(r.Started());
+  EXPECT_NE(r.error.find("not installed"), std::string::npos);
+  EXPECT_FALSE(StartProgram({}).Started());
+}
+
+TEST(StartProgram, EndedProgramsAreReapedByTheNextStart) {
+  const StartResult r = StartProgram({"true"});
+  ASSERT_TRUE(r.Started()) << r.error;
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(r.pid), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(ReapStartedPrograms(), 0u);
+  EXPECT_EQ(::waitpid(r.pid, nullptr, WNOHANG), -1);  // already reaped
+}
+
+}  // namespace
+}  // namespace zt::shell
