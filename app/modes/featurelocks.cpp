@@ -159,9 +159,9 @@ void Unpack(std::string_view text, bool persist, bool keepLocks, bool fromDocume
     if ((n == 12 || n == 13) && !flag) bits |= 2;
     if (n == 14 && !flag) bits |= 4;
     if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False");
-    if (n == 16) Host().EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
+    if (n == 16) TheModeHost().EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
   }
-  if (!persist && bits > 0) Host().PostHelpCompanionLocks(bits);
+  if (!persist && bits > 0) TheModeHost().PostHelpCompanionLocks(bits);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ frmLockFeatures::frmLockFeatures()
   cmdOptionsHelp.Click = [this] {
     vocalonModule::ShutUpAll();
     vocalonModule::SpeakButtonName("Showing dialog help");
-    app::Host().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
+    app::TheModeHost().ShowHelpTopic("dboxes/tools_menu/db_options_lock");
   };
   tvCategories.NodeClick = [this](int index) {
     SetCaption("Lock Features: " + tvCategories.NodeText(index));
@@ -443,7 +443,7 @@ void frmLockFeatures::SaveNewOptions() {
       categoryChanged_[index] = false;
     }
   }
-  app::Host().PostHelpCompanionSettings();
+  app::TheModeHost().PostHelpCompanionSettings();
   cmdOptionsApply.SetEnabled(false);
   SetMousePointer(MousePointer::Default);
 }
@@ -457,7 +457,7 @@ void frmLockFeatures::SaveCategory(int index) {
     if (r.category != index || !state_[i].changed || i == kAutoSpell) continue;
     Step("frmLockFeatures::SaveTabChanges()", [&] {
       const bool flag = state_[i].working;
-      if (i == 14) app::Host().EnableToolbarToggles(flag);  // the handles first
+      if (i == 14) app::TheModeHost().EnableToolbarToggles(flag);  // the handles first
       app::FeatureLocks.*(r.flag) = flag;
       varModule::SaveLockSetting(LockName(r), flag);
       r.refresh(flag, open, image);
@@ -471,7 +471,7 @@ void frmLockFeatures::SaveCategory(int index) {
       if (choice == app::FeatureLocks.AutoSpellEnabled) return;
       app::FeatureLocks.AutoSpellEnabled = choice;
       varModule::SaveLockSetting("AutoSpellEnabled", choice);
-      app::Host().SetSpellAsYouType(choice);
+      app::TheModeHost().SetSpellAsYouType(choice);
     });
   }
 }

@@ -168,7 +168,7 @@ frmTestTakingPassword::frmTestTakingPassword()
     Unload();
   };
   cmdHelp.Click = [this] {
-    app::Host().ShowHelpTopic(createMode_ ? "dboxes/tools_menu/db_lock_create_psswd"
+    app::TheModeHost().ShowHelpTopic(createMode_ ? "dboxes/tools_menu/db_lock_create_psswd"
                                      : "dboxes/tools_menu/db_lock_enter_passwd");
   };
 }

@@ -19,7 +19,7 @@ StateActions& Actions() { return gActions ? *gActions : gDefaultActions; }
 FrameToolbars* Toolbars() { return gToolbars; }
 FrameControls* Controls() { return gControls; }
 AppBar* TheAppBar() { return gAppBar; }
-ModeHost& Host() { return gHost ? *gHost : gDefaultHost; }
+ModeHost& TheModeHost() { return gHost ? *gHost : gDefaultHost; }
 void SetStateFacts(StateFacts* facts) { gFacts = facts; }
 void SetStateActions(StateActions* actions) { gActions = actions; }
 void SetFrameToolbars(FrameToolbars* toolbars) { gToolbars = toolbars; }

@@ -179,7 +179,7 @@ StateActions& Actions();
 FrameToolbars* Toolbars();
 FrameControls* Controls();
 AppBar* TheAppBar();
-ModeHost& Host();
+ModeHost& TheModeHost();
 void SetStateFacts(StateFacts* facts);
 void SetStateActions(StateActions* actions);
 void SetFrameToolbars(FrameToolbars* toolbars);

@@ -250,7 +250,7 @@ void SetReadingState(bool on) {
 void SetScanningState(bool on) {
   if (StateUpdatesSuspended()) return;
   if (app::Facts().TwoPageScanPending()) on = true;
-  app::Host().StopScanEndTimer();
+  app::TheModeHost().StopScanEndTimer();
   if (on == IsScanningState()) return;
   SetModeFlag(kScanning, on);
   if (on) {
@@ -261,10 +261,10 @@ void SetScanningState(bool on) {
   EnableReadTheWeb(!on);
 }
 
-void EnableScanTimer() { app::Host().StartScanEndTimer(2000); }
+void EnableScanTimer() { app::TheModeHost().StartScanEndTimer(2000); }
 
 void ScanEndTimerFired() {
-  app::Host().StopScanEndTimer();
+  app::TheModeHost().StopScanEndTimer();
   SetScanningState(false);
 }
 
