@@ -6,6 +6,7 @@
 #include "app/core/application.h"
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
+#include "app/mainframe/mainframewindow.h"
 #include "app/mainframe/messagebox.h"
 #include "platform/forms/runtime.h"
 
@@ -44,7 +45,11 @@ class ProgramStartupWindows final : public app::StartupWindows {
     colourTableSize = depth > 8 ? 0 : 1 << depth;
     return true;
   }
-  // The main frame comes with its own windows; until then nothing more runs.
+  bool HasMainFrame() const override { return true; }
+  void ShowMainFrame() override { ShowProgramMainFrame(); }
+  void LoadMainFrame() override { LoadProgramMainFrame(); }
+  void DoNextCommandLineOperation() override { ProgramCommandLineOperation(); }
+  int RunMainLoop() override { return RunProgramMainLoop(); }
 
  private:
   std::unique_ptr<frmSplash> splash_;
