@@ -4,7 +4,6 @@
 namespace mainframe {
 
 BarState Bars;
-bool MainFrameActivated = false;
 bool TipOfTheDayShowing = false;
 bool ScannerWarningShown = false;
 bool BrowserAddOnMode = false;
@@ -16,7 +15,6 @@ int16_t WindowStateBeforeReadTheWeb = -1;
 
 void ResetFrameState() {
   Bars = BarState{};
-  MainFrameActivated = false;
   TipOfTheDayShowing = false;
   ScannerWarningShown = false;
   BrowserAddOnMode = false;

@@ -25,8 +25,6 @@ struct BarState {
 
 extern BarState Bars;
 
-// False until the frame's first activation has run.
-extern bool MainFrameActivated;
 // True while the first activation opens the tip of the day.
 extern bool TipOfTheDayShowing;
 extern bool ScannerWarningShown;

@@ -177,6 +177,7 @@ frmMDI::frmMDI(std::string cataloguePath, std::string iconFolder)
   }
   if (d_->iconFolder.empty()) d_->iconFolder = app::Paths.ProgramDataFolder + "/icons";
   gCurrent = this;
+  app::MainFrameWindow = this;
   EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
 
   SetCaption(app::AppProductName);
@@ -228,6 +229,7 @@ frmMDI::~frmMDI() {
   zt::forms::WatchFrame(*this, nullptr, nullptr);
   d_->commandBar.reset();
   if (gCurrent == this) gCurrent = nullptr;
+  if (app::MainFrameWindow == this) app::MainFrameWindow = nullptr;
 }
 
 frmMDI* frmMDI::Current() { return gCurrent; }
@@ -314,7 +316,7 @@ void frmMDI::OnLoad() {
       {350, [] {
          CallWorkerQuietly("frmStartUpControls.RegisterHotKeys");
          app::StartupInProgress = false;
-         MainFrameActivated = false;
+         app::MainFrameActivated = false;
        }},
       {360, [] {
          if (CallWorkerQuietly("fileModule.CheckReadTheWeb", {}, 1) == 0) {
@@ -351,7 +353,7 @@ void frmMDI::OnLoad() {
 
 void frmMDI::OnActivate() {
   if (!HasCommandBar()) return;
-  if (!MainFrameActivated) {
+  if (!app::MainFrameActivated) {
     try {
       ApplyToolbarLayout();
       CallWorkerQuietly("frmMDI.EnableToolbarToggles");
@@ -380,8 +382,8 @@ void frmMDI::OnActivate() {
     });
   }
   zt::Guard("MDIForm_Activate", [] { CallWorkerQuietly("asrModule.RefreshASRCommandSet"); });
-  if (!MainFrameActivated) {
-    MainFrameActivated = true;
+  if (!app::MainFrameActivated) {
+    app::MainFrameActivated = true;
     auto& o = app::CommandLine;
     bool showTip = false;
     zt::Guard("MDIForm_Activate", [&] {
