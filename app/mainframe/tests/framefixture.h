@@ -24,6 +24,7 @@
 #include "app/modes/commandstate.h"
 #include "platform/core/errors.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/registry/registry.h"
 #include "platform/forms/runtime.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
@@ -34,6 +35,8 @@ class FrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
+    // The registry opens anew on this test's roots.
+    zt::registry::RegistryControl::Reset();
     app::InitDefaultPaths();
     app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
     app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
@@ -53,6 +56,7 @@ class FrameFixture : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     EmptyFrameCommands();
+    zt::registry::RegistryControl::Reset();
     ResetWorkers();
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
