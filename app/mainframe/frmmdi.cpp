@@ -18,6 +18,7 @@
 #include "app/mainframe/commandbarevents.h"
 #include "app/mainframe/commanddispatch.h"
 #include "app/mainframe/dispatchseam.h"
+#include "app/mainframe/framecommands.h"
 #include "app/mainframe/framecommandbar.h"
 #include "app/mainframe/frameworkers.h"
 #include "app/mainframe/handoverpoll.h"
@@ -160,6 +161,12 @@ frmMDI::frmMDI(std::string cataloguePath, std::string iconFolder)
       fraHideTB3(MakeHolder(*this, "fraHideTB3", &pctTB3)),
       fraTBSep{&MakeHolder(*this, "fraTBSep1", &pctToolbars), &MakeHolder(*this, "fraTBSep2", &pctToolbars),
                &MakeHolder(*this, "fraTBSep3", &pctToolbars), &MakeHolder(*this, "fraTBSep4", &pctToolbars)},
+      toggles{&Add<zt::forms::PictureBox>("pctTB0LargeToggle", &pctTB0Large),
+              &Add<zt::forms::PictureBox>("pctTB0SmallToggle", &pctTB0Small),
+              &Add<zt::forms::PictureBox>("pctTB1LargeToggle", &pctTB1Large),
+              &Add<zt::forms::PictureBox>("pctTB1SmallToggle", &pctTB1Small),
+              &Add<zt::forms::PictureBox>("pctTB2Toggle", &pctTB2),
+              &Add<zt::forms::PictureBox>("pctTB3Toggle", &pctTB3)},
       tlbTB0Large(Add<zt::forms::ToolBar>("tlbTB0Large", &pctTB0Large)),
       tlbTB0Small(Add<zt::forms::ToolBar>("tlbTB0Small", &pctTB0Small)),
       tlbTB1Large(Add<zt::forms::ToolBar>("tlbTB1Large", &pctTB1Large)),
@@ -210,6 +217,15 @@ frmMDI::frmMDI(std::string cataloguePath, std::string iconFolder)
       if (button == 2) Seam().ShowToolbarPopup(2);
     };
   }
+
+  const int16_t toggleBar[6] = {0, 0, 1, 1, 2, 3};
+  const int32_t toggleHeight[6] = {780, 330, 780, 330, 1215, 1215};
+  for (int i = 0; i < 6; ++i) {
+    toggles[i]->Move(0, 0, kToggleWidth, toggleHeight[i]);
+    const int16_t bar = toggleBar[i];
+    toggles[i]->Click = [bar] { ToolbarToggleClicked(bar); };
+  }
+  EnableToolbarToggles(true);
 
   fileTimer.SetEnabled(false);
   fileTimer.SetInterval(5000);
@@ -356,7 +372,7 @@ void frmMDI::OnActivate() {
   if (!app::MainFrameActivated) {
     try {
       ApplyToolbarLayout();
-      CallWorkerQuietly("frmMDI.EnableToolbarToggles");
+      EnableToolbarToggles(CallWorkerQuietly("varModule.CustomizableToolbarsEnabled", {}, 1) != 0);
       CallWorkerQuietly("StateModule.ResetState");
     } catch (...) {
       // The first layout is redone by every later resize; nothing is lost.
@@ -788,6 +804,21 @@ void frmMDI::SetUpLibraryCommands() {
   StateModule::ShowTool("mnuOpenFromLibrary", !lib.empty());
   StateModule::ShowTool("mnuSaveToLibrary", !lib.empty());
   StateModule::ShowTool("mnuConfigureLibrary", true);
+}
+
+void frmMDI::EnableToolbarToggles(bool enabled) {
+  zt::Guard("frmMDI::EnableToolbarToggles()", [&] {
+    // One colour per bar while the toggles work, grey when they are locked.
+    const zt::forms::Colour active[4] = {0x00C08040, 0x004080C0, 0x0040A040, 0x00A04080};
+    const int bar[6] = {0, 0, 1, 1, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+      const zt::forms::Colour colour = enabled ? active[bar[i]] : 0x00A0A0A0;
+      toggles[i]->Paint = [colour](zt::forms::Canvas& c) {
+        c.FillRect(0, 0, c.Width(), c.Height(), colour);
+      };
+      toggles[i]->Refresh();
+    }
+  });
 }
 
 void frmMDI::SetStatusText(const std::string& text) { sbrStatusBar.SetPanelText("status", text); }

@@ -75,6 +75,8 @@ class frmMDI : public zt::forms::MdiForm {
   void CheckTextConverters();
   void EnableOpenWithCommands();
   void SetUpLibraryCommands();
+  // Paints the toggles active (their bar's colour) or inactive.
+  void EnableToolbarToggles(bool enabled);
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
   int16_t ShowTipOfTheDay(int16_t direction);
@@ -93,6 +95,9 @@ class frmMDI : public zt::forms::MdiForm {
   zt::forms::Frame& fraHideTB2;
   zt::forms::Frame& fraHideTB3;
   zt::forms::Frame* fraTBSep[4];
+  // The toggle pictures at the left of the holders, in the order
+  // TB0Large, TB0Small, TB1Large, TB1Small, TB2, TB3.
+  zt::forms::PictureBox* toggles[6];
   zt::forms::ToolBar& tlbTB0Large;
   zt::forms::ToolBar& tlbTB0Small;
   zt::forms::ToolBar& tlbTB1Large;

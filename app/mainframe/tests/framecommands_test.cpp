@@ -140,6 +140,21 @@ TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
   EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
 }
 
+TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
+  frame->toggles[4]->Click();  // combo bar one
+  EXPECT_TRUE(Bars.comboBarOneVisible);
+  EXPECT_EQ(speech.said.back(), "Showing Combo Bar One");
+  EXPECT_EQ(frame->pctTB2.Height(), 1215);
+  frame->toggles[0]->Click();  // button bar one
+  EXPECT_FALSE(Bars.buttonBarOneVisible);
+  EXPECT_EQ(frame->pctTB0Large.Height(), 120);  // a hidden bar keeps its strip
+  SetWorker("varModule.CustomizableToolbarsEnabled", [](WorkerCall&) { return 0; });
+  speech.said.clear();
+  frame->toggles[4]->Click();
+  EXPECT_TRUE(Bars.comboBarOneVisible);
+  EXPECT_TRUE(speech.said.empty());
+}
+
 TEST_F(FrameCommandTest, ACaseOnlyCorrectionChangesTheWord) {
   seam.activeDoc = 3;
   SetWorker("OCR.SelectedWordText", [](WorkerCall& call) {
