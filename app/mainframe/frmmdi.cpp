@@ -227,6 +227,8 @@ frmMDI::frmMDI(std::string cataloguePath, std::string iconFolder)
   }
   EnableToolbarToggles(true);
 
+  sbrStatusBar.MouseUp = [](int button) { Seam().ShowToolbarPopup(static_cast<int16_t>(button)); };
+
   fileTimer.SetEnabled(false);
   fileTimer.SetInterval(5000);
   fileTimer.Tick = [this] { PollHandOvers(*this); };

@@ -3,6 +3,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStatusBar>
 
 #include <vector>
@@ -12,6 +13,24 @@
 #include "platform/forms/form_p.h"
 
 namespace zt::forms {
+namespace {
+
+class ReleaseWatcher final : public QObject {
+ public:
+  ReleaseWatcher(StatusBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || !bar_.MouseUp) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+    zt::Guard(EventName(bar_, "MouseUp"), [&] { bar_.MouseUp(button); });
+    return false;
+  }
+
+ private:
+  StatusBar& bar_;
+};
+
+}  // namespace
 
 struct StatusBar::BarImpl {
   struct Panel {
@@ -21,6 +40,7 @@ struct StatusBar::BarImpl {
   };
   std::vector<Panel> panels;
   QStatusBar* bar = nullptr;
+  QObject* watcher = nullptr;
 
   Panel& Find(std::string_view key) {
     for (Panel& p : panels) {
@@ -53,6 +73,8 @@ StatusBar::StatusBar(Form& form, std::string name, Control* container)
       b_(std::make_unique<BarImpl>()) {
   b_->bar = static_cast<QStatusBar*>(Internals().widget.data());
   b_->bar->setSizeGripEnabled(false);
+  b_->watcher = new ReleaseWatcher(*this, b_->bar);
+  b_->bar->installEventFilter(b_->watcher);
 }
 
 StatusBar::~StatusBar() = default;
@@ -65,6 +87,7 @@ void StatusBar::AddPanel(std::string key, PanelAutoSize autoSize) {
   label->setObjectName(QString::fromStdString(key));
   label->setFrameShape(QFrame::StyledPanel);
   label->setFrameShadow(QFrame::Sunken);
+  label->installEventFilter(b_->watcher);
   b_->panels.push_back({std::move(key), label, autoSize});
   b_->Apply(b_->panels.back());
 }

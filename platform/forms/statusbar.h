@@ -6,6 +6,7 @@
 // to case).  A panel sized to its contents keeps the width of its text; a
 // spring panel takes the width the others leave.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class StatusBar : public Control {
   void SetPanelAutoSize(std::string_view key, PanelAutoSize autoSize);
   // Paints the bar at once.
   void Refresh();
+
+  // Button 1 left, 2 right, 4 middle, released over the bar or a panel.
+  std::function<void(int button)> MouseUp;
 
   struct BarImpl;
 

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <vector>
+
 #include "platform/core/errors.h"
 #include "platform/forms/containers.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
@@ -84,6 +90,14 @@ TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
   EXPECT_EQ(bar.GetPanelAutoSize("status"), PanelAutoSize::Contents);
   EXPECT_EQ(bar.PanelText("status"), "Ready");
   EXPECT_EQ(bar.PanelCount(), 2);
+  std::vector<int> released;
+  bar.MouseUp = [&](int button) { released.push_back(button); };
+  form.Show();
+  QWidget* w = bar.Internals().widget;
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                 Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &up);
+  EXPECT_EQ(released, (std::vector<int>{2}));
   try {
     bar.PanelText("asr");
     FAIL();
