@@ -54,7 +54,9 @@ void SayWhatHappened(int rc) {
   if (!app::CommandLine.InFile.empty()) {
     std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
   }
-  std::printf("The main window is not built yet; the program ends here.\n");
+  if (!app::App().Windows().HasMainFrame()) {
+    std::printf("The main window is not built yet; the program ends here.\n");
+  }
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ int RunProgram(int argc, char** argv) {
   vocalon::RegisterSpeechDispatcherEngine();
   InstallStartupWindows(argc, argv);
   const int rc = varModule::Main(args);
-  if (!app::App().Windows().HasMainFrame()) SayWhatHappened(rc);
+  SayWhatHappened(rc);
   return rc;
 }
 

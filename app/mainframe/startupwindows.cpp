@@ -8,6 +8,7 @@
 #include "app/mainframe/frmsplash.h"
 #include "app/mainframe/frmusername.h"
 #include "app/mainframe/frmwhichdir.h"
+#include "app/mainframe/mainframewindow.h"
 #include "app/mainframe/messagebox.h"
 #include "platform/forms/runtime.h"
 
@@ -52,7 +53,11 @@ class ProgramStartupWindows final : public app::StartupWindows {
     frmWhichDir window(newFolder, sharedFolder);
     return window.Ask(sharedChosen);
   }
-  // The main frame comes with its own windows; until then nothing more runs.
+  bool HasMainFrame() const override { return true; }
+  void ShowMainFrame() override { ShowProgramMainFrame(); }
+  void LoadMainFrame() override { LoadProgramMainFrame(); }
+  void DoNextCommandLineOperation() override { ProgramCommandLineOperation(); }
+  int RunMainLoop() override { return RunProgramMainLoop(); }
 
  private:
   std::unique_ptr<frmSplash> splash_;

@@ -172,7 +172,8 @@ TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("ZT_AUDIO", "silent", 1);
     const std::string program = prefix + "/bin/zandrel-tessaly";
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    // "-x": the main window ends the run as soon as it is up.
+    ::execl(program.c_str(), program.c_str(), "-x", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);

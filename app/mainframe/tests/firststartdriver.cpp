@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/mainframe/commandbarevents.h"
+#include "app/mainframe/frameworkers.h"
 #include "app/mainframe/programmain.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
   for (++i; i < argc; ++i) program.push_back(argv[i]);
   program.push_back(nullptr);
   int programArgc = static_cast<int>(program.size()) - 1;
+  // The main window closes as soon as it is up, as a user choosing Exit
+  // at once would.
+  mainframe::SetWorker("fileModule.OpenWelcomeFile", [](mainframe::WorkerCall&) {
+    mainframe::ExitCommand();
+    return 0;
+  });
   const int rc = mainframe::RunProgram(programArgc, program.data());
   for (const auto& m : script.Messages()) std::fprintf(stderr, "box: %s\n", m.text.c_str());
   if (script.PendingModalActions() > 0 || script.PendingMessageAnswers() > 0)

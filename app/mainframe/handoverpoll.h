@@ -1,0 +1,24 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_MAINFRAME_HANDOVERPOLL_H
+#define APP_MAINFRAME_HANDOVERPOLL_H
+
+// The running instance's side of a second start: every tick of the
+// frame's fileTimer takes what later starts handed over.  A file brings
+// the frame back to its normal state and opens ("fileModule.OpenFile",
+// the path in text), and from then on the poll runs every second instead
+// of every five; "-firefox" (any capitals) starts the browser add-on's
+// listener unless it runs already.  Nothing is reported: a request that
+// cannot be served is gone, as a second start expects.
+
+namespace mainframe {
+
+class frmMDI;
+
+inline constexpr int kFirstPollMs = 5000;
+inline constexpr int kLaterPollMs = 1000;
+
+void PollHandOvers(frmMDI& frame);
+
+}  // namespace mainframe
+
+#endif  // APP_MAINFRAME_HANDOVERPOLL_H

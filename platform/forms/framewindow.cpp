@@ -1,0 +1,178 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/framewindow.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QWidget>
+
+#include "platform/core/errors.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/mdiform.h"
+#include "platform/forms/mdiform_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+namespace {
+
+QWidget* Top(const Form& form) { return form.Internals().TopWidget(); }
+
+class FrameWatcher final : public QObject {
+ public:
+  FrameWatcher(Form& form, std::function<void()> resized, std::function<void()> firstPaint)
+      : QObject(form.Internals().window), form_(form), resized_(std::move(resized)),
+        firstPaint_(std::move(firstPaint)) {}
+  void Disarm() {
+    resized_ = nullptr;
+    firstPaint_ = nullptr;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool own = watched == form_.Internals().window;
+    switch (event->type()) {
+      case QEvent::Resize:
+        if (!own) break;
+        [[fallthrough]];
+      case QEvent::WindowStateChange:
+        if (own && resized_) zt::Guard(form_.Name() + "::Form_Resize()", resized_);
+        break;
+      case QEvent::Paint:
+        if (!painted_) {
+          painted_ = true;
+          if (firstPaint_) zt::Guard(form_.Name() + "::Form_Paint()", firstPaint_);
+        }
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  Form& form_;
+  std::function<void()> resized_;
+  std::function<void()> firstPaint_;
+  bool painted_ = false;
+};
+
+// The document area with the right-hand holders beside it.
+QHBoxLayout* RightRow(MdiForm& frame) {
+  QMdiArea* area = frame.MdiInternals().area;
+  auto* outer = static_cast<QBoxLayout*>(frame.Internals().window->layout());
+  for (int i = 0; i < outer->count(); ++i) {
+    if (auto* row = qobject_cast<QHBoxLayout*>(outer->itemAt(i)->layout())) {
+      if (row->indexOf(area) >= 0) return row;
+    }
+  }
+  const int at = outer->indexOf(area);
+  outer->removeWidget(area);
+  auto* row = new QHBoxLayout();
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(area, 1);
+  outer->insertLayout(at, row, 1);
+  return row;
+}
+
+int IndexOfArea(QBoxLayout* outer, QMdiArea* area) {
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayoutItem* item = outer->itemAt(i);
+    if (item->widget() == area) return i;
+    if (item->layout() && item->layout()->indexOf(area) >= 0) return i;
+  }
+  return outer->count();
+}
+
+}  // namespace
+
+WindowState GetWindowState(const Form& form) {
+  const Qt::WindowStates s = Top(form)->windowState();
+  if (s & Qt::WindowMinimized) return WindowState::Minimized;
+  if (s & Qt::WindowMaximized) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void SetWindowState(Form& form, WindowState state) {
+  QWidget* w = Top(form);
+  Qt::WindowStates s = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (state == WindowState::Minimized) s |= Qt::WindowMinimized;
+  if (state == WindowState::Maximized) s |= Qt::WindowMaximized;
+  w->setWindowState(s);
+}
+
+FrameMetrics MeasureFrame(const Form& form) {
+  FrameMetrics m;
+  QWidget* w = Top(form);
+  if (QGuiApplication::platformName() != "xcb" || !w->isVisible()) return m;
+  const QRect outer = w->frameGeometry();
+  const QRect inner = w->geometry();
+  const int left = inner.left() - outer.left();
+  const int top = inner.top() - outer.top();
+  const int bottom = outer.bottom() - inner.bottom();
+  if (left < 0 || top < 0 || bottom < 0 || (left == 0 && top == 0)) return m;
+  m.borderX = left;
+  m.borderY = bottom;
+  m.caption = top - bottom;
+  m.measured = true;
+  return m;
+}
+
+int32_t OuterWidth(const Form& form) {
+  const FrameMetrics m = MeasureFrame(form);
+  return PixelsToTwipsX(Top(form)->width() + 2 * m.borderX);
+}
+
+int32_t OuterHeight(const Form& form) {
+  const FrameMetrics m = MeasureFrame(form);
+  return PixelsToTwipsY(Top(form)->height() + 2 * m.borderY + m.caption);
+}
+
+void SetOuterSize(Form& form, int32_t width, int32_t height) {
+  const FrameMetrics m = MeasureFrame(form);
+  const int w = TwipsToPixelsX(width) - 2 * m.borderX;
+  const int h = TwipsToPixelsY(height) - 2 * m.borderY - m.caption;
+  Top(form)->resize(std::max(w, 1), std::max(h, 1));
+}
+
+void WatchFrame(Form& form, std::function<void()> resized, std::function<void()> firstPaint) {
+  QWidget* window = form.Internals().window;
+  // No meta-object here: the watcher is found by its type among the
+  // window's direct children.
+  for (QObject* child : window->children()) {
+    if (auto* old = dynamic_cast<FrameWatcher*>(child)) {
+      window->removeEventFilter(old);
+      old->deleteLater();
+      old->Disarm();
+    }
+  }
+  auto* watcher = new FrameWatcher(form, std::move(resized), std::move(firstPaint));
+  window->installEventFilter(watcher);
+  // The document area covers an MDI parent's own window, which then gets
+  // no paint of its own.
+  if (auto* mdi = dynamic_cast<MdiForm*>(&form)) {
+    mdi->MdiInternals().area->viewport()->installEventFilter(watcher);
+  }
+}
+
+void DockControl(MdiForm& frame, Control& control, Dock side, int32_t extent) {
+  QWidget* widget = control.Internals().widget;
+  QMdiArea* area = frame.MdiInternals().area;
+  auto* outer = static_cast<QBoxLayout*>(frame.Internals().window->layout());
+  switch (side) {
+    case Dock::Top: outer->insertWidget(IndexOfArea(outer, area), widget); break;
+    case Dock::Bottom: outer->addWidget(widget); break;
+    case Dock::Right: RightRow(frame)->addWidget(widget); break;
+  }
+  SetDockedExtent(control, side, extent);
+  widget->setVisible(control.Visible());
+}
+
+void SetDockedExtent(Control& control, Dock side, int32_t extent) {
+  QWidget* widget = control.Internals().widget;
+  if (side == Dock::Right) {
+    widget->setFixedWidth(std::max(TwipsToPixelsX(extent), 0));
+  } else {
+    widget->setFixedHeight(std::max(TwipsToPixelsY(extent), 0));
+  }
+}
+
+}  // namespace zt::forms

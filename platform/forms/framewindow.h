@@ -1,0 +1,58 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_FRAMEWINDOW_H
+#define PLATFORM_FORMS_FRAMEWINDOW_H
+
+// What a program's main window needs beyond a plain form: its window
+// state, its resize and first-paint events, the size of the frame the
+// window manager draws around it, and controls docked to the edges of an
+// MDI parent's client area (the bar area on top, the status bar below,
+// a holder on the right) so that the document area is what remains.
+
+#include <cstdint>
+#include <functional>
+
+namespace zt::forms {
+
+class Control;
+class Form;
+class MdiForm;
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+WindowState GetWindowState(const Form& form);
+void SetWindowState(Form& form, WindowState state);
+
+// The frame around a top-level window, in pixels: the sizing border on
+// either side and the caption above.  Measured from the shown window
+// where the window system reports real positions (X11, XWayland);
+// elsewhere (offscreen, Wayland) fixed, typical values.
+struct FrameMetrics {
+  int borderX = 4;
+  int borderY = 4;
+  int caption = 23;
+  bool measured = false;
+};
+FrameMetrics MeasureFrame(const Form& form);
+
+// The form's outside size in twips (client plus frame).
+int32_t OuterWidth(const Form& form);
+int32_t OuterHeight(const Form& form);
+// Sets the outside size; the client gets what the frame leaves.
+void SetOuterSize(Form& form, int32_t width, int32_t height);
+
+// Called after every change of size or window state (minimize, maximize,
+// restore), and once after the window's first paint.  One watcher per
+// form; a later call replaces it.
+void WatchFrame(Form& form, std::function<void()> resized, std::function<void()> firstPaint);
+
+enum class Dock { Top, Bottom, Right };
+// Moves the control into the MDI parent's layout at that edge, after the
+// ones docked there before (outermost first).  extent is its height (top,
+// bottom) or width (right) in twips.
+void DockControl(MdiForm& frame, Control& control, Dock side, int32_t extent);
+// Changes a docked control's height or width.
+void SetDockedExtent(Control& control, Dock side, int32_t extent);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_FRAMEWINDOW_H

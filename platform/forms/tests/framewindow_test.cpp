@@ -1,0 +1,110 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/framewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/mdiform.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/statusbar.h"
+
+namespace zt::forms {
+namespace {
+
+class FrameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Runtime::Start(); }
+};
+
+TEST_F(FrameWindowTest, DockedControlsLeaveTheDocumentAreaBetweenThem) {
+  MdiForm frame("frmFrame");
+  auto& top = frame.Add<Frame>("pctTop");
+  auto& bottom = frame.Add<StatusBar>("sbr");
+  auto& right = frame.Add<Frame>("pctRight");
+  DockControl(frame, top, Dock::Top, 600);
+  DockControl(frame, bottom, Dock::Bottom, 375);
+  DockControl(frame, right, Dock::Right, 2040);
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Runtime::DoEvents();
+  EXPECT_EQ(top.Top(), 0);
+  EXPECT_EQ(top.Height(), 600);
+  EXPECT_EQ(top.Width(), frame.Width());
+  EXPECT_EQ(bottom.Top() + bottom.Height(), frame.Height());
+  EXPECT_EQ(right.Width(), 2040);
+  EXPECT_EQ(right.Left() + right.Width(), frame.Width());
+  EXPECT_GE(right.Top(), 600);
+
+  SetDockedExtent(top, Dock::Top, 900);
+  Runtime::DoEvents();
+  EXPECT_EQ(top.Height(), 900);
+  EXPECT_GE(right.Top(), 900);
+}
+
+TEST_F(FrameWindowTest, WindowStateAndResizeEvents) {
+  int resized = 0, painted = 0;
+  MdiForm frame("frmFrame");
+  WatchFrame(frame, [&] { ++resized; }, [&] { ++painted; });
+  frame.Resize(6000, 4000);
+  frame.Show();
+  Runtime::DoEvents();
+  EXPECT_GT(resized, 0);
+  frame.Refresh();
+  Runtime::DoEvents();
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(GetWindowState(frame), WindowState::Normal);
+  const int before = resized;
+  SetWindowState(frame, WindowState::Maximized);
+  Runtime::DoEvents();
+  EXPECT_EQ(GetWindowState(frame), WindowState::Maximized);
+  EXPECT_GT(resized, before);
+  SetWindowState(frame, WindowState::Minimized);
+  EXPECT_EQ(GetWindowState(frame), WindowState::Minimized);
+  SetWindowState(frame, WindowState::Normal);
+  EXPECT_EQ(GetWindowState(frame), WindowState::Normal);
+  // Offscreen there is no real frame: the fixed metrics stand in.
+  const FrameMetrics m = MeasureFrame(frame);
+  EXPECT_FALSE(m.measured);
+  SetOuterSize(frame, 7000, 5000);
+  Runtime::DoEvents();
+  EXPECT_NEAR(OuterWidth(frame), 7000, Runtime::TwipsPerPixelX());
+  EXPECT_NEAR(OuterHeight(frame), 5000, Runtime::TwipsPerPixelY());
+}
+
+TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
+  Form form("frmStatus");
+  auto& bar = form.Add<StatusBar>("sbr");
+  bar.AddPanel("status", PanelAutoSize::Spring);
+  bar.AddPanel("page");
+  EXPECT_THROW(bar.AddPanel("PAGE"), zt::Error);
+  bar.SetPanelText("Status", "Ready");
+  EXPECT_EQ(bar.PanelText("status"), "Ready");
+  bar.SetPanelAutoSize("status", PanelAutoSize::Contents);
+  EXPECT_EQ(bar.GetPanelAutoSize("status"), PanelAutoSize::Contents);
+  EXPECT_EQ(bar.PanelText("status"), "Ready");
+  EXPECT_EQ(bar.PanelCount(), 2);
+  std::vector<int> released;
+  bar.MouseUp = [&](int button) { released.push_back(button); };
+  form.Show();
+  QWidget* w = bar.Internals().widget;
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
+                 Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &up);
+  EXPECT_EQ(released, (std::vector<int>{2}));
+  try {
+    bar.PanelText("asr");
+    FAIL();
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(e.Number(), 35601);
+  }
+}
+
+}  // namespace
+}  // namespace zt::forms
