@@ -6,6 +6,7 @@
 #include "app/mainframe/dispatchseam.h"
 #include "app/mainframe/framecommands.h"
 #include "app/mainframe/frmmdi.h"
+#include "app/mainframe/programworkers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
@@ -47,6 +48,7 @@ Run& TheRun() {
 frmMDI& LoadProgramMainFrame() {
   Run& run = TheRun();
   if (!run.frame) {
+    RegisterProgramWorkers();
     run.frame = std::make_unique<frmMDI>();
     run.frame->EndRun = [](int code) {
       Run& r = TheRun();
