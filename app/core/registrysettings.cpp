@@ -141,22 +141,18 @@ bool DeferredMachineWrites::Commit() {
   std::unique_ptr<PendingMachine> taken(gPending);
   gPending = nullptr;
   if (taken->values.empty()) return true;
-  // Grouped by key, so each key is opened once.
-  std::map<std::string, std::vector<const PendingValue*>> byKey;
-  for (const PendingValue& v : taken->values)
-    byKey[zt::text::Fold(zt::registry::NormaliseKeyPath(v.keyPath))].push_back(&v);
+  // One transaction: the machine settings are written whole or not at all.
+  std::vector<RegistryControl::ValueWrite> writes;
+  writes.reserve(taken->values.size());
+  for (const PendingValue& v : taken->values) writes.push_back({v.keyPath, v.name, v.text});
   std::size_t failed = 0;
   std::string firstFailure;
-  for (auto& [folded, values] : byKey) {
-    try {
-      RegistryControl& reg = RegistryControl::Instance();
-      auto key = reg.CreateKey(reg.MachineRoot(), values.front()->keyPath);
-      for (const PendingValue* v : values) key.SetValue(v->name, v->text);
-    } catch (const std::exception& e) {
-      // Counted and reported once below: a restricted account fails every key.
-      if (failed == 0) firstFailure = values.front()->keyPath + ": " + e.what();
-      failed += values.size();
-    }
+  try {
+    RegistryControl& reg = RegistryControl::Instance();
+    reg.SetValues(reg.MachineRoot(), writes);
+  } catch (const std::exception& e) {
+    firstFailure = e.what();
+    failed = writes.size();
   }
   if (failed == 0) return true;
   LexicalModule::ErrorReporter(false, "SaveRegistrySetting: " + std::to_string(failed) +

@@ -153,6 +153,14 @@ RegistryKey RegistryControl::CreateKey(const Root& root, std::string_view path) 
   return RegistryKey(root.Shared(), std::move(norm));
 }
 
+void RegistryControl::SetValues(const Root& root, const std::vector<ValueWrite>& writes) const {
+  std::vector<Store::Write> normalised;
+  normalised.reserve(writes.size());
+  for (const ValueWrite& w : writes)
+    normalised.push_back({NormaliseKeyPath(w.path), w.name, TypedValue{ValueType::kString, w.text}});
+  StoreOf(root).SetMany(normalised);
+}
+
 bool RegistryControl::KeyExists(const Root& root, std::string_view path) const {
   return StoreOf(root).KeyExists(NormaliseKeyPath(path));
 }

@@ -134,6 +134,13 @@ class RegistryControl {
   // transaction; false when there was no such key.  Fails (error 70) when
   // the root cannot be written, and (error 5) for the root key itself.
   bool DeleteKey(const Root& root, std::string_view path) const;
+  // String values under several keys (path, name, text), the keys made
+  // when absent, in one transaction: all are stored, or none.  Fails
+  // (error 70) when the root cannot be written.
+  struct ValueWrite {
+    std::string path, name, text;
+  };
+  void SetValues(const Root& root, const std::vector<ValueWrite>& writes) const;
   // One read of a value without opening its key first (the settings
   // readers, which treat a missing key like a missing value); nullopt when
   // either is missing.

@@ -407,21 +407,30 @@ void Store::Set(std::string_view normPath, std::string_view name, std::string_vi
 }
 
 void Store::SetTyped(std::string_view normPath, std::string_view name, const TypedValue& value) {
-  if (value.type == ValueType::kDword && !value.Number()) {
-    Raise(errnum::kInvalidCall, "Invalid registry number: " + value.data);
+  SetMany({Write{std::string(normPath), std::string(name), value}});
+}
+
+void Store::SetMany(const std::vector<Write>& writes) {
+  for (const Write& w : writes) {
+    if (w.value.type == ValueType::kDword && !w.value.Number()) {
+      Raise(errnum::kInvalidCall, "Invalid registry number: " + w.value.data);
+    }
   }
+  if (writes.empty()) return;
   std::lock_guard<std::mutex> lock(mutex_);
   RequireWritable();
   InTransaction([&] {
-    if (!normPath.empty()) InsertKeyChain(normPath);
-    sqlite3_stmt* st = Prepare(setStmt_, kInsertValue);
-    Reset r{st};
-    Bind(st, 1, text::Fold(normPath));
-    Bind(st, 2, text::Fold(name));
-    Bind(st, 3, name);
-    BindData(st, 4, value);
-    sqlite3_bind_int(st, 5, static_cast<int>(value.type));
-    if (sqlite3_step(st) != SQLITE_DONE) Fail("write");
+    for (const Write& w : writes) {
+      if (!w.normPath.empty()) InsertKeyChain(w.normPath);
+      sqlite3_stmt* st = Prepare(setStmt_, kInsertValue);
+      Reset r{st};
+      Bind(st, 1, text::Fold(w.normPath));
+      Bind(st, 2, text::Fold(w.name));
+      Bind(st, 3, w.name);
+      BindData(st, 4, w.value);
+      sqlite3_bind_int(st, 5, static_cast<int>(w.value.type));
+      if (sqlite3_step(st) != SQLITE_DONE) Fail("write");
+    }
   });
 }
 

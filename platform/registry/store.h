@@ -44,6 +44,12 @@ class Store {
   // A string value.
   void Set(std::string_view normPath, std::string_view name, std::string_view data);
   void SetTyped(std::string_view normPath, std::string_view name, const TypedValue& value);
+  struct Write {
+    std::string normPath, name;
+    TypedValue value;
+  };
+  // Every write in one transaction: all are stored, or none.
+  void SetMany(const std::vector<Write>& writes);
   void Delete(std::string_view normPath, std::string_view name);
   // Every value of the key (name as written, data), in the order of their
   // folded names, deleted in the same transaction that reads them.

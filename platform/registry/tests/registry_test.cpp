@@ -86,6 +86,28 @@ TEST_F(RegistryTest, ReadOnlyMachineRootReadsButRefusesWrites) {
   ::chmod(dir.c_str(), 0755);
 }
 
+TEST_F(RegistryTest, ABatchOfValuesIsStoredWholeOrNotAtAll) {
+  const std::string db = roots.Base() + "/batch.db";
+  RegistryControl reg(db, roots.Base() + "/u.db");
+  reg.SetValues(reg.MachineRoot(), {{"A\\B", "one", "1"}, {"C", "two", "2"}});
+  EXPECT_EQ(reg.OpenKey(reg.MachineRoot(), "a\\b").Value("One"), "1");
+  EXPECT_EQ(reg.OpenKey(reg.MachineRoot(), "c").Value("two"), "2");
+  // A write that fails part-way (here a trigger of another program) leaves
+  // the earlier writes of the batch unstored.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TRIGGER poison BEFORE INSERT ON vals WHEN NEW.fold = 'poison' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_THROW(reg.SetValues(reg.MachineRoot(), {{"A\\B", "one", "changed"}, {"D", "poison", "x"}}),
+               Error);
+  EXPECT_EQ(reg.OpenKey(reg.MachineRoot(), "A\\B").Value("one"), "1");
+  EXPECT_FALSE(reg.KeyExists(reg.MachineRoot(), "D"));
+}
+
 TEST_F(RegistryTest, MissingUnwritableRootReadsAsEmpty) {
   RegistryControl reg("/proc/zt-no-such-dir/registry.db", roots.Base() + "/u.db");
   EXPECT_FALSE(reg.CanWrite(reg.MachineRoot()));
