@@ -409,10 +409,14 @@ std::vector<Row> BuildTable() {
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
   add(51, "Scan", {V("BatchModeInterval", U, T::kInt, 15, &s.BatchModeInterval)});
-  add(52, "Scan", {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter)},
+  // The colour JPEG choice is passed on as stored: a fixed 2 here wrote
+  // over the user's choice at every start.
+  add(52, "Scan",
+      {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter),
+       V("ColorImageQuality", U, T::kInt, 2, &s.ColorImageQuality)},
       [&s](const std::vector<std::string>&) {
         app::Sink().SetIllegibleCharacter(s.IllegibleCharacter);
-        app::Sink().SetJPEGQuality(2);
+        app::Sink().SetJPEGQuality(s.ColorImageQuality);
       });
   add(53, "Scan",
       {V("RemoveCrease", U, T::kTextBool, false, &s.RemoveCrease),

@@ -103,6 +103,7 @@ struct UserSettings {
   bool ScanLanguageFollowsReadingLanguage = true;
   int16_t BatchModeInterval = 15;
   std::string IllegibleCharacter;
+  int16_t ColorImageQuality = 2;  // the colour JPEG choice the user last made
   bool RemoveCrease = false, SolidBackground = true;
   bool SaveScanBrightness = true;
   int16_t ScanBrightness = 0;

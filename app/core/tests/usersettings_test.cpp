@@ -267,6 +267,12 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
     varModule::LoadSettings();
     EXPECT_EQ(c.loaded(), c.expected) << c.name << "=" << c.stored;
   }
+  // The colour JPEG choice the user made is passed on, not replaced.
+  Store("[Scan]\nColorImageQuality=1\n");
+  sink.calls.clear();
+  varModule::LoadSettings();
+  EXPECT_NE(std::find(sink.calls.begin(), sink.calls.end(), "SetJPEGQuality 1"), sink.calls.end());
+  EXPECT_EQ(Stored("Scan", "ColorImageQuality"), "1");
   // The dictionary in use only serves as the English one's default.
   Store("[User]\nDictionaryInUse=16\n");
   varModule::LoadSettings();
