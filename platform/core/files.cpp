@@ -2,6 +2,8 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>     // open, fcntl
+#include <linux/fs.h>  // FICLONE
+#include <sys/ioctl.h>
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 
@@ -293,5 +295,52 @@ std::optional<std::string> ConfinedPath(const std::string& folder, std::string_v
 }
 
 std::string ErrorText(int error) { return std::strerror(error); }
+
+bool RenameOver(const std::string& from, const std::string& to, int* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetError(error, errno);
+    return false;
+  }
+  SyncFolder(to);
+  return true;
+}
+
+bool CloneFile(const std::string& source, const std::string& target, bool sync, int* error) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (in < 0) {
+    SetError(error, errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, EINVAL);
+    ::close(in);
+    return false;
+  }
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) {
+    SetError(error, errno);
+    ::close(in);
+    return false;
+  }
+  int failure = 0;
+  if (::ioctl(out, FICLONE, in) != 0) {
+    for (off_t left = st.st_size; left > 0 && failure == 0;) {
+      const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) failure = n < 0 ? errno : EIO;  // 0: the source shrank meanwhile
+      else left -= n;
+    }
+  }
+  if (failure == 0 && sync && ::fsync(out) != 0) failure = errno;
+  ::close(in);
+  if (::close(out) != 0 && failure == 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(target.c_str());
+    SetError(error, failure);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace zt::files

@@ -69,6 +69,14 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* 
 // Copies a regular file over target the same way.
 bool CopyFile(const std::string& source, const std::string& target, int* error = nullptr);
 
+// Renames from over to (in the same folder) and flushes the folder, so the
+// new name survives a crash.  The old target is never removed first.
+bool RenameOver(const std::string& from, const std::string& to, int* error = nullptr);
+// Makes target, which must not exist yet (never through a link), a copy of
+// the regular file source: a clone where the file system shares blocks,
+// else a copy inside the kernel; sync flushes it.  False leaves no target.
+bool CloneFile(const std::string& source, const std::string& target, bool sync,
+               int* error = nullptr);
 // Opens a regular file for reading without ever blocking on a FIFO or a
 // device (refused with EINVAL); -1 on failure.  The caller closes it.
 int OpenRegular(const std::string& path, int* error = nullptr);

@@ -12,7 +12,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
 #include "outside/docstore/cryptoscheme.h"
@@ -257,7 +256,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       ownName = path;
       // The copy needs no sync: until the first change the user's own file
       // holds everything, and every change after is committed durably.
-      if (!app::CloneOrCopyFile(path, working, false)) docs.Store().CopyFile(path, working);
+      if (!zt::files::CloneFile(path, working, false)) docs.Store().CopyFile(path, working);
     }
     ::chmod(working.c_str(), 0600);  // a read-only attribute goes from the copy
     docs.openingTag = tag;

@@ -18,7 +18,6 @@
 #include "app/core/errorlog.h"
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
@@ -85,17 +84,11 @@ int32_t MessageNumber(const zt::ErrorState& e) {
 // Renames from over to in one step and makes the rename durable.  The
 // target is never deleted first, so a crash leaves the old or the new file.
 bool RenameOver(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    lastWriteError = {zt::errnum::kPathFileAccess,
-                      "Cannot rename " + from + " to " + to + ": " + std::strerror(errno)};
-    return false;
-  }
-  const int dir = ::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  int error = 0;
+  if (zt::files::RenameOver(from, to, &error)) return true;
+  lastWriteError = {zt::errnum::kPathFileAccess,
+                    "Cannot rename " + from + " to " + to + ": " + zt::files::ErrorText(error)};
+  return false;
 }
 
 bool HasWorkingCopy(const DocModel& doc) { return !doc.WorkingFile.empty(); }
@@ -227,7 +220,7 @@ bool EncryptSaveFile(int16_t tag) {
           // Copied under a name no clean-up or restore takes, so a kill
           // mid-copy leaves no partial attempt file.
           const std::string part = s + ".part";
-          written = HasWorkingCopy(doc) && app::CloneOrCopyFile(doc.WorkingFile, part, true);
+          written = HasWorkingCopy(doc) && zt::files::CloneFile(doc.WorkingFile, part, true);
           if (written && ::rename(part.c_str(), s.c_str()) != 0) {
             ::unlink(part.c_str());
             written = false;

@@ -77,6 +77,35 @@ TEST(Files, ReadingRefusesAFifoAtOnceAndAFileOverTheLimit) {
   EXPECT_EQ(ReadFile(dir + "/big", &err, 100)->size(), 100u);
 }
 
+TEST(Files, AClonedFileIsAWholeNewCopyOrNothing) {
+  const std::string dir = testing::MakeTempDir("files");
+  std::string bytes(300000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  testing::WriteFile(dir + "/doc.znd", bytes);
+  ASSERT_TRUE(CloneFile(dir + "/doc.znd", dir + "/copy.znd", true));
+  EXPECT_EQ(ReadFile(dir + "/copy.znd"), bytes);
+  int err = 0;
+  // An existing target is never written over, a FIFO never read, a link
+  // never followed; a failure leaves no target behind.
+  testing::WriteFile(dir + "/taken", "mine");
+  EXPECT_FALSE(CloneFile(dir + "/doc.znd", dir + "/taken", false, &err));
+  EXPECT_EQ(err, EEXIST);
+  EXPECT_EQ(ReadFile(dir + "/taken"), "mine");
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(CloneFile(dir + "/pipe", dir + "/fromfifo", false, &err));
+  EXPECT_FALSE(fs::exists(dir + "/fromfifo"));
+  fs::create_symlink(dir + "/doc.znd", dir + "/link");
+  EXPECT_FALSE(CloneFile(dir + "/link", dir + "/fromlink", false, &err));
+  EXPECT_FALSE(fs::exists(dir + "/fromlink"));
+  // Renamed over its target: the target holds the new bytes, the old name is gone.
+  ASSERT_TRUE(RenameOver(dir + "/copy.znd", dir + "/taken", &err));
+  EXPECT_EQ(ReadFile(dir + "/taken"), bytes);
+  EXPECT_FALSE(fs::exists(dir + "/copy.znd"));
+  EXPECT_FALSE(RenameOver(dir + "/gone", dir + "/taken", &err));
+  EXPECT_EQ(err, ENOENT);
+  EXPECT_EQ(ReadFile(dir + "/taken"), bytes);
+}
+
 TEST(Files, ConfinedPathsStayInTheirFolder) {
   const std::string dir = testing::MakeTempDir("confine");
   fs::create_directory(dir + "/sub");

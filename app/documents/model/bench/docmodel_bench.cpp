@@ -11,12 +11,12 @@
 
 #include "app/common/tagproplist.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/filecopy.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
+#include "platform/core/files.h"
 #include "platform/core/eventloop.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
@@ -105,10 +105,10 @@ void BM_SaveShares(benchmark::State& state) {
   for (auto _ : state) {
     ::unlink(copy.c_str());
     if (state.range(1) == 0) {
-      if (!app::CloneOrCopyFile(path, copy, true)) state.SkipWithError("copy failed");
+      if (!zt::files::CloneFile(path, copy, true)) state.SkipWithError("copy failed");
     } else {
       state.PauseTiming();
-      app::CloneOrCopyFile(path, copy, false);
+      zt::files::CloneFile(path, copy, false);
       state.ResumeTiming();
       if (!app::Docs().Store().CheckStoreFile(copy, 1)) state.SkipWithError("check failed");
     }
