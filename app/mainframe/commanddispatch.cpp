@@ -244,6 +244,10 @@ void Dispatch(const std::string& id, const std::string& caption, int16_t tag, bo
 
 }  // namespace
 
+void TellNotAvailable(const std::string& caption, const std::string& id) {
+  NotAvailable(caption, id);
+}
+
 void HandleToolClick(zt::commandbar::Tool& tool) {
   if (app::StartupInProgress) return;
   zt::Guard("HandleToolClick", [&] {

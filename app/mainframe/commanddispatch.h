@@ -36,6 +36,9 @@ void HandleMenuItem(const std::string& id, const std::string& caption, int16_t t
 // A button of the frame's own toolbars, by its key: no echo guard, no
 // focus step, no edit-underlying-text refusal.
 void HandleToolbarButton(const std::string& key);
+// Tells the user that a command's procedure is not there yet, by the
+// caption they read ("<caption>: not available yet").
+void TellNotAvailable(const std::string& caption, const std::string& id);
 
 // The browser add-on's command: an id that came over the add-on's
 // connection, with the document of its page.  It runs as HandleMenuItem

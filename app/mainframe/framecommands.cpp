@@ -10,6 +10,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
+#include "app/mainframe/commanddispatch.h"
 #include "app/mainframe/dispatchseam.h"
 #include "app/mainframe/dispatchtable.h"
 #include "app/mainframe/frmabout.h"

@@ -61,19 +61,6 @@ Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
   return f;
 }
 
-std::string ShownCaption(std::string_view caption) {
-  std::string out;
-  for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] != '&') {
-      out += caption[i];
-    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
-      out += '&';
-      ++i;
-    }
-  }
-  if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
-  return zt::text::Trim(out);
-}
 
 // "soffice" on the search path: the converter of word-processor files.
 bool ConverterOnPath() {
@@ -97,17 +84,6 @@ bool ConverterOnPath() {
 
 }  // namespace
 
-void TellNotAvailable(const std::string& caption, const std::string& id) {
-  std::string name = ShownCaption(caption);
-  if (name.empty()) {
-    if (zt::commandbar::Tavrix* bar = app::ActiveTB(); bar && !id.empty()) {
-      if (auto tool = bar->Tools().Find(id)) name = ShownCaption(tool->Name());
-    }
-  }
-  if (name.empty()) name = id;
-  const std::string text = name + ": not available yet";
-  app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
-}
 
 WindowPlacement LoadPlacement() {
   using PrefFileModule::GetFromPrefFile;

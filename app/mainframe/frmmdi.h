@@ -118,11 +118,6 @@ class frmMDI : public zt::forms::MdiForm {
   std::unique_ptr<Impl> d_;
 };
 
-// Tells the user "<caption>: not available yet" for a command whose
-// worker is missing (the caption without access marks; else the tool's;
-// else the id).
-void TellNotAvailable(const std::string& caption, const std::string& id);
-
 }  // namespace mainframe
 
 #endif  // APP_MAINFRAME_FRMMDI_H

@@ -14,6 +14,7 @@
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
 #include "platform/shell/process.h"
+#include "platform/shell/spawn_p.h"
 
 extern char** environ;
 
@@ -64,19 +65,7 @@ StartResult StartProgram(const std::vector<std::string>& args) {
   const std::string home = zt::roots::TempDir();
   if (!home.empty()) posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  sigset_t none;
-  sigset_t defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
+  SetChildAttributes(attr);
   std::lock_guard<std::mutex> lock(gMutex);
   ReapLocked();
   pid_t pid = -1;

@@ -21,6 +21,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/shell/spawn_p.h"
 
 extern char** environ;
 
@@ -198,19 +199,7 @@ ProcessResult RunProcess(const ProcessOptions& o) {
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   // Nothing the program has open reaches the helper.
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  sigset_t none;
-  sigset_t defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
+  SetChildAttributes(attr);
   pid_t pid = -1;
   const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
