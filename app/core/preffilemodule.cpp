@@ -403,7 +403,9 @@ bool DeferredWrites::Commit() {
   std::unique_ptr<PendingWrites> taken(gPending);
   gPending = nullptr;
   bool all = true;
-  for (auto& [path, file] : taken->files) {
+  for (auto& entry : taken->files) {
+    const auto& path = entry.first;
+    auto& file = entry.second;
     bool ok = false;
     zt::Guard("SaveToNamedPrefFile", [&] {
       if (FileExists(path)) ClearReadOnly(path);

@@ -94,7 +94,8 @@ std::shared_ptr<CReferenceSites> CLexiquaCtrl::ReferenceSites() {
 void CLexiquaCtrl::DeliverProgress(const std::shared_ptr<CReferenceSite>& site, uint32_t bytes) {
   // A copy: a sink may disconnect (or connect another) inside its event.
   const auto sinks = d_->sinks;
-  for (const auto& [cookie, sink] : sinks) {
+  for (const auto& entry : sinks) {
+    const auto& sink = entry.second;
     zt::Guard("CLexiquaCtrl::FireProgress", [&] { sink->Progress(site, static_cast<int32_t>(bytes)); });
   }
 }
@@ -103,7 +104,8 @@ void CLexiquaCtrl::DeliverDone(bool search, const std::shared_ptr<CReferenceSite
                                const std::shared_ptr<CArticle>& article) {
   const std::string text = ResultText(code);
   const auto sinks = d_->sinks;
-  for (const auto& [cookie, sink] : sinks) {
+  for (const auto& entry : sinks) {
+    const auto& sink = entry.second;
     zt::Guard(search ? "CLexiquaCtrl::FireSearchDone" : "CLexiquaCtrl::FireGotArticle", [&] {
       if (search) sink->SearchDone(site, article, code, text);
       else sink->GotArticle(site, article, code, text);
@@ -117,7 +119,8 @@ bool CLexiquaCtrl::DeliverRequestLogin(const std::shared_ptr<CReferenceSite>& si
   std::string user;
   std::string pass;
   const auto sinks = d_->sinks;
-  for (const auto& [cookie, sink] : sinks) {
+  for (const auto& entry : sinks) {
+    const auto& sink = entry.second;
     zt::Guard("CLexiquaCtrl::FireRequestLogin",
               [&] { sink->RequestLogin(site, requestCount, user, pass, cancel); });
   }
