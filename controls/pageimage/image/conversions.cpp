@@ -22,12 +22,19 @@ CImage* CIplImage::ConvertBWToGray(bool zeroIsBlack) {
   CIplImage* out = MakeImage(8, kit_.width, kit_.height, GetResolution());
   const uint8_t zero = zeroIsBlack ? 0 : 255;
   const uint8_t one = zeroIsBlack ? 255 : 0;
+  // A page turn converts a whole page: expand a byte at a time from a
+  // table of the 256 eight-pixel patterns rather than a bit at a time.
+  uint8_t patterns[256][8];
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < 8; ++i) patterns[b][i] = (b & (0x80 >> i)) ? one : zero;
+  }
+  const int wholeBytes = kit_.width >> 3;
+  const int rest = kit_.width & 7;
   for (int y = 0; y < kit_.height; ++y) {
     const uint8_t* s = kit_.Row(y);
     uint8_t* d = out->kit_.Row(y);
-    for (int x = 0; x < kit_.width; ++x) {
-      d[x] = (s[x >> 3] & (0x80 >> (x & 7))) ? one : zero;
-    }
+    for (int i = 0; i < wholeBytes; ++i) std::memcpy(d + 8 * i, patterns[s[i]], 8);
+    if (rest > 0) std::memcpy(d + 8 * wholeBytes, patterns[s[wholeBytes]], static_cast<std::size_t>(rest));
   }
   return out;
 }

@@ -24,6 +24,10 @@ TEST(Conversions, FormatChanges) {
   ImageRef inverted(bw->ConvertBWToGray(false));
   EXPECT_EQ(ToRows(inverted.get()), Rows({"f0f0", "00ff"}));
   EXPECT_EQ(gray->GetResolution(), 300);
+  // A whole byte and a part of one.
+  ImageRef wide(FromRows(1, {"#.#..##.#.#"}));
+  ImageRef wideGray(wide->ConvertBWToGray(true));
+  EXPECT_EQ(ToRows(wideGray.get()), Rows({"0f0ff00f0f0"}));
 
   // Threshold 165: 9 * 17 = 153 is black, a * 17 = 170 white.
   ImageRef ramp(FromRows(8, {"0189af"}));
