@@ -325,7 +325,7 @@ AnnotationRef AnnotationTables::GetNoteObject(int32_t i) const {
     Assert("GetNoteObject");
     return nullptr;
   }
-  if (i > Ubound(list)) return nullptr;
+  if (static_cast<size_t>(i) >= list.size()) return nullptr;
   return list[static_cast<size_t>(i)];
 }
 
@@ -335,6 +335,7 @@ void AnnotationTables::SetNoteObject(int32_t i, const AnnotationRef& annNew) {
     LexicalModule::ErrorReporter(false, "SetNoteObject: bounds");
     return;
   }
+  if (i == 0) return;  // slot 0 is never used
   list[static_cast<size_t>(i)] = annNew;
 }
 
@@ -542,13 +543,13 @@ AnnotationRef AnnotationTables::GetSoundObject(int32_t i) const {
     Assert("GetSoundObject");
     return nullptr;
   }
-  if (i > Ubound(list)) return nullptr;
+  if (static_cast<size_t>(i) >= list.size()) return nullptr;
   return list[static_cast<size_t>(i)];
 }
 
 void AnnotationTables::SetSoundObject(int32_t i, const AnnotationRef& annNew) {
   auto& list = impl_->lists[7];
-  if (i < 0 || i > Ubound(list)) return;
+  if (i < 1 || i > Ubound(list)) return;
   list[static_cast<size_t>(i)] = annNew;
 }
 
@@ -583,7 +584,7 @@ AnnotationRef AnnotationTables::GetBookmarkObject(int32_t i) const {
     Assert("GetBookmarkObject");
     return nullptr;
   }
-  if (i > Ubound(list)) return nullptr;
+  if (static_cast<size_t>(i) >= list.size()) return nullptr;
   return list[static_cast<size_t>(i)];
 }
 

@@ -150,7 +150,7 @@ bool UncacheHSN(AnnotationTables& t, PageMarks* page, const MarkCacheSettings& s
     t.SetNoteText(i, "");
     t.SetNoteType(i, notetype::kEmpty);
   }
-  for (int32_t i = 0; i <= t.GetNumNoteObjects(); ++i) t.SetNoteObject(i, nullptr);
+  for (int32_t i = 1; i <= t.GetNumNoteObjects(); ++i) t.SetNoteObject(i, nullptr);
   t.SetNumNotes(0);
   t.SetNumHighlights(0);
   t.SetNumLangTags(0);
