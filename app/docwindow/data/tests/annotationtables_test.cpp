@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "app/docwindow/data/docuvantsite.h"
 #include "app/docwindow/data/packing.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "app/docwindow/data/tests/datafixture.h"
 
 namespace app {
@@ -214,6 +216,36 @@ TEST(AnnotationLists, RemovalDeletesFromTheRightControlAndEmptiesTheList) {
   EXPECT_TRUE(reports.Has("ImageControlRemoveAnnotations"));
   for (auto kind : {AnnListKind::kHighlight, AnnListKind::kNote, AnnListKind::kPrint})
     EXPECT_EQ(t.GetNextAnnListNum(kind), 1);
+}
+
+TEST(AnnotationLists, RemovalTakesTheAnnotationsOffThePageImageControl) {
+  struct Factory : Docuvant::IAnnotationFactory {
+    Docuvant::AnnotationPtr Create(Docuvant::AnnotationKind, Docuvant::CDocuvantCtrl&,
+                                   const Docuvant::AnnotationCreateArgs&) override {
+      return MakeAnnotation();
+    }
+  };
+  struct Installed {
+    std::shared_ptr<Docuvant::IAnnotationFactory> previous = Docuvant::GetAnnotationFactory();
+    Installed() { Docuvant::SetAnnotationFactory(std::make_shared<Factory>()); }
+    ~Installed() { Docuvant::SetAnnotationFactory(previous); }
+  } installed;
+  RecordedReports reports;
+  Docuvant::CDocuvantCtrl control;
+  DocuvantAnnotationControl site(control);
+  AnnotationTables t;
+  t.SetAnnotationControls(&site, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    Docuvant::AnnotationPtr mark;
+    ASSERT_EQ(control.CreateRectangleAnnotation(mark), Docuvant::S_OK);
+    t.AddAnnObjectToList(AnnListKind::kSelection, mark);
+  }
+  t.AddAnnObjectToList(AnnListKind::kSelection, MakeAnnotation());  // not the control's
+  ASSERT_EQ(control.AnnotationCount(), 3u);
+  t.ImageControlRemoveSelectAnnotations();
+  EXPECT_EQ(control.AnnotationCount(), 0u);
+  EXPECT_EQ(t.GetNextAnnListNum(AnnListKind::kSelection), 1);
+  EXPECT_TRUE(reports.Has("ImageControlRemoveAnnotations"));
 }
 
 }  // namespace
