@@ -4,6 +4,7 @@
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace app {
 
@@ -59,6 +60,21 @@ void ChildDocData::DefaultDocumentData() {
   tables_.ResetAll();
   dirty_.MarkClean();
   noteOptions_.LoadNoteOptionsFromGlobalValues();
+}
+
+DisplayKind ChildDocData::TextType() const {
+  const std::string name = model_.GetMyFileName();
+  const bool txt = name.size() >= 4 && zt::text::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".txt");
+  return txt && !model_.bIsUntitled() ? DisplayKind::kPlainText : DisplayKind::kRichText;
+}
+
+void ChildDocData::SavePosition(int16_t windowState, int32_t top, int32_t left, int32_t height,
+                                int32_t width) {
+  Fields.SaveState = windowState;
+  Fields.SaveTop = top;
+  Fields.SaveLeft = left;
+  Fields.SaveHeight = height;
+  Fields.SaveWidth = width;
 }
 
 MarkCacheSettings ChildDocData::CacheSettings() const {

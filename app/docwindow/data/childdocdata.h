@@ -116,6 +116,11 @@ class ChildDocData final : public DocObserver {
   // the window.
   void DefaultDocumentData();
   bool IsUnloading() const { return Fields.unloading; }
+  // The text kind of a text document by its file name: plain text for a
+  // titled "*.txt" (any case), else rich text.  The form applies it.
+  DisplayKind TextType() const;
+  // The saved window placement, for a sub-document tiled beside it.
+  void SavePosition(int16_t windowState, int32_t top, int32_t left, int32_t height, int32_t width);
 
   // The page mark cache on the model's current page.
   bool CacheHSN(bool forced);

@@ -152,6 +152,26 @@ TEST_F(ChildDoc, TheModelsFlushesMoveTablesAndOptionsIntoThePage) {
   EXPECT_EQ(data->NoteOptions().GetDocStickyAnnFontSize(), 11);
 }
 
+TEST_F(ChildDoc, TheTextKindFollowsTheFileName) {
+  struct Case {
+    const char* name;
+    bool untitled;
+    DisplayKind kind;
+  };
+  const Case cases[] = {
+      {"/home/a/notes.TXT", false, DisplayKind::kPlainText},
+      {"/home/a/notes.txt", true, DisplayKind::kRichText},
+      {"/home/a/notes.rtf", false, DisplayKind::kRichText},
+      {"txt", false, DisplayKind::kRichText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.strFormFile = c.name;
+    model.SetCaptionClean(c.untitled ? "" : c.name);
+    EXPECT_EQ(data->TextType(), c.kind);
+  }
+}
+
 TEST_F(ChildDoc, UncachePageHSNReadsAnyPageIntoTheTempTables) {
   const auto page = OpenPictureDocument();
   auto second = model.CurrentSection->Pages()->Add();
