@@ -703,4 +703,14 @@ void AnnotationTables::ImageControlRemoveAllAnnotations() {
     RemoveAnnotations(kind);
 }
 
+void AnnotationTables::ImageControlRemoveTempAnnotations(
+    const std::function<void()>& removeImageSelection) {
+  if (removeImageSelection)
+    zt::Guard("ImageControlRemoveTempAnnotations", removeImageSelection);
+  else
+    RemoveAnnotations(AnnListKind::kSelection);
+  RemoveAnnotations(AnnListKind::kWord);
+  RemoveAnnotations(AnnListKind::kLine);
+}
+
 }  // namespace app

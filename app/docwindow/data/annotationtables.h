@@ -16,6 +16,7 @@
 // failure).  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +260,9 @@ class AnnotationTables {
   void ImageControlRemovePrintAnnotations() { RemoveAnnotations(AnnListKind::kPrint); }
   // Highlight, word, line, selection, note, print, voice note, bookmark.
   void ImageControlRemoveAllAnnotations();
+  // The selection display's own removal (it also forgets the selection it
+  // drew), then the reading word and line highlights.
+  void ImageControlRemoveTempAnnotations(const std::function<void()>& removeImageSelection);
 
  private:
   struct Impl;

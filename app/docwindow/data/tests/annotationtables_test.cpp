@@ -216,6 +216,22 @@ TEST(AnnotationLists, RemovalDeletesFromTheRightControlAndEmptiesTheList) {
   EXPECT_TRUE(reports.Has("ImageControlRemoveAnnotations"));
   for (auto kind : {AnnListKind::kHighlight, AnnListKind::kNote, AnnListKind::kPrint})
     EXPECT_EQ(t.GetNextAnnListNum(kind), 1);
+
+  // The temporary marks: the selection through its display, then the
+  // reading highlights; the highlighter's marks stay.
+  image.deleted.clear();
+  const auto s = MakeAnnotation(), l = MakeAnnotation();
+  t.AddAnnObjectToList(AnnListKind::kHighlight, h);
+  t.AddAnnObjectToList(AnnListKind::kSelection, s);
+  t.AddAnnObjectToList(AnnListKind::kLine, l);
+  bool selectionRemoved = false;
+  t.ImageControlRemoveTempAnnotations([&] {
+    selectionRemoved = true;
+    t.RemoveAnnotations(AnnListKind::kSelection);
+  });
+  EXPECT_TRUE(selectionRemoved);
+  EXPECT_EQ(image.deleted, (std::vector<AnnotationRef>{s, l}));
+  EXPECT_EQ(t.AnnListUbound(AnnListKind::kHighlight), 1);
 }
 
 TEST(AnnotationLists, RemovalTakesTheAnnotationsOffThePageImageControl) {
