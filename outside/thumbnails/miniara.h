@@ -15,10 +15,12 @@
 //   }
 //
 // The user's actions come back as three events, each with the number of
-// a page of the section: PageChosen (double click, Enter, game-pad button
-// 1), PageSelected (the selection moved to another page), and
-// PageDeletionAsked (the Delete key).  Members called by the program never
-// raise them.
+// a page of the section: PageChosen (double click, game-pad button 1),
+// PageSelected (the selection moved to another page) and
+// PageDeletionAsked (the Delete key).  They arrive on the UI thread after
+// the window event that caused them, so a handler may refill the view.
+// Members called by the program never raise them; Enter stays the form's
+// (its default button), as on every control that is not a button.
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,6 @@
 // same as the pages' positions in their section.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,9 +103,6 @@ class ThumbnailList {
   // 5 south, 7 east), with columns thumbnails on a row of the view.
   // Answers whether the selection moved.
   bool Step(int32_t direction, int columns);
-
-  // Called whenever what the view must draw changed.
-  void SetChanged(std::function<void()> changed);
 
  private:
   struct Impl;
