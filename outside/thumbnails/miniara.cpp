@@ -76,9 +76,10 @@ class PageModel : public QAbstractListModel {
     const ThumbnailEntry& e = list_.Entry(row + 1);
     const int side = list_.ShownSide();
     QImage shown;
-    if (!e.picture.IsEmpty()) {
-      const QImage stored(e.picture.Pixels(), e.picture.Width(), e.picture.Height(),
-                          static_cast<qsizetype>(e.picture.Stride()), QImage::Format_RGB32);
+    const zt::gdi::Bitmap picture = list_.Picture(row + 1);
+    if (!picture.IsEmpty()) {
+      const QImage stored(picture.Pixels(), picture.Width(), picture.Height(),
+                          static_cast<qsizetype>(picture.Stride()), QImage::Format_RGB32);
       shown = stored.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
       // Not made yet: a blank sheet of Letter proportions.

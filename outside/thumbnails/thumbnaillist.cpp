@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,8 +44,7 @@ std::string EncodeThumbnail(const zt::gdi::Bitmap& picture) {
 }
 
 zt::gdi::Bitmap DecodeThumbnail(const std::string& bytes) {
-  static constexpr char kPng[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-  if (bytes.size() < sizeof kPng || std::memcmp(bytes.data(), kPng, sizeof kPng) != 0) return {};
+  if (!ThumbnailLooksWhole(bytes)) return {};
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
@@ -60,6 +61,37 @@ zt::gdi::Bitmap DecodeThumbnail(const std::string& bytes) {
   for (int y = 0; y < image.height(); ++y)
     std::memcpy(out.Row(y), image.constScanLine(y), out.Stride());
   return out;
+}
+
+bool ThumbnailLooksWhole(const std::string& bytes) {
+  static constexpr char kPng[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (bytes.size() < sizeof kPng || std::memcmp(bytes.data(), kPng, sizeof kPng) != 0) return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  auto be32 = [](const unsigned char* q) {
+    return static_cast<uint32_t>(q[0]) << 24 | static_cast<uint32_t>(q[1]) << 16 |
+           static_cast<uint32_t>(q[2]) << 8 | static_cast<uint32_t>(q[3]);
+  };
+  std::size_t at = sizeof kPng;
+  bool first = true, data = false;
+  while (bytes.size() - at >= 12) {
+    const uint32_t length = be32(p + at);
+    if (length > bytes.size() - at - 12) return false;
+    const unsigned char* type = p + at + 4;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length) + 4);
+    if (be32(type + 4 + length) != static_cast<uint32_t>(crc)) return false;
+    const bool header = std::memcmp(type, "IHDR", 4) == 0;
+    if (first != header) return false;
+    if (header) {
+      if (length != 13) return false;
+      const uint32_t w = be32(type + 4), h = be32(type + 8);
+      if (w == 0 || h == 0 || w > kStoredSide || h > kStoredSide) return false;
+    }
+    data = data || std::memcmp(type, "IDAT", 4) == 0;
+    at += 12 + length;
+    first = false;
+    if (std::memcmp(type, "IEND", 4) == 0) return data && at == bytes.size();
+  }
+  return false;
 }
 
 struct ThumbnailList::Impl {
@@ -88,11 +120,14 @@ bool ThumbnailList::Fill(zt::docstore::PageCollection& pages, int32_t currentPag
     e.page = page;
     e.pageNumber = page->PageNumber();
     if (page->ContainsThumbnail()) {
-      e.picture = DecodeThumbnail(page->ThumbnailStream()->Read());
+      e.png = page->ThumbnailStream()->Read();
       // A damaged thumbnail counts as none, so the caller makes it again.
-      if (e.picture.IsEmpty()) page->SetContainsThumbnail(false);
+      if (!ThumbnailLooksWhole(e.png)) {
+        e.png.clear();
+        page->SetContainsThumbnail(false);
+      }
     }
-    complete = complete && !e.picture.IsEmpty();
+    complete = complete && !e.png.empty();
     entries.push_back(std::move(e));
   }
   d_->entries = std::move(entries);
@@ -110,7 +145,7 @@ void ThumbnailList::Take(const zt::gdi::Bitmap& picture, zt::docstore::Page& pag
   const std::string bytes = EncodeThumbnail(picture);
   page.ThumbnailStream()->Write(bytes);
   for (ThumbnailEntry& e : d_->entries)
-    if (e.page.lock().get() == &page) e.picture = DecodeThumbnail(bytes);
+    if (e.page.lock().get() == &page) e.png = bytes;
 }
 
 int32_t ThumbnailList::Count() const { return static_cast<int32_t>(d_->entries.size()); }
@@ -118,6 +153,10 @@ int32_t ThumbnailList::Count() const { return static_cast<int32_t>(d_->entries.s
 const ThumbnailEntry& ThumbnailList::Entry(int32_t index) const {
   if (!d_->InRange(index)) throw zt::Error(kErrSubscript, "Subscript out of range");
   return d_->entries[static_cast<std::size_t>(index) - 1];
+}
+
+zt::gdi::Bitmap ThumbnailList::Picture(int32_t index) const {
+  return DecodeThumbnail(Entry(index).png);
 }
 
 std::string ThumbnailList::Label(int32_t index) const {

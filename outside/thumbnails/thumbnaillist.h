@@ -43,11 +43,16 @@ std::string EncodeThumbnail(const zt::gdi::Bitmap& picture);
 // thumbnail this program could have written (damaged, truncated, too
 // large).
 zt::gdi::Bitmap DecodeThumbnail(const std::string& bytes);
+// Whether stored bytes are a whole thumbnail, without decoding its
+// pixels: the PNG signature, every chunk within the bytes with its CRC
+// right, a header of at most kStoredSide a side, picture data, and the end
+// chunk last.
+bool ThumbnailLooksWhole(const std::string& bytes);
 
 struct ThumbnailEntry {
   std::weak_ptr<zt::docstore::Page> page;
   int32_t pageNumber = 0;            // the page's own number (1-based)
-  zt::gdi::Bitmap picture;           // empty: none stored or damaged
+  std::string png;                   // empty: none stored, or damaged
   bool lowConfidence = false;
   int32_t confidence = -1;           // whole percent; -1 not told
 };
@@ -60,8 +65,8 @@ class ThumbnailList {
   ThumbnailList& operator=(const ThumbnailList&) = delete;
 
   // Fills the list with the pages of the collection, reading each page's
-  // stored thumbnail.  A page that claims a thumbnail whose bytes do not
-  // decode has its ContainsThumbnail cleared, so the caller's next round
+  // stored thumbnail.  A page that claims a thumbnail whose bytes are not
+  // whole has its ContainsThumbnail cleared, so the caller's next round
   // makes it again from the page.  Marks and confidences start cleared.
   // The page numbered currentPage is selected.  Answers false when any
   // page has no usable thumbnail.
@@ -76,6 +81,9 @@ class ThumbnailList {
   int32_t Count() const;
   // index 1 .. Count(); out of range throws zt::Error.
   const ThumbnailEntry& Entry(int32_t index) const;
+  // The entry's thumbnail, decoded when asked (the view asks for those it
+  // draws); empty when it has none.
+  zt::gdi::Bitmap Picture(int32_t index) const;
   // "Page 12": the caption, a space and the page number plus the offset.
   std::string Label(int32_t index) const;
 

@@ -104,7 +104,7 @@ TEST_F(MiniaraTest, ShowsThePagesMadeOnceAndSavedWithTheDocument) {
   EXPECT_EQ(View()->model()->rowCount(), 5);
   EXPECT_EQ(View()->currentIndex().row(), 2);
   EXPECT_EQ(View()->model()->index(1, 0).data().toString(), "Page 2");
-  EXPECT_FALSE(thumbs.List().Entry(5).picture.IsEmpty());
+  EXPECT_FALSE(thumbs.List().Picture(5).IsEmpty());
   Pump();
   EXPECT_TRUE(events.empty());  // the program's own fill raises nothing
 }
@@ -116,7 +116,7 @@ TEST_F(MiniaraTest, DamagedThumbnailIsMadeAgain) {
   d.Page(2)->ThumbnailStream()->Write("garbage");
   EXPECT_TRUE(ShowAll(d, 1));
   EXPECT_EQ(made, 1);
-  EXPECT_FALSE(thumbs.List().Entry(2).picture.IsEmpty());
+  EXPECT_FALSE(thumbs.List().Picture(2).IsEmpty());
 }
 
 TEST_F(MiniaraTest, UserActionsBecomeEvents) {

@@ -34,12 +34,16 @@ TEST(Thumbnail, DamagedBytesDecodeToNothing) {
   QImage(kStoredSide + 1, 10, QImage::Format_RGB32).save(&buffer, "PNG");
   for (const std::string& bad :
        {std::string(), std::string("not a picture"), png.substr(0, png.size() / 2),
-        png.substr(0, 30), large.toStdString()}) {
+        png.substr(0, 30), png + "x", large.toStdString()}) {
     EXPECT_TRUE(DecodeThumbnail(bad).IsEmpty());
+    EXPECT_FALSE(ThumbnailLooksWhole(bad));
   }
-  std::string flipped = png;
-  flipped[png.size() / 2] ^= 0x40;
-  EXPECT_TRUE(DecodeThumbnail(flipped).IsEmpty());
+  EXPECT_TRUE(ThumbnailLooksWhole(png));
+  for (std::size_t at : {std::size_t{10}, std::size_t{20}, png.size() / 2, png.size() - 5}) {
+    std::string flipped = png;
+    flipped[at] ^= 0x40;
+    EXPECT_FALSE(ThumbnailLooksWhole(flipped)) << at;
+  }
 }
 
 TEST(ThumbnailList, FillsFromTheStoreAndTellsMissingAndDamagedOnes) {
@@ -52,12 +56,13 @@ TEST(ThumbnailList, FillsFromTheStoreAndTellsMissingAndDamagedOnes) {
     list.Take(PagePicture(n), *d.Page(n));
     d.Page(n)->SetContainsThumbnail(true);
   }
-  EXPECT_FALSE(list.Entry(3).picture.IsEmpty());  // shown at once
+  EXPECT_EQ(list.Picture(3).Height(), kStoredSide);  // shown at once
   EXPECT_TRUE(list.Fill(d.Pages(), 1));
 
   d.Page(3)->ThumbnailStream()->Write("\x89PNG\r\n\x1a\n damaged");
   EXPECT_FALSE(list.Fill(d.Pages(), 1));
-  EXPECT_TRUE(list.Entry(3).picture.IsEmpty());
+  EXPECT_TRUE(list.Entry(3).png.empty());
+  EXPECT_TRUE(list.Picture(3).IsEmpty());
   EXPECT_FALSE(d.Page(3)->ContainsThumbnail());  // so it is made again
   EXPECT_TRUE(d.Page(2)->ContainsThumbnail());
   // A flag without a stream is no thumbnail either.
