@@ -5,6 +5,7 @@
 
 #include "outside/thumbnails/tests/thumbnailfixture.h"
 #include "outside/thumbnails/thumbnaillist.h"
+#include "platform/testing/testroots.h"
 
 namespace {
 
@@ -35,6 +36,35 @@ void BM_Fill500Pages(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(list.Fill(d.Pages(), 1));
 }
 BENCHMARK(BM_Fill500Pages)->Unit(benchmark::kMillisecond);
+
+// The same from a saved document just opened, so every thumbnail is read
+// from the file.
+void BM_Fill500PagesFromFile(benchmark::State& state) {
+  const std::string path = zt::testing::MakeTempDir("bench") + "/doc.znd";
+  {
+    zt::thumbnails::testing::StoredDocument d(500);
+    const std::string png = zt::thumbnails::EncodeThumbnail(LetterPage());
+    for (int n = 1; n <= 500; ++n) {
+      d.Page(n)->ThumbnailStream()->Write(png);
+      d.Page(n)->SetContainsThumbnail(true);
+    }
+    d.doc->SetFileName(path);
+    d.doc->SaveFile();
+  }
+  zt::docstore::Pagivane store;
+  zt::thumbnails::ThumbnailList list;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = store.OpenDocument(path);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(list.Fill(*doc->RootSection()->Pages(), 1));
+    state.PauseTiming();
+    list.Clear();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Fill500PagesFromFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
