@@ -14,6 +14,7 @@
 #include <string>
 
 #include "outside/colorlayer/huevane.h"
+#include "platform/testing/testroots.h"
 
 namespace {
 
@@ -67,6 +68,16 @@ void BM_DecodeColourLayer(benchmark::State& state) {
   state.counters["stream_bytes"] = static_cast<double>(page.stream.size());
 }
 BENCHMARK(BM_DecodeColourLayer)->Unit(benchmark::kMillisecond);
+
+// The same through a temporary bitmap file (written whole and flushed,
+// read back, deleted).
+void BM_DecodeColourLayerThroughFile(benchmark::State& state) {
+  zt::testing::ScopedRoots roots;  // the temp folder of this run
+  const LetterPage& page = Page();
+  const zt::colorlayer::Huevane codec;
+  for (auto _ : state) benchmark::DoNotOptimize(codec.DecompressThroughFile(page.text, page.stream, 0));
+}
+BENCHMARK(BM_DecodeColourLayerThroughFile)->Unit(benchmark::kMillisecond);
 
 void BM_QtDecodePng(benchmark::State& state) {
   const LetterPage& page = Page();
