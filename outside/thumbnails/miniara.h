@@ -43,8 +43,9 @@ class Miniara : public zt::forms::WidgetControl {
   // The page now shown in the window: selected and scrolled into view.
   void SetShownPage(int32_t pageNumber);
   // Fills the view with the pages' thumbnails and selects currentPage.
-  // False: some pages have no thumbnail (or a damaged one, now flagged as
-  // having none); the caller makes them and calls again.
+  // False: some pages with a picture have no thumbnail (or a damaged one,
+  // now flagged as having none); the caller makes them and calls again.
+  // Throws the store's errors (a released document).
   bool ShowPages(zt::docstore::PageCollection& pages, int32_t currentPage);
   // Game-pad input: a direction press (1 west, 3 north, 5 south, 7 east)
   // moves the selection; a press of button 1 chooses the selected page.

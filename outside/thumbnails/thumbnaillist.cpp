@@ -127,7 +127,9 @@ bool ThumbnailList::Fill(zt::docstore::PageCollection& pages, int32_t currentPag
         page->SetContainsThumbnail(false);
       }
     }
-    complete = complete && !e.png.empty();
+    // Only a page with a picture can have a thumbnail; a page of text
+    // alone is shown as a blank sheet and is not missing one.
+    if (e.png.empty() && page->ContainsTextPicture()) complete = false;
     entries.push_back(std::move(e));
   }
   d_->entries = std::move(entries);

@@ -68,8 +68,9 @@ class ThumbnailList {
   // stored thumbnail.  A page that claims a thumbnail whose bytes are not
   // whole has its ContainsThumbnail cleared, so the caller's next round
   // makes it again from the page.  Marks and confidences start cleared.
-  // The page numbered currentPage is selected.  Answers false when any
-  // page has no usable thumbnail.
+  // The page numbered currentPage is selected.  Answers false when a page
+  // with a picture has no usable thumbnail (a page without a picture can
+  // have none, and is shown as a blank sheet).
   bool Fill(zt::docstore::PageCollection& pages, int32_t currentPage);
   void Clear();
 

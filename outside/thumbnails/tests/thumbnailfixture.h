@@ -12,6 +12,8 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
+#include "outside/docstore/tests/docdump.h"
+#include "platform/testing/testroots.h"
 #include "platform/gdi/bitmap.h"
 
 namespace zt::thumbnails::testing {
@@ -28,8 +30,14 @@ inline zt::gdi::Bitmap PagePicture(int page) {
 struct StoredDocument {
   zt::docstore::Pagivane store;
   std::shared_ptr<zt::docstore::Document> doc;
-  explicit StoredDocument(int pages) : doc(store.CreateDocument()) {
-    for (int i = 0; i < pages; ++i) doc->RootSection()->Pages()->Add();
+  // pages pages, each with a page picture unless withPictures is false.
+  explicit StoredDocument(int pages, bool withPictures = true) : doc(store.CreateDocument()) {
+    const std::string tiff = zt::testing::MakeTempDir("tiff") + "/page.tif";
+    zt::testing::WriteFile(tiff, zt::docstore::testing::TinyTiff(0));
+    for (int i = 0; i < pages; ++i) {
+      auto page = doc->RootSection()->Pages()->Add();
+      if (withPictures) page->CopyTextPictureToPage(tiff, false);
+    }
   }
   zt::docstore::PageCollection& Pages() { return *doc->RootSection()->Pages(); }
   std::shared_ptr<zt::docstore::Page> Page(int n) { return Pages().Item(n); }

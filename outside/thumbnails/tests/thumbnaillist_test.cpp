@@ -71,6 +71,12 @@ TEST(ThumbnailList, FillsFromTheStoreAndTellsMissingAndDamagedOnes) {
   d.Page(3)->SetContainsThumbnail(true);
   EXPECT_TRUE(list.Fill(d.Pages(), 1));
 
+  // A page without a picture can have no thumbnail and is not missing one.
+  (void)d.Pages().Add();
+  EXPECT_TRUE(list.Fill(d.Pages(), 1));
+  EXPECT_TRUE(list.Entry(5).png.empty());
+  d.Pages().Remove(5);
+
   // Pages removed from the document drop out of the next fill.
   d.Pages().Remove(1);
   EXPECT_TRUE(list.Fill(d.Pages(), 9));
