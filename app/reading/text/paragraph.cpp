@@ -383,8 +383,8 @@ double NumericValue(std::u32string_view text) {
 namespace Reading {
 
 int32_t FindEndOfParagraph(ReadingText& rt, int32_t offset) {
+  paragraph::EnsureParagraphs(rt);  // first: it may build the string the limit bounds
   const int32_t limit = ReadLimit(rt, offset);
-  paragraph::EnsureParagraphs(rt);
   const auto& ends = rt.Paragraphs.ParagraphEnds;
   for (int32_t k = 1; k <= rt.Paragraphs.ParagraphCount; ++k) {
     const int32_t entry = ends[static_cast<std::size_t>(k)];

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/reading/text/readingtext.h"
+#include "app/reading/text/units.h"
+#include "platform/core/text.h"
 
 namespace Reading::testing {
 
@@ -175,6 +177,30 @@ struct Reader {
     SetText(layer.ReadingString());
   }
 };
+
+// The text of [begin, end) with its outer blanks trimmed.
+inline std::string Slice(const ReadingText& rt, int32_t begin, int32_t end) {
+  std::u32string_view all(rt.ReadingString);
+  if (begin < 1 || end <= begin) return std::string();
+  auto s = all.substr(static_cast<std::size_t>(begin - 1), static_cast<std::size_t>(end - begin));
+  while (!s.empty() && IsBlankChar(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlankChar(s.back())) s.remove_suffix(1);
+  return zt::text::Encode(s);
+}
+
+// The units of a text as reading cuts them: each from the first non-blank
+// after the previous end.
+inline std::vector<std::string> Units(ReadingText& rt, int16_t unit) {
+  std::vector<std::string> out;
+  int32_t p = SkipWhitespace(rt, 1);
+  while (p > 0 && p < rt.ReadEnd && out.size() < 100) {
+    const int32_t e = FindEndOfUnit(rt, p, unit, true);
+    if (e <= p) break;
+    out.push_back(Slice(rt, p, e));
+    p = SkipWhitespace(rt, e);
+  }
+  return out;
+}
 
 }  // namespace Reading::testing
 
