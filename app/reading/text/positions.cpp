@@ -14,10 +14,14 @@ int32_t VirWordFromChar(ReadingText& rt, int32_t offset) {
   WordPositionCache& c = rt.Positions;
   int32_t position = 1;
   int32_t word = 1;
-  if (offset >= c.CachedCharOffset) {
+  // The cached position is where the cached word's scan began: the blank
+  // that ends the word before it, which still belongs to that word.  Only
+  // an offset past it may go on from the cache.
+  if (offset > c.CachedCharOffset) {
     word = c.CachedCharWord;
-    if (offset == c.CachedCharOffset) return word;
     position = c.CachedCharOffset;
+  } else if (offset == c.CachedCharOffset && offset == 1) {
+    return c.CachedCharWord;
   }
   while (position < rt.ReadEnd) {
     const int32_t next = FindNextBlank(rt, SkipWhitespaceToEnd(rt, position));
