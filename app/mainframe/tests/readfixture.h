@@ -63,6 +63,7 @@ class ReadFixture : public FrameFixture {
     zt::forms::Runtime::DoEvents();
     read->bars.BuildMDICombos();
     ran.clear();
+    speech.said.clear();  // what the first focus announced
   }
   void TearDown() override {
     read.reset();
