@@ -199,21 +199,24 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
   Impl& d = *d_;
   for (int copy = 0; copy < 2; ++copy) {
     const std::string sfx = copy == 0 ? "" : "2";
-    Frame& holder = copy == 0 ? frame.pctTB2 : frame.pctTB3;
+    // The controls stand in the bar's hiding frame, right of its toggle, so a
+    // collapsed bar hides them whole; positions are given from the bar's edge.
+    Frame& holder = copy == 0 ? frame.fraHideTB2 : frame.fraHideTB3;
+    const int32_t edge = holder.Left();
     ComboBarControls& b = d.bars[copy];
     const int32_t readTop = kRowTop[copy == 0 ? 0 : 1];
     const int32_t writeTop = kRowTop[copy == 0 ? 1 : 0];
     auto combo = [&](const char* name, ComboStyle style, int32_t left, int32_t top, int32_t width,
                      const char* tip, zt::forms::Control* in) {
       ComboBox* c = d.Make<ComboBox>(name + sfx, in, style);
-      c->Move(left, top, width, kRowHeight);
+      c->Move(left - edge, top, width, kRowHeight);
       c->SetToolTipText(tip);
       return c;
     };
     auto group = [&](const char* name, int32_t left, int32_t width) {
       Frame* f = d.Make<Frame>(name + sfx, &holder);
       f->SetBorderStyle(0);
-      f->Move(left, readTop, width, kRowHeight);
+      f->Move(left - edge, readTop, width, kRowHeight);
       return f;
     };
     auto button = [&](const char* name, Frame* in, int32_t left, int32_t width, const char* caption,

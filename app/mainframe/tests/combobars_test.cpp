@@ -72,16 +72,18 @@ TEST_F(ComboBarsTest, BothBarsHoldTheReadingRowsAndTheirLists) {
     ASSERT_EQ(b.comboReadBy->ListCount(), 7);
     EXPECT_EQ(b.comboReadBy->List(6), "Highlight");
     EXPECT_EQ(b.comboReadMode->ListIndex(), -1);  // the page view selects them from the settings
-    EXPECT_EQ(b.comboReadBy->Left(), 1680);
-    EXPECT_EQ(b.pctZoom->Left(), 5040);
+    // Positions from the bar's edge; the controls stand right of the toggle.
+    const int32_t edge = (copy == 0 ? frame->fraHideTB2 : frame->fraHideTB3).Left();
+    EXPECT_EQ(b.comboReadBy->Left() + edge, 1680);
+    EXPECT_EQ(b.pctZoom->Left() + edge, 5040);
     EXPECT_EQ(b.txtPage->Left(), 1200);
     EXPECT_EQ(b.cmdLastPage->Caption(), "L");
   }
   // The reading row is on top in the first bar and second in the other.
   EXPECT_LT(B(0).comboReadMode->Top(), B(0).comboLanguage->Top());
   EXPECT_GT(B(1).comboReadMode->Top(), B(1).comboLanguage->Top());
-  EXPECT_EQ(B(0).comboLanguage->Left(), 8520);
-  EXPECT_EQ(B(1).comboLanguage->Left(), 8400);
+  EXPECT_EQ(B(0).comboLanguage->Left() + frame->fraHideTB2.Left(), 8520);
+  EXPECT_EQ(B(1).comboLanguage->Left() + frame->fraHideTB3.Left(), 8400);
   EXPECT_EQ(Bars().Combo("comboReadBy2"), B(1).comboReadBy);
 }
 

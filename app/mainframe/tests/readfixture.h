@@ -59,7 +59,9 @@ class ReadFixture : public FrameFixture {
     MakeFrame();
     FillFrameCommands(*frame);
     read = InstallReadControls(*frame);
+    mainframe::Bars.comboBarOneVisible = mainframe::Bars.comboBarTwoVisible = true;
     frame->Show();
+    frame->ApplyToolbarLayout();
     zt::forms::Runtime::DoEvents();
     read->bars.BuildMDICombos();
     ran.clear();
