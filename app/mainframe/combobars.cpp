@@ -382,9 +382,10 @@ ComboBox* ComboBars::Combo(std::string_view name) const {
 
 // --- Accessors ---------------------------------------------------------------------
 
-void ComboBars::SetSpeedOnToolbar(int32_t wordsPerMinute) {
+void ComboBars::SetSpeedOnToolbar(int32_t wordsPerMinute) { SetSpeedText(std::to_string(wordsPerMinute)); }
+void ComboBars::SetSpeedText(const std::string& text) {
   UpdateDepth depth;
-  for (ComboBarControls& b : d_->bars) MirrorText(b.txtWPM, std::to_string(wordsPerMinute));
+  for (ComboBarControls& b : d_->bars) MirrorText(b.txtWPM, text);
 }
 std::string ComboBars::SpeedText() const { return d_->bars[0].txtWPM->Text(); }
 

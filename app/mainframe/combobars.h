@@ -130,7 +130,9 @@ class ComboBars {
   zt::forms::Timer& tmrSpinRepeat();
 
   // What the page view, the speech services and the modes set and read.
+  // Both speed boxes, written under the depth (no click procedure runs).
   void SetSpeedOnToolbar(int32_t wordsPerMinute);
+  void SetSpeedText(const std::string& text);
   std::string SpeedText() const;
   void SetZoomText(const std::string& text);
   std::string ZoomText() const;

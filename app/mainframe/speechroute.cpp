@@ -6,16 +6,20 @@
 #include "app/mainframe/frameworkers.h"
 #include "controls/speech/vocalonctrl.h"
 
+namespace vocalonModule {
+bool SpeakingButtonName = false;
+}  // namespace vocalonModule
+
 namespace app {
 
-bool ToolNameSpeechPending = false;
+bool& ToolNameSpeechPending = vocalonModule::SpeakingButtonName;
 bool WordPredictionSpeechPending = false;
 bool SpellingSpeechActive = false;
 bool SyllablesSpeechActive = false;
 bool VocabularySearchSpeechActive = false;
 bool BubbleNoteSpeechActive = false;
 bool PronunciationTestActive = false;
-bool ReadingSpeechStopped = false;
+bool SpeechStopped = false;
 
 void ResetSpeechRouteFlags() {
   ToolNameSpeechPending = WordPredictionSpeechPending = false;

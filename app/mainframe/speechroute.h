@@ -28,8 +28,10 @@ class VocalonEvents;
 namespace app {
 
 // Who is speaking (user-interface thread only; all false at start).
-// One-shot: set by their speaker, cleared by the next speech-stopped event.
-extern bool ToolNameSpeechPending;
+// Set by the speech services just before a tool or button name is spoken;
+// the next speech-stopped event clears it and goes nowhere else.
+extern bool& ToolNameSpeechPending;
+// One-shot: set by word prediction, cleared by the next speech-stopped event.
 extern bool WordPredictionSpeechPending;
 // Held by a dialog while it speaks or is loaded (see DialogSpeechFlag).
 extern bool SpellingSpeechActive;
@@ -38,17 +40,20 @@ extern bool VocabularySearchSpeechActive;
 extern bool BubbleNoteSpeechActive;
 extern bool PronunciationTestActive;
 // Set just before a speech-stopped event goes to reading; cleared by every
-// text handed to the control and by reading's next unit.
-extern bool ReadingSpeechStopped;
-
-// The speech services know the same two flags by these names.
-inline bool& SpeakingButtonName = ToolNameSpeechPending;
-inline bool& SpeechStopped = ReadingSpeechStopped;
+// text handed to the control and by reading's next unit.  The speech
+// services and the reading engine know it as app::SpeechStopped.
+extern bool SpeechStopped;
+inline bool& ReadingSpeechStopped = SpeechStopped;
 
 // Every flag above back to false (the start-up reset, tests).
 void ResetSpeechRouteFlags();
 
 }  // namespace app
+
+namespace vocalonModule {
+// The speech services' name of app::ToolNameSpeechPending: one flag.
+extern bool SpeakingButtonName;
+}  // namespace vocalonModule
 
 namespace mainframe {
 

@@ -408,3 +408,49 @@ TEST_F(ComboBarsTest, TypedPagesGoThroughTheOffsetAndThePageCount) {
 
 }  // namespace
 }  // namespace mainframe
+
+namespace mainframe {
+namespace {
+
+TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
+  Answer("viewerModule.GetZoomPercent", 150);
+  Bars().SetSpeedOnToolbar(185);
+  ++app::ComboUpdateDepth;
+  B(0).comboReadMode->SetListIndex(1);
+  B(1).comboReadBy->SetListIndex(2);
+  --app::ComboUpdateDepth;
+  struct Case {
+    zt::forms::Control* control;
+    const char* said;  // "" says nothing
+    bool entry;        // a speed, zoom or page box
+  } cases[] = {
+      {B(0).comboReadMode, "Reading mode is Self-paced", false},
+      {B(1).comboReadBy, "Reading unit is Line", false},
+      {B(1).txtWPM, "Reading speed is 185 words per minute", true},
+      {B(0).comboZoom, "Zoom is 150 percent", true},
+      {B(1).txtPage, "", true},
+      {B(0).comboLanguage, "Language", false},
+      {B(0).comboReadingVoice, "", false},
+  };
+  for (bool activated : {false, true}) {
+    app::MainFrameActivated = activated;
+    for (const Case& c : cases) {
+      speech.said.clear();
+      app::ComboEntryHasFocus = false;
+      if (c.control->GotFocus) c.control->GotFocus();
+      const bool speaks = activated && *c.said;
+      EXPECT_EQ(speech.said, speaks ? std::vector<std::string>{c.said} : std::vector<std::string>{})
+          << c.control->Name() << activated;
+      EXPECT_EQ(app::ComboEntryHasFocus, c.entry) << c.control->Name();
+    }
+  }
+  for (zt::forms::Control* c : std::initializer_list<zt::forms::Control*>{
+           B(0).comboReadMode, B(1).comboReadBy, B(0).comboZoom, B(1).comboLanguage}) {
+    int key = 115;
+    c->KeyDown(key, 0);
+    EXPECT_EQ(key, 0) << c->Name();
+  }
+}
+
+}  // namespace
+}  // namespace mainframe

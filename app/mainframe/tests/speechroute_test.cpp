@@ -96,7 +96,7 @@ TEST_F(SpeechRouteTest, EachEventGoesToTheFirstSpeakerThatHoldsIt) {
 }
 
 TEST_F(SpeechRouteTest, OneShotFlagsSwallowOneEndAndThenReadingGetsTheNext) {
-  app::SpeakingButtonName = true;  // the speech services' name for the same flag
+  vocalonModule::SpeakingButtonName = true;  // the speech services' name for the same flag
   EXPECT_TRUE(app::ToolNameSpeechPending);
   RouteSpeechStopped();
   EXPECT_FALSE(app::ToolNameSpeechPending);
