@@ -8,6 +8,8 @@
 #include <map>
 
 #include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/mainframe/dispatchseam.h"
@@ -124,6 +126,24 @@ struct UpdateDepth {
   UpdateDepth& operator=(const UpdateDepth&) = delete;
 };
 
+// Held while a box's procedure runs: the focus it moves (a message box, the
+// document's text) makes the box lose the focus, whose handler would run
+// the procedure again inside itself, box after box.
+class Running {
+ public:
+  explicit Running(bool& flag) : flag_(flag), entered_(!flag) { flag_ = true; }
+  ~Running() {
+    if (entered_) flag_ = false;
+  }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  bool Again() const { return !entered_; }
+
+ private:
+  bool& flag_;
+  bool entered_;
+};
+
 int16_t ActiveDoc() { return Seam().CurrentDocTag(); }
 void CancelHighlighter(int16_t doc) { CallWorkerQuietly("Highlight.CancelHighlighter", {"", doc}); }
 void FocusDocumentText(int16_t doc) { CallWorkerQuietly("captureModule.FocusDocumentText", {"", doc}); }
@@ -156,6 +176,19 @@ bool MatchesScanSoftFull(const std::string& name) {
   return lower.rfind("scansoft ", 0) == 0 && lower.find("_full", 9) != std::string::npos;
 }
 
+// Records the unit: the setting, the server's log; true when it changed.
+bool StoreReadUnit(const std::string& unitName) {
+  const std::string old = app::Settings.ReadUnit;
+  app::Settings.ReadUnit = unitName;
+  CallWorkerQuietly("NetworkModule.LogServerEvent", {unitName, 316});
+  std::string canonical = "Sentence";
+  for (const char* u : {"Word", "Line", "Phrase", "Paragraph", "Heading", "Highlight"}) {
+    if (zt::text::EqualsNoCase(unitName, u)) canonical = u;
+  }
+  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", canonical);
+  return !zt::text::EqualsNoCase(old, unitName);
+}
+
 }  // namespace
 
 struct ComboBars::Impl final : app::FrameControls {
@@ -168,6 +201,7 @@ struct ComboBars::Impl final : app::FrameControls {
   int16_t speakerCombosLanguage = 0;
   std::map<std::string, zt::forms::Control*, std::less<>> byName;
   app::FrameControls* previousControls = nullptr;
+  bool inSpeedText = false, inZoomText = false, inPageText = false;
 
   explicit Impl(frmMDI& f) : frame(f) {}
 
@@ -537,10 +571,7 @@ void ComboBars::ReadByClicked(int index) {
     }
     const std::string unitName = d_->bars[0].comboReadBy->Text();
     AnnounceIfActivated("Reading unit set to " + unitName);
-    const bool changed = app::Settings.ReadUnit != unitName;
-    CallWorkerQuietly("frmMDI.StoreReadUnit", {unitName});
-    app::Settings.ReadUnit = unitName;
-    if (!changed) return;
+    if (!StoreReadUnit(unitName)) return;
     const int16_t doc = ActiveDoc();
     CancelHighlighter(doc);
     CallWorkerQuietly("Reading.StopReadingNoSelect");
@@ -638,6 +669,8 @@ void ComboBars::WPMUpClicked() { SpeedStep(*this, "Up", "WPMUpClicked", "Reading
 
 void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
   if (app::ComboUpdateDepth > 0) return;
+  const Running running(d_->inSpeedText);
+  if (running.Again()) return;
   // Every failing step is passed over: a speed box must never trap the focus.
   auto step = [](auto&& body) {
     try {
@@ -718,6 +751,8 @@ void ComboBars::ZoomOutClicked(const std::string& text) {
 
 void ComboBars::ComboZoomClicked(const std::string& text) {
   if (app::ComboUpdateDepth > 0) return;
+  const Running running(d_->inZoomText);
+  if (running.Again()) return;
   int16_t doc = 0;
   bool done = false;
   zt::Guard("ComboZoomClicked", [&] {
@@ -812,6 +847,8 @@ void ComboBars::LastPageClicked() { PageMove("fileModule.GoToLastPage"); }
 
 void ComboBars::PageTextEntered(const std::string& text) {
   if (app::ComboUpdateDepth > 0) return;
+  const Running running(d_->inPageText);
+  if (running.Again()) return;
   // Failing steps are passed over: a wrong page never traps the focus.
   try {
     SetPageText(text);

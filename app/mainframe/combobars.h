@@ -16,7 +16,7 @@
 //   "Highlight.CancelHighlighter", "captureModule.FocusDocumentText",
 //   "captureModule.FitToTextHeight", "captureModule.FitToTextWidth",
 //   "viewerModule.SaveReadMode", "viewerModule.ClearFitToText",
-//   "Reading.StopReadingNoSelect", "frmMDI.StoreReadUnit" (text: the unit),
+//   "Reading.StopReadingNoSelect", "NetworkModule.LogServerEvent" (text, number: event),
 //   "vocalonModule.GetVoiceCount", "vocalonModule.VocalonSpeakerName" and
 //   "vocalonModule.VocalonSpeakerLanguage" (number: voice, from 1),
 //   "vocalonModule.ActivateVoiceForLanguage" (number: voice, text: language;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/mainframe/tests/readfixture.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
@@ -107,18 +109,19 @@ TEST_F(ComboBarsTest, ReadModeInOneCopyRunsOnceAndSetsTheOther) {
 
 TEST_F(ComboBarsTest, TheSameReadingUnitIsAnnouncedButChangesNothing) {
   Record("Reading.StopReadingNoSelect");
-  Record("frmMDI.StoreReadUnit");
+  Record("NetworkModule.LogServerEvent");
   app::MainFrameActivated = true;
   app::Settings.ReadUnit = "Sentence";
   speech.said.clear();
   B(0).comboReadBy->SetListIndex(3);
   EXPECT_EQ(speech.said, (std::vector<std::string>{"Reading unit set to Sentence"}));
-  EXPECT_EQ(ran, (std::vector<std::string>{"frmMDI.StoreReadUnit Sentence"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"NetworkModule.LogServerEvent Sentence"}));
   ran.clear();
   B(1).comboReadBy->SetListIndex(4);
   EXPECT_EQ(app::Settings.ReadUnit, "Paragraph");
   EXPECT_EQ(B(0).comboReadBy->ListIndex(), 4);
-  EXPECT_EQ(ran, (std::vector<std::string>{"frmMDI.StoreReadUnit Paragraph", "Reading.StopReadingNoSelect"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"NetworkModule.LogServerEvent Paragraph", "Reading.StopReadingNoSelect"}));
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Speech"), "ReadUnit", ""), "Paragraph");
 }
 
 TEST_F(ComboBarsTest, SpeakerListsHoldTheVoicesOfOneLanguage) {
@@ -248,10 +251,22 @@ TEST_F(ComboBarsTest, TypedSpeedsAreLimitedAndWrongOnesPutBack) {
     EXPECT_TRUE(B(0).comboZoom->Enabled());
   }
   EXPECT_NE(Boxes().back().find("WORDS/MINUTE: Words per minute must be a number!"), std::string::npos);
+  // The box takes the focus from the speed box, whose leaving would apply
+  // the same text again: one box, not one inside the other.
+  SetWorker("captureModule.FocusDocumentText", [this](WorkerCall&) {
+    Bars().WPMTextEntered("abc", false);
+    Bars().ComboZoomClicked("big");
+    return 0;
+  });
+  script.AnswerMessage(1);
+  const std::size_t before = script.Messages().size();
+  Bars().WPMTextEntered("abc", false);
+  EXPECT_EQ(script.Messages().size() - before, 1u);
+  SetWorker("captureModule.FocusDocumentText", nullptr);
   // Silent (the close): no box, the speed put back.
   Bars().WPMTextEntered("xyz", true);
   EXPECT_EQ(B(0).txtWPM->Text(), "170");
-  EXPECT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages().size(), 2u);
 }
 
 TEST_F(ComboBarsTest, SpeedStepsStartFromANumberAndAnnounceTheResult) {
