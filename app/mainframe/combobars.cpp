@@ -212,16 +212,28 @@ struct ComboBars::Impl final : app::FrameControls {
     return &c;
   }
 
-  // app::FrameControls: the modes reach the bars by name.
+  // app::FrameControls: the modes reach the bars by name; names of other
+  // controls (the writing row's) go on to the controls installed before.
   void SetEnabled(std::string_view name, bool enabled) override {
-    if (auto it = byName.find(name); it != byName.end()) it->second->SetEnabled(enabled);
+    if (auto it = byName.find(name); it != byName.end()) {
+      it->second->SetEnabled(enabled);
+    } else if (previousControls) {
+      previousControls->SetEnabled(name, enabled);
+    }
   }
   void SetToolTip(std::string_view name, std::string_view text) override {
-    if (auto it = byName.find(name); it != byName.end()) it->second->SetToolTipText(std::string(text));
+    if (auto it = byName.find(name); it != byName.end()) {
+      it->second->SetToolTipText(std::string(text));
+    } else if (previousControls) {
+      previousControls->SetToolTip(name, text);
+    }
   }
   void SetListIndex(std::string_view name, int32_t index) override {
     auto it = byName.find(name);
-    if (it == byName.end()) return;
+    if (it == byName.end()) {
+      if (previousControls) previousControls->SetListIndex(name, index);
+      return;
+    }
     if (auto* box = dynamic_cast<ComboBox*>(it->second); box && index >= -1 && index < box->ListCount()) {
       box->SetListIndex(index);
     }

@@ -6,6 +6,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/mainframe/tests/readfixture.h"
+#include "app/modes/commandsets.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/lists.h"
@@ -465,6 +466,29 @@ TEST_F(ComboBarsTest, FocusAnnouncesTheBoxesAndF4NeverDropsAList) {
     c->KeyDown(key, 0);
     EXPECT_EQ(key, 0) << c->Name();
   }
+}
+
+}  // namespace
+}  // namespace mainframe
+
+namespace mainframe {
+namespace {
+
+TEST_F(ComboBarsTest, TheModesReachTheControlsByName) {
+  StateModule::EnableReadingSpeed(false);
+  for (int copy = 0; copy < 2; ++copy) {
+    EXPECT_FALSE(B(copy).spnWPMUp->Enabled());
+    EXPECT_FALSE(B(copy).txtWPM->Enabled());
+  }
+  StateModule::EnableReadingSpeed(true);
+  EXPECT_TRUE(B(1).spnWPMDown->Enabled());
+  // The modes select a unit in both lists; the click procedure runs once.
+  Record("Reading.StopReadingNoSelect");
+  StateModule::SetReadByMenu(4);
+  EXPECT_EQ(B(0).comboReadBy->ListIndex(), 4);
+  EXPECT_EQ(B(1).comboReadBy->ListIndex(), 4);
+  EXPECT_EQ(app::Settings.ReadUnit, "Paragraph");
+  EXPECT_EQ(ran, (std::vector<std::string>{"Reading.StopReadingNoSelect"}));
 }
 
 }  // namespace
