@@ -493,3 +493,25 @@ TEST_F(ComboBarsTest, TheModesReachTheControlsByName) {
 
 }  // namespace
 }  // namespace mainframe
+
+namespace mainframe {
+namespace {
+
+TEST_F(ComboBarsTest, TheThirdCharacterOfASpeedMovesOnAndAppliesIt) {
+  Record("vocalonModule.ChangeSpeedInternational");
+  zt::forms::user::Focus(*B(0).txtWPM);
+  zt::forms::Runtime::DoEvents();
+  if (!B(0).txtWPM->HasFocus()) GTEST_SKIP() << "the window system gives this window no focus";
+  B(0).txtWPM->SetText("");
+  ran.clear();
+  zt::forms::user::Type(*B(0).txtWPM, "16");
+  EXPECT_EQ(Ran("vocalonModule.ChangeSpeedInternational"), 0);
+  zt::forms::user::Type(*B(0).txtWPM, "0");
+  zt::forms::Runtime::DoEvents();
+  EXPECT_FALSE(B(0).txtWPM->HasFocus());
+  EXPECT_EQ(Ran("vocalonModule.ChangeSpeedInternational"), 1);
+  EXPECT_EQ(B(1).txtWPM->Text(), "160");
+}
+
+}  // namespace
+}  // namespace mainframe
