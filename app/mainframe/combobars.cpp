@@ -154,8 +154,20 @@ void AnnounceIfActivated(const std::string& text) {
 int32_t Query(const char* worker, int32_t number = 0, int32_t fallback = 0) {
   return CallWorkerQuietly(worker, {"", number}, fallback);
 }
-int32_t MinSpeed() { return Query("vocalonModule.ActiveVoiceMinSpeed", 0, 1); }
-int32_t MaxSpeed() { return std::max(MinSpeed(), Query("vocalonModule.ActiveVoiceMaxSpeed", 0, 1000)); }
+// The active voice's range; a voice that reports none (no voice active)
+// limits nothing, rather than holding every speed to 0.
+int32_t MaxSpeed() { return Query("vocalonModule.ActiveVoiceMaxSpeed", 0, 1000); }
+int32_t MinSpeed() {
+  const int32_t max = MaxSpeed();
+  const int32_t min = Query("vocalonModule.ActiveVoiceMinSpeed", 0, 1);
+  return max > 0 ? std::min(min, max) : 1;
+}
+int32_t LimitSpeed(double value) {
+  const int32_t max = MaxSpeed();
+  const double v = std::nearbyint(value);
+  if (max <= 0) return static_cast<int32_t>(std::clamp(v, 1.0, 100000.0));
+  return static_cast<int32_t>(std::clamp<double>(v, MinSpeed(), max));
+}
 int32_t LanguageSpeed() { return Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8); }
 int32_t ZoomPercent() { return Query("viewerModule.GetZoomPercent", 0, 100); }
 
@@ -398,9 +410,12 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
     ResetSpinRepeat();
     return 0;
   });
-  // The close applies a speed typed but not yet taken.
+  // The close applies a speed typed but not yet taken.  An empty box there
+  // holds nothing typed (no voice ever showed a speed): it must not store
+  // the slowest speed as the user's.
   SetWorker("frmMDI.WPMTextEntered", [this](WorkerCall& call) {
-    WPMTextEntered(call.text.empty() ? SpeedText() : call.text, call.flag);
+    const std::string text = call.text.empty() ? SpeedText() : call.text;
+    if (!zt::text::Trim(text).empty()) WPMTextEntered(text, call.flag);
     return 0;
   });
   d.previousControls = app::Controls();
@@ -708,8 +723,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
   double value = 0;
   if (ParseNumber(s, value)) {
     restoreZoom();
-    const int32_t v = static_cast<int32_t>(
-        std::clamp<double>(std::nearbyint(value), MinSpeed(), MaxSpeed()));
+    const int32_t v = LimitSpeed(value);
     step([&] { CallWorker("vocalonModule.ChangeSpeedInternational", {"", v}); });
     step([&] { SetSpeedOnToolbar(v); });
     step([&] { CallWorkerQuietly("vocalonModule.SetSpeedOnToolbar", {"", v}); });

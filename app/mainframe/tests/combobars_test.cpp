@@ -268,6 +268,19 @@ TEST_F(ComboBarsTest, TypedSpeedsAreLimitedAndWrongOnesPutBack) {
   Bars().WPMTextEntered("xyz", true);
   EXPECT_EQ(B(0).txtWPM->Text(), "170");
   EXPECT_EQ(script.Messages().size(), 2u);
+  // No voice active (a range of 0): the typed speed is taken as it is.
+  Answer("vocalonModule.ActiveVoiceMinSpeed", 0);
+  Answer("vocalonModule.ActiveVoiceMaxSpeed", 0);
+  Bars().WPMTextEntered("190", false);
+  EXPECT_EQ(B(1).txtWPM->Text(), "190");
+  // The close with a speed typed applies it; with an empty box it stores nothing.
+  ran.clear();
+  Bars().SetSpeedText("140");
+  CallWorker("frmMDI.WPMTextEntered", {"", 0, true});
+  EXPECT_EQ(Ran("vocalonModule.ChangeSpeedInternational"), 1);
+  Bars().SetSpeedText("");
+  CallWorker("frmMDI.WPMTextEntered", {"", 0, true});
+  EXPECT_EQ(Ran("vocalonModule.ChangeSpeedInternational"), 1);
 }
 
 TEST_F(ComboBarsTest, SpeedStepsStartFromANumberAndAnnounceTheResult) {
