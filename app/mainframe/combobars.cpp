@@ -756,6 +756,7 @@ void ZoomStep(ComboBars& bars, const std::string& text, const char* command, con
     for (int copy = 0; copy < 2; ++copy) MirrorText(bars.Bar(copy).comboZoom, text);
   }
   const int16_t doc = ActiveDoc();
+  app::WorkingDocTag = doc;  // the zoom commands work on it
   CancelHighlighter(doc);
   if (!IsZoomPercentText(text)) {
     bars.SetZoomText(std::to_string(Query("viewerModule.GetZoomFactor100", 0, ZoomPercent())) + "%");
@@ -787,6 +788,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
       for (ComboBarControls& b : d_->bars) MirrorText(b.comboZoom, text);
     }
     doc = ActiveDoc();
+    app::WorkingDocTag = doc;
     CancelHighlighter(doc);
     if (doc <= 0) {
       done = true;

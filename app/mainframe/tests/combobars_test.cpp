@@ -374,6 +374,7 @@ TEST_F(ComboBarsTest, TypedZoomsAreLimitedPerKindOfWindow) {
       EXPECT_EQ(Boxes().back(), "You must enter a number.");
     }
     EXPECT_EQ(Bars().ZoomText(), std::to_string(percent) + "%") << c.typed;
+    EXPECT_EQ(app::WorkingDocTag, 1);
     EXPECT_EQ(B(1).comboZoom->Text(), Bars().ZoomText());
   }
 }
