@@ -464,15 +464,17 @@ void ImgControlSetZoom(int16_t tag, double f) {
   Step("ImgControlSetZoom", [&] { Host().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState.factor = f;
-    if (w) w->View().DocZoomFactor = f;
+    if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
   });
   Step("ImgControlSetZoom", [&] { ApplyControlZoom(tag, f); });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState.previousPercent = app::ZoomState.percent;
     app::ZoomState.percent = zt::vb::CInt(f * 100);
     if (w) {
-      w->View().DocZoomPercent = app::ZoomState.percent;
-      w->View().DocLastZoomPercent = app::ZoomState.previousPercent;
+      w->EditView([](pageview::WindowViewState& v) {
+        v.DocZoomPercent = app::ZoomState.percent;
+        v.DocLastZoomPercent = app::ZoomState.previousPercent;
+      });
     }
   });
 }

@@ -72,7 +72,15 @@ class PageWindow {
  public:
   virtual ~PageWindow() = default;
   virtual int16_t Tag() = 0;
-  virtual WindowViewState& View() = 0;
+  // The page view's variables of the window, read and written whole.
+  virtual WindowViewState View() = 0;
+  virtual void SetView(const WindowViewState& view) = 0;
+  template <typename F>
+  void EditView(F&& edit) {
+    WindowViewState v = View();
+    edit(v);
+    SetView(v);
+  }
   // The screen control; Print() the invisible twin (null when none).
   virtual ImageControl& Image() = 0;
   virtual ImageControl* Print() { return nullptr; }

@@ -43,8 +43,10 @@ void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t l
   if (length < 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Length < 0");
   PageWindow* w = Win(tag);
   if (!w) return;
-  w->View().gSelectStartWord = start;
-  w->View().gSelectLength = length;
+  w->EditView([&](pageview::WindowViewState& v) {
+    v.gSelectStartWord = start;
+    v.gSelectLength = length;
+  });
   w->HighlightImageSelection(mode);
   app::SelectionDocTag = tag;
   gState.GoalColumn = -1;
@@ -274,7 +276,7 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
     bool approximate = false;
     const int32_t pos = GetWordXY(tag, x, y, footnote, sound, bookmark, approximate);
     MouseState& s = gState;
-    pageview::WindowViewState& v = w->View();
+    const pageview::WindowViewState v = w->View();
     switch (kind) {
       case kMousePress:
         s.PressShiftState = shift;

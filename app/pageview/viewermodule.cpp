@@ -80,7 +80,7 @@ void UpdateZoomDisplay(int16_t tag) {
   zt::Guard("UpdateZoomDisplay", [&] {
     std::string text;
     if (PageWindow* w = Win(tag)) {
-      const pageview::WindowViewState& v = w->View();
+      const pageview::WindowViewState v = w->View();
       const int16_t p =
           IsImageWindow(*w) || !w->UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
       text = std::to_string(p) + "%";
@@ -155,20 +155,26 @@ void FitToWidth() {
 
 void SetFitToTextHeight(int16_t tag) {
   if (PageWindow* w = Win(tag)) {
-    w->View().bFitToTextHeight = true;
-    w->View().bFitToTextWidth = false;
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextHeight = true;
+      v.bFitToTextWidth = false;
+    });
   }
 }
 void SetFitToTextWidth(int16_t tag) {
   if (PageWindow* w = Win(tag)) {
-    w->View().bFitToTextWidth = true;
-    w->View().bFitToTextHeight = false;
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextWidth = true;
+      v.bFitToTextHeight = false;
+    });
   }
 }
 void ClearFitToText(int16_t tag) {
   if (PageWindow* w = Win(tag)) {
-    w->View().bFitToTextWidth = false;
-    w->View().bFitToTextHeight = false;
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextWidth = false;
+      v.bFitToTextHeight = false;
+    });
   }
 }
 
@@ -262,7 +268,7 @@ void SetThumbnailView(bool on) {
   if (!w) return;
   Host().SetCurrentDocTag(tag);
   const bool changed = w->View().bThumbView != on;
-  w->View().bThumbView = on;
+  w->EditView([&](pageview::WindowViewState& v) { v.bThumbView = on; });
   Host().CheckTool("mnuThumbnailView", on);
   Host().CheckToolbarButton(28, on);
   if (on) {
@@ -428,17 +434,23 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
         PageWindow* m = Win(master);
         if (m && m->View().MasterDocument > 0) effective = m->View().MasterDocument;
         if (type == 1 || type == 2) {
-          if (PageWindow* e = Win(effective)) e->View().IsMasterDocument = true;
+          if (PageWindow* e = Win(effective)) {
+            e->EditView([](pageview::WindowViewState& v) { v.IsMasterDocument = true; });
+          }
           if (PageWindow* s = Win(sub)) {
-            s->View().IsSubDocument = true;
-            s->View().MasterDocument = effective;
-            s->View().SubDocumentType = type;
+            s->EditView([&](pageview::WindowViewState& v) {
+              v.IsSubDocument = true;
+              v.MasterDocument = effective;
+              v.SubDocumentType = type;
+            });
           }
         }
       }
     } else if (PageWindow* m = Win(master)) {
-      m->View().IsSubDocument = true;
-      m->View().SubDocumentType = 2;
+      m->EditView([](pageview::WindowViewState& v) {
+        v.IsSubDocument = true;
+        v.SubDocumentType = 2;
+      });
     }
   });
   const int32_t clientH = Frame().ClientHeight();
@@ -458,16 +470,16 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
   const int32_t thumbH = metrics.verticalThumbHeight * metrics.twipsPerPixelY;
   if (PageWindow* e = Win(effective)) {
     step([&] {
-      e->View().BeingTiled = true;
+      e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = true; });
       const int32_t rulerH = e->RulerHeight();
       RestoreToNormal(*e);
       const int32_t height = e->IsDisplayingText() ? clientH + frameH - rulerH
                                                    : clientH - rulerH - 2 * thumbH - frameH;
       e->SetPlacement(0, 0, clientW - frameW, height);
-      e->View().BeingDeactivated = false;
+      e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
       Host().DoEvents();
     });
-    e->View().BeingTiled = false;
+    e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
   }
   PageWindow* s = Win(sub);
   if (!s) return;
@@ -493,10 +505,11 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
 void EndSubDocument(int16_t tag) {
   PageWindow* w = Win(tag);
   if (!w) return;
-  pageview::WindowViewState& v = w->View();
+  pageview::WindowViewState v = w->View();
   if (v.SubDocumentType != 2 || !v.IsSubDocument) return;
   v.SubDocumentType = 0;
   v.IsSubDocument = false;
+  w->SetView(v);
   if (Imaging::GetImageControlVisible(w->Image())) {
     w->SetIsPicture();
     Host().ResetReadingString();

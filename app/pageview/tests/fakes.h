@@ -144,7 +144,8 @@ class FakeWindow : public PageWindow {
  public:
   explicit FakeWindow(int16_t tag) : tag_(tag) {}
   int16_t Tag() override { return tag_; }
-  WindowViewState& View() override { return view; }
+  WindowViewState View() override { return view; }
+  void SetView(const WindowViewState& v) override { view = v; }
   ImageControl& Image() override { return image; }
   bool IsDisplayingText() override { return text; }
   void SetIsPicture() override { ++setIsPicture; }
