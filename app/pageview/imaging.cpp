@@ -810,26 +810,3 @@ void LoadReplacerPage(int16_t /*tag*/) {}
 void RedrawReplacer(int16_t /*tag*/) {}
 }  // namespace TypeReplaceModule
 
-namespace OCR {
-TextDimensions GetTextDimensions(int16_t tag) {
-  TextDimensions d;
-  pageview::PageWindow* w = tag >= 1 ? pageview::Host().Window(tag) : nullptr;
-  if (!w) return d;
-  const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
-  if (!page || page->Regions().Count() < 1) return d;
-  int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
-  for (int32_t i = 1; i <= page->Regions().Count(); ++i) {
-    const zt::ocr::OcrRect& r = page->Regions().Item(i)->Rect();
-    top = std::min(top, r.top);
-    left = std::min(left, r.left);
-    bottom = std::max(bottom, r.bottom);
-    right = std::max(right, r.right);
-  }
-  const bool half = w->Displaying150DPIColor();
-  auto scale = [&](int32_t v) {
-    return static_cast<int16_t>(half ? zt::vb::RoundHalfEven(v / 2.0) : v);
-  };
-  d = {scale(top), scale(left), scale(bottom), scale(right)};
-  return d;
-}
-}  // namespace OCR

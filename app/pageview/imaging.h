@@ -164,15 +164,5 @@ void LoadReplacerPage(int16_t tag);
 void RedrawReplacer(int16_t tag);
 }  // namespace TypeReplaceModule
 
-namespace OCR {
-// The bounding rectangle of every recognised region of the window's page:
-// top, left, bottom, right in shown-picture pixels (halved for the 150-dpi
-// colour picture); all 0 without recognised text.
-struct TextDimensions {
-  int16_t top = 0, left = 0, bottom = 0, right = 0;
-  bool operator==(const TextDimensions&) const = default;
-};
-TextDimensions GetTextDimensions(int16_t tag);
-}  // namespace OCR
 
 #endif  // APP_PAGEVIEW_IMAGING_H

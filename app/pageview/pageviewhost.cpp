@@ -7,6 +7,11 @@
 #include "app/core/usersettings.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/pageview/viewstate.h"
+#include "outside/ocr/ocrpage.h"
+#include "platform/core/convert.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace app {
 
@@ -106,6 +111,27 @@ Rect PageViewHost::VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::Oc
                                   int32_t n) {
   const VirWord w = OCR::VirGetWordN(tag, page, n);
   return {w.Left, w.Top, w.Right, w.Bottom};
+}
+
+TextDimensions PageViewHost::GetTextDimensions(int16_t tag) {
+  TextDimensions d;
+  PageWindow* w = tag >= 1 ? Window(tag) : nullptr;
+  if (!w) return d;
+  const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
+  if (!page || page->Regions().Count() < 1) return d;
+  int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
+  for (const auto& region : page->Regions()) {
+    const zt::ocr::OcrRect& r = region->Rect();
+    top = std::min(top, r.top);
+    left = std::min(left, r.left);
+    bottom = std::max(bottom, r.bottom);
+    right = std::max(right, r.right);
+  }
+  const bool half = w->Displaying150DPIColor();
+  auto scale = [&](int32_t v) {
+    return static_cast<int16_t>(half ? zt::vb::RoundHalfEven(v / 2.0) : v);
+  };
+  return {scale(top), scale(left), scale(bottom), scale(right)};
 }
 
 void PageViewHost::SaveSetting(const std::string& group, const std::string& name,

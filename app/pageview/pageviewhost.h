@@ -43,6 +43,12 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Top, left, bottom, right of a page's recognised text.
+struct TextDimensions {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const TextDimensions&) const = default;
+};
+
 // The page view's own variables of a document window.
 struct WindowViewState {
   double DocZoomFactor = 1.0;
@@ -239,6 +245,10 @@ class PageViewHost {
   virtual Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
                               int32_t n);
 
+  // The bounding rectangle of the recognised regions of the window's page
+  // in shown-picture pixels (halved for the 150-dpi colour picture); all 0
+  // without recognised text.  The default reads the window's OcrPage.
+  virtual TextDimensions GetTextDimensions(int16_t tag);
   // Recognition: the queued multi-page file's page count, -1 when none.
   virtual int32_t QueuedFilePageCount(int16_t /*tag*/) { return -1; }
 

@@ -335,8 +335,8 @@ void FitToText(bool byHeight, int16_t tag) {
   Host().SetCurrentDocTag(tag);
   PageWindow* w = Win(tag);
   if (!w || w->IsDisplayingText()) return;
-  const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
-  if (d == OCR::TextDimensions{}) {
+  const pageview::TextDimensions d = Host().GetTextDimensions(tag);
+  if (d == pageview::TextDimensions{}) {
     if (byHeight) viewerModule::FitToHeight();
     else viewerModule::FitToWidth();
     return;

@@ -82,11 +82,11 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
 
 TEST_F(ViewCommandsTest, TextDimensionsAreHalvedForTheColourPicture) {
   win->ocr = MakePage({MakeRegion(401, 501, 1, 1), MakeRegion(1000, 2000, 1, 2)});
-  EXPECT_EQ(OCR::GetTextDimensions(1), (OCR::TextDimensions{501, 401, 2040, 1220}));
+  EXPECT_EQ(host.GetTextDimensions(1), (TextDimensions{501, 401, 2040, 1220}));
   win->color150 = true;
-  EXPECT_EQ(OCR::GetTextDimensions(1), (OCR::TextDimensions{250, 200, 1020, 610}));
+  EXPECT_EQ(host.GetTextDimensions(1), (TextDimensions{250, 200, 1020, 610}));
   win->ocr = MakePage({});
-  EXPECT_EQ(OCR::GetTextDimensions(1), OCR::TextDimensions{});
+  EXPECT_EQ(host.GetTextDimensions(1), TextDimensions{});
 }
 
 TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
