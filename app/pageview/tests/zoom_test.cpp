@@ -313,5 +313,53 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   EXPECT_FALSE(Imaging::ShowsHalfResolution(1));
 }
 
+TEST_F(ZoomTest, AnchorSizesAndPlaces) {
+  struct Case {
+    int16_t size;  // 0 large, 1 small
+    bool colour, highRes;
+    int16_t d;
+    Rect at100;  // the anchor for the point (100, 100)
+  };
+  const Case cases[] = {
+      {0, false, false, 64, {68, 68, 132, 132}},  // large: centred
+      {1, false, false, 32, {100, 100, 132, 132}},  // small: its corner
+      {0, true, false, 32, {84, 84, 116, 116}},  // colour at 150 dpi halves it
+      {1, true, false, 16, {100, 100, 116, 116}},
+      {0, true, true, 64, {68, 68, 132, 132}},
+  };
+  for (const Case& c : cases) {
+    app::AnchorSizeSetting = c.size;
+    win->pageHasColor = c.colour;
+    win->highRes = c.highRes;
+    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), c.d);
+    auto a = std::static_pointer_cast<FakeAnnotation>(
+        Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorSound, 100, 100, ""));
+    EXPECT_EQ(a->kind, "stamp");
+    EXPECT_EQ(a->rect, c.at100) << c.size << c.colour << c.highRes;
+    EXPECT_TRUE(a->shown);
+  }
+  win->page = 0;  // no current page: no halving
+  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), 64);
+
+  Imaging::SetAnchorSize(0);
+  EXPECT_EQ(host.settings["StudySkills/AnchorSize"], "0");
+  auto label = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 100, 100, "3"));
+  EXPECT_EQ(label->kind, "label");
+  EXPECT_EQ(label->text, "3");
+  EXPECT_EQ(label->fore, 0u);
+  EXPECT_EQ(label->properties,
+            (std::map<std::string, bool>{{"Border", true}, {"Draggable", false}, {"Transparent", true}}));
+  auto bubble = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorBubble, 100, 100, "4"));
+  EXPECT_EQ(bubble->back, 0x800080u);  // colour number 5
+  EXPECT_EQ(bubble->fore, 0xFFFFFFu);  // colour number 15
+  EXPECT_EQ(bubble->properties, (std::map<std::string, bool>{
+                                    {"Border", false}, {"Draggable", false}, {"Transparent", false}}));
+  Imaging::ImgControlDeleteAnchor(win->image, nullptr);
+  Imaging::ImgControlDeleteAnchor(win->image, label);
+  EXPECT_EQ(win->image.deleted.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pageview::testing
