@@ -10,6 +10,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
+#include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
@@ -255,6 +256,9 @@ void InstallPageView() {
   app::ThumbnailPaneShown = app::Settings.ShowThumbnail;
   app::ThumbnailSizeCode = app::Settings.ThumbnailSize;
   app::AnchorSizeSetting = app::Settings.AnchorSize;
+#ifdef ZT_HAVE_COLORLAYER
+  InstallColorLayerDecoder();
+#endif
   RegisterPageViewWorkers();
 }
 

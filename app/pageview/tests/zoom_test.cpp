@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/usersettings.h"
+#include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
@@ -14,6 +15,9 @@
 #include "outside/docstore/section.h"
 #include "outside/docstore/tests/docdump.h"
 #include "platform/testing/testroots.h"
+#ifdef ZT_HAVE_COLORLAYER
+#include "outside/colorlayer/huevane.h"
+#endif
 
 namespace pageview::testing {
 namespace {
@@ -312,6 +316,48 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   EXPECT_EQ(win->image.picture, bw);
   EXPECT_FALSE(Imaging::ShowsHalfResolution(1));
 }
+
+#ifdef ZT_HAVE_COLORLAYER
+TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
+  zt::gdi::Bitmap text(200, 200);
+  for (int x = 20; x < 180; ++x) text.SetPixel(x, 100, 0xFF000000u);
+  zt::gdi::Bitmap colour(200, 200);
+  colour.Fill(0xFF2040C0u);
+  std::string stream;
+  int32_t quality = 75;
+  ASSERT_TRUE(zt::colorlayer::Huevane().CompressImage(text, colour, stream, quality));
+
+  zt::docstore::Pagivane store;
+  auto doc = store.CreateDocument();
+  auto page = doc->RootSection()->Pages()->Add();
+  const std::string tif = zt::testing::MakeTempDir("pv") + "/p.tif";
+  zt::testing::WriteFile(tif, zt::docstore::testing::TinyTiff(0));
+  page->CopyTextPictureToPage(tif, true);
+  page->SetContainsColorInfo(true);
+  page->SetContainsColorJPEG(true);
+  host.background.pictureWidth = 200;
+  host.background.pictureHeight = 200;
+  host.background.picture = Docuvant::CPicture::FromBitmap(text);
+  InstallColorLayerDecoder();
+
+  std::string damaged = stream;
+  damaged[damaged.size() / 2] ^= 0x5A;
+  const std::string truncated = stream.substr(0, stream.size() - 10);
+  const std::string* streams[] = {&stream, &damaged, &truncated};
+  for (const std::string* s : streams) {
+    notices.texts.clear();
+    page->ColorInfoStream()->Write(*s);
+    Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+    const bool good = s == &stream;
+    EXPECT_EQ(win->color, good);
+    EXPECT_EQ(notices.texts.empty(), good);
+    EXPECT_EQ(win->image.dpi, good ? 150 : 300);
+    if (!good) {
+      EXPECT_EQ(win->image.picture, host.background.picture);
+    }
+  }
+}
+#endif
 
 TEST_F(ZoomTest, AnchorSizesAndPlaces) {
   struct Case {
