@@ -368,6 +368,70 @@ bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docs
   return false;
 }
 
+bool BkgdImgControlOpenFileCommand(const std::string& path) {
+  ImageControl* bg = Host().BackgroundImageControl();
+  if (!bg) {
+    LexicalModule::ErrorReporter(false, "Imaging::BkgdImgControlOpenFileCommand()");
+    return false;
+  }
+  return ImgControlOpenFileCommand(*bg, path);
+}
+
+bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path) {
+  PageWindow* w = Win(tag);
+  if (!w || !w->Print()) {
+    LexicalModule::ErrorReporter(false, "Imaging::PrintImgControlOpenFileCommand()");
+    return false;
+  }
+  return ImgControlOpenFileCommand(*w->Print(), path);
+}
+
+namespace {
+bool LoadInto(ImageControl* c, zt::docstore::Page& page, const char* report) {
+  Hourglass();
+  const bool ok = Read<bool>(report, false, [&] {
+    if (!c) throw zt::Error(91, "No image control");
+    return LoadTextPicture(page, *c);
+  });
+  DefaultPointer();
+  return ok;
+}
+}  // namespace
+
+bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page) {
+  PageWindow* w = Win(tag);
+  return LoadInto(w ? w->Print() : nullptr, page, "PrintImgControlLoadCPCPicture error: 0");
+}
+
+bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page) {
+  return LoadInto(Host().BackgroundImageControl(), page, "BkgdImgControlLoadCPCPicture error: 0");
+}
+
+bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page) {
+  Hourglass();
+  bool ok = false;
+  Step("PrintImgControlLoadCompressedColorPicture error: 0", [&] {
+    PageWindow* w = Win(tag);
+    ImageControl* bg = Host().BackgroundImageControl();
+    if (!w || !w->Print() || !bg) throw zt::Error(91, "No document window");
+    bool haveText = false;
+    try {
+      haveText = LoadTextPicture(page, *bg);
+    } catch (const std::exception&) {
+      if (!page.ContainsColorJPEG()) throw;
+    }
+    ClearImageControl(*w->Print());
+    if ((!haveText || ImageWidth(*bg) <= 0 || ImageHeight(*bg) <= 0) && !page.ContainsColorJPEG()) {
+      throw zt::Error(481, "No black-and-white picture");
+    }
+    HuevaneDecompressImage(*w->Print(), *bg, page);
+    ClearImageControl(*bg);
+    ok = true;
+  });
+  DefaultPointer();
+  return ok;
+}
+
 void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
                                           bool applyDefaultFit) {
   int step = 0;

@@ -92,6 +92,13 @@ void SetImageSelectorMode(bool on);
 bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
                             int16_t page, bool isBitmap);
 bool ImgControlOpenFileCommand(ImageControl& control, const std::string& path);
+bool BkgdImgControlOpenFileCommand(const std::string& path);
+bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
+// The page's text picture into the print twin or the scratch control.
+bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
+bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page);
+// The colour page into the print twin; false without a picture to print.
+bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
 // Shows the page's text picture in the window (the black-and-white page).
 bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
 // Shows the page's colour picture over its text picture.  A colour stream

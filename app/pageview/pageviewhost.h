@@ -152,6 +152,15 @@ class PageWindow {
   virtual void PrintFile() {}
   virtual void SelectAllText() {}
 
+  // The annotation kinds the window shows (its show-annotations flags).
+  struct ShownKinds {
+    bool notes = true, sounds = true, highlighting = true, circles = true, bookmarks = true;
+  };
+  virtual ShownKinds ShownAnnotations() { return {}; }
+  // The lower pane (an open footnote) is shown; the text box takes focus.
+  virtual bool SecondTextBoxVisible() { return false; }
+  virtual void FocusTextBox() {}
+
   // Placement, twips.
   virtual int16_t WindowState() { return kWindowNormal; }
   virtual void SetWindowState(int16_t /*state*/) {}
@@ -278,6 +287,18 @@ class PageViewHost {
   virtual Docuvant::PicturePtr AnchorPicture(const std::string& /*name*/, bool /*large*/) {
     return nullptr;
   }
+  // What Esc stops: a word-prediction training (true when one ran), the
+  // extracted-text window, the open footnote, editing the underlying text,
+  // a find-and-replace search.
+  virtual bool WPInterruptTraining() { return false; }
+  virtual int16_t ExtractedTextDocumentTag() { return 0; }
+  virtual void CloseFootnote(int16_t /*tag*/) {}
+  virtual bool EditOCRActive() { return false; }
+  virtual void ExitEditOCRMode() {}
+  virtual bool SearchRunning() { return false; }
+  virtual void RequestSearchStop() {}
+  // The find-and-replace or find-object dialog is open.
+  virtual bool FindDialogsOpen() { return false; }
   // A user setting of the preference file.
   virtual void SaveSetting(const std::string& group, const std::string& name,
                            const std::string& value);

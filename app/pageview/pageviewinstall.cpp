@@ -140,6 +140,12 @@ class ChildDocWindow : public PageWindow {
     w_.Resize(width, height);
   }
   int32_t RulerHeight() override { return w_.RulerHeight(); }
+  ShownKinds ShownAnnotations() override {
+    return {w_.ShowNoteAnns, w_.ShowSoundAnns, w_.ShowHighlightingAnns, w_.ShowCircleAnns,
+            w_.ShowBookmarkAnns};
+  }
+  bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
+  void FocusTextBox() override { w_.FocusDocumentText(); }
 
  private:
   frmChildDoc& w_;
@@ -185,6 +191,9 @@ class ProgramHost : public PageViewHost {
     const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
   }
+  void CloseFootnote(int16_t tag) override { docwindow::Highlights().CloseFootnote(tag); }
+  bool EditOCRActive() override { return docwindow::Ocr().EditUnderlyingTextActive(); }
+  void ExitEditOCRMode() override { docwindow::Ocr().ExitEditOCRMode(); }
   void EndRectangleAdjustments() override {
     docwindow::Ocr().ZoneAdjustFinish();
     docwindow::Ocr().HFAdjustFinish();

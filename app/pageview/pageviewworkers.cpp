@@ -59,6 +59,11 @@ void RegisterPageViewWorkers() {
   Plain("viewerModule.PrintCommand", PrintCommand);
   Plain("viewerModule.DisableZoomControls", DisableZoomControls);
   Plain("viewerModule.ActivateNextDocument", ActivateNextDocument);
+  Plain("viewerModule.EscapeKeyCommand", EscapeKeyCommand);
+  mainframe::SetWorker("viewerModule.InterruptSearch",
+                       [](WorkerCall&) { return InterruptSearch() ? 1 : 0; });
+  OnTag("viewerModule.UpdateShowAnnotationsMenus", UpdateShowAnnotationsMenus);
+  OnTag("captureModule.FocusDocumentText", captureModule::FocusDocumentText);
   OnTag("viewerModule.UpdateZoomDisplay", UpdateZoomDisplay);
   OnTag("viewerModule.SetFitToTextHeight", SetFitToTextHeight);
   OnTag("viewerModule.SetFitToTextWidth", SetFitToTextWidth);

@@ -327,6 +327,33 @@ bool IsOnlyOpenDocument(int16_t tag) {
   return true;
 }
 
+void UpdateShowAnnotationsMenus(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  const PageWindow::ShownKinds k = w->ShownAnnotations();
+  Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
+  Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
+  Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
+  Host().CheckTool("mnuShowAnnotationsCircles", k.circles);
+  Host().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
+}
+
+void EscapeKeyCommand() {
+  if (Host().WPInterruptTraining()) return;
+  if (Frame().Minimized()) return;
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w || tag == Host().ExtractedTextDocumentTag()) return;
+  if (w->SecondTextBoxVisible()) zt::Guard("EscapeKeyCommand", [&] { Host().CloseFootnote(tag); });
+  if (Host().EditOCRActive()) zt::Guard("EscapeKeyCommand", [] { Host().ExitEditOCRMode(); });
+}
+
+bool InterruptSearch() {
+  const bool running = Host().SearchRunning();
+  if (running) Host().RequestSearchStop();
+  return running;
+}
+
 }  // namespace viewerModule
 
 namespace captureModule {
@@ -588,6 +615,13 @@ void SetImageBackgroundColor(int16_t number) {
     }
   }
   Host().RefreshImageHighlightsAndNotes(Host().ActiveDocTag());
+}
+
+void FocusDocumentText(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w || !w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
+  if (Host().FindDialogsOpen()) return;
+  zt::Guard("FocusDocumentText", [&] { w->FocusTextBox(); });
 }
 
 }  // namespace captureModule

@@ -59,6 +59,11 @@ void ActivateNextDocument();
 // A length in inches as text in the units (1 centimetres, else inches).
 std::string FormatMeasurement(double inches, int16_t units);
 bool IsOnlyOpenDocument(int16_t tag);
+void UpdateShowAnnotationsMenus(int16_t tag);
+// Esc in a document window; InterruptSearch asks a running search to stop
+// and says whether one ran.
+void EscapeKeyCommand();
+bool InterruptSearch();
 
 }  // namespace viewerModule
 
@@ -91,6 +96,8 @@ void SetStatusText(const std::string& text);
 void ClearStatusText();
 bool IsMouseHourglass();
 void SetImageBackgroundColor(int16_t number);
+// Gives the focus back to a text window's text box.
+void FocusDocumentText(int16_t tag);
 
 }  // namespace captureModule
 

@@ -251,6 +251,41 @@ TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
   EXPECT_EQ(host.settings["Colors/ImageBackgroundColor"], "14");
 }
 
+// Esc: a training is stopped first and alone; else the footnote closes
+// and then the underlying-text editing ends.
+struct EscHost : FakeHost {
+  bool WPInterruptTraining() override { return training; }
+  void CloseFootnote(int16_t) override { steps.push_back("close footnote"); }
+  bool EditOCRActive() override { return editing; }
+  void ExitEditOCRMode() override { steps.push_back("exit editing"); }
+  bool SearchRunning() override { return searching; }
+  void RequestSearchStop() override { steps.push_back("stop search"); }
+  bool training = false, editing = true, searching = false;
+  std::vector<std::string> steps;
+};
+struct FootnoteWindow : FakeWindow {
+  using FakeWindow::FakeWindow;
+  bool SecondTextBoxVisible() override { return true; }
+};
+
+TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
+  EscHost esc;
+  esc.windows[1] = std::make_unique<FootnoteWindow>(1);
+  esc.active = esc.bound = 1;
+  SetPageViewHost(&esc);
+  viewerModule::EscapeKeyCommand();
+  EXPECT_EQ(esc.steps, (std::vector<std::string>{"close footnote", "exit editing"}));
+  esc.steps.clear();
+  esc.training = true;
+  viewerModule::EscapeKeyCommand();
+  EXPECT_TRUE(esc.steps.empty());
+  EXPECT_FALSE(viewerModule::InterruptSearch());
+  esc.searching = true;
+  EXPECT_TRUE(viewerModule::InterruptSearch());
+  EXPECT_EQ(esc.steps, std::vector<std::string>{"stop search"});
+  SetPageViewHost(&host);
+}
+
 TEST_F(ViewCommandsTest, WorkersReachTheOperations) {
   RegisterPageViewWorkers();
   win->image.pictureWidth = 1152;
