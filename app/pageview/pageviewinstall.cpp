@@ -162,11 +162,14 @@ class ProgramHost : public PageViewHost {
       windows_.erase(tag);
       return nullptr;
     }
-    auto& slot = windows_[tag];
-    if (!slot.first || slot.second != w) {
-      slot = {std::make_unique<ChildDocWindow>(*w), w};
+    // One adapter per window for as long as it lives, so that pointers a
+    // procedure holds stay good; a slot taken by another window (or the
+    // same address with another control) gets a new one.
+    Slot& slot = windows_[tag];
+    if (!slot.adapter || slot.window != w || slot.control != &w->ImageControl()) {
+      slot = {std::make_unique<ChildDocWindow>(*w), w, &w->ImageControl()};
     }
-    return slot.first.get();
+    return slot.adapter.get();
   }
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t UpperBound() override { return app::Docs().UpperBound(); }
@@ -200,7 +203,12 @@ class ProgramHost : public PageViewHost {
   }
 
  private:
-  std::map<int16_t, std::pair<std::unique_ptr<ChildDocWindow>, frmChildDoc*>> windows_;
+  struct Slot {
+    std::unique_ptr<ChildDocWindow> adapter;
+    frmChildDoc* window = nullptr;
+    Docuvant::CDocuvantCtrl* control = nullptr;
+  };
+  std::map<int16_t, Slot> windows_;
 };
 
 // The document window's calls into the page view.
