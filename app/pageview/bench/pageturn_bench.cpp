@@ -1,0 +1,194 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A page turn in a 500-page document: from the page change to the new page
+// drawn, offscreen.  Each turn takes the next page's text picture out of
+// the document store, shows it in a window's page image control at the
+// default fit (fit width) and paints the window into its backing store.
+// The counters give the median and the worst turn over all 500 pages.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "app/core/usersettings.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewstate.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/form.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+constexpr int kPages = 500;
+constexpr int kPageW = 2550, kPageH = 3300, kWindowW = 900, kWindowH = 1000;
+
+// A 1-bit Letter page with lines of word-sized ink, as a scan of text.
+ZNDImage::ImageRef LetterPage() {
+  void* pixels = nullptr;
+  ZNDImage::ImageRef page(ZNDImage::CreateImage(1, kPageW, kPageH, &pixels));
+  page->FillRect(0, 0, kPageW - 1, kPageH - 1, 1);
+  std::mt19937 random(3);
+  for (int y = 300; y + 40 < kPageH - 300; y += 75) {
+    for (int x = 300; x < kPageW - 400;) {
+      const int w = 60 + static_cast<int>(random() % 200);
+      page->FillRect(x, y, x + w, y + 40, 0);
+      x += w + 30;
+    }
+  }
+  page->SetResolution(300);
+  return page;
+}
+
+class BenchWindow : public pageview::PageWindow {
+ public:
+  explicit BenchWindow(Docuvant::CDocuvantCtrl& c) : image_(pageview::MakeDocuvantImageControl(c)) {}
+  int16_t Tag() override { return 1; }
+  pageview::WindowViewState View() override { return view_; }
+  void SetView(const pageview::WindowViewState& v) override { view_ = v; }
+  pageview::ImageControl& Image() override { return *image_; }
+  bool IsDisplayingText() override { return false; }
+  bool DisplayingColor() override { return false; }
+  void SetDisplayingColor(bool) override {}
+  bool Displaying150DPIColor() override { return false; }
+  void SetDisplaying150DPIColor(bool) override {}
+  int32_t CurrentPageNumber() override { return page; }
+  int32_t SectionPageCount() override { return kPages; }
+  int32_t page = 1;
+
+ private:
+  std::unique_ptr<pageview::ImageControl> image_;
+  pageview::WindowViewState view_;
+};
+
+class BenchHost : public pageview::PageViewHost {
+ public:
+  pageview::PageWindow* Window(int16_t tag) override { return tag == 1 ? window : nullptr; }
+  int16_t ActiveDocTag() override { return 1; }
+  int16_t UpperBound() override { return 1; }
+  pageview::ScreenMetrics Metrics() override {
+    pageview::ScreenMetrics m;
+    m.dpiY = dpi;
+    return m;
+  }
+  pageview::PageWindow* window = nullptr;
+  int32_t dpi = 96;
+};
+
+struct Fixture {
+  Fixture() {
+    form = std::make_unique<zt::forms::Form>("frmBench");
+    ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
+    ctl->SetUserMode(true);
+    ctl->CreateControlWindow(*form, "ImageControl");
+    ctl->put_BorderStyle(0);
+    ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(kWindowW),
+                        zt::forms::PixelsToTwipsY(kWindowH));
+    ctl->SetPictureFromZNDImage(LetterPage().get());
+    const std::string tif = zt::testing::MakeTempDir("turn") + "/page.tif";
+    ctl->SaveToTIFF(tif);
+    doc = store.CreateDocument();
+    auto pages = doc->RootSection()->Pages();
+    for (int i = 0; i < kPages; ++i) {
+      auto p = pages->Add();
+      p->CopyTextPictureToPage(tif, false);
+      all.push_back(p);
+    }
+    window = std::make_unique<BenchWindow>(*ctl);
+    host.window = window.get();
+    host.dpi = ctl->Window()->LogicalDpiY();
+    pageview::SetPageViewHost(&host);
+    app::Settings.ImageDefaultFitCode = app::kFitWidth;
+    ctl->Window()->PaintInto(screen);
+  }
+  std::unique_ptr<zt::forms::Form> form;
+  std::unique_ptr<Docuvant::CDocuvantCtrl> ctl;
+  zt::docstore::Pagivane store;
+  std::shared_ptr<zt::docstore::Document> doc;
+  std::vector<std::shared_ptr<zt::docstore::Page>> all;
+  std::unique_ptr<BenchWindow> window;
+  BenchHost host;
+  zt::gdi::Bitmap screen;
+};
+
+Fixture& TheFixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_PageTurn(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  std::vector<double> ms;
+  ms.reserve(kPages);
+  int i = 0;
+  for (auto _ : state) {
+    const int n = i++ % kPages;
+    const auto start = std::chrono::steady_clock::now();
+    f.window->page = n + 1;
+    const bool shown = Imaging::LeadOpenCPCPicture(1, *f.all[n], true);
+    f.ctl->Window()->PaintInto(f.screen);
+    const auto end = std::chrono::steady_clock::now();
+    if (!shown) state.SkipWithError("the page was not shown");
+    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    benchmark::DoNotOptimize(f.screen.Pixels());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
+  state.counters["zoom_percent"] = app::ZoomState.percent;
+}
+BENCHMARK(BM_PageTurn)->Iterations(kPages)->Unit(benchmark::kMillisecond);
+
+// The parts of a turn, to see where its time goes: 0 the text picture out
+// of the store, 1 that and its load into the control, 2 the paint, 3 the
+// store and the TIFF decode alone.
+void BM_Parts(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  int i = 0;
+  for (auto _ : state) {
+    auto& page = *f.all[i++ % kPages];
+    if (state.range(0) == 0) {
+      const std::string file = page.CopyTextPictureFromPage();
+      std::remove(file.c_str());
+    } else if (state.range(0) == 1) {
+      const std::string file = page.CopyTextPictureFromPage();
+      f.ctl->SetPictureFromFilePage(file, 0);
+      std::remove(file.c_str());
+    } else if (state.range(0) == 3) {
+      const std::string file = page.CopyTextPictureFromPage();
+      ZNDImage::ImageRef img(ZNDImage::CreateImageFromFileName(file.c_str(), 0, 0));
+      benchmark::DoNotOptimize(img.get());
+      std::remove(file.c_str());
+    } else {
+      f.ctl->Window()->PaintInto(f.screen);
+    }
+  }
+}
+BENCHMARK(BM_Parts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zt::EventLoop ui;
+  zt::EventLoop::InstallUi(&ui);
+  zt::testing::ScopedRoots roots;
+  zt::forms::Runtime::Start();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  zt::EventLoop::InstallUi(nullptr);
+  std::_Exit(0);  // the document and the windows go with the process
+}

@@ -1,0 +1,876 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/imaging.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "app/core/errorlog.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "controls/pageimage/annotations/annotationfont.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/ocrpage.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace pageview {
+namespace {
+ColorLayerDecoder* gDecoder = nullptr;
+}
+void SetColorLayerDecoder(ColorLayerDecoder* decoder) { gDecoder = decoder; }
+ColorLayerDecoder* GetColorLayerDecoder() { return gDecoder; }
+}  // namespace pageview
+
+namespace Imaging {
+namespace {
+
+using pageview::Frame;
+using pageview::Host;
+using pageview::PageWindow;
+
+// Runs one step: its failure is reported under text and the caller goes on.
+template <typename F>
+void Step(std::string_view text, F&& body) {
+  zt::Guard(text, std::forward<F>(body));
+}
+template <typename T, typename F>
+T Read(std::string_view text, T fallback, F&& body) {
+  return zt::GuardValue(text, fallback, std::forward<F>(body));
+}
+// A read whose failure is its answer, without a report.
+template <typename T, typename F>
+T Silent(T fallback, F&& body) {
+  try {
+    return body();
+  } catch (const std::exception&) {  // silent by design: the read answers the fallback
+    return fallback;
+  }
+}
+
+int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
+
+PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
+
+void Hourglass() { Frame().SetMousePointer(11); }
+void DefaultPointer() { Frame().SetMousePointer(0); }
+
+}  // namespace
+
+// --- geometry, visibility, state ------------------------------------------
+
+int32_t GetImageControlHeight(ImageControl& c) {
+  return Read<int32_t>("GetImageControlHeight", 0, [&] { return c.ContainerHeight(); });
+}
+void SetImageControlHeight(ImageControl& c, int32_t h) {
+  Step("SetImageControlHeight", [&] { c.SetContainerHeight(h); });
+}
+int32_t GetImageControlWidth(ImageControl& c) {
+  return Read<int32_t>("GetImageControlWidth", 0, [&] { return c.ContainerWidth(); });
+}
+void SetImageControlWidth(ImageControl& c, int32_t w) {
+  Step("SetImageControlWidth", [&] { c.SetContainerWidth(w); });
+}
+void SetImageControlTop(ImageControl& c, int32_t top) {
+  Step("SetImageControlTop", [&] { c.SetContainerTop(top); });
+}
+void SetImageControlLeft(ImageControl& c, int32_t left) {
+  Step("SetImageControlLeft", [&] { c.SetContainerLeft(left); });
+}
+void ImgControlResize(ImageControl& c, float width, float height) {
+  Step("ImgControlResize", [&] { c.SetContainerTop(0); });
+  Step("ImgControlResize", [&] { c.SetContainerLeft(0); });
+  Step("ImgControlResize", [&] { c.SetContainerWidth(zt::vb::CLng(width)); });
+  Step("ImgControlResize", [&] { c.SetContainerHeight(zt::vb::CLng(height)); });
+}
+bool GetImageControlVisible(ImageControl& c) {
+  return Read<bool>("GetImageControlVisible", false, [&] { return c.Visible(); });
+}
+void SetImageControlVisible(int16_t tag, bool visible) {
+  Step("SetImageControlVisible", [&] {
+    PageWindow* w = Win(tag);
+    if (!w || w->IsUnloading()) return;
+    w->Image().SetVisible(visible);
+  });
+}
+void SetImageControlFocus(ImageControl& c) {
+  Silent<int>(0, [&] {
+    c.SetFocus();
+    return 0;
+  });
+}
+void ClearImageControl(ImageControl& c) { Step("ClearImageControl", [&] { c.Clear(); }); }
+void SetImageControlBackColor(ImageControl& c, uint32_t rgb) {
+  Step("Imaging::SetImageControlBackColor", [&] { c.SetBackColor(rgb); });
+}
+
+// --- the loaded picture -----------------------------------------------------
+
+int32_t ImageHeight(ImageControl& c) {
+  return Read<int32_t>("ImageHeight", 0, [&] { return c.PictureHeight(); });
+}
+int32_t ImageWidth(ImageControl& c) {
+  return Read<int32_t>("ImageWidth", 0, [&] { return c.PictureWidth(); });
+}
+int32_t ZoomedImageHeight(ImageControl& c) {
+  return Read<int32_t>("ImageHeight", 0,
+                       [&] { return zt::vb::CLng(c.PictureHeight() * app::ZoomState.factor); });
+}
+int32_t ZoomedImageWidth(ImageControl& c) {
+  return Read<int32_t>("ImageWidth", 0,
+                       [&] { return zt::vb::CLng(c.PictureWidth() * app::ZoomState.factor); });
+}
+int16_t GetPictureOriginalDPI(ImageControl& c) {
+  return Silent<int16_t>(0, [&] { return c.PictureOriginalDPI(); });
+}
+void SetPictureOriginalDPI(ImageControl& c, int16_t dpi) {
+  Silent<int>(0, [&] {
+    // The control repaints on every write: write only a change.
+    if (c.PictureOriginalDPI() != dpi) c.SetPictureOriginalDPI(dpi);
+    return 0;
+  });
+}
+int16_t GetImageQuality(ImageControl& c) {
+  return Read<int16_t>("GetImageQuality", 0, [&] { return c.ImageQuality(); });
+}
+void SetImageQuality(ImageControl& c, int16_t q) {
+  Step("SetImageQuality", [&] { c.SetImageQuality(q); });
+}
+int16_t FileBitsPerPixel(ImageControl& c) {
+  return Read<int16_t>("FileBitsPerPixel", 0,
+                       [&] { return static_cast<int16_t>(c.BitsPerPixel()); });
+}
+int32_t PagesInTiffFile(const std::string& path) {
+  return Read<int32_t>("Imaging::PagesInTiffFile", 0, [&] {
+    ImageControl* bg = Host().BackgroundImageControl();
+    if (!bg) throw zt::Error(91, "No background image control");
+    return bg->NumPagesInTIFFFile(path);
+  });
+}
+
+// --- files and transforms ---------------------------------------------------
+
+void ImgControlLoadFile(ImageControl& c, const std::string& path, int16_t page) {
+  Step("ImgControlLoadFile", [&] { c.SetPictureFromFilePage(path, page - 1); });
+}
+void ImgControlSaveFile(ImageControl& c, const std::string& path) {
+  Step("ImgControlSaveFile", [&] { c.SaveToTIFF(path); });
+}
+void ImgControlRotate(ImageControl& c, int32_t angle) {
+  Step("ImgControlRotate", [&] { c.Rotate(angle); });
+}
+
+// --- annotations ------------------------------------------------------------
+
+namespace {
+void Normalise(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+}
+void Check(Docuvant::HRESULT hr, const char* what) {
+  if (hr < 0) throw zt::Error(hr, what);
+}
+}  // namespace
+
+AnnotationRef ImgControlAddRect(ImageControl& c, uint32_t colour, bool hasBorder, int32_t left,
+                                int32_t top, int32_t right, int32_t bottom) {
+  Normalise(left, top, right, bottom);
+  AnnotationRef a;
+  Step("ImgControlAddRect", [&] { a = c.CreateHighlightAnnotation(colour, hasBorder); });
+  if (!a) return a;
+  Step("ImgControlAddRect", [&] { Check(a->Move(left, top, right, bottom), "Move"); });
+  Step("ImgControlAddRect", [&] { Check(a->Show(1), "Show"); });
+  return a;
+}
+
+AnnotationRef ImgControlAddEllipse(ImageControl& c, uint32_t colour, int32_t left, int32_t top,
+                                   int32_t right, int32_t bottom) {
+  Normalise(left, top, right, bottom);
+  AnnotationRef a;
+  Step("ImgControlAddEllipse", [&] { a = c.CreateRectangleAnnotation(); });
+  if (!a) return a;
+  Step("ImgControlAddEllipse",
+       [&] { Check(a->SetProperty("Rounding", Docuvant::AnnotationValue(true)), "Rounding"); });
+  Step("ImgControlAddEllipse", [&] { Check(a->put_ForeColor(colour), "ForeColor"); });
+  Step("ImgControlAddEllipse", [&] { Check(a->Move(left, top, right, bottom), "Move"); });
+  Step("ImgControlAddEllipse", [&] { Check(a->Show(1), "Show"); });
+  return a;
+}
+
+void SetEditAnnForeColor(const AnnotationRef& a, uint32_t colour) {
+  Step("Imaging::SetEditAnnForeColor", [&] { Check(a->put_ForeColor(colour), "ForeColor"); });
+}
+void SetEditAnnBackColor(const AnnotationRef& a, uint32_t colour) {
+  Step("Imaging::SetEditAnnBackColor", [&] { Check(a->put_BackColor(colour), "BackColor"); });
+}
+void SetEditAnnText(const AnnotationRef& a, const std::string& text) {
+  Step("Imaging::SetEditAnnText", [&] { Check(a->put_Text(text), "Text"); });
+}
+std::string GetEditAnnText(const AnnotationRef& a) {
+  return Read<std::string>("Imaging::GetEditAnnText", std::string(), [&] {
+    std::string t;
+    Check(a->get_Text(t), "Text");
+    return t;
+  });
+}
+
+// --- clipboard and the image-area selector ----------------------------------
+
+bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width) {
+  bool ok = false;
+  Host().SetMousePointer(11);
+  Step("CopyImageRect", [&] {
+    PageWindow* w = Win(tag);
+    if (!w) throw zt::Error(91, "No document window");
+    const int32_t r = w->Image().CopyRectangleToClipboard(left, top, left + width, top + height);
+    if (r != 1) LexicalModule::ErrorReporter(false, "CopyImageRect");
+    ok = r == 1;
+  });
+  Host().RestoreMousePointer();
+  return ok;
+}
+
+void CopyImageRectCommand(int16_t tag) {
+  const app::ImageRectData& r = app::ImageSelRect;
+  if (!CopyImageRect(tag, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
+    zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
+  }
+}
+
+void SetImageSelectorMode(bool on) {
+  const int16_t tag = Host().ActiveDocTag();
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  if (on && GetImageControlVisible(w->Image())) {
+    const bool allowed = Host().DocCopyAllowed(tag);
+    w->RemoveImageSelection();
+    app::RubberBandMode = 1;
+    Host().SetMousePointer(2);
+    Host().EnableCopyMenus(allowed);
+    return;
+  }
+  w->DeleteRubberBand();
+  w->HighlightImageSelection(0);
+  app::RubberBandMode = 0;
+  Host().RestoreMousePointer();
+  app::ColorPickMode = false;
+  Host().EnableCopyMenus(false);
+}
+
+// --- page display -----------------------------------------------------------
+
+void ApplyZoomDecision(int16_t tag, bool applyDefaultFit) {
+  if (!applyDefaultFit || app::ZoomState.keepCurrentZoom) {
+    ImgControlZoomTo(app::ZoomState.factor, tag);
+  } else {
+    ApplyDefaultFit(app::DefaultFitCode(), false, tag);
+  }
+}
+
+bool ImgControlOpenFileCommand(ImageControl& c, const std::string& path) {
+  return Read<bool>("Imaging::ImgControlOpenFileCommand() error: 0", false, [&] {
+    ClearImageControl(c);
+    ImgControlLoadFile(c, path, 1);
+    DefaultPointer();
+    return true;
+  });
+}
+
+bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
+                            int16_t page, bool isBitmap) {
+  Hourglass();
+  Host().SetCurrentDocTag(tag);
+  PageWindow* w = Win(tag);
+  if (!w) {
+    DefaultPointer();
+    return false;
+  }
+  if (isBitmap && page != 1) LexicalModule::ErrorReporter(false, "ImgControlOpenTiffFile: BMP and page > 1");
+  w->RemoveAllAnnotations();
+  ImageControl& c = w->Image();
+  ClearImageControl(c);
+  ImgControlLoadFile(c, path, page);
+  if (warn) {
+    const int16_t bits = FileBitsPerPixel(c);
+    if (bits != 1) {
+      zt::ShowNotice("It is strongly recommended to use 1-bit B/W images.  This image appears to be " +
+                         std::to_string(bits) + "-bit.",
+                     zt::mb::kInformation);
+    }
+  }
+  if (GetPictureOriginalDPI(c) == 0) SetPictureOriginalDPI(c, 300);
+  w->SetIsPicture();
+  w->SizeDocControls();
+  ApplyZoomDecision(tag, applyDefaultFit);
+  DefaultPointer();
+  return true;
+}
+
+namespace {
+// The page's text picture into a control at 300 dpi.
+bool LoadTextPicture(zt::docstore::Page& page, ImageControl& c) {
+  const std::string file = page.CopyTextPictureFromPage();
+  bool ok = true;
+  try {
+    c.Clear();
+    c.SetPictureFromFilePage(file, 0);
+  } catch (...) {
+    ok = false;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::remove(file, ec);  // a temporary copy; a failed delete leaves only a temp file
+  SetPictureOriginalDPI(c, 300);
+  return ok;
+}
+}  // namespace
+
+bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit) {
+  Hourglass();
+  bool ok = false;
+  Step("LeadOpenCPCPicture error: 0", [&] {
+    PageWindow* w = Win(tag);
+    if (!w) throw zt::Error(91, "No document window");
+    w->RemoveAllAnnotations();
+    if (!LoadTextPicture(page, w->Image())) return;
+    w->SetDisplayingColor(false);
+    w->SetDisplaying150DPIColor(false);
+    w->SetIsPicture();
+    w->SizeDocControls();
+    ApplyZoomDecision(tag, applyDefaultFit);
+    ok = true;
+  });
+  DefaultPointer();
+  return ok;
+}
+
+bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docstore::Page& page) {
+  Docuvant::PicturePtr colour;
+  Docuvant::PicturePtr text;
+  Step("Imaging::HuevaneDecompressImage()", [&] {
+    text = source.Picture();
+    if (pageview::GetColorLayerDecoder()) colour = pageview::GetColorLayerDecoder()->Decode(text, page);
+  });
+  if (colour) {
+    Step("Imaging::HuevaneDecompressImage()", [&] { target.SetPicture(colour); });
+    return true;
+  }
+  zt::ShowNotice("Unable to decode color information, page will be displayed as black and white.");
+  Step("Imaging::HuevaneDecompressImage()", [&] {
+    target.SetPicture(text);
+    target.SetPictureOriginalDPI(300);
+  });
+  return false;
+}
+
+bool BkgdImgControlOpenFileCommand(const std::string& path) {
+  ImageControl* bg = Host().BackgroundImageControl();
+  if (!bg) {
+    LexicalModule::ErrorReporter(false, "Imaging::BkgdImgControlOpenFileCommand()");
+    return false;
+  }
+  return ImgControlOpenFileCommand(*bg, path);
+}
+
+bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path) {
+  PageWindow* w = Win(tag);
+  if (!w || !w->Print()) {
+    LexicalModule::ErrorReporter(false, "Imaging::PrintImgControlOpenFileCommand()");
+    return false;
+  }
+  return ImgControlOpenFileCommand(*w->Print(), path);
+}
+
+namespace {
+bool LoadInto(ImageControl* c, zt::docstore::Page& page, const char* report) {
+  Hourglass();
+  const bool ok = Read<bool>(report, false, [&] {
+    if (!c) throw zt::Error(91, "No image control");
+    return LoadTextPicture(page, *c);
+  });
+  DefaultPointer();
+  return ok;
+}
+}  // namespace
+
+bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page) {
+  PageWindow* w = Win(tag);
+  return LoadInto(w ? w->Print() : nullptr, page, "PrintImgControlLoadCPCPicture error: 0");
+}
+
+bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page) {
+  return LoadInto(Host().BackgroundImageControl(), page, "BkgdImgControlLoadCPCPicture error: 0");
+}
+
+bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page) {
+  Hourglass();
+  bool ok = false;
+  Step("PrintImgControlLoadCompressedColorPicture error: 0", [&] {
+    PageWindow* w = Win(tag);
+    ImageControl* bg = Host().BackgroundImageControl();
+    if (!w || !w->Print() || !bg) throw zt::Error(91, "No document window");
+    bool haveText = false;
+    try {
+      haveText = LoadTextPicture(page, *bg);
+    } catch (const std::exception&) {
+      if (!page.ContainsColorJPEG()) throw;
+    }
+    ClearImageControl(*w->Print());
+    if ((!haveText || ImageWidth(*bg) <= 0 || ImageHeight(*bg) <= 0) && !page.ContainsColorJPEG()) {
+      throw zt::Error(481, "No black-and-white picture");
+    }
+    HuevaneDecompressImage(*w->Print(), *bg, page);
+    ClearImageControl(*bg);
+    ok = true;
+  });
+  DefaultPointer();
+  return ok;
+}
+
+void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
+                                          bool applyDefaultFit) {
+  int step = 0;
+  try {
+    PageWindow* w = Win(tag);
+    ImageControl* bg = Host().BackgroundImageControl();
+    if (!w || !bg) throw zt::Error(91, "No document window");
+    bool haveText = false;
+    try {
+      haveText = LoadTextPicture(page, *bg);
+    } catch (const std::exception&) {
+      if (!page.ContainsColorJPEG()) throw;
+    }
+    w->RemoveAllAnnotations();
+    step = 7000;
+    ClearImageControl(w->Image());
+    step = 7010;
+    if (!haveText || ImageWidth(*bg) < 1 || ImageHeight(*bg) < 1) {
+      if (!page.ContainsColorJPEG()) throw zt::Error(481, "No black-and-white picture");
+      zt::ShowNotice(
+          "Warning: The page's B&W data appears to be corrupt or missing. The program will attempt "
+          "to recover the color image. Do not rotate or zone edit this page.",
+          zt::mb::kInformation);
+    }
+    step = 7020;
+    const bool decoded = HuevaneDecompressImage(w->Image(), *bg, page);
+    step = 7050;
+    if (decoded) {
+      const bool half = !w->UseHighResColor();
+      w->SetDisplayingColor(true);
+      w->SetDisplaying150DPIColor(half);
+      SetPictureOriginalDPI(w->Image(), half ? 150 : 300);
+    } else {
+      // The black-and-white page is what shows: hit tests and marks must
+      // not halve its coordinates.
+      w->SetDisplayingColor(false);
+      w->SetDisplaying150DPIColor(false);
+      SetPictureOriginalDPI(w->Image(), 300);
+    }
+    step = 7060;
+    ClearImageControl(*bg);
+    step = 7070;
+    w->SetIsPicture();
+    w->SizeDocControls();
+    ApplyZoomDecision(tag, applyDefaultFit);
+  } catch (const std::exception&) {
+    zt::ReportCurrentException("ImgControlLoadCompressedColorPicture error: " + std::to_string(step));
+  }
+}
+
+void RotatePageImage(int16_t tag, int32_t angle) {
+  app::ZoomState.keepCurrentZoom = true;
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  try {
+    w->Image().Rotate(angle);
+  } catch (const std::exception& e) {
+    zt::ShowNotice(std::string("Error rotating file: ") + e.what(), zt::mb::kCritical);
+  }
+  ImgControlZoomTo(app::ZoomState.percent / 100.0, tag);
+}
+
+void RotatePageImageQuiet(int16_t tag, int32_t angle) {
+  app::ZoomState.keepCurrentZoom = true;
+  if (PageWindow* w = Win(tag)) ImgControlRotate(w->Image(), angle);
+}
+
+// --- zoom, fit, scroll ------------------------------------------------------
+
+int16_t GetScreenDPI() {
+  return Read<int16_t>("Imaging::GetScreenDPI()", 0,
+                       [] { return static_cast<int16_t>(Host().Metrics().dpiY); });
+}
+
+double GetZoomScale() {
+  const int16_t dpi = GetScreenDPI();
+  if (dpi == 0) {
+    LexicalModule::ErrorReporter(false, "Imaging::GetZoomScale()");
+    return 0;
+  }
+  return 75.0 / dpi;
+}
+
+void ApplyControlZoom(int16_t tag, double f) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  w->Image().SetZoom(zt::vb::CInt(f * 100 * GetZoomScale()));
+  ImageViewChanged(tag);
+  TypeReplaceModule::RedrawReplacer(tag);
+}
+
+void ImgControlSetZoom(int16_t tag, double f) {
+  PageWindow* w = Win(tag);
+  Step("ImgControlSetZoom", [&] { Host().EndRectangleAdjustments(); });
+  Step("ImgControlSetZoom", [&] {
+    app::ZoomState.factor = f;
+    if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
+  });
+  Step("ImgControlSetZoom", [&] { ApplyControlZoom(tag, f); });
+  Step("ImgControlSetZoom", [&] {
+    app::ZoomState.previousPercent = app::ZoomState.percent;
+    app::ZoomState.percent = zt::vb::CInt(f * 100);
+    if (w) {
+      w->EditView([](pageview::WindowViewState& v) {
+        v.DocZoomPercent = app::ZoomState.percent;
+        v.DocLastZoomPercent = app::ZoomState.previousPercent;
+      });
+    }
+  });
+}
+
+void ImgControlZoomTo(double f, int16_t tag) {
+  if (Host().IsReading()) Host().StopReading();
+  Host().SetCurrentDocTag(tag);
+  PageWindow* w = Win(tag);
+  if (!w || !GetImageControlVisible(w->Image())) return;
+  if (f * 100 > 2000) {
+    zt::ShowNotice("Maximum zoom of 2000% exceeded, zoom will be changed to 2000%.",
+                   zt::mb::kInformation);
+    f = 20;
+  }
+  if (!(f * 100 >= 25)) {
+    zt::ShowNotice("Minimum zoom of 25% exceeded, zoom will be changed to 25%.",
+                   zt::mb::kInformation);
+    f = 0.25;
+  }
+  ImgControlSetZoom(tag, f);
+  viewerModule::UpdateZoomDisplay(tag);
+}
+
+namespace {
+double LimitFit(double f) {
+  const int32_t p = Round(f * 100);
+  if (p < 25) return 0.25;
+  if (p > 500) return 5.0;
+  return f;
+}
+}  // namespace
+
+void ImgControlFitToCommand(bool byHeight, int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  ImageControl& c = w->Image();
+  double f = 1;
+  Step("ImgControlFitToCommand", [&] {
+    const int32_t targetH = Round(GetVisibleImageHeight(c) * 0.96);
+    const int32_t targetW = Round(GetVisibleImageWidth(c) * 0.96);
+    const int32_t size = byHeight ? ImageHeight(c) : ImageWidth(c);
+    if (size > 0) f = static_cast<double>(byHeight ? targetH : targetW) / size;
+    f = LimitFit(f);
+  });
+  Step("ImgControlFitToCommand", [&] { ImgControlSetZoom(tag, f); });
+  Step("ImgControlFitToCommand", [&] { viewerModule::UpdateZoomDisplay(tag); });
+}
+
+void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag) {
+  if (RestorePageView(tag)) return;
+  switch (code) {
+    case app::kFitHeight: ImgControlFitToCommand(true, tag); break;
+    case app::kFitWidth: ImgControlFitToCommand(false, tag); break;
+    case app::kFitTextHeight:
+      if (textFitAllowed) captureModule::FitToTextHeight(tag);
+      else ImgControlFitToCommand(true, tag);
+      break;
+    case app::kFitTextWidth:
+      if (textFitAllowed) captureModule::FitToTextWidth(tag);
+      else ImgControlFitToCommand(false, tag);
+      break;
+    case app::kFitMyZoom: ImgControlZoomTo(app::MyZoomPercent() / 100.0, tag); break;
+    default: break;
+  }
+}
+
+bool RestorePageView(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w || w->CurrentPageNumber() < 1) return false;
+  std::optional<pageview::SavedView> v;
+  Step("RestorePageView", [&] { v = w->PageSavedView(); });
+  if (!v || v->zoom == 0) return false;
+  Step("RestorePageView", [&] { ImgControlZoomTo(v->zoom / 100.0, tag); });
+  Step("RestorePageView", [&] { ScrollImageToX(tag, w->Image(), v->x); });
+  Step("RestorePageView", [&] { ScrollImageToY(tag, w->Image(), v->y); });
+  captureModule::SetStatusText("Page view restored.");
+  return true;
+}
+
+int32_t GetVisibleImageHeight(ImageControl& c) {
+  const pageview::ScreenMetrics m = Host().Metrics();
+  return Round(static_cast<double>(c.ContainerHeight()) / m.twipsPerPixelY *
+               (GetPictureOriginalDPI(c) / 75.0));
+}
+int32_t GetVisibleImageWidth(ImageControl& c) {
+  const pageview::ScreenMetrics m = Host().Metrics();
+  return Round(static_cast<double>(c.ContainerWidth()) / m.twipsPerPixelX *
+               (GetPictureOriginalDPI(c) / 75.0));
+}
+
+int32_t GetImageControlXScroll(ImageControl& c) {
+  return Read<int32_t>("GetImageControlXScroll", 0, [&] {
+    const int32_t max = c.MaxXScroll();
+    if (max == 0) return 0;
+    return Round(static_cast<double>(c.HorizontalScrollPos()) / max * ZoomedImageWidth(c));
+  });
+}
+int32_t GetImageControlYScroll(ImageControl& c) {
+  return Read<int32_t>("GetImageControlYScroll", 0, [&] {
+    const int32_t max = c.MaxYScroll();
+    if (max == 0) return 0;
+    return Round(static_cast<double>(c.VerticalScrollPos()) / max * ZoomedImageHeight(c));
+  });
+}
+
+namespace {
+template <typename SetPos>
+void SetScroll(int32_t zoomed, int32_t max, int32_t v, SetPos set) {
+  if (zoomed <= 0) return;
+  if (v <= 0) {
+    set(0);
+    return;
+  }
+  int32_t pos = Round(max * (static_cast<double>(v) / zoomed));
+  if (pos > max) pos = max;
+  set(pos);
+}
+}  // namespace
+
+void SetImageControlXScroll(ImageControl& c, int32_t x) {
+  Step("SetImageControlXScroll", [&] {
+    SetScroll(ZoomedImageWidth(c), c.MaxXScroll(), x,
+              [&](int32_t p) { c.SetHorizontalScrollPos(p); });
+  });
+}
+void SetImageControlYScroll(ImageControl& c, int32_t y) {
+  Step("SetImageControlYScroll", [&] {
+    SetScroll(ZoomedImageHeight(c), c.MaxYScroll(), y,
+              [&](int32_t p) { c.SetVerticalScrollPos(p); });
+  });
+}
+
+namespace {
+void AfterScroll(int16_t tag) {
+  if (app::ThumbnailPaneShown) {
+    if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
+  }
+  TypeReplaceModule::RedrawReplacer(tag);
+}
+}  // namespace
+
+void ScrollImageToX(int16_t tag, ImageControl& c, int32_t x) {
+  if (app::gAutoScrollImagesOff) return;
+  Host().SetCurrentDocTag(tag);
+  SetImageControlXScroll(c, x);
+  AfterScroll(tag);
+}
+void ScrollImageToY(int16_t tag, ImageControl& c, int32_t y) {
+  if (app::gAutoScrollImagesOff) return;
+  Host().SetCurrentDocTag(tag);
+  SetImageControlYScroll(c, y);
+  AfterScroll(tag);
+}
+
+namespace {
+// The active image window, made the current one; null for a text window.
+PageWindow* ActiveImageWindow(int16_t& tag) {
+  tag = Host().ActiveDocTag();
+  PageWindow* w = Win(tag);
+  if (!w) return nullptr;
+  Host().SetCurrentDocTag(tag);
+  if (w->IsDisplayingText()) return nullptr;
+  return w;
+}
+}  // namespace
+
+void ScrollPageLeft(int32_t overlap) {
+  int16_t tag = 0;
+  PageWindow* w = ActiveImageWindow(tag);
+  if (!w) return;
+  ImageControl& c = w->Image();
+  SetImageControlXScroll(c, GetImageControlXScroll(c) - (GetVisibleImageWidth(c) - overlap));
+  AfterScroll(tag);
+}
+void ScrollPageRight(int32_t overlap) {
+  int16_t tag = 0;
+  PageWindow* w = ActiveImageWindow(tag);
+  if (!w) return;
+  ImageControl& c = w->Image();
+  SetImageControlXScroll(c, GetImageControlXScroll(c) + (GetVisibleImageWidth(c) - overlap));
+  AfterScroll(tag);
+}
+void ScrollPageUp(int32_t overlap) {
+  int16_t tag = 0;
+  PageWindow* w = ActiveImageWindow(tag);
+  if (!w) return;
+  ImageControl& c = w->Image();
+  int32_t y = GetImageControlYScroll(c) - (GetVisibleImageHeight(c) - overlap);
+  if (y < 0) {
+    if (w->CurrentPageNumber() > 1) Host().GoToPreviousPage(tag);
+    y = 0;
+  }
+  SetImageControlYScroll(c, y);
+  AfterScroll(tag);
+}
+void ScrollPageDown(int32_t overlap) {
+  int16_t tag = 0;
+  PageWindow* w = ActiveImageWindow(tag);
+  if (!w) return;
+  ImageControl& c = w->Image();
+  int32_t y = GetImageControlYScroll(c) + (GetVisibleImageHeight(c) - overlap);
+  const int32_t zoomed = ZoomedImageHeight(c);
+  if (y > zoomed) {
+    if (w->CurrentPageNumber() < w->SectionPageCount()) {
+      Host().GoToNextPage(tag);
+      y = 0;
+    } else {
+      y = zoomed;
+    }
+  }
+  SetImageControlYScroll(c, y);
+  AfterScroll(tag);
+}
+
+void ImageViewChanged(int16_t tag) {
+  const int32_t selected = Host().SelectedFootnote();
+  if (selected > 0) Host().SelectFootnote(tag, selected, 0);
+  if (app::RubberBandMode != 0) SetImageSelectorMode(false);
+  Host().UpdateSelectionTools(tag);
+}
+
+void ImageViewChangedNoNote(int16_t tag) {
+  if (Host().SelectedFootnote() > 0) return;
+  if (app::RubberBandMode != 0) SetImageSelectorMode(false);
+  Host().UpdateSelectionTools(tag);
+}
+
+// --- anchors ----------------------------------------------------------------
+
+int16_t GetAnchorSize() { return app::AnchorSizeSetting; }
+
+void SetAnchorSize(int16_t size) {
+  app::AnchorSizeSetting = size;
+  Step("Imaging::SetAnchorSize()",
+       [&] { Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
+}
+
+bool ShowsHalfResolution(int16_t tag) {
+  PageWindow* w = Win(tag);
+  return w && w->Displaying150DPIColor();
+}
+
+int16_t GetFootnoteAnchorDimension(int16_t tag) {
+  int16_t d = app::AnchorSizeSetting == 0 ? 64 : 32;
+  PageWindow* w = Win(tag);
+  if (!w || w->CurrentPageNumber() < 1) return d;
+  bool halve = false;
+  Step("Imaging::GetFootnoteAnchorDimension()",
+       [&] { halve = w->PageContainsColorInfo() && !w->UseHighResColor(); });
+  if (halve) d = static_cast<int16_t>(Round(d / 2.0));
+  return d;
+}
+
+pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d) {
+  pageview::Rect r{x, y, x + d, y + d};
+  if (app::AnchorSizeSetting == 0) {
+    const int32_t h = Round(d / 2.0);
+    r.left -= h;
+    r.top -= h;
+    r.right -= h;
+    r.bottom -= h;
+  }
+  return r;
+}
+
+namespace {
+void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::string& text) {
+  const bool large = app::AnchorSizeSetting == 0;
+  Step("ImgControlCreateAnchor", [&] {
+    Docuvant::FontPtr font;
+    if (a->get_Font(font) >= 0 && font) {
+      Docuvant::CAnnotationFont::Description d = font->Get();
+      d.weight = 700;
+      d.size = (large ? 12 : 6) * int64_t{10000};
+      font->Set(d);
+      Check(a->put_Font(font), "Font");
+    }
+  });
+  if (bubble) {
+    SetEditAnnBackColor(a, selected ? 0x0000FFu : viewerModule::ColorNumberToRGB(5));
+    SetEditAnnForeColor(a, viewerModule::ColorNumberToRGB(15));
+  } else {
+    SetEditAnnForeColor(a, selected ? 0x0000FFu : 0u);
+  }
+  for (const auto& [name, value] : {std::pair<const char*, bool>{"Transparent", !bubble},
+                                    {"Border", !bubble},
+                                    {"Draggable", false}}) {
+    Step("ImgControlCreateAnchor",
+         [&] { Check(a->SetProperty(name, Docuvant::AnnotationValue(value)), name); });
+  }
+  SetEditAnnText(a, text);
+}
+}  // namespace
+
+AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& c, int16_t kind, int32_t x,
+                                     int32_t y, const std::string& text) {
+  const bool large = app::AnchorSizeSetting == 0;
+  Docuvant::PicturePtr picture;
+  if (kind == kAnchorSound || kind == kAnchorBookmark) {
+    picture = Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
+  }
+  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(tag));
+  AnnotationRef a;
+  Step("ImgControlCreateAnchor", [&] {
+    if (kind == kAnchorFootnote || kind == kAnchorBubble) {
+      a = c.CreateLabelAnnotation(false);
+    } else {
+      a = c.CreateStampAnnotation(picture);
+    }
+  });
+  if (!a) return a;
+  if (kind == kAnchorFootnote || kind == kAnchorBubble) StyleLabel(a, kind == kAnchorBubble, false, text);
+  Step("ImgControlCreateAnchor", [&] { Check(a->Move(r.left, r.top, r.right, r.bottom), "Move"); });
+  Step("ImgControlCreateAnchor", [&] { Check(a->Show(1), "Show"); });
+  return a;
+}
+
+void ImgControlDeleteAnchor(ImageControl& c, const AnnotationRef& a) {
+  if (!a) return;
+  Step("ImgControlDeleteAnchor", [&] { c.DeleteAnnotation(a); });
+}
+
+bool PageContainsColorInfo(zt::docstore::Page& page) {
+  return Read<bool>("Imaging::PageContainsColorInfo()", false,
+                    [&] { return page.ContainsColorInfo(); });
+}
+
+}  // namespace Imaging
+
+namespace TypeReplaceModule {
+// The overlay's replace-text flag is never set, so neither hook acts.
+void LoadReplacerPage(int16_t /*tag*/) {}
+void RedrawReplacer(int16_t /*tag*/) {}
+}  // namespace TypeReplaceModule
+

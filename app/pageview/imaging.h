@@ -1,0 +1,175 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_IMAGING_H
+#define APP_PAGEVIEW_IMAGING_H
+
+// The Imaging module: the one road from the program to the page image
+// controls.  Plain wrappers over single members of the control, page
+// display, zoom, fit and scroll, page anchors and the view-changed
+// notice.  Every procedure reports its failure under its own report text
+// through the one reporter and goes on; a read that fails gives 0, false
+// or "".  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/pageview/pageviewhost.h"
+
+namespace zt::docstore {
+class Page;
+}
+
+namespace pageview {
+
+// The colour layer decoder: the colour picture of a page decoded over the
+// black-and-white text picture; null when the stream does not decode.
+class ColorLayerDecoder {
+ public:
+  virtual ~ColorLayerDecoder() = default;
+  virtual Docuvant::PicturePtr Decode(const Docuvant::PicturePtr& textPicture,
+                                      zt::docstore::Page& page) = 0;
+};
+// Not owned; null: no decoder (every colour page shows black and white).
+void SetColorLayerDecoder(ColorLayerDecoder* decoder);
+ColorLayerDecoder* GetColorLayerDecoder();
+
+}  // namespace pageview
+
+namespace Imaging {
+
+using pageview::AnnotationRef;
+using pageview::ImageControl;
+
+// --- geometry, visibility, state ------------------------------------------
+int32_t GetImageControlHeight(ImageControl& control);
+void SetImageControlHeight(ImageControl& control, int32_t height);
+int32_t GetImageControlWidth(ImageControl& control);
+void SetImageControlWidth(ImageControl& control, int32_t width);
+void SetImageControlTop(ImageControl& control, int32_t top);
+void SetImageControlLeft(ImageControl& control, int32_t left);
+void ImgControlResize(ImageControl& control, float width, float height);
+bool GetImageControlVisible(ImageControl& control);
+void SetImageControlVisible(int16_t tag, bool visible);
+void SetImageControlFocus(ImageControl& control);
+void ClearImageControl(ImageControl& control);
+void SetImageControlBackColor(ImageControl& control, uint32_t rgb);
+
+// --- the loaded picture -----------------------------------------------------
+int32_t ImageHeight(ImageControl& control);
+int32_t ImageWidth(ImageControl& control);
+int32_t ZoomedImageHeight(ImageControl& control);
+int32_t ZoomedImageWidth(ImageControl& control);
+int16_t GetPictureOriginalDPI(ImageControl& control);
+void SetPictureOriginalDPI(ImageControl& control, int16_t dpi);
+int16_t GetImageQuality(ImageControl& control);
+void SetImageQuality(ImageControl& control, int16_t quality);
+int16_t FileBitsPerPixel(ImageControl& control);
+int32_t PagesInTiffFile(const std::string& path);
+
+// --- files and transforms ---------------------------------------------------
+// page counts from 1.
+void ImgControlLoadFile(ImageControl& control, const std::string& path, int16_t page);
+void ImgControlSaveFile(ImageControl& control, const std::string& path);
+void ImgControlRotate(ImageControl& control, int32_t angle);
+
+// --- annotations ------------------------------------------------------------
+AnnotationRef ImgControlAddRect(ImageControl& control, uint32_t colour, bool hasBorder,
+                                int32_t left, int32_t top, int32_t right, int32_t bottom);
+AnnotationRef ImgControlAddEllipse(ImageControl& control, uint32_t colour, int32_t left,
+                                   int32_t top, int32_t right, int32_t bottom);
+void SetEditAnnForeColor(const AnnotationRef& annotation, uint32_t colour);
+void SetEditAnnBackColor(const AnnotationRef& annotation, uint32_t colour);
+void SetEditAnnText(const AnnotationRef& annotation, const std::string& text);
+std::string GetEditAnnText(const AnnotationRef& annotation);
+
+// --- clipboard and the image-area selector ----------------------------------
+bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width);
+void CopyImageRectCommand(int16_t tag);
+void SetImageSelectorMode(bool on);
+
+// --- page display -----------------------------------------------------------
+// Shows a page of an image file (page from 1) in the window.
+bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
+                            int16_t page, bool isBitmap);
+bool ImgControlOpenFileCommand(ImageControl& control, const std::string& path);
+bool BkgdImgControlOpenFileCommand(const std::string& path);
+bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
+// The page's text picture into the print twin or the scratch control.
+bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
+bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page);
+// The colour page into the print twin; false without a picture to print.
+bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
+// Shows the page's text picture in the window (the black-and-white page).
+bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
+// Shows the page's colour picture over its text picture.  A colour stream
+// that does not decode leaves the black-and-white page at 300 dpi and the
+// window marked as not showing colour.
+void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
+                                          bool applyDefaultFit);
+// Decodes the colour layer of page into target from the text picture in
+// source; false (after the message) when it does not decode, and then
+// target holds the black-and-white picture at 300 dpi.
+bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docstore::Page& page);
+void RotatePageImage(int16_t tag, int32_t angle);
+void RotatePageImageQuiet(int16_t tag, int32_t angle);
+// The zoom after a load into the screen control.
+void ApplyZoomDecision(int16_t tag, bool applyDefaultFit);
+
+// --- zoom, fit, scroll ------------------------------------------------------
+int16_t GetScreenDPI();
+double GetZoomScale();
+void ApplyControlZoom(int16_t tag, double factor);
+void ImgControlSetZoom(int16_t tag, double factor);
+// The zoom commands' zoom, limited to 25 %..2000 % with a message.
+void ImgControlZoomTo(double factor, int16_t tag);
+void ImgControlFitToCommand(bool byHeight, int16_t tag);
+void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag);
+bool RestorePageView(int16_t tag);
+int32_t GetVisibleImageHeight(ImageControl& control);
+int32_t GetVisibleImageWidth(ImageControl& control);
+int32_t GetImageControlXScroll(ImageControl& control);
+int32_t GetImageControlYScroll(ImageControl& control);
+void SetImageControlXScroll(ImageControl& control, int32_t x);
+void SetImageControlYScroll(ImageControl& control, int32_t y);
+void ScrollImageToX(int16_t tag, ImageControl& control, int32_t x);
+void ScrollImageToY(int16_t tag, ImageControl& control, int32_t y);
+void ScrollPageLeft(int32_t overlap);
+void ScrollPageRight(int32_t overlap);
+void ScrollPageUp(int32_t overlap);
+void ScrollPageDown(int32_t overlap);
+void ImageViewChanged(int16_t tag);
+void ImageViewChangedNoNote(int16_t tag);
+
+// --- anchors ----------------------------------------------------------------
+// Anchor kinds.
+inline constexpr int16_t kAnchorFootnote = 5;
+inline constexpr int16_t kAnchorSound = 7;
+inline constexpr int16_t kAnchorBookmark = 8;
+inline constexpr int16_t kAnchorBubble = 11;
+int16_t GetAnchorSize();
+void SetAnchorSize(int16_t size);
+int16_t GetFootnoteAnchorDimension(int16_t tag);
+// The anchor's rectangle for a reference point (the centre of a large
+// anchor, the top-left corner of a small one).
+pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d);
+AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& control, int16_t kind, int32_t x,
+                                     int32_t y, const std::string& text);
+void ImgControlDeleteAnchor(ImageControl& control, const AnnotationRef& annotation);
+
+// --- colour -----------------------------------------------------------------
+bool PageContainsColorInfo(zt::docstore::Page& page);
+// The window's page is shown with colour at 150 dpi: coordinates of the
+// recognised page are twice the shown ones.
+bool ShowsHalfResolution(int16_t tag);
+
+}  // namespace Imaging
+
+// The two hooks of the typed-over text overlay; it is never switched on,
+// so they do nothing.
+namespace TypeReplaceModule {
+void LoadReplacerPage(int16_t tag);
+void RedrawReplacer(int16_t tag);
+}  // namespace TypeReplaceModule
+
+
+#endif  // APP_PAGEVIEW_IMAGING_H

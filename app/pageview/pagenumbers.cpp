@@ -1,0 +1,102 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/pagenumbers.h"
+
+#include <algorithm>
+
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+
+namespace vocalonModule {
+namespace {
+using pageview::Frame;
+using pageview::Host;
+using pageview::PageWindow;
+PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
+}  // namespace
+
+int32_t CurPageNumber() {
+  return zt::GuardValue<int32_t>("CurPageNumber", 1, [] {
+    PageWindow* w = Win(Host().ActiveDocTag());
+    if (!w) return 1;
+    if (w->FileIsZNDLFile()) {
+      const int32_t p = w->CurrentPageNumber();
+      return p >= 1 && w->SectionPageCount() >= 0 ? p : 1;
+    }
+    if (w->IsDisplayingText()) return w->TextBoxPageNumber() + 1;
+    return 1;
+  });
+}
+
+void UpdatePageSelection(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  int32_t page = 1, count = 1;
+  zt::Guard("UpdatePageSelection", [&] {
+    if (w->FileIsZNDLFile() && w->SectionPageCount() >= 0 && w->CurrentPageNumber() >= 1) {
+      page = w->CurrentPageNumber();
+      count = w->SectionPageCount();
+      count = std::max(count, Host().QueuedFilePageCount(tag));
+    } else if (w->IsDisplayingText()) {
+      if (w->TextPages() <= 0) w->SetTextPages(1);
+      page = w->TextBoxPageNumber() + 1;
+      count = w->TextPages();
+    }
+  });
+  EnablePageSelection(tag, true, count, page);
+}
+
+std::string PageBoxText(int32_t page, int32_t offset) {
+  return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
+}
+
+void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page) {
+  zt::Guard("EnablePageSelection", [&] {
+    PageWindow* w = Win(tag);
+    const int32_t offset = w ? w->PageOffset() : 0;
+    if (count < page) count = page;
+    app::PageSelectionEnabled = enable;
+    Frame().EnablePageControls(enable);
+    if (enable) {
+      Frame().SetPageCaptions(offset < 0 ? "(1)" : std::to_string(offset + 1),
+                              PageBoxText(count, offset));
+      Frame().SetPageBoxText(PageBoxText(page, offset));
+      viewerModule::UpdatePageDisplay(page, count, offset);
+    } else {
+      Frame().SetPageCaptions("F", "L");
+      Frame().SetPageBoxText("");
+    }
+  });
+}
+
+void SetTBPageNumber(int32_t page, int32_t offset) {
+  zt::Guard("SetTBPageNumber", [&] { Frame().SetPageBoxText(PageBoxText(page, offset)); });
+}
+
+bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset) {
+  return zt::GuardValue<bool>("ConvertPageNum", false, [&] {
+    const auto blank = [](char c) { return c == ' '; };
+    auto b = std::find_if_not(text.begin(), text.end(), blank);
+    auto e = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    const std::string t = b < e ? std::string(b, e) : std::string();
+    if (!t.empty() && t.front() == '(') {
+      if (t.size() < 2 || t.back() != ')') return false;
+      const std::string inner = t.substr(1, t.size() - 2);
+      if (!zt::vb::IsNumeric(inner)) return false;
+      value = zt::vb::CInt(inner);
+      const bool ok = value != 0;
+      value += offset;
+      return ok;
+    }
+    if (!t.empty() && t.front() == '-') return false;
+    if (!zt::vb::IsNumeric(t)) return false;
+    value = zt::vb::CInt(t);
+    return value != 0;
+  });
+}
+
+void ResetCommandState() { Host().ResetCommandState(); }
+
+}  // namespace vocalonModule

@@ -1,0 +1,31 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_PAGENUMBERS_H
+#define APP_PAGEVIEW_PAGENUMBERS_H
+
+// The main frame's page controls kept in step with the active window: the
+// first and last page buttons, the spin buttons, the page boxes and the
+// page text of the status bar.  A page p is shown as p + the document's
+// page number offset, or as "(p)" when that is 0 or less (front matter).
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace vocalonModule {
+
+int32_t CurPageNumber();
+void UpdatePageSelection(int16_t tag);
+// count may be raised to page; the caller sees the raised count.
+void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page);
+void SetTBPageNumber(int32_t page, int32_t offset);
+// The page box text of physical page p.
+std::string PageBoxText(int32_t page, int32_t offset);
+// True when the text is a usable page number; value is the displayed
+// number ("(p)" gives p + offset).
+bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset);
+// Runs the command-state reset once while the main window loads.
+void ResetCommandState();
+
+}  // namespace vocalonModule
+
+#endif  // APP_PAGEVIEW_PAGENUMBERS_H

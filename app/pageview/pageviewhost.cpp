@@ -1,0 +1,142 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/pageviewhost.h"
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/pageview/viewstate.h"
+#include "outside/ocr/ocrpage.h"
+#include "platform/core/convert.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace app {
+
+ZoomStateData ZoomState;
+int16_t RubberBandMode = 0;
+ImageRectData ImageSelRect;
+int16_t SelectionDocTag = 0;
+bool StatusTextLocked = false;
+bool gAutoScrollImagesOff = false;
+bool ColorPickMode = false;
+bool PageSelectionEnabled = false;
+bool ThumbnailPaneShown = false;
+int16_t ThumbnailSizeCode = 3;
+int16_t AnchorSizeSetting = 0;
+PointData gRightClickPoint;
+int16_t ImageBackgroundColorNumber = 15;
+
+int16_t MyZoomPercent() { return Settings.MyZoomValue; }
+int16_t DefaultFitCode() { return Settings.ImageDefaultFitCode; }
+
+void ResetPageViewState() {
+  ZoomState = {};
+  RubberBandMode = 0;
+  ImageSelRect = {};
+  SelectionDocTag = 0;
+  StatusTextLocked = false;
+  gAutoScrollImagesOff = false;
+  ColorPickMode = false;
+  PageSelectionEnabled = false;
+  ThumbnailPaneShown = false;
+  ThumbnailSizeCode = 3;
+  AnchorSizeSetting = 0;
+  gRightClickPoint = {};
+  ImageBackgroundColorNumber = 15;
+}
+
+}  // namespace app
+
+namespace pageview {
+namespace {
+
+// No windows, no frame: what the page view sees before they exist.
+class NoWindows : public PageViewHost {
+ public:
+  PageWindow* Window(int16_t) override { return nullptr; }
+  int16_t ActiveDocTag() override { return 0; }
+  int16_t UpperBound() override { return 0; }
+};
+
+class NoFrame : public FrameControls {
+ public:
+  void SetStatusPanel(const std::string&, const std::string&) override {}
+  void EnablePageControls(bool) override {}
+  void SetPageCaptions(const std::string&, const std::string&) override {}
+  void SetPageBoxText(const std::string&) override {}
+  void EnableZoomControls(bool) override {}
+  void SetZoomText(const std::string&) override {}
+  std::string ZoomText() override { return {}; }
+  void SetZoomList(const std::vector<std::string>&) override {}
+  void ShowNavigator(bool) override {}
+  Rect ShrinkPicture() override { return {}; }
+  void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
+  int32_t ClientHeight() override { return 0; }
+  int32_t ClientWidth() override { return 0; }
+};
+
+NoWindows gNoWindows;
+NoFrame gNoFrame;
+PageViewHost* gHost = nullptr;
+FrameControls* gFrame = nullptr;
+
+}  // namespace
+
+void SetPageViewHost(PageViewHost* host) { gHost = host; }
+PageViewHost& Host() { return gHost ? *gHost : gNoWindows; }
+void SetFrameControls(FrameControls* frame) { gFrame = frame; }
+FrameControls& Frame() { return gFrame ? *gFrame : gNoFrame; }
+
+void PageViewHost::SpeakButtonName(const std::string& text) {
+  vocalonModule::SpeakButtonName(text);
+}
+
+int32_t PageViewHost::VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) {
+  return OCR::VirGetNumWords(tag, page);
+}
+
+int32_t PageViewHost::VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                        const std::shared_ptr<zt::ocr::Word>& word) {
+  return OCR::VirGetIndexOfWord(tag, page, word);
+}
+
+int32_t PageViewHost::WordNumberToVirIndex(int32_t n, int16_t tag) {
+  return OCR::WordNumberToVirIndex(n, tag);
+}
+
+Rect PageViewHost::VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                  int32_t n) {
+  const VirWord w = OCR::VirGetWordN(tag, page, n);
+  return {w.Left, w.Top, w.Right, w.Bottom};
+}
+
+TextDimensions PageViewHost::GetTextDimensions(int16_t tag) {
+  TextDimensions d;
+  PageWindow* w = tag >= 1 ? Window(tag) : nullptr;
+  if (!w) return d;
+  const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
+  if (!page || page->Regions().Count() < 1) return d;
+  int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
+  for (const auto& region : page->Regions()) {
+    const zt::ocr::OcrRect& r = region->Rect();
+    top = std::min(top, r.top);
+    left = std::min(left, r.left);
+    bottom = std::max(bottom, r.bottom);
+    right = std::max(right, r.right);
+  }
+  const bool half = w->Displaying150DPIColor();
+  auto scale = [&](int32_t v) {
+    return static_cast<int16_t>(half ? zt::vb::RoundHalfEven(v / 2.0) : v);
+  };
+  return {scale(top), scale(left), scale(bottom), scale(right)};
+}
+
+void PageViewHost::SaveSetting(const std::string& group, const std::string& name,
+                               const std::string& value) {
+  PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+}
+
+}  // namespace pageview

@@ -1,0 +1,321 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_PAGEVIEWHOST_H
+#define APP_PAGEVIEW_PAGEVIEWHOST_H
+
+// What the page view asks of the rest of the program, as three seams:
+//   PageWindow    - one document window (its page image control, display
+//                   flags, zoom copies, word selection, current page);
+//                   the document window fills it.
+//   FrameControls - the main frame's status panels, page and zoom boxes,
+//                   navigator pane and client area; the main frame fills it.
+//   PageViewHost  - the open windows by tag and the services of other
+//                   subsystems (reading, highlights, word layer, modes,
+//                   settings); each default stands for a program without
+//                   that subsystem.
+// Everything runs on the UI thread.  Tests install fakes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/pageview/imagecontrol.h"
+
+namespace zt::ocr {
+class OcrPage;
+class Word;
+}  // namespace zt::ocr
+
+namespace pageview {
+
+// A page's saved view: zoom percent (0: none) and scroll position in
+// zoomed image units.
+struct SavedView {
+  int16_t zoom = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// A rectangle in image pixels (or twips where said).
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Top, left, bottom, right of a page's recognised text.
+struct TextDimensions {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const TextDimensions&) const = default;
+};
+
+// The page view's own variables of a document window.
+struct WindowViewState {
+  double DocZoomFactor = 1.0;
+  int16_t DocZoomPercent = 100;
+  int16_t DocLastZoomPercent = 100;
+  int16_t NoteZoomPercent = 100;
+  bool bFitToTextWidth = false;
+  bool bFitToTextHeight = false;
+  bool bThumbView = false;
+  // The image word selection: 1-based start word, length in words.
+  int32_t gSelectStartWord = 1;
+  int32_t gSelectLength = 0;
+  bool IsMasterDocument = false;
+  bool IsSubDocument = false;
+  int16_t MasterDocument = 0;
+  int16_t SubDocumentType = 0;
+  bool BeingTiled = false;
+  bool BeingDeactivated = false;
+};
+
+// Window states.
+inline constexpr int16_t kWindowNormal = 0;
+inline constexpr int16_t kWindowMinimized = 1;
+inline constexpr int16_t kWindowMaximized = 2;
+
+class PageWindow {
+ public:
+  virtual ~PageWindow() = default;
+  virtual int16_t Tag() = 0;
+  // The page view's variables of the window, read and written whole.
+  virtual WindowViewState View() = 0;
+  virtual void SetView(const WindowViewState& view) = 0;
+  template <typename F>
+  void EditView(F&& edit) {
+    WindowViewState v = View();
+    edit(v);
+    SetView(v);
+  }
+  // The screen control; Print() the invisible twin (null when none).
+  virtual ImageControl& Image() = 0;
+  virtual ImageControl* Print() { return nullptr; }
+
+  virtual bool IsUnloading() { return false; }
+  virtual bool IsDisplayingText() = 0;
+  virtual void SetIsPicture() {}
+  virtual void SizeDocControls() {}
+  virtual bool DisplayingColor() = 0;
+  virtual void SetDisplayingColor(bool on) = 0;
+  virtual bool Displaying150DPIColor() = 0;
+  virtual void SetDisplaying150DPIColor(bool on) = 0;
+  // Removes every annotation of the screen control.
+  virtual void RemoveAllAnnotations() {}
+
+  // The document and its current page.
+  virtual bool FileIsZNDLFile() { return false; }
+  // PageNumber of the current page (from 1); 0 without a current page.
+  virtual int32_t CurrentPageNumber() = 0;
+  // Pages of the current section; -1 without one.
+  virtual int32_t SectionPageCount() = 0;
+  virtual std::optional<SavedView> PageSavedView() { return std::nullopt; }
+  // The current page holds a colour layer, and it is shown at 300 dpi.
+  virtual bool PageContainsColorInfo() { return false; }
+  virtual bool UseHighResColor() { return false; }
+  virtual int32_t PageOffset() { return 0; }
+  // A text document: its page count and the text box's page (from 0).
+  virtual int32_t TextPages() { return 0; }
+  virtual void SetTextPages(int32_t /*pages*/) {}
+  virtual int32_t TextBoxPageNumber() { return 0; }
+  // The window's recognised page; null when it has none.
+  virtual std::shared_ptr<zt::ocr::OcrPage> OcrPage() { return nullptr; }
+
+  // The word selection.
+  virtual void HighlightImageSelection(int16_t /*scrollMode*/) {}
+  virtual void RemoveImageSelection() {}
+  virtual void DeleteRubberBand() {}
+  virtual bool CopyProtected() { return false; }
+  // The selected words' text; DragOutText offers it to a drag-and-drop
+  // that ends before the call returns.
+  virtual std::string ImageSelString() { return {}; }
+  virtual void DragOutText(const std::string& /*text*/) {}
+  // The screen position, twips, of the page image control's top-left.
+  virtual int32_t ImageOriginXTwips() { return 0; }
+  virtual int32_t ImageOriginYTwips() { return 0; }
+  virtual int32_t GetNotePosition(int32_t /*note*/) { return 0; }
+  // A sticky or text note is selected; SelectNoteText selects all of it.
+  virtual bool HasSelectedNote() { return false; }
+  virtual void SelectAllNoteText() {}
+
+  // What the window does itself (each raises to the caller on failure).
+  virtual void RotatePage(int32_t /*angle*/) {}
+  virtual void ZoomDocumentDelta(int32_t /*step*/) {}
+  virtual void ZoomDocument(int32_t /*percent*/) {}
+  virtual void ZoomText(int32_t /*percent*/) {}
+  virtual void FitToHeightOrWidth(bool /*byHeight*/) {}
+  virtual void CheckThumbnailDisplay() {}
+  virtual bool TextBoxVisible() { return false; }
+  virtual bool UsingSecondTextBox() { return false; }
+  virtual void EditCut() {}
+  virtual void EditCopy() {}
+  virtual void EditPaste() {}
+  virtual void PrintFile() {}
+  virtual void SelectAllText() {}
+
+  // The annotation kinds the window shows (its show-annotations flags).
+  struct ShownKinds {
+    bool notes = true, sounds = true, highlighting = true, circles = true, bookmarks = true;
+  };
+  virtual ShownKinds ShownAnnotations() { return {}; }
+  // The lower pane (an open footnote) is shown; the text box takes focus.
+  virtual bool SecondTextBoxVisible() { return false; }
+  virtual void FocusTextBox() {}
+
+  // Placement, twips.
+  virtual int16_t WindowState() { return kWindowNormal; }
+  virtual void SetWindowState(int16_t /*state*/) {}
+  virtual int32_t Top() { return 0; }
+  virtual void SetPlacement(int32_t /*top*/, int32_t /*left*/, int32_t /*width*/,
+                            int32_t /*height*/) {}
+  virtual int32_t RulerHeight() { return 0; }  // 0 when hidden
+  virtual void SetDocWidth(int32_t /*width*/) {}
+  virtual void BringToFront() {}
+};
+
+// The main frame's controls the page view writes.
+class FrameControls {
+ public:
+  virtual ~FrameControls() = default;
+  // Panels "status" and "page" of the status bar.
+  virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
+  // The page buttons, spin buttons and boxes of both strips.
+  virtual void EnablePageControls(bool enable) = 0;
+  virtual void SetPageCaptions(const std::string& first, const std::string& last) = 0;
+  virtual void SetPageBoxText(const std::string& text) = 0;
+  // The zoom spin buttons and both zoom boxes.
+  virtual void EnableZoomControls(bool enable) = 0;
+  virtual void SetZoomText(const std::string& text) = 0;
+  virtual std::string ZoomText() = 0;
+  virtual void SetZoomList(const std::vector<std::string>& entries) = 0;
+  // The navigator pane, its shrunken picture (twips) and view rectangle.
+  virtual void ShowNavigator(bool show) = 0;
+  virtual Rect ShrinkPicture() = 0;
+  virtual void MoveViewRect(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
+  // The free client area, twips.
+  virtual int32_t ClientHeight() = 0;
+  virtual int32_t ClientWidth() = 0;
+  virtual bool Minimized() { return false; }
+  // The main window's mouse pointer (11 hourglass, 0 default).
+  virtual int16_t MousePointer() { return 0; }
+  virtual void SetMousePointer(int16_t /*pointer*/) {}
+};
+
+// System metrics the page view reads, pixels.
+struct ScreenMetrics {
+  int32_t dpiY = 96;
+  int32_t twipsPerPixelX = 15;
+  int32_t twipsPerPixelY = 15;
+  int32_t horizontalScrollBarHeight = 17;
+  int32_t verticalScrollBarWidth = 17;
+  int32_t verticalThumbHeight = 17;
+  int32_t frameWidth = 4;
+  int32_t frameHeight = 4;
+  int32_t screenHeight = 1024;
+};
+
+class PageViewHost {
+ public:
+  virtual ~PageViewHost() = default;
+  // The window of an open tag, else null.
+  virtual PageWindow* Window(int16_t tag) = 0;
+  virtual int16_t ActiveDocTag() = 0;
+  // Tags run 1..UpperBound.
+  virtual int16_t UpperBound() = 0;
+  virtual void SetCurrentDocTag(int16_t /*tag*/) {}
+  virtual void FocusWindow(int16_t /*tag*/) {}
+  virtual ScreenMetrics Metrics() { return {}; }
+  // The hidden scratch control that decodes pictures; null when none.
+  virtual ImageControl* BackgroundImageControl() { return nullptr; }
+
+  // Reading aloud.
+  virtual bool IsReading() { return false; }
+  virtual void StopReading() {}
+  virtual void StopReadingIfActive() {}
+  virtual void StopReadingOnUserAction() {}
+  virtual void ResetReadingString() {}
+  virtual void UpdateReadingAfterPaste() {}
+  virtual void SpeakButtonName(const std::string& text);
+
+  // Highlights, notes, voice notes, bookmarks: -1 when none at the point.
+  virtual int32_t FootnoteAnchorAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
+  virtual int32_t SoundAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
+  virtual int32_t BookmarkAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
+  virtual int32_t InvisNoteAnchorAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
+  virtual int32_t SelectedFootnote() { return -1; }
+  virtual void SelectFootnote(int16_t /*tag*/, int32_t /*id*/, int16_t /*flag*/) {}
+  virtual void RefreshImageHighlightsAndNotes(int16_t /*tag*/) {}
+
+  // The virtual word layer of the window's page.
+  virtual int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page);
+  virtual int32_t VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                    const std::shared_ptr<zt::ocr::Word>& word);
+  virtual int32_t WordNumberToVirIndex(int32_t n, int16_t tag);
+  // The rectangle of word n in recognised-image pixels.
+  virtual Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                              int32_t n);
+
+  // The bounding rectangle of the recognised regions of the window's page
+  // in shown-picture pixels (halved for the 150-dpi colour picture); all 0
+  // without recognised text.  The default reads the window's OcrPage.
+  virtual TextDimensions GetTextDimensions(int16_t tag);
+  // Recognition: the queued multi-page file's page count, -1 when none.
+  virtual int32_t QueuedFilePageCount(int16_t /*tag*/) { return -1; }
+
+  // Modes and commands.
+  virtual void UpdateSelectionTools(int16_t /*tag*/) {}
+  virtual void UpdateEditCommands(int16_t /*tag*/) {}
+  virtual void UpdateNoteTools(int16_t /*tag*/) {}
+  virtual void SetCutCopyEnabled() {}
+  virtual void CheckTool(const std::string& /*id*/, bool /*checked*/) {}
+  virtual void CheckToolbarButton(int16_t /*button*/, bool /*pressed*/) {}
+  virtual void SetStateForDocument(int16_t /*tag*/) {}
+  virtual void ResetCommandState() {}
+  virtual void EnableCopyMenus(bool /*enable*/) {}
+  virtual bool DocCopyAllowed(int16_t /*tag*/) { return true; }
+
+  // Pages and thumbnails.
+  virtual void GoToNextPage(int16_t /*tag*/) {}
+  virtual void GoToPreviousPage(int16_t /*tag*/) {}
+  virtual void ShowThumbnails(int16_t /*tag*/) {}
+  virtual void UpdateThumbnail(int16_t /*tag*/) {}
+  // The thumbnail control's size percent, page offset and pages.
+  virtual void ApplyThumbnailSize(int16_t /*tag*/, int16_t /*percent*/) {}
+
+  // The zone and header/footer editors' rectangle adjustments end.
+  virtual void EndRectangleAdjustments() {}
+  // The anchor pictures "Sound", "SoundSelected", "Bookmark"; large or small.
+  virtual Docuvant::PicturePtr AnchorPicture(const std::string& /*name*/, bool /*large*/) {
+    return nullptr;
+  }
+  // What Esc stops: a word-prediction training (true when one ran), the
+  // extracted-text window, the open footnote, editing the underlying text,
+  // a find-and-replace search.
+  virtual bool WPInterruptTraining() { return false; }
+  virtual int16_t ExtractedTextDocumentTag() { return 0; }
+  virtual void CloseFootnote(int16_t /*tag*/) {}
+  virtual bool EditOCRActive() { return false; }
+  virtual void ExitEditOCRMode() {}
+  virtual bool SearchRunning() { return false; }
+  virtual void RequestSearchStop() {}
+  // The find-and-replace or find-object dialog is open.
+  virtual bool FindDialogsOpen() { return false; }
+  // A user setting of the preference file.
+  virtual void SaveSetting(const std::string& group, const std::string& name,
+                           const std::string& value);
+  // The pointer on every window (2 cross-hair, 11 hourglass) and back.
+  virtual void SetMousePointer(int16_t /*pointer*/) {}
+  virtual void RestoreMousePointer() {}
+  // Runs pending window events.
+  virtual void DoEvents() {}
+};
+
+// The installed seams (not owned); null puts back the ones that do
+// nothing (no windows, no frame).
+void SetPageViewHost(PageViewHost* host);
+PageViewHost& Host();
+void SetFrameControls(FrameControls* frame);
+FrameControls& Frame();
+
+}  // namespace pageview
+
+#endif  // APP_PAGEVIEW_PAGEVIEWHOST_H

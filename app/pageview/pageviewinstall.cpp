@@ -1,0 +1,282 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/pageviewinstall.h"
+
+#include <map>
+#include <memory>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "app/pageview/colorlayerdecoder.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewworkers.h"
+#include "app/pageview/selection.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/hostedcontrol.h"
+
+namespace pageview {
+namespace {
+
+// A document window as the page view sees it.  The zoom copies live in
+// the window; the selection and the master/sub relation are the page
+// view's own and are kept here.
+class ChildDocWindow : public PageWindow {
+ public:
+  explicit ChildDocWindow(frmChildDoc& w)
+      : w_(w), image_(MakeDocuvantImageControl(w.ImageControl())),
+        print_(MakeDocuvantImageControl(w.ImageControlPrint())) {}
+
+  int16_t Tag() override { return w_.DocTag(); }
+  WindowViewState View() override {
+    WindowViewState v = own_;
+    v.DocZoomFactor = w_.DocZoomFactor;
+    v.DocZoomPercent = w_.DocZoomPercent;
+    v.DocLastZoomPercent = w_.DocLastZoomPercent;
+    v.NoteZoomPercent = w_.NoteZoomPercent;
+    v.bFitToTextWidth = w_.bFitToTextWidth;
+    v.bFitToTextHeight = w_.bFitToTextHeight;
+    v.bThumbView = w_.bThumbView;
+    v.BeingTiled = w_.BeingTiled;
+    v.IsMasterDocument = w_.IsMasterDocument != 0;
+    v.MasterDocument = w_.MasterDocument;
+    if (app::DocModel* m = w_.Model()) {
+      v.IsSubDocument = m->IsSubDocument;
+      v.SubDocumentType = m->SubDocumentType;
+    }
+    return v;
+  }
+  void SetView(const WindowViewState& v) override {
+    own_ = v;
+    w_.DocZoomFactor = v.DocZoomFactor;
+    w_.DocZoomPercent = v.DocZoomPercent;
+    w_.DocLastZoomPercent = v.DocLastZoomPercent;
+    w_.NoteZoomPercent = v.NoteZoomPercent;
+    w_.bFitToTextWidth = v.bFitToTextWidth;
+    w_.bFitToTextHeight = v.bFitToTextHeight;
+    w_.bThumbView = v.bThumbView;
+    w_.BeingTiled = v.BeingTiled;
+    w_.IsMasterDocument = v.IsMasterDocument ? 1 : 0;
+    w_.MasterDocument = v.MasterDocument;
+    if (app::DocModel* m = w_.Model()) {
+      m->IsSubDocument = v.IsSubDocument;
+      m->SubDocumentType = v.SubDocumentType;
+    }
+    // The window's own zoom state follows the program's.
+    docwindow::ZoomState& z = docwindow::ProgramWindowState().zoom;
+    z.factor = app::ZoomState.factor;
+    z.currentPercent = app::ZoomState.percent;
+    z.previousPercent = app::ZoomState.previousPercent;
+  }
+  ImageControl& Image() override { return *image_; }
+  ImageControl* Print() override { return print_.get(); }
+  bool IsUnloading() override { return w_.IsUnloading(); }
+  bool IsDisplayingText() override { return w_.IsDisplayingText(); }
+  void SetIsPicture() override { w_.SetIsPicture(); }
+  void SizeDocControls() override { w_.SizeDocControls(); }
+  bool DisplayingColor() override { return w_.Model() && w_.Model()->bDisplayingColor; }
+  void SetDisplayingColor(bool on) override {
+    if (w_.Model()) w_.Model()->bDisplayingColor = on;
+  }
+  bool Displaying150DPIColor() override { return w_.Displaying150DPIColor(); }
+  void SetDisplaying150DPIColor(bool on) override {
+    if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
+  }
+  void RemoveAllAnnotations() override {
+    docwindow::Notes().RemoveAllAnnotations(Tag());
+  }
+  bool FileIsZNDLFile() override { return w_.Model() && w_.Model()->FormFileIsZNDLFile; }
+  int32_t CurrentPageNumber() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  int32_t SectionPageCount() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : -1;
+  }
+  std::optional<SavedView> PageSavedView() override {
+    app::DocModel* m = w_.Model();
+    if (!m || !m->CurrentPage()) return std::nullopt;
+    const auto& p = m->CurrentPage();
+    return SavedView{p->Zoom(), p->XCoordinate(), p->YCoordinate()};
+  }
+  bool PageContainsColorInfo() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() && m->CurrentPage()->ContainsColorInfo();
+  }
+  int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
+  int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }
+  void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
+  std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
+    const int16_t n = docwindow::Ocr().NumOcrPage(Tag());
+    return n > 0 ? OCR::PoolPage(n) : nullptr;
+  }
+  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
+  void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
+  void ZoomText(int32_t percent) override { w_.ZoomText(percent); }
+  void FitToHeightOrWidth(bool byHeight) override { Imaging::ImgControlFitToCommand(byHeight, Tag()); }
+  void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
+  bool TextBoxVisible() override { return w_.IsDisplayingText(); }
+  bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
+  int16_t WindowState() override {
+    return static_cast<int16_t>(zt::forms::GetWindowState(w_));
+  }
+  void SetWindowState(int16_t state) override {
+    zt::forms::SetWindowState(w_, static_cast<zt::forms::WindowState>(state));
+  }
+  int32_t Top() override { return w_.Top(); }
+  void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) override {
+    w_.Move(left, top);
+    w_.Resize(width, height);
+  }
+  int32_t RulerHeight() override { return w_.RulerHeight(); }
+  ShownKinds ShownAnnotations() override {
+    return {w_.ShowNoteAnns, w_.ShowSoundAnns, w_.ShowHighlightingAnns, w_.ShowCircleAnns,
+            w_.ShowBookmarkAnns};
+  }
+  bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
+  void FocusTextBox() override { w_.FocusDocumentText(); }
+
+ private:
+  frmChildDoc& w_;
+  std::unique_ptr<ImageControl> image_;
+  std::unique_ptr<ImageControl> print_;
+  WindowViewState own_;
+};
+
+class ProgramHost : public PageViewHost {
+ public:
+  PageWindow* Window(int16_t tag) override {
+    frmChildDoc* w = docwindow::Window(tag);
+    if (!w) {
+      windows_.erase(tag);
+      return nullptr;
+    }
+    // One adapter per window for as long as it lives, so that pointers a
+    // procedure holds stay good; a slot taken by another window (or the
+    // same address with another control) gets a new one.
+    Slot& slot = windows_[tag];
+    if (!slot.adapter || slot.window != w || slot.control != &w->ImageControl()) {
+      slot = {std::make_unique<ChildDocWindow>(*w), w, &w->ImageControl()};
+    }
+    return slot.adapter.get();
+  }
+  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t UpperBound() override { return app::Docs().UpperBound(); }
+  void SetCurrentDocTag(int16_t tag) override {
+    docwindow::ProgramWindowState().currentDocumentTag = tag;
+  }
+  void FocusWindow(int16_t tag) override {
+    if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
+  }
+  bool IsReading() override { return docwindow::ReadingAloud().IsReading(); }
+  void StopReading() override { docwindow::ReadingAloud().StopReading(); }
+  void StopReadingIfActive() override {
+    if (docwindow::ReadingAloud().IsReading()) docwindow::ReadingAloud().StopReading();
+  }
+  void StopReadingOnUserAction() override { docwindow::ReadingAloud().StopReadingOnUserAction(); }
+  void ResetReadingString() override { docwindow::ReadingAloud().ResetReadingString(true); }
+  int32_t SelectedFootnote() override { return docwindow::Highlights().SelectedFootnoteId(); }
+  void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
+    docwindow::Highlights().SelectFootnote(tag, id, flag != 0);
+  }
+  TextDimensions GetTextDimensions(int16_t tag) override {
+    const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
+    return {d.top, d.left, d.bottom, d.right};
+  }
+  void CloseFootnote(int16_t tag) override { docwindow::Highlights().CloseFootnote(tag); }
+  bool EditOCRActive() override { return docwindow::Ocr().EditUnderlyingTextActive(); }
+  void ExitEditOCRMode() override { docwindow::Ocr().ExitEditOCRMode(); }
+  void EndRectangleAdjustments() override {
+    docwindow::Ocr().ZoneAdjustFinish();
+    docwindow::Ocr().HFAdjustFinish();
+  }
+
+ private:
+  struct Slot {
+    std::unique_ptr<ChildDocWindow> adapter;
+    frmChildDoc* window = nullptr;
+    Docuvant::CDocuvantCtrl* control = nullptr;
+  };
+  std::map<int16_t, Slot> windows_;
+};
+
+// The document window's calls into the page view.
+class Seam : public docwindow::PageViewSeam {
+ public:
+  WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) override {
+    WordHit h;
+    h.position = Selection::GetWordXY(doc, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
+    return h;
+  }
+  void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y,
+                      bool force) override {
+    Selection::MouseSelection(doc, static_cast<int16_t>(phase), shift, x, y, force ? -1 : 0);
+  }
+  int32_t SelectStartWord(int16_t doc) override {
+    PageWindow* w = Host().Window(doc);
+    return w ? w->View().gSelectStartWord : 0;
+  }
+  int32_t SelectLength(int16_t doc) override {
+    PageWindow* w = Host().Window(doc);
+    return w ? w->View().gSelectLength : 0;
+  }
+  void SetImageSelection(int16_t doc, int32_t start, int32_t length) override {
+    Selection::SetImageSelection(doc, start, length);
+  }
+  void CollapseImageSelection(int16_t doc) override { Selection::CollapseImageSelection(doc); }
+  void ForgetArrowKeyColumn() override { Selection::State().GoalColumn = -1; }
+  bool InternalTextDrag() override { return Selection::State().DraggingSelection; }
+  void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
+  void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
+  void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }
+  void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
+    viewerModule::UpdatePageDisplay(page, count, offset);
+  }
+  void UpdatePageSelection(int16_t doc) override { vocalonModule::UpdatePageSelection(doc); }
+  void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) override {
+    vocalonModule::EnablePageSelection(doc, enable, count, page);
+  }
+  void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(on); }
+  bool ThumbnailPaneShown() override { return app::ThumbnailPaneShown; }
+  void ShowThumbnailViewRect(double l, double t, double w, double h) override {
+    viewerModule::ShowThumbnailViewRect(l, t, w, h);
+  }
+  bool RestorePageView(int16_t doc) override { return Imaging::RestorePageView(doc); }
+  int32_t FootnoteAnchorDimension(int16_t doc) override {
+    return Imaging::GetFootnoteAnchorDimension(doc);
+  }
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
+  void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
+};
+
+ProgramHost gHost;
+Seam gSeam;
+
+}  // namespace
+
+docwindow::PageViewSeam& DocWindowPageViewSeam() { return gSeam; }
+
+void InstallPageView() {
+  SetPageViewHost(&gHost);
+  docwindow::SetPageViewSeam(&gSeam);
+  app::ThumbnailPaneShown = app::Settings.ShowThumbnail;
+  app::ThumbnailSizeCode = app::Settings.ThumbnailSize;
+  app::AnchorSizeSetting = app::Settings.AnchorSize;
+#ifdef ZT_HAVE_COLORLAYER
+  InstallColorLayerDecoder();
+#endif
+  RegisterPageViewWorkers();
+}
+
+}  // namespace pageview

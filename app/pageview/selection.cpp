@@ -1,0 +1,387 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/selection.h"
+
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+#include "app/core/errorlog.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/viewstate.h"
+#include "outside/ocr/ocrpage.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+
+namespace Selection {
+namespace {
+
+using pageview::Host;
+using pageview::PageWindow;
+using zt::ocr::OcrRect;
+
+MouseState gState;
+
+PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
+int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
+
+// The point in recognised-page pixels.
+void ScaleUp(int16_t tag, int32_t& x, int32_t& y) {
+  if (Imaging::ShowsHalfResolution(tag)) {
+    x *= 2;
+    y *= 2;
+  }
+}
+
+bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; }
+
+}  // namespace
+
+MouseState& State() { return gState; }
+
+void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t length) {
+  if (start <= 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Start <= 0");
+  if (length < 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Length < 0");
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  w->EditView([&](pageview::WindowViewState& v) {
+    v.gSelectStartWord = start;
+    v.gSelectLength = length;
+  });
+  w->HighlightImageSelection(mode);
+  app::SelectionDocTag = tag;
+  gState.GoalColumn = -1;
+  Host().UpdateEditCommands(tag);
+}
+
+void SetImageSelection(int16_t tag, int32_t start, int32_t length) {
+  SetImageSelectionCommon(tag, kScrollNone, start, length);
+}
+void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length) {
+  SetImageSelectionCommon(tag, kScrollIntoView, start, length);
+}
+void SelectImageWords(int16_t tag, int16_t start, int16_t length) {
+  if (tag > 0) SetImageSelectionAndScroll(tag, start, length);
+}
+
+void CollapseImageSelection(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  int32_t start = w->View().gSelectStartWord;
+  if (start < 1) start = 1;
+  SetImageSelectionCommon(tag, kScrollNone, start, 0);
+}
+
+void SelectAllImageWords() {
+  const int16_t tag = Host().ActiveDocTag();
+  PageWindow* w = Win(tag);
+  if (!w || w->IsDisplayingText()) return;
+  Host().StopReadingOnUserAction();
+  const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
+  if (!page) return;
+  app::SelectionDocTag = tag;
+  const int32_t n = Host().VirGetNumWords(tag, page);
+  if (n > 0) SetImageSelection(tag, 1, n);
+}
+
+void SelectAllNoteText() {
+  PageWindow* w = Win(Host().ActiveDocTag());
+  if (w && w->HasSelectedNote()) w->SelectAllNoteText();
+}
+
+int32_t DistanceToRect(int32_t x, int32_t y, const OcrRect& r) {
+  int64_t d = 0;
+  if (y < r.top) d = (int64_t{r.top} - y) * 20;
+  else if (y > r.bottom) d = (int64_t{y} - r.bottom) * 20;
+  if (x < r.left) d += int64_t{r.left} - x;
+  else if (x > r.right) d += int64_t{x} - r.right;
+  if (d > std::numeric_limits<int32_t>::max()) throw std::overflow_error("Overflow");
+  return static_cast<int32_t>(d);
+}
+
+OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                    int32_t x, int32_t y) {
+  OCR::ClosestWord found;
+  if (!page) return found;
+  zt::Guard("FindClosestOCRWord", [&] {
+    ScaleUp(tag, x, y);
+    std::shared_ptr<zt::ocr::Region> region;
+    for (int32_t t : {0, 10}) {
+      for (const auto& r : page->Regions()) {
+        const OcrRect& rc = r->Rect();
+        if (InsideY(y, rc) && rc.left - t <= x && x <= rc.right + t) {
+          region = r;
+          break;
+        }
+      }
+      if (region) break;
+    }
+    if (!region) return;
+    for (const auto& line : region->Lines()) {
+      const OcrRect& lr = line->Rect();
+      if (y < lr.top) {
+        if (line->Words().Count() > 0) {
+          found.word = line->Words().Item(1);
+          found.before = true;
+        }
+        return;
+      }
+      if (y <= lr.bottom) {
+        found.inLine = true;
+        for (const auto& word : line->Words()) {
+          if (x <= word->Rect().right) {
+            found.word = word;
+            found.before = true;
+            return;
+          }
+        }
+      }
+    }
+  });
+  return found;
+}
+
+OCR::ClosestWord FindClosestOCRLineWord(int16_t tag,
+                                        const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
+                                        int32_t y) {
+  OCR::ClosestWord found;
+  if (!page) return found;
+  zt::Guard("FindClosestOCRLineWord", [&] {
+    ScaleUp(tag, x, y);
+    const auto& regions = page->Regions();
+    const int32_t count = regions.Count();
+    int32_t first = 1, last = count;
+    for (int32_t i = 1; i <= count; ++i) {
+      const OcrRect& r = regions.Item(i)->Rect();
+      if (!(r.left <= x && x <= r.right)) continue;
+      if (InsideY(y, r)) {
+        first = last = i;
+        break;
+      }
+      if (i < count && r.bottom < y) {
+        const OcrRect& next = regions.Item(i + 1)->Rect();
+        if (y < next.top) {
+          first = i;
+          last = i + 1;
+          break;
+        }
+        if (next.top < r.top && x < next.left) {
+          first = last = i;
+          break;
+        }
+      }
+    }
+    int32_t best = 100000000;
+    bool inLine = false;
+    int32_t previousTop = -1000000;
+    std::shared_ptr<zt::ocr::Line> bestLine;
+    for (int32_t i = first; i <= last && i <= count; ++i) {
+      const auto& region = regions.Item(i);
+      if (region->Rect().bottom < previousTop) inLine = false;
+      for (const auto& line : region->Lines()) {
+        const OcrRect& lr = line->Rect();
+        const int32_t d = DistanceToRect(x, y, lr);
+        if (InsideY(y, lr)) {
+          if (!inLine) best = 10000000;
+          inLine = true;
+          if (d < best) {
+            best = d;
+            bestLine = line;
+          }
+        } else if (!inLine && d < best) {
+          best = d;
+          bestLine = line;
+        }
+      }
+      previousTop = region->Rect().top;
+    }
+    found.inLine = inLine;
+    if (!bestLine || bestLine->Words().Count() == 0) return;
+    const auto& words = bestLine->Words();
+    if (!inLine) {
+      if (y < bestLine->Rect().top) {
+        found.word = words.Item(1);
+        found.before = true;
+      } else {
+        found.word = words.Item(words.Count());
+        found.before = false;
+      }
+      return;
+    }
+    for (const auto& word : words) {
+      if (x <= word->Rect().right) {
+        found.word = word;
+        found.before = true;
+        return;
+      }
+    }
+    found.word = words.Item(words.Count());
+    found.before = false;
+  });
+  return found;
+}
+
+int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
+                  int32_t& bookmark, bool& approximate) {
+  int32_t result = -1;
+  approximate = false;
+  footnote = sound = bookmark = -1;
+  app::SelectionDocTag = tag;
+  zt::Guard("GetWordXY", [&] {
+    PageWindow* w = Win(tag);
+    if (!w) return;
+    footnote = Host().FootnoteAnchorAtXY(tag, x, y);
+    if (footnote >= 0) {
+      result = 2 * Host().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
+      return;
+    }
+    sound = Host().SoundAtXY(tag, x, y);
+    bookmark = Host().BookmarkAtXY(tag, x, y);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
+    if (!page) return;
+    int32_t sx = x, sy = y;
+    ScaleUp(tag, sx, sy);
+    const std::shared_ptr<zt::ocr::Word> hit = page->GetWordXY(sx, sy);
+    if (sound == -1 && bookmark == -1) {
+      if (hit && page->Error() == 0) {
+        result = 2 * Host().VirGetIndexOfWord(tag, page, hit);
+        footnote = -1;
+        return;
+      }
+      const int32_t n = Host().InvisNoteAnchorAtXY(tag, x, y);
+      if (n > 0) {
+        const int32_t g = Round(std::abs(w->GetNotePosition(n)) / 2.0);
+        result = 2 * (Host().WordNumberToVirIndex(g, tag) + 1);
+        footnote = -1;
+        return;
+      }
+    }
+    OCR::ClosestWord c = FindClosestOCRWord(tag, page, x, y);
+    if (!c.word) {
+      c = FindClosestOCRLineWord(tag, page, x, y);
+      if (!c.word) return;
+      approximate = true;
+    }
+    const int32_t v = Host().VirGetIndexOfWord(tag, page, c.word);
+    result = c.before ? 2 * v - 1 : 2 * v + 1;
+  });
+  return result;
+}
+
+void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force) {
+  zt::Guard("MouseSelection", [&] {
+    app::SelectionDocTag = tag;
+    PageWindow* w = Win(tag);
+    if (!w || !w->OcrPage() || Host().IsReading()) return;
+    int32_t footnote = -1, sound = -1, bookmark = -1;
+    bool approximate = false;
+    const int32_t pos = GetWordXY(tag, x, y, footnote, sound, bookmark, approximate);
+    MouseState& s = gState;
+    const pageview::WindowViewState v = w->View();
+    switch (kind) {
+      case kMousePress:
+        s.PressShiftState = shift;
+        s.DoubleClickSeen = false;
+        s.DragStartX = -1;
+        s.CurrentPosition = -1;
+        if (pos == -1) {
+          s.AnchorPosition = -1;
+          return;
+        }
+        if ((shift & 1) == 0) {
+          s.AnchorPosition = pos;
+          const int32_t word = (pos + 1) / 2;
+          if (v.gSelectLength > 0 && !approximate && v.gSelectStartWord <= word &&
+              word < v.gSelectStartWord + v.gSelectLength) {
+            s.DragStartX = x;
+            s.DragStartY = y;
+            return;
+          }
+        }
+        break;
+      case kMouseMove:
+        if (s.DragStartX != -1) {
+          if (w->CopyProtected()) return;
+          if (std::abs(x - s.DragStartX) <= 20 && std::abs(y - s.DragStartY) <= 20) return;
+          s.DragStartX = -1;
+          s.DraggingSelection = true;
+          try {
+            w->DragOutText(w->ImageSelString());
+          } catch (...) {
+            s.DraggingSelection = false;
+            throw;
+          }
+          s.DraggingSelection = false;
+          app::RubberBandMode = 0;
+          Host().UpdateNoteTools(tag);
+          return;
+        }
+        break;
+      case kMouseRelease:
+        if ((s.PressShiftState & 1) != 0 || s.DoubleClickSeen) return;
+        Host().UpdateNoteTools(tag);
+        break;
+      case kMouseDoubleClick:
+        s.DoubleClickSeen = true;
+        if (v.gSelectLength == 0 && !approximate) SetImageSelection(tag, v.gSelectStartWord, 1);
+        return;
+      default:
+        break;
+    }
+    if (force == 0 && (footnote != -1 || sound != -1 || bookmark != -1)) return;
+    if (pos != -1) s.CurrentPosition = pos;
+    if (s.AnchorPosition == -1) s.AnchorPosition = s.CurrentPosition;
+    s.SelectionExtendsForward = true;
+    const int32_t a = s.AnchorPosition, c = s.CurrentPosition;
+    int32_t start = 0, length = 0;
+    int16_t mode = kScrollNone;
+    if (a == c) {
+      start = c == -1 ? 1 : (c + 1) / 2;
+      length = 0;
+      mode = force != 0 ? kScrollToStart : kScrollNone;
+    } else if (a < c) {
+      start = (a + 1) / 2;
+      length = c / 2 + 1 - start;
+      mode = kScrollToEnd;
+    } else {
+      start = (c + 1) / 2;
+      length = (a + 1) / 2 - start;
+      mode = kScrollToStart;
+      s.SelectionExtendsForward = false;
+    }
+    if (start != v.gSelectStartWord || length != v.gSelectLength) {
+      SetImageSelectionCommon(tag, mode, start, length);
+    }
+  });
+}
+
+pageview::Rect getImageSelectionRect(int16_t tag) {
+  pageview::Rect r;
+  zt::Guard("getImageSelectionRect", [&] {
+    PageWindow* w = Win(tag);
+    if (!w) return;
+    const auto page = w->OcrPage();
+    const pageview::Rect word = Host().VirGetWordRect(tag, page, w->View().gSelectStartWord);
+    const bool half = Imaging::ShowsHalfResolution(tag);
+    const double f = app::ZoomState.factor;
+    auto zoomed = [&](int32_t e) {
+      const double shown = half ? zt::vb::RoundHalfEven(e / 2.0) : e;
+      return Round(shown * f);
+    };
+    Imaging::ImageControl& c = w->Image();
+    const int32_t sx = Imaging::GetImageControlXScroll(c);
+    const int32_t sy = Imaging::GetImageControlYScroll(c);
+    const int16_t dpi = Imaging::GetPictureOriginalDPI(c);
+    if (dpi == 0) throw zt::Error(11, "Division by zero");
+    const pageview::ScreenMetrics m = Host().Metrics();
+    auto twipsX = [&](int32_t e) { return Round(m.twipsPerPixelX * e * 75.0 / dpi); };
+    auto twipsY = [&](int32_t e) { return Round(m.twipsPerPixelY * e * 75.0 / dpi); };
+    const int32_t ox = w->ImageOriginXTwips(), oy = w->ImageOriginYTwips();
+    r.left = twipsX(zoomed(word.left) - sx) + ox;
+    r.right = twipsX(zoomed(word.right) - sx) + ox;
+    r.top = twipsY(zoomed(word.top) - sy) + oy;
+    r.bottom = twipsY(zoomed(word.bottom) - sy) + oy;
+  });
+  return r;
+}
+
+}  // namespace Selection

@@ -1,0 +1,94 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_SELECTION_H
+#define APP_PAGEVIEW_SELECTION_H
+
+// The word selection on a page image: where Read starts on the page, which
+// word a click chooses, where reading puts the caret back when it stops.
+//
+// The selection belongs to the document window: a 1-based start word in
+// the virtual word layer of the shown page (note words included) and a
+// length in words, 0 for a caret standing before the start word (so the
+// start runs up to the word count + 1).  SetImageSelectionCommon is the one
+// setter: it checks, stores, lets the window draw and scroll, and refreshes
+// the commands that follow the selection.
+//
+// A HalfWordPosition is a place between or on words: for word w, 2w - 1 is
+// before it (after word w - 1), 2w on it, 2w + 1 after it; -1 is none.  The
+// word of a position p is (p + 1) / 2.
+//
+// Points are pixels of the shown picture; the recognised page's rectangles
+// are at twice that while the window shows its colour picture at 150 dpi,
+// and the hit tests scale the point up for it.  UI thread only.
+//
+//   Selection::SetImageSelection(tag, 12, 0);          // caret before word 12
+//   int32_t pos = Selection::GetWordXY(tag, x, y, fn, snd, bm, approx);
+//   if (pos > 0) start = (pos + 1) / 2;                // the word clicked
+
+#include <cstdint>
+#include <memory>
+
+#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/pageview/pageviewhost.h"
+
+namespace Selection {
+
+// Scroll modes the window carries out.
+inline constexpr int16_t kScrollNone = 0;
+inline constexpr int16_t kScrollIntoView = 1;
+inline constexpr int16_t kScrollToStart = 2;
+inline constexpr int16_t kScrollToEnd = 3;
+
+// MouseSelection kinds.
+inline constexpr int16_t kMousePress = 0;
+inline constexpr int16_t kMouseMove = 1;
+inline constexpr int16_t kMouseRelease = 2;
+inline constexpr int16_t kMouseDoubleClick = 3;
+
+void SetImageSelectionCommon(int16_t tag, int16_t scrollMode, int32_t start, int32_t length);
+void SetImageSelection(int16_t tag, int32_t start, int32_t length);
+void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length);
+void SelectImageWords(int16_t tag, int16_t start, int16_t length);
+// A caret at the selection's start word.
+void CollapseImageSelection(int16_t tag);
+void SelectAllImageWords();
+void SelectAllNoteText();
+
+// The hit test: the HalfWordPosition under the image point, with the
+// footnote, voice-note and bookmark anchors there (-1 each when none) and
+// whether the word was only the nearest by line.
+int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
+                  int32_t& bookmark, bool& approximate);
+
+// The region-first and the closest-line searches of the recognised page.
+OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                    int32_t x, int32_t y);
+OCR::ClosestWord FindClosestOCRLineWord(int16_t tag,
+                                        const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
+                                        int32_t y);
+// Distance of a point to a rectangle, vertical distance weighing 20 times.
+int32_t DistanceToRect(int32_t x, int32_t y, const zt::ocr::OcrRect& rect);
+
+// A press, move, release or double-click on the page image (kinds above);
+// shift bit 0 is Shift; force lets the caret follow over anchors.
+void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force);
+
+// The screen rectangle, twips, of the first selected word.
+pageview::Rect getImageSelectionRect(int16_t tag);
+
+// The module's mouse state.
+struct MouseState {
+  int32_t AnchorPosition = -1;
+  int32_t CurrentPosition = -1;
+  int16_t PressShiftState = 0;
+  bool DoubleClickSeen = false;
+  int32_t DragStartX = -1;
+  int32_t DragStartY = -1;
+  bool DraggingSelection = false;
+  bool SelectionExtendsForward = true;
+  int32_t GoalColumn = -1;
+};
+MouseState& State();
+
+}  // namespace Selection
+
+#endif  // APP_PAGEVIEW_SELECTION_H

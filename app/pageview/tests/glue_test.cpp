@@ -1,0 +1,86 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The page view in the program: a picture document opened into a real
+// document window, zoomed, its selection and page text through the
+// window's page-view seam.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/fakes.h"
+#include "app/pageview/viewstate.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
+
+namespace pageview::testing {
+namespace {
+
+TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  // Without a command bar the window's command states are reported; they
+  // are not this test's business.
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::ScopedSeams seams{docwindow::Seams{}};
+    docwindow::InstallDocumentWindows();
+    app::ResetPageViewState();
+    InstallPageView();
+    FakeFrame frame;
+    SetFrameControls(&frame);
+    zt::testing::RecordedNotices notices;
+
+    const std::string tif = user + "/scan.tif";
+    doctest::WriteTiff(tif, 1, 400, 600);
+    ASSERT_GT(docwindow::OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    frmChildDoc* window = docwindow::Window(tag);
+    ASSERT_NE(window, nullptr);
+    PageWindow* w = Host().Window(tag);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Host().Window(tag), w);  // one adapter for the window's life
+
+    Imaging::ImgControlZoomTo(1.5, tag);
+    EXPECT_EQ(window->DocZoomPercent, 150);
+    int16_t zoom = 0;
+    window->ImageControl().get_Zoom(zoom);
+    const int dpi = window->ImageControl().Window()->LogicalDpiY();
+    EXPECT_EQ(zoom, zt::vb::CInt(150.0 * 75 / dpi));
+    EXPECT_EQ(frame.zoomText, "150%");
+
+    docwindow::PageViewSeam& seam = DocWindowPageViewSeam();
+    seam.SetImageSelection(tag, 3, 2);
+    EXPECT_EQ(seam.SelectStartWord(tag), 3);
+    EXPECT_EQ(seam.SelectLength(tag), 2);
+
+    seam.UpdatePageSelection(tag);
+    EXPECT_EQ(frame.panels["page"], "Page 1");
+    seam.SetStatusText("Ready");
+    EXPECT_EQ(frame.panels["status"], "Ready");
+
+    SetFrameControls(nullptr);
+    SetPageViewHost(nullptr);
+    SetColorLayerDecoder(nullptr);
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+}  // namespace
+}  // namespace pageview::testing

@@ -1,0 +1,309 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The view commands: fits to the text area, the zoom boxes, zooming around
+// a point, guarded edit commands, tiling, the thumbnails and navigator,
+// colour numbers, status text, the workers the frame calls.
+#include <gtest/gtest.h>
+
+#include "app/mainframe/frameworkers.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewworkers.h"
+#include "app/pageview/tests/fakes.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+
+namespace pageview::testing {
+namespace {
+
+class ViewCommandsTest : public PageViewTest {
+ protected:
+  void SetUp() override {
+    PageViewTest::SetUp();
+    win = &host.Add(1);
+  }
+  FakeWindow* win = nullptr;
+};
+
+TEST(ColourNumbers, Table) {
+  struct Case {
+    int16_t number;
+    uint32_t rgb;  // 0x00BBGGRR
+  };
+  const Case cases[] = {{0, 0x000000},  {1, 0x800000},  {4, 0x000080},    {7, 0xC0C0C0},
+                        {12, 0x0000FF}, {14, 0x00FFFF}, {15, 0xFFFFFF},   {16, 0x8692FF},
+                        {22, 0x0080FF}, {24, 0x7F7FFF}, {25, 0xFFFFFF},   {1000, 0xFFFFFF}};
+  for (const Case& c : cases) EXPECT_EQ(viewerModule::ColorNumberToRGB(c.number), c.rgb) << c.number;
+}
+
+TEST(Measurements, TwoDecimalsInTheUnits) {
+  EXPECT_EQ(viewerModule::FormatMeasurement(2, 0), "2.00");
+  EXPECT_EQ(viewerModule::FormatMeasurement(1, 1), "2.54");
+  EXPECT_EQ(viewerModule::FormatMeasurement(1.5, 1), "3.81");
+  EXPECT_EQ(viewerModule::FormatMeasurement(0.125, 2), "0.12");
+}
+
+TEST_F(ViewCommandsTest, FitToTheTextArea) {
+  // 96 % of the 2400 units in view is 2304; the margin at 300 dpi is
+  // (17 + 16) x 4 = 132 pixels each side.
+  struct Case {
+    const char* what;
+    std::vector<zt::ocr::RegionData> regions;
+    int32_t pictureWidth, pictureHeight;
+    bool byHeight;
+    double factor;
+  };
+  zt::ocr::RegionData below;  // wholly below the picture: no extent
+  below.rect = {500, 3500, 600, 3600};
+  zt::ocr::RegionData wide;
+  wide.rect = {200, 100, 19200, 300};
+  const Case cases[] = {
+      {"by width", {MakeRegion(400, 500, 3, 4)}, 2550, 3300, false, 2304.0 / (992 - 268)},
+      {"by height, tiny area", {MakeRegion(400, 500, 3, 4)}, 2550, 3300, true, 5.0},
+      {"wider than the view at 25 %", {wide}, 20000, 3300, false, 0.25},
+      {"area outside the picture", {below}, 2550, 3300, true, 2304.0 / 3300},
+      {"no picture", {MakeRegion(400, 500, 3, 4)}, 0, 0, true, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win->ocr = MakePage(c.regions);
+    win->image.pictureWidth = c.pictureWidth;
+    win->image.pictureHeight = c.pictureHeight;
+    if (c.byHeight) captureModule::FitToTextHeight(1);
+    else captureModule::FitToTextWidth(1);
+    EXPECT_DOUBLE_EQ(app::ZoomState.factor, c.factor);
+    EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
+    EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
+  }
+  // Without recognised text both are the window's page fit.
+  win->ocr = nullptr;
+  captureModule::FitToTextHeight(1);
+  captureModule::FitToTextWidth(1);
+  EXPECT_EQ(win->fits, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ViewCommandsTest, TextDimensionsAreHalvedForTheColourPicture) {
+  win->ocr = MakePage({MakeRegion(401, 501, 1, 1), MakeRegion(1000, 2000, 1, 2)});
+  EXPECT_EQ(host.GetTextDimensions(1), (TextDimensions{501, 401, 2040, 1220}));
+  win->color150 = true;
+  EXPECT_EQ(host.GetTextDimensions(1), (TextDimensions{250, 200, 1020, 610}));
+  win->ocr = MakePage({});
+  EXPECT_EQ(host.GetTextDimensions(1), TextDimensions{});
+}
+
+TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
+  frame.zoomText = "Width";
+  viewerModule::BuildZoomCombos(false);
+  EXPECT_EQ(frame.zoomList, viewerModule::TextZoomList());
+  EXPECT_EQ(frame.zoomText, "Width");
+  viewerModule::DisableZoomControls();
+  EXPECT_FALSE(frame.zoomEnabled);
+  EXPECT_EQ(frame.zoomList.size(), 14u);
+
+  // Out of 25 % by ten: 15 %, not limited.
+  Imaging::ImgControlSetZoom(1, 0.25);
+  viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState.percent - 10), 10, 10);
+  EXPECT_EQ(app::ZoomState.percent, 15);
+  EXPECT_EQ(frame.zoomText, "15%");
+
+  // The point stays near the middle: (x + 0) x 2 less half the view.
+  Imaging::ImgControlSetZoom(1, 1.0);
+  win->image.maxX = win->image.maxY = 5100;
+  viewerModule::ZoomAndFocus(200, 2000, 2000);
+  EXPECT_EQ(win->image.hpos, 4000 - 1200);
+  EXPECT_EQ(win->image.vpos, static_cast<int32_t>(5100.0 * 2800 / 6600 + 0.5));
+
+  win->text = true;
+  win->view.NoteZoomPercent = 80;
+  viewerModule::UpdateZoomDisplay(1);
+  EXPECT_EQ(frame.zoomText, "200%");
+  viewerModule::UpdateZoomDisplay(0);
+  EXPECT_EQ(frame.zoomText, "");
+}
+
+TEST_F(ViewCommandsTest, EditCommandsAreGuarded) {
+  host.reading = true;
+  viewerModule::CopyCommand();
+  EXPECT_EQ(win->copies, 0);
+  EXPECT_TRUE(notices.texts.empty());
+  host.reading = false;
+  viewerModule::CopyCommand();
+  EXPECT_EQ(win->copies, 1);
+  win->failEdits = true;
+  viewerModule::CopyCommand();
+  host.windows.clear();
+  host.active = 0;
+  viewerModule::CutCommand();
+  viewerModule::PrintCommand();
+  EXPECT_EQ(notices.texts, (std::vector<std::string>{"There are no open files to copy from!",
+                                                     "There are no open files to cut from!",
+                                                     "There are no open files to print from!"}));
+}
+
+TEST(Tiling, SubWindowGeometry) {
+  struct Case {
+    int32_t slot, clientH, clientW, screenH;
+    captureModule::Placement p;
+  };
+  const Case cases[] = {
+      {1, 5000, 10000, 1024, {500, 500, 7000, 4000}},
+      {1, 9000, 12000, 1024, {900, 600, 8400, 3600}},
+      {1, 9000, 12000, 768, {900, 600, 8400, 5400}},
+      {2, 9000, 12000, 1024, {1800, 1200, 8400, 3600}},
+      {1, 7000, 12000, 1024, {700, 600, 8400, 4200}},
+      {6, 9000, 12000, 1024, {900, 600, 8400, 3600}},  // below the middle: back to slot 1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(captureModule::SubWindowPlacement(c.slot, c.clientH, c.clientW, c.screenH), c.p)
+        << c.slot << " " << c.clientH;
+  }
+}
+
+TEST_F(ViewCommandsTest, TilingPlacesMasterAndCascadesSubWindows) {
+  FakeWindow& first = host.Add(2);
+  FakeWindow& second = host.Add(3);
+  win->state = kWindowMinimized;
+  captureModule::TileDocs(1, 1, 2);
+  EXPECT_EQ(win->state, kWindowNormal);
+  // 12000 less the frame (4 px), 9000 less two scroll thumbs and the frame.
+  EXPECT_EQ(win->placement.width, 12000 - 60);
+  EXPECT_EQ(win->placement.height, 9000 - 2 * 17 * 15 - 60);
+  EXPECT_TRUE(win->view.IsMasterDocument);
+  EXPECT_EQ(first.view.MasterDocument, 1);
+  EXPECT_EQ(first.placement.top, 900);
+  EXPECT_EQ(first.docWidth, 8400 - 300);
+  captureModule::TileDocs(1, 2, 3);  // a look-up from the sub window: same master
+  EXPECT_EQ(second.view.MasterDocument, 1);
+  EXPECT_EQ(second.placement.top, 1800);
+  EXPECT_EQ(second.placement.left, 1200);
+
+  // A window that never leaves the minimised state is placed after a
+  // bounded number of tries.
+  win->state = kWindowMinimized;
+  win->stuckMinimized = true;
+  win->stateWrites = 0;
+  captureModule::TileDocs(0, 1, 0);
+  EXPECT_EQ(win->stateWrites, 10);
+  EXPECT_FALSE(win->view.BeingTiled);
+
+  // The footnote state of a window and its end.
+  captureModule::TileDocs(2, 1, 0);
+  EXPECT_TRUE(win->view.IsSubDocument);
+  EXPECT_EQ(win->view.SubDocumentType, 2);
+  captureModule::EndSubDocument(1);
+  EXPECT_FALSE(win->view.IsSubDocument);
+  EXPECT_EQ(win->view.SubDocumentType, 0);
+}
+
+TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
+  const std::pair<int16_t, int16_t> percents[] = {{1, 25}, {2, 37}, {3, 50}, {4, 75},
+                                                  {5, 100}, {6, 140}, {0, 50}, {9, 50}};
+  for (auto [code, percent] : percents) {
+    app::ThumbnailSizeCode = code;
+    EXPECT_EQ(viewerModule::GetThumbnailPercent(), percent);
+  }
+  app::ThumbnailSizeCode = 3;
+  viewerModule::SetThumbnailSize(3);
+  EXPECT_TRUE(host.settings.empty());
+  viewerModule::SetThumbnailSize(5);
+  EXPECT_EQ(host.settings["View/ThumbnailSize"], "5");
+  EXPECT_TRUE(host.tools["mnuThumbnailSize5"]);
+  EXPECT_FALSE(host.tools["mnuThumbnailSize3"]);
+  EXPECT_EQ(host.thumbnailPercent, 100);
+
+  viewerModule::SetThumbnailView(true);
+  viewerModule::SetThumbnailView(true);
+  EXPECT_EQ(host.thumbnailBuilds, 1);
+  EXPECT_TRUE(host.tools["mnuThumbnailView"]);
+
+  captureModule::SetShowThumbnail(true);
+  EXPECT_TRUE(frame.navigator);
+  EXPECT_EQ(host.settings["View/ShowThumbnail"], "True");
+  viewerModule::ShowThumbnailViewRect(0.5, 0.25, 0.5, 0.5);
+  EXPECT_EQ(frame.viewRect, (Rect{1000, 800, 900, 1200}));
+
+  host.Add(3);
+  host.Add(4);
+  host.active = 4;
+  viewerModule::ActivateNextDocument();
+  EXPECT_EQ(host.focused, 1);
+  host.active = 1;
+  viewerModule::ActivateNextDocument();
+  EXPECT_EQ(host.focused, 3);
+  EXPECT_FALSE(viewerModule::IsOnlyOpenDocument(1));
+}
+
+TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
+  captureModule::SetStatusText("Reading");
+  app::StatusTextLocked = true;
+  captureModule::SetStatusText("Other");
+  EXPECT_EQ(frame.panels["status"], "Reading");
+  app::StatusTextLocked = false;
+  captureModule::ClearStatusText();
+  EXPECT_EQ(frame.panels["status"], "");
+
+  FakeWindow& colour = host.Add(2);
+  colour.color = true;
+  FakeWindow& text = host.Add(3);
+  text.text = true;
+  captureModule::SetImageBackgroundColor(14);
+  EXPECT_EQ(win->image.backColor, 0x00FFFFu);
+  EXPECT_EQ(colour.image.backColor, 0u);
+  EXPECT_EQ(text.image.backColor, 0u);
+  EXPECT_EQ(host.settings["Colors/ImageBackgroundColor"], "14");
+}
+
+// Esc: a training is stopped first and alone; else the footnote closes
+// and then the underlying-text editing ends.
+struct EscHost : FakeHost {
+  bool WPInterruptTraining() override { return training; }
+  void CloseFootnote(int16_t) override { steps.push_back("close footnote"); }
+  bool EditOCRActive() override { return editing; }
+  void ExitEditOCRMode() override { steps.push_back("exit editing"); }
+  bool SearchRunning() override { return searching; }
+  void RequestSearchStop() override { steps.push_back("stop search"); }
+  bool training = false, editing = true, searching = false;
+  std::vector<std::string> steps;
+};
+struct FootnoteWindow : FakeWindow {
+  using FakeWindow::FakeWindow;
+  bool SecondTextBoxVisible() override { return true; }
+};
+
+TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
+  EscHost esc;
+  esc.windows[1] = std::make_unique<FootnoteWindow>(1);
+  esc.active = esc.bound = 1;
+  SetPageViewHost(&esc);
+  viewerModule::EscapeKeyCommand();
+  EXPECT_EQ(esc.steps, (std::vector<std::string>{"close footnote", "exit editing"}));
+  esc.steps.clear();
+  esc.training = true;
+  viewerModule::EscapeKeyCommand();
+  EXPECT_TRUE(esc.steps.empty());
+  EXPECT_FALSE(viewerModule::InterruptSearch());
+  esc.searching = true;
+  EXPECT_TRUE(viewerModule::InterruptSearch());
+  EXPECT_EQ(esc.steps, std::vector<std::string>{"stop search"});
+  SetPageViewHost(&host);
+}
+
+TEST_F(ViewCommandsTest, WorkersReachTheOperations) {
+  RegisterPageViewWorkers();
+  win->image.pictureWidth = 1152;
+  mainframe::CallWorker("viewerModule.FitToWidth");
+  EXPECT_EQ(win->fits, std::vector<bool>{false});
+  mainframe::CallWorker("viewerModule.RotatePageRight");
+  EXPECT_EQ(win->rotated, std::vector<int32_t>{90});
+  app::gRightClickPoint = {0, 0};
+  mainframe::CallWorker("viewerModule.ZoomAndFocus", {"", 300});
+  EXPECT_EQ(app::ZoomState.percent, 300);
+  mainframe::WorkerCall call{"(2)", -3};
+  EXPECT_EQ(mainframe::CallWorkerInto("vocalonModule.ConvertPageNum", call), 1);
+  EXPECT_EQ(call.number, -1);
+  mainframe::CallWorker("captureModule.SetStatusText", {"Ready"});
+  EXPECT_EQ(frame.panels["status"], "Ready");
+  EXPECT_EQ(mainframe::CallWorker("viewerModule.ColorNumberToRGB", {"", 12}), 0xFF);
+  mainframe::ResetWorkers();
+}
+
+}  // namespace
+}  // namespace pageview::testing

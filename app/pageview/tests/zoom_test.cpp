@@ -1,0 +1,411 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Zoom limits, fits, default fits, saved views, scroll conversions and
+// page-sized scrolling, rotation and the colour page's load.
+#include <gtest/gtest.h>
+
+#include "app/core/usersettings.h"
+#include "app/pageview/colorlayerdecoder.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/tests/fakes.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/docstore/tests/docdump.h"
+#include "platform/testing/testroots.h"
+#ifdef ZT_HAVE_COLORLAYER
+#include "outside/colorlayer/huevane.h"
+#endif
+
+namespace pageview::testing {
+namespace {
+
+class ZoomTest : public PageViewTest {
+ protected:
+  void SetUp() override {
+    PageViewTest::SetUp();
+    win = &host.Add(1);
+  }
+  FakeWindow* win = nullptr;
+};
+
+TEST_F(ZoomTest, ZoomToKeepsTheLimitsWithTheirMessages) {
+  struct Case {
+    double factor;
+    int16_t percent;
+    const char* message;
+  };
+  const Case cases[] = {
+      {20.5, 2000, "Maximum zoom of 2000% exceeded, zoom will be changed to 2000%."},
+      {20.0, 2000, nullptr},
+      {0.249, 25, "Minimum zoom of 25% exceeded, zoom will be changed to 25%."},
+      {0.25, 25, nullptr},
+      {1.5, 150, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    notices.texts.clear();
+    Imaging::ImgControlZoomTo(c.factor, 1);
+    EXPECT_EQ(app::ZoomState.percent, c.percent);
+    EXPECT_EQ(win->view.DocZoomPercent, c.percent);
+    EXPECT_EQ(frame.zoomText, std::to_string(c.percent) + "%");
+    if (c.message) {
+      ASSERT_EQ(notices.texts.size(), 1u);
+      EXPECT_EQ(notices.texts[0], c.message);
+    } else {
+      EXPECT_TRUE(notices.texts.empty());
+    }
+  }
+}
+
+TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
+  struct Case {
+    int32_t dpi;
+    double factor;
+    int16_t zoom;
+  };
+  // 75 x 100 / 96 = 78.125; 75 x 100 / 120 = 62.5 goes to the even 62.
+  const Case cases[] = {{96, 1.0, 78}, {120, 1.0, 62}, {96, 2.0, 156}, {144, 1.5, 78}};
+  for (const Case& c : cases) {
+    host.metrics.dpiY = c.dpi;
+    Imaging::ImgControlSetZoom(1, c.factor);
+    EXPECT_EQ(win->image.zoom, c.zoom) << c.dpi << " " << c.factor;
+  }
+  Imaging::ImgControlSetZoom(1, 1.0);
+  Imaging::ImgControlSetZoom(1, 1.33);
+  EXPECT_EQ(app::ZoomState.previousPercent, 100);
+  EXPECT_EQ(win->view.DocLastZoomPercent, 100);
+  EXPECT_DOUBLE_EQ(win->view.DocZoomFactor, 1.33);
+}
+
+TEST_F(ZoomTest, ZoomToLeavesAHiddenControlAndStopsReading) {
+  host.reading = true;
+  win->image.visible = false;
+  Imaging::ImgControlZoomTo(1.5, 1);
+  EXPECT_EQ(host.readingStops, 1);
+  EXPECT_EQ(app::ZoomState.percent, 100);
+}
+
+TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
+  // 9000 twips at 15 twips a pixel and 300 dpi: 2400 zoomed units, 96 %
+  // of which is 2304.
+  struct Case {
+    bool byHeight;
+    int32_t picture;
+    double factor;
+  };
+  const Case cases[] = {
+      {true, 2304, 1.0},         {true, 4608, 0.5},   {false, 1152, 2.0},
+      {true, 0, 1.0},            // no picture: 100 %
+      {true, 460, 5.0},          // 500.9 % rounds above 500
+      {true, 461, 2304.0 / 461},  // 499.8 % rounds to 500 and stays
+      {true, 100000, 0.25},       {false, 100, 5.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    win->image.pictureHeight = win->image.pictureWidth = c.picture;
+    Imaging::ImgControlFitToCommand(c.byHeight, 1);
+    EXPECT_DOUBLE_EQ(app::ZoomState.factor, c.factor);
+    EXPECT_TRUE(notices.texts.empty());
+  }
+}
+
+TEST_F(ZoomTest, DefaultFitByCode) {
+  app::Settings.MyZoomValue = 133;
+  win->image.pictureHeight = 4608;  // fit height 50 %
+  win->image.pictureWidth = 1152;   // fit width 200 %
+  struct Case {
+    int16_t code;
+    bool textFits;
+    int16_t percent;
+  };
+  // Without recognised text a text fit is the page fit.
+  const Case cases[] = {{0, true, 50},  {1, true, 200}, {2, false, 50}, {3, false, 200},
+                        {2, true, 50},  {3, true, 200}, {4, true, 133}, {9, true, 133}};
+  for (const Case& c : cases) {
+    Imaging::ApplyDefaultFit(c.code, c.textFits, 1);
+    if (c.textFits && (c.code == 2 || c.code == 3)) {
+      // The page fit goes through the window's own fit command.
+      ASSERT_FALSE(win->fits.empty());
+      EXPECT_EQ(win->fits.back(), c.code == 2);
+      continue;
+    }
+    EXPECT_EQ(app::ZoomState.percent, c.percent) << c.code;
+  }
+  app::Settings.MyZoomValue = 100;
+}
+
+TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
+  win->saved = SavedView{150, 300, 600};
+  win->image.maxX = win->image.maxY = 1000;
+  EXPECT_TRUE(Imaging::RestorePageView(1));
+  EXPECT_EQ(app::ZoomState.percent, 150);
+  EXPECT_EQ(frame.panels["status"], "Page view restored.");
+  // 300 of 2550 x 1.5 zoomed units is 78 of 1000.
+  EXPECT_EQ(win->image.hpos, 78);
+  EXPECT_EQ(win->image.vpos, 121);
+
+  win->image.hpos = win->image.vpos = 0;
+  app::gAutoScrollImagesOff = true;
+  Imaging::ApplyDefaultFit(app::kFitWidth, false, 1);
+  EXPECT_EQ(app::ZoomState.percent, 150);
+  EXPECT_EQ(win->image.hpos, 0);
+
+  for (auto none : {std::optional<SavedView>{}, std::optional<SavedView>{SavedView{0, 5, 5}}}) {
+    win->saved = none;
+    EXPECT_FALSE(Imaging::RestorePageView(1));
+  }
+  EXPECT_FALSE(Imaging::RestorePageView(7));
+}
+
+TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
+  FakeImageControl& c = win->image;
+  c.pictureWidth = c.pictureHeight = 2550;
+  struct Get {
+    int32_t pos, max;
+    double factor;
+    int32_t expected;
+  };
+  const Get gets[] = {{500, 1000, 1.0, 1275}, {0, 0, 1.0, 0}, {1, 3, 1.0, 850},
+                      {1000, 1000, 2.0, 5100}, {250, 1000, 0.5, 319}};
+  for (const Get& g : gets) {
+    app::ZoomState.factor = g.factor;
+    c.maxX = c.maxY = g.max;
+    c.hpos = c.vpos = g.pos;
+    EXPECT_EQ(Imaging::GetImageControlXScroll(c), g.expected) << g.pos << "/" << g.max;
+    EXPECT_EQ(Imaging::GetImageControlYScroll(c), g.expected);
+  }
+  struct Set {
+    int32_t width, x, expected;
+  };
+  const Set sets[] = {{2550, -5, 0}, {2550, 0, 0}, {2550, 1275, 500}, {2550, 9999, 1000},
+                      {0, 1275, 77}};  // no picture: nothing written
+  app::ZoomState.factor = 1.0;
+  c.maxX = c.maxY = 1000;
+  for (const Set& s : sets) {
+    c.pictureWidth = c.pictureHeight = s.width;
+    c.hpos = c.vpos = 77;
+    Imaging::SetImageControlXScroll(c, s.x);
+    Imaging::SetImageControlYScroll(c, s.x);
+    EXPECT_EQ(c.hpos, s.expected) << s.width << " " << s.x;
+    EXPECT_EQ(c.vpos, s.expected);
+  }
+  // The visible extent does not depend on the zoom.
+  c.containerWidth = 6000;
+  c.containerHeight = 7500;
+  for (double f : {0.5, 3.0}) {
+    app::ZoomState.factor = f;
+    EXPECT_EQ(Imaging::GetVisibleImageWidth(c), 1600);
+    EXPECT_EQ(Imaging::GetVisibleImageHeight(c), 2000);
+  }
+}
+
+TEST_F(ZoomTest, PageSizedScrollingTurnsPagesAtTheEnds) {
+  FakeImageControl& c = win->image;
+  c.pictureHeight = 3300;
+  c.maxY = 3000;
+  struct Case {
+    bool down;
+    int32_t page, pages, startPos;
+    int32_t endPage, endPos;
+  };
+  const Case cases[] = {
+      {false, 1, 10, 0, 1, 0},        // top of page 1: stays
+      {false, 3, 10, 0, 2, 0},        // top of page 3: page 2 at the top
+      {true, 10, 10, 3000, 10, 3000},  // past the end of the last page: its bottom
+      {true, 4, 10, 3000, 5, 0},      // past the end of page 4: page 5 at the top
+      {true, 4, 10, 0, 4, 2182},      // one view down: 2400 units
+  };
+  for (const Case& k : cases) {
+    win->page = k.page;
+    win->pages = k.pages;
+    c.vpos = k.startPos;
+    if (k.down) Imaging::ScrollPageDown(0);
+    else Imaging::ScrollPageUp(0);
+    EXPECT_EQ(win->page, k.endPage);
+    EXPECT_EQ(c.vpos, k.endPos) << k.page << " " << k.startPos;
+  }
+  win->text = true;
+  c.vpos = 5;
+  Imaging::ScrollPageDown(0);
+  EXPECT_EQ(c.vpos, 5);
+}
+
+TEST_F(ZoomTest, RotationKeepsTheZoomForTheNextPage) {
+  win->image.pictureWidth = 1152;
+  Imaging::ImgControlZoomTo(1.33, 1);
+  Imaging::RotatePageImage(1, 90);
+  EXPECT_EQ(win->image.rotations, std::vector<int32_t>{90});
+  EXPECT_TRUE(app::ZoomState.keepCurrentZoom);
+  app::Settings.ImageDefaultFitCode = app::kFitWidth;
+  Imaging::ApplyZoomDecision(1, true);
+  EXPECT_EQ(app::ZoomState.percent, 133);
+  app::ZoomState.keepCurrentZoom = false;
+  Imaging::ApplyZoomDecision(1, true);
+  EXPECT_EQ(app::ZoomState.percent, 200);
+  app::Settings.ImageDefaultFitCode = 3;
+}
+
+TEST_F(ZoomTest, WrappersReportAndGoOn) {
+  win->image.copyAnswer = 0;
+  EXPECT_FALSE(Imaging::CopyImageRect(1, 0, 0, 10, 10));
+  EXPECT_EQ(reports, std::vector<std::string>{"CopyImageRect"});
+  Imaging::CopyImageRectCommand(1);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
+
+  Imaging::ImgControlLoadFile(win->image, "/x.tif", 1);
+  EXPECT_EQ(win->image.loadedPage, 0);
+  win->image.dpiWrites = 0;
+  Imaging::SetPictureOriginalDPI(win->image, 300);
+  EXPECT_EQ(win->image.dpiWrites, 0);
+
+  auto a = Imaging::ImgControlAddRect(win->image, 5, true, 30, 40, 10, 20);
+  EXPECT_EQ(std::static_pointer_cast<FakeAnnotation>(a)->rect, (Rect{10, 20, 30, 40}));
+
+  // The image-area selector on a text window switches off.
+  app::RubberBandMode = 1;
+  win->text = true;
+  win->image.visible = false;
+  Imaging::SetImageSelectorMode(true);
+  EXPECT_EQ(app::RubberBandMode, 0);
+}
+
+// The colour decoder a test scripts.
+struct ScriptedDecoder : ColorLayerDecoder {
+  Docuvant::PicturePtr Decode(const Docuvant::PicturePtr&, zt::docstore::Page&) override {
+    return answer;
+  }
+  Docuvant::PicturePtr answer;
+};
+
+TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
+  zt::docstore::Pagivane store;
+  auto doc = store.CreateDocument();
+  auto page = doc->RootSection()->Pages()->Add();
+  const std::string tif = zt::testing::MakeTempDir("pv") + "/p.tif";
+  zt::testing::WriteFile(tif, zt::docstore::testing::TinyTiff(0));
+  page->CopyTextPictureToPage(tif, true);
+  page->SetContainsColorInfo(true);
+  page->SetContainsColorJPEG(true);
+  host.background.pictureWidth = 2550;
+  auto bw = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(4, 4));
+  host.background.picture = bw;
+
+  ScriptedDecoder decoder;
+  SetColorLayerDecoder(&decoder);
+  // A stream that decodes shows colour at 150 dpi.
+  decoder.answer = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(2, 2));
+  Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+  EXPECT_TRUE(win->color);
+  EXPECT_TRUE(win->color150);
+  EXPECT_EQ(win->image.dpi, 150);
+  EXPECT_EQ(win->image.picture, decoder.answer);
+
+  // One that does not: the message, the black-and-white picture at 300
+  // dpi, and the window no longer halves coordinates.
+  decoder.answer = nullptr;
+  Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{
+                               "Unable to decode color information, page will be displayed as "
+                               "black and white."});
+  EXPECT_FALSE(win->color);
+  EXPECT_FALSE(win->color150);
+  EXPECT_EQ(win->image.dpi, 300);
+  EXPECT_EQ(win->image.picture, bw);
+  EXPECT_FALSE(Imaging::ShowsHalfResolution(1));
+}
+
+#ifdef ZT_HAVE_COLORLAYER
+TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
+  zt::gdi::Bitmap text(200, 200);
+  for (int x = 20; x < 180; ++x) text.SetPixel(x, 100, 0xFF000000u);
+  zt::gdi::Bitmap colour(200, 200);
+  colour.Fill(0xFF2040C0u);
+  std::string stream;
+  int32_t quality = 75;
+  ASSERT_TRUE(zt::colorlayer::Huevane().CompressImage(text, colour, stream, quality));
+
+  zt::docstore::Pagivane store;
+  auto doc = store.CreateDocument();
+  auto page = doc->RootSection()->Pages()->Add();
+  const std::string tif = zt::testing::MakeTempDir("pv") + "/p.tif";
+  zt::testing::WriteFile(tif, zt::docstore::testing::TinyTiff(0));
+  page->CopyTextPictureToPage(tif, true);
+  page->SetContainsColorInfo(true);
+  page->SetContainsColorJPEG(true);
+  host.background.pictureWidth = 200;
+  host.background.pictureHeight = 200;
+  host.background.picture = Docuvant::CPicture::FromBitmap(text);
+  InstallColorLayerDecoder();
+
+  std::string damaged = stream;
+  damaged[damaged.size() / 2] ^= 0x5A;
+  const std::string truncated = stream.substr(0, stream.size() - 10);
+  const std::string* streams[] = {&stream, &damaged, &truncated};
+  for (const std::string* s : streams) {
+    notices.texts.clear();
+    page->ColorInfoStream()->Write(*s);
+    Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+    const bool good = s == &stream;
+    EXPECT_EQ(win->color, good);
+    EXPECT_EQ(notices.texts.empty(), good);
+    EXPECT_EQ(win->image.dpi, good ? 150 : 300);
+    if (!good) {
+      EXPECT_EQ(win->image.picture, host.background.picture);
+    }
+  }
+}
+#endif
+
+TEST_F(ZoomTest, AnchorSizesAndPlaces) {
+  struct Case {
+    int16_t size;  // 0 large, 1 small
+    bool colour, highRes;
+    int16_t d;
+    Rect at100;  // the anchor for the point (100, 100)
+  };
+  const Case cases[] = {
+      {0, false, false, 64, {68, 68, 132, 132}},  // large: centred
+      {1, false, false, 32, {100, 100, 132, 132}},  // small: its corner
+      {0, true, false, 32, {84, 84, 116, 116}},  // colour at 150 dpi halves it
+      {1, true, false, 16, {100, 100, 116, 116}},
+      {0, true, true, 64, {68, 68, 132, 132}},
+  };
+  for (const Case& c : cases) {
+    app::AnchorSizeSetting = c.size;
+    win->pageHasColor = c.colour;
+    win->highRes = c.highRes;
+    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), c.d);
+    auto a = std::static_pointer_cast<FakeAnnotation>(
+        Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorSound, 100, 100, ""));
+    EXPECT_EQ(a->kind, "stamp");
+    EXPECT_EQ(a->rect, c.at100) << c.size << c.colour << c.highRes;
+    EXPECT_TRUE(a->shown);
+  }
+  win->page = 0;  // no current page: no halving
+  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), 64);
+
+  Imaging::SetAnchorSize(0);
+  EXPECT_EQ(host.settings["StudySkills/AnchorSize"], "0");
+  auto label = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 100, 100, "3"));
+  EXPECT_EQ(label->kind, "label");
+  EXPECT_EQ(label->text, "3");
+  EXPECT_EQ(label->fore, 0u);
+  EXPECT_EQ(label->properties,
+            (std::map<std::string, bool>{{"Border", true}, {"Draggable", false}, {"Transparent", true}}));
+  auto bubble = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorBubble, 100, 100, "4"));
+  EXPECT_EQ(bubble->back, 0x800080u);  // colour number 5
+  EXPECT_EQ(bubble->fore, 0xFFFFFFu);  // colour number 15
+  EXPECT_EQ(bubble->properties, (std::map<std::string, bool>{
+                                    {"Border", false}, {"Draggable", false}, {"Transparent", false}}));
+  Imaging::ImgControlDeleteAnchor(win->image, nullptr);
+  Imaging::ImgControlDeleteAnchor(win->image, label);
+  EXPECT_EQ(win->image.deleted.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pageview::testing

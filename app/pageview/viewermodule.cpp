@@ -1,0 +1,627 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/viewermodule.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/core/errorlog.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/selection.h"
+#include "app/pageview/viewstate.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace {
+
+using pageview::Frame;
+using pageview::Host;
+using pageview::PageWindow;
+
+int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
+PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
+PageWindow* Active(int16_t& tag) {
+  tag = Host().ActiveDocTag();
+  return Win(tag);
+}
+PageWindow* Active() {
+  int16_t tag = 0;
+  return Active(tag);
+}
+bool IsImageWindow(PageWindow& w) { return !w.IsDisplayingText(); }
+
+}  // namespace
+
+namespace viewerModule {
+
+uint32_t ColorNumberToRGB(int16_t number) {
+  struct Rgb {
+    uint8_t r, g, b;
+  };
+  static constexpr Rgb kTable[] = {
+      {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
+      {128, 0, 128},   {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255},
+      {0, 255, 0},     {0, 255, 255},   {255, 0, 0},     {255, 0, 255},   {255, 255, 0},
+      {255, 255, 255}, {255, 146, 134}, {250, 160, 101}, {156, 211, 188}, {208, 208, 208},
+      {150, 160, 170}, {194, 182, 182}, {255, 128, 0},   {127, 127, 255}, {255, 127, 127}};
+  // Numbers outside the table (never passed below 0) are white.
+  if (number < 0 || number > 24) return 0xFFFFFFu;
+  const Rgb& c = kTable[number];
+  return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) |
+         (static_cast<uint32_t>(c.b) << 16);
+}
+
+const std::vector<std::string>& ImageZoomList() {
+  static const std::vector<std::string> list = {"Text Height", "Text Width", "Height", "Width",
+                                                "My Zoom",     "25%",        "50%",    "75%",
+                                                "100%",        "150%",       "200%",   "300%",
+                                                "400%",        "500%"};
+  return list;
+}
+const std::vector<std::string>& TextZoomList() {
+  static const std::vector<std::string> list = {"My Zoom", "80%",  "100%", "150%",
+                                                "200%",    "300%", "400%", "500%"};
+  return list;
+}
+
+void BuildZoomCombos(bool forImage) {
+  const std::string text = Frame().ZoomText();
+  Frame().SetZoomList(forImage ? ImageZoomList() : TextZoomList());
+  Frame().SetZoomText(text);
+}
+
+void DisableZoomControls() {
+  Frame().EnableZoomControls(false);
+  BuildZoomCombos(true);
+}
+
+void UpdateZoomDisplay(int16_t tag) {
+  zt::Guard("UpdateZoomDisplay", [&] {
+    std::string text;
+    if (PageWindow* w = Win(tag)) {
+      const pageview::WindowViewState v = w->View();
+      const int16_t p =
+          IsImageWindow(*w) || !w->UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
+      text = std::to_string(p) + "%";
+    }
+    Frame().SetZoomText(text);
+    if (app::ThumbnailPaneShown) {
+      if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
+    }
+  });
+}
+
+void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w) return;
+  Host().SetCurrentDocTag(tag);
+  const double ratio = app::ZoomState.percent != 0
+                           ? static_cast<double>(percent) / app::ZoomState.percent
+                           : 1.0;
+  Imaging::ImageControl& c = w->Image();
+  if (Imaging::GetImageControlVisible(c)) {
+    int32_t X = 0, Y = 0;
+    zt::Guard("ZoomAndFocus", [&] {
+      X = Round((x + Imaging::GetImageControlXScroll(c)) * ratio);
+      Y = Round((y + Imaging::GetImageControlYScroll(c)) * ratio);
+    });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(tag, percent / 100.0); });
+    zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(tag); });
+    zt::Guard("ZoomAndFocus", [&] {
+      X = Round(X - Imaging::GetVisibleImageWidth(c) / 2.0);
+      Y = Round(Y - Imaging::GetVisibleImageHeight(c) / 2.0);
+    });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(c, X); });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(c, Y); });
+    if (app::ThumbnailPaneShown) zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
+    return;
+  }
+  if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomText(percent); });
+}
+
+void ZoomIn() {
+  if (PageWindow* w = Active()) w->ZoomDocumentDelta(10);
+}
+void ZoomOut() {
+  if (PageWindow* w = Active()) w->ZoomDocumentDelta(-10);
+}
+void Zoom100() {
+  if (PageWindow* w = Active()) w->ZoomDocument(100);
+}
+
+void ZoomToMyZoom() {
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w) return;
+  const int16_t my = app::MyZoomPercent();
+  zt::Guard("ZoomToMyZoom",
+            [&] { Host().SpeakButtonName("Zooming to " + std::to_string(my) + " percent"); });
+  zt::Guard("ZoomToMyZoom", [&] {
+    if (w->TextBoxVisible()) w->ZoomText(my);
+  });
+  zt::Guard("ZoomToMyZoom", [&] {
+    if (Imaging::GetImageControlVisible(w->Image())) Imaging::ImgControlZoomTo(my / 100.0, tag);
+  });
+}
+
+void FitToHeight() {
+  if (PageWindow* w = Active()) w->FitToHeightOrWidth(true);
+}
+void FitToWidth() {
+  if (PageWindow* w = Active()) w->FitToHeightOrWidth(false);
+}
+
+void SetFitToTextHeight(int16_t tag) {
+  if (PageWindow* w = Win(tag)) {
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextHeight = true;
+      v.bFitToTextWidth = false;
+    });
+  }
+}
+void SetFitToTextWidth(int16_t tag) {
+  if (PageWindow* w = Win(tag)) {
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextWidth = true;
+      v.bFitToTextHeight = false;
+    });
+  }
+}
+void ClearFitToText(int16_t tag) {
+  if (PageWindow* w = Win(tag)) {
+    w->EditView([](pageview::WindowViewState& v) {
+      v.bFitToTextWidth = false;
+      v.bFitToTextHeight = false;
+    });
+  }
+}
+
+void RotateActivePage(int32_t angle) {
+  if (PageWindow* w = Active()) w->RotatePage(angle);
+}
+void RotatePageRight() { RotateActivePage(90); }
+void RotatePageLeft() { RotateActivePage(270); }
+void RotatePage180() { RotateActivePage(180); }
+
+namespace {
+template <typename F>
+void GuardedEdit(F&& edit, const char* message) {
+  if (Host().IsReading()) return;
+  try {
+    PageWindow* w = Active();
+    if (!w) throw zt::Error(91, "No active document");
+    edit(*w);
+  } catch (const std::exception&) {
+    // The window's failure is the user's "nothing to edit" answer.
+    zt::ShowNotice(message, zt::mb::kExclamation);
+  }
+}
+}  // namespace
+
+void CutCommand() {
+  GuardedEdit([](PageWindow& w) { w.EditCut(); }, "There are no open files to cut from!");
+}
+void CopyCommand() {
+  GuardedEdit([](PageWindow& w) { w.EditCopy(); }, "There are no open files to copy from!");
+}
+void PasteCommand() {
+  GuardedEdit(
+      [](PageWindow& w) {
+        w.EditPaste();
+        Host().UpdateReadingAfterPaste();
+      },
+      "There are no open files to paste to!");
+}
+void PrintCommand() {
+  PageWindow* w = Active();
+  if (!w) {
+    zt::ShowNotice("There are no open files to print from!", zt::mb::kExclamation);
+    return;
+  }
+  zt::Guard("PrintCommand", [&] { w->PrintFile(); });
+}
+
+std::string PageDisplayText(int32_t page, int32_t count, int32_t offset) {
+  const std::string p =
+      page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
+  if (count == 0) return "Page <none>";
+  if (count == 1) return "Page " + p;
+  if (offset == 0) return "Page " + p + " of " + std::to_string(count);
+  if (offset < 0) {
+    const int32_t f = std::min(-offset, count);
+    const int32_t r = count - f;
+    const std::string front = f == 1 ? "(1)" : "(1-" + std::to_string(f) + ")";
+    std::string rest;
+    if (r == 1) rest = " and 1";
+    else if (r > 1) rest = " and 1-" + std::to_string(count + offset);
+    return "Page " + p + " of " + front + rest;
+  }
+  return "Page " + p + " of " + std::to_string(offset + 1) + "-" + std::to_string(count + offset);
+}
+
+void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
+  zt::Guard("UpdatePageDisplay",
+            [&] { Frame().SetStatusPanel("page", PageDisplayText(page, count, offset)); });
+}
+
+void ShowThumbnailViewRect(double l, double t, double w, double h) {
+  if (!app::ThumbnailPaneShown) return;
+  const pageview::Rect s = Frame().ShrinkPicture();
+  const int32_t width = s.right - s.left, height = s.bottom - s.top;
+  const int32_t left = Round(width * l + s.left);
+  const int32_t top = Round(height * t + s.top);
+  const int32_t rw = Round(width * w);
+  const int32_t rh = Round(height * h);
+  if (left >= 0 && top >= 0 && rw >= 0 && rh >= 0) MoveThumbnailRect(left, top, rw, rh);
+}
+
+void MoveThumbnailRect(int32_t left, int32_t top, int32_t width, int32_t height) {
+  Frame().MoveViewRect(left, top, width, height);
+}
+
+void SetThumbnailView(bool on) {
+  Host().StopReadingIfActive();
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w) return;
+  Host().SetCurrentDocTag(tag);
+  const bool changed = w->View().bThumbView != on;
+  w->EditView([&](pageview::WindowViewState& v) { v.bThumbView = on; });
+  Host().CheckTool("mnuThumbnailView", on);
+  Host().CheckToolbarButton(28, on);
+  if (on) {
+    if (changed) Host().ShowThumbnails(tag);
+  } else {
+    w->SizeDocControls();
+  }
+  Host().SetStateForDocument(tag);
+}
+
+int16_t GetThumbnailPercent() {
+  switch (app::ThumbnailSizeCode) {
+    case 1: return 25;
+    case 2: return 37;
+    case 4: return 75;
+    case 5: return 100;
+    case 6: return 140;
+    default: return 50;
+  }
+}
+
+void SetThumbnailSize(int16_t code) {
+  if (code == app::ThumbnailSizeCode) return;
+  app::ThumbnailSizeCode = code;
+  zt::Guard("SetThumbnailSize",
+            [&] { Host().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
+  for (int i = 1; i <= 6; ++i) Host().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
+  if (code >= 1 && code <= 6) Host().CheckTool("mnuThumbnailSize" + std::to_string(code), true);
+  int16_t tag = 0;
+  if (Active(tag)) Host().ApplyThumbnailSize(tag, GetThumbnailPercent());
+}
+
+void ActivateNextDocument() {
+  const int16_t active = Host().ActiveDocTag();
+  const int16_t bound = Host().UpperBound();
+  if (active < 1 || bound <= 1) return;
+  for (int16_t t = active + 1; t <= bound; ++t) {
+    if (Host().Window(t)) return Host().FocusWindow(t);
+  }
+  for (int16_t t = 1; t < active; ++t) {
+    if (Host().Window(t)) return Host().FocusWindow(t);
+  }
+}
+
+std::string FormatMeasurement(double inches, int16_t units) {
+  if (units == 1) inches *= 2.54;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", inches);
+  return buf;
+}
+
+bool IsOnlyOpenDocument(int16_t tag) {
+  for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
+    if (t != tag && Host().Window(t)) return false;
+  }
+  return true;
+}
+
+void UpdateShowAnnotationsMenus(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  const PageWindow::ShownKinds k = w->ShownAnnotations();
+  Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
+  Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
+  Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
+  Host().CheckTool("mnuShowAnnotationsCircles", k.circles);
+  Host().CheckTool("mnuShowAnnotationsBookmarks", k.bookmarks);
+}
+
+void EscapeKeyCommand() {
+  if (Host().WPInterruptTraining()) return;
+  if (Frame().Minimized()) return;
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w || tag == Host().ExtractedTextDocumentTag()) return;
+  if (w->SecondTextBoxVisible()) zt::Guard("EscapeKeyCommand", [&] { Host().CloseFootnote(tag); });
+  if (Host().EditOCRActive()) zt::Guard("EscapeKeyCommand", [] { Host().ExitEditOCRMode(); });
+}
+
+bool InterruptSearch() {
+  const bool running = Host().SearchRunning();
+  if (running) Host().RequestSearchStop();
+  return running;
+}
+
+}  // namespace viewerModule
+
+namespace captureModule {
+
+void FitToText(bool byHeight, int16_t tag) {
+  Host().SetCurrentDocTag(tag);
+  PageWindow* w = Win(tag);
+  if (!w || w->IsDisplayingText()) return;
+  const pageview::TextDimensions d = Host().GetTextDimensions(tag);
+  if (d == pageview::TextDimensions{}) {
+    if (byHeight) viewerModule::FitToHeight();
+    else viewerModule::FitToWidth();
+    return;
+  }
+  Imaging::ImageControl& c = w->Image();
+  const pageview::ScreenMetrics m = Host().Metrics();
+  const double scale = Imaging::GetPictureOriginalDPI(c) / 75.0;
+  const int32_t margin = std::max(Round((m.horizontalScrollBarHeight + 16) * scale),
+                                  Round((m.verticalScrollBarWidth + 4) * scale));
+  const int32_t left = std::max(0, d.left - margin);
+  const int32_t right = std::min(Imaging::ImageWidth(c), d.right + margin);
+  const int32_t top = std::max(0, d.top - margin);
+  const int32_t bottom = std::min(Imaging::ImageHeight(c), d.bottom + margin);
+  const int32_t extent = byHeight ? bottom - top : right - left;
+  if (extent <= 0) {
+    // A text area without extent (a region of zero size, or one outside
+    // the picture) cannot be fitted: fit the page instead.
+    Imaging::ImgControlFitToCommand(byHeight, tag);
+    return;
+  }
+  const int32_t visible =
+      Round((byHeight ? Imaging::GetVisibleImageHeight(c) : Imaging::GetVisibleImageWidth(c)) * 0.96);
+  double f = static_cast<double>(visible) / extent;
+  if (Round(f * 100) < 25) f = 0.25;
+  else if (Round(f * 100) > 500) f = 5.0;
+  Imaging::ImgControlSetZoom(tag, f);
+  Imaging::SetImageControlYScroll(c, Round(top * f));
+  Imaging::SetImageControlXScroll(c, Round(left * f));
+  viewerModule::UpdateZoomDisplay(tag);
+}
+
+void FitToTextHeight(int16_t tag) {
+  FitToText(true, tag);
+  viewerModule::SetFitToTextHeight(tag);
+  if (app::ZoomState.percent > 2000 || app::ZoomState.percent < 25) {
+    Imaging::ImgControlFitToCommand(true, tag);
+  }
+}
+
+void FitToTextWidth(int16_t tag) {
+  FitToText(false, tag);
+  viewerModule::SetFitToTextWidth(tag);
+  if (app::ZoomState.percent > 2000 || app::ZoomState.percent < 25) {
+    Imaging::ImgControlFitToCommand(false, tag);
+  }
+}
+
+void SelectAllCommand() {
+  PageWindow* w = Active();
+  if (!w) return;
+  if (!w->IsDisplayingText()) {
+    if (w->HasSelectedNote()) Selection::SelectAllNoteText();
+    else Selection::SelectAllImageWords();
+  } else {
+    w->SelectAllText();
+  }
+  Host().SetCutCopyEnabled();
+}
+
+Placement SubWindowPlacement(int32_t k, int32_t clientH, int32_t clientW, int32_t screenHeight) {
+  Placement p;
+  auto place = [&](int32_t slot) {
+    p.top = Round(slot * 0.1 * clientH);
+    p.left = Round(slot * 0.05 * clientW);
+  };
+  place(k);
+  p.width = Round(0.7 * clientW);
+  if (clientH < 6000) p.height = Round(0.8 * clientH);
+  else if (screenHeight >= 960 && clientH >= 8000) p.height = Round(0.4 * clientH);
+  else p.height = Round(0.6 * clientH);
+  if (p.top > clientH / 2.0 || p.left > clientW / 2.0) place(1);
+  return p;
+}
+
+namespace {
+// Restoring a window may take more than one pass of the events; a window
+// that never leaves its state is placed as it is.
+constexpr int kRestoreAttempts = 10;
+
+void RestoreToNormal(PageWindow& w) {
+  for (int i = 0; i < kRestoreAttempts && w.WindowState() != pageview::kWindowNormal; ++i) {
+    w.SetWindowState(pageview::kWindowNormal);
+    Host().DoEvents();
+  }
+}
+}  // namespace
+
+void TileDocs(int16_t type, int16_t master, int16_t sub) {
+  if (type == 1 && sub < 1) return;
+  auto step = [](auto&& body) { zt::Guard("Error tiling docs", body); };
+  int16_t effective = master;
+  step([&] {
+    if (sub >= 1) {
+      if (master >= 1) {
+        PageWindow* m = Win(master);
+        if (m && m->View().MasterDocument > 0) effective = m->View().MasterDocument;
+        if (type == 1 || type == 2) {
+          if (PageWindow* e = Win(effective)) {
+            e->EditView([](pageview::WindowViewState& v) { v.IsMasterDocument = true; });
+          }
+          if (PageWindow* s = Win(sub)) {
+            s->EditView([&](pageview::WindowViewState& v) {
+              v.IsSubDocument = true;
+              v.MasterDocument = effective;
+              v.SubDocumentType = type;
+            });
+          }
+        }
+      }
+    } else if (PageWindow* m = Win(master)) {
+      m->EditView([](pageview::WindowViewState& v) {
+        v.IsSubDocument = true;
+        v.SubDocumentType = 2;
+      });
+    }
+  });
+  const int32_t clientH = Frame().ClientHeight();
+  const int32_t clientW = Frame().ClientWidth();
+  const pageview::ScreenMetrics metrics = Host().Metrics();
+  if (type == 2) {
+    step([&] {
+      PageWindow* e = Win(effective);
+      if (!e) return;
+      e->SizeDocControls();
+      if (!e->IsDisplayingText() && app::ThumbnailPaneShown) e->CheckThumbnailDisplay();
+    });
+    return;
+  }
+  const int32_t frameW = metrics.frameWidth * metrics.twipsPerPixelX;
+  const int32_t frameH = metrics.frameHeight * metrics.twipsPerPixelY;
+  const int32_t thumbH = metrics.verticalThumbHeight * metrics.twipsPerPixelY;
+  if (PageWindow* e = Win(effective)) {
+    step([&] {
+      e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = true; });
+      const int32_t rulerH = e->RulerHeight();
+      RestoreToNormal(*e);
+      const int32_t height = e->IsDisplayingText() ? clientH + frameH - rulerH
+                                                   : clientH - rulerH - 2 * thumbH - frameH;
+      e->SetPlacement(0, 0, clientW - frameW, height);
+      e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
+      Host().DoEvents();
+    });
+    e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
+  }
+  PageWindow* s = Win(sub);
+  if (!s) return;
+  step([&] {
+    int32_t n = 0;
+    for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
+      if (t == sub) continue;
+      PageWindow* o = Host().Window(t);
+      if (o && o->View().IsSubDocument && o->View().SubDocumentType == 1 &&
+          o->View().MasterDocument == effective && clientH > 0) {
+        n = Round(o->Top() / (0.1 * clientH));
+      }
+    }
+    s->SetWindowState(pageview::kWindowNormal);
+    const Placement p = SubWindowPlacement(n + 1, clientH, clientW, metrics.screenHeight);
+    s->SetPlacement(p.top, p.left, p.width, p.height);
+    s->SetDocWidth(p.width - 300);
+    s->BringToFront();
+    s->SetWindowState(pageview::kWindowNormal);
+  });
+}
+
+void EndSubDocument(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w) return;
+  pageview::WindowViewState v = w->View();
+  if (v.SubDocumentType != 2 || !v.IsSubDocument) return;
+  v.SubDocumentType = 0;
+  v.IsSubDocument = false;
+  w->SetView(v);
+  if (Imaging::GetImageControlVisible(w->Image())) {
+    w->SetIsPicture();
+    Host().ResetReadingString();
+  }
+  w->SizeDocControls();
+  if (app::ThumbnailPaneShown) w->CheckThumbnailDisplay();
+}
+
+void SetShowThumbnail(bool show) {
+  app::ThumbnailPaneShown = show;
+  Host().CheckTool("mnuPageThumbnail", show);
+  Host().CheckToolbarButton(27, show);
+  zt::Guard("SetShowThumbnail",
+            [&] { Host().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (w) Host().UpdateThumbnail(tag);
+  Frame().ShowNavigator(show);
+  if (w) w->SizeDocControls();
+}
+
+namespace {
+template <typename F>
+void ThumbScroll(F&& scroll) {
+  if (!app::ThumbnailPaneShown) return;
+  int16_t tag = 0;
+  PageWindow* w = Active(tag);
+  if (!w || w->IsDisplayingText()) return;
+  Host().SetCurrentDocTag(tag);
+  scroll(tag, w->Image());
+}
+}  // namespace
+
+void ThumbScrollDown() {
+  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(tag, c,
+                            Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(c));
+  });
+}
+void ThumbScrollUp() {
+  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(tag, c,
+                            Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(c));
+  });
+}
+void ThumbScrollRight() {
+  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(tag, c,
+                            Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(c));
+  });
+}
+void ThumbScrollLeft() {
+  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(tag, c,
+                            Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(c));
+  });
+}
+
+void SetStatusText(const std::string& text) {
+  if (app::StatusTextLocked) return;
+  zt::Guard("SetStatusText", [&] { Frame().SetStatusPanel("status", text); });
+}
+void ClearStatusText() { SetStatusText(""); }
+bool IsMouseHourglass() { return Frame().MousePointer() == 11; }
+
+void SetImageBackgroundColor(int16_t number) {
+  app::ImageBackgroundColorNumber = number;
+  zt::Guard("SetImageBackgroundColor", [&] {
+    Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
+  });
+  const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
+  for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
+    PageWindow* w = Host().Window(t);
+    if (w && !w->IsDisplayingText() && !w->DisplayingColor()) {
+      Imaging::SetImageControlBackColor(w->Image(), rgb);
+    }
+  }
+  Host().RefreshImageHighlightsAndNotes(Host().ActiveDocTag());
+}
+
+void FocusDocumentText(int16_t tag) {
+  PageWindow* w = Win(tag);
+  if (!w || !w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
+  if (Host().FindDialogsOpen()) return;
+  zt::Guard("FocusDocumentText", [&] { w->FocusTextBox(); });
+}
+
+}  // namespace captureModule
