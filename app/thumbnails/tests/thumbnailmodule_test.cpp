@@ -15,6 +15,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/core/usersettings.h"
+#include "app/mainframe/frameworkers.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -202,6 +203,29 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
   }
   EXPECT_EQ(reports.size(), 1u) << "the page whose figure is not a number";
   EXPECT_EQ(Doc(tag).DirtyCount(), dirty) << "kept figures are no change";
+}
+
+
+TEST_F(ThumbnailModuleTest, TheFramesWorkersReachTheProcedures) {
+  RegisterThumbnailWorkers();
+  const int16_t tag = Open(MakeZnd("book.znd", 3));
+  mainframe::WorkerCall one;
+  one.number = tag;
+  one.text = "2";
+  mainframe::CallWorker("ThumbnailModule.CreateThumbnailForPage", one);
+  EXPECT_TRUE(Page(tag, 2).ContainsThumbnail());
+  EXPECT_FALSE(Page(tag, 1).ContainsThumbnail());
+  one.text = "page two";
+  mainframe::CallWorker("ThumbnailModule.CreateThumbnailForPage", one);
+  EXPECT_EQ(reports.size(), 1u) << "a page that is not a number is reported";
+  // 0: the active document.
+  EXPECT_EQ(mainframe::CallWorker("ThumbnailModule.CreateThumbnails"), 2);
+  mainframe::CallWorker("ThumbnailModule.ShowThumbnails");
+  EXPECT_EQ(List().Count(), 3);
+  Page(tag, 3).SetTag("ZTConf=50");
+  mainframe::CallWorker("ThumbnailModule.MarkLowConfidencePages");
+  EXPECT_TRUE(List().Entry(3).lowConfidence);
+  mainframe::ResetWorkers();
 }
 
 }  // namespace
