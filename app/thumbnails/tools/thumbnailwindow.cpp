@@ -1,10 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// A document window of twelve made-up pages in its thumbnail view, for a
-// look under a display: zt_app_thumbnails_window [seconds].
+// A document window of made-up pages in its thumbnail view, for a look
+// under a display: zt_app_thumbnails_window [seconds [pages]].  Prints the
+// time the first showing took (making every thumbnail) and a second one
+// (filling from the stored thumbnails).
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +41,7 @@ struct Answer : zt::NoticeSink {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+  const int pageCount = argc > 2 ? std::max(1, std::min(2000, std::atoi(argv[2]))) : 12;
   zt::forms::Runtime::Start(argc, argv);
   char base[] = "/tmp/zt-thumbs-XXXXXX";
   if (!mkdtemp(base)) return 1;
@@ -51,11 +55,11 @@ int main(int argc, char** argv) {
   docwindow::InstallDocumentWindows();
 
   auto doc = docs.Store().CreateDocument();
-  for (int p = 1; p <= 12; ++p) {
+  for (int p = 1; p <= pageCount; ++p) {
     void* pixels = nullptr;
     ZNDImage::CIplImage* image = ZNDImage::CreateImage(24, 850, 1100, &pixels);
     image->FillRect(0, 0, 850, 1100, 0xffffff);
-    for (int line = 0; line < 6 + p; ++line)
+    for (int line = 0; line < 6 + p % 12; ++line)
       image->FillRect(80, 120 + line * 60, 770 - (line % 3) * 90, 140 + line * 60, 0x202020);
     const std::string tiff = dir + "/page" + std::to_string(p) + ".tif";
     {
@@ -77,7 +81,16 @@ int main(int argc, char** argv) {
   if (!w) return 1;
   w->Resize(12000, 9000);
   w->bThumbView = true;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
+  const auto first = Clock::now();
   ThumbnailModule::ShowThumbnails(tag);
+  const double making = ms(first);
+  const auto second = Clock::now();
+  ThumbnailModule::ShowThumbnails(tag);
+  std::printf("%d pages: first showing %.1f ms, second %.1f ms\n", pageCount, making, ms(second));
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     zt::forms::Runtime::DoEvents();
