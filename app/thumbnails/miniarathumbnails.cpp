@@ -39,7 +39,7 @@ void MiniaraThumbnails::FillPages(int16_t doc, int32_t currentPage) {
   auto pages = model->CurrentSection->Pages();
   if (!pages) return;
   view_.ShowPages(*pages, currentPage);
-  MarkLowConfidencePages(doc);
+  MarkLowConfidencePages(doc, view_);
 }
 
 void MiniaraThumbnails::Move(int32_t left, int32_t top, int32_t width, int32_t height) {

@@ -215,8 +215,9 @@ int32_t ShownConfidence(float confidence) {
   return static_cast<int32_t>(std::nearbyint(c));  // halves to even
 }
 
-void MarkLowConfidencePages(int16_t doc) {
-  zt::thumbnails::Miniara& view = View(doc);
+void MarkLowConfidencePages(int16_t doc) { MarkLowConfidencePages(doc, View(doc)); }
+
+void MarkLowConfidencePages(int16_t doc, zt::thumbnails::Miniara& view) {
   const int32_t count = Pages(doc).Count();
   const int32_t threshold = app::Settings.MyConfidenceValue;
   for (int32_t p = 1; p <= count; ++p) {

@@ -15,6 +15,9 @@
 namespace zt::docstore {
 class Page;
 }
+namespace zt::thumbnails {
+class Miniara;
+}
 
 namespace ThumbnailModule {
 
@@ -37,6 +40,8 @@ void CreateThumbnailForPage(int16_t doc, zt::docstore::Page& page);
 // below the threshold; a confidence worked out from the recognition counts
 // is kept in the page's tag (without marking the document changed).
 void MarkLowConfidencePages(int16_t doc);
+// The same on a given view (the window's control filling itself).
+void MarkLowConfidencePages(int16_t doc, zt::thumbnails::Miniara& view);
 // The thumbnail control's size percent (the size setting changed).
 void ApplyThumbnailSize(int16_t doc, int16_t percent);
 
