@@ -19,6 +19,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/forms/framewindow.h"
 
 namespace docwindow {
 
@@ -106,8 +107,16 @@ void ShowDocumentWindow(int16_t tag) {
   if (!w) return;
   zt::Guard("ShowDocumentWindow", [&] {
     if (mainframe::frmMDI* frame = mainframe::frmMDI::Current()) {
-      w->Resize(frame->CalcClientWidth() * 3 / 4, frame->CalcClientHeight() * 3 / 4);
+      const bool first = !w->Visible();
       w->ShowAsMdiChild(*frame);
+      if (first) {
+        // A new window takes most of the document area, a little below and
+        // right of the one before it.
+        const int32_t step = 300 * ((tag - 1) % 6);
+        zt::forms::SetOuterSize(*w, frame->CalcClientWidth() * 3 / 4,
+                                frame->CalcClientHeight() * 3 / 4);
+        w->Move(step, step);
+      }
     } else {
       if (w->Width() < 1500) w->Resize(9000, 7000);
       w->Show();

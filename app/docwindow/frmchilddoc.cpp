@@ -179,7 +179,9 @@ frmChildDoc::frmChildDoc() : zt::forms::Form("frmChildDoc") {
 
 frmChildDoc::~frmChildDoc() {
   Attach(nullptr);
-  // The handlers go before the form's windows do.
+  // The handlers go before the form's windows do: a resize or paint the
+  // window system sends while the form's windows close finds none.
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
   d_->separator->SetHandler(nullptr);
   if (d_->image) d_->image.reset();
 }

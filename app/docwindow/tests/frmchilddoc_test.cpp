@@ -17,6 +17,7 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 
 namespace docwindow {
@@ -197,6 +198,21 @@ TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {
   EXPECT_TRUE(fakes.Saw("Moz 3 W ;"));
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(ran);
+}
+
+TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
+  zt::forms::MdiForm frame("frame");
+  frame.Resize(12000, 9000);
+  frame.Show();
+  frmChildDoc& w = Open(Rtf("child.rtf", "x"));
+  w.ShowAsMdiChild(frame);
+  ASSERT_EQ(frame.Children().size(), 1u);
+  w.MarkClean();
+  EXPECT_TRUE(CloseDocument(w.DocTag()));
+  // The subwindow's last resize and state notices find no handler.
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(frame.Children().empty());
+  EXPECT_EQ((*docs)->CountOpenDocs(), 0);
 }
 
 TEST_F(ChildDocTest, ThumbnailPageDeletionAsksAsTheCommandDoes) {

@@ -1,0 +1,52 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_THUMBNAILS_MINIARATHUMBNAILS_H
+#define APP_THUMBNAILS_MINIARATHUMBNAILS_H
+
+// The document window's thumbnail control, made over the outside thumbnail
+// view: its label text is the view's caption, filling it shows the pages of
+// the document's current section (and marks the low-confidence ones), and
+// the view's three events reach the window.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/docwindow/docwindowseams.h"
+
+namespace zt::forms {
+class Form;
+}
+namespace zt::thumbnails {
+class Miniara;
+}
+
+namespace ThumbnailModule {
+
+class MiniaraThumbnails : public docwindow::ThumbnailControl {
+ public:
+  MiniaraThumbnails(zt::forms::Form& form, const std::string& name);
+  ~MiniaraThumbnails() override;
+
+  void SetLabelText(const std::string& text) override;
+  void FillPages(int16_t doc, int32_t currentPage) override;
+  void Move(int32_t left, int32_t top, int32_t width, int32_t height) override;
+  void SetVisible(bool visible) override;
+  bool Visible() const override;
+  void SetFocus() override;
+
+  zt::thumbnails::Miniara& View() { return view_; }
+
+ private:
+  zt::thumbnails::Miniara& view_;
+};
+
+// The thumbnail view of a window's control made here; null otherwise.
+zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control);
+
+// From now on every document window places a thumbnail view.  Called once
+// at start.
+void InstallThumbnailControls();
+
+}  // namespace ThumbnailModule
+
+#endif  // APP_THUMBNAILS_MINIARATHUMBNAILS_H

@@ -1,0 +1,92 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document window with its thumbnail view: the view placed by the
+// installed factory, filled through the window's real controls, and its
+// events reaching the window (a deletion asks as the Delete Page command).
+
+#include "app/thumbnails/miniarathumbnails.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "app/thumbnails/thumbnailmodule.h"
+#include "outside/thumbnails/miniara.h"
+#include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
+
+namespace ThumbnailModule {
+namespace {
+
+class WindowThumbnailsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    seams = std::make_unique<docwindow::ScopedSeams>(docwindow::Seams{});
+    InstallThumbnailControls();
+    user = roots.Base() + "/user";
+    temp = roots.Base() + "/temp";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(temp);
+    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    docwindow::InstallDocumentWindows();
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+  }
+  void TearDown() override {
+    docs.reset();
+    zt::forms::Runtime::DoEvents();  // the windows go on a later turn
+    zt::SetReporter(nullptr);
+  }
+
+  zt::testing::ScopedRoots roots;
+  std::unique_ptr<docwindow::ScopedSeams> seams;
+  std::string user, temp;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+};
+
+TEST_F(WindowThumbnailsTest, TheWindowsViewShowsItsPagesAndItsDeletionAsks) {
+  const std::string path = user + "/two.tif";
+  doctest::WriteTiff(path, 2, 400, 600);
+  ASSERT_GT(docwindow::OpenDocument(path), 0);
+  const int16_t tag = (*docs)->ActiveDocTag();
+  frmChildDoc* w = docwindow::Window(tag);
+  ASSERT_NE(w, nullptr);
+  zt::thumbnails::Miniara* view = ViewOf(w->Miniara());
+  ASSERT_NE(view, nullptr) << "the window placed the thumbnail view";
+  EXPECT_EQ(view->List().Caption(), "Page");
+
+  reports.clear();  // the opening's own, from tools the test has no bar for
+  ShowThumbnails(tag);
+  ASSERT_EQ(view->List().Count(), 2);
+  for (int p = 1; p <= 2; ++p)
+    EXPECT_FALSE(view->List().Entry(p).png.empty()) << "made from the window's print control";
+  for (const std::string& r : reports) EXPECT_EQ(r.find("humbnail"), std::string::npos) << r;
+
+  auto count = [&] { return w->Model()->CurrentSection->Pages()->Count(); };
+  notices.texts.clear();
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  ASSERT_TRUE(view->PageDeletionAsked);
+  view->PageDeletionAsked(2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "This will delete the current page!  Are you sure this is what you want to do?");
+  EXPECT_EQ(count(), 2);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
+  view->PageDeletionAsked(2);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(view->List().Count(), 1) << "the view is filled again";
+
+  // Choosing a page goes to it and leaves the thumbnail view.
+  w->bThumbView = true;
+  view->PageChosen(1);
+  EXPECT_FALSE(w->bThumbView);
+}
+
+}  // namespace
+}  // namespace ThumbnailModule

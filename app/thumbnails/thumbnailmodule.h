@@ -1,0 +1,64 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_THUMBNAILS_THUMBNAILMODULE_H
+#define APP_THUMBNAILS_THUMBNAILMODULE_H
+
+// The thumbnail view of a document window: filling the window's thumbnail
+// control, making the thumbnails its pages lack (made once, kept in the
+// pages and saved with the document), and marking the pages whose
+// recognition confidence lies below the user's threshold.  Windows are
+// addressed by their tag in the open-documents table; what the procedures
+// need of the window goes through the site (thumbnailsite.h).  UI thread
+// only.
+
+#include <cstdint>
+
+namespace zt::docstore {
+class Page;
+}
+namespace zt::thumbnails {
+class Miniara;
+}
+
+namespace ThumbnailModule {
+
+// The message shown before thumbnails are made.
+inline constexpr const char* kCreatingMessage =
+    "The system will now create thumbnails for this document.  If you save this document when "
+    "the thumbnails appear, the thumbnails will be saved with your document.";
+
+// Fills the window's thumbnail control, making the missing thumbnails
+// first; then hides the magnifier and gives the window the focus.  Each
+// failing step is reported and the next one runs.
+void ShowThumbnails(int16_t doc);
+// Makes the thumbnail of every page of the window's section that has
+// none; the number made.  Errors go to the caller.
+int16_t CreateThumbnails(int16_t doc);
+// Makes and stores one page's thumbnail; each failing step is reported
+// and the next one runs.  A page whose picture cannot be loaded gets none.
+void CreateThumbnailForPage(int16_t doc, zt::docstore::Page& page);
+// Hands every page's confidence to the thumbnail control and marks those
+// below the threshold; a confidence worked out from the recognition counts
+// is kept in the page's tag (without marking the document changed).
+void MarkLowConfidencePages(int16_t doc);
+// The same on a given view (the window's control filling itself).
+void MarkLowConfidencePages(int16_t doc, zt::thumbnails::Miniara& view);
+// The thumbnail control's size percent (the size setting changed).
+void ApplyThumbnailSize(int16_t doc, int16_t percent);
+
+// A page's confidence from its tag: its "ZTConf", else worked out from the
+// counts "OCRChars", "OCRIllegible" and "OCRSuspect" (and then written as
+// "ZTConf"), else -1.  Throws zt::Error for a value that is not a number.
+float PageConfidence(zt::docstore::Page& page);
+// What the control is handed for a confidence: below 0 (or not a number)
+// counts as 100, and halves go to the even neighbour.
+int32_t ShownConfidence(float confidence);
+
+// The frame's workers "ThumbnailModule.<procedure>": WorkerCall.number is
+// the document tag (0: the active document); CreateThumbnails answers the
+// number made; CreateThumbnailForPage takes the page's number in
+// WorkerCall.text (its position in the window's section).
+void RegisterThumbnailWorkers();
+
+}  // namespace ThumbnailModule
+
+#endif  // APP_THUMBNAILS_THUMBNAILMODULE_H
