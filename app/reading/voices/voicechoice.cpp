@@ -49,7 +49,8 @@ std::string ReadingSpeedKey(int32_t language) {
 
 bool IsVoiceInstalled(const std::string& manufacturer, const std::string& speaker) {
   return zt::GuardValue("varModule.IsVoiceInstalled", false, [&] {
-    for (const auto& r : vocalonModule::Vocalon1().Voices()->Records())
+    const auto voices = vocalonModule::Vocalon1().Voices();
+    for (const auto& r : voices->Records())
       if (r.ModeInfo.szMfgName == manufacturer && r.ModeInfo.szSpeaker == speaker) return true;
     return false;
   });
@@ -61,7 +62,8 @@ int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
     const std::string maker = zt::text::UCase(manufacturer);
     const std::string name = zt::text::UCase(speaker);
     int16_t result = 0;
-    const auto& records = vocalonModule::Vocalon1().Voices()->Records();
+    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto& records = voices->Records();
     for (std::size_t i = 0; i < records.size(); ++i) {
       const auto& mode = records[i].ModeInfo;
       if (!Language::SamePrimaryLanguage(mode.languageId, language)) continue;
@@ -121,7 +123,8 @@ void LoadLanguageVoice(int32_t language) {
 
 void SetVoiceInfo(int16_t voiceIndex, int32_t speed) {
   zt::Guard("varModule.SetVoiceInfo", [&] {
-    const auto& records = vocalonModule::Vocalon1().Voices()->Records();
+    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto& records = voices->Records();
     if (voiceIndex < 1 || voiceIndex > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");
     const auto& mode = records[static_cast<std::size_t>(voiceIndex - 1)].ModeInfo;

@@ -91,7 +91,19 @@ vocalon::CVocalonCtrl& Vocalon1() {
 bool HasSpeechControl() { return ControlSlot() != nullptr; }
 
 void ReleaseSpeechControl() {
+  if (!ControlSlot()) return ResetVoiceState();
+  if (auto referee = State().ActiveRefereedVoice) {
+    try {
+      referee->ShutUpAll();
+    } catch (const std::exception&) {
+      zt::ReportCurrentException("vocalonModule.ReleaseSpeechControl");
+    }
+  }
+  ReleaseVoices();
   ResetVoiceState();
+  // The voices' last notifications hold them until they have run.
+  if (zt::EventLoop* loop = zt::EventLoop::Current())
+    for (int i = 0; i < 8; ++i) loop->RunPending();
   ControlSlot().reset();
 }
 
@@ -269,7 +281,8 @@ void SetAppBarSpeedRange() {
 void EnableSpeedControls() { StateModule::EnableReadingSpeed(true); }
 
 int32_t VolumeFromPercent(int32_t percent) {
-  return static_cast<int32_t>(zt::vb::RoundHalfEven(percent * 655.35));
+  // Halves go up, so 70 percent is 45875 as the volume control expects.
+  return static_cast<int32_t>(std::lround(percent * 655.35));
 }
 
 void SetVolume(int32_t percent) {
@@ -292,7 +305,8 @@ int16_t GetVoiceCount() {
 
 std::string VocalonSpeakerName(int16_t index) {
   return zt::GuardValue("vocalonModule.VocalonSpeakerName", std::string(), [&] {
-    const auto& records = Vocalon1().Voices()->Records();
+    const auto voices = Vocalon1().Voices();
+    const auto& records = voices->Records();
     if (index < 1 || index > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");
     return records[static_cast<std::size_t>(index - 1)].ModeInfo.szSpeaker;
@@ -301,7 +315,8 @@ std::string VocalonSpeakerName(int16_t index) {
 
 int32_t VocalonSpeakerLanguage(int16_t index) {
   return zt::GuardValue("vocalonModule.VocalonSpeakerLanguage", int32_t(0), [&] {
-    const auto& records = Vocalon1().Voices()->Records();
+    const auto voices = Vocalon1().Voices();
+    const auto& records = voices->Records();
     if (index < 1 || index > static_cast<int16_t>(records.size()))
       zt::Raise(9, "Subscript out of range");
     return static_cast<int32_t>(records[static_cast<std::size_t>(index - 1)].ModeInfo.languageId);
