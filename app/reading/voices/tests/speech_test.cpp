@@ -93,7 +93,9 @@ TEST_F(SpeechTest, ListsSpliceTheirMatchesInOrder) {
   // A damaged document list is reported and skipped; nothing else is lost.
   frame.docList = roots.Base() + "/bad.srp";
   zt::testing::WriteFile(frame.docList, "\x02garbage");
+  reports.clear();
   EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog sat");
+  EXPECT_EQ(reports, (std::vector<std::string>{"vocalonModule.InitSrPronounceLocal"}));
 }
 
 TEST_F(SpeechTest, NewFrenchAndSpanishListsGetTheLetterM) {
@@ -277,6 +279,8 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   viewerModule::UpdateReadMenus();
   EXPECT_EQ(frame.selectedReadBy, 4);
   EXPECT_EQ(frame.selectedReadMode, 1);
+  EXPECT_TRUE(Checked("mnuReadByParagraph"));
+  EXPECT_TRUE(Checked("mnuReadSelfPaced"));
 
   frame.selectedReadBy = frame.selectedReadMode = -1;
   app::Settings.ReadUnit = "paragraph";  // case matters
@@ -284,8 +288,11 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   viewerModule::UpdateReadMenus();
   EXPECT_EQ(frame.selectedReadBy, -1);
   EXPECT_EQ(frame.selectedReadMode, -1);
+  EXPECT_FALSE(Checked("mnuReadByParagraph"));
+  EXPECT_FALSE(Checked("mnuReadSelfPaced"));
   viewerModule::SaveReadMode();
   EXPECT_EQ(Pref("ReadMode"), "Continuous");
+  EXPECT_FALSE(Checked("mnuReadContinuous"));
   app::Settings.ReadMode = "Word by word";
   viewerModule::SaveReadMode();
   EXPECT_EQ(Pref("ReadMode"), "Word by word");

@@ -175,6 +175,8 @@ TEST_F(VoicesTest, ReleaseGivesUpOnAVoiceThatNeverStops) {
   advance.join();
   EXPECT_EQ(clock.NowMs(), kReleaseWaitMs);
   EXPECT_EQ(State().ActiveVoice, nullptr);
+  vocalonModule::ReleaseSpeechControl();
+  EXPECT_EQ(notices.texts.size(), 1u);  // the engine that never stopped is named
 }
 
 TEST_F(VoicesTest, SilentReadingToggles) {

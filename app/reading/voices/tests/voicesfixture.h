@@ -23,6 +23,7 @@
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/mainframe/frameworkers.h"
+#include "app/modes/commandstate.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voiceneighbours.h"
@@ -32,8 +33,12 @@
 #include "controls/speech/scriptedengine.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voice.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/prefs/preferencefile.h"
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/uiloop.h"
 
@@ -107,6 +112,8 @@ class VoicesFixture : public ::testing::Test {
                             [this](std::vector<vocalon::CVocalonInfo>& list) {
                               for (const auto& v : voices) list.push_back(Record(v));
                             });
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    app::SetActiveTB(&bar);
     vocalonModule::InstallSpeechServices();
     vocalonModule::SetVoiceNeighbours(&frame);
   }
@@ -124,6 +131,8 @@ class VoicesFixture : public ::testing::Test {
     app::SpeechStopped = false;
     vocalonModule::SpeakingButtonName = false;
     app::CurrentUserName.clear();
+    app::SetActiveTB(nullptr);
+    zt::SetReporter(nullptr);
     ui.reset();
   }
 
@@ -165,7 +174,13 @@ class VoicesFixture : public ::testing::Test {
   }
   vocalonModule::ActiveVoiceState& State() { return vocalonModule::VoiceState(); }
 
+  // Whether a command of the command bar is checked.
+  bool Checked(const std::string& id) { return bar.Tools(id)->State() == 1; }
+
   zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  std::vector<std::string> reports;
   app::ScopedApplication application;
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
