@@ -198,9 +198,20 @@ TEST_F(SpeechTest, PhraseIsRefusedForOtherLanguagesOnce) {
   EXPECT_EQ(frame.boxes, (std::vector<std::string>{
                              "Cannot read by Phrase in languages other than English.  The "
                              "reading unit will be changed to Sentence."}));
+  EXPECT_TRUE(Checked("mnuReadBySentence"));
   frame.readBy = "Sentence";
   ChangeReadingLanguage(7);
   EXPECT_EQ(frame.boxes.size(), 1u);
+}
+
+TEST_F(SpeechTest, TheFactoryListIsCopiedAtFirstUse) {
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  MakeList(GetFactoryPronunciationFile(9), {{"gif", "jiff"}});
+  const std::string user = app::Paths.UserDataFolder + "/Zandrel Scripted English.srp";
+  ASSERT_FALSE(std::filesystem::exists(user));
+  EXPECT_EQ(ChangePronunciation("a gif", false), "a jiff");
+  EXPECT_TRUE(std::filesystem::exists(user));
+  EXPECT_EQ(GetUserPronunciationFile(9), user);
 }
 
 TEST_F(SpeechTest, SwitchingTheSpeakerLanguage) {
