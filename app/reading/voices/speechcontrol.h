@@ -2,10 +2,11 @@
 #ifndef APP_READING_VOICES_SPEECHCONTROL_H
 #define APP_READING_VOICES_SPEECHCONTROL_H
 
-// The program's one speech control, the main frame's, and the flags its
-// events set.  Reading aloud speaks through the active voice's refereed
-// voice (voices.h); the frame's speech-event routing installs its sink on
-// this control (SetEventSink) and sets the two flags below.
+// The program's one speech control, the main frame's.  Reading aloud
+// speaks through the active voice's refereed voice (voices.h); the frame's
+// speech-event routing (app/mainframe/speechroute.h) installs its sink on
+// this control and owns the flags its events set: app::SpeechStopped and
+// vocalonModule::SpeakingButtonName.
 //
 //   auto& control = vocalonModule::Vocalon1();   // UI thread; made now
 //   control.SetEventSink(&frameRouting);
@@ -19,16 +20,12 @@
 
 #include <memory>
 
+#include "app/mainframe/speechroute.h"
+
 namespace vocalon {
 class CVocalonCtrl;
 class CRefereedVoice;
 }  // namespace vocalon
-
-namespace app {
-// Set by the frame's speech-stopped handler; cleared by every speak that
-// reached a voice.  The reading engine tests it.
-extern bool SpeechStopped;
-}  // namespace app
 
 namespace vocalonModule {
 
@@ -43,10 +40,6 @@ void ReleaseSpeechControl();
 // The active voice's refereed voice at reading priority; null without an
 // active voice.  Every speak and stop of the program goes through it.
 std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice();
-
-// A tool or button name is being spoken: the frame's speech-stopped
-// handler clears it and passes that event to nobody else.
-extern bool SpeakingButtonName;
 
 }  // namespace vocalonModule
 

@@ -24,14 +24,11 @@
 #include "platform/core/eventloop.h"
 
 namespace app {
-bool SpeechStopped = false;
 bool SilentReading = false;
 int16_t MessageVoiceIndex = 0;
 }  // namespace app
 
 namespace vocalonModule {
-
-bool SpeakingButtonName = false;
 
 namespace {
 
