@@ -182,7 +182,7 @@ std::string ChangePronunciation(const std::string& text, bool listMode, bool ski
       }
     }
     InitSrPronounce();
-    if (srPronounce().Count() > 0) {
+    if (s.PronListOpen && srPronounce().Count() > 0) {
       srPronounce().SAPIString(listMode);
       result = RewriteWithList(srPronounce(), result);
     }
@@ -193,6 +193,12 @@ std::string ChangePronunciation(const std::string& text, bool listMode, bool ski
 void InitSrPronounce() {
   zt::Guard("vocalonModule.InitSrPronounce", [] {
     auto& s = PronState();
+    // Without a voice there is no voice list: nothing is spoken anyway,
+    // and no list is made under a name without an engine.
+    if (!VoiceState().ActiveVoice) {
+      ExitSrPronounce();
+      return;
+    }
     const int32_t lang = GetActiveVoiceLanguage();
     const std::string engine = GetActiveVoiceEngineName();
     if (s.PronListOpen && (engine != s.PronListEngine || lang != s.PronListLanguage))

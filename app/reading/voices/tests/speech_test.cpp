@@ -205,6 +205,8 @@ TEST_F(SpeechTest, PhraseIsRefusedForOtherLanguagesOnce) {
 }
 
 TEST_F(SpeechTest, TheFactoryListIsCopiedAtFirstUse) {
+  EXPECT_EQ(ChangePronunciation("a gif", false), "a gif");  // no voice: no voice list
+  EXPECT_FALSE(PronState().PronListOpen);
   ASSERT_TRUE(ActivateVoice(1, true, 9));
   MakeList(GetFactoryPronunciationFile(9), {{"gif", "jiff"}});
   const std::string user = app::Paths.UserDataFolder + "/Zandrel Scripted English.srp";
