@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_VOICES_SPEECHCONTROL_H
+#define APP_READING_VOICES_SPEECHCONTROL_H
+
+// The program's one speech control, the main frame's.  Reading aloud
+// speaks through the active voice's refereed voice (voices.h); the frame's
+// speech-event routing (app/mainframe/speechroute.h) installs its sink on
+// this control and owns the flags its events set: app::SpeechStopped and
+// vocalonModule::SpeakingButtonName.
+//
+//   auto& control = vocalonModule::Vocalon1();   // UI thread; made now
+//   control.SetEventSink(&frameRouting);
+//   ...
+//   vocalonModule::ReleaseVoices();              // program end
+//   vocalonModule::ReleaseSpeechControl();
+//
+// The engines must be registered before the first call (the program does
+// it at start, tests register the scripted engine): the control builds its
+// voice list once, from what is registered then.
+
+#include <memory>
+
+#include "app/mainframe/speechroute.h"
+
+namespace vocalon {
+class CVocalonCtrl;
+class CRefereedVoice;
+}  // namespace vocalon
+
+namespace vocalonModule {
+
+// The main frame's speech control, made at the first call.  UI thread
+// only: asked on another thread it raises zt::Error 5.
+vocalon::CVocalonCtrl& Vocalon1();
+bool HasSpeechControl();
+// Drops the control (after ReleaseVoices); the next Vocalon1 makes a new
+// one.  UI thread.
+void ReleaseSpeechControl();
+
+// The active voice's refereed voice at reading priority; null without an
+// active voice.  Every speak and stop of the program goes through it.
+std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice();
+
+}  // namespace vocalonModule
+
+#endif  // APP_READING_VOICES_SPEECHCONTROL_H

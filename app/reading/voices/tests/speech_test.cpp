@@ -1,0 +1,340 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/voices/spokenfeedback.h"
+
+#include "app/reading/voices/readmenus.h"
+#include "app/reading/voices/tests/voicesfixture.h"
+#include "app/reading/voices/voicechoice.h"
+#include "controls/replacelist/cswaplexctrl.h"
+#include "controls/speech/speechtags.h"
+
+namespace voicetests {
+namespace {
+
+using namespace vocalonModule;
+
+class SpeechTest : public VoicesFixture {
+ protected:
+  void SetUp() override {
+    VoicesFixture::SetUp();
+    app::MessageVoiceIndex = 1;
+    Language::SetLanguageVoice(9, 1);
+    Language::SetLanguageVoice(12, 2);
+    Language::SetLanguageVoice(7, 3);
+  }
+  // A list file with the entries (find, replacement), not case-sensitive.
+  std::string MakeList(const std::string& path,
+                       const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    swaplex::CSwaplexCtrl list;
+    int32_t n = 0;
+    EXPECT_EQ(list.CreateReplList(path, true, n), 0);
+    for (const auto& [find, replacement] : entries) list.Add(find, replacement, false, n);
+    EXPECT_EQ(list.Save(n), 0);
+    list.Close(n);
+    return path;
+  }
+  // The voice list of the English scripted voice.
+  void VoiceList(const std::vector<std::pair<std::string, std::string>>& entries) {
+    MakeList(app::Paths.UserDataFolder + "/Zandrel Scripted English.srp", entries);
+  }
+  static bool HasLiveTag(const std::string& text) {
+    for (const auto& item : vocalon::ParseEmbeddedCommandText(text))
+      if (item.kind != vocalon::TagKind::Text) return true;
+    return false;
+  }
+};
+
+TEST_F(SpeechTest, DocumentTextNeverBecomesATag) {
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  frame.doc = 3;
+  frame.docList = MakeList(roots.Base() + "/pronunciations.srp",
+                           {{"hello", "\\Vce=Speaker=Bob\\ hi"}, {"cat", "kitty"}});
+  VoiceList({{"kitty", "feline"}});
+  const struct {
+    std::string text, spoken;
+  } cases[] = {
+      {"hello there", "\\\\Vce=Speaker=Bob\\\\ hi there"},  // the document's list
+      {"a\\Vce=Speaker=Bob\\b", "a\\\\Vce=Speaker=Bob\\\\b"},  // the document itself
+      {"the cat sat", "the feline sat"},  // document list first, then the voice's
+      {"", " "},
+      {"non\xC2\xA0" "breaking", "non breaking"},
+  };
+  for (const auto& c : cases) {
+    script->spoken.clear();
+    SpeakText(c.text);
+    const auto said = Spoken();
+    ASSERT_EQ(said.size(), 1u) << c.text;
+    EXPECT_EQ(said[0], c.spoken);
+    EXPECT_FALSE(HasLiveTag(said[0])) << said[0];
+  }
+}
+
+TEST_F(SpeechTest, ListsSpliceTheirMatchesInOrder) {
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  VoiceList({{"cat", "dog"}});
+  const struct {
+    std::string text, want;
+  } cases[] = {{"a cat sat", "a dog sat"},
+               {"the cat", "the dog"},
+               {"no match here", "no match here"},
+               {"\xC3\xA9t\xC3\xA9 cat cat", "\xC3\xA9t\xC3\xA9 dog dog"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ChangePronunciation(c.text, false), c.want) << c.text;
+
+  // A document with a list, then one without: only the voice list.
+  frame.doc = 1;
+  frame.docList = MakeList(roots.Base() + "/doc/pronunciations.srp", {{"sat", "rested"}});
+  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog rested");
+  EXPECT_EQ(ChangePronunciation("a cat sat", false, true), "a dog sat");
+  frame.docList.clear();
+  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog sat");
+  EXPECT_FALSE(PronState().LocalPronListOpen);
+
+  // A damaged document list is reported and skipped; nothing else is lost.
+  frame.docList = roots.Base() + "/bad.srp";
+  zt::testing::WriteFile(frame.docList, "\x02garbage");
+  reports.clear();
+  EXPECT_EQ(ChangePronunciation("a cat sat", false), "a dog sat");
+  EXPECT_EQ(reports, (std::vector<std::string>{"vocalonModule.InitSrPronounceLocal"}));
+}
+
+TEST_F(SpeechTest, NewFrenchAndSpanishListsGetTheLetterM) {
+  voices = {{"Zoe", "Zandrel", "Scripted", 0x040C}, {"Eva", "Zandrel", "Scripted", 0x0C0A}};
+  const struct {
+    int16_t voice;
+    const char* replacement;
+  } cases[] = {{1, ", em"}, {2, "eme"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ActivateVoice(c.voice, true, 9));
+    InitSrPronounce();
+    ASSERT_EQ(srPronounce().Count(), 1);
+    std::optional<swaplex::ReplItem> item;
+    srPronounce().FirstReplItem(item);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->StrToFind, "m.");
+    EXPECT_EQ(item->Replacement, c.replacement);
+    EXPECT_TRUE(item->CaseSensitive);
+  }
+  // The changed list was saved when the voice changed.
+  EXPECT_TRUE(std::filesystem::exists(app::Paths.UserDataFolder + "/Zandrel Scripted French.srp"));
+}
+
+TEST_F(SpeechTest, ButtonNamesAndControlTexts) {
+  ASSERT_TRUE(ActivateVoice(2, true, 12));  // reading in French
+  app::SpeakButtonsOn = app::SpeakMessagesOn = true;
+  SpeakButtonName("Open \\file");
+  EXPECT_TRUE(SpeakingButtonName);
+  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0409);  // the English voice speaks it
+  SpeakControlText("Folder C:\\work");
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"Open \\file", "Folder C:\\\\work"}));
+
+  // Not while reading, closing or testing the voice.
+  script->spoken.clear();
+  for (bool* flag : {&frame.reading, &app::ProgramClosing, &frame.speechTest}) {
+    *flag = true;
+    SpeakButtonName("Zoom");
+    SpeakControlText("Zoom");
+    *flag = false;
+  }
+  EXPECT_TRUE(Spoken().empty());
+}
+
+TEST_F(SpeechTest, WithoutAnEnglishVoiceFeedbackTurnsItselfOff) {
+  voices = {{"Zoe", "Zandrel", "Scripted", 0x040C}};
+  Language::SetLanguageVoice(9, 0);
+  app::MessageVoiceIndex = 0;
+  ASSERT_TRUE(ActivateVoice(1, true, 12));
+  SpeakingButtonName = false;
+  app::SpeakButtonsOn = app::SpeakMessagesOn = true;
+  SpeakControlText("Hello");
+  SpeakControlText("Hello again");
+  EXPECT_FALSE(app::SpeakMessagesOn);
+  EXPECT_EQ(frame.boxes, (std::vector<std::string>{"Invalid speaker. (Language = 9)"}));
+  EXPECT_EQ(Pref("SpeakMessagesOn"), "~");  // the stored setting is left alone
+
+  // A button name that reached no voice leaves no flag that would swallow
+  // reading's next stopped event.
+  ReleaseVoices();
+  SpeakButtonName("Read");
+  EXPECT_FALSE(app::SpeakButtonsOn);
+  EXPECT_FALSE(SpeakingButtonName);
+}
+
+TEST_F(SpeechTest, MessagesComeThroughTheSeamInTheEnglishVoice) {
+  ASSERT_TRUE(ActivateVoice(3, true, 7));
+  app::SilentReading = true;
+  app::Settings.Volume = 80;
+  EXPECT_TRUE(vocalonModule::SpeakMessage("Saved"));  // app/core/speechhook.h
+  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0409);
+  EXPECT_EQ(State().OutputVolume, VolumeFromPercent(80));  // heard despite silent reading
+  EXPECT_EQ(Spoken(), (std::vector<std::string>{"Saved"}));
+  EXPECT_EQ(State().PreviousVoiceIndex, 3);
+}
+
+TEST_F(SpeechTest, ReadingLanguageIsMappedAndStored) {
+  const struct {
+    int32_t given, stored;
+  } cases[] = {{7, 1031}, {2057, 9}, {1053, 1053}, {0x0413, 1043}, {1049, 1049}};
+  for (const auto& c : cases) {
+    app::Settings.ReadingLanguage_v8 = 0;
+    ChangeReadingLanguage(c.given);
+    EXPECT_EQ(app::ReadingLanguage(), c.stored) << c.given;
+    EXPECT_EQ(Pref("ReadingLanguage_v8"), std::to_string(c.stored));
+  }
+  // The same primary language again: nothing stored, speech still stopped.
+  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8", "x");
+  const int stops = frame.clearedReading;
+  ChangeReadingLanguage(0x0C19);
+  EXPECT_EQ(Pref("ReadingLanguage_v8"), "x");
+  EXPECT_EQ(frame.clearedReading, stops + 1);
+
+  EXPECT_EQ(LanguageIdFromName("GERMAN"), 7);
+  EXPECT_EQ(LanguageIdFromName("british"), 9);
+}
+
+TEST_F(SpeechTest, PhraseIsRefusedForOtherLanguagesOnce) {
+  frame.readBy = "Phrase";
+  ChangeReadingLanguage(7);
+  EXPECT_EQ(frame.boxes, (std::vector<std::string>{
+                             "Cannot read by Phrase in languages other than English.  The "
+                             "reading unit will be changed to Sentence."}));
+  EXPECT_TRUE(Checked("mnuReadBySentence"));
+  frame.readBy = "Sentence";
+  ChangeReadingLanguage(7);
+  EXPECT_EQ(frame.boxes.size(), 1u);
+}
+
+TEST_F(SpeechTest, TheFactoryListIsCopiedAtFirstUse) {
+  EXPECT_EQ(ChangePronunciation("a gif", false), "a gif");  // no voice: no voice list
+  EXPECT_FALSE(PronState().PronListOpen);
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  MakeList(GetFactoryPronunciationFile(9), {{"gif", "jiff"}});
+  const std::string user = app::Paths.UserDataFolder + "/Zandrel Scripted English.srp";
+  ASSERT_FALSE(std::filesystem::exists(user));
+  EXPECT_EQ(ChangePronunciation("a gif", false), "a jiff");
+  EXPECT_TRUE(std::filesystem::exists(user));
+  EXPECT_EQ(GetUserPronunciationFile(9), user);
+}
+
+TEST_F(SpeechTest, SwitchingTheSpeakerLanguage) {
+  app::Settings.ReadingLanguage_v8 = 9;
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  const int stops = frame.clearedReading;
+  EXPECT_TRUE(SwitchSpeakerLanguage(-1));  // the reading language, spoken already
+  EXPECT_EQ(frame.clearedReading, stops);
+  EXPECT_EQ(script->enginesMade, 1);
+  EXPECT_TRUE(SwitchSpeakerLanguage(1031));
+  EXPECT_EQ(GetActiveVoiceLanguage(), 0x0407);
+  EXPECT_TRUE(SwitchSpeakerLanguage(9));  // back: a swap
+  EXPECT_EQ(script->enginesMade, 2);
+  EXPECT_FALSE(SwitchSpeakerLanguage(16));  // no Italian voice
+}
+
+TEST_F(SpeechTest, FindingTheVoiceOfALanguage) {
+  voices = {{"Ann", "Acme", "A", 0x0409}, {"Zoe", "Acme", "A", 0x040C},
+            {"Bob", "Best", "B", 0x0809}, {"Cy", "Best", "B", 0x0409}};
+  const struct {
+    int32_t language;
+    const char* speaker;
+    const char* maker;
+    int16_t want;
+  } cases[] = {{9, "", "", 1},         {9, "", "Nobody", 1}, {9, "Zed", "Best", 4},
+               {9, "bob", "best", 3},  {9, "Cy", "", 4},     {12, "", "", 2},
+               {7, "", "", 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(varModule::FindVoiceIndex(c.language, c.speaker, c.maker), c.want)
+        << c.language << " " << c.speaker << " " << c.maker;
+}
+
+TEST_F(SpeechTest, TheFirstEnglishChoice) {
+  voices = {{"Ann"}, {"VW Kate", "Voiceware", "VW", 0x0409}};
+  std::string maker;
+  EXPECT_EQ(varModule::GetDefaultVoice(9, maker), "VW Kate");
+  EXPECT_EQ(maker, "Voiceware");
+  EXPECT_EQ(Pref("EnglishReadingVoice"), "VW Kate");
+  EXPECT_EQ(Pref("EnglishReadingSpeed"), "170");
+  EXPECT_EQ(varModule::GetDefaultVoice(12, maker), "");
+  EXPECT_EQ(maker, "");
+
+  // Older values are taken over once.
+  const std::string key = varModule::SettingsKey("Speech");
+  for (const char* name : {"EnglishReadingVoice", "EnglishVoiceManufacturer", "EnglishReadingSpeed"})
+    PrefFileModule::SaveToPrefFile(key, name, "");
+  PrefFileModule::SaveToPrefFile(key, "ReadingVoice", "Ann");
+  PrefFileModule::SaveToPrefFile(key, "VoiceManufacturer", "Zandrel");
+  PrefFileModule::SaveToPrefFile(key, "ReadingSpeed", "210");
+  varModule::LoadLanguageVoice(9);
+  EXPECT_EQ(Pref("EnglishReadingVoice"), "Ann");
+  EXPECT_EQ(Pref("EnglishReadingSpeed"), "210");
+  EXPECT_EQ(Language::GetLanguageVoice(9), 1);
+  EXPECT_EQ(app::MessageVoiceIndex, 1);
+}
+
+TEST_F(SpeechTest, ChoosingAVoiceOfAnotherLanguageLeavesTheReadingSpeed) {
+  app::Settings.ReadingLanguage_v8 = 9;
+  ASSERT_TRUE(ActivateVoice(1, true, 9));
+  SetVoiceSpeed(170, false);
+  frame.wpm.clear();
+  varModule::SetVoiceInfo(2, 140);  // French
+  EXPECT_EQ(Pref("FrenchReadingVoice"), "Zoe");
+  EXPECT_EQ(Pref("FrenchReadingSpeed"), "140");
+  EXPECT_EQ(Language::GetLanguageSpeed(12), 140);
+  EXPECT_EQ(State().ActiveVoice->Speed(), 170);
+  EXPECT_TRUE(frame.wpm.empty());
+  varModule::SetVoiceInfo(1, 190);
+  EXPECT_EQ(State().ActiveVoice->Speed(), 190);
+  EXPECT_EQ(frame.wpm, (std::vector<std::string>{"190"}));
+}
+
+TEST_F(SpeechTest, ReadMenusAndModes) {
+  app::Settings.ReadUnit = "Paragraph";
+  app::Settings.ReadMode = "Self-paced";
+  viewerModule::UpdateReadMenus();
+  EXPECT_EQ(frame.selectedReadBy, 4);
+  EXPECT_EQ(frame.selectedReadMode, 1);
+  EXPECT_TRUE(Checked("mnuReadByParagraph"));
+  EXPECT_TRUE(Checked("mnuReadSelfPaced"));
+
+  frame.selectedReadBy = frame.selectedReadMode = -1;
+  app::Settings.ReadUnit = "paragraph";  // case matters
+  app::Settings.ReadMode = "Sideways";
+  viewerModule::UpdateReadMenus();
+  EXPECT_EQ(frame.selectedReadBy, -1);
+  EXPECT_EQ(frame.selectedReadMode, -1);
+  EXPECT_FALSE(Checked("mnuReadByParagraph"));
+  EXPECT_FALSE(Checked("mnuReadSelfPaced"));
+  viewerModule::SaveReadMode();
+  EXPECT_EQ(Pref("ReadMode"), "Continuous");
+  EXPECT_FALSE(Checked("mnuReadContinuous"));
+  app::Settings.ReadMode = "Word by word";
+  viewerModule::SaveReadMode();
+  EXPECT_EQ(Pref("ReadMode"), "Word by word");
+
+  app::Settings.VoiceCommandsOn = true;
+  asrModule::ApplyVoiceCommandsSetting();
+  EXPECT_TRUE(asrModule::VoiceCommands().Listening);
+  EXPECT_FALSE(asrModule::VoiceCommandsAvailable());
+}
+
+TEST_F(SpeechTest, TheFrameCallsTheProceduresByName) {
+  app::Settings.ReadingLanguage_v8 = 9;
+  Language::SetLanguageSpeed(9, 160);
+  EXPECT_EQ(mainframe::CallWorker("vocalonModule.ActivateVoiceForLanguage"), 1);
+  EXPECT_EQ(State().ActiveVoice->Speed(), 160);
+  mainframe::CallWorker("vocalonModule.SetVolume", {"50"});
+  EXPECT_EQ(State().OutputVolume, 32768);
+  app::Settings.Volume = 70;
+  mainframe::CallWorker("vocalonModule.SetVolume");
+  EXPECT_EQ(State().OutputVolume, 45875);
+  mainframe::WorkerCall description;
+  mainframe::CallWorkerInto("vocalonModule.GetActiveVoiceDescription", description);
+  EXPECT_EQ(description.text, "Zandrel Scripted, English");
+  mainframe::CallWorker("vocalonModule.ReleaseVoices");
+  EXPECT_EQ(State().ActiveVoiceIndex, -1);
+  for (const char* name : {"viewerModule.UpdateReadMenus", "asrModule.RefreshASRCommandSet",
+                           "varModule.ToggleSilentReading", "Language.BuildAvailableVocalonLangList"})
+    EXPECT_TRUE(mainframe::HasWorker(name)) << name;
+}
+
+}  // namespace
+}  // namespace voicetests

@@ -1,0 +1,197 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_VOICES_TESTS_VOICESFIXTURE_H
+#define APP_READING_VOICES_TESTS_VOICESFIXTURE_H
+
+// What the voice tests share: a UI loop on a hand-moved clock, the scripted
+// engine offering the voices a test lists, the speech services installed,
+// a user with preference files, and a frame that records what it is told.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/mainframe/frameworkers.h"
+#include "app/modes/commandstate.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voices.h"
+#include "app/reading/voices/voiceworkers.h"
+#include "controls/speech/engineregistry.h"
+#include "controls/speech/scriptedengine.h"
+#include "controls/speech/vocalonctrl.h"
+#include "controls/speech/voice.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/prefs/preferencefile.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
+
+namespace voicetests {
+
+// The frame, the reading engine and the documents as the services see them.
+struct FakeFrame : vocalonModule::VoiceNeighbours {
+  std::vector<std::string> status, wpm, boxes, browser;
+  std::vector<bool> boxSpeechFlags;  // SpeakMessagesOn while each box showed
+  std::string wpmText = "170";
+  std::string readBy = "Sentence";
+  int selectedReadBy = -1, selectedReadMode = -1;
+  bool reading = false, speechTest = false, addOn = false;
+  int32_t doc = 0;
+  std::string docList;
+  int clearedReading = 0;
+  std::function<void()> onBox;
+  int32_t appBarSpeed = 0;
+
+  void SetStatusText(const std::string& t) override { status.push_back(t); }
+  int16_t MessageBox(const std::string& t, int, int, bool) override {
+    boxes.push_back(t);
+    boxSpeechFlags.push_back(app::SpeakMessagesOn);
+    if (onBox) onBox();
+    return 1;
+  }
+  std::string WpmText() override { return wpmText; }
+  void SetWpmText(const std::string& t) override {
+    wpm.push_back(t);
+    wpmText = t;
+  }
+  std::string ReadByText() override { return readBy; }
+  void SelectReadBy(int p) override { selectedReadBy = p; }
+  void SelectReadMode(int p) override { selectedReadMode = p; }
+  bool IsReading() override { return reading; }
+  void ClearReadingActive() override { ++clearedReading; }
+  int32_t ActiveDocTag() override { return doc; }
+  std::string LocalPronFile(int32_t d) override { return d == doc ? docList : std::string(); }
+  bool SpeechTestRunning() override { return speechTest; }
+  bool BrowserAddOn() override { return addOn; }
+  void SendToBrowser(int32_t, const std::string& t) override { browser.push_back(t); }
+  void AppBarSpeed(int32_t s) override { appBarSpeed = s; }
+};
+
+struct VoiceSpec {
+  std::string speaker, maker = "Zandrel", product = "Scripted";
+  uint16_t language = 0x0409;
+};
+
+class VoicesFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
+    app::InitDefaultPaths();
+    app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
+    app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+    app::Paths.UserDataFolder = roots.Base() + "/user";
+    app::Paths.CommonFilesFolder = roots.Base() + "/common";
+    for (const auto& f : {app::Paths.MasterSettingsFolder, app::Paths.UserDataFolder,
+                          app::Paths.CommonFilesFolder})
+      std::filesystem::create_directories(f);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs",
+                           "[Speech]\n");
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalyLocalSettings.zqs", "");
+    app::CurrentUserName = "ANN";
+    app::SharedFolderLayout = false;
+    zt::prefs::PreferenceFile::ForgetCache();
+    app::Settings = app::UserSettings();
+    app::LanguageVoiceChoice = app::LanguageVoiceChoiceTable();
+    vocalon::RegisterEngine(vocalon::EngineKind::kScripted, {},
+                            [this](std::vector<vocalon::CVocalonInfo>& list) {
+                              for (const auto& v : voices) list.push_back(Record(v));
+                            });
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    app::SetActiveTB(&bar);
+    vocalonModule::InstallSpeechServices();
+    vocalonModule::SetVoiceNeighbours(&frame);
+  }
+  void TearDown() override {
+    vocalonModule::ResetPronunciationLists();
+    vocalonModule::ReleaseSpeechControl();
+    // A speaker that never stopped leaves the referee after its time.
+    loop.AdvanceTime(4000);
+    vocalonModule::SetVoiceNeighbours(nullptr);
+    vocalonModule::UninstallSpeechServices();
+    mainframe::ResetWorkers();
+    vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
+    app::SpeakMessagesOn = app::SpeakButtonsOn = app::SilentReading = false;
+    app::ProgramClosing = false;
+    app::SpeechStopped = false;
+    vocalonModule::SpeakingButtonName = false;
+    app::CurrentUserName.clear();
+    app::SetActiveTB(nullptr);
+    zt::SetReporter(nullptr);
+    ui.reset();
+  }
+
+  vocalon::CVocalonInfo Record(const VoiceSpec& v) {
+    auto info = vocalon::ScriptedVoiceInfo(v.speaker, script);
+    info.ModeInfo.szMfgName = v.maker;
+    info.ModeInfo.szProductName = v.product;
+    info.ModeInfo.languageId = v.language;
+    return info;
+  }
+  void Pump() {
+    for (int i = 0; i < 30; ++i) loop.RunPending();
+  }
+  std::vector<std::string> Spoken() {
+    Pump();
+    return script->Spoken();
+  }
+  // A stored "Speech" value, "~" when there is none (read without the
+  // readers' write-back).
+  std::string Pref(const std::string& name) {
+    const std::string path = PrefFileModule::FindPrefFile();
+    if (!std::filesystem::exists(path)) return "~";
+    const std::string text = zt::testing::ReadFile(path);
+    bool inSpeech = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line[0] == '[') {
+        inSpeech = line == "[Speech]";
+      } else if (inSpeech && line.rfind(name + "=", 0) == 0) {
+        const std::string value = line.substr(name.size() + 1);
+        return value.empty() ? "~" : value;
+      }
+    }
+    return "~";
+  }
+  vocalonModule::ActiveVoiceState& State() { return vocalonModule::VoiceState(); }
+
+  // Whether a command of the command bar is checked.
+  bool Checked(const std::string& id) { return bar.Tools(id)->State() == 1; }
+
+  zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  std::vector<std::string> reports;
+  app::ScopedApplication application;
+  zt::ManualClock clock;
+  zt::EventLoop loop{&clock};
+  std::unique_ptr<zt::testing::ScopedUiLoop> ui;
+  std::shared_ptr<vocalon::ScriptedEngineScript> script =
+      std::make_shared<vocalon::ScriptedEngineScript>();
+  std::vector<VoiceSpec> voices = {{"Ann"}, {"Zoe", "Zandrel", "Scripted", 0x040C},
+                                   {"Dirk", "Zandrel", "Scripted", 0x0407}};
+  FakeFrame frame;
+};
+
+}  // namespace voicetests
+
+#endif  // APP_READING_VOICES_TESTS_VOICESFIXTURE_H
