@@ -103,6 +103,14 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 
 }  // namespace
 
+namespace {
+
+// The window that was activated last: it hears of its deactivation when
+// another one comes up.
+frmChildDoc* lastActive = nullptr;
+
+}  // namespace
+
 frmChildDoc::Impl::Impl(frmChildDoc& w)
     : window(w), pageEvents(w), textEvents(w) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>();
@@ -178,6 +186,7 @@ frmChildDoc::frmChildDoc() : zt::forms::Form("frmChildDoc") {
 }
 
 frmChildDoc::~frmChildDoc() {
+  if (lastActive == this) lastActive = nullptr;
   Attach(nullptr);
   // The handlers go before the form's windows do: a resize or paint the
   // window system sends while the form's windows close finds none.
@@ -305,14 +314,6 @@ void frmChildDoc::DefaultDocumentData() {
 }
 
 // ---- activation -------------------------------------------------------------------
-
-namespace {
-
-// The window that was activated last: it hears of its deactivation when
-// another one comes up.
-frmChildDoc* lastActive = nullptr;
-
-}  // namespace
 
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();

@@ -163,6 +163,70 @@ TEST_F(ChildDocTest, CloseRefusalsComeInTheirOrder) {
   EXPECT_EQ((*docs)->Doc(tag), nullptr);
 }
 
+TEST_F(ChildDocTest, EachRefusalHasItsText) {
+  frmChildDoc& w = Open(Rtf("a.rtf", "x"));
+  const int16_t tag = w.DocTag();
+  struct Busy : SpellingSeam {
+    bool IsSpellCheckRunning() override { return true; }
+  } spelling;
+  struct Extracting : HighlightSeam {
+    bool extract = false, vocabulary = false;
+    bool ExtractionRunning() override { return extract; }
+    bool VocabularyHighlightRunning() override { return vocabulary; }
+  } highlights;
+  SetHighlightSeam(&highlights);
+  const std::pair<std::function<void(bool)>, std::string> cases[] = {
+      {[&](bool on) { fakes.ocr.hf = on ? tag : 0; },
+       "You must exit the Header/Footer Editor before you can leave this document.\r\n"
+       "(You can use CTRL F8.)"},
+      {[&](bool on) { highlights.extract = on; },
+       "Extract must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel Extract.)"},
+      {[&](bool on) { highlights.vocabulary = on; },
+       "Highlighting must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel highlighting.)"},
+      {[&](bool on) { SetSpellingSeam(on ? &spelling : nullptr); },
+       "Spell check must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel spell check.)"},
+      {[&](bool on) { fakes.ocr.editUnderlying = on; },
+       "You must exit Edit Underlying Text before you can leave this document.\r\n"
+       "(You can use CTRL F10.)"},
+  };
+  for (const auto& [set, text] : cases) {
+    set(true);
+    EXPECT_FALSE(CloseDocument(tag));
+    EXPECT_EQ(notices.texts.back(), text);
+    set(false);
+  }
+  SetHighlightSeam(&fakes.highlights);
+}
+
+TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
+  frmChildDoc& edited = Open(Rtf("edited.rtf", "x"));
+  frmChildDoc& other = Open(Rtf("other.rtf", "y"));
+  struct Editing : OcrSeam {
+    int16_t doc = 0;
+    bool EditUnderlyingTextActive() override { return true; }
+    int16_t EditUnderlyingTextDocTag() override { return doc; }
+  } ocr;
+  ocr.doc = edited.DocTag();
+  SetOcrSeam(&ocr);
+  ProgramWindowState().currentDocumentTag = 0;
+  other.OnActivate();
+  ASSERT_FALSE(notices.texts.empty());
+  EXPECT_EQ(notices.texts.back(),
+            "You must exit Edit Underlying Text before you can leave this document.\r\n"
+            "(You can use CTRL F10.)");
+  EXPECT_EQ((*docs)->ActiveDocTag(), edited.DocTag());
+  EXPECT_NE(ProgramWindowState().currentDocumentTag, other.DocTag())
+      << "nothing else of the refused activation ran";
+  const std::size_t shown = notices.texts.size();
+  edited.OnActivate();
+  EXPECT_EQ(notices.texts.size(), shown) << "the edited document itself activates";
+  EXPECT_EQ(ProgramWindowState().currentDocumentTag, edited.DocTag());
+  SetOcrSeam(&fakes.ocr);
+}
+
 TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
   fakes.ocr.scanOptimization = true;
   frmChildDoc& own = Open(Tiff("scan.tif"));
