@@ -217,8 +217,9 @@ void RegisterDocWindowWorkers() {
     fileModule::SafeKill(call.text);
     return 0;
   });
+  // number 1: the dictionary windows only.
   SetWorker("Reading.CloseAllDocs", [](WorkerCall& call) -> int32_t {
-    return CloseAllDocuments(call.flag) ? 1 : 0;
+    return CloseAllDocuments(call.number == 1) ? 1 : 0;
   });
   SetWorker("Reading.AllowAnotherDoc",
             [](WorkerCall&) -> int32_t { return ::Reading::AllowAnotherDoc() ? 1 : 0; });
