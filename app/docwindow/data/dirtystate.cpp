@@ -1,0 +1,44 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/data/dirtystate.h"
+
+#include "app/core/errorlog.h"
+#include "app/documents/model/docmodel.h"
+#include "app/modes/statemodule.h"
+
+namespace app {
+
+namespace {
+bool gMarkDirtySuspended = false;
+}
+
+bool DirtyState::MarkDirtySuspended() { return gMarkDirtySuspended; }
+void DirtyState::SetMarkDirtySuspended(bool suspended) { gMarkDirtySuspended = suspended; }
+
+bool DirtyState::IsEditable() const {
+  if (services_.isEditable) return services_.isEditable();
+  return model_.DocEditingEnabled && !model_.FileReadOnly() && !model_.FormFileIsHelpFile &&
+         !model_.IsDictionaryWindow;
+}
+
+void DirtyState::MarkDirtyBy(bool extra) {
+  if (gMarkDirtySuspended) return;
+  const bool editable = IsEditable();
+  LexicalModule::ErrorReporter(editable, "MarkDirty and Editing not enabled.");
+  if (extra)
+    model_.MarkExtraDirty();
+  else
+    model_.MarkDirty();
+  const bool undo = model_.IsDisplayingText() && editable;
+  if (services_.enableTool)
+    services_.enableTool("mnuUndo", undo);
+  else
+    ::StateModule::EnableTool("mnuUndo", undo);
+}
+
+void DirtyState::MarkDirty() { MarkDirtyBy(false); }
+void DirtyState::MarkExtraDirty() { MarkDirtyBy(true); }
+void DirtyState::MarkVeryDirty() { MarkDirtyBy(true); }
+void DirtyState::MarkClean() { model_.MarkClean(); }
+bool DirtyState::IsDirty() const { return model_.IsDirty(); }
+
+}  // namespace app

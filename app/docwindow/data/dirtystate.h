@@ -1,0 +1,66 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_DATA_DIRTYSTATE_H
+#define APP_DOCWINDOW_DATA_DIRTYSTATE_H
+
+// Whether a document has unsaved changes, as the document window marks
+// it.  The state itself is the document model's (one owner); this adds
+// the window's rules: nothing while marking is suspended (windows being
+// tiled), a report when a document that may not be edited is marked, and
+// "mnuUndo" enabled exactly for an editable text document.
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+class DocModel;
+
+class DirtyState {
+ public:
+  struct Services {
+    // Editing allowed (editing on, not read-only, not help or dictionary);
+    // empty: read from the model.
+    std::function<bool()> isEditable;
+    // Enables or disables a command; empty: StateModule::EnableTool.
+    std::function<void(const std::string& id, bool enabled)> enableTool;
+  };
+
+  explicit DirtyState(DocModel& model) : model_(model) {}
+  void SetServices(Services services) { services_ = std::move(services); }
+
+  // The three have the same effect; the callers say what kind of change
+  // they made.
+  void MarkDirty();
+  void MarkExtraDirty();
+  void MarkVeryDirty();
+  void MarkClean();
+  bool IsDirty() const;
+  bool IsEditable() const;
+
+  // Program-wide: while true no window marks its document.
+  static bool MarkDirtySuspended();
+  static void SetMarkDirtySuspended(bool suspended);
+
+ private:
+  void MarkDirtyBy(bool extra);
+  DocModel& model_;
+  Services services_;
+};
+
+// Suspends marking for a scope and restores the previous value.
+class ScopedMarkDirtySuspended {
+ public:
+  ScopedMarkDirtySuspended() : previous_(DirtyState::MarkDirtySuspended()) {
+    DirtyState::SetMarkDirtySuspended(true);
+  }
+  ~ScopedMarkDirtySuspended() { DirtyState::SetMarkDirtySuspended(previous_); }
+  ScopedMarkDirtySuspended(const ScopedMarkDirtySuspended&) = delete;
+  ScopedMarkDirtySuspended& operator=(const ScopedMarkDirtySuspended&) = delete;
+
+ private:
+  bool previous_;
+};
+
+}  // namespace app
+
+#endif  // APP_DOCWINDOW_DATA_DIRTYSTATE_H
