@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/docwindow/childdocs.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -277,6 +278,28 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(frame.Children().empty());
   EXPECT_EQ((*docs)->CountOpenDocs(), 0);
+}
+
+TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
+  SetNotesSeam(&WindowTableNotes());
+  frmChildDoc& w = Open(Tiff("marked.tif"));
+  const int16_t tag = w.DocTag();
+  ASSERT_NE(w.Data(), nullptr);
+  app::AnnotationTables& t = w.Data()->Tables();
+  t.SetNumSounds(1);
+  t.SetSoundIdent(1, 7);
+  t.SetSoundPosition(1, 4);
+  ASSERT_TRUE(Notes().CacheHSN(tag, true));
+  EXPECT_EQ(Notes().HSNChangeCount(tag), 0);
+  EXPECT_EQ(Notes().FindSoundIndex(tag, 7), 1);
+  EXPECT_EQ(Notes().FindSoundIndex(tag, 8), 0);
+  Notes().SetSoundTopLeft(tag, 1, 900 * 32768 + 800);
+  EXPECT_EQ(t.GetSoundTopLeft(1), 900 * 32768 + 800);
+  EXPECT_GT(Notes().HSNChangeCount(tag), 0);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  EXPECT_TRUE(CloseDocument(tag));
+  for (const std::string& r : reports)
+    EXPECT_EQ(r.find("cachedirty"), std::string::npos) << "the close wrote the marks first";
 }
 
 TEST_F(ChildDocTest, ThumbnailPageDeletionAsksAsTheCommandDoes) {
