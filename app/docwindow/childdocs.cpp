@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/apppaths.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
@@ -154,6 +155,59 @@ bool CloseAllDocuments(bool dictionaryOnly) {
   return true;
 }
 
+// ---- the annotation tables as the page handlers use them -------------------------------
+
+namespace {
+
+// The notes seam over each window's own tables and page marks; the notes
+// subsystem derives from it for the rest.
+class TableNotes : public NotesSeam {
+ public:
+  bool CacheHSN(int16_t doc, bool force) override {
+    app::ChildDocData* d = Data(doc);
+    return d ? d->CacheHSN(force) : true;
+  }
+  int32_t HSNChangeCount(int16_t doc) override {
+    app::ChildDocData* d = Data(doc);
+    return d ? d->Tables().HSNChangeCount() : 0;
+  }
+  // The tables' setters count their own changes.
+  void CountTableChange(int16_t) override {}
+  int32_t FindSoundIndex(int16_t doc, int32_t id) override {
+    app::ChildDocData* d = Data(doc);
+    if (!d) return 0;
+    for (int32_t i = 1; i <= d->Tables().GetNumSounds(); ++i)
+      if (d->Tables().GetSoundIdent(i) == id) return i;
+    return 0;
+  }
+  int32_t SoundPosition(int16_t doc, int32_t index) override {
+    app::ChildDocData* d = Data(doc);
+    return d && index > 0 ? d->Tables().GetSoundPosition(index) : 0;
+  }
+  void SetSoundPosition(int16_t doc, int32_t index, int32_t position) override {
+    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundPosition(index, position);
+  }
+  void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) override {
+    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundTopLeft(index, packed);
+  }
+  void RemoveSelectAnnotations(int16_t doc) override {
+    if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveSelectAnnotations();
+  }
+
+ private:
+  static app::ChildDocData* Data(int16_t doc) {
+    frmChildDoc* w = Window(doc);
+    return w ? w->Data() : nullptr;
+  }
+};
+
+}  // namespace
+
+NotesSeam& WindowTableNotes() {
+  static TableNotes notes;
+  return notes;
+}
+
 // ---- workers ------------------------------------------------------------------------
 
 namespace {
@@ -172,6 +226,7 @@ void WindowWorker(const char* name, std::function<int32_t(frmChildDoc&, WorkerCa
 }  // namespace
 
 void RegisterDocWindowWorkers() {
+  if (!InstalledSeams().notes) SetNotesSeam(&WindowTableNotes());
   // The frame's load: the table takes the folders of the logged-on user
   // and its windows become document windows.
   SetWorker("Reading.InitDocWindows", [](WorkerCall&) -> int32_t {
@@ -217,8 +272,9 @@ void RegisterDocWindowWorkers() {
     fileModule::SafeKill(call.text);
     return 0;
   });
+  // number 1: the dictionary windows only.
   SetWorker("Reading.CloseAllDocs", [](WorkerCall& call) -> int32_t {
-    return CloseAllDocuments(call.flag) ? 1 : 0;
+    return CloseAllDocuments(call.number == 1) ? 1 : 0;
   });
   SetWorker("Reading.AllowAnotherDoc",
             [](WorkerCall&) -> int32_t { return ::Reading::AllowAnotherDoc() ? 1 : 0; });

@@ -19,6 +19,11 @@ class DispatchSeam;
 
 namespace docwindow {
 
+class NotesSeam;
+// The notes seam over each window's own annotation tables and page marks
+// (installed by RegisterDocWindowWorkers when no other is).
+NotesSeam& WindowTableNotes();
+
 // From now on the table's new windows are document windows.
 void InstallDocumentWindows();
 // The window of a slot; null for a free slot or before installation.

@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
@@ -116,6 +117,8 @@ void frmChildDoc::CheckEditing() {
 
 void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   using namespace app::docchange;
+  // The model is about to go: the data core leaves it while it can.
+  if (what & kClosed) data_.reset();
   if (what & (kCaption | kReadOnly)) UpdateEditingDisabledCaption();
   if (what & kDisplayKind) {
     if (!layingOut_ && !firstActivation_) SizeDocControls();

@@ -8,6 +8,7 @@
 
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
@@ -103,6 +104,14 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 
 }  // namespace
 
+namespace {
+
+// The window that was activated last: it hears of its deactivation when
+// another one comes up.
+frmChildDoc* lastActive = nullptr;
+
+}  // namespace
+
 frmChildDoc::Impl::Impl(frmChildDoc& w)
     : window(w), pageEvents(w), textEvents(w) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>();
@@ -178,6 +187,7 @@ frmChildDoc::frmChildDoc() : zt::forms::Form("frmChildDoc") {
 }
 
 frmChildDoc::~frmChildDoc() {
+  if (lastActive == this) lastActive = nullptr;
   Attach(nullptr);
   // The handlers go before the form's windows do: a resize or paint the
   // window system sends while the form's windows close finds none.
@@ -188,9 +198,25 @@ frmChildDoc::~frmChildDoc() {
 
 void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_ == doc) return;
+  data_.reset();
   if (doc_) doc_->RemoveObserver(this);
   doc_ = doc;
-  if (doc_) doc_->AddObserver(this);
+  if (!doc_) return;
+  app::ChildDocData::Services services;
+  services.isEditable = [this] { return IsEditable(); };
+  services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
+  services.currentHighlighterColor = [] { return Highlights().CurrentHighlighterColor(); };
+  data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
+  // After the data core: told last of the model's end, the window lets
+  // the data core go while the model can still take its leave.
+  doc_->AddObserver(this);
+}
+
+void frmChildDoc::Forget() {
+  // A model that went without its closing notice (the table's own end)
+  // can no longer be left: the data core is let go of with it.
+  if (data_) (void)data_.release();
+  doc_ = nullptr;
 }
 
 int16_t frmChildDoc::DocTag() const {
@@ -305,14 +331,6 @@ void frmChildDoc::DefaultDocumentData() {
 }
 
 // ---- activation -------------------------------------------------------------------
-
-namespace {
-
-// The window that was activated last: it hears of its deactivation when
-// another one comes up.
-frmChildDoc* lastActive = nullptr;
-
-}  // namespace
 
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
@@ -591,6 +609,7 @@ void frmChildDoc::OnUnload() {
   });
   // The slot goes last: the model releases its document object and its
   // working file, and the window itself goes on a later turn of the loop.
+  data_.reset();
   step([&] {
     if (tag > 0) app::Docs().Unload(tag);
   });

@@ -39,6 +39,9 @@ class Timer;
 namespace docwindow {
 class ThumbnailControl;
 }
+namespace app {
+class ChildDocData;
+}
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocObserver,
@@ -51,6 +54,9 @@ class frmChildDoc : public zt::forms::Form,
   // Binds the window to its slot's model (its Tag); null lets it go.
   void Attach(app::DocModel* doc);
   app::DocModel* Model() const { return doc_; }
+  // The window's data core (annotation tables, note options, page mark
+  // cache) while it is bound to its model; null otherwise.
+  app::ChildDocData* Data() const { return data_.get(); }
   int16_t DocTag() const override;
 
   // ---- life cycle
@@ -66,7 +72,7 @@ class frmChildDoc : public zt::forms::Form,
   // Unloads after a close request that already passed.
   void UnloadWithoutAsking();
   // The model went first: the window keeps nothing of it.
-  void Forget() { doc_ = nullptr; }
+  void Forget();
   // The page image control shows a page (or none).
   void ShowPage(bool shown);
   bool PageShown() const;
@@ -226,6 +232,7 @@ class frmChildDoc : public zt::forms::Form,
 
   std::unique_ptr<Impl> d_;
   app::DocModel* doc_ = nullptr;
+  std::unique_ptr<app::ChildDocData> data_;
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;

@@ -359,10 +359,17 @@ int32_t PageImageEvents::OLEDragDrop(bool hasText, const std::string& text, int1
   return zt::GuardValue("ImageControl: OLEDragDrop", int32_t{0}, [&] {
     const int16_t doc = host_.DocTag();
     if (!hasText || !DropAllowedAt(x, y)) return int32_t{0};
-    std::string note = text;
-    for (std::size_t at = note.find("\xC2\xA0"); at != std::string::npos;
-         at = note.find("\xC2\xA0", at))
-      note.replace(at, 2, " ");
+    // Every no-break space becomes a space.
+    std::string note;
+    note.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\xC2\xA0") == 0) {
+        note += ' ';
+        ++i;
+      } else {
+        note += text[i];
+      }
+    }
     const int32_t n = Notes().AddZNDLNoteRecord(doc);
     if (n < 0) return int32_t{0};  // nothing can hold the note
     Notes().CreateStickyOrText(doc, (shift & 4) ? 3 : 2, n, x, y, note);

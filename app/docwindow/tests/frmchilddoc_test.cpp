@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/docwindow/childdocs.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -163,6 +164,70 @@ TEST_F(ChildDocTest, CloseRefusalsComeInTheirOrder) {
   EXPECT_EQ((*docs)->Doc(tag), nullptr);
 }
 
+TEST_F(ChildDocTest, EachRefusalHasItsText) {
+  frmChildDoc& w = Open(Rtf("a.rtf", "x"));
+  const int16_t tag = w.DocTag();
+  struct Busy : SpellingSeam {
+    bool IsSpellCheckRunning() override { return true; }
+  } spelling;
+  struct Extracting : HighlightSeam {
+    bool extract = false, vocabulary = false;
+    bool ExtractionRunning() override { return extract; }
+    bool VocabularyHighlightRunning() override { return vocabulary; }
+  } highlights;
+  SetHighlightSeam(&highlights);
+  const std::pair<std::function<void(bool)>, std::string> cases[] = {
+      {[&](bool on) { fakes.ocr.hf = on ? tag : 0; },
+       "You must exit the Header/Footer Editor before you can leave this document.\r\n"
+       "(You can use CTRL F8.)"},
+      {[&](bool on) { highlights.extract = on; },
+       "Extract must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel Extract.)"},
+      {[&](bool on) { highlights.vocabulary = on; },
+       "Highlighting must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel highlighting.)"},
+      {[&](bool on) { SetSpellingSeam(on ? &spelling : nullptr); },
+       "Spell check must finish before you can leave this document.\r\n"
+       "(You can use <ESC> to cancel spell check.)"},
+      {[&](bool on) { fakes.ocr.editUnderlying = on; },
+       "You must exit Edit Underlying Text before you can leave this document.\r\n"
+       "(You can use CTRL F10.)"},
+  };
+  for (const auto& [set, text] : cases) {
+    set(true);
+    EXPECT_FALSE(CloseDocument(tag));
+    EXPECT_EQ(notices.texts.back(), text);
+    set(false);
+  }
+  SetHighlightSeam(&fakes.highlights);
+}
+
+TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
+  frmChildDoc& edited = Open(Rtf("edited.rtf", "x"));
+  frmChildDoc& other = Open(Rtf("other.rtf", "y"));
+  struct Editing : OcrSeam {
+    int16_t doc = 0;
+    bool EditUnderlyingTextActive() override { return true; }
+    int16_t EditUnderlyingTextDocTag() override { return doc; }
+  } ocr;
+  ocr.doc = edited.DocTag();
+  SetOcrSeam(&ocr);
+  ProgramWindowState().currentDocumentTag = 0;
+  other.OnActivate();
+  ASSERT_FALSE(notices.texts.empty());
+  EXPECT_EQ(notices.texts.back(),
+            "You must exit Edit Underlying Text before you can leave this document.\r\n"
+            "(You can use CTRL F10.)");
+  EXPECT_EQ((*docs)->ActiveDocTag(), edited.DocTag());
+  EXPECT_NE(ProgramWindowState().currentDocumentTag, other.DocTag())
+      << "nothing else of the refused activation ran";
+  const std::size_t shown = notices.texts.size();
+  edited.OnActivate();
+  EXPECT_EQ(notices.texts.size(), shown) << "the edited document itself activates";
+  EXPECT_EQ(ProgramWindowState().currentDocumentTag, edited.DocTag());
+  SetOcrSeam(&fakes.ocr);
+}
+
 TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
   fakes.ocr.scanOptimization = true;
   frmChildDoc& own = Open(Tiff("scan.tif"));
@@ -213,6 +278,28 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(frame.Children().empty());
   EXPECT_EQ((*docs)->CountOpenDocs(), 0);
+}
+
+TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
+  SetNotesSeam(&WindowTableNotes());
+  frmChildDoc& w = Open(Tiff("marked.tif"));
+  const int16_t tag = w.DocTag();
+  ASSERT_NE(w.Data(), nullptr);
+  app::AnnotationTables& t = w.Data()->Tables();
+  t.SetNumSounds(1);
+  t.SetSoundIdent(1, 7);
+  t.SetSoundPosition(1, 4);
+  ASSERT_TRUE(Notes().CacheHSN(tag, true));
+  EXPECT_EQ(Notes().HSNChangeCount(tag), 0);
+  EXPECT_EQ(Notes().FindSoundIndex(tag, 7), 1);
+  EXPECT_EQ(Notes().FindSoundIndex(tag, 8), 0);
+  Notes().SetSoundTopLeft(tag, 1, 900 * 32768 + 800);
+  EXPECT_EQ(t.GetSoundTopLeft(1), 900 * 32768 + 800);
+  EXPECT_GT(Notes().HSNChangeCount(tag), 0);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  EXPECT_TRUE(CloseDocument(tag));
+  for (const std::string& r : reports)
+    EXPECT_EQ(r.find("cachedirty"), std::string::npos) << "the close wrote the marks first";
 }
 
 TEST_F(ChildDocTest, ThumbnailPageDeletionAsksAsTheCommandDoes) {

@@ -1,0 +1,97 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
+// up to the window's first paint, on the offscreen display (target under
+// 300 ms).  The close of each window is not timed.
+
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "app/documents/model/docwindows.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+std::string PageTiff(const std::string& dir) {
+  const std::string path = dir + "/page.tif";
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  const int w = 2550, h = 3300;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+  TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  std::vector<uint8_t> row(static_cast<std::size_t>((w + 7) / 8));
+  for (int y = 0; y < h; ++y) {
+    // Lines of "words": dark runs on every fourth band of 12 rows.
+    for (std::size_t i = 0; i < row.size(); ++i)
+      row[i] = ((y / 12) % 4 == 1 && i % 9 < 5 && i > 20 && i + 20 < row.size()) ? 0xFF : 0;
+    TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(t);
+  return path;
+}
+
+void BM_OpenPageToFirstPaint(benchmark::State& state) {
+  zt::forms::Runtime::Start();
+  const std::string dir = zt::testing::MakeTempDir("openpage");
+  ::mkdir((dir + "/user").c_str(), 0700);
+  ::mkdir((dir + "/temp").c_str(), 0700);
+  zt::testing::RecordedNotices notices;
+  // The page opens as an unsaved picture document: its close is not saved.
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  app::ScopedDocuments docs(dir + "/user", dir + "/temp");
+  docwindow::InstallDocumentWindows();
+  const std::string page = PageTiff(dir);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const bool offscreen = !std::getenv("DISPLAY") || (platform && std::string(platform) == "offscreen");
+  for (auto _ : state) {
+    bool painted = false;
+    const int16_t kind = docwindow::OpenDocument(page);
+    frmChildDoc* w = kind > 0 ? docwindow::Window(docs->ActiveDocTag()) : nullptr;
+    if (!w) {
+      state.SkipWithError("the page did not open");
+      break;
+    }
+    w->FirstPaint = [&] { painted = true; };
+    if (offscreen) {
+      // The offscreen display sends no paint of its own: the page image's
+      // client area is painted as the window system would ask.
+      zt::forms::Runtime::DoEvents();
+      benchmark::DoNotOptimize(w->ImageControl().Window()->Paint());
+      painted = true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // Bounded: a display that never paints ends the measurement.
+    while (!painted && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      zt::forms::Runtime::DoEvents();
+    state.PauseTiming();
+    if (!painted) state.SkipWithError("no paint");
+    docwindow::CloseDocument(docs->ActiveDocTag());
+    zt::forms::Runtime::DoEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
