@@ -112,7 +112,7 @@ struct Setup {
   void Settle() {
     engine->StopReading();
     speech->ShutUpAll();
-    for (int i = 0; i < 2000 && (engine->StaleStops() > 0 || speech->IsSpeaking()); ++i) {
+    for (int i = 0; i < 3000 && (engine->StaleStops() > 0 || speech->Voice()->IsSpeaking()); ++i) {
       loop.RunPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -146,17 +146,24 @@ void ReadToFirstAudio(benchmark::State& state, bool recognised, bool direct) {
     s.engine->ResetReadingString(false);
     int64_t before = s.Espeak().PlayedFrames();
     state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
     if (direct) {
       refereed->Speak(firstUnit);
     } else {
       s.engine->PauseOrResumeReadingCommand();
     }
+    auto t1 = std::chrono::steady_clock::now();
     s.WaitFirstAudio(before);
+    auto t2 = std::chrono::steady_clock::now();
+    if (getenv("ZT_BENCH_TRACE"))
+      fprintf(stderr, "read %.1f ms, audio %.1f ms\n",
+              std::chrono::duration<double, std::milli>(t1 - t0).count(),
+              std::chrono::duration<double, std::milli>(t2 - t1).count());
   }
-  state.PauseTiming();
   refereed->ShutUpAll();
   s.Settle();
-  state.ResumeTiming();
+  refereed.reset();
+  s.Settle();
 }
 
 void BM_ReadToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, false, false); }
