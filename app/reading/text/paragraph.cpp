@@ -1,0 +1,416 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/text/paragraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/reading/text/positions.h"
+#include "app/reading/text/units.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace paragraph {
+namespace {
+
+using Reading::CharAt;
+
+int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+bool IsWordBlank(char32_t c) { return (c >= 9 && c <= 13) || c == 32; }
+
+void Append(ReadingText& rt, int32_t entry) {
+  rt.Paragraphs.ParagraphEnds.push_back(entry);
+  rt.Paragraphs.ParagraphCount = static_cast<int32_t>(rt.Paragraphs.ParagraphEnds.size()) - 1;
+}
+
+void Clear(ReadingText& rt) {
+  rt.Paragraphs.ParagraphEnds.assign(1, 0);
+  rt.Paragraphs.ParagraphCount = 0;
+}
+
+// A list number kept as a 16-bit value; a number outside it is no list
+// number (0) rather than a failure that would drop every paragraph.
+int32_t ListNumber(double value) {
+  const double r = std::nearbyint(value);
+  return (r < -32768.0 || r > 32767.0) ? 0 : static_cast<int32_t>(r);
+}
+
+// The layout method's working state.
+struct Layout {
+  ReadingText& rt;
+  int32_t count = 0;
+  int32_t indent = -1;
+  int32_t spaceRun = 0;
+  bool tab = false;
+  int32_t previousLength = 0;
+  int32_t lineStart = 1;
+  char32_t firstChar = 0;
+  int32_t linesInParagraph = 1;
+  int32_t secondLineIndent = 0;
+
+  void CheckParagraphStart() {
+    const int32_t first = Reading::SkipWhitespaceToEnd(rt, lineStart);
+    if (first != 0) firstChar = CharAt(rt, first);
+    const int32_t average = rt.Paragraphs.AverageLineLength;
+    bool begins = previousLength == 0;
+    if (!begins) {
+      const bool a = linesInParagraph > 2 && indent != secondLineIndent;
+      const bool b = linesInParagraph > 1 && tab;
+      const bool c = firstChar == U'\u00B7';
+      const std::u32string_view rest =
+          std::u32string_view(rt.ReadingString).substr(static_cast<std::size_t>(lineStart - 1));
+      const bool d = previousLength < average &&
+                     previousLength + WordLengthAt(rt, lineStart) < average &&
+                     !StartsLowerCase(rest.substr(0, 10));
+      begins = a || b || c || d;
+    }
+    if (begins && lineStart > 1) {
+      Append(rt, Reading::SkipWhitespaceBackIn(rt.ReadingString, lineStart) + 1);
+      linesInParagraph = 1;
+    } else {
+      if (linesInParagraph == 2) secondLineIndent = indent;
+      ++linesInParagraph;
+    }
+  }
+};
+
+int32_t AverageLineLength(const std::u32string& s) {
+  long long total = 0, lines = 0, count = 0;
+  for (const char32_t c : s) {
+    if (c == 13 || c == 11 || c == 12) {
+      if (count > 0) total += count, ++lines;
+      count = 0;
+    } else if (c == 9) {
+      count += 4;
+    } else if (c != 10) {
+      ++count;
+    }
+  }
+  if (count > 0) total += count, ++lines;
+  if (lines == 0) return 0;
+  const int32_t average = RoundHalfEven(static_cast<double>(total) / static_cast<double>(lines));
+  return average < 25 ? 0 : average;
+}
+
+void LinePerParagraph(ReadingText& rt) {
+  const std::u32string& s = rt.ReadingString;
+  int32_t count = 0;
+  for (int32_t p = 1; p <= static_cast<int32_t>(s.size()); ++p) {
+    const char32_t c = s[static_cast<std::size_t>(p - 1)];
+    if (c >= 11 && c <= 13) {
+      if (count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, p) + 1);
+      count = 0;
+    } else if (c != 10) {
+      ++count;
+    }
+  }
+  if (count > 0) Append(rt, Reading::SkipWhitespaceBackIn(s, static_cast<int32_t>(s.size())) + 1);
+}
+
+void LayoutMethod(ReadingText& rt) {
+  Layout l{rt};
+  const std::u32string& s = rt.ReadingString;
+  const auto length = static_cast<int32_t>(s.size());
+  for (int32_t p = 1; p <= length; ++p) {
+    const char32_t c = s[static_cast<std::size_t>(p - 1)];
+    if (c == 11 || c == 12 || c == 13) {
+      if (l.count > 0 && l.indent >= 0) l.CheckParagraphStart();
+      l.previousLength = l.count;
+      l.indent = -1;
+      l.count = 0;
+      l.tab = false;
+      l.spaceRun = 0;
+      l.lineStart = p;
+    } else if (c == 9) {
+      l.count += 4;
+      if (l.indent >= 0) l.tab = true;
+    } else if (c == 32) {
+      ++l.count;
+      ++l.spaceRun;
+    } else if (c != 10) {
+      if (l.indent < 0) {
+        l.indent = l.count;
+      } else if (l.spaceRun > 3) {
+        l.tab = true;
+      }
+      ++l.count;
+      l.spaceRun = 0;
+    }
+  }
+  const int32_t final = Reading::SkipWhitespaceBackIn(s, length - 1) + 1;
+  if (l.count > 0 && l.indent >= 0) {
+    l.CheckParagraphStart();
+    Append(rt, final);
+  } else if (l.linesInParagraph > 1) {
+    Append(rt, final);
+  }
+}
+
+struct FinishedLine {
+  int32_t virLine = 0;
+  int32_t endOffset = 0;
+  int32_t rightEdge = 0;
+};
+
+}  // namespace
+
+void EnsureParagraphs(ReadingText& rt) {
+  if (!rt.ReadingStringBuilt && rt.BuildReadingString) rt.BuildReadingString(rt);
+  if (!rt.Paragraphs.ParagraphsBuilt) FindParagraphs(rt);
+}
+
+void FindParagraphs(ReadingText& rt) {
+  Clear(rt);
+  Reading::ReadingWindow* window = rt.Near.Window;
+  if (!window || !window->HasDocument()) return;
+  if (window->IsDisplayingText()) {
+    FindTextParagraphs(rt);
+  } else {
+    FindImageParagraphs(rt);
+  }
+  rt.Paragraphs.ParagraphsBuilt = true;
+}
+
+void FindTextParagraphs(ReadingText& rt) {
+  Clear(rt);
+  rt.Paragraphs.AverageLineLength = AverageLineLength(rt.ReadingString);
+  Reading::ReadingWindow* w = rt.Near.Window;
+  const bool plainPage =
+      !w || (!w->FormFileIsHelpFile() && !w->IsDictionaryWindow() && !w->HoldsBrowserPage());
+  if (rt.Paragraphs.AverageLineLength <= 130 && plainPage) {
+    LayoutMethod(rt);
+  } else {
+    LinePerParagraph(rt);
+  }
+}
+
+void FindImageParagraphs(ReadingText& rt) {
+  Clear(rt);
+  try {
+    Reading::WordLayer* layer = rt.Near.Words;
+    if (!layer || layer->NumOcrPage() < 1) return;
+    const int32_t numWords = layer->NumWords();
+    if (numWords < 1) return;
+
+    std::vector<FinishedLine> lines(1);  // 1-based
+    std::vector<int32_t> blocks(1, 0);   // entry 0 is 0
+    Reading::LayerWord word, previousWord;
+    std::u32string previousText;
+    int32_t previousLine = 0;
+    Reading::LayerLine previousRect;
+    int32_t blockLeft = 0, blockRight = 0;
+    int16_t blockRegion = 0;
+    long long gapSum = 0, gapCount = 0, heightSum = 0;
+
+    for (int32_t k = 1; k <= numWords + 1; ++k) {
+      std::u32string text = previousText;
+      if (k <= numWords) {
+        word = layer->Word(k);
+        text = Reading::ToWesternCodePageNoNulls(rt, zt::text::Decode(word.Text));
+      }
+      const Reading::LayerLine rect = layer->Line(word.Line);
+      if (k == 1) {
+        previousLine = word.Line;
+        previousRect = rect;
+        blockRegion = word.Region;
+      } else if (k <= numWords && std::abs(rect.Bottom - previousRect.Bottom) <= 10) {
+        // same line
+      } else {
+        const int32_t end = Reading::CharFromVirWord(rt, k - 1) +
+                            static_cast<int32_t>(previousText.size());
+        lines.push_back({previousLine, end, previousWord.Right});
+        const auto i = static_cast<int32_t>(lines.size()) - 1;
+        if (word.Region == blockRegion && previousRect.Left <= blockRight &&
+            previousRect.Right >= blockLeft && k <= numWords) {
+          blockLeft = std::min(blockLeft, previousRect.Left);
+          blockRight = std::max(blockRight, previousRect.Right);
+        } else {
+          blocks.push_back(i);
+          blockLeft = previousRect.Left;
+          blockRight = previousRect.Right;
+          blockRegion = word.Region;
+        }
+        const int32_t gap = rect.Top - previousRect.Bottom;
+        if (gap > 0 && gap < 100) gapSum += gap, ++gapCount;
+        heightSum += rect.Bottom - rect.Top;
+        previousLine = word.Line;
+        previousRect = rect;
+      }
+      previousWord = word;
+      previousText = std::move(text);
+    }
+
+    const auto numLines = static_cast<int32_t>(lines.size()) - 1;
+    if (numLines >= 1) {
+      const int32_t averageGap =
+          gapCount ? RoundHalfEven(static_cast<double>(gapSum) / static_cast<double>(gapCount)) : 0;
+      const int32_t averageHeight =
+          RoundHalfEven(static_cast<double>(heightSum) / static_cast<double>(numLines));
+      const int32_t threshold = RoundHalfEven(averageHeight / 3.0 + averageGap);
+      int32_t listNumber =
+          ListNumber(NumericValue(Reading::ToWesternCodePageNoNulls(
+              rt, zt::text::Decode(layer->Word(1).Text))));
+      bool previousBreak = true;
+      std::size_t blockIndex = 0;
+      int32_t rightBound = 0;
+
+      for (int32_t l = 2; l <= numLines; ++l) {
+        bool isBreak = false;
+        if (blockIndex + 1 < blocks.size() && l > blocks[blockIndex]) {
+          const int32_t from = blocks[blockIndex] + 1;
+          ++blockIndex;
+          int32_t largest = 0;
+          for (int32_t j = from; j <= blocks[blockIndex] && j <= numLines; ++j) {
+            largest = std::max(largest, layer->Line(lines[static_cast<std::size_t>(j)].virLine).Right);
+          }
+          rightBound = largest - 50;
+        }
+        const FinishedLine& before = lines[static_cast<std::size_t>(l - 1)];
+        const Reading::LayerLine current = layer->Line(lines[static_cast<std::size_t>(l)].virLine);
+        const Reading::LayerLine previous = layer->Line(before.virLine);
+        const Reading::LayerWord first = layer->Word(current.FirstWord);
+        const std::u32string firstText =
+            Reading::ToWesternCodePageNoNulls(rt, zt::text::Decode(first.Text));
+
+        const int32_t currentHeight = current.Bottom - current.Top;
+        const int32_t previousHeight = previous.Bottom - previous.Top;
+        if (std::abs(current.Left - previous.Left) > 20 && !previousBreak) {
+          isBreak = true;
+        } else {
+          isBreak = (!firstText.empty() && firstText[0] == U'\u00B7') ||
+                    std::abs(currentHeight - previousHeight) > currentHeight / 4.0 ||
+                    current.Top - previous.Bottom > threshold;
+        }
+        const int32_t overlap =
+            std::min(current.Bottom, previous.Bottom) - std::max(current.Top, previous.Top);
+        if (overlap > 10) isBreak = false;
+
+        if (!isBreak && EndsSentenceBefore(rt, before.endOffset)) {
+          const int32_t n = FirstWordLength(firstText);
+          const int32_t width =
+              n == 0 ? 0
+                     : RoundHalfEven(static_cast<double>(first.Right - first.Left) * (n + 1) / n);
+          if (before.rightEdge + width < rightBound) isBreak = true;
+        }
+        if (previousBreak && !isBreak && listNumber > 0) {
+          isBreak = NumericValue(firstText) == listNumber + 1;
+        }
+        if (isBreak) {
+          if (StartsLowerCase(firstText)) {
+            isBreak = false;
+          } else {
+            Append(rt, before.endOffset);
+            listNumber = ListNumber(NumericValue(firstText));
+          }
+        }
+        previousBreak = isBreak;
+      }
+    }
+    const int32_t final = Reading::SkipWhitespaceBack(rt, rt.ReadingStringLength - 1) + 1;
+    if (rt.Paragraphs.ParagraphEnds.back() != final) Append(rt, final);
+  } catch (...) {
+    zt::ReportCurrentException("FindImageParagraphs");
+    Clear(rt);
+  }
+}
+
+int32_t WordLengthAt(const ReadingText& rt, int32_t offset) {
+  int32_t count = 0;
+  for (int32_t p = std::max(offset, 1); p <= rt.ReadingStringLength; ++p) {
+    if (IsWordBlank(CharAt(rt, p))) {
+      if (count > 0) return count;
+    } else {
+      ++count;
+    }
+  }
+  return count;
+}
+
+int32_t FirstWordLength(std::u32string_view text) {
+  int32_t count = 0;
+  for (const char32_t c : text) {
+    if (IsWordBlank(c)) {
+      if (count > 0) return count;
+    } else {
+      ++count;
+    }
+  }
+  return count;
+}
+
+bool EndsSentenceBefore(const ReadingText& rt, int32_t offset) {
+  for (int32_t p = std::min(offset, rt.ReadingStringLength); p >= 1; --p) {
+    const char32_t c = CharAt(rt, p);
+    if (c == U'.' || c == U'?' || c == U'!') return true;
+    if (c <= 34 || c == 39 || c == 41 || c == 93 || c == 96 || c == 125) continue;
+    return false;
+  }
+  return true;
+}
+
+bool StartsLowerCase(std::u32string_view text) {
+  for (const char32_t c : text) {
+    if (c <= 32 || c == U'"' || c == U'\'' || c == U'(') continue;
+    return c >= U'a' && c <= U'z';
+  }
+  return false;
+}
+
+double NumericValue(std::u32string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == U' ' || text[i] == U'\t')) ++i;
+  std::string digits;
+  if (i < text.size() && (text[i] == U'-' || text[i] == U'+')) digits += static_cast<char>(text[i++]);
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= U'0' && c <= U'9') {
+      digits += static_cast<char>(c);
+    } else if (c == U'.' && !point) {
+      point = true;
+      digits += '.';
+    } else {
+      break;
+    }
+  }
+  return digits.empty() ? 0.0 : std::strtod(digits.c_str(), nullptr);
+}
+
+}  // namespace paragraph
+
+namespace Reading {
+
+int32_t FindEndOfParagraph(ReadingText& rt, int32_t offset) {
+  paragraph::EnsureParagraphs(rt);  // first: it may build the string the limit bounds
+  const int32_t limit = ReadLimit(rt, offset);
+  const auto& ends = rt.Paragraphs.ParagraphEnds;
+  for (int32_t k = 1; k <= rt.Paragraphs.ParagraphCount; ++k) {
+    const int32_t entry = ends[static_cast<std::size_t>(k)];
+    if (entry > limit) break;
+    // Never past the limit, so a selection's end holds.
+    if (entry > offset) return std::min(entry + 1, limit);
+  }
+  return limit;
+}
+
+int32_t FindBeginOfParagraph(ReadingText& rt, int32_t offset) {
+  paragraph::EnsureParagraphs(rt);
+  const auto& ends = rt.Paragraphs.ParagraphEnds;
+  const int32_t count = rt.Paragraphs.ParagraphCount;
+  if (count >= 1 && ends[1] > offset) return rt.ReadPos;
+  for (int32_t k = 2; k <= count; ++k) {
+    if (ends[static_cast<std::size_t>(k)] > offset) {
+      return SkipWhitespace(rt, ends[static_cast<std::size_t>(k - 1)]);
+    }
+  }
+  // Past the last entry: the text after it is the last paragraph.
+  if (count >= 1) {
+    const int32_t begin = SkipWhitespace(rt, ends[static_cast<std::size_t>(count)]);
+    if (begin > 0 && begin <= offset) return begin;
+  }
+  return 1;
+}
+
+}  // namespace Reading

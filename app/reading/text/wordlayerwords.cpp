@@ -1,0 +1,36 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/text/wordlayerwords.h"
+
+#include <utility>
+
+#include "app/documents/wordlayer/virlayer.h"
+
+namespace Reading {
+
+VirLayerWords::VirLayerWords(int16_t doc, std::shared_ptr<zt::ocr::OcrPage> ocrPage,
+                             int32_t numOcrPage)
+    : doc_(doc), ocrPage_(std::move(ocrPage)), numOcrPage_(numOcrPage) {}
+
+int32_t VirLayerWords::NumOcrPage() { return numOcrPage_; }
+
+int32_t VirLayerWords::NumWords() { return OCR::VirGetNumWords(doc_, ocrPage_); }
+
+LayerWord VirLayerWords::Word(int32_t n) {
+  const VirWord w = OCR::VirGetWordN(doc_, ocrPage_, n);
+  LayerWord out;
+  out.Text = w.Text;
+  out.Left = w.Left;
+  out.Top = w.Top;
+  out.Right = w.Right;
+  out.Bottom = w.Bottom;
+  out.Line = OCR::VirGetLineNumberOfWord(w);
+  out.Region = OCR::VirGetRegionNumberOfWord(w);
+  return out;
+}
+
+LayerLine VirLayerWords::Line(int32_t n) {
+  const VirLine l = OCR::VirGetLineN(n);
+  return LayerLine{l.Left, l.Top, l.Right, l.Bottom, l.FirstWord};
+}
+
+}  // namespace Reading
