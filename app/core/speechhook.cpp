@@ -11,6 +11,21 @@ bool ReadingAloud = false;
 void SetSpeechSink(SpeechSink* sink) { App().speech = sink; }
 SpeechSink* GetSpeechSink() { return App().speech; }
 
+bool SpeechSink::SpeakMessage(const std::string& text) {
+  Speak(text, SpeechKind::Message);
+  return true;
+}
+
+void SpeechSink::SpeakControlText(const std::string& text) {
+  if (!SpeakMessagesOn || Reading::IsReading()) return;
+  Speak(text, SpeechKind::ControlText);
+}
+
+void SpeechSink::SpeakButtonName(const std::string& text) {
+  if (!SpeakButtonsOn || Reading::IsReading()) return;
+  Speak(text, SpeechKind::ButtonName);
+}
+
 }  // namespace app
 
 namespace Reading {
@@ -20,25 +35,20 @@ bool IsReading() { return app::ReadingAloud; }
 namespace vocalonModule {
 
 void ShutUpAll() {
-  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->StopAll();
+  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->ShutUpAll();
 }
 
-void SpeakMessage(const std::string& text) {
-  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->Speak(text, app::SpeechKind::Message);
+bool SpeakMessage(const std::string& text) {
+  app::SpeechSink* sink = app::GetSpeechSink();
+  return sink && sink->SpeakMessage(text);
 }
 
 void SpeakControlText(const std::string& text) {
-  if (!app::SpeakMessagesOn || Reading::IsReading()) return;
-  if (app::SpeechSink* sink = app::GetSpeechSink()) {
-    sink->Speak(text, app::SpeechKind::ControlText);
-  }
+  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->SpeakControlText(text);
 }
 
 void SpeakButtonName(const std::string& text) {
-  if (!app::SpeakButtonsOn || Reading::IsReading()) return;
-  if (app::SpeechSink* sink = app::GetSpeechSink()) {
-    sink->Speak(text, app::SpeechKind::ButtonName);
-  }
+  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->SpeakButtonName(text);
 }
 
 }  // namespace vocalonModule

@@ -3,10 +3,11 @@
 #define APP_CORE_SPEECHHOOK_H
 
 // The spoken feedback of the program's windows: messages, button names and
-// control texts.  Every window speaks through these procedures, which apply
-// the user's speech settings and go to one SpeechSink.  The speech
-// subsystem installs its sink; until then nothing is heard, and tests
-// install a sink that records what would have been said.
+// control texts.  Every window speaks through these procedures, which go to
+// one SpeechSink.  The speech subsystem installs its sink, whose procedures
+// are the program's; until then nothing is heard.  The sink's defaults
+// apply the user's speech settings and pass what would be said to Speak,
+// so tests install a sink that records it.
 
 #include <string>
 #include <string_view>
@@ -25,9 +26,16 @@ enum class SpeechKind { Message, ButtonName, ControlText };
 class SpeechSink {
  public:
   virtual ~SpeechSink() = default;
-  virtual void Speak(const std::string& text, SpeechKind kind) = 0;
-  // Stops everything being spoken.
-  virtual void StopAll() = 0;
+  // What the default procedures say and stop.
+  virtual void Speak(const std::string& /*text*/, SpeechKind /*kind*/) {}
+  virtual void StopAll() {}
+
+  // The procedures below (vocalonModule's) come here.  SpeakMessage is
+  // false when no voice could say it.
+  virtual void ShutUpAll() { StopAll(); }
+  virtual bool SpeakMessage(const std::string& text);
+  virtual void SpeakControlText(const std::string& text);
+  virtual void SpeakButtonName(const std::string& text);
 };
 
 // Not owned; null for none.
@@ -43,8 +51,9 @@ bool IsReading();
 namespace vocalonModule {
 
 void ShutUpAll();
-// A message box's text, in the voice of the message language.
-void SpeakMessage(const std::string& text);
+// A message box's text, in the voice of the message language; false when
+// it could not be said.
+bool SpeakMessage(const std::string& text);
 // A window's text: only with SpeakMessagesOn and no document read aloud.
 void SpeakControlText(const std::string& text);
 // A control's spoken name or state: only with SpeakButtonsOn and no

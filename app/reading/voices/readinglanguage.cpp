@@ -1,0 +1,286 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/voices/readinglanguage.h"
+
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/mainframe/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voices.h"
+#include "controls/replacelist/cswaplexctrl.h"
+#include "controls/speech/voice.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+
+namespace app {
+int32_t ReadingLanguage() { return Settings.ReadingLanguage_v8; }
+}  // namespace app
+
+namespace vocalonModule {
+
+namespace {
+
+struct Lists {
+  swaplex::CSwaplexCtrl voice;
+  swaplex::CSwaplexCtrl local;
+  PronunciationListState state;
+};
+
+Lists& TheLists() {
+  static Lists lists;
+  return lists;
+}
+
+// The byte position n characters after pos in UTF-8 text.
+std::size_t AdvanceChars(std::string_view text, std::size_t pos, int64_t n) {
+  while (n > 0 && pos < text.size()) {
+    ++pos;
+    while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    --n;
+  }
+  return pos;
+}
+
+void ReportListError(const char* proc, swaplex::HResult hr) {
+  if (hr == 0) return;
+  zt::SetPendingError(hr, swaplex::ErrorText(hr));
+  LexicalModule::ErrorReporter(false, proc);
+  zt::ClearPendingError();
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+PronunciationListState& PronState() { return TheLists().state; }
+swaplex::CSwaplexCtrl& srPronounce() { return TheLists().voice; }
+swaplex::CSwaplexCtrl& srPronounceLocal() { return TheLists().local; }
+
+void ResetPronunciationLists() {
+  int32_t r = 0;
+  TheLists().voice.Close(r);
+  TheLists().local.Close(r);
+  TheLists().state = PronunciationListState();
+}
+
+// --- Reading language ---------------------------------------------------------
+
+int32_t MapReadingLanguage(int32_t language) {
+  switch (Language::PrimaryLangID(language)) {
+    case 9: return 9;
+    case 7: return 1031;
+    case 10: return 1034;
+    case 12: return 1036;
+    case 16: return 1040;
+    case 19: return 1043;
+    case 29: return 1053;
+    default: return language;
+  }
+}
+
+void ChangeReadingLanguage(int32_t language) {
+  zt::Guard("vocalonModule.ChangeReadingLanguage", [&] {
+    const int32_t id = MapReadingLanguage(language);
+    ShutUpAll();
+    auto& n = Neighbours();
+    if (!Language::SamePrimaryLanguage(id, app::ReadingLanguage())) {
+      app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(id);
+      n.RearmScanLanguageWarning();
+      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8",
+                                     std::to_string(id));
+      if (app::Settings.ScanLanguageFollowsReadingLanguage)
+        n.ChangeScanLanguage(Language::GetLangNameFromID(id));
+      n.UpdateLanguageControl();
+    }
+    n.DictionaryMenusFollow(app::ReadingLanguage());
+    CheckPhraseUnitForLanguage();
+    EnableSpeedControls();
+  });
+}
+
+bool SwitchSpeakerLanguage(int32_t language) {
+  return zt::GuardValue("vocalonModule.SwitchSpeakerLanguage", false, [&] {
+    // A negative 16-bit value stands for the reading language.
+    if (language < 0 || (language & 0x8000)) language = app::ReadingLanguage();
+    const auto& active = VoiceState().ActiveVoice;
+    if (active && Language::SamePrimaryLanguage(static_cast<uint16_t>(active->Language()), language))
+      return true;
+    ShutUpAll();
+    return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language), language,
+                                  Language::GetLanguageSpeed(language));
+  });
+}
+
+bool CheckPhraseUnitForLanguage() {
+  return zt::GuardValue("vocalonModule.CheckPhraseUnitForLanguage", false, [] {
+    if (Language::LangIsEnglish(app::ReadingLanguage())) return false;
+    if (Neighbours().ReadByText() != "Phrase") return false;
+    Neighbours().MessageBox(
+        "Cannot read by Phrase in languages other than English.  The reading unit will be "
+        "changed to Sentence.",
+        0, 64, false);
+    StateModule::SetReadByMenu(3);
+    return true;
+  });
+}
+
+int32_t LanguageIdFromName(const std::string& name) {
+  const std::string n = zt::text::LCase(name);
+  if (n == "spanish") return 10;
+  if (n == "german") return 7;
+  if (n == "french") return 12;
+  if (n == "italian") return 16;
+  if (n == "dutch") return 19;
+  return 9;
+}
+
+std::string GetLanguageName(int32_t id) { return Language::GetLangNameFromID(id); }
+std::string GetLanguageDisplayName(int32_t id) { return Language::GetLangDisplayNameFromID(id); }
+
+// --- Pronunciation lists ---------------------------------------------------
+
+std::string RewriteWithList(const swaplex::CSwaplexCtrl& list, const std::string& text) {
+  std::string out;
+  std::size_t rest = 0;  // byte where the rest of the text starts
+  while (rest < text.size()) {
+    const std::string_view tail = std::string_view(text).substr(rest);
+    const auto m = list.MultiFind(tail);
+    if (!m) {
+      out.append(tail);
+      break;
+    }
+    const std::size_t matchStart = AdvanceChars(text, rest, m->Offset);
+    out.append(text, rest, matchStart - rest);
+    out.append(m->Replacement);
+    rest = AdvanceChars(text, matchStart, m->Length);
+    if (m->Length <= 0 && rest == matchStart) rest = AdvanceChars(text, rest, 1);  // never loops
+  }
+  return out;
+}
+
+std::string ChangePronunciation(const std::string& text, bool listMode, bool skipDocumentList) {
+  std::string result = text;
+  zt::Guard("vocalonModule.ChangePronunciation", [&] {
+    auto& s = PronState();
+    const int32_t doc = Neighbours().ActiveDocTag();
+    if (doc > 0 && !skipDocumentList) {
+      InitSrPronounceLocal(doc);
+      if (s.LocalPronListOpen && srPronounceLocal().Count() > 0) {
+        srPronounceLocal().SAPIString(listMode);
+        result = RewriteWithList(srPronounceLocal(), result);
+      }
+    }
+    InitSrPronounce();
+    if (srPronounce().Count() > 0) {
+      srPronounce().SAPIString(listMode);
+      result = RewriteWithList(srPronounce(), result);
+    }
+  });
+  return result;
+}
+
+void InitSrPronounce() {
+  zt::Guard("vocalonModule.InitSrPronounce", [] {
+    auto& s = PronState();
+    const int32_t lang = GetActiveVoiceLanguage();
+    const std::string engine = GetActiveVoiceEngineName();
+    if (s.PronListOpen && (engine != s.PronListEngine || lang != s.PronListLanguage))
+      ExitSrPronounce();
+    if (s.PronListOpen) return;
+    int32_t count = 0;
+    ReportListError("vocalonModule.InitSrPronounce",
+                    srPronounce().CreateReplList(GetUserPronunciationFile(lang), false, count));
+    if (srPronounce().Count() == 0) {
+      int32_t added = 0;
+      // The name of the letter m in these languages.
+      if (Language::LangIsSpanish(lang)) srPronounce().Add("m.", "eme", true, added);
+      if (Language::LangIsFrench(lang)) srPronounce().Add("m.", ", em", true, added);
+    }
+    s.PronListOpen = true;
+    s.PronListEngine = engine;
+    s.PronListLanguage = lang;
+  });
+}
+
+void InitSrPronounceLocal(int32_t docTag) {
+  zt::Guard("vocalonModule.InitSrPronounceLocal", [&] {
+    auto& s = PronState();
+    s.LocalPronListOpen = false;
+    if (docTag <= 0) return;
+    const std::string file = Neighbours().LocalPronFile(docTag);
+    if (file.empty()) return;
+    if (file != s.LocalPronListFile) {
+      int32_t r = 0;
+      srPronounceLocal().Close(r);
+      s.LocalPronListFile = file;
+      int32_t count = 0;
+      // Read only: never created here, so a missing file stays missing.
+      const swaplex::HResult hr = srPronounceLocal().OpenReplList(file, count);
+      if (hr != 0) {
+        s.LocalPronListFile.clear();
+        ReportListError("vocalonModule.InitSrPronounceLocal", hr);
+        return;
+      }
+    }
+    s.LocalPronListOpen = true;
+  });
+}
+
+void ExitSrPronounce() {
+  zt::Guard("vocalonModule.ExitSrPronounce", [] {
+    auto& s = PronState();
+    if (!s.PronListOpen) return;
+    int32_t r = 0;
+    if (srPronounce().IsDirty())
+      ReportListError("vocalonModule.ExitSrPronounce", srPronounce().Save(r));
+    srPronounce().Close(r);
+    s.PronListOpen = false;
+  });
+}
+
+void DiscardSrPronounce() {
+  auto& s = PronState();
+  if (!s.PronListOpen) return;
+  int32_t r = 0;
+  srPronounce().Close(r);  // Close never fails
+  s.PronListOpen = false;
+}
+
+std::string PronunciationListName(int32_t language) {
+  return GetActiveVoiceEngineName() + " " + Language::GetLangNameFromID(language) + ".srp";
+}
+
+std::string GetUserPronunciationFile(int32_t language) {
+  const std::string name = PronunciationListName(language);
+  const std::string target = app::Paths.UserDataFolder + "/" + name;
+  zt::Guard("vocalonModule.GetUserPronunciationFile", [&] {
+    if (Exists(target)) return;
+    const std::string older = app::Paths.UserDataFolder + "/IBM IBM ViaVoice Text-to-Speech " +
+                              Language::GetLangNameFromID(language) + ".srp";
+    // A failed copy leaves no file: the list then starts empty.
+    if (IsEloquenceVoice() && Exists(older)) {
+      zt::files::CopyFile(older, target);
+    } else {
+      const std::string factory = GetFactoryPronunciationFile(language);
+      if (Exists(factory)) zt::files::CopyFile(factory, target);
+    }
+  });
+  return target;
+}
+
+std::string GetFactoryPronunciationFile(int32_t language) {
+  return app::Paths.CommonFilesFolder + "/" + PronunciationListName(language);
+}
+
+}  // namespace vocalonModule

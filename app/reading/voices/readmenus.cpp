@@ -1,0 +1,109 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/voices/readmenus.h"
+
+#include "app/core/application.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voices.h"
+#include "platform/core/errors.h"
+
+namespace viewerModule {
+
+namespace {
+
+constexpr const char* kUnitCommands[] = {"mnuReadByWord",      "mnuReadByPhrase",
+                                         "mnuReadByLine",      "mnuReadBySentence",
+                                         "mnuReadByParagraph", "mnuReadByHeading",
+                                         "mnuReadByHighlight"};
+constexpr const char* kModeCommands[] = {"mnuReadContinuous", "mnuReadSelfPaced",
+                                         "mnuReadWordbyWord"};
+
+int Find(const std::vector<std::string>& items, const std::string& text) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] == text) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void UpdateReadMenus() {
+  zt::Guard("viewerModule.UpdateReadMenus", [] {
+    auto& n = vocalonModule::Neighbours();
+    for (const char* id : kUnitCommands) StateModule::CheckTool(id, false);
+    const int i = Find(n.ReadByItems(), app::Settings.ReadUnit);
+    if (i >= 0) {
+      const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(i));
+      if (unit >= 0 && unit < 7) StateModule::CheckTool(kUnitCommands[unit], true);
+      n.SelectReadBy(i);
+    }
+    for (const char* id : kModeCommands) StateModule::CheckTool(id, false);
+    const int j = Find(n.ReadModeItems(), app::Settings.ReadMode);
+    if (j >= 0 && j < 3) {
+      StateModule::CheckTool(kModeCommands[j], true);
+      n.SelectReadMode(j);
+    }
+  });
+}
+
+void SaveReadMode() {
+  zt::Guard("viewerModule.SaveReadMode", [] {
+    StateModule::CheckTool("mnuReadContinuous", false);
+    StateModule::CheckTool("mnuReadWordbyWord", false);
+    StateModule::CheckTool("mnuReadSelfPaced", false);
+    const std::string mode = app::Settings.ReadMode;
+    if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(315, mode);
+    std::string stored = "Continuous";
+    if (mode == "Continuous") {
+      StateModule::CheckTool("mnuReadContinuous", true);
+    } else if (mode == "Word by word") {
+      StateModule::CheckTool("mnuReadWordbyWord", true);
+      stored = mode;
+    } else if (mode == "Self-paced") {
+      StateModule::CheckTool("mnuReadSelfPaced", true);
+      stored = mode;
+    }
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
+  });
+}
+
+void RefreshSpeedOnToolbar() {
+  vocalonModule::SetSpeedOnToolbar(Language::GetLanguageSpeed(app::ReadingLanguage()));
+}
+
+}  // namespace viewerModule
+
+namespace asrModule {
+
+VoiceCommandState& VoiceCommands() {
+  static VoiceCommandState state;
+  return state;
+}
+
+// No recogniser is ever attached, so a set is never selected.
+void RefreshASRCommandSet() { ActivateCommandSet(false); }
+void ActivateCommandSet(bool /*noDocument*/) {}
+void DeactivateCommandSet() { VoiceCommands().ActiveSet.clear(); }
+void UpdateCommandSetOnClose() { RefreshASRCommandSet(); }
+
+void ApplyVoiceCommandsSetting() {
+  if (app::Settings.VoiceCommandsOn) {
+    VoiceCommands().Listening = true;
+  } else {
+    DeactivateCommandSet();
+  }
+  ShowVoiceCommandStatus();
+}
+
+void ShowVoiceCommandStatus() {
+  if (!VoiceCommandsAvailable()) return;
+}
+
+bool VoiceCommandsAvailable() { return false; }
+
+}  // namespace asrModule

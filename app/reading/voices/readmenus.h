@@ -1,0 +1,39 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_VOICES_READMENUS_H
+#define APP_READING_VOICES_READMENUS_H
+
+// The reading commands and the two copies of the reading combo boxes kept
+// in step with the reading unit ("ReadUnit") and mode ("ReadMode"), and
+// the hooks through which the program would tell a voice-command
+// recogniser which command set fits the window.  No recogniser is attached
+// here: the hooks change nothing and VoiceCommandsAvailable is false.
+
+#include <string>
+
+namespace viewerModule {
+
+void UpdateReadMenus();
+void SaveReadMode();
+void RefreshSpeedOnToolbar();
+
+}  // namespace viewerModule
+
+namespace asrModule {
+
+struct VoiceCommandState {
+  std::string ActiveSet;
+  bool Listening = false;
+};
+VoiceCommandState& VoiceCommands();
+
+void RefreshASRCommandSet();
+void ActivateCommandSet(bool noDocument);
+void DeactivateCommandSet();
+void UpdateCommandSetOnClose();
+void ApplyVoiceCommandsSetting();
+void ShowVoiceCommandStatus();
+bool VoiceCommandsAvailable();
+
+}  // namespace asrModule
+
+#endif  // APP_READING_VOICES_READMENUS_H

@@ -1,0 +1,134 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/voices/spokenfeedback.h"
+
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/mainframe/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "app/reading/voices/voices.h"
+#include "controls/speech/refereedvoice.h"
+#include "controls/speech/voice.h"
+#include "platform/core/errors.h"
+
+namespace vocalonModule {
+
+namespace {
+
+// The services are silent while the program closes, while a document is
+// read aloud and while the Options dialog tests the voice.
+bool MaySpeakFeedback() {
+  return !app::ProgramClosing && !Neighbours().IsReading() && !Neighbours().SpeechTestRunning();
+}
+
+// Non-breaking spaces (U+00A0) become blanks; an empty text one blank.
+std::string RestoreSpaces(const std::string& text) {
+  if (text.empty()) return " ";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) == 0xC2 && i + 1 < text.size() &&
+        static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+      out.push_back(' ');
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DoubleBackslashes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out.push_back(c);
+    if (c == '\\') out.push_back('\\');
+  }
+  return out;
+}
+
+void SpeakText(const std::string& text) {
+  zt::Guard("vocalonModule.SpeakText", [&] {
+    // Escaped first, so the lists work in the speech tag language: their
+    // replacements come back escaped too, and no part of the document or
+    // of its own list can become a tag.
+    const std::string escaped = DoubleBackslashes(RestoreSpaces(text));
+    Speak(ChangePronunciation(escaped, true, false));
+  });
+}
+
+int16_t SilentZNDLBox(const std::string& text, int buttons, int icon) {
+  // The flag comes back however the box ends.
+  struct Restore {
+    bool saved = app::SpeakMessagesOn;
+    ~Restore() { app::SpeakMessagesOn = saved; }
+  } restore;
+  app::SpeakMessagesOn = false;
+  return Neighbours().MessageBox(text, buttons, icon, true);
+}
+
+std::string GetSpelledText(const std::string& text) {
+  return zt::GuardValue("vocalonModule.GetSpelledText", text, [&] {
+    const auto& v = VoiceState().ActiveVoice;
+    return v ? v->Spelling(text) : text;
+  });
+}
+
+std::string GetProofreadText(const std::string& text) {
+  return zt::GuardValue("vocalonModule.GetProofreadText", std::string(), [&] {
+    const auto& v = VoiceState().ActiveVoice;
+    return v ? v->Proofread(text) : std::string();
+  });
+}
+
+// --- The seam's procedures ----------------------------------------------------
+
+void SpeechServices::ShutUpAll() {
+  zt::Guard("vocalonModule.ShutUpAll", [] {
+    if (app::SilentReading) SetVolume(0);
+    if (auto referee = VoiceState().ActiveRefereedVoice) {
+      try {
+        referee->ShutUpAll();
+      } catch (const std::exception&) {
+        zt::ReportCurrentException("vocalonModule.ShutUpAll");
+      }
+    }
+    Neighbours().ClearReadingActive();
+  });
+}
+
+bool SpeechServices::SpeakMessage(const std::string& text) {
+  return zt::GuardValue("vocalonModule.SpeakMessage", false, [&] {
+    ShutUpAll();
+    const bool ok = ActivateVoiceForLanguage(app::MessageVoiceIndex, app::InterfaceLanguage);
+    if (app::SilentReading) SetVolume(app::Settings.Volume);
+    vocalonModule::Speak(text);
+    return ok;
+  });
+}
+
+void SpeechServices::SpeakControlText(const std::string& text) {
+  zt::Guard("vocalonModule.SpeakControlText", [&] {
+    if (!MaySpeakFeedback() || !app::SpeakMessagesOn) return;
+    // Until the program ends; the stored setting keeps its value.
+    if (!SpeakMessage(DoubleBackslashes(text))) app::SpeakMessagesOn = false;
+  });
+}
+
+void SpeechServices::SpeakButtonName(const std::string& text) {
+  zt::Guard("vocalonModule.SpeakButtonName", [&] {
+    if (!MaySpeakFeedback() || !app::SpeakButtonsOn) return;
+    ShutUpAll();
+    if (!SwitchSpeakerLanguage(app::InterfaceLanguage)) app::SpeakButtonsOn = false;
+    if (app::SilentReading) SetVolume(app::Settings.Volume);
+    // Only a name that reached a voice ends with a stopped event for the
+    // frame to swallow; a flag left set would swallow reading's next one.
+    SpeakingButtonName = vocalonModule::Speak(text);
+  });
+}
+
+}  // namespace vocalonModule

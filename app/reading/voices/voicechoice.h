@@ -1,0 +1,30 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_VOICES_VOICECHOICE_H
+#define APP_READING_VOICES_VOICECHOICE_H
+
+// The voice and speed chosen for each reading language.  English, French,
+// Spanish, German, Italian and Dutch are kept in memory
+// (app::LanguageVoiceChoice); every language's choice is stored in the
+// "Speech" group as "<Language>VoiceManufacturer", "<Language>ReadingVoice"
+// and "<Language>ReadingSpeed" (default 170).  The older English values
+// without the language name are copied over once.
+
+#include <cstdint>
+#include <string>
+
+namespace varModule {
+
+std::string VoiceManufacturerKey(int32_t language);
+std::string ReadingVoiceKey(int32_t language);
+std::string ReadingSpeedKey(int32_t language);
+bool IsVoiceInstalled(const std::string& manufacturer, const std::string& speaker);
+// The voice of the language that fits best; 0 when none does.
+int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
+                       const std::string& manufacturer);
+std::string GetDefaultVoice(int32_t language, std::string& manufacturer);
+void LoadLanguageVoice(int32_t language);
+void SetVoiceInfo(int16_t voiceIndex, int32_t speed);
+
+}  // namespace varModule
+
+#endif  // APP_READING_VOICES_VOICECHOICE_H

@@ -1,0 +1,414 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/voices/voices.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/core/application.h"
+#include "app/core/errorlog.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/modes/commandsets.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "controls/speech/refereedvoice.h"
+#include "controls/speech/vocalonctrl.h"
+#include "controls/speech/voice.h"
+#include "controls/speech/voicecollection.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+
+namespace app {
+bool SpeechStopped = false;
+bool SilentReading = false;
+int16_t MessageVoiceIndex = 0;
+}  // namespace app
+
+namespace vocalonModule {
+
+bool SpeakingButtonName = false;
+
+namespace {
+
+std::unique_ptr<vocalon::CVocalonCtrl>& ControlSlot() {
+  static std::unique_ptr<vocalon::CVocalonCtrl> control;
+  return control;
+}
+
+ActiveVoiceState& State() {
+  static ActiveVoiceState state;
+  return state;
+}
+
+// The voice at a 1-based index of the control's voices; null outside.
+std::shared_ptr<vocalon::CVoice> VoiceAt(int16_t index) {
+  return Vocalon1().Voices()->Item(index);
+}
+
+bool Active(const std::shared_ptr<vocalon::CVoice>& voice) {
+  return voice && voice->IsActive();
+}
+
+// Waits, letting the UI loop's events run, while the voice speaks, at most
+// kReleaseWaitMs of the loop's clock.
+void WaitWhileSpeaking(const std::function<bool()>& speaking) {
+  zt::EventLoop* loop = zt::EventLoop::Current();
+  if (!loop) return;
+  zt::Clock& clock = loop->GetClock();
+  const int64_t deadline = clock.NowMs() + kReleaseWaitMs;
+  loop->RunPending();
+  while (speaking()) {
+    const int64_t left = deadline - clock.NowMs();
+    if (left <= 0) {
+      LexicalModule::DebugLog("ReleaseVoices: a voice was still speaking");
+      return;
+    }
+    loop->WaitForWork(left, [&] { return !speaking(); });
+    loop->RunPending();
+  }
+}
+
+}  // namespace
+
+// --- The control ------------------------------------------------------------
+
+vocalon::CVocalonCtrl& Vocalon1() {
+  auto& slot = ControlSlot();
+  if (!slot) {
+    zt::EventLoop* ui = zt::EventLoop::UiOrNull();
+    if (!ui || !ui->IsLoopThread())
+      zt::Raise(5, "The speech control is made on the user-interface thread");
+    slot = std::make_unique<vocalon::CVocalonCtrl>();
+  }
+  return *slot;
+}
+
+bool HasSpeechControl() { return ControlSlot() != nullptr; }
+
+void ReleaseSpeechControl() {
+  ResetVoiceState();
+  ControlSlot().reset();
+}
+
+std::shared_ptr<vocalon::CRefereedVoice> GetRefereedVoice() {
+  return State().ActiveRefereedVoice;
+}
+
+ActiveVoiceState& VoiceState() { return State(); }
+
+void ResetVoiceState() { State() = ActiveVoiceState(); }
+
+// --- Activation -------------------------------------------------------------
+
+void ResetVoiceIndexes() {
+  State().ActiveVoiceIndex = -1;
+  State().PreviousVoiceIndex = -1;
+}
+
+bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language) {
+  return zt::GuardValue("vocalonModule.ActivateVoice", false, [&] {
+    auto& s = State();
+    if (voiceIndex < 1 || voiceIndex > GetVoiceCount()) {
+      if (showErrors && language != s.LastInvalidSpeakerLanguage) {
+        SilentZNDLBox("Invalid speaker. (Language = " + std::to_string(language) + ")", 0, 64);
+        s.LastInvalidSpeakerLanguage = static_cast<int16_t>(language);
+      }
+      return false;
+    }
+    ShutUpAll();
+    if (voiceIndex == s.ActiveVoiceIndex && s.ActiveVoice) {
+      // Already active.
+    } else if (voiceIndex == s.PreviousVoiceIndex && s.PreviousVoice) {
+      std::swap(s.ActiveVoice, s.PreviousVoice);
+      std::swap(s.ActiveVoiceIndex, s.PreviousVoiceIndex);
+    } else {
+      std::shared_ptr<vocalon::CVoice> voice;
+      bool ok = false;
+      try {
+        voice = VoiceAt(voiceIndex);
+        if (voice) {
+          Neighbours().SetStatusText("Changing voice. Please wait.");
+          LexicalModule::DebugLog("Activating voice: " + voice->SpeakerName());
+          voice->Activate();
+          ok = voice->IsActive();
+        }
+      } catch (const std::exception&) {
+        // Reported below as the activation's failure, as every cause is.
+        ok = false;
+      }
+      if (!ok) {
+        LexicalModule::DebugLog("Error activating voice");
+        if (showErrors)
+          SilentZNDLBox("Cannot activate voice: " + (voice ? voice->SpeakerName() : std::string()),
+                        0, 64);
+        return false;
+      }
+      s.PreviousVoice = std::move(s.ActiveVoice);
+      s.PreviousVoiceIndex = s.ActiveVoiceIndex;
+      s.ActiveVoice = std::move(voice);
+      s.ActiveVoiceIndex = voiceIndex;
+      LexicalModule::DebugLog("Voice Activated");
+      Neighbours().SetStatusText("");
+    }
+    if (!Active(s.ActiveVoice)) return false;
+    s.ActiveRefereedVoice = s.ActiveVoice->Referee(vocalon::VOCALONPR_Reading);
+    s.MinSpeed = static_cast<int16_t>(s.ActiveVoice->MinSpeed());
+    s.MaxSpeed = static_cast<int16_t>(s.ActiveVoice->MaxSpeed());
+    // The output volume holds for whichever voice speaks.
+    if (s.OutputVolume >= 0) s.ActiveVoice->SetVolume(s.OutputVolume);
+    SetAppBarSpeedRange();
+    return true;
+  });
+}
+
+bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed) {
+  if (!ActivateVoice(voiceIndex, true, language)) return false;
+  SetVoiceSpeed(speed, true);
+  return true;
+}
+
+bool ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
+  const bool ok = ActivateVoiceWithSpeed(voiceIndex, language, Language::GetLanguageSpeed(language));
+  GetVoiceCanEncodeMP3();
+  return ok;
+}
+
+void ReleaseVoices() {
+  zt::Guard("vocalonModule.ReleaseVoices", [] {
+    auto& s = State();
+    if (auto referee = s.ActiveRefereedVoice)
+      WaitWhileSpeaking([&] { return referee->IsSpeaking(); });
+    s.ActiveRefereedVoice.reset();
+    s.ActiveVoice.reset();
+    s.ActiveVoiceIndex = -1;
+    GetVoiceCanEncodeMP3();
+    if (auto previous = s.PreviousVoice) {
+      WaitWhileSpeaking([&] { return previous->IsSpeaking(); });
+      s.PreviousVoice.reset();
+      s.PreviousVoiceIndex = -1;
+    }
+  });
+}
+
+// --- Primitives -------------------------------------------------------------
+
+bool Speak(const std::string& text) {
+  auto referee = State().ActiveRefereedVoice;
+  if (!referee) return false;
+  try {
+    referee->Speak(text);
+    app::SpeechStopped = false;
+    return true;
+  } catch (const std::exception&) {
+    // A voice that cannot speak leaves the program silent, never stopped:
+    // the flag stays as it was.
+    return false;
+  }
+}
+
+// --- Speed and volume -------------------------------------------------------
+
+void SetVoiceSpeed(int32_t speed, bool log) {
+  zt::Guard("vocalonModule.SetVoiceSpeed", [&] {
+    if (log && app::App().users.LogServerEvent)
+      app::App().users.LogServerEvent(314, std::to_string(speed));
+    auto& voice = State().ActiveVoice;
+    if (!voice) return;
+    voice->SetSpeed(speed);
+    voice->SetMinSpeechRate(voice->RecommendedMinSpeechRate());
+  });
+}
+
+void ChangeSpeedInternational(int32_t speed) {
+  zt::Guard("vocalonModule.ChangeSpeedInternational", [&] {
+    SetVoiceSpeed(speed, true);
+    const int32_t lang = app::Settings.ReadingLanguage_v8;
+    Language::SetLanguageSpeed(lang, speed);
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Speech"),
+                                   Language::GetLangNameFromID(lang) + "ReadingSpeed",
+                                   std::to_string(speed));
+  });
+}
+
+void ChangeToolbarSpeed(const std::string& direction) {
+  zt::Guard("vocalonModule.ChangeToolbarSpeed", [&] {
+    if (direction != "Down" && direction != "Up") return;
+    int32_t speed = zt::vb::CLng(zt::vb::Val(Neighbours().WpmText()));
+    speed += direction == "Up" ? 5 : -5;
+    const auto& s = State();
+    if (speed < s.MinSpeed) speed = s.MinSpeed;
+    if (speed > s.MaxSpeed) speed = s.MaxSpeed;
+    SetSpeedOnToolbar(speed);
+    ChangeSpeedInternational(speed);
+    Neighbours().AppBarSpeed(speed);
+  });
+}
+
+void SetSpeedOnToolbar(int32_t wordsPerMinute) {
+  zt::Guard("vocalonModule.SetSpeedOnToolbar", [&] {
+    Neighbours().SetWpmText(std::to_string(wordsPerMinute));
+    const int32_t doc = Neighbours().ActiveDocTag();
+    if (Neighbours().BrowserAddOn() && doc > 0)
+      Neighbours().SendToBrowser(doc, "W" + std::to_string(wordsPerMinute) + ";");
+  });
+}
+
+void SetAppBarSpeedRange() {
+  try {
+    Neighbours().AppBarSpeedRange(State().MinSpeed, State().MaxSpeed);
+  } catch (const std::exception&) {
+    // The app bar only shows the range; nothing depends on it.
+  }
+}
+
+void EnableSpeedControls() { StateModule::EnableReadingSpeed(true); }
+
+int32_t VolumeFromPercent(int32_t percent) {
+  return static_cast<int32_t>(zt::vb::RoundHalfEven(percent * 655.35));
+}
+
+void SetVolume(int32_t percent) {
+  zt::Guard("vocalonModule.SetVolume", [&] {
+    auto& s = State();
+    if (!s.ActiveVoice) return;
+    const int32_t v = VolumeFromPercent(percent);
+    s.OutputVolume = v;
+    s.ActiveVoice->SetVolume(v);
+  });
+}
+
+// --- Questions --------------------------------------------------------------
+
+int16_t GetVoiceCount() {
+  return zt::GuardValue("vocalonModule.GetVoiceCount", int16_t(0), [] {
+    return static_cast<int16_t>(Vocalon1().Voices()->Count());
+  });
+}
+
+std::string VocalonSpeakerName(int16_t index) {
+  return zt::GuardValue("vocalonModule.VocalonSpeakerName", std::string(), [&] {
+    const auto& records = Vocalon1().Voices()->Records();
+    if (index < 1 || index > static_cast<int16_t>(records.size()))
+      zt::Raise(9, "Subscript out of range");
+    return records[static_cast<std::size_t>(index - 1)].ModeInfo.szSpeaker;
+  });
+}
+
+int32_t VocalonSpeakerLanguage(int16_t index) {
+  return zt::GuardValue("vocalonModule.VocalonSpeakerLanguage", int32_t(0), [&] {
+    const auto& records = Vocalon1().Voices()->Records();
+    if (index < 1 || index > static_cast<int16_t>(records.size()))
+      zt::Raise(9, "Subscript out of range");
+    return static_cast<int32_t>(records[static_cast<std::size_t>(index - 1)].ModeInfo.languageId);
+  });
+}
+
+int32_t GetActiveVoiceLanguage() {
+  const auto& v = State().ActiveVoice;
+  return v ? static_cast<int32_t>(static_cast<uint16_t>(v->Language())) : -1;
+}
+
+std::string GetActiveVoiceProductName() {
+  const auto& v = State().ActiveVoice;
+  return v ? v->ProductName() : std::string();
+}
+
+std::string GetActiveVoiceManufacturer() {
+  const auto& v = State().ActiveVoice;
+  return v ? v->Manufacturer() : std::string();
+}
+
+std::string GetActiveVoiceEngineName() {
+  const std::string maker = GetActiveVoiceManufacturer();
+  const std::string product = GetActiveVoiceProductName();
+  return maker == product ? maker : maker + " " + product;
+}
+
+std::string GetActiveVoiceDescription() {
+  return GetActiveVoiceEngineName() + ", " +
+         Language::GetLangDisplayNameFromID(GetActiveVoiceLanguage());
+}
+
+bool LikePattern(const std::string& text, const std::string& pattern) {
+  // Iterative wildcard match with one back-track point per '*'.
+  std::size_t t = 0, p = 0, star = std::string::npos, mark = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++t, ++p;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = t;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      t = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+namespace {
+bool ProductLike(std::initializer_list<const char*> patterns) {
+  const auto& v = State().ActiveVoice;
+  if (!v) return false;
+  for (const char* p : patterns)
+    if (LikePattern(v->ProductName(), p)) return true;
+  return false;
+}
+}  // namespace
+
+bool IsFlexTalkVoice() { return ProductLike({"FlexTalk*"}); }
+bool IsScansoftOrLHVoice() { return ProductLike({"*Scansoft*", "L&H*"}); }
+bool IsDECtalkVoice() { return ProductLike({"DEC*"}); }
+bool IsScanSoftVoice() { return ProductLike({"*ScanSoft*"}); }
+bool IsViaVoiceVoice() { return ProductLike({"*ViaVoice*"}); }
+bool IsEloquenceVoice() { return ProductLike({"*Eloquence*"}); }
+
+bool VoiceSupportsPhoTag() {
+  return zt::GuardValue("vocalonModule.VoiceSupportsPhoTag", false, [] {
+    const auto& v = State().ActiveVoice;
+    return v && v->SupportsPhoTag();
+  });
+}
+
+bool GetVoiceCanEncodeMP3() {
+  auto& s = State();
+  s.VoiceCanEncodeMP3 = false;
+  if (!s.ActiveVoice) return false;
+  zt::Guard("vocalonModule.GetVoiceCanEncodeMP3", [&] {
+    // Asked, never set: the live voice's file format stays as it was, and
+    // only a voice that can write audio files counts as able to.
+    s.VoiceCanEncodeMP3 = s.ActiveVoice->SupportsAudioDestinationFile() ==
+                          vocalon::kAudioFilesAvailable;
+  });
+  return s.VoiceCanEncodeMP3;
+}
+
+bool CheckVoiceCanEncodeMP3() { return State().VoiceCanEncodeMP3; }
+
+}  // namespace vocalonModule
+
+namespace varModule {
+
+void ToggleSilentReading() {
+  zt::Guard("varModule.ToggleSilentReading", [] {
+    app::SilentReading = !app::SilentReading;
+    auto& n = vocalonModule::Neighbours();
+    n.StopReadingIfActive();
+    if (app::SilentReading) {
+      if (n.ReadingActive()) vocalonModule::SetVolume(0);
+    } else {
+      vocalonModule::SetVolume(app::Settings.Volume);
+    }
+    StateModule::SetSilentReadingTools();
+  });
+}
+
+}  // namespace varModule
