@@ -1,0 +1,651 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document window's caption and display kind, its layouts and zoom,
+// change marking, the thumbnail and close box events, and what the page
+// image and text box handlers ask of it.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/mainframe/framestate.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "platform/core/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/notices.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/runtime.h"
+
+using namespace docwindow;
+
+namespace {
+
+WindowState& S() { return ProgramWindowState(); }
+int32_t Tpx() { return zt::forms::Runtime::TwipsPerPixelX(); }
+int32_t Tpy() { return zt::forms::Runtime::TwipsPerPixelY(); }
+
+}  // namespace
+
+// ---- caption and display kind ---------------------------------------------------
+
+namespace {
+
+CaptionState StateOf(const frmChildDoc& w, int16_t tag) {
+  CaptionState s;
+  s.fileReadOnly = w.FileReadOnly();
+  s.editable = w.IsEditable();
+  s.zoneEditor = tag > 0 && Ocr().ZoneEditorDocTag() == tag;
+  s.hfEditor = tag > 0 && Ocr().HFEditorDocTag() == tag;
+  return s;
+}
+
+}  // namespace
+
+void frmChildDoc::SetCaption(const std::string& name) {
+  zt::Guard("SetCaptionInternal", [&] {
+    if (doc_) doc_->SetCaption(name);  // the model counts the untitled documents
+  });
+  UpdateEditingDisabledCaption();
+}
+
+void frmChildDoc::SetCaptionClean(const std::string& name) {
+  zt::Guard("SetCaptionInternal", [&] {
+    if (doc_) doc_->SetCaptionClean(name);
+  });
+  UpdateEditingDisabledCaption();
+}
+
+void frmChildDoc::UpdateEditingDisabledCaption() {
+  zt::Guard("SetCaptionInternal", [&] {
+    const std::string base = doc_ ? doc_->Caption() : std::string();
+    const bool untitled = base.rfind("Untitled: ", 0) == 0;
+    Form::SetCaption(untitled ? base : base + CaptionSuffix(StateOf(*this, DocTag())));
+  });
+}
+
+std::string frmChildDoc::GetMyCaptionName() const { return CaptionName(Caption()); }
+
+void frmChildDoc::SetIsPicture() {
+  formFileIsIEControl_ = false;
+  if (doc_) doc_->SetDisplay(app::DisplayKind::kPicture);
+}
+void frmChildDoc::SetIsASCIIText() {
+  formFileIsIEControl_ = false;
+  if (doc_) doc_->SetDisplay(app::DisplayKind::kPlainText);
+}
+void frmChildDoc::SetIsRTFText() {
+  formFileIsIEControl_ = false;
+  if (doc_) doc_->SetDisplay(app::DisplayKind::kRichText);
+}
+void frmChildDoc::SetIsIEControl() {
+  formFileIsIEControl_ = true;
+  if (doc_) doc_->SetDisplay(app::DisplayKind::kNone);
+}
+bool frmChildDoc::IsDisplayingPicture() const {
+  return !formFileIsIEControl_ && doc_ && doc_->FormFileIsPicture();
+}
+bool frmChildDoc::IsDisplayingText() const { return !IsDisplayingPicture(); }
+
+bool frmChildDoc::IsEditable() const {
+  return doc_ && doc_->DocEditingEnabled && !doc_->FileReadOnly() && !doc_->FormFileIsHelpFile &&
+         !doc_->IsDictionaryWindow;
+}
+
+bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
+
+void frmChildDoc::CheckEditing() {
+  if (!IsDisplayingText()) return;
+  if (IsEditable())
+    StateModule::SetStateEditable(DocTag());
+  else
+    StateModule::SetStateReadOnly(DocTag());
+}
+
+void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
+  using namespace app::docchange;
+  if (what & (kCaption | kReadOnly)) UpdateEditingDisabledCaption();
+  if (what & kDisplayKind) {
+    if (!layingOut_ && !firstActivation_) SizeDocControls();
+  }
+}
+
+// ---- layouts ----------------------------------------------------------------------
+
+int32_t frmChildDoc::RulerHeight() const {
+  return d_->ruler->Visible() ? d_->ruler->Height() : 0;
+}
+
+void frmChildDoc::PlaceLayout(const Layout& L) {
+  const bool lowerAtEntry = lowerInUse_;
+  auto place = [](zt::forms::Control& c, const Place& p) {
+    if (!p.shown) {
+      c.SetVisible(false);
+      return;
+    }
+    c.Move(p.left, p.top, std::max(p.width, 1), std::max(p.height, 1));
+    c.SetVisible(true);
+  };
+  if (zt::forms::Control* w = d_->image->Window()) {
+    if (L.image.shown && d_->imageShown) {
+      w->SetVisible(false);  // hidden while it is placed
+      place(*w, L.image);
+    } else {
+      w->SetVisible(false);
+    }
+  }
+  place(*d_->text1, L.text1);
+  if (L.text1DocWidth > 0) d_->text1->SetDocWidth(L.text1DocWidth);
+  place(*d_->text2, L.text2);
+  if (L.text2DocWidth > 0) d_->text2->SetDocWidth(L.text2DocWidth);
+  if (L.thumbnails.shown) {
+    d_->thumbnails->Move(0, 0, L.thumbnails.width, L.thumbnails.height);
+    d_->thumbnails->SetVisible(true);
+  } else {
+    d_->thumbnails->SetVisible(false);
+  }
+  if (L.rulerShown) {
+    d_->ruler->Move(0, 0, Width(), Impl::kRulerHeight);
+    d_->ruler->SetEnabled(L.rulerActive);
+    d_->ruler->SetVisible(true);
+  } else {
+    d_->ruler->SetVisible(false);
+  }
+  if (L.separatorShown) {
+    d_->separatorY = L.separatorY;
+    const int32_t thick = Impl::kSeparatorBorder * Tpy();
+    d_->separator->Move(L.separatorX1, L.separatorY - thick / 2,
+                        std::max(1, L.separatorX2 - L.separatorX1), thick);
+    d_->separator->SetVisible(true);
+    const int32_t box = Impl::kCloseBoxPixels * Tpx();
+    d_->closeBox->Move(L.closeBox.left, std::max(0, L.closeBox.top - box / 2), box, box);
+    d_->closeBox->SetVisible(true);
+  } else {
+    d_->separator->SetVisible(false);
+    d_->closeBox->SetVisible(false);
+  }
+  if (L.arrangement == Arrangement::kSplitImage) lowerInUse_ = true;
+  else if (L.arrangement == Arrangement::kSplitText) lowerInUse_ = lowerAtEntry;
+  else if (!L.text2.shown) lowerInUse_ = false;
+}
+
+void frmChildDoc::SizeDocControls() {
+  if (layingOut_ || !doc_) return;
+  if (zt::forms::GetWindowState(*this) == zt::forms::WindowState::Minimized) return;
+  if (Height() < 1 || Width() < 1) return;
+  layingOut_ = true;
+  zt::Guard("SizeDocControls", [&] {
+    LayoutInput in;
+    in.H = Height();
+    in.W = Width();
+    in.showsBrowser = formFileIsIEControl_;
+    in.dictionary = doc_->IsDictionaryWindow;
+    in.helpFile = doc_->FormFileIsHelpFile;
+    in.thumbView = bThumbView;
+    in.subDocumentType2 = doc_->IsSubDocument && doc_->SubDocumentType == 2;
+    in.imageVisible = d_->imageShown;
+    if (in.subDocumentType2 && in.imageVisible) SetIsPicture();
+    in.displayPicture = IsDisplayingPicture() && d_->imageShown;
+    in.editUnderlyingText = Ocr().EditUnderlyingTextActive();
+    in.showRuler = mainframe::Bars.showRuler;
+    in.lendsText = BrowserDoc();
+    in.editable = IsEditable();
+    in.readOnlyOrEditingOff = doc_->FileReadOnly() || !doc_->DocEditingEnabled;
+    in.rulerHeight = Impl::kRulerHeight;
+    in.separatorBorder = Impl::kSeparatorBorder;
+    in.twipsPerPixelY = Tpy();
+    in.closeBoxWidth = Impl::kCloseBoxPixels * Tpx();
+    in.outerWidth = zt::forms::OuterWidth(*this);
+    in.noteRatio = NoteRatio;
+    const Layout L = ComputeLayout(in);
+    if (L.arrangement == Arrangement::kNone) return;
+    arrangement_ = L.arrangement;
+    PlaceLayout(L);
+    if (L.editOcrTools) Ocr().ShowEditOCRTools(true);
+  });
+  layingOut_ = false;
+}
+
+void frmChildDoc::FullWindowImage() {
+  if (zt::forms::Control* w = d_->image->Window()) {
+    w->SetVisible(false);
+    w->Move(0, 0, std::max(1, Width()), std::max(1, Height()));
+    if (d_->imageShown) w->SetVisible(true);
+  }
+}
+
+void frmChildDoc::FormResize() {
+  if (app::ProgramClosing) return;
+  zt::Guard("frmChildDoc Resize", [&] {
+    const int16_t tag = DocTag();
+    if (::Reading::ActiveDocTag() != tag) beingDeactivated_ = true;
+    if (tag <= 0 || beingDeactivated_) return;
+    if (doc_->FormFileIsHelpFile) {
+      SizeDocControls();
+      return;
+    }
+    if (firstActivation_ && !doc_->IsDictionaryWindow) TextBox().SetVisible(false);
+    if (!firstActivation_) SizeDocControls();
+    CheckThumbnailDisplay();
+  });
+}
+
+void frmChildDoc::FormMouseDown(int16_t button, int32_t x, int32_t y) {
+  if (d_->separator->Visible() &&
+      InSeparatorBand(y, d_->separatorY, Impl::kSeparatorBorder, Tpy())) {
+    S().separatorDragging = true;
+    S().separatorDragY = y;
+    return;
+  }
+  if (button == 2)
+    S().backgroundRightPress = {x, y};
+  else
+    S().backgroundLeftPress = {x, y};
+}
+
+void frmChildDoc::FormMouseMove(int16_t, int32_t x, int32_t y) {
+  zt::Guard("ChildDoc MouseMove", [&] {
+    if (!S().separatorDragging) return;
+    if (Ocr().EditUnderlyingTextActive()) {
+      if (Ocr().ResizeEditOCRDocument(x, y)) S().separatorDragY = y;
+      return;
+    }
+    zt::forms::Control* upper = d_->imageShown && d_->image->Window() && d_->image->Window()->Visible()
+                                    ? static_cast<zt::forms::Control*>(d_->image->Window())
+                                    : d_->text1;
+    SeparatorDrag drag{upper->Height(), d_->text2->Top(), d_->text2->Height(), d_->separatorY,
+                       NoteRatio, S().separatorDragY};
+    if (!DragSeparatorTo(drag, y, Height())) return;
+    upper->Move(upper->Left(), upper->Top(), upper->Width(), drag.upperHeight);
+    d_->text2->Move(d_->text2->Left(), drag.lowerTop, d_->text2->Width(), drag.lowerHeight);
+    d_->separatorY = drag.separatorY;
+    const int32_t thick = Impl::kSeparatorBorder * Tpy();
+    d_->separator->Move(d_->separator->Left(), drag.separatorY - thick / 2, d_->separator->Width(),
+                        thick);
+    const int32_t box = d_->closeBox->Height();
+    d_->closeBox->Move(Width() - d_->closeBox->Width(),
+                       std::max(0, Whole(drag.separatorY - Impl::kSeparatorBorder * Tpy() / 2.0) -
+                                       box / 2));
+    NoteRatio = drag.noteRatio;
+    S().separatorDragY = drag.dragY;
+  });
+}
+
+void frmChildDoc::FormMouseUp(int16_t, int32_t, int32_t) {
+  S().separatorDragging = false;
+  S().separatorDragY = 0;
+}
+
+void frmChildDoc::FormDblClick() {
+  if (d_->separator->Visible()) Highlights().CloseFootnote(DocTag());
+}
+
+// ---- zoom -----------------------------------------------------------------------------
+
+void frmChildDoc::CopyZoomItemsToGlobals() {
+  S().zoom.currentPercent = DocZoomPercent;
+  S().zoom.previousPercent = DocLastZoomPercent;
+  S().zoom.factor = DocZoomFactor;
+}
+
+void frmChildDoc::ZoomDocument(int32_t newZoom) {
+  zt::Guard("ZoomDocument", [&] {
+    if (ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+    if (d_->imageShown && IsDisplayingPicture()) ZoomPicture(newZoom);
+    if (d_->text1->Visible() || d_->text2->Visible()) ZoomText(newZoom);
+  });
+}
+
+void frmChildDoc::ZoomPicture(int32_t newZoom) {
+  if (!PictureZoomAllowed(newZoom)) return;
+  const int16_t tag = DocTag();
+  if (d_->imageShown) {
+    const double factor = newZoom / 100.0;
+    d_->image->put_Zoom(static_cast<int16_t>(newZoom));
+    DocZoomFactor = factor;
+    S().zoom.factor = factor;
+    S().zoom.previousPercent = S().zoom.currentPercent;
+    DocZoomPercent = static_cast<int16_t>(Whole(factor * 100));
+    S().zoom.currentPercent = DocZoomPercent;
+    DocLastZoomPercent = S().zoom.previousPercent;
+    PageView().UpdateZoomDisplay(tag);
+    CheckThumbnailDisplay();
+  }
+  bFitToTextWidth = bFitToTextHeight = false;
+}
+
+namespace {
+
+// Every run of a range scaled by the ratio: a range of one size is set at
+// once, a mixed one is split.
+void ScaleRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length, double ratio) {
+  if (length <= 0) return;
+  box.SetSelStart(start);
+  box.SetSelLength(length);
+  const int32_t size = box.FontSize();
+  if (size != ATX45Lib::kMixed || length == 1) {
+    if (size > 0) box.SetFontSize(std::max(1, Whole(size * ratio)));
+    return;
+  }
+  const int32_t half = length / 2;
+  ScaleRange(box, start, half, ratio);
+  ScaleRange(box, start + half, length - half, ratio);
+}
+
+void ScaleText(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t lastZoom) {
+  const int16_t saved = box.WriteProtect();
+  const int32_t selStart = box.SelStart(), selLength = box.SelLength();
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  if (plain) {
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    box.SetFontSize(PlainTextFontSize(zoom));
+  } else if (lastZoom > 0 && zoom != lastZoom) {
+    ScaleRange(box, 0, box.TextLength(), static_cast<double>(zoom) / lastZoom);
+  }
+  box.SetSelStart(selStart);
+  box.SetSelLength(selLength);
+  box.SetWriteProtect(saved);
+}
+
+}  // namespace
+
+void frmChildDoc::ZoomText(int32_t newZoom) {
+  const int16_t tag = DocTag();
+  if (ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+  S().currentDocumentTag = tag;
+  std::string message;
+  const int16_t zoom = ClampTextZoom(newZoom, message);
+  if (!message.empty()) {
+    zt::ShowNotice(message, zt::mb::kOk | zt::mb::kInformation);
+    PageView().UpdateZoomDisplay(tag);
+  }
+  const bool plain = doc_ && doc_->FormFileIsASCIIText();
+  const bool remembered = lowerInUse_;
+  if (d_->text1->Visible()) {
+    lowerInUse_ = false;
+    ScaleText(*d_->text1, plain, zoom, DocLastZoomPercent);
+  }
+  if (d_->text2->Visible()) {
+    lowerInUse_ = true;
+    NoteZoomPercent = zoom;
+    ScaleText(*d_->text2, plain, zoom, DocLastZoomPercent);
+  }
+  lowerInUse_ = remembered;
+  DocLastZoomPercent = zoom;
+  DocZoomPercent = zoom;
+  S().zoom.previousPercent = S().zoom.currentPercent;
+  S().zoom.currentPercent = DocZoomPercent;
+  PageView().UpdateZoomDisplay(tag);
+  bFitToTextWidth = bFitToTextHeight = false;
+  if (doc_ && doc_->FormFileIsHelpFile) {
+    S().helpZoom = zoom;
+    app::Settings.HelpZoom = zoom;
+    zt::Guard("ZoomText", [&] {
+      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
+                                     std::to_string(zoom));
+    });
+  }
+  SetTextCaretWidth();
+}
+
+void frmChildDoc::CheckThumbnailDisplay() {
+  zt::Guard("frmChildDoc::CheckThumbnailDisplay()", [&] {
+    if (!PageView().ThumbnailPaneShown() || IsDisplayingText()) return;
+    const ViewFractions f = NavigatorRect(XScroll(), YScroll(), VisibleWidth(), VisibleHeight(),
+                                          MaxXScroll(), MaxYScroll());
+    PageView().ShowThumbnailViewRect(f.left, f.top, f.width, f.height);
+  });
+}
+
+// ---- change marking --------------------------------------------------------------------
+
+namespace {
+
+void MarkDirtyBy(frmChildDoc& w, int times) {
+  if (S().markDirtySuspended || !w.Model()) return;
+  if (!w.IsEditable()) zt::Report(false, "MarkDirty and Editing not enabled.");
+  for (int i = 0; i < times; ++i) w.Model()->MarkDirty();
+  StateModule::EnableTool("mnuUndo", w.IsDisplayingText() && w.IsEditable());
+}
+
+}  // namespace
+
+void frmChildDoc::MarkDirty() { MarkDirtyBy(*this, 1); }
+void frmChildDoc::MarkExtraDirty() { MarkDirtyBy(*this, 5); }
+void frmChildDoc::MarkVeryDirty() { MarkDirtyBy(*this, 10); }
+void frmChildDoc::MarkClean() {
+  if (doc_) doc_->MarkClean();
+}
+bool frmChildDoc::IsDirty() const { return doc_ && doc_->DirtyCount() > 0; }
+
+void frmChildDoc::SavePosition() {
+  SaveState = static_cast<int16_t>(zt::forms::GetWindowState(*this));
+  SaveTop = Top();
+  SaveLeft = Left();
+  SaveHeight = Height();
+  SaveWidth = Width();
+}
+
+void frmChildDoc::SetTextType() {
+  const std::string name = GetMyFileName();
+  const bool txt = name.size() >= 4 && zt::text::LCase(name.substr(name.size() - 4)) == ".txt";
+  if (txt && doc_ && !doc_->bIsUntitled())
+    SetIsASCIIText();
+  else
+    SetIsRTFText();
+}
+
+std::string frmChildDoc::HTMLString() {
+  ATX45Lib::ATX45& box = TextBox();
+  if (!box.Visible()) return {};
+  const int32_t start = box.SelStart(), length = box.SelLength();
+  const int16_t protect = box.WriteProtect();
+  const int32_t scroll = box.ScrollVert();
+  const std::string path = fileModule::GetUniqueTmpFileName();
+  std::string html;
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  const int16_t type = box.DataType();
+  box.SetDataType(ATX45Lib::kDataHtml);
+  box.SetFileName(path);
+  box.SetFileSave(1);
+  const bool ok = box.FileSave() == 0;
+  box.SetDataType(type);
+  box.SetSelStart(start);
+  box.SetSelLength(length);
+  box.SetScrollVert(scroll);
+  box.SetWriteProtect(protect);
+  if (ok) html = zt::files::ReadFile(path).value_or(std::string());
+  fileModule::SafeKill(path);
+  return html;
+}
+
+// ---- thumbnails and the close box ---------------------------------------------------------
+
+void frmChildDoc::ThumbnailPageChosen(int32_t page) {
+  zt::Guard("frmChildDoc::Miniara_PageChosen()", [&] {
+    const int16_t tag = DocTag();
+    fileModule::GoToPage(tag, page);
+    PageView().SetThumbnailView(false);
+    bThumbView = false;
+    if (!PageView().RestorePageView(tag)) ZoomDocument(S().zoom.currentPercent);
+    StateModule::SetStateForDocument(tag, false);
+    if (PageView().MagnifierShown()) PageView().ShowMagnifier();
+  });
+}
+
+void frmChildDoc::ThumbnailPageSelected(int32_t page) {
+  zt::Guard("frmChildDoc::Miniara_PageSelected()", [&] { fileModule::GoToPage(DocTag(), page); });
+}
+
+void frmChildDoc::ThumbnailPageDeletionAsked(int32_t page) {
+  // The deletion asks as the Delete Page command does; a failure is
+  // reported, never passed over.
+  zt::Guard("frmChildDoc::Miniara_PageDeletionAsked()", [&] {
+    const int16_t tag = DocTag();
+    if (!doc_ || !doc_->CurrentSection) return;
+    auto pages = doc_->CurrentSection->Pages();
+    if (!pages || pages->Count() == 0) return;
+    if (page < 1 || page > pages->Count()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "No such page.");
+    if (app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
+    doc_->SetCurrentPage(pages->Item(page));
+    fileModule::DeleteCurrentPage(false);
+    const auto& current = doc_->CurrentPage();
+    d_->thumbnails->FillPages(tag, current ? current->PageNumber() : 0);
+    d_->thumbnails->SetFocus();
+  });
+}
+
+void frmChildDoc::CloseBoxClick() {
+  zt::Guard("frmChildDoc::imgClose_Click()", [&] {
+    if (Ocr().EditUnderlyingTextActive())
+      Ocr().ExitEditOCRMode();
+    else
+      Highlights().CloseFootnote(DocTag());
+  });
+}
+
+// ---- what the handlers ask of the window -------------------------------------------------
+
+bool frmChildDoc::Displaying150DPIColor() const { return doc_ && doc_->bDisplaying150DPIColor; }
+bool frmChildDoc::TextBox2Visible() const { return d_->text2->Visible(); }
+
+int32_t frmChildDoc::ImageWidth() const {
+  int32_t w = 0;
+  d_->image->get_width(w);
+  return w;
+}
+int32_t frmChildDoc::ImageHeight() const {
+  int32_t h = 0;
+  d_->image->get_height(h);
+  return h;
+}
+int32_t frmChildDoc::XScroll() const {
+  int32_t p = 0;
+  d_->image->get_HorizontalScrollPos(p);
+  return p;
+}
+int32_t frmChildDoc::YScroll() const {
+  int32_t p = 0;
+  d_->image->get_VerticalScrollPos(p);
+  return p;
+}
+int32_t frmChildDoc::MaxXScroll() const {
+  int32_t m = 0;
+  d_->image->get_MaxXScroll(m);
+  return m;
+}
+int32_t frmChildDoc::MaxYScroll() const {
+  int32_t m = 0;
+  d_->image->get_MaxYScroll(m);
+  return m;
+}
+int32_t frmChildDoc::VisibleWidth() const {
+  return d_->image->Window() ? d_->image->Window()->ClientWidth() : 0;
+}
+int32_t frmChildDoc::VisibleHeight() const {
+  return d_->image->Window() ? d_->image->Window()->ClientHeight() : 0;
+}
+void frmChildDoc::ScrollImageToX(int32_t position) {
+  d_->image->put_HorizontalScrollPos(std::max(0, position));
+  CheckThumbnailDisplay();
+}
+void frmChildDoc::ScrollImageToY(int32_t position) {
+  d_->image->put_VerticalScrollPos(std::max(0, position));
+  CheckThumbnailDisplay();
+}
+
+void frmChildDoc::DrawRubberBand(const Rect& r) {
+  if (!d_->rubberBand) {
+    Docuvant::AnnotationPtr made;
+    if (d_->image->CreateRectangleAnnotation(made) < 0 || !made) return;
+    d_->rubberBand = made;
+    d_->rubberBand->Show(1);
+  }
+  d_->rubberBand->Move(r.left, r.top, r.right, r.bottom);
+}
+
+bool frmChildDoc::HasRubberBand() const { return d_->rubberBand != nullptr; }
+
+void frmChildDoc::TakeFocus() {
+  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
+}
+
+void frmChildDoc::CaptureMouse(bool on) {
+  if (zt::forms::HostedControl* w = d_->image->Window()) {
+    if (on)
+      w->SetCapture();
+    else
+      w->ReleaseCapture();
+  }
+}
+
+void frmChildDoc::SetPointerOnAll(int16_t pointer) {
+  d_->image->put_MousePointer(pointer);
+  d_->text1->SetMousePointerCode(pointer);
+  d_->text2->SetMousePointerCode(pointer);
+}
+void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
+void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }
+
+void frmChildDoc::ImageControlActivated() {
+  zt::Guard("ImageControlActivated", [&] {
+    S().comboBarHasFocus = false;
+    if (IsDisplayingText()) ReadingAloud().ClearReadingSelections();
+    SetIsPicture();
+    ReadingAloud().ResetReadingString(true);
+    GUIModule::UpdateEditCommands(DocTag());
+    if (Ocr().ZoneEditorDocTag() == 0 && Ocr().HFEditorDocTag() == 0 &&
+        Highlights().NotePlacementKind() == 0)
+      d_->pageEvents.HighlightImageSelection(0);
+  });
+}
+
+void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
+
+void frmChildDoc::FocusDocumentText() {
+  if (TextBox().Visible()) TextBox().SetFocus();
+}
+
+void frmChildDoc::SetTextCaretWidth() {
+  ATX45Lib::ATX45& box = TextBox();
+  const int32_t size = box.FontSize();
+  box.SetCaretWidth(size > 24 ? 3 : 2);
+}
+
+void frmChildDoc::SetTextPages(int32_t pages) {
+  if (doc_) doc_->TextPages = pages;
+}
+
+void frmChildDoc::UpdateTextPageCount() {
+  if (doc_) doc_->TextPages = std::max(1, d_->text1->PageNumber() + 1);
+}
+
+void frmChildDoc::RemoveImageSelection() { d_->pageEvents.RemoveImageSelection(); }
+
+void frmChildDoc::TurnOffBlinkingCursor() {
+  S().caretBlinking = false;
+  S().caretVisible = false;
+}
+
+void frmChildDoc::ForgetFootnote() {
+  if (doc_) doc_->FootnoteID = -1;
+  OpenFootnoteIndex = -1;
+}
+
+void frmChildDoc::OpenURL(const std::string& target) {
+  // Opening links belongs to the documents' own command.
+  zt::Guard("frmChildDoc::OpenURL", [&] { fileModule::OpenFile(target); });
+}

@@ -1,0 +1,402 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_DOCWINDOWSEAMS_H
+#define APP_DOCWINDOW_DOCWINDOWSEAMS_H
+
+// What the document window asks of the subsystems around it that are not
+// built yet: the page view and selection, reading aloud, highlights and
+// bookmarks, notes and the annotation tables, recognition and the editors,
+// spelling and word prediction, the toolbars, the online parts, and the
+// page thumbnail control.  One interface each; the defaults do the least
+// (nothing happens, nothing is running, nothing is selected), so a window
+// works before its neighbours land.  Each subsystem derives from its
+// interface and installs its object with SetSeams (not owned); a test
+// installs fakes with ScopedSeams.  UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zt::forms {
+class Form;
+}
+
+namespace docwindow {
+
+// ---------------------------------------------------------------------------
+// Page view, imaging and selection.
+class PageViewSeam {
+ public:
+  virtual ~PageViewSeam() = default;
+
+  // What a page point holds: the word position in half-word units (2n the
+  // word n itself, 2n - 1 and 2n + 1 beside it; -1 none) and the anchors
+  // under the point (note table index, voice-note Ident, bookmark; -1
+  // none); nearestOnly when the word is only the nearest of the nearest
+  // line.
+  struct WordHit {
+    int32_t position = -1;
+    int32_t footnote = -1;
+    int32_t sound = -1;
+    int32_t bookmark = -1;
+    bool nearestOnly = false;
+  };
+  virtual WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) {
+    return (void)doc, (void)x, (void)y, WordHit{};
+  }
+  // A mouse action on the page as the word selection: phase 0 press,
+  // 1 drag, 2 release, 3 double click.
+  virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y,
+                              bool force) {
+    (void)doc, (void)phase, (void)shift, (void)x, (void)y, (void)force;
+  }
+  // The window's word selection (gSelectStartWord, gSelectLength).
+  virtual int32_t SelectStartWord(int16_t doc) { return (void)doc, 0; }
+  virtual int32_t SelectLength(int16_t doc) { return (void)doc, 0; }
+  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) {
+    (void)doc, (void)start, (void)length;
+  }
+  virtual void CollapseImageSelection(int16_t doc) { (void)doc; }
+  // The horizontal place the up and down arrows keep is forgotten.
+  virtual void ForgetArrowKeyColumn() {}
+  // The text of word n of the page (for the hyphenation join).
+  virtual std::string WordText(int16_t doc, int32_t n) { return (void)doc, (void)n, ""; }
+  // True while the page's own selected text is dragged out of the page.
+  virtual bool InternalTextDrag() { return false; }
+
+  virtual void FinishColorPick(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
+  // After a zoom, page or scroll change.
+  virtual void ImageViewChanged(int16_t doc) { (void)doc; }
+  virtual void UpdateThumbnail(int16_t doc) { (void)doc; }
+  virtual void UpdateZoomDisplay(int16_t doc) { (void)doc; }
+  virtual void UpdateShowAnnotationsMenus(int16_t doc) { (void)doc; }
+  virtual void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
+    (void)page, (void)count, (void)offset;
+  }
+  virtual void UpdatePageSelection(int16_t doc) { (void)doc; }
+  virtual void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) {
+    (void)doc, (void)enable, (void)count, (void)page;
+  }
+  // Page view and thumbnail view of the active window.
+  virtual void SetThumbnailView(bool on) { (void)on; }
+  // The thumbnail pane (setting ShowThumbnail) and its view rectangle, as
+  // fractions of the page.
+  virtual bool ThumbnailPaneShown() { return false; }
+  virtual void ShowThumbnailViewRect(double left, double top, double width, double height) {
+    (void)left, (void)top, (void)width, (void)height;
+  }
+  // False when the page keeps no stored view.
+  virtual bool RestorePageView(int16_t doc) { return (void)doc, false; }
+  // The magnifier window.
+  virtual bool MagnifierShown() { return false; }
+  virtual void InvalidateMagPicture() {}
+  virtual void ClearMagnifier() {}
+  virtual void ShowMagnifier() {}
+  // Note and voice-note anchors: edge length in image pixels, and the
+  // anchor size setting (0 large).
+  virtual int32_t FootnoteAnchorDimension(int16_t doc) { return (void)doc, 16; }
+  virtual int16_t AnchorSize() { return 0; }
+  virtual void SetStatusText(const std::string& text) { (void)text; }
+};
+
+// ---------------------------------------------------------------------------
+// Reading aloud.
+class ReadingSeam {
+ public:
+  virtual ~ReadingSeam() = default;
+  // Reading runs (active, not paused, no pending wait).
+  virtual bool IsReading() { return false; }
+  // A document is being read aloud (ReadingState).
+  virtual bool DocumentReading() { return false; }
+  // A read-aloud session runs, also while paused.
+  virtual bool SessionActive() { return false; }
+  virtual void StopReading() {}
+  virtual void StopReadingAndClear() {}
+  virtual void StopReadingOnUserAction() {}
+  virtual void ResetReading() {}
+  virtual void ResetReadingString(bool force) { (void)force; }
+  virtual void ClearReadingSelections() {}
+  virtual void ReadingMouseDown(int16_t button, int32_t selLength) { (void)button, (void)selLength; }
+  virtual void ReadingMouseUp(int16_t button, int32_t selLength) { (void)button, (void)selLength; }
+  virtual void ReadOneWord() {}
+  // Draws a word range of the page into an annotation list kind.
+  virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
+                              int16_t listKind, int16_t scrollType, bool clearFirst) {
+    (void)doc, (void)start, (void)length, (void)colour, (void)listKind, (void)scrollType,
+        (void)clearFirst;
+  }
+  virtual void ScrollReadingText(int32_t start, int32_t end, bool flag) {
+    (void)start, (void)end, (void)flag;
+  }
+  virtual void RefreshASRCommandSet() {}
+  virtual void UpdateCommandSetOnClose() {}
+};
+
+// ---------------------------------------------------------------------------
+// Highlights, bookmarks and voice notes (and the vocabulary lists'
+// highlighting, which blocks a close the same way).
+class HighlightSeam {
+ public:
+  virtual ~HighlightSeam() = default;
+  virtual bool HighlighterActive() { return false; }
+  virtual int32_t CurrentHighlighterColor() { return 14; }
+  virtual bool HighlighterCircle() { return false; }
+  // 2 text, 3 sticky, 4 voice note, 0 none.
+  virtual int16_t NotePlacementKind() { return 0; }
+  virtual int32_t SelectedFootnoteId() { return -1; }
+  virtual void SetSelectedFootnoteId(int32_t id) { (void)id; }
+  virtual int32_t SelectedSoundId() { return -1; }
+  virtual void SetSelectedSoundId(int32_t id) { (void)id; }
+  virtual void CancelHighlighter(int16_t doc) { (void)doc; }
+  virtual void CancelCreateNote() {}
+  virtual void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
+    (void)doc, (void)x, (void)y;
+  }
+  virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) {
+    (void)doc, (void)colour, (void)circle;
+  }
+  virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
+    (void)doc, (void)noteId, (void)word;
+  }
+  // Note table index to Ident; -1 none.
+  virtual int32_t NoteIdent(int16_t doc, int32_t index) { return (void)doc, (void)index, -1; }
+  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
+  virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) {
+    (void)doc, (void)id, (void)position;
+  }
+  virtual void CloseFootnote(int16_t doc) { (void)doc; }
+  virtual bool IsFootnoteWindow(int16_t doc) { return (void)doc, false; }
+  // True, after telling the user, when an annotation sits at the word.
+  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) {
+    return (void)position, (void)doc, false;
+  }
+  virtual void OpenClickedBookmark(int16_t doc, int32_t bookmark) { (void)doc, (void)bookmark; }
+  virtual void ResetBookmarkCache(int16_t doc) { (void)doc; }
+  virtual bool ExtractionRunning() { return false; }
+  virtual bool VocabularyHighlightRunning() { return false; }
+  virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) { return (void)doc, (void)id, -1; }
+  virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  virtual void HighlightPointers(int16_t doc) { (void)doc; }
+  virtual void NormalPointers(int16_t doc) { (void)doc; }
+  // Voice notes.
+  virtual void SelectSound(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
+  virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  virtual int32_t GetSoundNumFromID(int16_t doc, int32_t id) { return (void)doc, (void)id, -1; }
+  virtual void SelectSoundInText(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  // The top-left corner of a voice note's anchor on the page; false when
+  // it has none.
+  virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
+    return (void)doc, (void)id, (void)left, (void)top, false;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Notes and the window's annotation tables and page marks.
+class NotesSeam {
+ public:
+  virtual ~NotesSeam() = default;
+  // Appends a note record (the next Ident); its table index.
+  virtual int32_t AddZNDLNoteRecord(int16_t doc) { return (void)doc, -1; }
+  // Creates a sticky (3) or text (2) note at a page point with a text.
+  virtual void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
+                                  const std::string& text) {
+    (void)doc, (void)type, (void)index, (void)x, (void)y, (void)text;
+  }
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) { (void)doc; }
+  // Place, size and text of every sticky and text note into the table.
+  virtual void UpdateAllStickies(int16_t doc) { (void)doc; }
+  virtual bool NoteSelected(int16_t doc) { return (void)doc, false; }
+  // The page mark cache: the tables written into the page's marks; true
+  // when written (a failure is reported by the cache).
+  virtual bool CacheHSN(int16_t doc, bool force) { return (void)doc, (void)force, true; }
+  // Changes to the shown page's tables not yet in its marks.
+  virtual int32_t HSNChangeCount(int16_t doc) { return (void)doc, 0; }
+  virtual void CountTableChange(int16_t doc) { (void)doc; }
+  // A voice note's table row: its word Position, and its packed anchor
+  // corner (TopLeft).  Index 0: none.
+  virtual int32_t FindSoundIndex(int16_t doc, int32_t id) { return (void)doc, (void)id, 0; }
+  virtual int32_t SoundPosition(int16_t doc, int32_t index) { return (void)doc, (void)index, 0; }
+  virtual void SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
+    (void)doc, (void)index, (void)position;
+  }
+  virtual void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
+    (void)doc, (void)index, (void)packed;
+  }
+  // Every annotation the window drew goes from its lists.
+  virtual void RemoveAllAnnotations(int16_t doc) { (void)doc; }
+  virtual void RemoveSelectAnnotations(int16_t doc) { (void)doc; }
+};
+
+// ---------------------------------------------------------------------------
+// Recognition, the underlying-text editor, the zone and header/footer
+// editors, and scan optimisation.
+class OcrSeam {
+ public:
+  virtual ~OcrSeam() = default;
+  virtual bool EditUnderlyingTextActive() { return false; }
+  // The document being edited in that mode (0 none).
+  virtual int16_t EditUnderlyingTextDocTag() { return 0; }
+  virtual int16_t ZoneEditorDocTag() { return 0; }
+  virtual int16_t HFEditorDocTag() { return 0; }
+  virtual bool ScanOptimizationRunning() { return false; }
+  // Whether the running scan optimisation opened that window.
+  virtual bool OpenedByScanOptimization(int16_t doc) { return (void)doc, false; }
+  virtual void EditOCRClickedInImage(int32_t word) { (void)word; }
+  virtual void ExitEditOCRMode() {}
+  // True when the drag resized the edit-mode panes.
+  virtual bool ResizeEditOCRDocument(int32_t x, int32_t y) { return (void)x, (void)y, false; }
+  virtual void ShowEditOCRTools(bool on) { (void)on; }
+  virtual void ZoneEditorQuit() {}
+  virtual void HFEditorQuit() {}
+  virtual void ZoneAdjustFinish() {}
+  virtual void HFAdjustFinish() {}
+  virtual void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
+    (void)button, (void)shift, (void)x, (void)y;
+  }
+  virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
+    (void)button, (void)shift, (void)x, (void)y;
+  }
+  virtual void InvalidatePageCaches() {}
+  // The window's page of the recognition pool (NumOcrPage; 0 none) and
+  // whether its text layer has a word at a page point.
+  virtual int16_t NumOcrPage(int16_t doc) { return (void)doc, 0; }
+  virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, false; }
+  virtual void SaveCurrentOCRPage(int16_t doc) { (void)doc; }
+  virtual void ReleaseOCRPage(int16_t doc) { (void)doc; }
+  // The OCR word number of virtual word n.
+  virtual int32_t VirIndexToWordNumber(int32_t n) { return n; }
+};
+
+// ---------------------------------------------------------------------------
+// Spelling and word prediction.
+class SpellingSeam {
+ public:
+  virtual ~SpellingSeam() = default;
+  virtual bool IsSpellCheckRunning() { return false; }
+  virtual bool WordPredictionOn() { return false; }
+  virtual void WPClearDialog(int16_t firstBox) { (void)firstBox; }
+  // True when word prediction took the key.
+  virtual bool WPKeyDown(int keyCode, int shift) { return (void)keyCode, (void)shift, false; }
+  virtual void WPKeyPressed(int character) { (void)character; }
+  virtual void WPCaretMoved() {}
+  // Spell-as-you-type on the window's text box in use.
+  virtual void AutoSpellStartDocument(int16_t doc) { (void)doc; }
+  virtual void AutoSpellCaretMoved(int16_t doc) { (void)doc; }
+  virtual void AutoSpellKeyUp(int16_t doc, int keyCode) { (void)doc, (void)keyCode; }
+  virtual void AutoSpellLostFocus(int16_t doc, int32_t caret) { (void)doc, (void)caret; }
+  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) {
+    (void)doc, (void)first, (void)last;
+  }
+  virtual void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) {
+    (void)doc, (void)position;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Toolbars and customisation.
+class ToolbarsSeam {
+ public:
+  virtual ~ToolbarsSeam() = default;
+  // Shows the active document's background colour on its button.
+  virtual void TweakBackColorButton() {}
+};
+
+// ---------------------------------------------------------------------------
+// Online, network and the browser add-on.
+class OnlineSeam {
+ public:
+  virtual ~OnlineSeam() = default;
+  virtual int16_t OnlineRefArticleDocTag() { return -1; }
+  virtual void SetOnlineRefArticleDocTag(int16_t doc) { (void)doc; }
+  virtual int16_t PictureDictionaryDocTag() { return 0; }
+  virtual void SetPictureDictionaryDocTag(int16_t doc) { (void)doc; }
+  virtual void MozSendData(int16_t socket, const std::string& command) {
+    (void)socket, (void)command;
+  }
+  virtual void CloseMozSocket(int16_t socket) { (void)socket; }
+  virtual void LogServerEvent(int32_t code, const std::string& text) { (void)code, (void)text; }
+};
+
+// ---------------------------------------------------------------------------
+// The page thumbnail control placed on the window.  Member 8 gives it its
+// label text, member 4 fills it with the section's pages and marks the
+// current one.  It tells the window of three things, each with a page
+// number of the window's section.
+class ThumbnailControl {
+ public:
+  virtual ~ThumbnailControl() = default;
+  virtual void SetLabelText(const std::string& text) { (void)text; }  // member 8
+  // Member 4: the document's section (the window's tag says which) and
+  // the current page number.
+  virtual void FillPages(int16_t doc, int32_t currentPage) { (void)doc, (void)currentPage; }
+  virtual void Move(int32_t left, int32_t top, int32_t width, int32_t height) {
+    (void)left, (void)top, (void)width, (void)height;
+  }
+  virtual void SetVisible(bool visible) { (void)visible; }
+  virtual bool Visible() const { return false; }
+  virtual void SetFocus() {}
+
+  std::function<void(int32_t page)> PageChosen;
+  std::function<void(int32_t page)> PageSelected;
+  std::function<void(int32_t page)> PageDeletionAsked;
+};
+
+// Makes the thumbnail control on a window's form; the default makes one
+// that shows nothing.
+using ThumbnailFactory =
+    std::function<std::unique_ptr<ThumbnailControl>(zt::forms::Form& form, const std::string& name)>;
+
+// ---------------------------------------------------------------------------
+// The seams in use.  A null member puts back that seam's default.
+struct Seams {
+  PageViewSeam* pageView = nullptr;
+  ReadingSeam* reading = nullptr;
+  HighlightSeam* highlight = nullptr;
+  NotesSeam* notes = nullptr;
+  OcrSeam* ocr = nullptr;
+  SpellingSeam* spelling = nullptr;
+  ToolbarsSeam* toolbars = nullptr;
+  OnlineSeam* online = nullptr;
+  ThumbnailFactory thumbnails;
+};
+
+PageViewSeam& PageView();
+ReadingSeam& ReadingAloud();
+HighlightSeam& Highlights();
+NotesSeam& Notes();
+OcrSeam& Ocr();
+SpellingSeam& Spelling();
+ToolbarsSeam& Toolbars();
+OnlineSeam& Online();
+std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
+                                                       const std::string& name);
+
+// Replaces the installed seams whole (null members: defaults).
+void SetSeams(const Seams& seams);
+const Seams& InstalledSeams();
+// Installs one seam, keeping the others.
+void SetPageViewSeam(PageViewSeam* seam);
+void SetReadingSeam(ReadingSeam* seam);
+void SetHighlightSeam(HighlightSeam* seam);
+void SetNotesSeam(NotesSeam* seam);
+void SetOcrSeam(OcrSeam* seam);
+void SetSpellingSeam(SpellingSeam* seam);
+void SetToolbarsSeam(ToolbarsSeam* seam);
+void SetOnlineSeam(OnlineSeam* seam);
+void SetThumbnailFactory(ThumbnailFactory factory);
+
+// Installs seams for a scope (tests); the previous ones come back.
+class ScopedSeams {
+ public:
+  explicit ScopedSeams(const Seams& seams);
+  ~ScopedSeams();
+  ScopedSeams(const ScopedSeams&) = delete;
+  ScopedSeams& operator=(const ScopedSeams&) = delete;
+
+ private:
+  Seams previous_;
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_DOCWINDOWSEAMS_H

@@ -1,0 +1,611 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document window's controls and life cycle: creation, the empty
+// document, activation, deactivation, the close request and the unload.
+
+#include "app/docwindow/frmchilddoc.h"
+
+#include <string>
+
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/mainframe/framestate.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "controls/pageimage/vbdataobject.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/runtime.h"
+#include "platform/gdi/devicecontext.h"
+
+using namespace docwindow;
+
+namespace {
+
+WindowState& S() { return ProgramWindowState(); }
+
+// The page image control's events, on to the window's handlers.
+class ImageSink : public Docuvant::DocuvantEvents {
+ public:
+  explicit ImageSink(frmChildDoc& w) : w_(w) {}
+  void MouseDownImage(int16_t b, int16_t s, int32_t x, int32_t y) override {
+    if (!w_.IsUnloading()) w_.PageEvents().MouseDownImage(b, s, x, y);
+  }
+  void MouseMoveImage(int16_t b, int16_t s, int32_t x, int32_t y) override {
+    if (!w_.IsUnloading()) w_.PageEvents().MouseMoveImage(b, s, x, y);
+  }
+  void MouseUpImage(int16_t b, int16_t s, int32_t x, int32_t y) override {
+    if (!w_.IsUnloading()) w_.PageEvents().MouseUpImage(b, s, x, y);
+  }
+  void DoubleClickImage(int32_t x, int32_t y) override {
+    if (!w_.IsUnloading()) w_.PageEvents().DoubleClickImage(x, y);
+  }
+  void DraggingStarted(const Docuvant::AnnotationPtr&) override {
+    if (!w_.IsUnloading()) w_.PageEvents().DraggingStarted();
+  }
+  void OriginChanged(int32_t, int32_t) override {
+    if (!w_.IsUnloading()) w_.PageEvents().OriginChanged();
+  }
+  void OLEDragOver(const std::shared_ptr<Docuvant::CVBDataObject>& data, int32_t& effect, int32_t,
+                   int32_t shift, int32_t x, int32_t y, int32_t) override {
+    if (w_.IsUnloading()) return;
+    effect = w_.PageEvents().OLEDragOver(HasText(data), static_cast<int16_t>(shift), x, y);
+  }
+  void OLEDragDrop(const std::shared_ptr<Docuvant::CVBDataObject>& data, int32_t& effect, int32_t,
+                   int32_t shift, int32_t x, int32_t y) override {
+    if (w_.IsUnloading()) return;
+    std::string text;
+    const bool has = HasText(data) && data->GetData(1, text) >= 0;
+    effect = w_.PageEvents().OLEDragDrop(has, text, static_cast<int16_t>(shift), x, y);
+  }
+
+ private:
+  static bool HasText(const std::shared_ptr<Docuvant::CVBDataObject>& data) {
+    bool exists = false;
+    return data && data->GetFormat(1, exists) >= 0 && exists;
+  }
+  frmChildDoc& w_;
+};
+
+// The separator line: drawn as a bar, its mouse is the window
+// background's in the separator band.
+class SeparatorHandler : public zt::forms::HostedControlHandler {
+ public:
+  explicit SeparatorHandler(frmChildDoc& w) : w_(w) {}
+  void OnPaint(zt::gdi::DeviceContext& dc) override {
+    const zt::gdi::Rect clip = dc.ClipBox();
+    dc.FillRect(clip, 0x808080);
+  }
+  void OnMouse(const zt::forms::MouseInput& in) override {
+    zt::forms::HostedControl& band = w_.lnNoteSep();
+    const int32_t x = band.Left() + in.x * zt::forms::Runtime::TwipsPerPixelX();
+    const int32_t y = band.Top() + in.y * zt::forms::Runtime::TwipsPerPixelY();
+    using A = zt::forms::MouseAction;
+    switch (in.action) {
+      case A::LeftDown: band.SetCapture(); w_.FormMouseDown(1, x, y); break;
+      case A::RightDown: w_.FormMouseDown(2, x, y); break;
+      case A::Move: w_.FormMouseMove(static_cast<int16_t>(in.buttons), x, y); break;
+      case A::LeftUp: band.ReleaseCapture(); w_.FormMouseUp(1, x, y); break;
+      case A::LeftDoubleClick: w_.FormDblClick(); break;
+      default: break;
+    }
+  }
+
+ private:
+  frmChildDoc& w_;
+};
+
+}  // namespace
+
+frmChildDoc::Impl::Impl(frmChildDoc& w)
+    : window(w), pageEvents(w), textEvents(w) {
+  image = std::make_unique<Docuvant::CDocuvantCtrl>();
+  image->SetUserMode(true);
+  image->CreateControlWindow(w, "ImageControl");
+  imagePrint = std::make_unique<Docuvant::CDocuvantCtrl>();
+  imagePrint->SetUserMode(true);
+  imageSink = std::make_shared<ImageSink>(w);
+  image->Advise(imageSink);
+  text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
+  text2 = &w.Add<ATX45Lib::ATX45>("TextBox2");
+  textPrint = &w.Add<ATX45Lib::ATX45>("TextBoxPrint");
+  separatorHandler = std::make_unique<SeparatorHandler>(w);
+  separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
+  closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
+  ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
+  textBackupTimer = &w.Add<zt::forms::Timer>("tmrTextBackup");
+  soundScrollTimer = &w.Add<zt::forms::Timer>("tmrSoundScroll");
+  thumbnails = MakeThumbnailControl(w, "Miniara");
+}
+
+frmChildDoc::frmChildDoc() : zt::forms::Form("frmChildDoc") {
+  d_ = std::make_unique<Impl>(*this);
+  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
+                                static_cast<zt::forms::Control*>(d_->text2),
+                                static_cast<zt::forms::Control*>(d_->textPrint),
+                                static_cast<zt::forms::Control*>(d_->separator),
+                                static_cast<zt::forms::Control*>(d_->closeBox),
+                                static_cast<zt::forms::Control*>(d_->ruler)})
+    c->SetVisible(false);
+  if (auto* w = d_->image->Window()) w->SetVisible(false);
+  // The events of both text boxes share their handlers.
+  auto wire = [this](ATX45Lib::ATX45& box, int n) {
+    box.ATXChange = [this, n](int16_t code, int32_t a, int32_t b) {
+      if (!unloading_) d_->textEvents.ATXChange(n, code, a, b);
+    };
+    box.Click = [this, n] { if (!unloading_) d_->textEvents.Click(n); };
+    box.DblClick = [this, n] { if (!unloading_) d_->textEvents.DblClick(n); };
+    box.GotFocus = [this, n] { if (!unloading_) d_->textEvents.GotFocus(n); };
+    box.LostFocus = [this, n] { if (!unloading_) d_->textEvents.LostFocus(n); };
+    box.KeyDown = [this, n](int& key, int shift) { d_->textEvents.KeyDown(n, key, shift); };
+    box.KeyPress = [this, n](int& c) { d_->textEvents.KeyPress(n, c); };
+    box.KeyUp = [this, n](int& key, int shift) { d_->textEvents.KeyUp(n, key, shift); };
+    box.MouseDown = [this, n](int b, int s, int32_t x, int32_t y) {
+      d_->textEvents.MouseDown(n, b, s, x, y);
+    };
+    box.MouseMove = [this, n](int b, int s, int32_t x, int32_t y) {
+      d_->textEvents.MouseMove(n, b, s, x, y);
+    };
+    box.MouseUp = [this, n](int b, int s, int32_t x, int32_t y) {
+      d_->textEvents.MouseUp(n, b, s, x, y);
+    };
+  };
+  wire(*d_->text1, 1);
+  wire(*d_->text2, 2);
+  d_->closeBox->Click = [this] { CloseBoxClick(); };
+  d_->closeBox->Paint = [](zt::forms::Canvas& c) {
+    c.FillRect(0, 0, c.Width(), c.Height(), 0xC0C0C0);
+    c.DrawLine(2, 2, c.Width() - 3, c.Height() - 3, 0, 2);
+    c.DrawLine(c.Width() - 3, 2, 2, c.Height() - 3, 0, 2);
+  };
+  d_->ruler->Paint = [](zt::forms::Canvas& c) {
+    c.FillRect(0, 0, c.Width(), c.Height(), 0xC0C0C0);
+  };
+  ThumbnailControl& thumbs = *d_->thumbnails;
+  thumbs.SetVisible(false);
+  thumbs.PageChosen = [this](int32_t p) { ThumbnailPageChosen(p); };
+  thumbs.PageSelected = [this](int32_t p) { ThumbnailPageSelected(p); };
+  thumbs.PageDeletionAsked = [this](int32_t p) { ThumbnailPageDeletionAsked(p); };
+  d_->pageEvents.CheckThumbnailDisplay = [this] { CheckThumbnailDisplay(); };
+  d_->textBackupTimer->SetEnabled(false);
+  d_->soundScrollTimer->SetEnabled(false);
+}
+
+frmChildDoc::~frmChildDoc() {
+  Attach(nullptr);
+  // The handlers go before the form's windows do.
+  d_->separator->SetHandler(nullptr);
+  if (d_->image) d_->image.reset();
+}
+
+void frmChildDoc::Attach(app::DocModel* doc) {
+  if (doc_ == doc) return;
+  if (doc_) doc_->RemoveObserver(this);
+  doc_ = doc;
+  if (doc_) doc_->AddObserver(this);
+}
+
+int16_t frmChildDoc::DocTag() const {
+  if (!doc_) return 0;
+  // A model the table has let go of is no longer this window's.
+  return app::Docs().Doc(doc_->Tag()) == doc_ ? doc_->Tag() : 0;
+}
+
+// ---- controls ---------------------------------------------------------------
+
+Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
+Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
+ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
+ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }
+ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return *d_->textPrint; }
+ATX45Lib::ATX45& frmChildDoc::TextBox() { return lowerInUse_ ? *d_->text2 : *d_->text1; }
+ThumbnailControl& frmChildDoc::Miniara() { return *d_->thumbnails; }
+zt::forms::HostedControl& frmChildDoc::lnNoteSep() { return *d_->separator; }
+zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
+zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }
+PageImageEvents& frmChildDoc::PageEvents() { return d_->pageEvents; }
+TextBoxEvents& frmChildDoc::TextEvents() { return d_->textEvents; }
+ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? *d_->text2 : *d_->text1; }
+
+// ---- creation -----------------------------------------------------------------
+
+void frmChildDoc::OnLoad() {
+  auto step = [](auto&& body) { zt::Guard("ChildDoc Load", body); };
+  step([&] {
+    unloading_ = false;
+    beingDeactivated_ = false;
+  });
+  step([&] { d_->soundScrollTimer->SetEnabled(false); });
+  step([&] {
+    for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
+      box->SetOption(110, 0);
+      for (int n : {37, 3, 78, 30}) box->SetOption(n, 0);
+      box->SetOption(18, 304);
+      box->SetOption(278, box->Option(278) + 2);
+    }
+    d_->textPrint->SetOption(37, 0);
+    d_->textPrint->SetOption(3, 0);
+    d_->textPrint->SetOption(78, -1);
+  });
+  step([&] { d_->thumbnails->SetLabelText("Page"); });
+  DefaultDocumentData();
+  step([&] {
+    d_->rubberBand.reset();
+    d_->backupMinutes = 0;
+    TextBackupFileName.clear();
+    d_->textBackupTimer->SetInterval(60000);
+    d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
+  });
+  step([&] {
+    zt::forms::WatchFrame(
+        *this, [this] { FormResize(); },
+        [this] {
+          d_->painted = true;
+          if (FirstPaint) FirstPaint();
+        });
+  });
+}
+
+void frmChildDoc::DefaultDocumentData() {
+  zt::Guard("DefaultDocumentData", [&] {
+    unloading_ = false;
+    lowerInUse_ = false;
+    NoteRatio = 0.25f;
+    BeingTiled = IsExtractedTextDocument = bThumbView = false;
+    HighestSoundID = 0;
+    OpenFootnoteIndex = -1;
+    ShowNoteAnns = ShowSoundAnns = ShowHighlightingAnns = ShowCircleAnns = ShowBookmarkAnns = true;
+    SaveState = 0;
+    SaveTop = SaveLeft = SaveHeight = SaveWidth = 0;
+    IsMasterDocument = MasterDocument = 0;
+    soundID = -1;
+    formFileIsIEControl_ = false;
+    FileSaveEncryptionScheme = 0;
+    autoSpellEnabled = autoSpellSpellCheckQueued = false;
+    bZoneEdited = false;
+    nMozillaSocket = -1;
+    LocalPronFile.clear();
+    d_->rubberBand.reset();
+    d_->pageEvents.ResetSoundDrag();
+    Highlights().ResetBookmarkCache(DocTag());
+    if (doc_) {
+      doc_->FootnoteID = -1;
+      doc_->TextPages = 1;
+      doc_->nPageOffset = 0;
+      doc_->bOCRPageDirty = false;
+      doc_->ContainsComplexText = false;
+    }
+    MarkClean();
+    DocZoomPercent = DocLastZoomPercent = NoteZoomPercent = 100;
+    DocZoomFactor = 1.0;
+    bFitToTextWidth = bFitToTextHeight = false;
+    firstActivation_ = true;
+    CopyZoomItemsToGlobals();
+    for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
+      const int16_t saved = box->WriteProtect();
+      box->SetWriteProtect(ATX45Lib::kProgramWrites);
+      box->SetFontName(app::Settings.FontName);
+      box->SetFontSize(app::Settings.FontSize);
+      box->SetFontBold(app::Settings.FontBold ? -1 : 0);
+      box->SetFontItalic(app::Settings.FontItalic ? -1 : 0);
+      box->SetFontColor(static_cast<int32_t>(ColorNumberToRGB(app::Settings.TextColorNumber)));
+      box->SetOption(67, 32);
+      box->SetBackColor(static_cast<int32_t>(ColorNumberToRGB(app::Settings.BackgroundColorNumber)));
+      box->SetWriteProtect(saved);
+    }
+  });
+}
+
+// ---- activation -------------------------------------------------------------------
+
+namespace {
+
+// The window that was activated last: it hears of its deactivation when
+// another one comes up.
+frmChildDoc* lastActive = nullptr;
+
+}  // namespace
+
+void frmChildDoc::OnActivate() {
+  const int16_t tag = DocTag();
+  if (app::ProgramClosing) return;
+  if (lastActive && lastActive != this) lastActive->Deactivate();
+  lastActive = this;
+  const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
+  auto step = [&](auto&& body) { zt::Guard(name, body); };
+  if (Ocr().EditUnderlyingTextActive() && Ocr().EditUnderlyingTextDocTag() != tag) {
+    step([&] {
+      zt::ShowNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
+                     "(You can use CTRL F10.)",
+                     zt::mb::kOk | zt::mb::kInformation);
+      app::Docs().SetActiveDocTag(Ocr().EditUnderlyingTextDocTag());
+    });
+    return;
+  }
+  step([&] { StateModule::EnableTool("mnuLexiquaHistory", Online().OnlineRefArticleDocTag() == tag); });
+  step([&] {
+    beingDeactivated_ = false;
+    S().separatorDragging = false;
+    S().separatorDragY = 0;
+  });
+  step([&] {
+    if (BrowserDoc() && ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+  });
+  step([&] {
+    if (tag > 0 && app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
+    StateModule::SetStateForDocument(tag, false);
+    GUIModule::UpdateEditCommands(tag);
+  });
+  step([&] {
+    if (IsDisplayingText() && lowerInUse_) StateModule::SetDocumentStateAndNotes(tag, 1, false);
+  });
+  step([&] {
+    if (!firstActivation_ && d_->imageShown) SetIsPicture();
+  });
+  step([&] {
+    Ocr().ZoneEditorQuit();
+    Ocr().HFEditorQuit();
+  });
+  firstActivation_ = false;
+  d_->textEvents.ClearKeyFlag();
+  step([&] {
+    if (IsDisplayingPicture()) {
+      Ocr().InvalidatePageCaches();
+      d_->image->put_ImageQuality(2);
+      d_->pageEvents.HighlightImageSelection(0);
+      if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
+    } else {
+      SetTextCaretWidth();
+      if (doc_) doc_->bDisplayingColor = doc_->bDisplaying150DPIColor = false;
+    }
+  });
+  step([&] { SizeDocControls(); });
+  step([&] {
+    PageView().UpdateThumbnail(tag);
+    ReadingAloud().RefreshASRCommandSet();
+    CopyZoomItemsToGlobals();
+  });
+  step([&] {
+    S().currentDocumentTag = tag;
+    PageView().UpdatePageSelection(tag);
+    PageView().UpdateZoomDisplay(tag);
+    PageView().UpdateShowAnnotationsMenus(tag);
+  });
+  step([&] {
+    Highlights().SetSelectedSoundId(-1);
+    Highlights().SetSelectedFootnoteId(-1);
+    StateModule::UpdateNoteTools(tag);
+  });
+  step([&] {
+    if (IsEditable() && StateModule::CanScan()) StateModule::SetScanningState(false);
+  });
+  step([&] {
+    if (StateModule::IsNoTextState() && doc_ && doc_->CurrentPage() &&
+        doc_->CurrentPage()->ContainsOCRInfo())
+      StateModule::ClearNoTextState();
+  });
+  step([&] {
+    if (PageView().MagnifierShown()) PageView().InvalidateMagPicture();
+  });
+  step([&] {
+    const bool page = doc_ && doc_->CurrentPage();
+    StateModule::EnablePageThumbnail(page);
+    StateModule::EnableThumbnailView(page && IsDisplayingPicture());
+    Toolbars().TweakBackColorButton();
+  });
+}
+
+void frmChildDoc::Deactivate() {
+  const int16_t tag = DocTag();
+  auto step = [](auto&& body) { zt::Guard("ChildDoc Form_Deactivate", body); };
+  beingDeactivated_ = true;
+  d_->pageEvents.ResetSoundDrag();
+  step([&] {
+    if (Highlights().HighlighterActive()) Highlights().CancelHighlighter(tag);
+  });
+  step([&] {
+    PageView().ImageViewChanged(tag);
+    ReadingAloud().StopReadingOnUserAction();
+    TurnOffBlinkingCursor();
+    StateModule::RestorePendingSelection(tag, true);
+  });
+  step([&] {
+    if (d_->imageShown)
+      SetIsPicture();
+    else if (d_->text1->Visible())
+      SetTextType();
+  });
+}
+
+// ---- close ------------------------------------------------------------------------
+
+bool frmChildDoc::QueryUnload() {
+  const int16_t tag = DocTag();
+  bool keep = false;
+  auto step = [](auto&& body) { zt::Guard("ChildDoc QueryUnload", body); };
+  // A window the running scan optimisation opened goes without a word,
+  // unless the user changed its document.
+  if (Ocr().ScanOptimizationRunning() && Ocr().OpenedByScanOptimization(tag) && !IsDirty())
+    return true;
+  if (CloseInterlock >= 1) return false;
+  if (mainframe::TipOfTheDayShowing) return false;
+  step([&] {
+    if (bThumbView) PageView().SetThumbnailView(false);
+  });
+  step([&] {
+    if (bThumbView) {
+      bThumbView = false;
+      ZoomDocument(S().zoom.currentPercent);
+    }
+  });
+  step([&] {
+    if (Notes().NoteSelected(tag)) Notes().UpdateAllStickies(tag);
+    Notes().CacheHSN(tag, false);
+  });
+  struct Refusal {
+    bool applies;
+    const char* first;
+    const char* second;
+  };
+  const Refusal refusals[] = {
+      {Ocr().ZoneEditorDocTag() == tag,
+       "You must exit the Zone Editor before you can leave this document.", "(You can use CTRL F5.)"},
+      {Ocr().HFEditorDocTag() == tag,
+       "You must exit the Header/Footer Editor before you can leave this document.",
+       "(You can use CTRL F8.)"},
+      {Highlights().ExtractionRunning(), "Extract must finish before you can leave this document.",
+       "(You can use <ESC> to cancel Extract.)"},
+      {Highlights().VocabularyHighlightRunning(),
+       "Highlighting must finish before you can leave this document.",
+       "(You can use <ESC> to cancel highlighting.)"},
+      {Spelling().IsSpellCheckRunning(),
+       "Spell check must finish before you can leave this document.",
+       "(You can use <ESC> to cancel spell check.)"},
+      {Ocr().EditUnderlyingTextActive(),
+       "You must exit Edit Underlying Text before you can leave this document.",
+       "(You can use CTRL F10.)"},
+  };
+  for (const Refusal& r : refusals) {
+    if (!r.applies) continue;
+    zt::ShowNotice(std::string(r.first) + "\r\n" + r.second, zt::mb::kOk | zt::mb::kInformation);
+    return false;
+  }
+  if (!doc_ || doc_->IsDictionaryWindow) return true;
+  step([&] {
+    std::string name = GetMyFileName();
+    if (doc_->FormFileIsZNDLFile && doc_->ZNDLFile() && doc_->ZNDLFile()->IsUntitled())
+      name = fileModule::GetUntitledFileName("znd");
+    keep = fileModule::UnloadForm(IsDirty(), doc_->bIsUntitled(), name, tag);
+  });
+  return !keep;
+}
+
+void frmChildDoc::UnloadWithoutAsking() {
+  skipQuery_ = true;
+  Unload();
+  skipQuery_ = false;
+}
+
+void frmChildDoc::ShowPage(bool shown) {
+  d_->imageShown = shown;
+  zt::forms::Control* w = d_->image->Window();
+  if (!shown) {
+    if (w) w->SetVisible(false);
+    return;
+  }
+  if (firstActivation_)
+    FullWindowImage();
+  else
+    SizeDocControls();
+}
+
+bool frmChildDoc::PageShown() const { return d_->imageShown; }
+
+void frmChildDoc::OnQueryUnload(bool& cancel, int) {
+  if (unloading_ || skipQuery_ || !doc_) return;
+  cancel = !QueryUnload();
+}
+
+void frmChildDoc::OnUnload() {
+  const int16_t tag = DocTag();
+  auto step = [](auto&& body) { zt::Guard("frmChildDoc Unload", body); };
+  step([&] {
+    const int32_t lag = Notes().HSNChangeCount(tag);
+    if (lag != 0) zt::Report(false, "Unload Child Doc: cachedirty = " + std::to_string(lag));
+  });
+  unloading_ = true;
+  if (lastActive == this) lastActive = nullptr;
+  // The add-on hears of the close; pending events are not run here, so no
+  // other handler runs inside the unload.
+  step([&] {
+    if (nMozillaSocket > 0)
+      Online().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
+  });
+  step([&] {
+    if (Online().OnlineRefArticleDocTag() == tag) Online().SetOnlineRefArticleDocTag(-1);
+    if (Online().PictureDictionaryDocTag() == tag) Online().SetPictureDictionaryDocTag(0);
+  });
+  step([&] { Notes().ForceCloseStickyOrTextNoteEdit(tag); });
+  step([&] {
+    Notes().RemoveAllAnnotations(tag);
+    d_->rubberBand.reset();
+    if (Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
+    d_->pageEvents.ResetSoundDrag();
+  });
+  step([&] {
+    d_->image->DeleteAnnotations();
+    if (d_->imageShown) d_->image->Clear();
+  });
+  beingDeactivated_ = true;
+  step([&] { Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
+                                                                          : GetMyFileName()); });
+  step([&] {
+    if (Highlights().HighlighterActive()) Highlights().CancelHighlighter(tag);
+    PageView().SetThumbnailView(false);
+    Ocr().ZoneEditorQuit();
+    Ocr().HFEditorQuit();
+    PageView().ImageViewChanged(tag);
+    ReadingAloud().ResetReading();
+    TurnOffBlinkingCursor();
+    PageView().UpdatePageDisplay(0, 0, 0);
+  });
+  step([&] {
+    if (tag > 0) PageView().EnablePageSelection(tag, false, 0, 0);
+  });
+  step([&] {
+    if (doc_ && doc_->bOCRPageDirty) Ocr().SaveCurrentOCRPage(tag);
+    Ocr().ReleaseOCRPage(tag);
+  });
+  step([&] {
+    if (S().currentDocumentTag == tag) S().currentDocumentTag = 0;
+  });
+  step([&] {
+    PageView().UpdateZoomDisplay(0);
+    if (app::Docs().CountOpenDocs() <= 1) GUIModule::ApplyNoDocumentState();
+  });
+  step([&] {
+    if (PageView().MagnifierShown()) {
+      PageView().ClearMagnifier();
+      PageView().InvalidateMagPicture();
+    }
+    ReadingAloud().UpdateCommandSetOnClose();
+  });
+  step([&] {
+    if (nMozillaSocket > 0) Online().CloseMozSocket(nMozillaSocket);
+    nMozillaSocket = -1;
+    IsExtractedTextDocument = false;
+  });
+  beingDeactivated_ = false;
+  step([&] {
+    StateModule::UpdateNoteTools(tag);
+    DeleteTempFiles();
+    if (Online().OnlineRefArticleDocTag() == tag) StateModule::EnableTool("mnuLexiquaHistory", false);
+  });
+  // The slot goes last: the model releases its document object and its
+  // working file, and the window itself goes on a later turn of the loop.
+  step([&] {
+    if (tag > 0) app::Docs().Unload(tag);
+  });
+}
+
+void frmChildDoc::DeleteTempFiles() {
+  if (!TextBackupFileName.empty()) fileModule::SafeKill(TextBackupFileName);
+}
+
+void frmChildDoc::UnloadSelf() {
+  if (!unloading_) Unload();
+}
+
+std::string frmChildDoc::GetMyFileName() const {
+  if (!doc_) return {};
+  if (doc_->FormFileIsZNDLFile && doc_->ZNDLFile() && !doc_->ZNDLFile()->FileName().empty())
+    return doc_->ZNDLFile()->FileName();
+  if (!doc_->strFormFile.empty()) return doc_->strFormFile;
+  return doc_->GetMyFileName();
+}

@@ -1,0 +1,239 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_FRMCHILDDOC_H
+#define APP_DOCWINDOW_FRMCHILDDOC_H
+
+// The document window: the MDI child of the main frame that shows one
+// open document through its page image control, its rich-text boxes (the
+// main text and the lower note pane), the note separator with its close
+// box, the ruler and the page thumbnails.  The document's state lives in
+// its app::DocModel (owned by the open-documents table); the window is
+// that model's view and observer, and keeps only what belongs to the
+// window: its layout, zoom, the shown annotation kinds and the state of
+// its tools.  The window is made before the opener fills it (Load and
+// DefaultDocumentData), bound to its slot with Attach, shown as a child
+// of the frame once the document is in it, and goes away after its
+// Unload, on a later turn of the loop.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/textboxevents.h"
+#include "app/docwindow/windowrules.h"
+#include "app/documents/model/docmodel.h"
+#include "platform/forms/form.h"
+
+namespace ATX45Lib {
+class ATX45;
+}
+namespace Docuvant {
+class CDocuvantCtrl;
+}
+namespace zt::forms {
+class HostedControl;
+class PictureBox;
+class Timer;
+}  // namespace zt::forms
+
+namespace docwindow {
+class ThumbnailControl;
+}
+
+class frmChildDoc : public zt::forms::Form,
+                    public app::DocObserver,
+                    public docwindow::PageImageHost,
+                    public docwindow::TextBoxHost {
+ public:
+  frmChildDoc();
+  ~frmChildDoc() override;
+
+  // Binds the window to its slot's model (its Tag); null lets it go.
+  void Attach(app::DocModel* doc);
+  app::DocModel* Model() const { return doc_; }
+  int16_t DocTag() const override;
+
+  // ---- life cycle
+  void OnLoad() override;
+  void DefaultDocumentData();
+  void OnActivate() override;
+  void Deactivate();
+  void OnQueryUnload(bool& cancel, int unloadMode) override;
+  void OnUnload() override;
+  // The close request alone: true when the window may close.
+  bool QueryUnload();
+  bool IsUnloading() const { return unloading_; }
+  // Unloads after a close request that already passed.
+  void UnloadWithoutAsking();
+  // The model went first: the window keeps nothing of it.
+  void Forget() { doc_ = nullptr; }
+  // The page image control shows a page (or none).
+  void ShowPage(bool shown);
+  bool PageShown() const;
+  bool FirstActivation() const { return firstActivation_; }
+  bool BeingDeactivated() const { return beingDeactivated_; }
+  std::string GetMyFileName() const;
+  // While 1 or more every close is refused.
+  int16_t CloseInterlock = 0;
+
+  // ---- caption, display kind, editing state
+  void SetCaption(const std::string& name);
+  void SetCaptionClean(const std::string& name);
+  void UpdateEditingDisabledCaption();
+  std::string GetMyCaptionName() const;
+  void SetIsPicture();
+  void SetIsASCIIText();
+  void SetIsRTFText();
+  void SetIsIEControl();
+  bool IsDisplayingPicture() const;
+  bool IsDisplayingText() const;
+  bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
+  bool IsEditable() const override;
+  void CheckEditing();
+
+  // ---- layouts
+  void SizeDocControls();
+  void FullWindowImage();
+  void FormResize();
+  // The window background's mouse (twips of the window).
+  void FormMouseDown(int16_t button, int32_t x, int32_t y);
+  void FormMouseMove(int16_t button, int32_t x, int32_t y);
+  void FormMouseUp(int16_t button, int32_t x, int32_t y);
+  void FormDblClick();
+  docwindow::Arrangement CurrentArrangement() const { return arrangement_; }
+  int32_t RulerHeight() const;
+
+  // ---- zoom
+  void CopyZoomItemsToGlobals();
+  void ZoomDocument(int32_t newZoom);
+  void ZoomDocumentDelta(int32_t delta) { ZoomDocument(DocZoomPercent + delta); }
+  void ZoomPicture(int32_t newZoom);
+  void ZoomText(int32_t newZoom);
+  void CheckThumbnailDisplay();
+
+  // ---- dirty state and services
+  void MarkDirty() override;
+  void MarkExtraDirty() override;
+  void MarkVeryDirty();
+  void MarkClean();
+  bool IsDirty() const;
+  void SavePosition();
+  void SetTextType() override;
+  std::string HTMLString();
+
+  // ---- the thumbnail control's events
+  void ThumbnailPageChosen(int32_t page);
+  void ThumbnailPageSelected(int32_t page);
+  void ThumbnailPageDeletionAsked(int32_t page);
+  void CloseBoxClick();
+
+  // ---- controls
+  Docuvant::CDocuvantCtrl& ImageControl();
+  Docuvant::CDocuvantCtrl& ImageControlPrint();
+  ATX45Lib::ATX45& TextBox1();
+  ATX45Lib::ATX45& TextBox2();
+  ATX45Lib::ATX45& TextBoxPrint();
+  // The box in use (TextBox1, or TextBox2 in the lower pane).
+  ATX45Lib::ATX45& TextBox();
+  docwindow::ThumbnailControl& Miniara();
+  zt::forms::HostedControl& lnNoteSep();
+  zt::forms::PictureBox& imgClose();
+  zt::forms::PictureBox& pctRuler();
+  docwindow::PageImageEvents& PageEvents();
+  docwindow::TextBoxEvents& TextEvents();
+
+  // ---- the window's own fields
+  float NoteRatio = 0.25f;
+  bool BeingTiled = false, IsExtractedTextDocument = false, bThumbView = false;
+  int32_t HighestSoundID = 0;
+  int16_t OpenFootnoteIndex = -1;
+  bool ShowNoteAnns = true, ShowSoundAnns = true, ShowHighlightingAnns = true,
+       ShowCircleAnns = true, ShowBookmarkAnns = true;
+  int16_t SaveState = 0;
+  int32_t SaveTop = 0, SaveLeft = 0, SaveHeight = 0, SaveWidth = 0;
+  int16_t IsMasterDocument = 0, MasterDocument = 0;
+  int32_t soundID = -1;
+  int32_t FileSaveEncryptionScheme = 0;
+  bool autoSpellEnabled = false, autoSpellSpellCheckQueued = false;
+  bool bZoneEdited = false;
+  int16_t DocZoomPercent = 100, DocLastZoomPercent = 100, NoteZoomPercent = 100;
+  double DocZoomFactor = 1.0;
+  bool bFitToTextWidth = false, bFitToTextHeight = false;
+  int16_t nMozillaSocket = -1;
+  std::string LocalPronFile;
+  std::string TextBackupFileName;
+  // The browser add-on lends its text to the window.
+  bool BrowserDoc() const { return nMozillaSocket > 0; }
+
+  // ---- DocObserver
+  void DocumentChanged(app::DocModel& doc, uint32_t what) override;
+
+  // ---- PageImageHost
+  bool NoteAnchorsShown() const override { return ShowNoteAnns; }
+  bool Displaying150DPIColor() const override;
+  bool TextBox2Visible() const override;
+  double ZoomFactor() const override { return DocZoomFactor; }
+  int32_t ImageWidth() const override;
+  int32_t ImageHeight() const override;
+  int32_t XScroll() const override;
+  int32_t YScroll() const override;
+  int32_t MaxXScroll() const override;
+  int32_t MaxYScroll() const override;
+  int32_t VisibleWidth() const override;
+  int32_t VisibleHeight() const override;
+  void ScrollImageToX(int32_t position) override;
+  void ScrollImageToY(int32_t position) override;
+  void DrawRubberBand(const docwindow::Rect& rect) override;
+  bool HasRubberBand() const override;
+  void TakeFocus() override;
+  void CaptureMouse(bool on) override;
+  void SetPointerOnAll(int16_t pointer) override;
+  void RestorePointers() override;
+  void SetWindowPointer(int16_t pointer) override;
+  void ImageControlActivated() override;
+  void EnableDragScrollTimer(bool on) override;
+  void UnloadSelf() override;
+
+  // ---- TextBoxHost
+  ATX45Lib::TextDocument& Box(int box) override;
+  int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
+  void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
+  bool FileReadOnly() const override;
+  bool AutoSpellEnabled() const override { return autoSpellEnabled; }
+  void FocusDocumentText() override;
+  void SetTextCaretWidth() override;
+  void Beep() override {}
+  void SetTextPages(int32_t pages) override;
+  bool LastPageButtonShowsNumber() const override { return false; }
+  void UpdateTextPageCount() override;
+  void UpdateWritingControls() override {}
+  void UpdateRulerMarkers() override {}
+  void RemoveImageSelection() override;
+  void TurnOffBlinkingCursor() override;
+  void SpeakTyping(int) override {}
+  void ForgetFootnote() override;
+  void ForgetSound() override { soundID = -1; }
+  void OpenURL(const std::string& target) override;
+
+  // The hook of the first paint after the window was shown (benchmarks).
+  std::function<void()> FirstPaint;
+
+  struct Impl;
+
+ private:
+  void PlaceLayout(const docwindow::Layout& layout);
+  void DeleteTempFiles();
+
+  std::unique_ptr<Impl> d_;
+  app::DocModel* doc_ = nullptr;
+  bool unloading_ = false;
+  bool firstActivation_ = true;
+  bool beingDeactivated_ = false;
+  bool layingOut_ = false;
+  bool lowerInUse_ = false;
+  bool formFileIsIEControl_ = false;
+  bool skipQuery_ = false;
+  docwindow::Arrangement arrangement_ = docwindow::Arrangement::kNone;
+};
+
+#endif  // APP_DOCWINDOW_FRMCHILDDOC_H

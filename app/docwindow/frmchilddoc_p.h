@@ -1,0 +1,47 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_FRMCHILDDOC_P_H
+#define APP_DOCWINDOW_FRMCHILDDOC_P_H
+
+// The document window's controls and private state, shared by its files.
+
+#include <memory>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/timer.h"
+
+struct frmChildDoc::Impl {
+  explicit Impl(frmChildDoc& w);
+
+  frmChildDoc& window;
+  std::unique_ptr<Docuvant::CDocuvantCtrl> image;
+  std::unique_ptr<Docuvant::CDocuvantCtrl> imagePrint;
+  std::shared_ptr<Docuvant::DocuvantEvents> imageSink;
+  ATX45Lib::ATX45* text1 = nullptr;
+  ATX45Lib::ATX45* text2 = nullptr;
+  ATX45Lib::ATX45* textPrint = nullptr;
+  std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
+  zt::forms::HostedControl* separator = nullptr;
+  zt::forms::PictureBox* closeBox = nullptr;
+  zt::forms::PictureBox* ruler = nullptr;
+  zt::forms::Timer* textBackupTimer = nullptr;
+  zt::forms::Timer* soundScrollTimer = nullptr;
+  std::unique_ptr<docwindow::ThumbnailControl> thumbnails;
+  docwindow::PageImageEvents pageEvents;
+  docwindow::TextBoxEvents textEvents;
+  std::shared_ptr<Docuvant::CAnnotationBase> rubberBand;
+  bool imageShown = false;   // the page image control shows a page
+  bool painted = false;
+  int32_t backupMinutes = 0;
+  // The separator line's place (twips of the window) and border (pixels).
+  int32_t separatorY = 0;
+  static constexpr int32_t kSeparatorBorder = 4;
+  static constexpr int32_t kCloseBoxPixels = 14;
+  static constexpr int32_t kRulerHeight = 420;
+};
+
+#endif  // APP_DOCWINDOW_FRMCHILDDOC_P_H

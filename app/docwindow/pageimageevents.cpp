@@ -1,0 +1,444 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/pageimageevents.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/windowrules.h"
+#include "app/modes/commandsets.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace docwindow {
+
+namespace {
+
+WindowState& S() { return ProgramWindowState(); }
+
+bool EditorActive() { return Ocr().ZoneEditorDocTag() != 0 || Ocr().HFEditorDocTag() != 0; }
+
+// A page point packed as its anchor corner is stored: y * 32768 + x, each
+// part kept within what the packing holds.
+int32_t PackTopLeft(int32_t x, int32_t y) {
+  x = std::clamp(x, 0, 32767);
+  y = std::clamp(y, 0, 65535);
+  return y * 32768 + x;
+}
+
+}  // namespace
+
+uint32_t ColorNumberToRGB(int32_t n) {
+  static constexpr uint32_t kStandard[16] = {
+      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); };
+  if (n >= 0 && n < 16) return kStandard[n];
+  switch (n) {
+    case 16: return rgb(255, 146, 134);
+    case 17: return rgb(250, 160, 101);
+    case 18: return rgb(156, 211, 188);
+    case 19: return rgb(208, 208, 208);
+    case 20: return rgb(150, 160, 170);
+    case 21: return rgb(194, 182, 182);
+    case 22: return rgb(255, 128, 0);
+    case 23: return rgb(127, 127, 255);
+    case 24: return rgb(255, 127, 127);
+    default: return 0xFFFFFF;
+  }
+}
+
+bool HyphenatedFirstHalf(const std::string& word) {
+  const std::u32string w = zt::text::Decode(word);
+  if (w.size() < 3) return false;
+  const char32_t last = w.back();
+  if (last != U'-' && last != U'\u00AC') return false;
+  const char32_t before = w[w.size() - 2];
+  const std::string one = zt::text::Encode(std::u32string(1, before));
+  return zt::text::LCase(one) == one && zt::text::UCase(one) != one;
+}
+
+// ---- press, drag, release -----------------------------------------------------
+
+void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, int32_t y) {
+  zt::Guard("MouseDownImage", [&] {
+    const int16_t doc = host_.DocTag();
+    footnoteDragState_ = 0;
+    if (S().colorPickMode) {
+      PageView().FinishColorPick(doc, x, y);
+      return;
+    }
+    if (Ocr().EditUnderlyingTextActive()) {
+      const int32_t position = PageView().GetWordXY(doc, x, y).position;
+      if (position > 0) Ocr().EditOCRClickedInImage(Whole(position / 2.0));
+      return;
+    }
+    lastButton_ = button;
+    if (button == 2) {
+      host_.TakeFocus();
+      S().lastRightPress = {x, y};
+    } else {
+      S().lastLeftPress = {x, y};
+    }
+    if (S().currentDocumentTag != doc) return;
+    if (Spelling().WordPredictionOn()) Spelling().WPClearDialog(0);
+    bool toSelection = false;
+    if (button == 1 && S().imageInteractionState == kInteractionIdle) {
+      StateModule::RestorePendingSelection(doc, true);
+      AnnSelectionImage(S().lastLeftPress.x, S().lastLeftPress.y, false);
+    } else if (button == 1) {
+      if (S().imageInteractionState == kInteractionStartRect) {
+        S().rubberBandCorners = {x, y, x, y};
+        S().rubberBandEdges = {false, false, true, true};
+        ImageControlRctImageSet(false, 0, 0);
+        S().imageInteractionState = kInteractionDragRect;
+        S().rubberBandLastPoint = {x, y};
+        return;
+      }
+      RubberBandHitTest(x, y);
+      ReadingAloud().StopReadingOnUserAction();
+      if (S().rubberBandGrab != kGrabNothing) {
+        S().imageInteractionState = kInteractionDragRect;
+        S().rubberBandLastPoint = {x, y};
+        return;
+      }
+      // A press away from the rectangle starts a new selection.
+      Ocr().ZoneAdjustFinish();
+      Ocr().HFAdjustFinish();
+      PageView().ImageViewChanged(doc);
+      Highlights().SetSelectedFootnoteId(-1);
+      toSelection = true;
+    }
+    if (!toSelection && !EditorActive())
+      ReadingAloud().ReadingMouseDown(button, PageView().SelectLength(doc));
+    if (button == 1 && !EditorActive() && Highlights().NotePlacementKind() == 0) {
+      S().imageDragSelecting = true;
+      host_.CaptureMouse(true);
+      PageView().MouseSelection(doc, 0, shift, x, y, false);
+      if (Highlights().SelectedFootnoteId() > 0) {
+        footnoteDragState_ = 1;
+        footnoteDragStart_ = {x, y};
+        footnoteDragTolerance_ =
+            Whole(PageView().FootnoteAnchorDimension(doc) * host_.ZoomFactor()) / 4;
+      }
+    }
+    host_.ImageControlActivated();
+    if (draggedSoundId_ > 0) host_.SetPointerOnAll(15);
+  });
+}
+
+void PageImageEvents::MouseMoveImage(int16_t, int16_t shift, int32_t x, int32_t y) {
+  zt::Guard("frmChildDoc::ImageControl_MouseMoveImage()", [&] {
+    const int16_t doc = host_.DocTag();
+    const int16_t button = lastButton_;
+    host_.SetWindowPointer(Highlights().HighlighterActive() ? 99 : 0);
+    if (footnoteDragState_ == 1 &&
+        (std::abs(x - footnoteDragStart_.x) > footnoteDragTolerance_ ||
+         std::abs(y - footnoteDragStart_.y) > footnoteDragTolerance_)) {
+      footnoteDragState_ = 2;
+      host_.SetPointerOnAll(15);
+    }
+    if (draggedSoundId_ > 0) {
+      soundDragPoint_ = {x, y};
+      host_.EnableDragScrollTimer(true);
+      return;
+    }
+    if (S().imageInteractionState == kInteractionDragRect) {
+      x = std::clamp(x, 0, std::max(0, host_.ImageWidth() - 2));
+      y = std::clamp(y, 0, std::max(0, host_.ImageHeight() - 2));
+      const int32_t dx = x - S().rubberBandLastPoint.x;
+      const int32_t dy = y - S().rubberBandLastPoint.y;
+      Rect& k = S().rubberBandCorners;
+      const Edges& e = S().rubberBandEdges;
+      if (e.left) k.left += dx;
+      if (e.right) k.right += dx;
+      if (e.top) k.top += dy;
+      if (e.bottom) k.bottom += dy;
+      S().rubberBandLastPoint = {x, y};
+      ImageControlRctImageSet(true, dx, dy);
+      return;
+    }
+    if (S().imageInteractionState == kInteractionRectDrawn) {
+      RubberBandHitTest(x, y);
+      return;
+    }
+    if (EditorActive() || button != 1 || !S().imageDragSelecting) return;
+    if (footnoteDragState_ == 2)
+      PageView().MouseSelection(doc, 0, shift, x, y, true);
+    else
+      PageView().MouseSelection(doc, 1, shift, x, y, false);
+  });
+}
+
+void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y) {
+  zt::Guard("ImageControl:MouseUpImage", [&] {
+    const int16_t doc = host_.DocTag();
+    if (footnoteDragState_ == 2) {
+      Highlights().MoveNoteAnchor(doc, Highlights().SelectedFootnoteId(),
+                                  PageView().SelectStartWord(doc));
+      footnoteDragState_ = 0;
+      S().imageInteractionState = kInteractionIdle;
+      S().imageDragSelecting = false;
+      host_.RestorePointers();
+      host_.CaptureMouse(false);
+      return;
+    }
+    footnoteDragState_ = 0;
+    if (S().colorPickMode) {
+      S().colorPickMode = false;
+      host_.SetWindowPointer(0);
+      return;
+    }
+    if (Ocr().EditUnderlyingTextActive()) return;
+    const int16_t button = lastButton_;
+    if (draggedSoundId_ > 0) {
+      host_.EnableDragScrollTimer(false);
+      int32_t dx = 8, dy = 12;
+      if (PageView().AnchorSize() == 0) dx = 16, dy = 24;
+      const int32_t n = Notes().FindSoundIndex(doc, draggedSoundId_);
+      const Point corner{x + soundDragOffset_.x, y + soundDragOffset_.y};
+      zt::Guard("ImageControl:MouseUpImage", [&] {
+        if (shift == 1) {
+          const int32_t p = Ocr().VirIndexToWordNumber(PageView().SelectStartWord(doc));
+          if (p != Notes().SoundPosition(doc, n) && !Highlights().AnnotationAtPosition(p, doc)) {
+            Notes().SetSoundPosition(doc, n, p);
+            PageView().SetStatusText("Anchor point of voice note was moved.");
+          }
+        } else if (Notes().SoundPosition(doc, n) <= 0) {
+          PageView().SetStatusText("Voice note has no anchor.");
+        } else {
+          PageView().SetImageSelection(doc, Notes().SoundPosition(doc, n), 0);
+          PageView().SetStatusText("");
+        }
+      });
+      // The anchor's new place is stored whatever happened above.
+      Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + 2 * dx, corner.y + dy));
+      host_.RestorePointers();
+      host_.MarkDirty();
+      Notes().CountTableChange(doc);
+      Notes().CacheHSN(doc, false);
+      draggedSoundId_ = -1;
+      soundDragOffset_ = {};
+    }
+    if (button == 1 && S().imageInteractionState == kInteractionDragRect) {
+      S().imageInteractionState = kInteractionRectDrawn;
+      StateModule::UpdateNoteTools(doc);
+      return;
+    }
+    if (Ocr().ZoneEditorDocTag() != 0) {
+      Ocr().ZoneMouseUp(button, shift, x, y);
+      return;
+    }
+    if (Ocr().HFEditorDocTag() != 0) {
+      Ocr().HFMouseUp(button, shift, x, y);
+      return;
+    }
+    if (Highlights().NotePlacementKind() != 0) {
+      Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+      return;
+    }
+    if (button == 1 && S().imageDragSelecting) {
+      PageView().MouseSelection(doc, 2, shift, x, y, false);
+      S().imageDragSelecting = false;
+      host_.CaptureMouse(false);
+      if (Highlights().HighlighterActive())
+        Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
+                                 Highlights().HighlighterCircle());
+    }
+    ReadingAloud().ReadingMouseUp(button, PageView().SelectLength(doc));
+    if (host_.DocTag() == 0) host_.UnloadSelf();
+  });
+}
+
+bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) {
+  return zt::GuardValue("AnnSelectionImage", false, [&] {
+    const int16_t doc = host_.DocTag();
+    if (Ocr().ZoneEditorDocTag() == doc || Ocr().HFEditorDocTag() == doc ||
+        Ocr().NumOcrPage(doc) == 0)
+      return false;
+    const PageViewSeam::WordHit hit = PageView().GetWordXY(doc, x, y);
+    bool taken = false;
+    if (hit.footnote >= 0) {
+      const int32_t id = Highlights().NoteIdent(doc, hit.footnote);
+      if (!doubleClick)
+        Highlights().SelectFootnote(doc, id, true);
+      else
+        Highlights().OpenFootnote(doc, id, hit.position < 0 ? 0 : Whole(hit.position / 2.0));
+      taken = true;
+    } else if (hit.sound >= 0) {
+      if (!doubleClick) {
+        Highlights().SelectSound(doc, hit.sound, true);
+        draggedSoundId_ = hit.sound;
+        int32_t left = x, top = y;
+        Highlights().SoundAnchorCorner(doc, hit.sound, left, top);
+        soundDragOffset_ = {left - x, top - y};
+      } else {
+        Highlights().PlayOrEditSoundAnnotation(doc, hit.sound);
+      }
+      taken = true;
+    }
+    if (taken) {
+      if (Highlights().NotePlacementKind() != 0) Highlights().CancelCreateNote();
+      return true;
+    }
+    if (doubleClick && hit.bookmark >= 0) {
+      if (Highlights().NotePlacementKind() != 0) Highlights().CancelCreateNote();
+      Highlights().OpenClickedBookmark(doc, hit.bookmark);
+    }
+    return false;
+  });
+}
+
+void PageImageEvents::DoubleClickImage(int32_t, int32_t) {
+  zt::Guard("frmChildDoc::ImageControl_DoubleClickImage()", [&] {
+    const int16_t doc = host_.DocTag();
+    if (Ocr().EditUnderlyingTextActive() || EditorActive()) return;
+    StateModule::RestorePendingSelection(doc, true);
+    const Point press = S().lastLeftPress;
+    if (AnnSelectionImage(press.x, press.y, true)) return;
+    PageView().MouseSelection(doc, 3, 0, press.x, press.y, false);
+    ReadingAloud().StopReadingAndClear();
+    if (Highlights().HighlighterActive()) {
+      Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
+                               Highlights().HighlighterCircle());
+      return;
+    }
+    if (!app::Settings.ReadDoubleClick || PageView().SelectLength(doc) != 1) return;
+    if (Ocr().NumOcrPage(doc) != 0) {
+      const int32_t start = PageView().SelectStartWord(doc);
+      if (HyphenatedFirstHalf(PageView().WordText(doc, start)))
+        PageView().SetImageSelection(doc, start, 2);
+      else if (start > 1 && HyphenatedFirstHalf(PageView().WordText(doc, start - 1)))
+        PageView().SetImageSelection(doc, start - 1, 2);
+    }
+    ReadingAloud().ReadOneWord();
+  });
+}
+
+void PageImageEvents::DraggingStarted() {
+  zt::Guard("frmChildDoc::ImageControl_DraggingStarted()", [&] {
+    if (Ocr().EditUnderlyingTextActive()) return;
+    S().annotationDragActive = true;
+    if (ReadingAloud().IsReading())
+      ReadingAloud().StopReading();
+    else
+      PageView().CollapseImageSelection(host_.DocTag());
+  });
+}
+
+// ---- drops ----------------------------------------------------------------------
+
+bool PageImageEvents::DropAllowedAt(int32_t x, int32_t y) const {
+  const int16_t doc = host_.DocTag();
+  if (Ocr().EditUnderlyingTextActive() || !host_.IsEditable() || !app::Settings.EnableDragDrop ||
+      !host_.NoteAnchorsShown() || Ocr().NumOcrPage(doc) == 0)
+    return false;
+  const int32_t scale = host_.Displaying150DPIColor() ? 2 : 1;
+  if (Ocr().OcrWordAt(doc, x * scale, y * scale)) return false;
+  return x >= 0 && y >= 0 && x < host_.ImageWidth() && y < host_.ImageHeight();
+}
+
+int32_t PageImageEvents::OLEDragOver(bool hasText, int16_t shift, int32_t x, int32_t y) {
+  return zt::GuardValue("ImageControl: OLDDragOver", int32_t{0}, [&] {
+    const double zoom = host_.ZoomFactor();
+    const bool half = host_.Displaying150DPIColor();
+    const int32_t ny = DragOverScroll(y, zoom, host_.YScroll(), host_.VisibleHeight(),
+                                      host_.MaxYScroll(), half);
+    if (ny != host_.YScroll()) host_.ScrollImageToY(ny);
+    const int32_t nx = DragOverScroll(x, zoom, host_.XScroll(), host_.VisibleWidth(),
+                                      host_.MaxXScroll(), half);
+    if (nx != host_.XScroll()) host_.ScrollImageToX(nx);
+    if (!hasText || !DropAllowedAt(x, y)) return int32_t{0};
+    return (shift & 2) || PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
+  });
+}
+
+int32_t PageImageEvents::OLEDragDrop(bool hasText, const std::string& text, int16_t shift,
+                                     int32_t x, int32_t y) {
+  return zt::GuardValue("ImageControl: OLEDragDrop", int32_t{0}, [&] {
+    const int16_t doc = host_.DocTag();
+    if (!hasText || !DropAllowedAt(x, y)) return int32_t{0};
+    std::string note = text;
+    for (std::size_t at = note.find("\xC2\xA0"); at != std::string::npos;
+         at = note.find("\xC2\xA0", at))
+      note.replace(at, 2, " ");
+    const int32_t n = Notes().AddZNDLNoteRecord(doc);
+    if (n < 0) return int32_t{0};  // nothing can hold the note
+    Notes().CreateStickyOrText(doc, (shift & 4) ? 3 : 2, n, x, y, note);
+    Notes().CacheHSN(doc, false);
+    Ocr().InvalidatePageCaches();
+    return (shift & 2) || PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
+  });
+}
+
+void PageImageEvents::GotFocus() {
+  zt::Guard("frmChildDoc::ImageControl_GotFocus()", [&] {
+    if (Ocr().EditUnderlyingTextActive()) return;
+    if (!host_.TextBox2Visible()) host_.ImageControlActivated();
+    PageView().UpdateZoomDisplay(host_.DocTag());
+  });
+}
+
+void PageImageEvents::OriginChanged() {
+  zt::Guard("ImageControl_OriginChanged", [&] {
+    if (!Ocr().EditUnderlyingTextActive() && CheckThumbnailDisplay) CheckThumbnailDisplay();
+  });
+}
+
+// ---- rubber band and selection ----------------------------------------------------
+
+void PageImageEvents::ImageControlRctImageSet(bool autoScroll, int32_t dx, int32_t dy) {
+  const ViewPort view{host_.ZoomFactor(), host_.XScroll(), host_.YScroll(),
+                      host_.VisibleWidth(), host_.VisibleHeight()};
+  const BandPlacement p = PlaceRubberBand(S().rubberBandCorners, dx, dy, autoScroll, view);
+  zt::Guard("frmChildDoc::ImageControlRctImageSet()", [&] {
+    const bool made = !host_.HasRubberBand();
+    host_.DrawRubberBand(p.rect);
+    if (made) StateModule::SetImageFillUI();
+    if (p.scrollY != 0) host_.ScrollImageToY(host_.YScroll() + p.scrollY);
+    if (p.scrollX != 0) host_.ScrollImageToX(host_.XScroll() + p.scrollX);
+  });
+  rubberBandRect_ = p.rect;
+}
+
+void PageImageEvents::RubberBandHitTest(int32_t x, int32_t y) {
+  const Grab g = docwindow::RubberBandHitTest(rubberBandRect_, x, y);
+  S().rubberBandGrab = g.grab;
+  S().rubberBandEdges = g.edges;
+  if (g.grab != kGrabNothing) S().rubberBandCorners = rubberBandRect_;
+  host_.SetPointerOnAll(S().colorPickMode ? 2 : g.grab);
+}
+
+void PageImageEvents::HighlightImageSelection(int16_t scrollType) {
+  zt::Guard("HighlightImageSelection", [&] {
+    const int16_t doc = host_.DocTag();
+    S().currentDocumentTag = doc;
+    Notes().RemoveSelectAnnotations(doc);
+    const int32_t length = PageView().SelectLength(doc);
+    int32_t colour = app::Settings.SelectionColorNumber;
+    int16_t kind = 4;
+    if (length == 0) {
+      colour = app::Settings.CaretColorNumber;
+    } else if (Highlights().HighlighterActive() && Highlights().CurrentHighlighterColor() != 15) {
+      colour = Highlights().CurrentHighlighterColor();
+      if (Highlights().HighlighterCircle()) kind = 13;
+    }
+    ReadingAloud().HighlightImage(doc, PageView().SelectStartWord(doc), length, colour, kind,
+                                  scrollType, true);
+    S().caretBlinking = false;
+    if (length == 0) {
+      S().caretVisible = true;
+      S().caretBlinking = true;
+    }
+    PageView().ForgetArrowKeyColumn();
+  });
+}
+
+void PageImageEvents::RemoveImageSelection() {
+  S().caretBlinking = false;
+  S().caretVisible = false;
+  Notes().RemoveSelectAnnotations(host_.DocTag());
+}
+
+}  // namespace docwindow

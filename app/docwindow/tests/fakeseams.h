@@ -1,0 +1,217 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_TESTS_FAKESEAMS_H
+#define APP_DOCWINDOW_TESTS_FAKESEAMS_H
+
+// Neighbours of the document window that write down what they were asked,
+// installed for a test's scope, with the program-wide window state reset.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/windowstate.h"
+#include "app/modes/commandstate.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
+
+namespace dwtest {
+
+using Log = std::vector<std::string>;
+
+inline std::string Call(const std::string& name, std::initializer_list<long> args = {}) {
+  std::string s = name + "(";
+  bool first = true;
+  for (long a : args) {
+    s += (first ? "" : ",") + std::to_string(a);
+    first = false;
+  }
+  return s + ")";
+}
+
+struct FakePageView : docwindow::PageViewSeam {
+  Log& log;
+  explicit FakePageView(Log& l) : log(l) {}
+  // Words at page points: x / 100 gives the word (a point with x below 100
+  // or beyond wordsRight has none).
+  int32_t wordsRight = 1000;
+  std::map<int32_t, std::string> words;
+  WordHit hitAt;
+  bool useHit = false;
+  int32_t start = 0, length = 0;
+  bool internalDrag = false;
+  WordHit GetWordXY(int16_t, int32_t x, int32_t) override {
+    if (useHit) return hitAt;
+    WordHit h;
+    if (x >= 100 && x < wordsRight) h.position = 2 * (x / 100);
+    return h;
+  }
+  void MouseSelection(int16_t, int phase, int16_t, int32_t x, int32_t y, bool force) override {
+    log.push_back(Call("MouseSelection", {phase, x, y, force}));
+    if (phase == 0 || phase == 3) start = x / 100, length = phase == 3 ? 1 : 0;
+    if (phase == 1 || phase == 2) length = x / 100 - start + 1;
+  }
+  int32_t SelectStartWord(int16_t) override { return start; }
+  int32_t SelectLength(int16_t) override { return length; }
+  void SetImageSelection(int16_t, int32_t s, int32_t l) override {
+    start = s, length = l;
+    log.push_back(Call("SetImageSelection", {s, l}));
+  }
+  std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  bool InternalTextDrag() override { return internalDrag; }
+  void FinishColorPick(int16_t, int32_t x, int32_t y) override {
+    log.push_back(Call("FinishColorPick", {x, y}));
+  }
+  void CollapseImageSelection(int16_t) override { log.push_back("CollapseImageSelection()"); }
+  void SetStatusText(const std::string& t) override { log.push_back("Status:" + t); }
+  int16_t anchorSize = 0;
+  int16_t AnchorSize() override { return anchorSize; }
+};
+
+struct FakeReading : docwindow::ReadingSeam {
+  Log& log;
+  explicit FakeReading(Log& l) : log(l) {}
+  bool reading = false, session = false;
+  bool IsReading() override { return reading; }
+  bool DocumentReading() override { return reading; }
+  bool SessionActive() override { return session || reading; }
+  void StopReading() override {
+    reading = session = false;
+    log.push_back("StopReading()");
+  }
+  void ResetReadingString(bool force) override { log.push_back(Call("ResetReadingString", {force})); }
+  void ReadingMouseDown(int16_t b, int32_t l) override {
+    log.push_back(Call("ReadingMouseDown", {b, l}));
+    if (b == 1) reading = false;  // a left press stops reading on user action
+  }
+  void ReadingMouseUp(int16_t b, int32_t l) override { log.push_back(Call("ReadingMouseUp", {b, l})); }
+  void ReadOneWord() override { log.push_back("ReadOneWord()"); }
+  void HighlightImage(int16_t, int32_t s, int32_t l, int32_t c, int16_t k, int16_t, bool) override {
+    log.push_back(Call("HighlightImage", {s, l, c, k}));
+  }
+};
+
+struct FakeHighlights : docwindow::HighlightSeam {
+  Log& log;
+  explicit FakeHighlights(Log& l) : log(l) {}
+  bool highlighter = false;
+  int16_t placement = 0;
+  int32_t footnote = -1, sound = -1;
+  std::pair<int32_t, int32_t> soundCorner{500, 600};
+  bool annotationAt = false;
+  bool HighlighterActive() override { return highlighter; }
+  int16_t NotePlacementKind() override { return placement; }
+  int32_t SelectedFootnoteId() override { return footnote; }
+  void SetSelectedFootnoteId(int32_t id) override { footnote = id; }
+  int32_t SelectedSoundId() override { return sound; }
+  void SetSelectedSoundId(int32_t id) override { sound = id; }
+  int32_t NoteIdent(int16_t, int32_t index) override { return 100 + index; }
+  void SelectFootnote(int16_t, int32_t id, bool) override {
+    footnote = id;
+    log.push_back(Call("SelectFootnote", {id}));
+  }
+  void OpenFootnote(int16_t, int32_t id, int32_t p) override { log.push_back(Call("OpenFootnote", {id, p})); }
+  void MoveNoteAnchor(int16_t, int32_t id, int32_t w) override {
+    log.push_back(Call("MoveNoteAnchor", {id, w}));
+  }
+  void SelectSound(int16_t, int32_t id, bool) override { log.push_back(Call("SelectSound", {id})); }
+  bool SoundAnchorCorner(int16_t, int32_t, int32_t& l, int32_t& t) override {
+    l = soundCorner.first, t = soundCorner.second;
+    return true;
+  }
+  bool AnnotationAtPosition(int32_t p, int16_t) override {
+    log.push_back(Call("AnnotationAtPosition", {p}));
+    return annotationAt;
+  }
+  void DoHighlight(int16_t, int32_t c, bool circle) override { log.push_back(Call("DoHighlight", {c, circle})); }
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t x, int32_t y) override {
+    log.push_back(Call("PlaceNote", {x, y}));
+  }
+};
+
+struct FakeNotes : docwindow::NotesSeam {
+  Log& log;
+  explicit FakeNotes(Log& l) : log(l) {}
+  int32_t records = 0;
+  std::map<int32_t, int32_t> position, topLeft;
+  int32_t changes = 0;
+  int32_t AddZNDLNoteRecord(int16_t) override { return ++records; }
+  void CreateStickyOrText(int16_t, int16_t type, int32_t n, int32_t x, int32_t y,
+                          const std::string& text) override {
+    log.push_back(Call("CreateStickyOrText", {type, n, x, y}) + ":" + text);
+  }
+  bool CacheHSN(int16_t, bool) override {
+    log.push_back("CacheHSN()");
+    return true;
+  }
+  int32_t HSNChangeCount(int16_t) override { return changes; }
+  void CountTableChange(int16_t) override { ++changes; }
+  int32_t FindSoundIndex(int16_t, int32_t id) override { return id == 7 ? 3 : 0; }
+  int32_t SoundPosition(int16_t, int32_t n) override { return position[n]; }
+  void SetSoundPosition(int16_t, int32_t n, int32_t p) override { position[n] = p; }
+  void SetSoundTopLeft(int16_t, int32_t n, int32_t packed) override { topLeft[n] = packed; }
+};
+
+struct FakeOcr : docwindow::OcrSeam {
+  Log& log;
+  explicit FakeOcr(Log& l) : log(l) {}
+  bool editUnderlying = false;
+  int16_t zone = 0, hf = 0, ocrPage = 1;
+  bool scanOptimization = false;
+  std::vector<int16_t> openedByRun;
+  // The text layer has words from x 100 to wordsRight.
+  int32_t wordsRight = 1000;
+  bool EditUnderlyingTextActive() override { return editUnderlying; }
+  int16_t ZoneEditorDocTag() override { return zone; }
+  int16_t HFEditorDocTag() override { return hf; }
+  bool ScanOptimizationRunning() override { return scanOptimization; }
+  bool OpenedByScanOptimization(int16_t doc) override {
+    for (int16_t d : openedByRun)
+      if (d == doc) return true;
+    return false;
+  }
+  int16_t NumOcrPage(int16_t) override { return ocrPage; }
+  bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
+  void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
+  void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
+};
+
+// The shipped command bar, so the command state the window sets has its
+// tools.
+struct CommandBar {
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  CommandBar() { app::SetActiveTB(&bar); }
+  ~CommandBar() { app::SetActiveTB(nullptr); }
+};
+
+struct Fakes {
+  CommandBar commandBar;
+  Log log;
+  FakePageView pageView{log};
+  FakeReading reading{log};
+  FakeHighlights highlights{log};
+  FakeNotes notes{log};
+  FakeOcr ocr{log};
+  docwindow::ScopedSeams scope{Install()};
+
+  docwindow::Seams Install() {
+    docwindow::ResetProgramWindowState();
+    docwindow::Seams s;
+    s.pageView = &pageView;
+    s.reading = &reading;
+    s.highlight = &highlights;
+    s.notes = &notes;
+    s.ocr = &ocr;
+    return s;
+  }
+  bool Saw(const std::string& call) const {
+    for (const std::string& c : log)
+      if (c == call) return true;
+    return false;
+  }
+};
+
+}  // namespace dwtest
+
+#endif  // APP_DOCWINDOW_TESTS_FAKESEAMS_H

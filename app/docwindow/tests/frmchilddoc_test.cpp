@@ -1,0 +1,293 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Document windows on the offscreen display: files opened into them, the
+// caption, dirty, close and zoom rules, the unload, thumbnails and the
+// separator, and the page image control's own events reaching the tools.
+
+#include "app/docwindow/frmchilddoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/tests/fakeseams.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+
+namespace docwindow {
+namespace {
+
+struct FakeOnline : OnlineSeam {
+  dwtest::Log& log;
+  explicit FakeOnline(dwtest::Log& l) : log(l) {}
+  void MozSendData(int16_t socket, const std::string& command) override {
+    log.push_back("Moz " + std::to_string(socket) + " " + command);
+  }
+};
+
+struct FakeThumbnails : ThumbnailControl {
+  dwtest::Log& log;
+  explicit FakeThumbnails(dwtest::Log& l) : log(l) {}
+  void SetLabelText(const std::string& t) override { log.push_back("Label " + t); }
+  void FillPages(int16_t, int32_t page) override { log.push_back("Fill " + std::to_string(page)); }
+};
+
+class ChildDocTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Seams s = fakes.Install();
+    s.online = &online;
+    s.thumbnails = [this](zt::forms::Form&, const std::string&) {
+      return std::make_unique<FakeThumbnails>(fakes.log);
+    };
+    seams = std::make_unique<ScopedSeams>(s);
+    user = roots.Base() + "/user";
+    temp = roots.Base() + "/temp";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(temp);
+    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    InstallDocumentWindows();
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+  }
+  void TearDown() override {
+    docs.reset();
+    zt::forms::Runtime::DoEvents();  // the windows go on a later turn
+    zt::SetReporter(nullptr);
+  }
+  frmChildDoc& Open(const std::string& path) {
+    const int16_t kind = OpenDocument(path);
+    EXPECT_GT(kind, 0) << path;
+    frmChildDoc* w = Window((*docs)->ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  std::string Tiff(const std::string& name, int pages = 1) {
+    const std::string path = user + "/" + name;
+    doctest::WriteTiff(path, pages, 400, 600);
+    return path;
+  }
+  std::string Rtf(const std::string& name, const std::string& text) {
+    const std::string path = user + "/" + name;
+    zt::testing::WriteFile(path, "{\\rtf1\\ansi " + text + "\\par}");
+    return path;
+  }
+
+  zt::testing::ScopedRoots roots;
+  dwtest::Fakes fakes;
+  FakeOnline online{fakes.log};
+  std::unique_ptr<ScopedSeams> seams;
+  std::string user, temp;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+};
+
+TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  EXPECT_TRUE(page.IsDisplayingPicture());
+  EXPECT_EQ(page.CurrentArrangement(), Arrangement::kFullImage);
+  EXPECT_TRUE(page.PageShown());
+  EXPECT_EQ(page.ImageWidth(), 400);
+  EXPECT_EQ(page.Caption(), "page.tif");
+  EXPECT_TRUE(fakes.Saw("Label Page"));
+
+  frmChildDoc& text = Open(Rtf("essay.rtf", "Once upon a time"));
+  EXPECT_NE(&text, &page);
+  EXPECT_TRUE(text.IsDisplayingText());
+  EXPECT_EQ(text.CurrentArrangement(), Arrangement::kText);
+  EXPECT_TRUE(text.TextBox1().Visible());
+  EXPECT_FALSE(text.PageShown());
+  EXPECT_NE(text.TextBox1().Text().find("Once upon a time"), std::string::npos);
+  EXPECT_EQ(text.Caption(), "essay.rtf");
+  EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
+}
+
+TEST_F(ChildDocTest, CaptionShowsTheEditingState) {
+  frmChildDoc& w = Open(Rtf("a.rtf", "x"));
+  w.Model()->DocEditingEnabled = false;
+  w.UpdateEditingDisabledCaption();
+  EXPECT_EQ(w.Caption(), "a.rtf (Editing Disabled)");
+  EXPECT_EQ(w.GetMyCaptionName(), "a.rtf");
+  fakes.ocr.zone = w.DocTag();
+  w.Model()->SetFileReadOnly(true);  // the model's notice re-captions
+  EXPECT_EQ(w.Caption(), "a.rtf (Read Only)");
+  EXPECT_FALSE(w.IsEditable());
+}
+
+TEST_F(ChildDocTest, MarkingRules) {
+  frmChildDoc& w = Open(Rtf("a.rtf", "x"));
+  w.MarkClean();
+  ProgramWindowState().markDirtySuspended = true;
+  w.MarkDirty();
+  EXPECT_FALSE(w.IsDirty()) << "tiling suspends marking";
+  ProgramWindowState().markDirtySuspended = false;
+  w.MarkDirty();
+  EXPECT_TRUE(w.IsDirty());
+  EXPECT_TRUE(reports.empty());
+  w.MarkClean();
+  w.Model()->SetFileReadOnly(true);
+  w.MarkExtraDirty();
+  EXPECT_TRUE(w.IsDirty()) << "a read-only document is still marked";
+  EXPECT_EQ(reports, (std::vector<std::string>{"MarkDirty and Editing not enabled."}));
+}
+
+TEST_F(ChildDocTest, CloseRefusalsComeInTheirOrder) {
+  frmChildDoc& w = Open(Rtf("a.rtf", "x"));
+  const int16_t tag = w.DocTag();
+  fakes.ocr.zone = tag;
+  struct SpellRunning : SpellingSeam {
+    bool IsSpellCheckRunning() override { return true; }
+  } spelling;
+  SetSpellingSeam(&spelling);
+  EXPECT_FALSE(CloseDocument(tag));
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "You must exit the Zone Editor before you can leave this document.\r\n"
+            "(You can use CTRL F5.)");
+  SetSpellingSeam(nullptr);
+  fakes.ocr.zone = 0;
+  // The interlock refuses without a word.
+  w.CloseInterlock = 1;
+  EXPECT_FALSE(CloseDocument(tag));
+  EXPECT_EQ(notices.texts.size(), 1u);
+  w.CloseInterlock = 0;
+  w.MarkClean();
+  EXPECT_TRUE(CloseDocument(tag));
+  EXPECT_EQ((*docs)->Doc(tag), nullptr);
+}
+
+TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
+  fakes.ocr.scanOptimization = true;
+  frmChildDoc& own = Open(Tiff("scan.tif"));
+  const int16_t ownTag = own.DocTag();
+  fakes.ocr.openedByRun = {ownTag};
+  own.MarkClean();
+  EXPECT_TRUE(CloseDocument(ownTag));
+  EXPECT_TRUE(notices.texts.empty()) << "no question for the run's own window";
+
+  frmChildDoc& changed = Open(Tiff("scan2.tif"));
+  const int16_t changedTag = changed.DocTag();
+  fakes.ocr.openedByRun = {changedTag};
+  changed.MarkDirty();
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
+  EXPECT_FALSE(CloseDocument(changedTag)) << "a changed document still asks";
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("Do you want to save"), std::string::npos);
+
+  frmChildDoc& mine = Open(Rtf("mine.rtf", "x"));
+  mine.MarkDirty();
+  EXPECT_FALSE(CloseDocument(mine.DocTag())) << "a window of the user's asks";
+  EXPECT_EQ(notices.texts.size(), 2u);
+}
+
+TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {
+  frmChildDoc& w = Open(Rtf("lent.rtf", "x"));
+  w.nMozillaSocket = 3;
+  w.MarkClean();
+  bool ran = false;
+  zt::EventLoop::Ui().Post([&] { ran = true; });
+  EXPECT_TRUE(CloseDocument(w.DocTag()));
+  EXPECT_FALSE(ran) << "nothing else ran inside the unload";
+  EXPECT_TRUE(fakes.Saw("Moz 3 W ;"));
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(ChildDocTest, ThumbnailPageDeletionAsksAsTheCommandDoes) {
+  frmChildDoc& w = Open(Tiff("two.tif", 2));
+  auto count = [&] { return w.Model()->CurrentSection->Pages()->Count(); };
+  ASSERT_EQ(count(), 2);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  w.ThumbnailPageDeletionAsked(2);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "This will delete the current page!  Are you sure this is what you want to do?");
+  EXPECT_EQ(count(), 2);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
+  w.ThumbnailPageDeletionAsked(2);
+  EXPECT_EQ(count(), 1);
+  EXPECT_TRUE(fakes.Saw("Fill 1"));
+  w.ThumbnailPageDeletionAsked(1);
+  EXPECT_EQ(notices.texts.back(), "Cannot delete the only page in a ZNDL file!");
+  EXPECT_EQ(count(), 1);
+  w.ThumbnailPageDeletionAsked(9);
+  EXPECT_FALSE(reports.empty()) << "a bad page is reported";
+}
+
+TEST_F(ChildDocTest, PictureAndTextZoom) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  page.ZoomDocument(2400);
+  EXPECT_EQ(page.DocZoomPercent, 100);
+  page.ZoomDocument(2000);
+  EXPECT_EQ(page.DocZoomPercent, 2000);
+  EXPECT_DOUBLE_EQ(page.DocZoomFactor, 20.0);
+  EXPECT_EQ(ProgramWindowState().zoom.currentPercent, 2000);
+  EXPECT_EQ(ProgramWindowState().zoom.previousPercent, 100);
+
+  const std::string txt = user + "/plain.txt";
+  zt::testing::WriteFile(txt, "plain words\n");
+  frmChildDoc& text = Open(txt);
+  ASSERT_TRUE(text.Model()->FormFileIsASCIIText());
+  text.ZoomDocument(150);
+  text.TextBox1().SetSelStart(0);
+  text.TextBox1().SetSelLength(5);
+  EXPECT_EQ(text.TextBox1().FontSize(), 15);
+  text.ZoomDocument(50);
+  EXPECT_EQ(notices.texts.back(), "Minimum zoom of 80% exceeded, zoom will be set to 80%.");
+  EXPECT_EQ(text.DocZoomPercent, 80);
+  text.TextBox1().SetSelStart(0);
+  text.TextBox1().SetSelLength(5);
+  EXPECT_EQ(text.TextBox1().FontSize(), 8);
+}
+
+TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  w.Resize(9000, 6000);
+  w.Model()->IsSubDocument = true;
+  w.Model()->SubDocumentType = 2;
+  w.SizeDocControls();
+  EXPECT_EQ(w.CurrentArrangement(), Arrangement::kSplitImage);
+  EXPECT_TRUE(w.TextBox2().Visible());
+  EXPECT_TRUE(w.lnNoteSep().Visible());
+  EXPECT_TRUE(w.imgClose().Visible());
+  EXPECT_EQ(&w.TextBox(), &w.TextBox2());
+  const int32_t y = w.TextBox2().Top() - 30;
+  w.FormMouseDown(1, 100, y);
+  EXPECT_TRUE(ProgramWindowState().separatorDragging);
+  w.FormMouseMove(1, 100, y - 1200);
+  w.FormMouseUp(1, 100, y - 1200);
+  EXPECT_NEAR(w.NoteRatio, (1470 + 1200) / 6000.0, 0.01);
+  EXPECT_EQ(w.TextBox2().Top(), 4530 - 1200);
+  // A resize keeps the ratio.
+  w.Resize(9000, 8000);
+  w.SizeDocControls();
+  EXPECT_NEAR(w.TextBox2().Height() / 8000.0, w.NoteRatio, 0.01);
+}
+
+TEST_F(ChildDocTest, ThePageImageControlsEventsReachTheTools) {
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  w.Resize(9000, 9000);
+  w.SizeDocControls();
+  ProgramWindowState().currentDocumentTag = w.DocTag();
+  zt::forms::HostedControl* window = w.ImageControl().Window();
+  ASSERT_NE(window, nullptr);
+  fakes.log.clear();
+  window->SimulateMouse(zt::forms::MouseAction::LeftDown, 120, 30);
+  window->SimulateMouse(zt::forms::MouseAction::Move, 250, 30);
+  window->SimulateMouse(zt::forms::MouseAction::LeftUp, 250, 30);
+  // Client pixels became page pixels of the 300 dpi page (3.125 per
+  // screen pixel at 100 %).
+  EXPECT_TRUE(fakes.Saw("MouseSelection(0,375,93,0)"));
+  EXPECT_TRUE(fakes.Saw("MouseSelection(1,781,93,0)"));
+  EXPECT_TRUE(fakes.Saw("MouseSelection(2,781,93,0)"));
+  EXPECT_TRUE(fakes.Saw("ReadingMouseUp(1,5)"));
+}
+
+}  // namespace
+}  // namespace docwindow

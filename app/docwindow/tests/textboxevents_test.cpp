@@ -1,0 +1,201 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/textboxevents.h"
+
+#include <gtest/gtest.h>
+
+#include "app/docwindow/tests/fakeseams.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/testing/notices.h"
+
+namespace docwindow {
+namespace {
+
+struct FakeTextHost : TextBoxHost {
+  ATX45Lib::TextDocument box1, box2;
+  int inUse = 1;
+  int dirty = 0, extraDirty = 0;
+  int32_t pages = 1;
+  bool readOnly = false;
+  dwtest::Log& log;
+  explicit FakeTextHost(dwtest::Log& l) : log(l) {}
+  int16_t DocTag() const override { return 1; }
+  ATX45Lib::TextDocument& Box(int b) override { return b == 2 ? box2 : box1; }
+  int BoxInUse() const override { return inUse; }
+  void SetBoxInUse(int b) override { inUse = b; }
+  bool FileReadOnly() const override { return readOnly; }
+  bool AutoSpellEnabled() const override { return false; }
+  void TakeFocus() override {}
+  void FocusDocumentText() override {}
+  void SetTextCaretWidth() override {}
+  void MarkDirty() override { ++dirty; }
+  void MarkExtraDirty() override { ++extraDirty; }
+  void Beep() override { log.push_back("Beep()"); }
+  void SetTextPages(int32_t p) override { pages = p; }
+  bool LastPageButtonShowsNumber() const override { return false; }
+  void UpdateTextPageCount() override {}
+  void UpdateWritingControls() override {}
+  void UpdateRulerMarkers() override { log.push_back("UpdateRulerMarkers()"); }
+  void RemoveImageSelection() override { log.push_back("RemoveImageSelection()"); }
+  void TurnOffBlinkingCursor() override {}
+  void SetTextType() override {}
+  void SpeakTyping(int c) override { log.push_back(dwtest::Call("SpeakTyping", {c})); }
+  void ForgetFootnote() override { log.push_back("ForgetFootnote()"); }
+  void ForgetSound() override {}
+  void OpenURL(const std::string& t) override { log.push_back("OpenURL:" + t); }
+  void UnloadSelf() override {}
+};
+
+struct TextEventsTest : ::testing::Test {
+  dwtest::Fakes f;
+  FakeTextHost host{f.log};
+  TextBoxEvents events{host};
+};
+
+TEST_F(TextEventsTest, KeysTypedWhileReadingNeverReachTheText) {
+  f.reading.reading = true;
+  int key = 'A', c = 'a', up = 'A';
+  events.KeyDown(1, key, 0);
+  events.KeyPress(1, c);
+  events.KeyUp(1, up, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(up, 0);
+  EXPECT_EQ(host.dirty, 0);
+  EXPECT_TRUE(f.reading.reading) << "a swallowed key does not stop reading";
+}
+
+TEST_F(TextEventsTest, TypingInAPausedSessionStopsReadingButF3DoesNot) {
+  f.reading.session = true;
+  int f3 = 114;
+  events.KeyDown(1, f3, 0);
+  EXPECT_EQ(f3, 114);
+  EXPECT_TRUE(f.reading.session);
+  int key = 'K';
+  events.KeyDown(1, key, 0);
+  EXPECT_EQ(key, 'K') << "the key reaches the box";
+  EXPECT_FALSE(f.reading.session);
+  int c = 'k';
+  events.KeyPress(1, c);
+  EXPECT_EQ(c, 'k');
+  EXPECT_EQ(host.dirty, 1);
+  EXPECT_TRUE(f.Saw("ResetReadingString(1)"));
+  int up = 'K';
+  events.KeyUp(1, up, 0);
+  EXPECT_TRUE(f.Saw("SpeakTyping(107)")) << "typing feedback at the key-up";
+}
+
+TEST_F(TextEventsTest, WhichCharactersChangeTheDocument) {
+  struct Case {
+    int c;
+    bool marks;
+  };
+  const Case cases[] = {{'a', true}, {9, true}, {13, true}, {127, false}, {150, false},
+                        {165, false}, {166, true}, {0x3B1, true}};
+  for (const Case& k : cases) {
+    host.dirty = 0;
+    int c = k.c;
+    events.KeyPress(1, c);
+    EXPECT_EQ(host.dirty > 0, k.marks) << k.c;
+  }
+  host.readOnly = true;
+  host.dirty = 0;
+  int c = 'x';
+  events.KeyPress(1, c);
+  EXPECT_EQ(host.dirty, 0);
+}
+
+TEST_F(TextEventsTest, ProgramKeysAreSwallowed) {
+  struct Case {
+    int box, key, shift, after;
+  };
+  const Case cases[] = {
+      {1, 'C', 2, 0}, {1, 'V', 2, 0}, {1, 'X', 2, 0}, {1, 45, 2, 0}, {1, 45, 1, 0}, {1, 46, 1, 0},
+      {1, 9, 2, 0},   {1, 27, 0, 0},  {2, 13, 2, 0},  {1, 13, 2, 13}, {1, 'B', 2, 'B'},
+      {1, 'B', 0, 'B'},
+  };
+  for (const Case& k : cases) {
+    int key = k.key;
+    events.KeyDown(k.box, key, k.shift);
+    EXPECT_EQ(key, k.after) << k.box << " " << k.key << " " << k.shift;
+  }
+  EXPECT_EQ(host.pages, 2) << "Ctrl+Enter in the main text adds a page";
+}
+
+TEST_F(TextEventsTest, CtrlCharactersAreDroppedAndCtrlEnterIgnoredInTheLowerPane) {
+  int key = 'B';
+  events.KeyDown(1, key, 2);
+  int c = 2;  // Ctrl+B's character
+  events.KeyPress(1, c);
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(host.dirty, 0);
+  key = 13;
+  events.KeyDown(2, key, 2);
+  c = 13;
+  events.KeyPress(2, c);
+  EXPECT_EQ(c, 0);
+}
+
+TEST_F(TextEventsTest, AnEditRebuildsTheReadingText) {
+  events.ATXChange(1, 19, 0, 4);
+  events.ATXChange(1, 20, 5, 5);
+  EXPECT_EQ(host.dirty, 2);
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "ResetReadingString(1)"), 2);
+  events.ATXChange(1, 9, 0, 0);
+  EXPECT_TRUE(f.Saw("UpdateRulerMarkers()"));
+  f.log.clear();
+  f.reading.reading = true;
+  events.ATXChange(1, 9, 0, 0);
+  EXPECT_TRUE(f.log.empty()) << "nothing while reading";
+}
+
+TEST_F(TextEventsTest, AClickStopsReadingAndARightClickIsNoClick) {
+  f.reading.reading = true;
+  events.MouseDown(1, 1, 0, 10, 10);
+  EXPECT_TRUE(f.Saw("ReadingMouseDown(1,0)"));
+  EXPECT_FALSE(f.reading.reading);
+  // A right press: the click after it does nothing, not even follow a link.
+  host.box1.SetText("marked");
+  host.box1.SetSelStart(0);
+  host.box1.SetSelLength(3);
+  host.box1.SetHTag(0x30000000 + 5);
+  host.box1.SetSelLength(0);
+  host.box1.SetSelStart(1);
+  events.MouseDown(1, 2, 0, 10, 10);
+  events.Click(1);
+  EXPECT_FALSE(f.Saw("SelectSound(5)"));
+  events.Click(1);
+  EXPECT_TRUE(f.Saw("SelectSound(5)"));
+}
+
+TEST_F(TextEventsTest, ThePaneClickedBecomesTheBoxInUse) {
+  events.MouseDown(2, 1, 0, 0, 0);
+  EXPECT_EQ(host.inUse, 2);
+  EXPECT_TRUE(f.Saw("RemoveImageSelection()")) << "the lower pane takes the image marks away";
+  events.Click(1);
+  EXPECT_EQ(host.inUse, 1);
+}
+
+TEST_F(TextEventsTest, DoubleClickOnAMarkerWithoutItsNoteOffersToDeleteIt) {
+  zt::testing::RecordedNotices notices;
+  host.box1.SetText("see 1 here");
+  host.box1.SetSelStart(4);
+  host.box1.SetSelLength(1);
+  host.box1.SetHTag(0x20000000 + 9);
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  events.DblClick(1);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "There is no footnote attached to this marker.  Would you like to delete this "
+            "footnote marker now?");
+  EXPECT_EQ(host.extraDirty, 0) << "No leaves the text";
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
+  events.DblClick(1);
+  EXPECT_EQ(host.extraDirty, 1);
+  EXPECT_TRUE(f.Saw("ForgetFootnote()"));
+  host.box1.SetSelStart(4);
+  host.box1.SetSelLength(1);
+  EXPECT_EQ(host.box1.HTag(), 0);
+}
+
+}  // namespace
+}  // namespace docwindow

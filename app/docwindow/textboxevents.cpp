@@ -1,0 +1,356 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/textboxevents.h"
+
+#include <string>
+
+#include <algorithm>
+#include <string_view>
+
+#include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/windowstate.h"
+#include "app/modes/commandsets.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/errors.h"
+#include "platform/core/charclass.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace docwindow {
+
+namespace {
+
+constexpr int32_t kFootnoteTag = 0x20000000;
+constexpr int32_t kSoundTag = 0x30000000;
+constexpr int32_t kBookmarkTag = 0x40000000;
+constexpr int32_t kPictureLinkTag = 0x05000000;
+constexpr int32_t kLinkTag = 2000000;
+
+bool InRange(int32_t tag, int32_t base) { return tag >= base && tag - base <= 1023; }
+
+// A character that changes the text: Tab, line ends, printable text; the
+// codes 127 to 165 do not.
+bool IsTextCharacter(int c) {
+  return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126) || c >= 166;
+}
+
+bool IsReadingNow() { return ReadingAloud().IsReading(); }
+
+// The word around a position of the text (letters, digits and apostrophes).
+void SelectWordAt(ATX45Lib::TextDocument& box) {
+  const std::u32string text = zt::text::Decode(box.Text());
+  auto inWord = [&](std::size_t i) {
+    if (i >= text.size()) return false;
+    const char32_t c = text[i];
+    return c == U'\'' || c == U'\u2019' || (c > 32 && !zt::chars::IsWhiteSpace(c) &&
+                                            std::u32string_view(U".,;:!?\"()[]{}").find(c) == std::u32string_view::npos);
+  };
+  std::size_t start = static_cast<std::size_t>(std::max(0, box.SelStart()));
+  if (!inWord(start) && start > 0 && inWord(start - 1)) --start;
+  if (!inWord(start)) return;
+  std::size_t end = start;
+  while (start > 0 && inWord(start - 1)) --start;
+  while (inWord(end)) ++end;
+  box.SetSelStart(static_cast<int32_t>(start));
+  box.SetSelLength(static_cast<int32_t>(end - start));
+}
+
+}  // namespace
+
+void TextBoxEvents::UseBox(int box) {
+  if (host_.BoxInUse() == box) return;
+  ReadingAloud().ClearReadingSelections();
+  host_.SetBoxInUse(box);
+  PageView().UpdatePageSelection(host_.DocTag());
+}
+
+void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t second) {
+  zt::Guard("TextBox_ATXChange", [&] {
+    const int16_t doc = host_.DocTag();
+    switch (code) {
+      case 19:
+      case 20:
+        ReadingAloud().ResetReadingString(true);
+        host_.MarkDirty();
+        if (host_.AutoSpellEnabled()) {
+          if (code == 19)
+            Spelling().AutoSpellRecheckRange(doc, first, second);
+          else
+            Spelling().AutoSpellRecheckWordKeepSel(doc, first);
+        }
+        break;
+      case 5:
+        if (host_.LastPageButtonShowsNumber()) PageView().UpdatePageSelection(doc);
+        if (IsReadingNow()) return;
+        host_.UpdateWritingControls();
+        host_.SetTextCaretWidth();
+        if (Spelling().WordPredictionOn()) Spelling().WPCaretMoved();
+        break;
+      case 6:
+        if (IsReadingNow()) return;
+        StateModule::SetCutCopyEnabled(doc);
+        host_.UpdateWritingControls();
+        break;
+      case 9:
+        if (IsReadingNow()) return;
+        host_.UpdateRulerMarkers();
+        break;
+      default:
+        break;
+    }
+    (void)box;
+  });
+}
+
+void TextBoxEvents::Click(int box) {
+  // Errors of a click are dropped: the click only selects.
+  zt::Guard("TextBox_Click", [&] {
+    if (skipNextClick_) {
+      skipNextClick_ = false;
+      return;
+    }
+    UseBox(box);
+    const int16_t doc = host_.DocTag();
+    host_.TakeFocus();
+    host_.SetTextCaretWidth();
+    host_.FocusDocumentText();
+    const int32_t t = In(box).HTag();
+    Highlights().SetSelectedSoundId(-1);
+    if (!Highlights().IsFootnoteWindow(doc)) Highlights().SetSelectedFootnoteId(-1);
+    if (InRange(t, kSoundTag)) {
+      Highlights().SelectSound(doc, t - kSoundTag, true);
+      return;
+    }
+    if (InRange(t, kFootnoteTag)) Highlights().SelectFootnote(doc, t - kFootnoteTag, true);
+    if (InRange(t, kPictureLinkTag)) {
+      // Picture links belong to dictionary articles, which hold none here.
+      In(box).SetHTag(0);
+    } else if (t >= kLinkTag) {
+      std::string target;
+      if (In(box).GetAnchorByHTag(t, target) == 0 && !target.empty()) host_.OpenURL(target);
+    }
+    StateModule::UpdateNoteTools(doc);
+  });
+}
+
+void TextBoxEvents::DblClick(int box) {
+  zt::Guard("TextBox_DblClick", [&] {
+    UseBox(box);
+    const int16_t doc = host_.DocTag();
+    ATX45Lib::TextDocument& b = In(box);
+    const int32_t t = b.HTag();
+    auto untag = [&](int32_t underlineColour) {
+      const int16_t saved = b.WriteProtect();
+      b.SetWriteProtect(ATX45Lib::kProgramWrites);
+      b.SetHTag(0);
+      b.SetFontColor(static_cast<int32_t>(ColorNumberToRGB(app::Settings.TextColorNumber)));
+      b.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, underlineColour));
+      b.SetFontSubSup(0);
+      b.SetWriteProtect(saved);
+      host_.MarkExtraDirty();
+    };
+    if (t == 0) {
+      SelectWordAt(b);
+      if (Highlights().HighlighterActive() && b.SelLength() > 0)
+        Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
+                                 Highlights().HighlighterCircle());
+      ReadingAloud().StopReadingAndClear();
+      if (!Highlights().HighlighterActive() && app::Settings.ReadDoubleClick)
+        ReadingAloud().ReadOneWord();
+    } else if (InRange(t, kFootnoteTag)) {
+      const int32_t id = t - kFootnoteTag;
+      if (Highlights().GetNoteIndexFromID(doc, id) > 0) {
+        Highlights().OpenFootnote(doc, id, 1);
+      } else if (zt::ShowNotice("There is no footnote attached to this marker.  Would you like "
+                                "to delete this footnote marker now?",
+                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+        Highlights().NoteTextAnchorSelect(doc, id);
+        untag(9);
+        host_.ForgetFootnote();
+        Highlights().SetSelectedFootnoteId(-1);
+      }
+      StateModule::UpdateNoteTools(doc);
+    } else if (InRange(t, kSoundTag)) {
+      const int32_t id = t - kSoundTag;
+      if (Highlights().GetSoundNumFromID(doc, id) > 0) {
+        Highlights().PlayOrEditSoundAnnotation(doc, id);
+      } else if (zt::ShowNotice("There is no voice note attached to this marker.  Would you like "
+                                "to delete this voice note marker now?",
+                                zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
+        Highlights().SelectSoundInText(doc, id);
+        untag(12);
+        host_.ForgetSound();
+        Highlights().SetSelectedSoundId(-1);
+      }
+      StateModule::UpdateNoteTools(doc);
+    } else if (InRange(t, kBookmarkTag)) {
+      Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
+    }
+  });
+}
+
+void TextBoxEvents::GotFocus(int box) {
+  zt::Guard("TextBox_GotFocus", [&] {
+    const int16_t doc = host_.DocTag();
+    if (box == 2 && Highlights().HighlighterActive()) Highlights().CancelHighlighter(doc);
+    UseBox(box);
+    host_.TurnOffBlinkingCursor();
+    host_.SetTextType();
+    ReadingAloud().ResetReadingString(false);
+    GUIModule::UpdateEditCommands(doc);
+    PageView().UpdateZoomDisplay(doc);
+    if (box == 2) StateModule::UpdateAnnotationTools(false);
+    if (host_.AutoSpellEnabled()) Spelling().AutoSpellStartDocument(doc);
+  });
+}
+
+void TextBoxEvents::LostFocus(int box) {
+  zt::Guard("TextBox_LostFocus", [&] {
+    if (host_.AutoSpellEnabled())
+      Spelling().AutoSpellLostFocus(host_.DocTag(), In(box).SelStart());
+  });
+}
+
+void TextBoxEvents::KeyDown(int box, int& key, int shift) {
+  zt::Guard("TextBox_KeyDown", [&] {
+    if (IsReadingNow() || key == 27) {
+      key = 0;
+      return;
+    }
+    ctrlDown_ = (shift & 2) && !(shift & 4);
+    ProgramWindowState().typedKeyPending = false;
+    if (Spelling().WordPredictionOn() && Spelling().WPKeyDown(key, shift)) {
+      key = 0;
+      return;
+    }
+    if (ReadingAloud().SessionActive() && key != 114) ReadingAloud().StopReading();
+    const bool ctrl = (shift & 2) != 0;
+    if (ctrl && key == 9) {
+      key = 0;
+      return;
+    }
+    if (ctrl && key == 13) {
+      if (box == 1) {
+        host_.SetTextPages(In(box).PageNumber() + 2);
+        host_.MarkDirty();
+      } else {
+        key = 0;
+      }
+      return;
+    }
+    if (key == 46) host_.MarkDirty();
+    const bool shiftAlone = shift == 1;
+    if (!ctrl && !shiftAlone) return;
+    const bool clipboard = (ctrl && (key == 45 || key == 'C' || key == 'V' || key == 'X')) ||
+                           (shiftAlone && (key == 45 || key == 46));
+    if (clipboard) key = 0;  // the program's own Cut, Copy and Paste act instead
+  });
+}
+
+void TextBoxEvents::KeyPress(int box, int& c) {
+  zt::Guard("TextBox_KeyPress", [&] {
+    if (IsReadingNow() || c == 27) {
+      c = 0;
+      return;
+    }
+    WindowState& s = ProgramWindowState();
+    s.lastTypedKey = c;
+    if (Highlights().HighlighterActive()) {
+      Highlights().CancelHighlighter(host_.DocTag());
+      ctrlDown_ = false;
+    }
+    if (c == 9 && ctrlDown_) return;
+    if (ctrlDown_ && ((c != 13 && c != 10) || box == 2)) {
+      c = 0;
+      ctrlDown_ = false;
+      return;
+    }
+    if (In(box).WriteProtect() == -1) {
+      host_.Beep();
+      return;
+    }
+    if (c == 8) {
+      host_.MarkDirty();
+      host_.UpdateTextPageCount();
+      return;
+    }
+    if (IsReadingNow() || host_.FileReadOnly() || !IsTextCharacter(c)) return;
+    host_.MarkDirty();
+    ReadingAloud().ResetReadingString(true);
+    if (!ctrlDown_) s.typedKeyPending = true;
+    if (Spelling().WordPredictionOn()) Spelling().WPKeyPressed(c);
+  });
+}
+
+void TextBoxEvents::KeyUp(int, int& key, int) {
+  zt::Guard("TextBox_KeyUp", [&] {
+    if (IsReadingNow() || key == 27) {
+      key = 0;
+      return;
+    }
+    const int16_t doc = host_.DocTag();
+    if (host_.AutoSpellEnabled()) {
+      if (key >= 33 && key <= 40) Spelling().AutoSpellCaretMoved(doc);
+      if (key == 8 || key == 46) Spelling().AutoSpellKeyUp(doc, key);
+    }
+    if (key == 46) {
+      host_.UpdateTextPageCount();
+      return;
+    }
+    host_.SetTextCaretWidth();
+    WindowState& s = ProgramWindowState();
+    if (s.typedKeyPending) {
+      host_.SpeakTyping(s.lastTypedKey);
+      if (host_.AutoSpellEnabled()) Spelling().AutoSpellKeyUp(doc, s.lastTypedKey);
+    }
+    s.typedKeyPending = false;
+    s.lastTypedKey = 0;
+  });
+}
+
+void TextBoxEvents::MouseDown(int box, int button, int, int32_t x, int32_t y) {
+  // Errors of the mouse are dropped: the press still goes to reading.
+  zt::Guard("TextBox_MouseDown", [&] {
+    UseBox(box);
+    WindowState& s = ProgramWindowState();
+    if (button == 2) {
+      skipNextClick_ = true;
+      host_.TakeFocus();
+      s.lastRightPress = {x, y};
+    } else {
+      s.lastLeftPress = {x, y};
+    }
+    if (box == 2) host_.RemoveImageSelection();
+    ReadingAloud().ReadingMouseDown(static_cast<int16_t>(button), In(box).SelLength());
+  });
+}
+
+void TextBoxEvents::MouseMove(int, int, int, int32_t, int32_t) {
+  zt::Guard("TextBox_MouseMove", [&] {
+    const int16_t doc = host_.DocTag();
+    if (!Highlights().HighlighterActive() || ::Reading::ActiveDocTag() != doc) return;
+    Highlights().HighlightPointers(doc);
+  });
+}
+
+void TextBoxEvents::MouseUp(int box, int button, int, int32_t, int32_t) {
+  zt::Guard("TextBox_MouseUp", [&] {
+    const int16_t doc = host_.DocTag();
+    ATX45Lib::TextDocument& b = In(box);
+    if (button == 2) skipNextClick_ = true;
+    if (Highlights().HighlighterActive() && b.WriteProtect() == 0 && b.SelLength() > 0)
+      Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
+                               Highlights().HighlighterCircle());
+    ReadingAloud().ReadingMouseUp(static_cast<int16_t>(button), b.SelLength());
+    if (host_.DocTag() <= 0) {
+      host_.UnloadSelf();
+      return;
+    }
+    GUIModule::UpdateEditCommands(doc);
+    if (host_.AutoSpellEnabled()) Spelling().AutoSpellCaretMoved(doc);
+  });
+}
+
+}  // namespace docwindow
