@@ -657,6 +657,8 @@ void frmMDI::ApplyToolbarLayout() {
   place(twoSmall ? pctTB1Small : pctTB1Large, Bars.buttonBarTwoVisible, twoSmall ? 330 : 780);
   place(pctTB2, Bars.comboBarOneVisible, 1215);
   place(pctTB3, Bars.comboBarTwoVisible, 1215);
+  fraHideTB2.SetVisible(Bars.comboBarOneVisible);
+  fraHideTB3.SetVisible(Bars.comboBarTwoVisible);
   zt::forms::SetDockedExtent(pctToolbars, Dock::Top, y);
   sbrStatusBar.SetVisible(Bars.statusBarOn);
 }

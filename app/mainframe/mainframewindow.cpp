@@ -7,6 +7,7 @@
 #include "app/mainframe/framecommands.h"
 #include "app/mainframe/frmmdi.h"
 #include "app/mainframe/programworkers.h"
+#include "app/mainframe/readcommands.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
@@ -34,6 +35,7 @@ class FrameSeam final : public DispatchSeam {
 struct Run {
   std::unique_ptr<frmMDI> frame;
   std::unique_ptr<FrameSeam> seam;
+  std::unique_ptr<ReadControls> read;
   bool failed = false;
   int code = 0;
 };
@@ -59,6 +61,7 @@ frmMDI& LoadProgramMainFrame() {
     run.seam = std::make_unique<FrameSeam>(*run.frame);
     SetDispatchSeam(run.seam.get());
     FillFrameCommands(*run.frame);
+    run.read = InstallReadControls(*run.frame);
     run.frame->Load();
   }
   return *run.frame;
@@ -94,6 +97,7 @@ void DestroyProgramMainFrame() {
   Run& run = TheRun();
   EmptyFrameCommands();
   if (run.seam) SetDispatchSeam(nullptr);
+  run.read.reset();
   run.frame.reset();
   run.seam.reset();
 }
