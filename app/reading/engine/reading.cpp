@@ -11,7 +11,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/core/usagelog.h"
-#include "app/reading/engine/basicunits.h"
+#include "app/reading/engine/textunits.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -61,11 +61,11 @@ uint32_t ColorNumberToRGB(int16_t n) {
 
 // The defaults behind null ports.
 struct ReadingEngine::Impl {
-  BasicUnitFinder units;
+  TextUnitFinder units;
   ReadingDocuments documents;
   ReadingNeighbours neighbours;
   ReadingFrame frame;
-  // The page of the reading string, kept for the highlight geometry.
+  // The page the highlight geometry was last taken from.
   ReadingPage page;
   int16_t pageDoc = 0;
 };
@@ -120,10 +120,12 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
   } else {
     s_.ReadingString = zt::text::Decode(docs.TextBoxText(doc));
     s_.WordStarts.clear();
+    s_.Page = {};
     s_.MajorTextEnd = -1;
     d_->pageDoc = 0;
   }
   s_.ReadingDoc = doc;
+  ++s_.StringVersion;
   s_.ReadingStringLength = static_cast<int32_t>(s_.ReadingString.size());
   s_.ReadEnd = s_.ReadingStringLength + 1;
   s_.ReadingStringBuilt = true;
@@ -138,9 +140,10 @@ void ReadingEngine::SetupImageReadingString(int16_t doc) {
   s_.ReadingString.clear();
   s_.WordStarts.clear();
   s_.MajorTextEnd = -1;
-  d_->page = ports_.documents->Page(doc);
+  s_.Page = ports_.documents->Page(doc);
+  d_->page = s_.Page;
   d_->pageDoc = doc;
-  const ReadingPage& page = d_->page;
+  const ReadingPage& page = s_.Page;
   if (!page.recognised) {
     s_.ReadingSession = false;
     return;
@@ -197,6 +200,8 @@ void ReadingEngine::ResetReading() {
   StopReading();
   s_.ReadingString.clear();
   s_.WordStarts.clear();
+  s_.Page = {};
+  ++s_.StringVersion;
   s_.ReadingStringLength = 0;
   s_.ReadPos = 1;
   s_.ReadEnd = 1;
@@ -609,18 +614,22 @@ void ReadingEngine::SpeakFirstUnit() {
     s_.FoundUnitBegin = s_.FoundUnitEnd = 0;
     s_.UnitStart = s_.ReadPos;
   } else {
-    // Heading and highlight finders come with the full reading-text rules;
-    // until then there is none on any page.
     s_.FoundUnitBegin = s_.ReadPos > 1 ? SkipWsBack(s_.ReadPos) : 0;
     s_.FoundUnitEnd = s_.FoundUnitBegin;
-    const bool image = s_.ReadingFromImage;
-    if (unit == kUnitHeading) {
-      ports_.frame->Message(image ? "There are no more headings on the page."
-                                  : "There are no more headings.");
-    } else if (!image || ReadingFinished()) {
-      ports_.frame->Message("There are no more highlights.");
+    units.AdvanceHeadingOrHighlight(s_, true);
+    if (s_.FoundUnitBegin > 0 && !units.IsBlankFrom(s_, s_.FoundUnitBegin) &&
+        s_.FoundUnitBegin != s_.FoundUnitEnd) {
+      s_.UnitStart = s_.FoundUnitBegin;
+    } else {
+      const bool image = s_.ReadingFromImage;
+      if (unit == kUnitHeading) {
+        ports_.frame->Message(image ? "There are no more headings on the page."
+                                    : "There are no more headings.");
+      } else if (!image || ReadingFinished()) {
+        ports_.frame->Message("There are no more highlights.");
+      }
+      return;
     }
-    return;
   }
   s_.UnitEnd = s_.UnitStart;
   s_.SpokenWordStart = s_.SpokenWordEnd = s_.UnitStart;
@@ -694,6 +703,21 @@ std::string ReadingEngine::MarkUpUnitText(int32_t start, int32_t end) {
 void ReadingEngine::ContinueReading(int32_t markNum, bool& firstUnit) {
   UnHighlightWord();
   if (markNum >= s_.HighlightEnd) UnHighlightUnit();
+  const int16_t unit = s_.ReadingUnitCode;
+  if ((unit == kUnitHeading || unit == kUnitHighlight) && markNum >= s_.FoundUnitEnd) {
+    ports_.units->AdvanceHeadingOrHighlight(s_, false);
+    if (s_.FoundUnitEnd == 0 || s_.FoundUnitBegin == s_.FoundUnitEnd) {
+      if (ReadingFinished() && !s_.ContinuousMode) {
+        ports_.frame->Message(unit == kUnitHighlight ? "There are no more highlights."
+                                                     : "There are no more headings.");
+      }
+      return;
+    }
+    s_.UnitEnd = s_.HighlightEnd = s_.HighlightTrigger = s_.SpokenWordEnd = s_.NextStopPos =
+        s_.FoundUnitBegin;
+    SetupNextWait();
+    markNum = s_.FoundUnitBegin + 1;
+  }
   const int32_t previousEnd = s_.UnitEnd;
   if (firstUnit || markNum > s_.UnitEnd) {
     int16_t result = SpeakNextUnit(firstUnit);
@@ -953,7 +977,7 @@ void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t coun
     anchor = start;
     pos = start + length + 1;
   }
-  const int32_t limit = BasicUnitFinder::ReadLimit(s_, pos);
+  const int32_t limit = ports_.units->ReadLimit(s_, pos);
   if (!forward) {
     for (int32_t i = 0; i < count; ++i) {
       pos = SkipWsBack(pos - 1);

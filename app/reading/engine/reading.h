@@ -24,19 +24,9 @@
 #include <vector>
 
 #include "app/reading/engine/readingports.h"
+#include "app/reading/text/readingtext.h"
 
 namespace Reading {
-
-enum ReadingUnit : int16_t {
-  kUnitWord = 0,
-  kUnitPhrase = 1,
-  kUnitLine = 2,
-  kUnitSentence = 3,
-  kUnitParagraph = 4,
-  kUnitHeading = 5,
-  kUnitHighlight = 6,
-  kUnitLanguageRun = 7,
-};
 
 // Annotation list kinds of the reading highlight.
 inline constexpr int16_t kKindSpokenWord = 2;
@@ -85,6 +75,10 @@ struct ReadingState {
   bool SkipLastWordSelection = false;
   // 1-based reading offset of each virtual word of an image page.
   std::vector<int32_t> WordStarts;
+  // The page of an image reading string.
+  ReadingPage Page;
+  // Changes with every new reading string.
+  uint64_t StringVersion = 0;
   bool ContinuousMode = true;  // the read mode at ReadingSetup
 };
 

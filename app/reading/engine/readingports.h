@@ -58,6 +58,10 @@ class UnitFinder {
   virtual int32_t SkipWhitespace(const ReadingState& s, int32_t offset) = 0;
   virtual int32_t SkipWhitespaceBack(const ReadingState& s, int32_t offset) = 0;
   virtual bool IsBlankFrom(const ReadingState& s, int32_t offset) = 0;
+  // The end offset that applies at an offset (primary text or selection).
+  virtual int32_t ReadLimit(const ReadingState& s, int32_t offset) = 0;
+  // The next heading or highlighted passage into FoundUnitBegin/End.
+  virtual void AdvanceHeadingOrHighlight(ReadingState& s, bool first) = 0;
   // Offset <-> virtual word of an image page's reading string.
   virtual int32_t VirWordFromChar(const ReadingState& s, int32_t offset) = 0;
   virtual int32_t CharFromVirWord(const ReadingState& s, int32_t word) = 0;

@@ -100,7 +100,7 @@ TEST_F(ReadingTest, MarksCarryTheOffsetOfTheBlankBeforeEachWord) {
 }
 
 TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
-  docs.text = "One two. Three.\r\nFour five.";
+  docs.text = "One two. Three.\r\n\r\nFour five.";
   engine->PauseOrResumeReadingCommand();
   EXPECT_EQ(frame.events, (std::vector<std::string>{"305 Essay"}));
   ASSERT_EQ(speech.spoken.size(), 1u);
@@ -114,12 +114,12 @@ TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
   EXPECT_EQ(docs.Entries("unit"), (std::vector<std::string>{"unit 0 8"}));
   PlayCurrent();
   EXPECT_EQ(docs.Entries("word"),
-            (std::vector<std::string>{"word 0 3", "word 4 4", "word 9 6", "word 17 4"}));
+            (std::vector<std::string>{"word 0 3", "word 4 4", "word 9 6", "word 19 4"}));
   ASSERT_EQ(speech.spoken.size(), 2u);
-  EXPECT_EQ(Marks(speech.spoken[1]), (std::vector<int32_t>{22}));
-  EXPECT_EQ(docs.Entries("unit").back(), "unit 17 10");
+  EXPECT_EQ(Marks(speech.spoken[1]), (std::vector<int32_t>{24}));
+  EXPECT_EQ(docs.Entries("unit").back(), "unit 19 10");
   PlayCurrent();
-  EXPECT_EQ(docs.Entries("word").back(), "word 22 5");
+  EXPECT_EQ(docs.Entries("word").back(), "word 24 5");
   // End of the text: nothing more is spoken, the highlight is gone.
   EXPECT_EQ(speech.spoken.size(), 2u);
   EXPECT_FALSE(S().ReadingSession);
@@ -166,7 +166,7 @@ TEST_F(ReadingTest, ReadWhileReadingStopsAndTheCaretGoesToTheLastSpokenWord) {
   engine->PauseOrResumeReadingCommand();
   ASSERT_EQ(speech.spoken.size(), 1u);
   auto marks = Marks(speech.spoken[0]);
-  ASSERT_EQ(marks.size(), 2u);
+  ASSERT_EQ(marks.size(), 3u);
   engine->BookmarkEvent(marks[0]);  // "beta"
   EXPECT_EQ(docs.Entries("box2").back(), "box2 92,0-198,40");
   engine->PauseOrResumeReadingCommand();

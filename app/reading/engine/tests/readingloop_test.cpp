@@ -72,7 +72,7 @@ TEST_F(ReadingLoopTest, TheControlsMarksMoveTheHighlightWordByWordToTheEnd) {
             (std::vector<std::string>{"word 0 4", "word 5 5", "word 11 4", "word 16 5",
                                       "word 23 3", "word 27 5"}));
   auto spoken = script->Spoken();
-  ASSERT_EQ(spoken.size(), 2u);
+  ASSERT_EQ(spoken.size(), 1u);  // one paragraph
   EXPECT_EQ(engine->OutstandingRequests(), 0);
   EXPECT_FALSE(app::ReadingAloud);
 }

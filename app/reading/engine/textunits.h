@@ -1,21 +1,25 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_ENGINE_BASICUNITS_H
-#define APP_READING_ENGINE_BASICUNITS_H
+#ifndef APP_READING_ENGINE_TEXTUNITS_H
+#define APP_READING_ENGINE_TEXTUNITS_H
 
-// Plain unit finders the engine uses until the full reading-text rules are
-// installed: words (joining a hyphen at a line end), lines, sentences
-// (ending at . ! ? before a blank), paragraphs (ending at a line break),
-// phrases as sentences, no headings or highlighted passages, and language
-// runs as the rest of the text.  Limits follow the read limits of the
-// engine's state: the end of the primary text of an image page, else
-// ReadEnd.
+// The engine's unit finder over the reading-text rules (app/reading/text):
+// it keeps one ReadingText in step with the engine's state (the string
+// only when it changed), with the page being read as its word layer, and
+// answers the offset/word maps from the word offsets the engine recorded
+// while it built the page's string.
+
+#include <cstdint>
+#include <memory>
 
 #include "app/reading/engine/readingports.h"
 
 namespace Reading {
 
-class BasicUnitFinder : public UnitFinder {
+class TextUnitFinder : public UnitFinder {
  public:
+  TextUnitFinder();
+  ~TextUnitFinder() override;
+
   int32_t FindEndOfUnit(const ReadingState& s, int32_t offset, int16_t unit,
                         bool useSelectionLimit) override;
   int32_t FindBeginOfUnit(const ReadingState& s, int32_t offset, int16_t unit) override;
@@ -23,13 +27,17 @@ class BasicUnitFinder : public UnitFinder {
   int32_t SkipWhitespace(const ReadingState& s, int32_t offset) override;
   int32_t SkipWhitespaceBack(const ReadingState& s, int32_t offset) override;
   bool IsBlankFrom(const ReadingState& s, int32_t offset) override;
+  int32_t ReadLimit(const ReadingState& s, int32_t offset) override;
+  void AdvanceHeadingOrHighlight(ReadingState& s, bool first) override;
   int32_t VirWordFromChar(const ReadingState& s, int32_t offset) override;
   int32_t CharFromVirWord(const ReadingState& s, int32_t word) override;
 
-  static int32_t ReadLimit(const ReadingState& s, int32_t offset);
-  static int32_t ReadLimitNoSelection(const ReadingState& s, int32_t offset);
+ private:
+  struct Impl;
+  void Sync(const ReadingState& s);
+  std::unique_ptr<Impl> d_;
 };
 
 }  // namespace Reading
 
-#endif  // APP_READING_ENGINE_BASICUNITS_H
+#endif  // APP_READING_ENGINE_TEXTUNITS_H
