@@ -3,6 +3,8 @@
 
 #include "app/core/speechhook.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingworkers.h"
+#include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
@@ -76,6 +78,17 @@ void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length
     e.HighlightImage(doc, start, length, ColorNumberToRGB(static_cast<int16_t>(colour)), listKind,
                      scrollType, true, 0);
   });
+}
+
+WindowDocuments& InstallProgramReading() {
+  static WindowDocuments documents;
+  static ProgramReadingSpeech speech;
+  static DocWindowReading seam;
+  static ReadingEngine engine(ReadingPorts{nullptr, &documents, &speech, nullptr, nullptr});
+  InstallEngine(&engine);
+  docwindow::SetReadingSeam(&seam);
+  RegisterReadingWorkers();
+  return documents;
 }
 
 }  // namespace Reading

@@ -50,6 +50,14 @@ class DocWindowReading : public docwindow::ReadingSeam {
                       int16_t listKind, int16_t scrollType, bool clearFirst) override;
 };
 
+class WindowDocuments;
+
+// Makes the program's engine once, over the document windows and the
+// program's speech services, installs it with the window's seam and the
+// frame's workers, and gives its document port (whose page-word and
+// annotation hooks the page view fills).
+WindowDocuments& InstallProgramReading();
+
 }  // namespace Reading
 
 #endif  // APP_READING_ENGINE_PROGRAMREADING_H

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/mainframe/frameworkers.h"
+#include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingworkers.h"
 #include "app/reading/engine/tests/readingfakes.h"
 #include "app/reading/engine/vocalonreading.h"
@@ -395,6 +396,25 @@ TEST_F(ReadingTest, TheFrameCallsTheProceduresByName) {
   mainframe::CallWorker("Reading.StopReading");
   EXPECT_EQ(mainframe::CallWorker("Reading.IsReading"), 0);
   mainframe::ResetWorkers();
+}
+
+TEST_F(ReadingTest, TheDocumentWindowDrawsItsSelectionThroughTheEngine) {
+  docs.picture = true;
+  docs.pages = {MakePage({{"one", "two"}, {"three"}})};
+  DocWindowReading seam;
+  // A caret before word 2, then words 1 to 3 over both lines.
+  seam.HighlightImage(1, 2, 0, 12, 4, 0, true);
+  seam.HighlightImage(1, 1, 3, 11, 4, 0, true);
+  EXPECT_EQ(docs.Entries("box4"),
+            (std::vector<std::string>{"box4 97,0-100,40", "box4 -8,0-198,40", "box4 -8,50-98,90"}));
+  EXPECT_FALSE(seam.SessionActive());
+  docs.text = "Some text.";
+  docs.picture = false;
+  engine->ResetReadingString(false);
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_TRUE(seam.IsReading() && seam.SessionActive());
+  seam.StopReadingOnUserAction();
+  EXPECT_FALSE(seam.IsReading() || seam.SessionActive());
 }
 
 TEST_F(ReadingTest, BackslashesAreDoubledInWhatUsersTyped) {
