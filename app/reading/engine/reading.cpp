@@ -1,0 +1,1338 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/engine/reading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app/common/charcodes.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+#include "app/core/usagelog.h"
+#include "app/reading/engine/textunits.h"
+#include "controls/speech/insertmarksctrl.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace Reading {
+namespace {
+
+ReadingEngine* gEngine = nullptr;
+
+constexpr char32_t kNoBreakSpace = 0xA0;
+constexpr char32_t kSecondaryMarker = 4;
+// How long the Read command waits for earlier speech to report its stop.
+constexpr int64_t kStopWaitMs = 500;
+
+bool IsLineBreak(char32_t c) { return c == 10 || c == 11 || c == 13; }
+
+struct ImageColours {
+  int16_t word, unit;
+};
+ImageColours ImageScheme() {
+  switch (app::Settings.ImageColorSchemeNumber) {
+    case 2: return {10, 11};
+    case 3: return {9, 13};
+    case 4: return {12, 13};
+    default: return {10, 14};
+  }
+}
+
+}  // namespace
+
+uint32_t ColorNumberToRGB(int16_t n) {
+  struct Rgb {
+    uint8_t r, g, b;
+  };
+  static constexpr Rgb kTable[] = {
+      {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
+      {128, 0, 128},   {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255},
+      {0, 255, 0},     {0, 255, 255},   {255, 0, 0},     {255, 0, 255},   {255, 255, 0},
+      {255, 255, 255}, {255, 146, 134}, {250, 160, 101}, {156, 211, 188}, {208, 208, 208},
+      {150, 160, 170}, {194, 182, 182}, {255, 128, 0},   {127, 127, 255}, {255, 127, 127}};
+  Rgb c = n >= 0 && n < static_cast<int16_t>(std::size(kTable)) ? kTable[n] : Rgb{255, 255, 255};
+  // 0x00BBGGRR, as the rest of the program keeps colours.
+  return c.r | (c.g << 8) | (static_cast<uint32_t>(c.b) << 16);
+}
+
+// The defaults behind null ports.
+struct ReadingEngine::Impl {
+  TextUnitFinder units;
+  ReadingDocuments documents;
+  ReadingNeighbours neighbours;
+  ReadingFrame frame;
+  // The page the highlight geometry was last taken from.
+  ReadingPage page;
+  int16_t pageDoc = 0;
+};
+
+ReadingEngine::ReadingEngine(ReadingPorts ports) : ports_(ports), d_(std::make_unique<Impl>()) {
+  if (!ports_.units) ports_.units = &d_->units;
+  if (!ports_.documents) ports_.documents = &d_->documents;
+  if (!ports_.neighbours) ports_.neighbours = &d_->neighbours;
+  if (!ports_.frame) ports_.frame = &d_->frame;
+  if (!ports_.speech) zt::Raise(5, "The reading engine needs a speech service");
+}
+
+ReadingEngine::~ReadingEngine() {
+  if (gEngine == this) gEngine = nullptr;
+}
+
+std::string ReadingEngine::ReadingText() const { return zt::text::Encode(s_.ReadingString); }
+
+int32_t ReadingEngine::SkipWs(int32_t offset) { return ports_.units->SkipWhitespace(s_, offset); }
+int32_t ReadingEngine::SkipWsBack(int32_t offset) {
+  return ports_.units->SkipWhitespaceBack(s_, offset);
+}
+int32_t ReadingEngine::VirWordFromChar(int32_t offset) {
+  return ports_.units->VirWordFromChar(s_, offset);
+}
+int32_t ReadingEngine::CharFromVirWord(int32_t word) {
+  return ports_.units->CharFromVirWord(s_, word);
+}
+
+void ReadingEngine::Silence() {
+  ports_.speech->ShutUpAll();
+  // Whatever the silenced requests still report belongs to them.
+  staleStops_ += outstanding_;
+  outstanding_ = 0;
+  s_.ReadingActive = false;
+}
+
+void ReadingEngine::SyncReadingFlag() {
+  app::ReadingAloud = s_.ReadingActive && s_.PendingContinuePos <= 0 &&
+                      ports_.documents->ActiveDocTag() > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Reading string
+
+void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
+  auto& docs = *ports_.documents;
+  s_.ReadingFromImage = docs.IsDisplayingPicture(doc);
+  if (s_.ReadingFromImage && docs.InEditUnderlyingText(doc) && !force) s_.ReadingFromImage = false;
+  if (s_.ReadingFromImage) {
+    SetupImageReadingString(doc);
+  } else {
+    s_.ReadingString = zt::text::Decode(docs.TextBoxText(doc));
+    s_.WordStarts.clear();
+    s_.Page = {};
+    s_.MajorTextEnd = -1;
+    d_->pageDoc = 0;
+  }
+  s_.ReadingDoc = doc;
+  ++s_.StringVersion;
+  s_.ReadingStringLength = static_cast<int32_t>(s_.ReadingString.size());
+  s_.ReadEnd = s_.ReadingStringLength + 1;
+  s_.ReadingStringBuilt = true;
+}
+
+void ReadingEngine::EnsureReadingString(int16_t doc) {
+  if (!s_.ReadingString.empty() && s_.ReadingStringBuilt && s_.ReadingDoc == doc) return;
+  SetupReadingString(doc, false);
+}
+
+void ReadingEngine::SetupImageReadingString(int16_t doc) {
+  s_.ReadingString.clear();
+  s_.WordStarts.clear();
+  s_.MajorTextEnd = -1;
+  s_.Page = ports_.documents->Page(doc);
+  d_->page = s_.Page;
+  d_->pageDoc = doc;
+  const ReadingPage& page = s_.Page;
+  if (!page.recognised) {
+    s_.ReadingSession = false;
+    return;
+  }
+  const int32_t numWords = static_cast<int32_t>(page.words.size());
+  s_.WordStarts.assign(numWords, 0);
+  std::u32string& out = s_.ReadingString;
+  const int32_t numLines = static_cast<int32_t>(page.lines.size());
+  for (int32_t line = 1; line <= numLines; ++line) {
+    const PageLine& l = page.lines[line - 1];
+    if (line == page.firstSecondaryLine) {
+      out.push_back(kSecondaryMarker);
+      s_.MajorTextEnd = static_cast<int32_t>(out.size());
+    }
+    bool any = false;
+    for (int32_t w = l.firstWord; w < l.firstWord + l.numWords; ++w) {
+      if (w < 1 || w > numWords) continue;
+      const PageWord& word = page.words[w - 1];
+      s_.WordStarts[w - 1] = static_cast<int32_t>(out.size()) + 1;
+      std::u32string text = zt::text::Decode(word.text);
+      if (text.empty()) {
+        out.push_back(kNoBreakSpace);
+      } else if (app::Settings.SkipHFOn && word.inHeaderFooter) {
+        // Keeps the offsets of the words after it, and is not spoken.
+        out.append(text.size(), kNoBreakSpace);
+      } else {
+        out += text;
+      }
+      out.push_back(U' ');
+      any = true;
+    }
+    if (any) out.pop_back();
+    if (line < numLines) out += U"\r\n";
+  }
+  // A word no line holds takes the offset of the word before it.
+  for (int32_t i = 0; i < numWords; ++i) {
+    if (s_.WordStarts[i] == 0) s_.WordStarts[i] = i > 0 ? s_.WordStarts[i - 1] : 1;
+  }
+}
+
+void ReadingEngine::ResetReadingString(bool clearImageSelection) {
+  s_.ReadingStringBuilt = false;
+  d_->pageDoc = 0;
+  int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc > 0) {
+    s_.ReadingFromImage = ports_.documents->IsDisplayingPicture(doc);
+    if (s_.ReadingFromImage && clearImageSelection) ports_.documents->RemoveImageSelection(doc);
+  }
+}
+
+void ReadingEngine::ResetReading() {
+  s_.ResettingReading = true;
+  s_.LastSpokenWord = 0;
+  StopReading();
+  s_.ReadingString.clear();
+  s_.WordStarts.clear();
+  s_.Page = {};
+  ++s_.StringVersion;
+  s_.ReadingStringLength = 0;
+  s_.ReadPos = 1;
+  s_.ReadEnd = 1;
+  int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc > 0) ports_.documents->StoreImageSelection(doc, ports_.documents->ImageSelStart(doc), 0);
+  ResetReadingString(true);
+  s_.ReadingDoc = 0;
+  s_.ResettingReading = false;
+}
+
+// ---------------------------------------------------------------------------
+// Read command and stops
+
+void ReadingEngine::WaitForEarlierSpeech() {
+  auto& speech = *ports_.speech;
+  zt::EventLoop* loop = zt::EventLoop::Current();
+  const void* key = &inReadCommand_;
+  auto letEventsRun = [&] {
+    if (loop) loop->DoEvents(key);
+  };
+  Silence();
+  letEventsRun();
+  if (speech.SpeechStopped()) return;
+  Silence();
+  if (loop) {
+    zt::Clock& clock = loop->GetClock();
+    const int64_t deadline = clock.NowMs() + kStopWaitMs;
+    while (!speech.SpeechStopped()) {
+      int64_t left = deadline - clock.NowMs();
+      if (left <= 0) break;
+      loop->WaitForWork(left, [&] { return speech.SpeechStopped(); });
+      letEventsRun();
+    }
+  }
+  letEventsRun();
+  Silence();
+  letEventsRun();
+  // A stop that never came (speech dropped by the referee, a dead engine)
+  // must not hold back the marks of the reading about to start.
+  if (!speech.SpeechStopped() && !speech.IsSpeaking()) staleStops_ = 0;
+}
+
+void ReadingEngine::PauseOrResumeReadingCommand() {
+  if (inReadCommand_) return;  // a Read from the events let run below
+  inReadCommand_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inReadCommand_};
+
+  auto& docs = *ports_.documents;
+  int16_t doc = docs.ActiveDocTag();
+  if (doc <= 0) return;
+  std::string caption = docs.Caption(doc);
+  if (s_.ReadingActive && s_.PendingContinuePos <= 0) {
+    ports_.frame->LogEvent(kEventReadingStopped, caption);
+    StopReadingKeepSelection();
+    return;
+  }
+  WaitForEarlierSpeech();
+  doc = docs.ActiveDocTag();
+  if (doc <= 0) return;
+  ports_.frame->LogEvent(kEventReadingStarted, caption);
+  ports_.speech->SwitchSpeakerLanguage(ports_.speech->ReadingLanguage());
+  if (docs.InEditUnderlyingText(doc)) {
+    if (!ports_.frame->ReadingEnabled()) return;
+    ports_.speech->SpeakText(docs.EditUnderlyingSelectedWord(doc));
+  } else {
+    StartReading();
+  }
+}
+
+bool ReadingEngine::IsReading() {
+  return s_.ReadingActive && s_.PendingContinuePos <= 0 && ports_.documents->ActiveDocTag() > 0;
+}
+
+void ReadingEngine::StopReadingIfActive() {
+  if (IsReading()) StopReading();
+}
+
+void ReadingEngine::StopReadingCommon(bool selectLastWord, bool clearSelections) {
+  int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc <= 0) return;
+  Silence();
+  if (ports_.speech->SilentReading()) ports_.speech->SetVolume(app::Settings.Volume);
+  s_.ReadingActive = false;
+  if (clearSelections) ClearReadingSelections();
+  s_.PendingContinuePos = 0;
+  if (selectLastWord && s_.ReadingFromImage && s_.ReadingDoc > 0 && !s_.SkipLastWordSelection) {
+    if (s_.LastSpokenWord <= 0) s_.LastSpokenWord = 1;
+    ports_.documents->SetImageSelection(doc, s_.LastSpokenWord, 0);
+  }
+  RefreshReadingUI();
+  ClearStatus();
+  s_.ReadingSession = false;
+  SyncReadingFlag();
+}
+
+void ReadingEngine::StopReadingOnUserAction() {
+  ports_.neighbours->StopPlayingSoundWhileReading();
+  if (s_.ReadingSession) StopReadingCommon(true, true);
+  ClearReadingSelections();
+}
+
+void ReadingEngine::StopReadingAndClear() {
+  s_.SkipLastWordSelection = true;
+  StopReading();
+  ClearReadingSelections();
+}
+
+void ReadingEngine::RefreshReadingUI() {
+  auto& speech = *ports_.speech;
+  if (s_.ReadingActive && s_.PendingContinuePos <= 0) {
+    ports_.frame->SetReadingState(true);
+    if (speech.SilentReading()) speech.SetVolume(0);
+    ports_.frame->SetStatusText("Reading in progress...");
+  } else if (!s_.InReadingFinished) {
+    ports_.frame->SetReadingState(false);
+    if (speech.SilentReading()) speech.SetVolume(app::Settings.Volume);
+  }
+  SyncReadingFlag();
+}
+
+void ReadingEngine::ClearStatus() { ports_.frame->ClearStatusText(); }
+
+void ReadingEngine::ResetWaitState() {
+  s_.ReadingSession = true;
+  s_.NextStopPos = 0;
+  s_.StopIsBookmark = s_.StopIsEmptyNote = s_.StopIsVoiceNote = false;
+  s_.PendingContinuePos = 0;
+}
+
+void ReadingEngine::ClearReadingSelections() {
+  if (s_.ReadingFromImage) {
+    UnHighlightAll();
+    return;
+  }
+  if (s_.ReadingDoc <= 0) {
+    UnHighlightAll();
+    return;
+  }
+  auto& docs = *ports_.documents;
+  int16_t doc = s_.ReadingDoc;
+  int32_t start = docs.TextSelStart(doc), length = docs.TextSelLength(doc);
+  int32_t scroll = docs.TextScrollVert(doc);
+  UnHighlightAll();
+  docs.TextSelect(doc, std::max(start, 0), length);
+  docs.SetTextScrollVert(doc, scroll);
+}
+
+void ReadingEngine::ReadingMouseDown(int16_t button) {
+  s_.SkipLastWordSelection = false;
+  if (button == 1) StopReadingOnUserAction();
+}
+
+void ReadingEngine::ReadingMouseUp(int16_t button) {
+  (void)button;  // the right-button menu is the page view's
+  s_.SkipLastWordSelection = false;
+}
+
+bool ReadingEngine::ReadingFinished() {
+  s_.ReadingActive = false;
+  s_.InReadingFinished = true;
+  UnHighlightAll();
+  auto& docs = *ports_.documents;
+  int16_t doc = docs.ActiveDocTag();
+  if (doc <= 0) {
+    s_.InReadingFinished = false;
+    s_.ReadingSession = false;
+    SyncReadingFlag();
+    return true;
+  }
+  bool secondaryOnly = false;
+  int32_t page = docs.CurrentPage(doc);
+  bool picture = docs.IsDisplayingPicture(doc);
+  if (docs.IsPageBased(doc) && page > 0 && s_.ReadingStringLength < s_.ReadEnd &&
+      (picture || !docs.LowerPaneActive(doc)) && page < docs.PageCount(doc)) {
+    int32_t target = 0;
+    if (s_.ReadingUnitCode == kUnitHighlight) {
+      target = ports_.neighbours->NextPageWithHighlights(doc, page + 1);
+    } else {
+      target = page + 1;
+    }
+    if (target > 0) {
+      docs.GoToPage(doc, target);
+      ResetReadingString(false);
+      if (picture && docs.Page(doc).firstSecondaryLine == 1) {
+        secondaryOnly = true;
+      } else {
+        docs.SetImageSelection(doc, 1, 0);
+        s_.PageTurnedByReading = true;
+        StartReading();
+        s_.PageTurnedByReading = false;
+        s_.InReadingFinished = false;
+        return false;
+      }
+    }
+  }
+  s_.PendingContinuePos = 0;
+  s_.InReadingFinished = false;
+  RefreshReadingUI();
+  if (secondaryOnly) {
+    ports_.frame->SetStatusText("This page contains only Secondary Text.");
+  } else {
+    ClearStatus();
+  }
+  ShowSelectionAfterSpeech();
+  s_.ReadingSession = false;
+  if (s_.SavedSelLength > 0) {
+    if (s_.ReadingFromImage) {
+      docs.SetImageSelection(doc, s_.SavedSelStart, s_.SavedSelLength);
+    } else {
+      docs.TextSelect(doc, s_.SavedSelStart, s_.SavedSelLength);
+    }
+  } else if (s_.ReadingFromImage &&
+             (s_.ReadingUnitCode == kUnitHeading || s_.ReadingUnitCode == kUnitHighlight)) {
+    docs.HighlightImageSelection(doc);
+  }
+  SyncReadingFlag();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Starting
+
+void ReadingEngine::ReadingSetup() {
+  auto& docs = *ports_.documents;
+  auto& frame = *ports_.frame;
+  int16_t doc = docs.ActiveDocTag();
+  s_.ReadingFromImage = doc > 0 && docs.IsDisplayingPicture(doc);
+  s_.LastInPlaceNotePos = -1;
+  s_.LastAfterNotePos = -1;
+  s_.SavedSelLength = 0;
+  static const std::pair<const char*, int16_t> kUnits[] = {
+      {"Word", kUnitWord},           {"Phrase", kUnitPhrase},   {"Line", kUnitLine},
+      {"Sentence", kUnitSentence},   {"Paragraph", kUnitParagraph},
+      {"Heading", kUnitHeading},     {"Highlight", kUnitHighlight}};
+  std::string by = frame.ReadByText();
+  s_.ReadingUnitCode = kUnitSentence;
+  for (const auto& [text, code] : kUnits) {
+    if (by == text) s_.ReadingUnitCode = code;
+  }
+  const int16_t unit = s_.ReadingUnitCode;
+  const bool headingOrHighlight = unit == kUnitHeading || unit == kUnitHighlight;
+  s_.HighlightUnitCode = headingOrHighlight ? static_cast<int16_t>(kUnitSentence) : unit;
+  s_.ContinuousMode = frame.ContinuousMode();
+  s_.SpeakingUnitCode = s_.ContinuousMode || headingOrHighlight ? static_cast<int16_t>(kUnitParagraph) : unit;
+  if (doc > 0 && ports_.neighbours->HasLanguageChanges(doc)) s_.SpeakingUnitCode = kUnitLanguageRun;
+  if (frame.WordByWordMode()) {
+    s_.SteppingUnitCode = kUnitWord;
+    s_.SpeakingUnitCode = kUnitWord;
+  } else {
+    s_.SteppingUnitCode = unit;
+  }
+}
+
+void ReadingEngine::RestartReading() {
+  int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc <= 0) return;
+  ReadingSetup();
+  if (s_.ReadingDoc > 0 && s_.ReadingDoc != doc) {
+    ResetReading();
+  } else {
+    s_.SkipLastWordSelection = true;
+    StopReading();
+    s_.SkipLastWordSelection = false;
+  }
+  StartReading();
+}
+
+void ReadingEngine::StartReadingCommon(bool showMessages) {
+  auto& docs = *ports_.documents;
+  auto& frame = *ports_.frame;
+  auto& speech = *ports_.speech;
+  ports_.neighbours->StopPlayingSoundWhileReading();
+  int16_t doc = docs.ActiveDocTag();
+  if (doc < 0) {
+    zt::Report(false, "StartReadingCommon: no document");
+    return;
+  }
+  if (speech.SilentReading()) speech.SetVolume(0);
+  if (doc == 0) return;
+  ReadingSetup();
+  if (!frame.ReadingEnabled()) return;
+  if (s_.UnitStart <= 0) s_.UnitStart = 1;
+  if (s_.ReadingDoc == doc && s_.PendingContinuePos > 0) {
+    bool first = false;
+    int32_t at = s_.PendingContinuePos;
+    s_.PendingContinuePos = 0;
+    ContinueReading(at, first);
+    RefreshReadingUI();
+    return;
+  }
+  StopReadingNoSelect();
+  doc = docs.ActiveDocTag();
+  if (doc <= 0) {
+    frame.Message("No open files to read from!");
+    return;
+  }
+  EnsureReadingString(doc);
+  s_.ReadEnd = s_.ReadingStringLength + 1;
+  if (ports_.units->IsBlankFrom(s_, 1)) {
+    if (showMessages) {
+      frame.Message(docs.BrowserDoc(doc)
+                        ? "No accessible text was found on the web page. Try using ZNDL Virtual Printer."
+                        : "There is no text available to read!");
+    }
+    ResetReadingString(false);
+    return;
+  }
+  if (s_.ReadingFromImage) {
+    s_.SavedSelStart = docs.ImageSelStart(doc);
+    s_.SavedSelLength = docs.ImageSelLength(doc);
+    s_.ReadEnd = s_.ReadingStringLength + 1;
+    const int32_t numWords = static_cast<int32_t>(s_.WordStarts.size());
+    if (numWords < s_.SavedSelStart) {
+      s_.ReadPos = s_.ReadEnd;
+    } else {
+      s_.ReadPos = CharFromVirWord(std::max(s_.SavedSelStart, 1));
+    }
+    if (s_.SavedSelLength > 0) {
+      int32_t lastWord = s_.SavedSelStart + s_.SavedSelLength - 1;
+      int32_t end = ports_.units->FindEndOfWord(s_, CharFromVirWord(lastWord), true);
+      if (end > s_.ReadPos) s_.ReadEnd = end;
+    }
+    docs.RemoveImageSelection(doc);
+  } else {
+    int32_t selStart = std::max(docs.TextSelStart(doc), 0);
+    int32_t selLength = std::max(docs.TextSelLength(doc), 0);
+    s_.ReadPos = selStart + 1;
+    s_.SavedSelStart = selStart;
+    s_.SavedSelLength = selLength;
+    bool blank = true;
+    for (int32_t i = selStart; i < selStart + selLength && i < s_.ReadingStringLength; ++i) {
+      if (s_.ReadingString[i] > 32) blank = false;
+    }
+    if (selLength == 0 || blank) {
+      s_.ReadEnd = s_.ReadingStringLength + 1;
+    } else {
+      s_.ReadEnd = std::min(s_.ReadPos + selLength, s_.ReadingStringLength + 1);
+    }
+  }
+  SetSpeakerLanguageForPos(doc, std::max(s_.ReadPos, 1));
+  ResetWaitState();
+  ++startDepth_;
+  SpeakFirstUnit();
+  --startDepth_;
+  RefreshReadingUI();
+}
+
+void ReadingEngine::SetSpeakerLanguageForPos(int16_t doc, int32_t offset) {
+  if (offset <= 0) zt::Report(false, "SetSpeakerLanguageForPos: offset < 1");
+  const int32_t fallback = ports_.speech->ReadingLanguage();
+  int32_t language = ports_.documents->IsDisplayingPicture(doc)
+                         ? ports_.neighbours->ForeignLangAtImagePos(doc, VirWordFromChar(offset), fallback)
+                         : ports_.neighbours->ForeignLangAtTextPos(doc, offset - 1, fallback);
+  ports_.speech->SwitchSpeakerLanguage(language);
+}
+
+void ReadingEngine::readOneWord() {
+  auto& docs = *ports_.documents;
+  int16_t doc = docs.ActiveDocTag();
+  if (doc <= 0) return;
+  // The teacher's lock on reading covers a double-clicked word too.
+  if (!ports_.frame->ReadingEnabled()) return;
+  auto& speech = *ports_.speech;
+  speech.SwitchSpeakerLanguage(
+      ports_.neighbours->ForeignLangAtCaret(doc, speech.ReadingLanguage()));
+  std::u32string raw = zt::text::Decode(docs.SelectedWord(doc));
+  while (!raw.empty() && raw.front() == U' ') raw.erase(raw.begin());
+  while (!raw.empty() && raw.back() == U' ') raw.pop_back();
+  std::u32string word;
+  bool join = false;
+  for (char32_t c : raw) {
+    if (c > 32) {
+      word.push_back(c);
+      join = false;
+    } else if (IsLineBreak(c) && word.size() > 1) {
+      if (word.back() == U'-' || word.back() == 0xAC) {
+        word.pop_back();
+        join = true;
+      } else if (!join) {
+        break;
+      }
+    } else {
+      break;
+    }
+  }
+  auto alnum = [](char32_t c) { return IsLetterChar(c) || IsDigitChar(c); };
+  while (!word.empty() && !alnum(word.front())) word.erase(word.begin());
+  while (!word.empty() && !alnum(word.back())) word.pop_back();
+  if (word.empty()) return;
+  std::string text = zt::text::Encode(word);
+  ports_.frame->LogEvent(kEventWordRead, text);
+  Silence();
+  if (speech.SilentReading()) speech.SetVolume(app::Settings.Volume);
+  speech.SpeakText(text);
+}
+
+// ---------------------------------------------------------------------------
+// The unit loop
+
+void ReadingEngine::SpeakFirstUnit() {
+  auto& units = *ports_.units;
+  if (ports_.speech->SilentReading()) ports_.speech->SetVolume(0);
+  ClearReadingSelections();
+  const int16_t unit = s_.ReadingUnitCode;
+  const bool headingOrHighlight = unit == kUnitHeading || unit == kUnitHighlight;
+  if (!headingOrHighlight) {
+    s_.FoundUnitBegin = s_.FoundUnitEnd = 0;
+    s_.UnitStart = s_.ReadPos;
+  } else {
+    s_.FoundUnitBegin = s_.ReadPos > 1 ? SkipWsBack(s_.ReadPos) : 0;
+    s_.FoundUnitEnd = s_.FoundUnitBegin;
+    units.AdvanceHeadingOrHighlight(s_, true);
+    if (s_.FoundUnitBegin > 0 && !units.IsBlankFrom(s_, s_.FoundUnitBegin) &&
+        s_.FoundUnitBegin != s_.FoundUnitEnd) {
+      s_.UnitStart = s_.FoundUnitBegin;
+    } else {
+      const bool image = s_.ReadingFromImage;
+      if (unit == kUnitHeading) {
+        ports_.frame->Message(image ? "There are no more headings on the page."
+                                    : "There are no more headings.");
+      } else if (!image || ReadingFinished()) {
+        ports_.frame->Message("There are no more highlights.");
+      }
+      return;
+    }
+  }
+  s_.UnitEnd = s_.UnitStart;
+  s_.SpokenWordStart = s_.SpokenWordEnd = s_.UnitStart;
+  int32_t p = SkipWs(s_.UnitStart);
+  if (p > 0) s_.UnitStart = p;
+  const int32_t keepPos = s_.ReadPos;
+  if (s_.ReadEnd >= s_.ReadingStringLength) s_.ReadPos = 1;
+  if (s_.UnitStart < s_.ReadEnd) {
+    s_.HighlightBegin = units.FindBeginOfUnit(s_, s_.UnitStart, unit);
+    if (s_.HighlightBegin == s_.MajorTextEnd && s_.HighlightBegin < s_.ReadEnd) ++s_.HighlightBegin;
+    if (s_.HighlightBegin < s_.ReadPos) s_.HighlightBegin = s_.ReadPos;
+  } else {
+    s_.HighlightBegin = s_.UnitStart;
+  }
+  s_.ReadPos = keepPos;
+  s_.HighlightEnd = s_.HighlightTrigger = s_.HighlightBegin;
+  s_.NextStopPos = s_.UnitStart;
+  SetupNextWait();
+  bool first = true;
+  ContinueReading(s_.UnitStart, first);
+  RefreshReadingUI();
+}
+
+int16_t ReadingEngine::SpeakNextUnit(bool& firstUnit) {
+  auto& speech = *ports_.speech;
+  if (speech.SilentReading()) speech.SetVolume(0);
+  s_.UnitStart = s_.UnitEnd;
+  int32_t p = SkipWs(s_.UnitStart);
+  if (p > 0) s_.UnitStart = p;
+  // A selection bounds every unit of the reading, not only the first.
+  const bool selectionLimit =
+      s_.SpeakingUnitCode == kUnitHighlight || firstUnit || s_.SavedSelLength > 0;
+  s_.UnitEnd = p > 0 ? ports_.units->FindEndOfUnit(s_, s_.UnitStart, s_.SpeakingUnitCode, selectionLimit)
+                     : 0;
+  if (s_.UnitEnd - s_.UnitStart > kMaxRequestLength) s_.UnitEnd = s_.UnitStart + kMaxRequestLength;
+  if (s_.FoundUnitEnd > 0 && s_.FoundUnitEnd < s_.UnitEnd) s_.UnitEnd = s_.FoundUnitEnd;
+  if (s_.UnitEnd == 0) {
+    if (ReadingFinished()) {
+      if (s_.ReadingFromImage && s_.ReadingDoc > 0)
+        ports_.documents->HighlightImageSelection(s_.ReadingDoc);
+      return 0;
+    }
+    return 2;
+  }
+  std::string text = MarkUpUnitText(s_.UnitStart, s_.UnitEnd);
+  bool blank = std::all_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= 32;
+  });
+  if (blank) text = "\\mrk=1\\";
+  HideSelectionForSpeech();
+  SetSpeakerLanguageForPos(ports_.documents->ActiveDocTag(), s_.UnitStart);
+  speech.Speak(speech.ChangePronunciation(text));
+  ++outstanding_;
+  s_.ReadingActive = true;
+  speech.SetSpeechStopped(false);
+  return 1;
+}
+
+std::string ReadingEngine::MarkUpUnitText(int32_t start, int32_t end) {
+  vocalon::CInsertMarksCtrl marks;
+  marks.SetRepeatLimit(5);
+  marks.SetDoubleBackslashes(true);
+  marks.SetFirstMark(start - 1);
+  marks.SetFinalBookmark(false);
+  int32_t from = std::clamp(start - 1, 0, s_.ReadingStringLength);
+  int32_t count = std::clamp(end - start, 0, s_.ReadingStringLength - from);
+  marks.SetText(zt::text::Encode(std::u32string_view(s_.ReadingString).substr(from, count)));
+  return marks.MarkedText();
+}
+
+void ReadingEngine::ContinueReading(int32_t markNum, bool& firstUnit) {
+  UnHighlightWord();
+  if (markNum >= s_.HighlightEnd) UnHighlightUnit();
+  const int16_t unit = s_.ReadingUnitCode;
+  if ((unit == kUnitHeading || unit == kUnitHighlight) && markNum >= s_.FoundUnitEnd) {
+    ports_.units->AdvanceHeadingOrHighlight(s_, false);
+    if (s_.FoundUnitEnd == 0 || s_.FoundUnitBegin == s_.FoundUnitEnd) {
+      if (ReadingFinished() && !s_.ContinuousMode) {
+        ports_.frame->Message(unit == kUnitHighlight ? "There are no more highlights."
+                                                     : "There are no more headings.");
+      }
+      return;
+    }
+    s_.UnitEnd = s_.HighlightEnd = s_.HighlightTrigger = s_.SpokenWordEnd = s_.NextStopPos =
+        s_.FoundUnitBegin;
+    SetupNextWait();
+    markNum = s_.FoundUnitBegin + 1;
+  }
+  const int32_t previousEnd = s_.UnitEnd;
+  if (firstUnit || markNum > s_.UnitEnd) {
+    int16_t result = SpeakNextUnit(firstUnit);
+    if (result == 2) return;
+    if (result == 0) {
+      int16_t doc = ports_.documents->ActiveDocTag();
+      if (doc > 0 && app::Settings.MarathonModeOn) {
+        auto& docs = *ports_.documents;
+        if (docs.IsDisplayingPicture(doc)) {
+          docs.GoToPage(doc, 1);
+          ResetReadingString(false);
+          docs.SetImageSelection(doc, 1, 0);
+        } else {
+          docs.TextSelect(doc, 0, 0);
+        }
+        StartReading();
+      }
+      // Reading has ended: no highlight comes back after it.
+      return;
+    }
+  }
+  if (markNum >= s_.HighlightTrigger) HighlightNextUnit();
+  HighlightNextWord(std::min(markNum, previousEnd));
+}
+
+void ReadingEngine::HighlightNextUnit() {
+  if (s_.HighlightUnitCode == kUnitWord) return;
+  UnHighlightUnit();
+  s_.HighlightBegin = s_.HighlightEnd;
+  int32_t p = SkipWs(s_.HighlightBegin);
+  if (p > 0) s_.HighlightBegin = p;
+  s_.HighlightEnd = p > 0 ? ports_.units->FindEndOfUnit(s_, s_.HighlightBegin, s_.HighlightUnitCode, false)
+                          : 0;
+  if (s_.HighlightUnitCode == kUnitHighlight && s_.FoundUnitEnd > 0)
+    s_.HighlightEnd = std::min(s_.HighlightEnd, s_.FoundUnitEnd);
+  s_.HighlightTrigger = s_.HighlightEnd;
+  if (s_.HighlightUnitCode == kUnitLine) {
+    int32_t back = SkipWsBack(s_.HighlightEnd);
+    if (back > 0) s_.HighlightTrigger = back;
+  }
+  if (s_.HighlightEnd == 0) {
+    s_.HighlightEnd = s_.HighlightTrigger = s_.HighlightBegin;
+    if (s_.ReadingFromImage) return;
+  }
+  if (s_.HighlightEnd <= 0) return;
+  if (s_.ReadingFromImage) {
+    HighlightUnitImage();
+  } else {
+    HighlightUnitText();
+  }
+  s_.UnitHighlighted = true;
+}
+
+void ReadingEngine::SetupNextWait() {
+  auto& nb = *ports_.neighbours;
+  int32_t candidate = 0;
+  if (!s_.ContinuousMode) {
+    if (s_.SteppingUnitCode == kUnitHeading || s_.SteppingUnitCode == kUnitHighlight) {
+      candidate = s_.FoundUnitEnd;
+    } else {
+      int32_t from = SkipWs(s_.NextStopPos);
+      candidate = from > 0 ? ports_.units->FindEndOfUnit(s_, from, s_.SteppingUnitCode, false) : 0;
+    }
+  }
+  int16_t doc = ports_.documents->ActiveDocTag();
+  s_.StopIsBookmark = s_.StopIsEmptyNote = s_.StopIsVoiceNote = false;
+  const bool image = s_.ReadingFromImage;
+  auto nearer = [&](int32_t found) { return found < candidate || candidate <= 0; };
+  if (app::Settings.PauseAtBookmarks) {
+    int32_t found = -1;
+    if (image) {
+      int32_t after = s_.PageTurnedByReading ? 0 : VirWordFromChar(std::max(1, s_.NextStopPos - 1));
+      int32_t r = nb.NextBookmarkPosInImage(doc, after);
+      if (r > 0 && r < kNoStop) found = CharFromVirWord(r);
+    } else {
+      int32_t r = nb.NextBookmarkPosInText(doc, s_.NextStopPos - 2);
+      if (r >= 0 && r + 1 < kNoStop) found = r + 1;
+    }
+    if (found > 0 && nearer(found)) {
+      candidate = found;
+      s_.StopIsBookmark = true;
+    }
+  }
+  if (app::Settings.PauseAtEmptyNotes) {
+    int32_t found = -1;
+    if (image) {
+      int32_t w = nb.NextEmptyNoteOrSoundPosInImage(doc, VirWordFromChar(s_.NextStopPos));
+      if (w > 0 && w < kNoStop) found = CharFromVirWord(w);
+    } else {
+      int32_t r = nb.NextEmptyFootnoteOrSoundPosInText(doc, s_.NextStopPos);
+      if (r >= 0 && r + 1 < kNoStop) found = r + 1;
+    }
+    if (found > 0 && found < kNoStop && nearer(found)) {
+      candidate = found;
+      s_.StopIsEmptyNote = true;
+      s_.StopIsBookmark = false;
+    }
+  }
+  if (app::Settings.ReadVoiceNote) {
+    int32_t found = -1;
+    int32_t soundId = 0;
+    if (image) {
+      int16_t index = 0;
+      int32_t w = nb.NextSoundPosInImage(doc, VirWordFromChar(s_.NextStopPos), index);
+      if (w > 0 && w < kNoStop) {
+        soundId = nb.GetSoundIdent(doc, index);
+        found = CharFromVirWord(w);
+      }
+    } else {
+      int32_t tag = 0;
+      int32_t r = nb.NextSoundPosInText(doc, s_.NextStopPos, tag);
+      if (r >= 0 && r + 1 <= 999999999) found = r + 1;
+      soundId = tag - 0x30000000;
+    }
+    if (found > 0 && nearer(found)) {
+      if (soundId < 1 || soundId > 1023) zt::Report(false, "SetupNextWait: Sound tag incorrect");
+      candidate = found;
+      s_.StopVoiceNoteId = static_cast<int16_t>(soundId);
+      s_.StopIsVoiceNote = true;
+      s_.StopIsBookmark = s_.StopIsEmptyNote = false;
+    }
+  }
+  s_.NextStopPos = candidate;
+}
+
+void ReadingEngine::BookmarkEvent(int32_t markNum) {
+  if (s_.ResettingReading) return;
+  // A mark of a silenced request: its reading is over.
+  if (staleStops_ > 0) return;
+  auto& docs = *ports_.documents;
+  if (s_.NextStopPos <= 0 || markNum < s_.NextStopPos) {
+    if (docs.ActiveDocTag() > 0) {
+      bool first = false;
+      ContinueReading(markNum, first);
+    }
+    return;
+  }
+  if (s_.UnitEnd > s_.NextStopPos) {
+    const bool any = s_.StopIsBookmark || s_.StopIsEmptyNote || s_.StopIsVoiceNote;
+    if (any) {
+      if (s_.ReadingFromImage) {
+        ++s_.LastSpokenWord;
+      } else {
+        HighlightNextWord(markNum);
+      }
+    }
+    StopReadingKeepSelection();
+    ShowSelectionAfterSpeech();
+    if (s_.StopIsBookmark) {
+      ports_.frame->SetStatusText("Pausing at bookmark.");
+      s_.StopIsBookmark = false;
+    } else if (s_.StopIsEmptyNote) {
+      ports_.frame->SetStatusText("Pausing at empty note.");
+      s_.StopIsEmptyNote = false;
+    } else if (s_.StopIsVoiceNote) {
+      ports_.frame->SetStatusText("Reading voice note.");
+      s_.StopIsVoiceNote = false;
+      ports_.neighbours->PlaySoundWhileReading(docs.ActiveDocTag(), s_.StopVoiceNoteId);
+    } else {
+      ClearStatus();
+    }
+    s_.PendingContinuePos = 0;
+  } else {
+    s_.PendingContinuePos = markNum;
+    ClearStatus();
+  }
+  if (s_.SteppingUnitCode != kUnitWord) {
+    UnHighlightWord();
+  } else if (!app::Settings.WordHighlightOn && s_.ReadingFromImage && s_.ReadingDoc > 0) {
+    docs.HighlightImageSelection(s_.ReadingDoc);
+  }
+  if ((s_.StopIsBookmark || s_.StopIsEmptyNote || s_.StopIsVoiceNote) &&
+      s_.NextStopPos >= s_.UnitEnd) {
+    // The stop lies beyond the text sent: reading goes on, not held.
+    s_.PendingContinuePos = 0;
+    bool first = false;
+    ContinueReading(markNum, first);
+    return;
+  }
+  SetupNextWait();
+  RefreshReadingUI();
+}
+
+void ReadingEngine::SpeechStoppedEvent() {
+  if (ports_.neighbours->SpeechTestRunning()) ports_.neighbours->SpeechTestReset();
+  if (staleStops_ > 0) {
+    --staleStops_;  // the end of a silenced request
+    return;
+  }
+  if (outstanding_ > 0) --outstanding_;
+  if (s_.ReadingActive) BookmarkEvent(s_.UnitEnd + 1);
+  RefreshReadingUI();
+}
+
+void ReadingEngine::ContinueAfterSound() { StartReading(); }
+
+void ReadingEngine::HideSelectionForSpeech() {
+  if (!s_.ReadingFromImage) return;
+  if (s_.SteppingUnitCode != kUnitWord && s_.HighlightUnitCode != kUnitWord) return;
+  if (s_.ReadingDoc > 0) ports_.documents->RemoveImageSelection(s_.ReadingDoc);
+}
+
+void ReadingEngine::ShowSelectionAfterSpeech() {
+  int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc <= 0 || !s_.ReadingFromImage) return;
+  if (!app::Settings.WordHighlightOn && s_.HighlightUnitCode == kUnitWord)
+    ports_.documents->HighlightImageSelection(doc);
+}
+
+// ---------------------------------------------------------------------------
+// Stepping
+
+void ReadingEngine::ReadNextUnit() {
+  if (ports_.documents->ActiveDocTag() <= 0) return;
+  ReadingSetup();
+  AdvanceReading(s_.ReadingUnitCode, 0, 1);
+}
+
+void ReadingEngine::ReadPreviousUnit() {
+  if (ports_.documents->ActiveDocTag() <= 0) return;
+  ReadingSetup();
+  AdvanceReading(s_.ReadingUnitCode, -1, 1);
+}
+
+void ReadingEngine::AdvanceReading(int16_t unit, int16_t direction, int32_t count) {
+  auto& docs = *ports_.documents;
+  auto& units = *ports_.units;
+  int16_t doc = docs.ActiveDocTag();
+  if (doc <= 0) return;
+  const bool forward = direction == 0;
+  ReadingSetup();
+  EnsureReadingString(doc);
+  s_.ReadEnd = s_.ReadingStringLength + 1;
+  s_.ReadPos = 1;
+  const bool keep = IsReading() && !app::Settings.StopReadingOnForwardRewind;
+  const bool image = s_.ReadingFromImage;
+  const bool spoken = s_.SpokenWordValid;
+  const int32_t spokenStart = s_.SpokenWordStart;
+  if (!keep) {
+    if (image) {
+      StopReadingNoSelect();
+    } else {
+      StopReading();
+    }
+  }
+  const bool extend = ports_.frame->ShiftHeld();
+  int32_t pos = 1, anchor = 1;
+  if (spoken) {
+    pos = anchor = std::max(std::min(spokenStart, s_.ReadingStringLength - 1), 1);
+    if (spokenStart < 1) count = 0;
+  } else if (image) {
+    int32_t start = docs.ImageSelStart(doc), length = docs.ImageSelLength(doc);
+    anchor = CharFromVirWord(start);
+    pos = CharFromVirWord(start + length);
+  } else {
+    int32_t start = docs.TextSelStart(doc), length = docs.TextSelLength(doc);
+    anchor = start;
+    pos = start + length + 1;
+  }
+  const int32_t limit = ports_.units->ReadLimit(s_, pos);
+  if (!forward) {
+    for (int32_t i = 0; i < count; ++i) {
+      pos = SkipWsBack(pos - 1);
+      if (pos <= 1) {
+        int32_t page = docs.CurrentPage(doc);
+        if (image && page > 1 && !extend) {
+          docs.GoToPage(doc, page - 1);
+          docs.SetImageSelection(doc, 1, 0);
+          SetupReadingString(doc, false);
+          s_.ReadEnd = s_.ReadingStringLength + 1;
+          int32_t end = s_.MajorTextEnd > 0 ? s_.MajorTextEnd : s_.ReadEnd;
+          pos = SkipWsBack(end - 1);
+        } else {
+          pos = 1;
+          break;
+        }
+      }
+      pos = units.FindBeginOfUnit(s_, std::max(pos, 1), unit);
+    }
+    pos = std::max(pos, 1);
+  } else {
+    pos = std::max(pos, unit == kUnitHighlight ? 2 : 1);
+    int32_t p = SkipWs(pos);
+    if (p > 0) pos = p;
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t e = units.FindEndOfUnit(s_, pos, unit, true);
+      if (e == 0) {
+        pos = limit;
+        break;
+      }
+      pos = e;
+      if (pos < limit) {
+        int32_t q = SkipWs(pos);
+        if (q > 0) pos = q;
+      } else {
+        int32_t page = docs.CurrentPage(doc);
+        if (image && page > 0 && !extend && page < docs.PageCount(doc)) {
+          docs.GoToPage(doc, page + 1);
+          docs.SetImageSelection(doc, 1, 0);
+          SetupReadingString(doc, false);
+          pos = 1;
+          s_.ReadEnd = s_.ReadingStringLength + 1;
+        } else if (!image) {
+          pos = limit;
+        }
+        break;
+      }
+    }
+  }
+  if (keep) {
+    if (image) {
+      docs.SetImageSelection(doc, VirWordFromChar(pos), 0);
+    } else {
+      docs.TextSelect(doc, pos - 1, 0);
+    }
+    RestartReading();
+    return;
+  }
+  if (!image) --pos;
+  if (!extend) anchor = pos;
+  if (image) {
+    int32_t a = VirWordFromChar(anchor), b = VirWordFromChar(pos);
+    docs.SetImageSelection(doc, std::min(a, b), std::abs(b - a));
+  } else {
+    docs.TextSelect(doc, std::min(anchor, pos), std::abs(pos - anchor));
+  }
+}
+
+std::string ReadingEngine::GetCurrentReadingWord() {
+  int32_t length = s_.SpokenWordEnd - s_.SpokenWordStart;
+  if (!s_.SpokenWordValid || length <= 0 || s_.SpokenWordStart < 1) return {};
+  return zt::text::Encode(
+      std::u32string_view(s_.ReadingString).substr(s_.SpokenWordStart - 1, length));
+}
+
+// ---------------------------------------------------------------------------
+// Highlight
+
+void ReadingEngine::HighlightNextWord(int32_t offset) {
+  UnHighlightWord();
+  if (s_.SpokenWordEnd < offset) s_.SpokenWordEnd = offset;
+  s_.SpokenWordStart = SkipWs(s_.SpokenWordEnd);
+  s_.SpokenWordEnd = s_.SpokenWordStart > 0
+                         ? ports_.units->FindEndOfWord(s_, s_.SpokenWordStart,
+                                                       s_.ReadingUnitCode != kUnitLine)
+                         : 0;
+  if (s_.SpokenWordEnd > s_.UnitEnd) {
+    s_.SpokenWordEnd = s_.UnitEnd;
+    if (s_.SpokenWordStart > s_.SpokenWordEnd) s_.SpokenWordStart = s_.SpokenWordEnd;
+  }
+  if (s_.SpokenWordEnd <= 0) return;
+  if (s_.ReadingFromImage) {
+    HighlightImageWord();
+  } else {
+    HighlightWordText();
+  }
+  s_.SpokenWordValid = true;
+}
+
+void ReadingEngine::HighlightImageWord() {
+  s_.LastSpokenWord = VirWordFromChar(s_.SpokenWordStart);
+  int32_t last = VirWordFromChar(s_.SpokenWordEnd - 1);
+  int16_t doc = s_.ReadingDoc;
+  ports_.documents->StoreImageSelection(doc, s_.LastSpokenWord + 1, 0);
+  HighlightImage(doc, s_.LastSpokenWord, last - s_.LastSpokenWord + 1,
+                 ColorNumberToRGB(ImageScheme().word), kKindSpokenWord, 1,
+                 app::Settings.WordHighlightOn, 0);
+}
+
+void ReadingEngine::HighlightUnitImage() {
+  int32_t first = VirWordFromChar(s_.HighlightBegin);
+  int32_t last = VirWordFromChar(s_.HighlightEnd - 1);
+  HighlightImage(ports_.documents->ActiveDocTag(), first, last - first + 1,
+                 ColorNumberToRGB(ImageScheme().unit), kKindReadingUnit, 1, true, 0);
+}
+
+void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count, uint32_t rgb,
+                                   int16_t kind, int16_t scrollMode, bool draw,
+                                   int32_t verticalMargin) {
+  if (doc <= 0) return;
+  auto& docs = *ports_.documents;
+  if (d_->pageDoc != doc) {
+    d_->page = docs.Page(doc);
+    d_->pageDoc = doc;
+  }
+  const ReadingPage& page = d_->page;
+  const int32_t numWords = static_cast<int32_t>(page.words.size());
+  if (numWords == 0 || page.lines.empty()) return;
+  auto lineOf = [&](const PageWord& w) -> const PageLine& {
+    int32_t i = std::clamp(w.line, 1, static_cast<int32_t>(page.lines.size()));
+    return page.lines[i - 1];
+  };
+  // A range past the last word is a caret after it.
+  bool pastEnd = firstWord > numWords;
+  firstWord = std::clamp(firstWord, 1, numWords);
+  const bool caret = count <= 0 || pastEnd;
+  const int32_t lastWord = caret ? firstWord : std::clamp(firstWord + count - 1, firstWord, numWords);
+  const PageWord& fw = page.words[firstWord - 1];
+  const PageWord& lw = page.words[lastWord - 1];
+  const PageLine& fl = lineOf(fw);
+  const PageLine& ll = lineOf(lw);
+  const int32_t firstTop = fl.top - verticalMargin, firstBottom = fl.bottom + verticalMargin;
+  const int32_t lastTop = ll.top - verticalMargin, lastBottom = ll.bottom + verticalMargin;
+  int32_t top = firstTop, bottom = lastBottom;
+  if (caret) {
+    int32_t x = pastEnd ? fw.right : fw.left;
+    int32_t width = std::max<int32_t>(app::Settings.ImageCaretWidth, 1);
+    if (draw) {
+      if (pastEnd) {
+        docs.AddImageHighlight(doc, firstTop, x, firstBottom, x + width, rgb, kind);
+      } else {
+        docs.AddImageHighlight(doc, firstTop, x - width, firstBottom, x, rgb, kind);
+      }
+    }
+  } else {
+    const int32_t h = static_cast<int32_t>(std::nearbyint((ll.bottom - ll.top) / 5.0));
+    if (fw.line == lw.line) {
+      if (draw) docs.AddImageHighlight(doc, firstTop, fw.left - h, firstBottom, lw.right + h, rgb, kind);
+    } else {
+      if (draw) docs.AddImageHighlight(doc, firstTop, fw.left - h, firstBottom, fl.right + h, rgb, kind);
+      for (int32_t line = fw.line + 1; line < lw.line; ++line) {
+        if (line < 1 || line > static_cast<int32_t>(page.lines.size())) continue;
+        const PageLine& l = page.lines[line - 1];
+        if (draw) docs.AddImageHighlight(doc, l.top - verticalMargin, l.left - h,
+                                         l.bottom + verticalMargin, l.right + h, rgb, kind);
+        top = std::min(top, l.top - verticalMargin);
+        bottom = std::max(bottom, l.bottom + verticalMargin);
+      }
+      if (draw) docs.AddImageHighlight(doc, lastTop, ll.left - h, lastBottom, lw.right + h, rgb, kind);
+    }
+  }
+  // Following the reading: bring the range into view when it leaves it.
+  if (scrollMode != 1 || kind == 6 || kind == 14) return;
+  const int32_t viewHeight = docs.ImageViewHeight(doc);
+  if (viewHeight <= 0) return;
+  const int32_t y = docs.ImageViewTop(doc);
+  const int32_t m = caret ? 0 : lastBottom - lastTop;
+  if (firstTop < y) {
+    docs.ScrollImageToY(doc, firstTop - m);
+  } else if (bottom > y + viewHeight) {
+    if (app::Settings.ScrollModeCode == 1) {
+      docs.ScrollImageToY(doc, static_cast<int32_t>(std::nearbyint(bottom - 0.9 * viewHeight)));
+    } else {
+      docs.ScrollImageToY(doc, firstTop - m);
+    }
+  }
+}
+
+void ReadingEngine::HighlightWordText() {
+  if (s_.SpokenWordStart == 0) return;
+  const int32_t length = s_.SpokenWordEnd - s_.SpokenWordStart;
+  if (app::Settings.WordHighlightOn) {
+    if (s_.HighlightUnitCode == kUnitWord) SaveUnitHighlighting(s_.SpokenWordStart, length);
+    DoTextHighlight(s_.SpokenWordStart, length, ColorNumberToRGB(app::Settings.WordColorNumber));
+  }
+  if (s_.ReadingDoc > 0) ports_.documents->HideCaretAt(s_.ReadingDoc, s_.SpokenWordStart - 1);
+}
+
+void ReadingEngine::HighlightUnitText() {
+  if (s_.ReadingDoc > 0) {
+    // The unit's end, then its start, scrolled into view.
+    ports_.documents->HideCaretAt(s_.ReadingDoc, std::max(s_.HighlightEnd - 1, 0));
+    ports_.documents->HideCaretAt(s_.ReadingDoc, std::max(s_.HighlightBegin - 1, 0));
+  }
+  const int32_t length = s_.HighlightEnd - s_.HighlightBegin;
+  SaveUnitHighlighting(s_.HighlightBegin, length);
+  DoTextHighlight(s_.HighlightBegin, length, ColorNumberToRGB(app::Settings.SectionColorNumber));
+}
+
+void ReadingEngine::DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb) {
+  if (length < 0) zt::Report(false, "DoTextHighlight: length < 0");
+  if (s_.ReadingDoc <= 0) return;
+  int32_t start = std::max(offset - 1, 0);
+  length = std::min(length, s_.ReadingStringLength - start);
+  if (length > 0) ports_.documents->TextHighlight(s_.ReadingDoc, start, length, rgb);
+}
+
+void ReadingEngine::SaveUnitHighlighting(int32_t offset, int32_t length) {
+  if (s_.ReadingDoc <= 0) return;
+  int32_t start = std::max(offset - 1, 0);
+  length = std::max(std::min(length, s_.ReadingStringLength - start), 0);
+  savedUnitStart_ = start;
+  savedUnitLength_ = length;
+  savedUnitFormat_ = length > 0 ? ports_.documents->SaveTextRange(s_.ReadingDoc, start, length) : "";
+}
+
+void ReadingEngine::RestoreUnitHighlighting() {
+  if (s_.ReadingDoc <= 0 || savedUnitLength_ <= 0) return;
+  ports_.documents->RestoreTextRange(s_.ReadingDoc, savedUnitStart_, savedUnitLength_,
+                                     savedUnitFormat_);
+  savedUnitFormat_.clear();
+  savedUnitLength_ = 0;
+}
+
+void ReadingEngine::UnHighlightWord() {
+  if (!s_.SpokenWordValid) return;
+  if (s_.ReadingFromImage) {
+    if (s_.ReadingDoc > 0) ports_.documents->RemoveImageAnnotations(s_.ReadingDoc, kKindSpokenWord);
+  } else if (app::Settings.WordHighlightOn) {
+    if (s_.HighlightUnitCode != kUnitWord) {
+      DoTextHighlight(s_.SpokenWordStart, s_.SpokenWordEnd - s_.SpokenWordStart,
+                      ColorNumberToRGB(app::Settings.SectionColorNumber));
+    } else {
+      RestoreUnitHighlighting();
+    }
+  }
+  s_.SpokenWordValid = false;
+}
+
+void ReadingEngine::UnHighlightUnit() {
+  if (!s_.UnitHighlighted) return;
+  if (s_.ReadingFromImage) {
+    if (s_.ReadingDoc > 0) ports_.documents->RemoveImageAnnotations(s_.ReadingDoc, kKindReadingUnit);
+  } else {
+    RestoreUnitHighlighting();
+  }
+  s_.UnitHighlighted = false;
+}
+
+void ReadingEngine::UnHighlightAll() {
+  UnHighlightWord();
+  UnHighlightUnit();
+}
+
+// ---------------------------------------------------------------------------
+// Default frame
+
+std::string ReadingFrame::ReadByText() { return app::Settings.ReadUnit; }
+bool ReadingFrame::ContinuousMode() { return app::Settings.ReadMode == "Continuous"; }
+bool ReadingFrame::WordByWordMode() { return app::Settings.ReadMode == "Word by word"; }
+void ReadingFrame::SetReadingState(bool on) { StateModule::SetReadingState(on); }
+void ReadingFrame::Message(const std::string& text) {
+  zt::ShowNotice(text, zt::mb::kExclamation | zt::mb::kOk);
+}
+void ReadingFrame::LogEvent(int16_t code, const std::string& caption) {
+  UserLog::logUserEventError(code, caption, "");
+}
+bool ReadingFrame::ReadingEnabled() { return app::FeatureLocks.ReadingEnabled; }
+
+// ---------------------------------------------------------------------------
+// The program's engine
+
+ReadingEngine* Engine() { return gEngine; }
+void InstallEngine(ReadingEngine* engine) { gEngine = engine; }
+
+namespace {
+template <class F>
+void Run(std::string_view name, F&& body) {
+  zt::Guard(name, [&] {
+    if (gEngine) body(*gEngine);
+  });
+}
+}  // namespace
+
+void PauseOrResumeReadingCommand() {
+  Run("PauseOrResumeReadingCommand", [](ReadingEngine& e) { e.PauseOrResumeReadingCommand(); });
+}
+void StartReading() {
+  Run("StartReadingCommon", [](ReadingEngine& e) { e.StartReading(); });
+}
+void StopReading() {
+  Run("StopReading", [](ReadingEngine& e) { e.StopReading(); });
+}
+void StopReadingIfActive() {
+  Run("StopReadingIfActive", [](ReadingEngine& e) { e.StopReadingIfActive(); });
+}
+void StopReadingKeepSelection() {
+  Run("StopReadingKeepSelection", [](ReadingEngine& e) { e.StopReadingKeepSelection(); });
+}
+void StopReadingNoSelect() {
+  Run("StopReadingNoSelect", [](ReadingEngine& e) { e.StopReadingNoSelect(); });
+}
+void StopReadingOnUserAction() {
+  Run("StopReadingOnUserAction", [](ReadingEngine& e) { e.StopReadingOnUserAction(); });
+}
+void StopReadingAndClear() {
+  Run("StopReadingAndClear", [](ReadingEngine& e) { e.StopReadingAndClear(); });
+}
+void ResetReading() {
+  Run("ResetReading", [](ReadingEngine& e) { e.ResetReading(); });
+}
+void ResetReadingString(bool clearImageSelection) {
+  Run("ResetReadingString", [&](ReadingEngine& e) { e.ResetReadingString(clearImageSelection); });
+}
+void RestartReading() {
+  Run("RestartReading", [](ReadingEngine& e) { e.RestartReading(); });
+}
+void BookmarkEvent(int32_t markNum) {
+  Run("BookmarkEvent", [&](ReadingEngine& e) { e.BookmarkEvent(markNum); });
+}
+void SpeechStoppedEvent() {
+  Run("SpeechStoppedEvent", [](ReadingEngine& e) { e.SpeechStoppedEvent(); });
+}
+void ContinueAfterSound() {
+  Run("ContinueAfterSound", [](ReadingEngine& e) { e.ContinueAfterSound(); });
+}
+void readOneWord() {
+  Run("readOneWord", [](ReadingEngine& e) { e.readOneWord(); });
+}
+void ReadNextUnit() {
+  Run("ReadNextUnit", [](ReadingEngine& e) { e.ReadNextUnit(); });
+}
+void ReadPreviousUnit() {
+  Run("ReadPreviousUnit", [](ReadingEngine& e) { e.ReadPreviousUnit(); });
+}
+void ReadingMouseDown(int16_t button) {
+  Run("ReadingMouseDown", [&](ReadingEngine& e) { e.ReadingMouseDown(button); });
+}
+void ReadingMouseUp(int16_t button) {
+  Run("ReadingMouseUp", [&](ReadingEngine& e) { e.ReadingMouseUp(button); });
+}
+std::string GetCurrentReadingWord() {
+  return zt::GuardValue<std::string>("GetCurrentReadingWord", std::string(), [] {
+    return gEngine ? gEngine->GetCurrentReadingWord() : std::string();
+  });
+}
+
+}  // namespace Reading

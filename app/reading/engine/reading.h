@@ -1,0 +1,244 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_ENGINE_READING_H
+#define APP_READING_ENGINE_READING_H
+
+// The read-aloud engine: one reading at a time in the whole program.  It
+// builds the reading string of the shown page or text, cuts it into units,
+// hands each unit with bookmark marks to the reading voice, and moves the
+// word and unit highlight as the marks come back; it waits at unit ends
+// (self-paced and word-by-word modes), stops at bookmarks and notes, and
+// turns the page at the end of a page.
+//
+// Everything runs on the UI thread.  The speech control's events reach
+// BookmarkEvent and SpeechStoppedEvent through the frame's routing; marks
+// of a request that was silenced are dropped until its own stopped event
+// has come back, so an old request never moves the new highlight.
+//
+//   Reading::ReadingEngine engine(ports);
+//   Reading::ScopedEngine use(&engine);   // the program installs one
+//   Reading::PauseOrResumeReadingCommand();
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/reading/engine/readingports.h"
+#include "app/reading/text/readingtext.h"
+
+namespace Reading {
+
+// Annotation list kinds of the reading highlight.
+inline constexpr int16_t kKindSpokenWord = 2;
+inline constexpr int16_t kKindReadingUnit = 3;
+
+// Usage-log events.
+inline constexpr int16_t kEventReadingStarted = 305;
+inline constexpr int16_t kEventReadingStopped = 306;
+inline constexpr int16_t kEventWordRead = 343;
+
+// Longest speech request, in characters.
+inline constexpr int32_t kMaxRequestLength = 10000;
+
+struct ReadingState {
+  std::u32string ReadingString;  // characters; offsets are 1-based into it
+  int32_t ReadingStringLength = 0;
+  bool ReadingStringBuilt = false;
+  int16_t ReadingDoc = 0;
+  bool ReadingFromImage = false;
+  bool ReadingSession = false;
+  bool ReadingActive = false;
+  int32_t PendingContinuePos = 0;
+  int32_t ReadPos = 1;
+  int32_t ReadEnd = 1;
+  int32_t MajorTextEnd = -1;
+  int32_t SavedSelStart = 0, SavedSelLength = 0;
+  int32_t LastSpokenWord = 0;
+  int16_t ReadingUnitCode = kUnitSentence;
+  int16_t HighlightUnitCode = kUnitSentence;
+  int16_t SpeakingUnitCode = kUnitParagraph;
+  int16_t SteppingUnitCode = kUnitSentence;
+  int32_t UnitStart = 0, UnitEnd = 0;
+  int32_t HighlightBegin = 0, HighlightEnd = 0, HighlightTrigger = 0;
+  bool UnitHighlighted = false;
+  int32_t FoundUnitBegin = 0, FoundUnitEnd = 0;
+  int32_t SpokenWordStart = 0, SpokenWordEnd = 0;
+  bool SpokenWordValid = false;
+  int32_t NextStopPos = 0;
+  bool StopIsBookmark = false, StopIsEmptyNote = false, StopIsVoiceNote = false;
+  int16_t StopVoiceNoteId = 0;
+  int16_t PendingBubbleNote = 0;
+  int32_t LastInPlaceNotePos = -1, LastAfterNotePos = -1;
+  bool InReadingFinished = false;
+  bool PageTurnedByReading = false;
+  bool ResettingReading = false;
+  bool SkipLastWordSelection = false;
+  // 1-based reading offset of each virtual word of an image page.
+  std::vector<int32_t> WordStarts;
+  // The page of an image reading string.
+  ReadingPage Page;
+  // Changes with every new reading string.
+  uint64_t StringVersion = 0;
+  bool ContinuousMode = true;  // the read mode at ReadingSetup
+};
+
+// The engine's neighbours; null members take the defaults ("none").
+struct ReadingPorts {
+  UnitFinder* units = nullptr;
+  ReadingDocuments* documents = nullptr;
+  ReadingSpeech* speech = nullptr;
+  ReadingNeighbours* neighbours = nullptr;
+  ReadingFrame* frame = nullptr;
+};
+
+class ReadingEngine {
+ public:
+  explicit ReadingEngine(ReadingPorts ports);
+  ~ReadingEngine();
+  ReadingEngine(const ReadingEngine&) = delete;
+  ReadingEngine& operator=(const ReadingEngine&) = delete;
+
+  const ReadingState& State() const { return s_; }
+
+  // Reading string.
+  void SetupReadingString(int16_t doc, bool force);
+  void EnsureReadingString(int16_t doc);
+  void ResetReadingString(bool clearImageSelection);
+  void ResetReading();
+  // The reading string as UTF-8.
+  std::string ReadingText() const;
+
+  // Commands and stops.
+  void PauseOrResumeReadingCommand();
+  bool IsReading();
+  void StopReadingIfActive();
+  void StopReadingCommon(bool selectLastWord, bool clearSelections);
+  void StopReading() { StopReadingCommon(true, true); }
+  void StopReadingKeepSelection() { StopReadingCommon(true, false); }
+  void StopReadingNoSelect() { StopReadingCommon(false, true); }
+  void StopReadingOnUserAction();
+  void StopReadingAndClear();
+  bool ReadingFinished();
+  void ClearReadingSelections();
+  void ReadingMouseDown(int16_t button);
+  void ReadingMouseUp(int16_t button);
+  void RefreshReadingUI();
+  void ClearStatus();
+  void ResetWaitState();
+
+  // Starting.
+  void ReadingSetup();
+  void StartReading() { StartReadingCommon(true); }
+  void StartReadingQuiet() { StartReadingCommon(false); }
+  void RestartReading();
+  void StartReadingCommon(bool showMessages);
+  void SetSpeakerLanguageForPos(int16_t doc, int32_t offset);
+  void readOneWord();
+
+  // The loop.
+  void SpeakFirstUnit();
+  int16_t SpeakNextUnit(bool& firstUnit);
+  void ContinueReading(int32_t markNum, bool& firstUnit);
+  std::string MarkUpUnitText(int32_t start, int32_t end);
+  void HighlightNextUnit();
+  void SetupNextWait();
+  void BookmarkEvent(int32_t markNum);
+  void SpeechStoppedEvent();
+  void ContinueAfterSound();
+  void HideSelectionForSpeech();
+  void ShowSelectionAfterSpeech();
+
+  // Stepping.
+  void ReadNextUnit();
+  void ReadPreviousUnit();
+  void AdvanceReading(int16_t unit, int16_t direction, int32_t count);
+  std::string GetCurrentReadingWord();
+
+  // Highlight.
+  void HighlightNextWord(int32_t offset);
+  void HighlightImage(int16_t doc, int32_t firstWord, int32_t count, uint32_t rgb, int16_t kind,
+                      int16_t scrollMode, bool draw, int32_t verticalMargin);
+  void UnHighlightWord();
+  void UnHighlightUnit();
+  void UnHighlightAll();
+
+  int32_t VirWordFromChar(int32_t offset);
+  int32_t CharFromVirWord(int32_t word);
+
+  // Speech requests of the reading not yet ended by their stopped event,
+  // and stopped events still owed by silenced requests (tests).
+  int32_t OutstandingRequests() const { return outstanding_; }
+  int32_t StaleStops() const { return staleStops_; }
+
+ private:
+  struct Impl;
+  void Silence();
+  void SyncReadingFlag();
+  void SetupImageReadingString(int16_t doc);
+  void HighlightImageWord();
+  void HighlightWordText();
+  void HighlightUnitText();
+  void HighlightUnitImage();
+  void DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb);
+  void SaveUnitHighlighting(int32_t offset, int32_t length);
+  void RestoreUnitHighlighting();
+  void WaitForEarlierSpeech();
+  int32_t SkipWs(int32_t offset);
+  int32_t SkipWsBack(int32_t offset);
+
+  ReadingState s_;
+  ReadingPorts ports_;
+  std::unique_ptr<Impl> d_;
+  int32_t outstanding_ = 0;
+  int32_t staleStops_ = 0;
+  int32_t startDepth_ = 0;
+  bool inReadCommand_ = false;
+  // Saved colours of the highlighted range (text documents).
+  int32_t savedUnitStart_ = 0, savedUnitLength_ = 0;
+  std::string savedUnitFormat_;
+};
+
+// The program's engine; null when none is installed.
+ReadingEngine* Engine();
+void InstallEngine(ReadingEngine* engine);
+
+class ScopedEngine {
+ public:
+  explicit ScopedEngine(ReadingEngine* engine) : previous_(Engine()) { InstallEngine(engine); }
+  ~ScopedEngine() { InstallEngine(previous_); }
+  ScopedEngine(const ScopedEngine&) = delete;
+  ScopedEngine& operator=(const ScopedEngine&) = delete;
+
+ private:
+  ReadingEngine* previous_;
+};
+
+// The procedures the rest of the program calls; each does nothing while no
+// engine is installed.
+void PauseOrResumeReadingCommand();
+void StartReading();
+void StopReading();
+void StopReadingIfActive();
+void StopReadingKeepSelection();
+void StopReadingNoSelect();
+void StopReadingOnUserAction();
+void StopReadingAndClear();
+void ResetReading();
+void ResetReadingString(bool clearImageSelection);
+void RestartReading();
+void BookmarkEvent(int32_t markNum);
+void SpeechStoppedEvent();
+void ContinueAfterSound();
+void readOneWord();
+void ReadNextUnit();
+void ReadPreviousUnit();
+void ReadingMouseDown(int16_t button);
+void ReadingMouseUp(int16_t button);
+std::string GetCurrentReadingWord();
+
+// The spoken-word colour of the highlight in text and images.
+uint32_t ColorNumberToRGB(int16_t colorNumber);
+
+}  // namespace Reading
+
+#endif  // APP_READING_ENGINE_READING_H

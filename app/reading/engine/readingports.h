@@ -1,0 +1,220 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_ENGINE_READINGPORTS_H
+#define APP_READING_ENGINE_READINGPORTS_H
+
+// What the reading engine asks of the parts around it.  Each is an
+// interface whose defaults answer "none", so a part that has not landed
+// yet (bookmarks, notes, voice notes, language tags, highlighter runs,
+// zones) reads as a document without any of them; the program installs the
+// real ones, the tests install fakes.
+//
+// Positions: reading offsets are 1-based characters of the reading string;
+// text-box positions are 0-based characters (a paragraph end counts two);
+// image positions are virtual word numbers from 1.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Reading {
+
+struct ReadingState;
+
+// Sentinel of the stop finders: no further stop.
+inline constexpr int32_t kNoStop = 1000000000;
+
+// One recognised word of a page, in page pixels.
+struct PageWord {
+  std::string text;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  int32_t line = 0;             // 1-based line of the word
+  bool inHeaderFooter = false;  // inside a header or footer rectangle
+};
+
+struct PageLine {
+  int32_t firstWord = 0;  // 1-based
+  int32_t numWords = 0;
+  int16_t region = 0;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The virtual word layer of the page shown, in reading order.
+struct ReadingPage {
+  bool recognised = false;  // the window has a recognised page
+  std::vector<PageWord> words;
+  std::vector<PageLine> lines;
+  int32_t firstSecondaryLine = 0;  // first line of the first secondary-text region; 0 none
+};
+
+// The unit finders, limits and blank helpers over the reading string.
+class UnitFinder {
+ public:
+  virtual ~UnitFinder() = default;
+  // 0 when there is no such unit.
+  virtual int32_t FindEndOfUnit(const ReadingState& s, int32_t offset, int16_t unit,
+                                bool useSelectionLimit) = 0;
+  virtual int32_t FindBeginOfUnit(const ReadingState& s, int32_t offset, int16_t unit) = 0;
+  virtual int32_t FindEndOfWord(const ReadingState& s, int32_t offset, bool join) = 0;
+  virtual int32_t SkipWhitespace(const ReadingState& s, int32_t offset) = 0;
+  virtual int32_t SkipWhitespaceBack(const ReadingState& s, int32_t offset) = 0;
+  virtual bool IsBlankFrom(const ReadingState& s, int32_t offset) = 0;
+  // The end offset that applies at an offset (primary text or selection).
+  virtual int32_t ReadLimit(const ReadingState& s, int32_t offset) = 0;
+  // The next heading or highlighted passage into FoundUnitBegin/End.
+  virtual void AdvanceHeadingOrHighlight(ReadingState& s, bool first) = 0;
+  // Offset <-> virtual word of an image page's reading string.
+  virtual int32_t VirWordFromChar(const ReadingState& s, int32_t offset) = 0;
+  virtual int32_t CharFromVirWord(const ReadingState& s, int32_t word) = 0;
+};
+
+// The document windows, the page view and the document model.
+class ReadingDocuments {
+ public:
+  virtual ~ReadingDocuments() = default;
+  virtual int16_t ActiveDocTag() { return 0; }
+  virtual bool IsDisplayingPicture(int16_t doc) { (void)doc; return false; }
+  virtual bool InEditUnderlyingText(int16_t doc) { (void)doc; return false; }
+  // The "Selected Word:" field of edit-underlying-text mode.
+  virtual std::string EditUnderlyingSelectedWord(int16_t doc) { (void)doc; return {}; }
+  virtual std::string Caption(int16_t doc) { (void)doc; return {}; }
+  virtual bool BrowserDoc(int16_t doc) { (void)doc; return false; }
+  // The window's selected word (frmChildDoc.GetSelWord).
+  virtual std::string SelectedWord(int16_t doc) { (void)doc; return {}; }
+
+  // Text box.
+  virtual std::string TextBoxText(int16_t doc) { (void)doc; return {}; }
+  virtual int32_t TextSelStart(int16_t doc) { (void)doc; return 0; }
+  virtual int32_t TextSelLength(int16_t doc) { (void)doc; return 0; }
+  virtual void TextSelect(int16_t doc, int32_t start, int32_t length) { (void)doc, (void)start, (void)length; }
+  // Colours a range (background or characters by "TextHighlightMode").
+  virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
+    (void)doc, (void)start, (void)length, (void)rgb;
+  }
+  // The range's formatting, to be put back exactly by RestoreTextRange.
+  virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) {
+    (void)doc, (void)start, (void)length;
+    return {};
+  }
+  virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) {
+    (void)doc, (void)start, (void)length, (void)saved;
+  }
+  // Moves the hidden caret there; the box scrolls it into view.
+  virtual void HideCaretAt(int16_t doc, int32_t position) { (void)doc, (void)position; }
+  virtual int32_t TextScrollVert(int16_t doc) { (void)doc; return 0; }
+  virtual void SetTextScrollVert(int16_t doc, int32_t value) { (void)doc, (void)value; }
+  virtual bool LowerPaneActive(int16_t doc) { (void)doc; return false; }
+
+  // Page image.
+  virtual ReadingPage Page(int16_t doc) { (void)doc; return {}; }
+  virtual int32_t ImageSelStart(int16_t doc) { (void)doc; return 1; }
+  virtual int32_t ImageSelLength(int16_t doc) { (void)doc; return 0; }
+  // Stores and draws the image word selection (no scrolling).
+  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) {
+    (void)doc, (void)start, (void)length;
+  }
+  // Stores it without drawing (the caret after a spoken word).
+  virtual void StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
+    (void)doc, (void)start, (void)length;
+  }
+  virtual void RemoveImageSelection(int16_t doc) { (void)doc; }
+  virtual void HighlightImageSelection(int16_t doc) { (void)doc; }
+  // One highlight rectangle in page pixels, filed under its list kind.
+  virtual void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
+                                 int32_t right, uint32_t rgb, int16_t kind) {
+    (void)doc, (void)top, (void)left, (void)bottom, (void)right, (void)rgb, (void)kind;
+  }
+  // Empties the list of a kind (2 word, 3 unit).
+  virtual void RemoveImageAnnotations(int16_t doc, int16_t kind) { (void)doc, (void)kind; }
+  // The vertical view in page pixels; a height of 0 means unknown (never scrolls).
+  virtual int32_t ImageViewTop(int16_t doc) { (void)doc; return 0; }
+  virtual int32_t ImageViewHeight(int16_t doc) { (void)doc; return 0; }
+  virtual void ScrollImageToY(int16_t doc, int32_t y) { (void)doc, (void)y; }
+
+  // Pages.
+  virtual bool IsPageBased(int16_t doc) { (void)doc; return false; }
+  virtual int32_t CurrentPage(int16_t doc) { (void)doc; return 0; }  // 0: none
+  virtual int32_t PageCount(int16_t doc) { (void)doc; return 0; }
+  virtual void GoToPage(int16_t doc, int32_t page) { (void)doc, (void)page; }
+};
+
+// Speech services of the reading voice (priority 2).
+class ReadingSpeech {
+ public:
+  virtual ~ReadingSpeech() = default;
+  virtual void Speak(const std::string& text) = 0;
+  virtual void ShutUpAll() = 0;
+  virtual bool IsSpeaking() { return false; }
+  // A text typed or shown by users, backslashes doubled.
+  virtual void SpeakText(const std::string& text) { Speak(text); }
+  virtual void SwitchSpeakerLanguage(int32_t language) { (void)language; }
+  // The pronunciation lists, the document's first.
+  virtual std::string ChangePronunciation(const std::string& text) { return text; }
+  virtual void SetVolume(int32_t percent) { (void)percent; }
+  virtual int32_t ReadingLanguage() { return 9; }
+  virtual bool SilentReading() { return false; }
+  // The program's SpeechStopped flag (set by the frame's event routing).
+  virtual bool SpeechStopped() { return speechStopped_; }
+  virtual void SetSpeechStopped(bool stopped) { speechStopped_ = stopped; }
+
+ private:
+  bool speechStopped_ = true;
+};
+
+// Bookmarks, notes, voice notes, language tags, highlighter runs, the
+// options dialog's speech test: every answer "none" until they land.
+class ReadingNeighbours {
+ public:
+  virtual ~ReadingNeighbours() = default;
+  virtual int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) { (void)doc, (void)word; return kNoStop; }
+  virtual int32_t NextBookmarkPosInText(int16_t doc, int32_t position) { (void)doc, (void)position; return kNoStop; }
+  virtual int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) { (void)doc, (void)word; return -1; }
+  virtual int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) { (void)doc, (void)position; return -1; }
+  // soundIndex: the voice note's index in the window.
+  virtual int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) {
+    (void)doc, (void)word, (void)soundIndex;
+    return -1;
+  }
+  // tag: 0x30000000 + the sound id.
+  virtual int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) {
+    (void)doc, (void)position, (void)tag;
+    return kNoStop;
+  }
+  virtual int16_t GetSoundIdent(int16_t doc, int16_t index) { (void)doc, (void)index; return 0; }
+  virtual void PlaySoundWhileReading(int16_t doc, int16_t soundId) { (void)doc, (void)soundId; }
+  virtual void StopPlayingSoundWhileReading() {}
+  virtual int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) { (void)doc, (void)firstPage; return 0; }
+  // The language tag in force; `fallback` (the reading language) when none.
+  virtual int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) {
+    (void)doc, (void)word;
+    return fallback;
+  }
+  virtual int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) {
+    (void)doc, (void)position;
+    return fallback;
+  }
+  virtual int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) { (void)doc; return fallback; }
+  virtual bool HasLanguageChanges(int16_t doc) { (void)doc; return false; }
+  virtual bool SpeechTestRunning() { return false; }
+  virtual void SpeechTestReset() {}
+};
+
+// The main frame: read mode and unit, status bar, mode bit, messages,
+// usage log.
+class ReadingFrame {
+ public:
+  virtual ~ReadingFrame() = default;
+  virtual std::string ReadByText();          // default: the "ReadUnit" setting
+  virtual bool ContinuousMode();             // "mnuReadContinuous" checked
+  virtual bool WordByWordMode();             // "mnuReadWordbyWord" checked
+  virtual bool ShiftHeld() { return false; }
+  virtual void SetStatusText(const std::string& text) { (void)text; }
+  virtual void ClearStatusText() {}
+  virtual void SetReadingState(bool on);     // the reading mode bit
+  virtual void Message(const std::string& text);  // the program's message box, exclamation
+  virtual void LogEvent(int16_t code, const std::string& caption);
+  virtual bool ReadingEnabled();             // the teacher's reading lock
+};
+
+}  // namespace Reading
+
+#endif  // APP_READING_ENGINE_READINGPORTS_H

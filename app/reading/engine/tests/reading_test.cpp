@@ -1,0 +1,426 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/engine/reading.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/mainframe/frameworkers.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/readingworkers.h"
+#include "app/reading/engine/tests/readingfakes.h"
+#include "app/reading/engine/vocalonreading.h"
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/text.h"
+#include "platform/testing/clocks.h"
+#include "platform/testing/uiloop.h"
+
+namespace Reading::testing {
+namespace {
+
+class ReadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::Settings = app::UserSettings{};
+    ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
+    engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, nullptr, &frame});
+    use = std::make_unique<ScopedEngine>(engine.get());
+  }
+  void TearDown() override {
+    use.reset();
+    engine.reset();
+    ui.reset();
+    app::ReadingAloud = false;
+  }
+  const ReadingState& S() const { return engine->State(); }
+  // The mark numbers of a request, in order.
+  static std::vector<int32_t> Marks(const std::string& text) {
+    std::vector<int32_t> out;
+    for (std::size_t p = text.find("\\mrk="); p != std::string::npos; p = text.find("\\mrk=", p + 1))
+      out.push_back(std::stoi(text.substr(p + 5)));
+    return out;
+  }
+  // Plays every request as the speech control would: its marks, then its end.
+  void PlayCurrent() {
+    std::string text = speech.spoken.back();
+    for (int32_t m : Marks(text)) engine->BookmarkEvent(m);
+    speech.SetSpeechStopped(true);
+    engine->SpeechStoppedEvent();
+  }
+
+  zt::ManualClock clock;
+  zt::EventLoop loop{&clock};
+  std::unique_ptr<zt::testing::ScopedUiLoop> ui;
+  FakeDocuments docs;
+  FakeFrame frame;
+  RecordingSpeech speech;
+  std::unique_ptr<ReadingEngine> engine;
+  std::unique_ptr<ScopedEngine> use;
+};
+
+TEST_F(ReadingTest, ImageReadingStringKeepsOffsetsOfEveryWord) {
+  docs.picture = true;
+  ReadingPage page = MakePage({{"Top", "line"}, {"", "x"}, {"Side", "note"}});
+  page.words[1].inHeaderFooter = true;  // "line" sits in a header
+  page.firstSecondaryLine = 3;
+  docs.pages = {page};
+  engine->SetupReadingString(1, false);
+  EXPECT_EQ(engine->ReadingText(),
+            "Top \u00A0\u00A0\u00A0\u00A0\r\n\u00A0 x\r\n\x04Side note");
+  EXPECT_EQ(S().MajorTextEnd, 16);
+  EXPECT_EQ(S().WordStarts, (std::vector<int32_t>{1, 5, 11, 13, 17, 22}));
+  EXPECT_EQ(engine->VirWordFromChar(13), 4);
+  EXPECT_EQ(engine->VirWordFromChar(12), 3);
+  EXPECT_EQ(engine->CharFromVirWord(7), S().ReadingStringLength + 1);
+
+  app::Settings.SkipHFOn = false;
+  engine->SetupReadingString(1, false);
+  EXPECT_EQ(engine->ReadingText().substr(0, 8), "Top line");
+
+  // A window without a recognised page reads nothing.
+  docs.pages = {ReadingPage{}};
+  engine->SetupReadingString(1, false);
+  EXPECT_EQ(S().ReadingStringLength, 0);
+  EXPECT_FALSE(S().ReadingSession);
+}
+
+TEST_F(ReadingTest, MarksCarryTheOffsetOfTheBlankBeforeEachWord) {
+  docs.text = "Hello big world.";
+  engine->SetupReadingString(1, false);
+  std::string marked = engine->MarkUpUnitText(7, 17);  // "big world."
+  EXPECT_EQ(Marks(marked), (std::vector<int32_t>{10}));
+  EXPECT_EQ(Marks(engine->MarkUpUnitText(1, 17)), (std::vector<int32_t>{6, 10}));
+  docs.text = "a \\Vol=0\\ b";
+  engine->SetupReadingString(1, false);
+  // Document text never becomes a live tag.
+  EXPECT_NE(engine->MarkUpUnitText(1, 12).find("\\\\Vol=0\\\\"), std::string::npos);
+}
+
+TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
+  docs.text = "One two. Three.\r\n\r\nFour five.";
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(frame.events, (std::vector<std::string>{"305 Essay"}));
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(Marks(speech.spoken[0]), (std::vector<int32_t>{4, 9}));
+  EXPECT_TRUE(engine->IsReading());
+  EXPECT_TRUE(app::ReadingAloud);
+  EXPECT_TRUE(frame.readingBit);
+  EXPECT_EQ(frame.status, "Reading in progress...");
+  // The first word and sentence are lit before any mark.
+  EXPECT_EQ(docs.Entries("word"), (std::vector<std::string>{"word 0 3"}));
+  EXPECT_EQ(docs.Entries("unit"), (std::vector<std::string>{"unit 0 8"}));
+  PlayCurrent();
+  EXPECT_EQ(docs.Entries("word"),
+            (std::vector<std::string>{"word 0 3", "word 4 4", "word 9 6", "word 19 4"}));
+  ASSERT_EQ(speech.spoken.size(), 2u);
+  EXPECT_EQ(Marks(speech.spoken[1]), (std::vector<int32_t>{24}));
+  EXPECT_EQ(docs.Entries("unit").back(), "unit 19 10");
+  PlayCurrent();
+  EXPECT_EQ(docs.Entries("word").back(), "word 24 5");
+  // End of the text: nothing more is spoken, the highlight is gone.
+  EXPECT_EQ(speech.spoken.size(), 2u);
+  EXPECT_FALSE(S().ReadingSession);
+  EXPECT_FALSE(engine->IsReading());
+  EXPECT_FALSE(frame.readingBit);
+  EXPECT_FALSE(S().SpokenWordValid || S().UnitHighlighted);
+}
+
+TEST_F(ReadingTest, SteppingModesHoldAtEachUnitUntilRead) {
+  struct Case {
+    const char* mode;
+    const char* unit;
+    size_t requests;
+  } cases[] = {
+      {"Self-paced", "Sentence", 3},
+      {"Word by word", "Sentence", 5},
+      {"Self-paced", "Word", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    docs.text = "Ab cd. Ef.\r\nGh ij.";
+    frame.mode = c.mode;
+    frame.readBy = c.unit;
+    speech.spoken.clear();
+    engine->PauseOrResumeReadingCommand();
+    for (size_t i = 0; i < c.requests; ++i) {
+      ASSERT_EQ(speech.spoken.size(), i + 1);
+      PlayCurrent();
+      EXPECT_GT(S().PendingContinuePos, 0);
+      EXPECT_FALSE(engine->IsReading());
+      EXPECT_TRUE(S().ReadingSession);
+      EXPECT_EQ(speech.spoken.size(), i + 1);  // held
+      engine->PauseOrResumeReadingCommand();   // Read continues
+    }
+    // The Read after the last unit finds nothing more and ends.
+    EXPECT_FALSE(S().ReadingSession);
+    EXPECT_EQ(speech.spoken.size(), c.requests);
+  }
+}
+
+TEST_F(ReadingTest, ReadWhileReadingStopsAndTheCaretGoesToTheLastSpokenWord) {
+  docs.picture = true;
+  docs.pages = {MakePage({{"alpha", "beta", "gamma"}, {"delta"}})};
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  auto marks = Marks(speech.spoken[0]);
+  ASSERT_EQ(marks.size(), 3u);
+  engine->BookmarkEvent(marks[0]);  // "beta"
+  EXPECT_EQ(docs.Entries("box2").back(), "box2 92,0-198,40");
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(frame.events.back(), "306 Essay");
+  EXPECT_FALSE(S().ReadingSession);
+  EXPECT_EQ(docs.Entries("imagesel").back(), "imagesel 2 0");
+  // The next Read starts at that word.
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(frame.events.back(), "305 Essay");
+  ASSERT_EQ(speech.spoken.size(), 2u);
+  EXPECT_EQ(speech.spoken[1].substr(0, 4), "beta");
+}
+
+TEST_F(ReadingTest, TheEndOfAPageTurnsToTheNextAndReadsOn) {
+  docs.picture = true;
+  docs.pageBased = true;
+  docs.pages = {MakePage({{"one", "two"}}), MakePage({{"three"}}),
+                MakePage({{"four"}})};
+  docs.pages[2].firstSecondaryLine = 1;  // only secondary text
+  engine->PauseOrResumeReadingCommand();
+  PlayCurrent();
+  EXPECT_EQ(docs.Entries("page"), (std::vector<std::string>{"page 2"}));
+  ASSERT_EQ(speech.spoken.size(), 2u);
+  EXPECT_EQ(speech.spoken[1], "three");
+  EXPECT_TRUE(engine->IsReading());
+  PlayCurrent();
+  EXPECT_FALSE(S().ReadingSession);
+  EXPECT_EQ(frame.status, "This page contains only Secondary Text.");
+  EXPECT_EQ(speech.spoken.size(), 2u);
+}
+
+TEST_F(ReadingTest, ASelectionReadsOnlyItselfAndComesBack) {
+  docs.text = "One two three four.";
+  docs.selStart = 4;
+  docs.selLength = 9;  // "two three"
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(speech.spoken[0], "two \\mrk=8\\ three");
+  PlayCurrent();
+  EXPECT_FALSE(S().ReadingSession);
+  EXPECT_EQ(docs.selStart, 4);
+  EXPECT_EQ(docs.selLength, 9);
+
+  // Three words selected on a page image: those three only.
+  docs.picture = true;
+  docs.pages = {MakePage({{"a1", "b2", "c3", "d4", "e5"}})};
+  engine->ResetReadingString(false);
+  docs.imageSelStart = 2;
+  docs.imageSelLength = 3;
+  speech.spoken.clear();
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(speech.spoken[0], "b2 \\mrk=6\\ c3 \\mrk=9\\ d4");
+  PlayCurrent();
+  EXPECT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(docs.Entries("imagesel").back(), "imagesel 2 3");
+}
+
+TEST_F(ReadingTest, LongParagraphsGoInRequestsOfTenThousandCharacters) {
+  std::string text;
+  while (text.size() < 25000) text += "word ";
+  text.resize(25000);
+  docs.text = text;
+  engine->PauseOrResumeReadingCommand();
+  std::vector<int32_t> lengths;
+  for (int i = 0; i < 5 && S().ReadingSession; ++i) {
+    lengths.push_back(S().UnitEnd - S().UnitStart);
+    PlayCurrent();
+  }
+  ASSERT_EQ(lengths.size(), 3u);
+  EXPECT_EQ(lengths[0], 10000);
+  EXPECT_EQ(lengths[1], 10000);
+}
+
+TEST_F(ReadingTest, NothingToReadTellsTheUser) {
+  struct Case {
+    std::string text;
+    bool browser;
+    bool quiet;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {" \r\n \t", false, false, {"There is no text available to read!"}},
+      {"   ", true, false,
+       {"No accessible text was found on the web page. Try using ZNDL Virtual Printer."}},
+      {"   ", false, true, {}},
+  };
+  for (const auto& c : cases) {
+    docs.text = c.text;
+    docs.browser = c.browser;
+    frame.messages.clear();
+    engine->ResetReadingString(false);
+    if (c.quiet) {
+      engine->StartReadingQuiet();
+    } else {
+      engine->PauseOrResumeReadingCommand();
+    }
+    EXPECT_EQ(frame.messages, c.messages);
+    EXPECT_TRUE(speech.spoken.empty());
+  }
+  docs.active = 0;
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_TRUE(speech.spoken.empty());
+}
+
+TEST_F(ReadingTest, TheReadingLockHoldsForEveryRoadToSpeech) {
+  frame.enabled = false;
+  docs.text = "Some text.";
+  docs.selectedWord = "word";
+  engine->PauseOrResumeReadingCommand();
+  engine->readOneWord();
+  docs.editUnderlying = true;
+  docs.editWord = "edited";
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_TRUE(speech.spoken.empty());
+  frame.enabled = true;
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(speech.spoken, (std::vector<std::string>{"edited"}));
+}
+
+TEST_F(ReadingTest, ADoubleClickedWordIsSpokenWithoutItsPunctuation) {
+  struct Case {
+    const char* selected;
+    const char* spoken;  // "" nothing
+  } cases[] = {
+      {"exam-\r\nple", "example"}, {" (word), ", "word"}, {".", ""},
+      {"two words", "two"},        {"a\r\nb", "a"},       {"caf\u00E9!", "caf\u00E9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selected);
+    speech.spoken.clear();
+    frame.events.clear();
+    docs.selectedWord = c.selected;
+    engine->readOneWord();
+    if (*c.spoken) {
+      EXPECT_EQ(speech.spoken, (std::vector<std::string>{c.spoken}));
+      EXPECT_EQ(frame.events, (std::vector<std::string>{std::string("343 ") + c.spoken}));
+    } else {
+      EXPECT_TRUE(speech.spoken.empty());
+      EXPECT_TRUE(frame.events.empty());
+    }
+  }
+}
+
+TEST_F(ReadingTest, MarksOfASilencedRequestNeverMoveTheNewHighlight) {
+  docs.text = "Alpha beta gamma delta.";
+  engine->PauseOrResumeReadingCommand();
+  engine->BookmarkEvent(6);
+  engine->PauseOrResumeReadingCommand();  // stop
+  docs.selStart = 11;                     // the user moves the caret to "gamma"
+  engine->PauseOrResumeReadingCommand();  // read again
+  ASSERT_EQ(speech.spoken.size(), 2u);
+  EXPECT_EQ(engine->StaleStops(), 1);
+  const auto before = docs.log.size();
+  // The old request's last mark and its stop arrive only now.
+  engine->BookmarkEvent(17);
+  engine->SpeechStoppedEvent();
+  EXPECT_EQ(docs.log.size(), before);
+  EXPECT_EQ(engine->StaleStops(), 0);
+  EXPECT_EQ(S().SpokenWordStart, 12);
+  EXPECT_EQ(speech.spoken.size(), 2u);
+  // The new request's marks do.
+  engine->BookmarkEvent(17);
+  EXPECT_EQ(S().SpokenWordStart, 18);
+}
+
+TEST_F(ReadingTest, ReadWaitsBoundedForEarlierSpeechAndIsNeverReentered) {
+  docs.text = "Some words.";
+  speech.stopsAtOnce = false;
+  speech.SetSpeechStopped(false);  // a message is still speaking
+  int nested = 0;
+  loop.Post([&] {
+    ++nested;
+    engine->PauseOrResumeReadingCommand();  // a second Read while the first waits
+  });
+  std::thread advance = zt::testing::AdvanceWhenWaiting(clock, 500);
+  engine->PauseOrResumeReadingCommand();
+  advance.join();
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(speech.shutUps, 3 + 1);  // three silences, then the stop before the start
+  EXPECT_EQ(speech.spoken.size(), 1u);
+  EXPECT_EQ(frame.events, (std::vector<std::string>{"305 Essay"}));
+
+  // A stop that comes back ends the wait at once.
+  engine->StopReading();
+  speech.shutUps = 0;
+  speech.SetSpeechStopped(false);
+  loop.Post([&] { speech.SetSpeechStopped(true); });
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(speech.shutUps, 1 + 1);
+  EXPECT_EQ(clock.NowMs(), 500);
+}
+
+TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
+  struct Bookmarks : ReadingNeighbours {
+    int32_t NextBookmarkPosInText(int16_t, int32_t position) override {
+      return position < 10 ? 10 : kNoStop;  // 0-based: the blank before "gamma"
+    }
+  } bookmarks;
+  use.reset();
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &bookmarks, &frame});
+  use = std::make_unique<ScopedEngine>(engine.get());
+  app::Settings.PauseAtBookmarks = true;
+  docs.text = "Alpha beta gamma delta.";
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(S().NextStopPos, 11);
+  engine->BookmarkEvent(6);
+  EXPECT_TRUE(engine->IsReading());
+  engine->BookmarkEvent(11);
+  EXPECT_FALSE(engine->IsReading());
+  EXPECT_EQ(frame.status, "Pausing at bookmark.");
+  EXPECT_EQ(engine->GetCurrentReadingWord(), "");
+}
+
+TEST_F(ReadingTest, TheFrameCallsTheProceduresByName) {
+  mainframe::ResetWorkers();
+  RegisterReadingWorkers();
+  docs.text = "Hello there.";
+  mainframe::CallWorker("Reading.PauseOrResumeReadingCommand");
+  EXPECT_EQ(mainframe::CallWorker("Reading.IsReading"), 1);
+  mainframe::WorkerCall mark;
+  mark.number = 6;
+  mainframe::CallWorker("Reading.BookmarkEvent", mark);
+  mainframe::WorkerCall word;
+  mainframe::CallWorkerInto("Reading.GetCurrentReadingWord", word);
+  EXPECT_EQ(word.text, "there.");
+  mainframe::CallWorker("Reading.StopReading");
+  EXPECT_EQ(mainframe::CallWorker("Reading.IsReading"), 0);
+  mainframe::ResetWorkers();
+}
+
+TEST_F(ReadingTest, TheDocumentWindowDrawsItsSelectionThroughTheEngine) {
+  docs.picture = true;
+  docs.pages = {MakePage({{"one", "two"}, {"three"}})};
+  DocWindowReading seam;
+  // A caret before word 2, then words 1 to 3 over both lines.
+  seam.HighlightImage(1, 2, 0, 12, 4, 0, true);
+  seam.HighlightImage(1, 1, 3, 11, 4, 0, true);
+  EXPECT_EQ(docs.Entries("box4"),
+            (std::vector<std::string>{"box4 97,0-100,40", "box4 -8,0-198,40", "box4 -8,50-98,90"}));
+  EXPECT_FALSE(seam.SessionActive());
+  docs.text = "Some text.";
+  docs.picture = false;
+  engine->ResetReadingString(false);
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_TRUE(seam.IsReading() && seam.SessionActive());
+  seam.StopReadingOnUserAction();
+  EXPECT_FALSE(seam.IsReading() || seam.SessionActive());
+}
+
+TEST_F(ReadingTest, BackslashesAreDoubledInWhatUsersTyped) {
+  EXPECT_EQ(DoubleBackslashes("a\\b\\\\"), "a\\\\b\\\\\\\\");
+  EXPECT_EQ(DoubleBackslashes("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace Reading::testing

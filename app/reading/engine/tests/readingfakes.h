@@ -1,0 +1,159 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_ENGINE_TESTS_READINGFAKES_H
+#define APP_READING_ENGINE_TESTS_READINGFAKES_H
+
+// One document window, a frame and a speech service that write what the
+// engine asks of them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingports.h"
+
+namespace Reading::testing {
+
+// A page of words on lines: each line a list of words, 100 px per word
+// across and 50 px per line down.
+inline ReadingPage MakePage(const std::vector<std::vector<std::string>>& lines) {
+  ReadingPage page;
+  page.recognised = true;
+  int32_t n = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    PageLine line;
+    line.firstWord = n + 1;
+    line.numWords = static_cast<int32_t>(lines[l].size());
+    line.top = static_cast<int32_t>(l) * 50;
+    line.bottom = line.top + 40;
+    line.left = 0;
+    line.right = line.numWords * 100 - 10;
+    for (std::size_t w = 0; w < lines[l].size(); ++w) {
+      PageWord word;
+      word.text = lines[l][w];
+      word.left = static_cast<int32_t>(w) * 100;
+      word.right = word.left + 90;
+      word.top = line.top;
+      word.bottom = line.bottom;
+      word.line = static_cast<int32_t>(l) + 1;
+      page.words.push_back(word);
+      ++n;
+    }
+    page.lines.push_back(line);
+  }
+  return page;
+}
+
+struct FakeDocuments : ReadingDocuments {
+  int16_t active = 1;
+  bool picture = false;
+  bool editUnderlying = false;
+  bool browser = false;
+  std::string selectedWord, editWord;
+  std::string text;
+  int32_t selStart = 0, selLength = 0;
+  std::vector<ReadingPage> pages{ReadingPage{}};
+  int32_t page = 1;
+  bool pageBased = false;
+  int32_t imageSelStart = 1, imageSelLength = 0;
+  std::vector<std::string> log;  // every change, in order
+
+  int16_t ActiveDocTag() override { return active; }
+  bool IsDisplayingPicture(int16_t) override { return picture; }
+  bool InEditUnderlyingText(int16_t) override { return editUnderlying; }
+  std::string EditUnderlyingSelectedWord(int16_t) override { return editWord; }
+  std::string Caption(int16_t) override { return "Essay"; }
+  bool BrowserDoc(int16_t) override { return browser; }
+  std::string SelectedWord(int16_t) override { return selectedWord; }
+  std::string TextBoxText(int16_t) override { return text; }
+  int32_t TextSelStart(int16_t) override { return selStart; }
+  int32_t TextSelLength(int16_t) override { return selLength; }
+  void TextSelect(int16_t, int32_t start, int32_t length) override {
+    selStart = start;
+    selLength = length;
+    log.push_back("select " + std::to_string(start) + " " + std::to_string(length));
+  }
+  void TextHighlight(int16_t, int32_t start, int32_t length, uint32_t rgb) override {
+    std::string kind = rgb == ColorNumberToRGB(10) ? "word" : rgb == ColorNumberToRGB(14) ? "unit" : "other";
+    log.push_back(kind + " " + std::to_string(start) + " " + std::to_string(length));
+  }
+  std::string SaveTextRange(int16_t, int32_t start, int32_t length) override {
+    return "fmt" + std::to_string(start) + "+" + std::to_string(length);
+  }
+  void RestoreTextRange(int16_t, int32_t start, int32_t length, const std::string& saved) override {
+    log.push_back("restore " + std::to_string(start) + " " + std::to_string(length) + " " + saved);
+  }
+  ReadingPage Page(int16_t) override {
+    return page >= 1 && page <= static_cast<int32_t>(pages.size()) ? pages[page - 1] : ReadingPage{};
+  }
+  int32_t ImageSelStart(int16_t) override { return imageSelStart; }
+  int32_t ImageSelLength(int16_t) override { return imageSelLength; }
+  void SetImageSelection(int16_t, int32_t start, int32_t length) override {
+    imageSelStart = start;
+    imageSelLength = length;
+    log.push_back("imagesel " + std::to_string(start) + " " + std::to_string(length));
+  }
+  void StoreImageSelection(int16_t, int32_t start, int32_t length) override {
+    imageSelStart = start;
+    imageSelLength = length;
+  }
+  void AddImageHighlight(int16_t, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                         uint32_t, int16_t kind) override {
+    log.push_back("box" + std::to_string(kind) + " " + std::to_string(left) + "," +
+                  std::to_string(top) + "-" + std::to_string(right) + "," + std::to_string(bottom));
+  }
+  bool IsPageBased(int16_t) override { return pageBased; }
+  int32_t CurrentPage(int16_t) override { return pageBased ? page : 0; }
+  int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }
+  void GoToPage(int16_t, int32_t p) override {
+    page = p;
+    log.push_back("page " + std::to_string(p));
+  }
+
+  // The entries of the log that start with prefix.
+  std::vector<std::string> Entries(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& l : log)
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+};
+
+struct FakeFrame : ReadingFrame {
+  std::string readBy = "Sentence";
+  std::string mode = "Continuous";
+  bool enabled = true;
+  std::string status;
+  std::vector<std::string> messages;
+  std::vector<std::string> events;
+  bool readingBit = false;
+  std::string ReadByText() override { return readBy; }
+  bool ContinuousMode() override { return mode == "Continuous"; }
+  bool WordByWordMode() override { return mode == "Word by word"; }
+  void SetStatusText(const std::string& text) override { status = text; }
+  void ClearStatusText() override { status.clear(); }
+  void SetReadingState(bool on) override { readingBit = on; }
+  void Message(const std::string& text) override { messages.push_back(text); }
+  void LogEvent(int16_t code, const std::string& caption) override {
+    events.push_back(std::to_string(code) + " " + caption);
+  }
+  bool ReadingEnabled() override { return enabled; }
+};
+
+// Speech that only records; the test delivers the events itself.
+struct RecordingSpeech : ReadingSpeech {
+  std::vector<std::string> spoken;
+  int shutUps = 0;
+  bool speaking = false;
+  bool stopsAtOnce = true;  // ShutUpAll sets SpeechStopped at once
+  void Speak(const std::string& text) override { spoken.push_back(text); }
+  void ShutUpAll() override {
+    ++shutUps;
+    if (stopsAtOnce) SetSpeechStopped(true);
+  }
+  bool IsSpeaking() override { return speaking; }
+};
+
+}  // namespace Reading::testing
+
+#endif  // APP_READING_ENGINE_TESTS_READINGFAKES_H

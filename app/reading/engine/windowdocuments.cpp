@@ -1,0 +1,190 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/reading/engine/windowdocuments.h"
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "outside/richtext/textdocument.h"
+
+namespace Reading {
+namespace {
+
+frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+
+ATX45Lib::TextDocument* BoxOf(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w ? &w->Box(w->BoxInUse()) : nullptr;
+}
+
+// The box with its write protection lifted for one operation.
+template <class F>
+void Writing(ATX45Lib::TextDocument& box, F&& body) {
+  int16_t saved = box.WriteProtect();
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  struct Restore {
+    ATX45Lib::TextDocument& box;
+    int16_t saved;
+    ~Restore() { box.SetWriteProtect(saved); }
+  } restore{box, saved};
+  body();
+}
+
+void SelectRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length) {
+  box.SetSelect(false);
+  box.SetSelStart(std::max(start, 0));
+  box.SetSelLength(std::max(length, 0));
+}
+
+app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+
+}  // namespace
+
+int16_t WindowDocuments::ActiveDocTag() { return Reading::ActiveDocTag(); }
+
+bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->IsDisplayingPicture();
+}
+
+std::string WindowDocuments::Caption(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w ? w->GetMyCaptionName() : std::string();
+}
+
+bool WindowDocuments::BrowserDoc(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->BrowserDoc();
+}
+
+std::string WindowDocuments::TextBoxText(int16_t doc) {
+  auto* box = BoxOf(doc);
+  return box ? box->Text() : std::string();
+}
+
+int32_t WindowDocuments::TextSelStart(int16_t doc) {
+  auto* box = BoxOf(doc);
+  return box ? box->SelStart() : 0;
+}
+
+int32_t WindowDocuments::TextSelLength(int16_t doc) {
+  auto* box = BoxOf(doc);
+  return box ? box->SelLength() : 0;
+}
+
+void WindowDocuments::TextSelect(int16_t doc, int32_t start, int32_t length) {
+  if (auto* box = BoxOf(doc)) Writing(*box, [&] { SelectRange(*box, start, length); });
+}
+
+void WindowDocuments::TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
+  auto* box = BoxOf(doc);
+  if (!box) return;
+  Writing(*box, [&] {
+    SelectRange(*box, start, length);
+    if (app::Settings.TextHighlightMode != 0) {
+      box->SetFontBackColor(static_cast<int32_t>(rgb));
+    } else {
+      box->SetFontColor(static_cast<int32_t>(rgb));
+    }
+    box->SetSelect(false);
+  });
+}
+
+std::string WindowDocuments::SaveTextRange(int16_t doc, int32_t start, int32_t length) {
+  auto* box = BoxOf(doc);
+  std::string saved;
+  if (!box) return saved;
+  Writing(*box, [&] {
+    SelectRange(*box, start, length);
+    int16_t type = box->SelFType();
+    box->SetSelFType(191);
+    saved = box->SelFText();
+    box->SetSelFType(type);
+    box->SetSelect(false);
+  });
+  return saved;
+}
+
+void WindowDocuments::RestoreTextRange(int16_t doc, int32_t start, int32_t length,
+                                       const std::string& saved) {
+  auto* box = BoxOf(doc);
+  if (!box || saved.empty()) return;
+  Writing(*box, [&] {
+    SelectRange(*box, start, length);
+    int16_t type = box->SelFType();
+    box->SetSelFType(191);
+    box->SetSelFText(saved);
+    box->SetSelFType(type);
+    box->SetSelect(false);
+  });
+}
+
+void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
+  if (auto* box = BoxOf(doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
+}
+
+int32_t WindowDocuments::TextScrollVert(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w ? w->TextBox().ScrollVert() : 0;
+}
+
+void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
+  if (frmChildDoc* w = Win(doc)) w->TextBox().SetScrollVert(value);
+}
+
+bool WindowDocuments::LowerPaneActive(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->BoxInUse() == 2;
+}
+
+ReadingPage WindowDocuments::Page(int16_t doc) { return pageWords ? pageWords(doc) : ReadingPage{}; }
+
+int32_t WindowDocuments::ImageSelStart(int16_t doc) {
+  return std::max(docwindow::PageView().SelectStartWord(doc), 1);
+}
+
+int32_t WindowDocuments::ImageSelLength(int16_t doc) { return docwindow::PageView().SelectLength(doc); }
+
+void WindowDocuments::SetImageSelection(int16_t doc, int32_t start, int32_t length) {
+  docwindow::PageView().SetImageSelection(doc, start, length);
+}
+
+void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
+  docwindow::PageView().SetImageSelection(doc, start, length);
+}
+
+void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
+                                        int32_t right, uint32_t rgb, int16_t kind) {
+  if (addHighlight) addHighlight(doc, top, left, bottom, right, rgb, kind);
+}
+
+void WindowDocuments::RemoveImageAnnotations(int16_t doc, int16_t kind) {
+  if (removeHighlights) removeHighlights(doc, kind);
+}
+
+bool WindowDocuments::IsPageBased(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m && m->FormFileIsZNDLFile;
+}
+
+int32_t WindowDocuments::CurrentPage(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+}
+
+int32_t WindowDocuments::PageCount(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  if (!m || !m->CurrentSection) return 0;
+  auto pages = m->CurrentSection->Pages();
+  return pages ? pages->Count() : 0;
+}
+
+void WindowDocuments::GoToPage(int16_t doc, int32_t page) { fileModule::GoToPage(doc, page); }
+
+}  // namespace Reading

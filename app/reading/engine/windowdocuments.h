@@ -1,0 +1,61 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_ENGINE_WINDOWDOCUMENTS_H
+#define APP_READING_ENGINE_WINDOWDOCUMENTS_H
+
+// The engine's document port over the program's document windows: the
+// active window, its rich-text box (text, selection, colours, caret), its
+// image word selection through the page view, and page turning through
+// the document model.  The page's words and the image highlight come from
+// hooks, filled where the page view and the window's annotation lists are
+// (until then a page reads as unrecognised and draws nothing).
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/reading/engine/readingports.h"
+
+namespace Reading {
+
+class WindowDocuments : public ReadingDocuments {
+ public:
+  std::function<ReadingPage(int16_t doc)> pageWords;
+  std::function<void(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                     uint32_t rgb, int16_t kind)>
+      addHighlight;
+  std::function<void(int16_t doc, int16_t kind)> removeHighlights;
+
+  int16_t ActiveDocTag() override;
+  bool IsDisplayingPicture(int16_t doc) override;
+  std::string Caption(int16_t doc) override;
+  bool BrowserDoc(int16_t doc) override;
+  std::string TextBoxText(int16_t doc) override;
+  int32_t TextSelStart(int16_t doc) override;
+  int32_t TextSelLength(int16_t doc) override;
+  void TextSelect(int16_t doc, int32_t start, int32_t length) override;
+  void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) override;
+  std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) override;
+  void RestoreTextRange(int16_t doc, int32_t start, int32_t length,
+                        const std::string& saved) override;
+  void HideCaretAt(int16_t doc, int32_t position) override;
+  int32_t TextScrollVert(int16_t doc) override;
+  void SetTextScrollVert(int16_t doc, int32_t value) override;
+  bool LowerPaneActive(int16_t doc) override;
+  ReadingPage Page(int16_t doc) override;
+  int32_t ImageSelStart(int16_t doc) override;
+  int32_t ImageSelLength(int16_t doc) override;
+  void SetImageSelection(int16_t doc, int32_t start, int32_t length) override;
+  void StoreImageSelection(int16_t doc, int32_t start, int32_t length) override;
+  void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                         uint32_t rgb, int16_t kind) override;
+  void RemoveImageAnnotations(int16_t doc, int16_t kind) override;
+  bool IsPageBased(int16_t doc) override;
+  int32_t CurrentPage(int16_t doc) override;
+  int32_t PageCount(int16_t doc) override;
+  void GoToPage(int16_t doc, int32_t page) override;
+};
+
+}  // namespace Reading
+
+#endif  // APP_READING_ENGINE_WINDOWDOCUMENTS_H
