@@ -1,8 +1,19 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The main program.
+#include <memory>
+
 #include "app/docwindow/childdocs.h"
 #include "app/mainframe/dispatchseam.h"
+#include "app/mainframe/frameworkers.h"
 #include "app/mainframe/programmain.h"
+#include "app/mainframe/speechroute.h"
+#include "app/pageview/mainframecontrols.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "app/reading/voices/voiceworkers.h"
+#include "app/thumbnails/miniarathumbnails.h"
+#include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 
@@ -18,5 +29,29 @@ int main(int argc, char** argv) {
   // temporary files.
   docwindow::RegisterDocWindowWorkers();
   mainframe::SetDispatchSeam(&docwindow::DocWindowDispatchSeam());
-  return mainframe::RunProgram(argc, argv);
+  // The speech services before the settings load, whose voice steps they
+  // take; the page view and the thumbnails over the document windows.
+  vocalonModule::InstallSpeechServices();
+  pageview::InstallPageView();
+  pageview::InstallMainFrameControls();
+  ThumbnailModule::InstallThumbnailControls();
+  ThumbnailModule::RegisterThumbnailWorkers();
+
+  // Reading and the speech control's events need the UI thread: they come
+  // up with the document windows at the frame's load.
+  std::unique_ptr<mainframe::SpeechEventsConnection> speechEvents;
+  mainframe::Worker initWindows = mainframe::GetWorker("Reading.InitDocWindows");
+  mainframe::SetWorker("Reading.InitDocWindows", [initWindows, &speechEvents](mainframe::WorkerCall& call) {
+    const int32_t rc = initWindows ? initWindows(call) : 0;
+    if (!speechEvents) {
+      Reading::InstallProgramReading();
+      speechEvents = mainframe::ConnectSpeechEvents(vocalonModule::Vocalon1());
+    }
+    return rc;
+  });
+
+  const int rc = mainframe::RunProgram(argc, argv);
+  speechEvents.reset();
+  vocalonModule::ReleaseSpeechControl();
+  return rc;
 }

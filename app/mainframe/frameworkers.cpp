@@ -24,6 +24,12 @@ void SetWorker(std::string_view name, Worker worker) {
 
 bool HasWorker(std::string_view name) { return Workers().count(name) > 0; }
 
+Worker GetWorker(std::string_view name) {
+  auto& workers = Workers();
+  auto it = workers.find(name);
+  return it == workers.end() ? Worker() : it->second;
+}
+
 int32_t CallWorker(std::string_view name, WorkerCall call) { return CallWorkerInto(name, call); }
 
 int32_t CallWorkerInto(std::string_view name, WorkerCall& call) {

@@ -44,6 +44,8 @@ class WorkerMissing : public std::runtime_error {
 // Fills (an empty function empties) a worker.
 void SetWorker(std::string_view name, Worker worker);
 bool HasWorker(std::string_view name);
+// The worker of that name, empty when none (to wrap it).
+Worker GetWorker(std::string_view name);
 int32_t CallWorker(std::string_view name, WorkerCall call = {});
 // As CallWorker; what the worker gives back in call.text stays there.
 int32_t CallWorkerInto(std::string_view name, WorkerCall& call);

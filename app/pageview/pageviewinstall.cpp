@@ -10,6 +10,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
+#include "app/mainframe/frameworkers.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
@@ -170,6 +171,14 @@ class ProgramHost : public PageViewHost {
       slot = {std::make_unique<ChildDocWindow>(*w), w, &w->ImageControl()};
     }
     return slot.adapter.get();
+  }
+  // The thumbnail procedures build on the page view: reached by name.
+  void ShowThumbnails(int16_t tag) override {
+    mainframe::CallWorkerQuietly("ThumbnailModule.ShowThumbnails", {"", tag, false, ""});
+  }
+  void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
+    mainframe::CallWorkerQuietly("ThumbnailModule.ApplyThumbnailSize",
+                                 {std::to_string(percent), tag, false, ""});
   }
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t UpperBound() override { return app::Docs().UpperBound(); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -264,6 +265,11 @@ void RegisterThumbnailWorkers() {
       page = Pages(doc).Item(position);
     });
     if (page) CreateThumbnailForPage(doc, *page);
+    return 0;
+  });
+  mainframe::SetWorker("ThumbnailModule.ApplyThumbnailSize", [tagOf](WorkerCall& call) {
+    const auto percent = static_cast<int16_t>(std::clamp<int32_t>(std::atoi(call.text.c_str()), 0, 1000));
+    zt::Guard("ApplyThumbnailSize", [&] { ApplyThumbnailSize(tagOf(call), percent); });
     return 0;
   });
   mainframe::SetWorker("ThumbnailModule.MarkLowConfidencePages", [tagOf](WorkerCall& call) {
