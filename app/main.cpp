@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/docwindow/childdocs.h"
+#include "app/docwindow/docstatefacts.h"
 #include "app/mainframe/dispatchseam.h"
 #include "app/mainframe/frameworkers.h"
 #include "app/mainframe/programmain.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   // temporary files.
   docwindow::RegisterDocWindowWorkers();
   mainframe::SetDispatchSeam(&docwindow::DocWindowDispatchSeam());
+  docwindow::InstallDocumentStateFacts();
   // The speech services before the settings load, whose voice steps they
   // take; the page view and the thumbnails over the document windows.
   vocalonModule::InstallSpeechServices();

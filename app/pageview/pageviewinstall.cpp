@@ -10,6 +10,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
 #include "app/mainframe/frameworkers.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
@@ -22,6 +23,8 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "platform/core/notices.h"
+#include "platform/core/errors.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 
@@ -77,6 +80,31 @@ class ChildDocWindow : public PageWindow {
     z.factor = app::ZoomState.factor;
     z.currentPercent = app::ZoomState.percent;
     z.previousPercent = app::ZoomState.previousPercent;
+  }
+  // Rotating is the window's own view command.
+  void RotatePage(int32_t angle) override {
+    if (w_.IsDisplayingText()) {
+      zt::ShowNotice("Cannot rotate a text file!", zt::mb::kExclamation);
+      return;
+    }
+    app::DocModel* m = w_.Model();
+    if (!m || !m->CurrentPage()) return;
+    std::string file;
+    try {
+      // The rotated text picture becomes the page's picture; its text layer
+      // no longer fits and goes.
+      RemoveAllAnnotations();
+      Imaging::RotatePageImage(Tag(), angle);
+      file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
+      Imaging::ImgControlSaveFile(Image(), file);
+      fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
+      fileModule::SafeKill(file);
+      w_.MarkExtraDirty();
+    } catch (const std::exception&) {
+      if (!file.empty()) fileModule::SafeKill(file);
+      zt::ReportCurrentException("RotatePage");
+      zt::ShowNotice("Internal error occurred while attempting to rotate the page.", zt::mb::kExclamation);
+    }
   }
   ImageControl& Image() override { return *image_; }
   ImageControl* Print() override { return print_.get(); }
