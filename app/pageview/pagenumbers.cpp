@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/mainframe/combobars.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -48,9 +49,7 @@ void UpdatePageSelection(int16_t tag) {
   EnablePageSelection(tag, true, count, page);
 }
 
-std::string PageBoxText(int32_t page, int32_t offset) {
-  return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
-}
+std::string PageBoxText(int32_t page, int32_t offset) { return mainframe::PageBoxText(page, offset); }
 
 void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page) {
   zt::Guard("EnablePageSelection", [&] {
