@@ -484,13 +484,27 @@ void ComboBars::SetTBPageNumber(int32_t page, int32_t offset) { SetPageText(Page
 
 void ComboBars::EnablePageSelection(bool enable, int32_t firstShown, int32_t lastShown) {
   app::PageSelectionEnabled = enable;
+  EnablePageControls(enable);
+  if (enable) {
+    SetPageCaptions(std::to_string(firstShown), std::to_string(lastShown));
+  } else {
+    SetPageCaptions("F", "L");
+  }
+}
+
+void ComboBars::EnablePageControls(bool enable) {
   for (ComboBarControls& b : d_->bars) {
     for (zt::forms::Control* c : std::initializer_list<zt::forms::Control*>{
              b.cmdFirstPage, b.spnPageDown, b.spnPageUp, b.txtPage, b.cmdLastPage}) {
       c->SetEnabled(enable);
     }
-    b.cmdFirstPage->SetCaption(enable ? std::to_string(firstShown) : "F");
-    b.cmdLastPage->SetCaption(enable ? std::to_string(lastShown) : "L");
+  }
+}
+
+void ComboBars::SetPageCaptions(const std::string& first, const std::string& last) {
+  for (ComboBarControls& b : d_->bars) {
+    b.cmdFirstPage->SetCaption(first);
+    b.cmdLastPage->SetCaption(last);
   }
 }
 

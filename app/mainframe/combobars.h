@@ -145,6 +145,9 @@ class ComboBars {
   // Enables every page control of both bars; the page buttons show the
   // first and last shown page numbers while enabled, "F" and "L" otherwise.
   void EnablePageSelection(bool enable, int32_t firstShown, int32_t lastShown);
+  // The two halves of it: the page controls' enabling, the page buttons' captions.
+  void EnablePageControls(bool enable);
+  void SetPageCaptions(const std::string& first, const std::string& last);
   // Any control of the bars by name ("comboReadBy2"), null when none.
   zt::forms::ComboBox* Combo(std::string_view name) const;
 

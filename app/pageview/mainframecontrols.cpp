@@ -23,13 +23,10 @@ class MainFrameControls : public FrameControls {
     if (frmMDI* f = frmMDI::Current()) f->sbrStatusBar.SetPanelText(panel, text);
   }
   void EnablePageControls(bool enable) override {
-    enabled_ = enable;
-    if (ComboBars* b = ComboBars::Current()) b->EnablePageSelection(enable, first_, last_);
+    if (ComboBars* b = ComboBars::Current()) b->EnablePageControls(enable);
   }
   void SetPageCaptions(const std::string& first, const std::string& last) override {
-    first_ = ToNumber(first);
-    last_ = ToNumber(last);
-    if (ComboBars* b = ComboBars::Current()) b->EnablePageSelection(enabled_, first_, last_);
+    if (ComboBars* b = ComboBars::Current()) b->SetPageCaptions(first, last);
   }
   void SetPageBoxText(const std::string& text) override {
     if (ComboBars* b = ComboBars::Current()) b->SetPageText(text);
@@ -80,19 +77,6 @@ class MainFrameControls : public FrameControls {
     }
   }
 
- private:
-  static int32_t ToNumber(const std::string& text) {
-    int32_t n = 0;
-    for (char c : text) {
-      if (c < '0' || c > '9' || n > 100000000) return 0;
-      n = n * 10 + (c - '0');
-    }
-    return n;
-  }
-
-  bool enabled_ = false;
-  int32_t first_ = 0;
-  int32_t last_ = 0;
 };
 
 }  // namespace
