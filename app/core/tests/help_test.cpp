@@ -64,6 +64,10 @@ TEST_F(HelpTest, TheHelpProgramIsStartedWithTheRecordedArguments) {
     got = zt::files::ReadFile(out).value_or("");
     if (got == want || ::waitpid(-1, nullptr, 0) < 0) break;
   }
+  // The viewer may still be ending after writing its output: wait for it, so
+  // that no child of this test is left running into the next.
+  while (::waitpid(-1, nullptr, 0) > 0) {
+  }
   EXPECT_EQ(got, want);
   EXPECT_TRUE(notices.texts.empty());
 }
