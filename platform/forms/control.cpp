@@ -25,6 +25,12 @@ class ControlWatcher final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // A popup (a combo box's list, a menu) coming and going moves no focus
+    // between controls: opening a list must not run the box's LostFocus.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) {
+      return false;
+    }
     switch (event->type()) {
       case QEvent::FocusIn:
         if (c_->GotFocus) zt::Guard(EventName(*c_, "GotFocus"), c_->GotFocus);

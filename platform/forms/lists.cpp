@@ -1,9 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/lists.h"
 
+#include <memory>
+#include <utility>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QEvent>
 
 #include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
@@ -29,6 +33,23 @@ int SortedPosition(int count, const QString& item, TextAt textAt) {
 
 [[noreturn]] void InvalidValue() { Raise(380, "Invalid property value"); }
 
+// Clears a combo box's "changed since the last choice" flag when the user
+// presses a key or a mouse button on it.
+class ChoiceStart : public QObject {
+ public:
+  ChoiceStart(QObject* parent, std::shared_ptr<bool> changed)
+      : QObject(parent), changed_(std::move(changed)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+      *changed_ = false;
+    }
+    return false;
+  }
+
+ private:
+  std::shared_ptr<bool> changed_;
+};
+
 }  // namespace
 
 ComboBox::ComboBox(Form& form, std::string name, Control* container, ComboStyle style,
@@ -39,9 +60,23 @@ ComboBox::ComboBox(Form& form, std::string name, Control* container, ComboStyle 
   box->setEditable(style == ComboStyle::DropDownCombo);
   box->setInsertPolicy(QComboBox::NoInsert);
   box->setCurrentIndex(-1);
-  QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int index) {
+  // Choosing an item from the list is a click even when it is the item
+  // already current (choosing "Width" again must fit again); a choice that
+  // changes the index fires once, from the change.  A press on the box
+  // starts a choice: a change made by code before it says nothing about it.
+  auto changed = std::make_shared<bool>(false);
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, changed](int index) {
+    *changed = true;
     if (index >= 0) Fire(Click, "Click");
   });
+  QObject::connect(box, &QComboBox::activated, box, [this, box, changed](int index) {
+    const bool fired = *changed;
+    *changed = false;
+    if (index >= 0 && !fired && index == box->currentIndex()) Fire(Click, "Click");
+  });
+  auto* starts = new ChoiceStart(box, changed);
+  box->installEventFilter(starts);
+  if (QLineEdit* edit = box->lineEdit()) edit->installEventFilter(starts);
   if (QLineEdit* edit = box->lineEdit()) {
     edit->setText(QString());
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Fire(Change, "Change"); });

@@ -3,6 +3,11 @@
 
 #include "platform/testing/uiloop.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
@@ -100,6 +106,55 @@ TEST(ControlsTest, UserActionsReachOnlyEnabledControls) {
   user::Type(combo, "ab");
   EXPECT_EQ(changes, (std::vector<std::string>{"a", "ab"}));
   f.Hide();
+}
+
+// Opening a combo box's list takes the keyboard focus into the popup; the
+// box has not lost it (its LostFocus applies what it holds).
+TEST(ControlsTest, APopupMovesNoFocusBetweenControls) {
+  Form f("frmTest");
+  auto& combo = f.Add<ComboBox>("combo", nullptr, ComboStyle::DropDownCombo);
+  int lost = 0, got = 0;
+  combo.LostFocus = [&] { ++lost; };
+  combo.GotFocus = [&] { ++got; };
+  f.Show();
+  QWidget* w = combo.Internals().widget;
+  for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::TabFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(w, &out);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QCoreApplication::sendEvent(w, &in);
+  }
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(got, 1);
+  f.Hide();
+}
+
+// Choosing an item from a combo box's list is a click, once, whether it
+// changes the item or chooses the current one again.
+TEST(ControlsTest, ChoosingFromAComboListClicksOnce) {
+  Form f("frmTest");
+  auto& combo = f.Add<ComboBox>("comboZoom", nullptr, ComboStyle::DropDownCombo);
+  for (const char* item : {"Height", "Width", "100%"}) combo.AddItem(item);
+  int clicks = 0;
+  combo.Click = [&] { ++clicks; };
+  auto* box = qobject_cast<QComboBox*>(combo.Internals().widget);
+  ASSERT_NE(box, nullptr);
+  auto choose = [&](int index) {  // what the list does on a choice
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    QCoreApplication::processEvents();
+  };
+  const int before = clicks;
+  choose(1);
+  EXPECT_EQ(clicks, before + 1);
+  choose(1);
+  EXPECT_EQ(clicks, before + 2);
+  combo.SetListIndex(0);  // from code: a click, as before
+  EXPECT_EQ(clicks, before + 3);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);  // the user opens the list
+  QCoreApplication::sendEvent(box, &press);
+  choose(0);  // and chooses the item code had set
+  EXPECT_EQ(clicks, before + 4);
 }
 
 TEST(ControlsTest, TreeViewNodesAndClicks) {
