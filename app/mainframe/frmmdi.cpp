@@ -104,6 +104,33 @@ WindowPlacement LoadPlacement() {
   return p;
 }
 
+// The bars' View settings, read and written here while no toolbar
+// customisation takes them over (its "Toolbars.InitToolbars" and
+// "viewerModule.ApplyToolbarLayout" workers).
+static void LoadBarState() {
+  using PrefFileModule::GetBoolFromPrefFile;
+  using PrefFileModule::GetIntFromPrefFile;
+  const std::string key = ViewKey();
+  Bars.buttonBarOneVisible = GetBoolFromPrefFile(key, "ButtonBarOneVisible", true);
+  Bars.buttonBarTwoVisible = GetBoolFromPrefFile(key, "ButtonBarTwoVisible", false);
+  Bars.comboBarOneVisible = GetBoolFromPrefFile(key, "ComboBarOneVisible", true);
+  Bars.comboBarTwoVisible = GetBoolFromPrefFile(key, "ComboBarTwoVisible", false);
+  Bars.buttonBarOneButtonSize = GetIntFromPrefFile(key, "ButtonBarOneButtonSize", 0);
+  Bars.buttonBarTwoButtonSize = GetIntFromPrefFile(key, "ButtonBarTwoButtonSize", 0);
+}
+
+static void SaveBarState() {
+  using PrefFileModule::SaveToPrefFile;
+  const std::string key = ViewKey();
+  auto flag = [](bool b) { return b ? "True" : "False"; };
+  SaveToPrefFile(key, "ButtonBarOneVisible", flag(Bars.buttonBarOneVisible));
+  SaveToPrefFile(key, "ButtonBarTwoVisible", flag(Bars.buttonBarTwoVisible));
+  SaveToPrefFile(key, "ComboBarOneVisible", flag(Bars.comboBarOneVisible));
+  SaveToPrefFile(key, "ComboBarTwoVisible", flag(Bars.comboBarTwoVisible));
+  SaveToPrefFile(key, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
+  SaveToPrefFile(key, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
+}
+
 void SavePlacement(const WindowPlacement& p, bool withRectangle) {
   using PrefFileModule::SaveToPrefFile;
   const std::string key = ViewKey();
@@ -292,7 +319,12 @@ void frmMDI::OnLoad() {
       {130, quietly("vocalonModule.ResetVoiceIndexes")},
       {140, quietly("varModule.LoadSettings")},
       {150, [this] { EnableOpenWithCommands(); }},
-      {160, quietly("Toolbars.InitToolbars")},
+      {160, [] {
+         if (HasWorker("Toolbars.InitToolbars"))
+           CallWorkerQuietly("Toolbars.InitToolbars");
+         else
+           LoadBarState();
+       }},
       {170, [this] {
          pctThumbHolder.SetVisible(Bars.showThumbnail);
          CallWorkerQuietly("Imaging.UpdateThumbnail");
@@ -661,6 +693,7 @@ void frmMDI::ApplyToolbarLayout() {
   fraHideTB3.SetVisible(Bars.comboBarTwoVisible);
   zt::forms::SetDockedExtent(pctToolbars, Dock::Top, y);
   sbrStatusBar.SetVisible(Bars.statusBarOn);
+  SaveBarState();
 }
 
 void frmMDI::FrameResize() {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/preffilemodule.h"
 #include "app/core/speechhook.h"
+#include "app/core/registrysettings.h"
 #include "app/mainframe/commanddispatch.h"
 #include "app/mainframe/tests/framefixture.h"
 #include "outside/commandbar/bar.h"
@@ -113,6 +115,7 @@ TEST_F(FrameCommandTest, WindowsAreTiledOnTheDocumentArea) {
 }
 
 TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
+  Bars.comboBarOneVisible = false;
   Run("mnuToolbarPopupTB0None");
   EXPECT_FALSE(Bars.buttonBarOneVisible);
   EXPECT_EQ(speech.said.back(), "Hiding Button Bar One");
@@ -141,10 +144,14 @@ TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
 }
 
 TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
+  Bars.comboBarOneVisible = false;
   frame->toggles[4]->Click();  // combo bar one
   EXPECT_TRUE(Bars.comboBarOneVisible);
   EXPECT_EQ(speech.said.back(), "Showing Combo Bar One");
   EXPECT_EQ(frame->pctTB2.Height(), 1215);
+  // What the user chose comes back at the next start.
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
+            "True");
   frame->toggles[0]->Click();  // button bar one
   EXPECT_FALSE(Bars.buttonBarOneVisible);
   EXPECT_EQ(frame->pctTB0Large.Height(), 120);  // a hidden bar keeps its strip

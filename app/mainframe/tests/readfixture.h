@@ -59,8 +59,8 @@ class ReadFixture : public FrameFixture {
     MakeFrame();
     FillFrameCommands(*frame);
     read = InstallReadControls(*frame);
+    frame->Show();  // the load reads the bars' settings
     mainframe::Bars.comboBarOneVisible = mainframe::Bars.comboBarTwoVisible = true;
-    frame->Show();
     frame->ApplyToolbarLayout();
     zt::forms::Runtime::DoEvents();
     read->bars.BuildMDICombos();
