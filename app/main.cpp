@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
   // The speech services before the settings load, whose voice steps they
   // take; the page view and the thumbnails over the document windows.
   vocalonModule::InstallSpeechServices();
+  Reading::InstallFrameNeighbours();
   pageview::InstallPageView();
   pageview::InstallMainFrameControls();
   ThumbnailModule::InstallThumbnailControls();

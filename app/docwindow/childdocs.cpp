@@ -1,8 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docwindow/childdocs.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/core/apppaths.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -17,6 +19,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -324,6 +327,58 @@ void RegisterDocWindowWorkers() {
   WindowWorker("frmChildDoc.ForceCloseStickyOrTextNoteEdit", [](frmChildDoc& w, WorkerCall&) {
     Notes().ForceCloseStickyOrTextNoteEdit(w.DocTag());
     return int32_t{0};
+  });
+
+  // What the frame's page and zoom boxes ask of a window (number: its tag).
+  auto model = [](const WorkerCall& call) { return app::Docs().Doc(static_cast<int16_t>(call.number)); };
+  SetWorker("frmChildDoc.HasDocumentObject", [model](WorkerCall& call) -> int32_t {
+    app::DocModel* doc = model(call);
+    return doc && doc->ZNDLFile() ? 1 : 0;
+  });
+  SetWorker("frmChildDoc.CurrentPageNumber", [model](WorkerCall& call) -> int32_t {
+    app::DocModel* doc = model(call);
+    return doc && doc->CurrentPage() ? doc->CurrentPage()->PageNumber() : 1;
+  });
+  SetWorker("frmChildDoc.nPageOffset", [model](WorkerCall& call) -> int32_t {
+    app::DocModel* doc = model(call);
+    return doc ? doc->nPageOffset : 0;
+  });
+  SetWorker("frmChildDoc.FormFileIsZNDLFile", [model](WorkerCall& call) -> int32_t {
+    app::DocModel* doc = model(call);
+    return doc && doc->FormFileIsZNDLFile ? 1 : 0;
+  });
+  WindowWorker("frmChildDoc.CheckThumbnailDisplay", [](frmChildDoc& w, WorkerCall&) {
+    w.CheckThumbnailDisplay();
+    return int32_t{0};
+  });
+  // text: the percent.
+  WindowWorker("frmChildDoc.ZoomText", [](frmChildDoc& w, WorkerCall& call) {
+    w.ZoomText(std::atoi(call.text.c_str()));
+    return int32_t{0};
+  });
+  WindowWorker("frmChildDoc.ZoomDocument", [](frmChildDoc& w, WorkerCall& call) {
+    w.ZoomDocument(std::atoi(call.text.c_str()));
+    return int32_t{0};
+  });
+
+  // Page moves of the frame's page buttons and menus (number: the window;
+  // text: the page for GoToPage).
+  const std::pair<const char*, void (*)(int16_t)> moves[] = {
+      {"fileModule.GoToFirstPage", &fileModule::GoToFirstPage},
+      {"fileModule.GoToLastPage", &fileModule::GoToLastPage},
+      {"fileModule.GoToPreviousPage", &fileModule::GoToPreviousPage},
+      {"fileModule.GoToNextPage", &fileModule::GoToNextPage}};
+  for (const auto& [name, move] : moves) {
+    SetWorker(name, [move = move](WorkerCall& call) -> int32_t {
+      const int16_t tag = call.number > 0 ? static_cast<int16_t>(call.number) : app::Docs().ActiveDocTag();
+      if (app::Docs().Doc(tag)) move(tag);
+      return 0;
+    });
+  }
+  SetWorker("fileModule.GoToPage", [](WorkerCall& call) -> int32_t {
+    const int16_t tag = call.number > 0 ? static_cast<int16_t>(call.number) : app::Docs().ActiveDocTag();
+    if (app::Docs().Doc(tag)) fileModule::GoToPage(tag, std::atoi(call.text.c_str()));
+    return 0;
   });
 }
 

@@ -123,6 +123,11 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   if (what & kDisplayKind) {
     if (!layingOut_ && !firstActivation_) SizeDocControls();
   }
+  // Another page became current: the frame's page boxes and status follow
+  // it while this is the window they show.
+  if ((what & kCurrentPage) && doc_ && app::Docs().ActiveDocTag() == DocTag()) {
+    zt::Guard("frmChildDoc.DocumentChanged", [&] { PageView().UpdatePageSelection(DocTag()); });
+  }
 }
 
 // ---- layouts ----------------------------------------------------------------------

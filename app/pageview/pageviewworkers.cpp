@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/pageview/pageviewworkers.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "app/mainframe/frameworkers.h"
@@ -143,4 +145,38 @@ void RegisterPageViewWorkers() {
   OnTag("Selection.CollapseImageSelection", Selection::CollapseImageSelection);
   OnFlag("Imaging.SetImageSelectorMode", Imaging::SetImageSelectorMode);
   OnTag("Imaging.CopyImageRectCommand", Imaging::CopyImageRectCommand);
+
+  // The zoom and fit boxes of the frame (number: the window, 0 the active one).
+  mainframe::SetWorker("viewerModule.GetZoomPercent",
+                       [](WorkerCall&) { return int32_t{app::ZoomState.percent}; });
+  mainframe::SetWorker("viewerModule.GetZoomFactor100", [](WorkerCall&) {
+    return static_cast<int32_t>(std::nearbyint(app::ZoomState.factor * 100.0));
+  });
+  mainframe::SetWorker("viewerModule.GetMyZoom",
+                       [](WorkerCall&) { return int32_t{app::MyZoomPercent()}; });
+  // number: the new text zoom percent; text: the previous one.
+  mainframe::SetWorker("viewerModule.SetZoomPercent", [](WorkerCall& call) {
+    int32_t previous = app::ZoomState.percent;
+    if (!call.text.empty()) previous = std::atoi(call.text.c_str());
+    app::ZoomState.previousPercent = static_cast<int16_t>(previous);
+    app::ZoomState.percent = static_cast<int16_t>(call.number);
+    return 0;
+  });
+  // text: the percent.
+  mainframe::SetWorker("Imaging.ImgControlZoomTo", [](WorkerCall& call) {
+    Imaging::ImgControlZoomTo(std::atoi(call.text.c_str()) / 100.0, TagOf(call));
+    return 0;
+  });
+  mainframe::SetWorker("Imaging.ImgControlFitToCommand", [](WorkerCall& call) {
+    Imaging::ImgControlFitToCommand(call.flag, TagOf(call));
+    return 0;
+  });
+  mainframe::SetWorker("Imaging.ImageHeight", [](WorkerCall& call) {
+    pageview::PageWindow* w = pageview::Host().Window(TagOf(call));
+    return w ? Imaging::ImageHeight(w->Image()) : 0;
+  });
+  mainframe::SetWorker("Imaging.ImageWidth", [](WorkerCall& call) {
+    pageview::PageWindow* w = pageview::Host().Window(TagOf(call));
+    return w ? Imaging::ImageWidth(w->Image()) : 0;
+  });
 }

@@ -58,6 +58,10 @@ class WindowDocuments;
 // annotation hooks the page view fills).
 WindowDocuments& InstallProgramReading();
 
+// Gives the speech services the main frame's boxes and status bar; may run
+// before the frame exists.
+void InstallFrameNeighbours();
+
 }  // namespace Reading
 
 #endif  // APP_READING_ENGINE_PROGRAMREADING_H

@@ -143,6 +143,22 @@ void RegisterVoicesWorkers() {
   SetWorker("asrModule.ApplyVoiceCommandsSetting", Plain(&asrModule::ApplyVoiceCommandsSetting));
   SetWorker("asrModule.VoiceCommandsAvailable",
             [](WorkerCall&) { return asrModule::VoiceCommandsAvailable() ? 1 : 0; });
+  // What the frame's speaker, language and speed boxes ask (number: a voice
+  // from 1; text: a lower-case language name).
+  SetWorker("vocalonModule.GetVoiceCount", [](WorkerCall&) { return int32_t{GetVoiceCount()}; });
+  SetWorker("vocalonModule.VocalonSpeakerName", [](WorkerCall& c) {
+    c.text = VocalonSpeakerName(static_cast<int16_t>(c.number));
+    return 0;
+  });
+  SetWorker("vocalonModule.VocalonSpeakerLanguage", [](WorkerCall& c) {
+    return VocalonSpeakerLanguage(static_cast<int16_t>(c.number));
+  });
+  SetWorker("vocalonModule.ActiveVoiceMinSpeed",
+            [](WorkerCall&) { return int32_t{VoiceState().MinSpeed}; });
+  SetWorker("vocalonModule.ActiveVoiceMaxSpeed",
+            [](WorkerCall&) { return int32_t{VoiceState().MaxSpeed}; });
+  SetWorker("vocalonModule.LanguageIdFromName",
+            [](WorkerCall& c) { return LanguageIdFromName(c.text); });
 }
 
 void InstallSpeechServices() {
