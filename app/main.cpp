@@ -8,6 +8,7 @@
 #include "app/mainframe/frameworkers.h"
 #include "app/mainframe/programmain.h"
 #include "app/mainframe/speechroute.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/pageview/mainframecontrols.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/reading/engine/programreading.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   pageview::InstallMainFrameControls();
   ThumbnailModule::InstallThumbnailControls();
   ThumbnailModule::RegisterThumbnailWorkers();
+  // Recognition: stored results of a page shown, the queue for the rest.
+  ocrglue::InstallProgramOcr();
 
   // Reading and the speech control's events need the UI thread: they come
   // up with the document windows at the frame's load.
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
   mainframe::SetWorker("Reading.InitDocWindows", [initWindows, &speechEvents](mainframe::WorkerCall& call) {
     const int32_t rc = initWindows ? initWindows(call) : 0;
     if (!speechEvents) {
-      Reading::InstallProgramReading();
+      ocrglue::FillReadingHooks(Reading::InstallProgramReading());
       speechEvents = mainframe::ConnectSpeechEvents(vocalonModule::Vocalon1());
     }
     return rc;
@@ -56,5 +59,6 @@ int main(int argc, char** argv) {
   const int rc = mainframe::RunProgram(argc, argv);
   speechEvents.reset();
   vocalonModule::ReleaseSpeechControl();
+  ocrglue::ReleaseProgramOcr();
   return rc;
 }

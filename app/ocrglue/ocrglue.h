@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_OCRGLUE_OCRGLUE_H
+#define APP_OCRGLUE_OCRGLUE_H
+
+// Recognition in the program: the OCR control, the hosts of the OCR page
+// pool and of the virtual word layer over the open document windows, the
+// document window's OCR seam, the documents' recognition services, and
+// the reading engine's view of a recognised page (its words and the
+// reading highlight on the page image).  UI thread only.
+
+#include <cstdint>
+
+#include "app/reading/engine/readingports.h"
+
+namespace Reading {
+class WindowDocuments;
+}
+
+namespace ocrglue {
+
+// Once, before the first document opens.
+void InstallProgramOcr();
+// Fills the engine's page-word and image-highlight hooks.
+void FillReadingHooks(Reading::WindowDocuments& documents);
+// Stops the control's work and drops the pool at exit.
+void ReleaseProgramOcr();
+
+// The virtual word layer of the page a window shows, in reading order;
+// unrecognised (and empty) when the window holds no recognised page.
+Reading::ReadingPage ReadingPageOf(int16_t doc);
+
+}  // namespace ocrglue
+
+#endif  // APP_OCRGLUE_OCRGLUE_H

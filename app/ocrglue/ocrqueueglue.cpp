@@ -1,0 +1,26 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/ocrglue/ocrqueueglue.h"
+
+#include "app/documents/model/filemodule.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/docstore/page.h"
+#include "platform/core/errors.h"
+
+namespace ocrglue {
+
+void InstallQueue() {}
+void ReleaseQueue() {}
+void InstallQueueEvents(zt::ocr::Glyphor&) {}
+int16_t QueueHeadDocument() { return 0; }
+bool QueueBusy() { return app::bDoingOCR; }
+
+bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool,
+                   const std::string& colourFile) {
+  if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+  if (!page) return true;
+  OCR::ReleaseOCRPage(doc);
+  if (page->ContainsOCRInfo()) OCR::LoadDocumentOCRPage(doc, page);
+  return true;
+}
+
+}  // namespace ocrglue

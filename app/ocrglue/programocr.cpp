@@ -1,0 +1,249 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <memory>
+#include <string>
+
+#include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/ocrqueueglue.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/selection.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/scanocrhost.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/glyphor.h"
+#include "platform/core/errors.h"
+
+namespace ocrglue {
+namespace {
+
+frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+
+std::shared_ptr<zt::docstore::Page> ShownPage(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m ? m->CurrentPage() : nullptr;
+}
+
+int16_t WindowOcrPage(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
+}
+
+// The control is made on first use: loading the engine costs time that a
+// program without picture documents never needs to spend.
+std::unique_ptr<zt::ocr::Glyphor>& Control() {
+  static std::unique_ptr<zt::ocr::Glyphor> control;
+  return control;
+}
+
+class PoolHost final : public OCR::ScanOcrHost {
+ public:
+  zt::ocr::Glyphor& OcrControl() override {
+    auto& c = Control();
+    if (!c) {
+      c = std::make_unique<zt::ocr::Glyphor>();
+      InstallQueueEvents(*c);
+    }
+    return *c;
+  }
+  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  void SetNumOcrPage(int16_t doc, int16_t poolPage) override {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data()) return;
+    w->Data()->Fields.NumOcrPage = poolPage;
+    // The layer and the reading string describe the page the window held.
+    OCR::VirInvalidate();
+    docwindow::ReadingAloud().ResetReadingString(true);
+  }
+  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
+  void SetOCRPageDirty(int16_t doc, bool dirty) override {
+    if (app::DocModel* m = Model(doc)) m->bOCRPageDirty = dirty;
+  }
+  bool Displaying150DPIColor(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    return w && w->Displaying150DPIColor();
+  }
+  bool AnyVisibleDocumentWindow() override {
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+      frmChildDoc* w = Win(t);
+      if (w && w->Visible()) return true;
+    }
+    return false;
+  }
+  int16_t QueueHeadDoc() override { return QueueHeadDocument(); }
+  // Auto-correction is not part of this program yet: the engine's words
+  // stand as recognised.
+  void AutoCorrect(int16_t) override {}
+  int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
+  bool TwoPageMode() override { return false; }
+  bool DeskewOn() override { return app::Settings.Deskew; }
+  bool DespeckleOn() override { return app::Settings.Despeckle; }
+  bool WhiteOnBlackOn() override { return app::Settings.WhiteOnBlack; }
+  std::string GetPropValueFromObjTag(const std::shared_ptr<zt::docstore::Page>& page,
+                                     const std::string& name) override {
+    return page ? fileModule::GetPropValueFromObjTag(*page, name) : std::string();
+  }
+  void SetPropValueInObjTag(const std::shared_ptr<zt::docstore::Page>& page, const std::string& name,
+                            const std::string& value) override {
+    if (page) fileModule::SetPropValueInObjTag(*page, name, value);
+  }
+};
+
+// Notes are not placed into the word layer yet: every window's table is
+// empty, so the layer holds the recognised words alone.
+class NoNotes final : public OCR::NoteTable {
+ public:
+  int32_t Count() override { return 0; }
+  int32_t Position(int32_t) override { return 0; }
+  void SetPosition(int32_t, int32_t) override {}
+  int32_t Ident(int32_t) override { return 0; }
+  int16_t Type(int32_t) override { return 0; }
+  std::string Text(int32_t) override { return {}; }
+  int32_t Top(int32_t) override { return 0; }
+  int32_t Left(int32_t) override { return 0; }
+  int32_t Height(int32_t) override { return 0; }
+  int32_t Width(int32_t) override { return 0; }
+  std::shared_ptr<OCR::NoteAnnotation> Annotation(int32_t) override { return nullptr; }
+  void SetAnnotationText(int32_t, const std::string&) override {}
+  int32_t IndexFromIdent(int32_t) override { return 0; }
+  void Sort() override {}
+  int32_t TempCount() override { return 0; }
+  int32_t TempPosition(int32_t) override { return 0; }
+  int32_t TempIdent(int32_t) override { return 0; }
+  int16_t TempType(int32_t) override { return 0; }
+  std::string TempText(int32_t) override { return {}; }
+  void SortTemp() override {}
+  std::string StickyReadingOrder() override { return {}; }
+  std::string TextReadingOrder() override { return {}; }
+};
+
+void InvalidateShownPage() {
+  OCR::VirInvalidate();
+  docwindow::ReadingAloud().ResetReadingString(true);
+}
+
+class LayerHost final : public OCR::WordLayerHost {
+ public:
+  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return OCR::PoolPage(n); }
+  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
+  bool Displaying150DPIColor(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    return w && w->Displaying150DPIColor();
+  }
+  void MarkDirty(int16_t doc) override {
+    if (app::DocModel* m = Model(doc)) m->MarkDirty();
+  }
+  void SetOCRPageDirty(int16_t doc) override {
+    if (app::DocModel* m = Model(doc)) m->bOCRPageDirty = true;
+  }
+  void SetContainsModifiedOCRInfo(int16_t doc) override {
+    if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
+  }
+  void InvalidatePageCaches() override { docwindow::ReadingAloud().ResetReadingString(true); }
+  int32_t GetPictureOriginalDPI(int16_t doc) override {
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
+  }
+  OCR::NoteTable& Notes(int16_t) override { return notes_; }
+  OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                      int32_t x, int32_t y) override {
+    return Selection::FindClosestOCRWord(doc, page, x, y);
+  }
+  OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                          int32_t x, int32_t y) override {
+    return Selection::FindClosestOCRLineWord(doc, page, x, y);
+  }
+  // Zones are not edited in this program yet: no secondary text.
+  int16_t FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>&) override { return 0; }
+  std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
+
+ private:
+  NoNotes notes_;
+};
+
+class WindowOcr final : public docwindow::OcrSeam {
+ public:
+  void InvalidatePageCaches() override { InvalidateShownPage(); }
+  int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
+  bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
+    const auto page = OCR::PoolPage(WindowOcrPage(doc));
+    if (!page) return false;
+    const int32_t n = OCR::VirGetNumWords(doc, page);
+    for (int32_t i = 1; i <= n; ++i) {
+      const ::VirWord w = OCR::VirGetWordN(doc, page, i);
+      if (w.Right > 0 && x >= w.Left && x <= w.Right && y >= w.Top && y <= w.Bottom) return true;
+    }
+    return false;
+  }
+  void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
+  void ReleaseOCRPage(int16_t doc) override { OCR::ReleaseOCRPage(doc); }
+  int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
+};
+
+PoolHost gPoolHost;
+LayerHost gLayerHost;
+WindowOcr gWindowOcr;
+
+}  // namespace
+
+std::string AddOcrSpaces(const std::string& text) {
+  static const std::string kNbsp = "\xC2\xA0";
+  if (text.empty()) return kNbsp;
+  std::string out;
+  out.reserve(text.size());
+  // The space, the control characters and DEL sort at or before the space.
+  for (unsigned char c : text) {
+    if (c <= 0x20 || c == 0x7F) {
+      out += kNbsp;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void InstallProgramOcr() {
+  OCR::SetScanOcrHost(&gPoolHost);
+  OCR::SetWordLayerHost(&gLayerHost);
+  OCR::VirAllocate();
+  docwindow::SetOcrSeam(&gWindowOcr);
+  InstallQueue();
+  app::DocServices& services = app::Docs().services;
+  services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
+    return ReadShownPage(tag, ShownPage(tag), firstDisplay, colourFile);
+  };
+  services.imageQueueBusy = [] { return QueueBusy(); };
+}
+
+void ReleaseProgramOcr() {
+  zt::Guard("ReleaseProgramOcr", [] {
+    ReleaseQueue();
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+      if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
+    }
+    app::OCRPagePool.clear();
+    if (auto& c = Control()) {
+      c->Shutdown();
+      c.reset();
+    }
+  });
+  docwindow::SetOcrSeam(nullptr);
+  OCR::SetWordLayerHost(nullptr);
+  OCR::SetScanOcrHost(nullptr);
+}
+
+}  // namespace ocrglue
