@@ -57,10 +57,10 @@ class ChildDocView : public app::DocView {
   }
 
   bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay) override {
-    (void)firstDisplay;
     frmChildDoc& w = Form();
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
     w.ShowPage(true);
+    PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
     return true;
   }
   void ClearPicture() override {

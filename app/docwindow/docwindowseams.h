@@ -87,6 +87,9 @@ class PageViewSeam {
   }
   // False when the page keeps no stored view.
   virtual bool RestorePageView(int16_t doc) { return (void)doc, false; }
+  // A picture just shown: the default fit on its first display, else the
+  // zoom in force.
+  virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) { (void)doc, (void)applyDefaultFit; }
   // The magnifier window.
   virtual bool MagnifierShown() { return false; }
   virtual void InvalidateMagPicture() {}

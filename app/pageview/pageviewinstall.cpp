@@ -290,6 +290,9 @@ class Seam : public docwindow::PageViewSeam {
     viewerModule::ShowThumbnailViewRect(l, t, w, h);
   }
   bool RestorePageView(int16_t doc) override { return Imaging::RestorePageView(doc); }
+  void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
+    Imaging::ApplyZoomDecision(doc, applyDefaultFit);
+  }
   int32_t FootnoteAnchorDimension(int16_t doc) override {
     return Imaging::GetFootnoteAnchorDimension(doc);
   }
