@@ -22,6 +22,7 @@
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/framewindow.h"
 
@@ -360,6 +361,29 @@ void RegisterDocWindowWorkers() {
     w.ZoomDocument(std::atoi(call.text.c_str()));
     return int32_t{0};
   });
+
+  // The Save and Save As commands on the active window.
+  auto save = [](bool as) {
+    return [as](WorkerCall&) -> int32_t {
+      app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
+      if (!doc) {
+        zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
+                          : "SAVE FILE: There are no open files to save!",
+                       zt::mb::kOk | zt::mb::kExclamation);
+        return 0;
+      }
+      if (doc->FormFileIsHelpFile) {
+        zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
+        return 0;
+      }
+      const int16_t tag = app::Docs().ActiveDocTag();
+      if (!as) return fileModule::SaveFile(tag);
+      std::string name;
+      return fileModule::SaveFileAs(tag, name);
+    };
+  };
+  SetWorker("vocalonModule.FileSaveCommand", save(false));
+  SetWorker("vocalonModule.FileSaveAsCommand", save(true));
 
   // Page moves of the frame's page buttons and menus (number: the window;
   // text: the page for GoToPage).

@@ -862,8 +862,10 @@ void ImgControlDeleteAnchor(ImageControl& c, const AnnotationRef& a) {
 }
 
 bool PageContainsColorInfo(zt::docstore::Page& page) {
-  return Read<bool>("Imaging::PageContainsColorInfo()", false,
-                    [&] { return page.ContainsColorInfo(); });
+  // A compressed colour layer is colour too; a flag that cannot be read
+  // counts as colour, so a colour page is never shown as plain text.
+  return Read<bool>("Imaging::PageContainsColorInfo()", true,
+                    [&] { return page.ContainsColorInfo() || page.ContainsColorJPEG(); });
 }
 
 }  // namespace Imaging

@@ -280,6 +280,18 @@ struct ScriptedDecoder : ColorLayerDecoder {
   Docuvant::PicturePtr answer;
 };
 
+// A page holds colour before its colour layer is compressed and after.
+TEST_F(ZoomTest, APageHoldsColourRawOrCompressed) {
+  zt::docstore::Pagivane store;
+  auto page = store.CreateDocument()->RootSection()->Pages()->Add();
+  EXPECT_FALSE(Imaging::PageContainsColorInfo(*page));
+  page->SetContainsColorInfo(true);
+  EXPECT_TRUE(Imaging::PageContainsColorInfo(*page));
+  page->SetContainsColorInfo(false);
+  page->SetContainsColorJPEG(true);
+  EXPECT_TRUE(Imaging::PageContainsColorInfo(*page));
+}
+
 TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   zt::docstore::Pagivane store;
   auto doc = store.CreateDocument();
