@@ -23,4 +23,9 @@ bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
   return true;
 }
 
+bool ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string& colourFile) {
+  if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+  return true;
+}
+
 }  // namespace ocrglue

@@ -30,6 +30,11 @@ bool QueueBusy();
 bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool firstDisplay,
                    const std::string& colourFile);
 
+// A page added to a document while another stays in view: queued for
+// recognition.  False when it could not be queued.
+bool ReadAddedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                   const std::string& colourFile);
+
 // A note's words as placed into the word layer: the space and the control
 // characters become no-break spaces, an empty text one no-break space.
 std::string AddOcrSpaces(const std::string& text);

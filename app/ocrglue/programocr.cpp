@@ -226,6 +226,8 @@ void InstallProgramOcr() {
   services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
     return ReadShownPage(tag, ShownPage(tag), firstDisplay, colourFile);
   };
+  services.readAddedPage = [](int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                              const std::string& colourFile) { return ReadAddedPage(tag, page, colourFile); };
   services.imageQueueBusy = [] { return QueueBusy(); };
 }
 

@@ -53,6 +53,12 @@ struct DocServices {
   // deleted.
   std::function<bool(int16_t tag, bool firstDisplay, const std::string& colourFile)>
       readCurrentPage;
+  // Queues a page added behind the scenes (not shown) with its colour
+  // file; false when it cannot.  Without a queue the colour file is
+  // deleted.
+  std::function<bool(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                     const std::string& colourFile)>
+      readAddedPage;
   // Whether the page shown carries highlights, notes, voice notes or
   // bookmarks.
   std::function<bool(int16_t tag)> pageHasMarks;

@@ -459,10 +459,13 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
   if (ext != "tif" && ext != "tiff") zt::Report(false, "AddTIFFPageToDoc: not TIF extension");
   DocModel* doc = docs.Doc(r.tag);
   if (!doc || !doc->CurrentSection) return false;
-  auto killFiles = [&] {
+  // A page added hands its colour file to the background processing,
+  // which deletes it once the colour layer is made: deleting it here would
+  // lose the page's colours.
+  auto killFiles = [&](bool added) {
     if (!r.deleteWhenDone) return;
     SafeKill(r.tiffFile);
-    SafeKill(r.colourFile);
+    if (!added) SafeKill(r.colourFile);
   };
   try {
     doc->MarkExtraDirty();
@@ -495,8 +498,11 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
         throw;
       }
       SafeKill(single);
-      if (docs.services.readCurrentPage)
-        docs.services.readCurrentPage(r.tag, false, r.colourFile);
+      if (docs.services.readAddedPage) {
+        docs.services.readAddedPage(r.tag, page, r.colourFile);
+      } else if (!r.colourFile.empty()) {
+        SafeKill(r.colourFile);  // nothing takes the colour layer
+      }
       ok = true;
     }
     if (ok) {
@@ -504,7 +510,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       doc->ZNDLFile()->Flush();
-      killFiles();
+      killFiles(true);
       return true;
     }
     FileError(false, r.tiffFile, 0, {});
@@ -514,7 +520,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     zt::ClearPendingError();
     FileError(false, r.tiffFile, err.number, err.description);
   }
-  killFiles();
+  killFiles(false);
   return false;
 }
 

@@ -2,6 +2,8 @@
 // Opening, changing, saving, closing and reopening documents of each kind,
 // encrypted ones, crash backups, a full disk, page changes and note pages.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -281,6 +283,38 @@ TEST_F(DocTest, ABackupThatDoesNotRestoreOutlivesTheExit) {
   EXPECT_EQ(Reading::CountOpenDocs(), 0);
   Reading::DeleteTempFilesAtExit();
   EXPECT_EQ(Matching(user_, "Z~T*.zbk").size(), 2u) << "both stay for the next start";
+}
+
+// A page added while another stays in view goes to the background queue
+// with its colour file; deleting the files when done must leave that file
+// to the queue, which makes the colour layer from it.
+TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
+  const std::string path = MakeZnd("quiet.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  Docs().settings.displayNewScans = false;
+  const std::string tif = dir_ + "/scan.tif", colour = dir_ + "/scan.raw";
+  WriteTiff(tif, 1, 64, 64, 1);
+  zt::testing::WriteFile(colour, std::string(64 * 64 * 3 / 4, '\x7f'));
+  std::vector<std::string> queued;
+  Docs().services.readAddedPage = [&](int16_t t, const std::shared_ptr<zt::docstore::Page>& page,
+                                      const std::string& file) {
+    EXPECT_EQ(t, tag);
+    EXPECT_TRUE(page);
+    queued.push_back(file);
+    return true;
+  };
+  fileModule::PageRequest r;
+  r.tag = tag;
+  r.tiffFile = tif;
+  r.colourFile = colour;
+  r.deleteWhenDone = true;
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  EXPECT_EQ(queued, (std::vector<std::string>{colour}));
+  EXPECT_FALSE(std::filesystem::exists(tif));
+  EXPECT_TRUE(std::filesystem::exists(colour)) << "the queue deletes it";
+  Docs().settings.displayNewScans = true;
+  Docs().services.readAddedPage = nullptr;
 }
 
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
