@@ -196,6 +196,14 @@ frmChildDoc::~frmChildDoc() {
   if (d_->image) d_->image.reset();
 }
 
+void frmChildDoc::ListControl::DeleteAnnotation(app::AnnotationRef& ref) {
+  if (!ref) return;
+  Docuvant::CDocuvantCtrl& c = print_ ? window_.ImageControlPrint() : window_.ImageControl();
+  // The control keeps an annotation that is being dragged (and says so);
+  // the reference stays with it then.
+  if (c.DeleteAnnotation(ref) >= 0) ref.reset();
+}
+
 void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_ == doc) return;
   data_.reset();
@@ -207,6 +215,8 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
   services.currentHighlighterColor = [] { return Highlights().CurrentHighlighterColor(); };
   data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
+  // The annotation lists take their objects off this window's controls.
+  data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);
   // After the data core: told last of the model's end, the window lets
   // the data core go while the model can still take its leave.
   doc_->AddObserver(this);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/docwindow/windowrules.h"
@@ -230,8 +231,23 @@ class frmChildDoc : public zt::forms::Form,
   void PlaceLayout(const docwindow::Layout& layout);
   void DeleteTempFiles();
 
+  // The annotation lists' way to take objects off this window's page
+  // image control and its print twin.
+  class ListControl final : public app::AnnotationControl {
+   public:
+    ListControl(frmChildDoc& window, bool print) : window_(window), print_(print) {}
+    void DeleteAnnotation(app::AnnotationRef& ref) override;
+
+   private:
+    frmChildDoc& window_;
+    bool print_;
+  };
+
   std::unique_ptr<Impl> d_;
   app::DocModel* doc_ = nullptr;
+  // Before the data core, which holds them, so that they outlive it.
+  ListControl windowAnnotations_{*this, false};
+  ListControl printAnnotations_{*this, true};
   std::unique_ptr<app::ChildDocData> data_;
   bool unloading_ = false;
   bool firstActivation_ = true;

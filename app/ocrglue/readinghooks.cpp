@@ -1,9 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include <map>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "app/docwindow/childdocs.h"
+#include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
@@ -11,37 +13,19 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "controls/pageimage/annotationsite.h"
 #include "platform/core/errors.h"
 
 namespace ocrglue {
 namespace {
 
-// The reading highlights drawn on each window's page, by list kind, with
-// the control they were drawn on (a window made later under the same tag
-// has a control of its own).
-struct DrawnList {
-  pageview::ImageControl* control = nullptr;
-  std::vector<Imaging::AnnotationRef> annotations;
-};
-std::map<std::pair<int16_t, int16_t>, DrawnList>& Drawn() {
-  static std::map<std::pair<int16_t, int16_t>, DrawnList> drawn;
-  return drawn;
-}
-
-pageview::PageWindow* PageWindowOf(int16_t doc) {
-  return doc > 0 ? pageview::Host().Window(doc) : nullptr;
-}
-
-void RemoveDrawn(int16_t doc, int16_t kind) {
-  auto it = Drawn().find({doc, kind});
-  if (it == Drawn().end()) return;
-  DrawnList list = std::move(it->second);
-  Drawn().erase(it);
-  pageview::PageWindow* w = PageWindowOf(doc);
-  if (!w || &w->Image() != list.control) return;  // the window went, and its annotations with it
-  for (const auto& a : list.annotations) {
-    zt::Guard("RemoveImageAnnotations", [&] { w->Image().DeleteAnnotation(a); });
-  }
+// The window's annotation list of a reading kind (2 word, 3 unit, 4
+// selection, 13 selection circle...); null for another kind or no window.
+app::AnnotationTables* TablesFor(int16_t doc, int16_t kind) {
+  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  if (!w || !w->Data()) return nullptr;
+  app::AnnotationTables& t = w->Data()->Tables();
+  return t.GetNextAnnListNum(static_cast<app::AnnListKind>(kind)) < 0 ? nullptr : &t;
 }
 
 }  // namespace
@@ -88,15 +72,18 @@ void FillReadingHooks(Reading::WindowDocuments& documents) {
   documents.pageWords = [](int16_t doc) { return ReadingPageOf(doc); };
   documents.addHighlight = [](int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                               uint32_t rgb, int16_t kind) {
-    pageview::PageWindow* w = PageWindowOf(doc);
-    if (!w) return;
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    app::AnnotationTables* tables = TablesFor(doc, kind);
+    if (!w || !tables) return;
     Imaging::AnnotationRef a = Imaging::ImgControlAddRect(w->Image(), rgb, false, left, top, right, bottom);
-    if (!a) return;
-    DrawnList& list = Drawn()[{doc, kind}];
-    if (list.control != &w->Image()) list = DrawnList{&w->Image(), {}};
-    list.annotations.push_back(std::move(a));
+    // The window's lists hold the control's own annotations.
+    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+      tables->AddAnnObjectToList(static_cast<app::AnnListKind>(kind), own);
   };
-  documents.removeHighlights = [](int16_t doc, int16_t kind) { RemoveDrawn(doc, kind); };
+  documents.removeHighlights = [](int16_t doc, int16_t kind) {
+    if (app::AnnotationTables* tables = TablesFor(doc, kind))
+      tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));
+  };
 }
 
 }  // namespace ocrglue

@@ -15,6 +15,8 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -108,6 +110,26 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_NE(text.TextBox1().Text().find("Once upon a time"), std::string::npos);
   EXPECT_EQ(text.Caption(), "essay.rtf");
   EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
+}
+
+// Emptying an annotation list takes its objects off the window's page.
+TEST_F(ChildDocTest, AnAnnotationListEmptiedLeavesThePage) {
+  Docuvant::InstallAnnotationKinds();
+  frmChildDoc& page = Open(Tiff("marks.tif"));
+  Docuvant::CDocuvantCtrl& c = page.ImageControl();
+  const std::size_t before = c.AnnotationCount();
+  app::AnnotationTables& tables = page.Data()->Tables();
+  for (app::AnnListKind kind : {app::AnnListKind::kSelection, app::AnnListKind::kWord}) {
+    Docuvant::AnnotationPtr a;
+    ASSERT_EQ(c.CreateHighlightAnnotation(0x00FF00, false, a), Docuvant::S_OK);
+    tables.AddAnnObjectToList(kind, a);
+  }
+  EXPECT_EQ(c.AnnotationCount(), before + 2);
+  tables.ImageControlRemoveSelectAnnotations();
+  EXPECT_EQ(c.AnnotationCount(), before + 1);
+  tables.ImageControlRemoveWordAnnotations();
+  EXPECT_EQ(c.AnnotationCount(), before);
+  EXPECT_EQ(tables.AnnListUbound(app::AnnListKind::kWord), 0);
 }
 
 TEST_F(ChildDocTest, CaptionShowsTheEditingState) {
