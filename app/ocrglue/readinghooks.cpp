@@ -37,6 +37,11 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
     if (!ocr) return;
     page.recognised = true;
+    // The reading highlight is drawn in the shown picture's pixels: a
+    // 150-dpi colour picture has half the page's.
+    frmChildDoc* win = docwindow::Window(doc);
+    const bool half = win && win->Displaying150DPIColor();
+    auto edge = [half](int32_t v) { return half ? static_cast<int32_t>(OCR::HalveToEven(v)) : v; };
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
     const int32_t lines = OCR::VirGetNumLines(doc, ocr);
     page.words.reserve(static_cast<std::size_t>(words));
@@ -44,10 +49,10 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
       const ::VirWord w = OCR::VirGetWordN(doc, ocr, i);
       Reading::PageWord pw;
       pw.text = w.Text;
-      pw.left = w.Left;
-      pw.top = w.Top;
-      pw.right = w.Right;
-      pw.bottom = w.Bottom;
+      pw.left = edge(w.Left);
+      pw.top = edge(w.Top);
+      pw.right = edge(w.Right);
+      pw.bottom = edge(w.Bottom);
       pw.line = w.LineIndex;
       page.words.push_back(std::move(pw));
     }
@@ -58,10 +63,10 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
       pl.firstWord = l.FirstWord;
       pl.numWords = l.NumWords;
       pl.region = l.Region;
-      pl.left = l.Left;
-      pl.top = l.Top;
-      pl.right = l.Right;
-      pl.bottom = l.Bottom;
+      pl.left = edge(l.Left);
+      pl.top = edge(l.Top);
+      pl.right = edge(l.Right);
+      pl.bottom = edge(l.Bottom);
       page.lines.push_back(pl);
     }
   });

@@ -21,6 +21,7 @@
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -238,8 +239,19 @@ class ProgramHost : public PageViewHost {
     docwindow::Ocr().ZoneAdjustFinish();
     docwindow::Ocr().HFAdjustFinish();
   }
+  // The hidden control in which colour pages are put together and the
+  // background processing turns its pictures; made on first use.
+  ImageControl* BackgroundImageControl() override {
+    if (!background_) {
+      backgroundCtrl_ = std::make_unique<Docuvant::CDocuvantCtrl>();
+      background_ = MakeDocuvantImageControl(*backgroundCtrl_);
+    }
+    return background_.get();
+  }
 
  private:
+  std::unique_ptr<Docuvant::CDocuvantCtrl> backgroundCtrl_;
+  std::unique_ptr<ImageControl> background_;
   struct Slot {
     std::unique_ptr<ChildDocWindow> adapter;
     frmChildDoc* window = nullptr;

@@ -1,9 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Makes a recognised document from a TIFF, for looking at and timing large
-// documents: zt-make-recognised <in.tif> <out.znd> [pages].  Each page of
-// the TIFF is recognised once; with a page count larger than the TIFF's,
-// its pages repeat (page k holds TIFF page (k-1) mod n + 1) with their
-// recognition.
+// documents: zt-make-recognised <in.tif> <out.znd> [pages] [--colour].
+// Each page of the TIFF is recognised once; with a page count larger than
+// the TIFF's, its pages repeat (page k holds TIFF page (k-1) mod n + 1)
+// with their recognition.  --colour gives every page a compressed colour
+// layer: tinted bands behind the text.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "app/documents/model/pictures.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/picture.h"
+#include "outside/colorlayer/huevane.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -36,6 +40,28 @@ bool WaitDone(zt::EventLoop& loop, DoneCounter& sink, int count) {
   return sink.done >= count;
 }
 
+// Bands of colour down the page; the text is laid over them when shown.
+std::string ColourLayer(const std::string& textTiff) {
+  Docuvant::CDocuvantCtrl control;
+  Docuvant::PicturePtr picture;
+  if (control.SetPictureFromFile(textTiff) < 0 || control.get_Picture(picture) < 0 || !picture) return {};
+  const zt::gdi::Bitmap& text = picture->Bitmap();
+  zt::gdi::Bitmap colour(text.Width(), text.Height(), 24);
+  for (int y = 0; y < colour.Height(); ++y) {
+    uint8_t* row = colour.Row(y);
+    const int band = (y / 300) % 3;
+    for (int x = 0; x < colour.Width(); ++x) {
+      row[4 * x] = band == 0 ? 255 : 200;      // blue
+      row[4 * x + 1] = band == 1 ? 255 : 220;  // green
+      row[4 * x + 2] = band == 2 ? 255 : 180;  // red
+    }
+  }
+  std::string stream;
+  int32_t quality = 75;
+  if (!zt::colorlayer::Huevane().CompressImage(text, colour, stream, quality)) return {};
+  return stream;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +75,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no pages\n", in.c_str());
     return 1;
   }
-  const int pages = argc > 3 ? std::max(1, std::atoi(argv[3])) : sourcePages;
+  int pages = sourcePages;
+  bool colour = false;
+  for (int i = 3; i < argc; ++i) {
+    if (std::string(argv[i]) == "--colour") {
+      colour = true;
+    } else {
+      pages = std::max(1, std::atoi(argv[i]));
+    }
+  }
 
   zt::EventLoop loop;
   zt::EventLoop::InstallUi(&loop);
@@ -58,7 +92,7 @@ int main(int argc, char** argv) {
   control.SetEventSink(&sink);
 
   const std::string temp = std::filesystem::temp_directory_path() / "zt-make-recognised.tif";
-  std::vector<std::string> streams, pictures;
+  std::vector<std::string> streams, pictures, colours;
   for (int p = 1; p <= sourcePages; ++p) {
     const std::string single = temp + std::to_string(p) + ".tif";
     app::pictures::WriteBilevelPage(in, p, single);
@@ -75,6 +109,11 @@ int main(int argc, char** argv) {
     std::printf("page %d: %d words\n", p, static_cast<int>(ocr->WordCount()));
     streams.push_back(ocr->SaveToStream());
     pictures.push_back(single);
+    colours.push_back(colour ? ColourLayer(single) : std::string());
+    if (colour && colours.back().empty()) {
+      std::fprintf(stderr, "page %d: no colour layer\n", p);
+      return 1;
+    }
   }
 
   zt::docstore::Pagivane store;
@@ -86,6 +125,10 @@ int main(int argc, char** argv) {
     page->CopyTextPictureToPage(pictures[i], true);
     page->OCRStream()->Write(streams[i]);
     page->SetContainsOCRInfo(true);
+    if (colour) {
+      page->ColorInfoStream()->Write(colours[i]);
+      page->SetContainsColorJPEG(true);
+    }
   }
   doc->SetFileName(out);
   doc->SaveFile();
