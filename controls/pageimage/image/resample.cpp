@@ -289,6 +289,40 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
   }
 }
 
+namespace {
+
+// Each byte value as its eight pixels, one byte each, 1 for a set bit,
+// the leftmost first.
+struct BitBytes {
+  uint8_t of[256][8];
+  constexpr BitBytes() : of() {
+    for (int v = 0; v < 256; ++v)
+      for (int bit = 0; bit < 8; ++bit) of[v][bit] = static_cast<uint8_t>((v >> (7 - bit)) & 1);
+  }
+};
+constexpr BitBytes kBitBytes;
+
+// The set bits of the bytes [fromByte, toByte) of a row, plus those of a
+// second row when there is one, as one count per pixel: eight pixels per
+// addition, each count in a byte of its own, so no carry crosses pixels.
+void CountBits(const uint8_t* r0, const uint8_t* r1, int fromByte, int toByte,
+               std::vector<uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(toByte - fromByte) * 8);
+  uint8_t* at = out.data();
+  for (int b = fromByte; b < toByte; ++b, at += 8) {
+    uint64_t v;
+    std::memcpy(&v, kBitBytes.of[r0[b]], 8);
+    if (r1 != nullptr) {
+      uint64_t u;
+      std::memcpy(&u, kBitBytes.of[r1[b]], 8);
+      v += u;
+    }
+    std::memcpy(at, &v, 8);
+  }
+}
+
+}  // namespace
+
 void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
                            const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
   Rect region = regionIn, sbox;
@@ -299,51 +333,64 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
   const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(),
                            region.top, region.bottom, method);
   const int w = region.Width();
+  // The source columns every box reads, as pixel counts from this byte on.
+  const int fromByte = sbox.left >> 3, toByte = (sbox.right + 7) >> 3;
+  const int base = fromByte * 8;
+  std::vector<uint8_t> c0, c1;
+  int counted0 = -1, counted1 = -1;  // the source rows in c0 and c1
   BoxCounter boxes;
   // A set bit stands for 255, a clear one for 0: each formula below is the
   // grey one of Resample with those values put in.
-  auto grey = [](const uint8_t* row, int x) { return Bit(row, x) ? 255 : 0; };
   for (int j = 0; j < region.Height(); ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* d = dst.Row(region.top + j) + region.left;
     const int y0 = ay.first[sj], y1 = ay.last[sj];
-    const uint8_t* r0 = src.Row(y0);
+    auto column = [&](std::size_t i) { return ax.first[i] - base; };
     switch (method) {
       case ResampleMethod::Nearest:
-        for (int i = 0; i < w; ++i) d[i] = static_cast<uint8_t>(grey(r0, ax.first[static_cast<std::size_t>(i)]));
+        if (counted0 != y0) CountBits(src.Row(y0), nullptr, fromByte, toByte, c0), counted0 = y0;
+        for (int i = 0; i < w; ++i) {
+          d[i] = static_cast<uint8_t>(c0[static_cast<std::size_t>(column(static_cast<std::size_t>(i)))] * 255);
+        }
         break;
       case ResampleMethod::Linear: {
         const int wy = ay.lerpWeight[sj];
-        const uint8_t* r1 = src.Row(y1 - y0 > 1 ? y0 + 1 : y0);
+        const int yb = y1 - y0 > 1 ? y0 + 1 : y0;
+        if (counted0 != y0) CountBits(src.Row(y0), nullptr, fromByte, toByte, c0), counted0 = y0;
+        if (counted1 != yb) CountBits(src.Row(yb), nullptr, fromByte, toByte, c1), counted1 = yb;
         for (int i = 0; i < w; ++i) {
           const auto si = static_cast<std::size_t>(i);
           const int x0 = ax.first[si], wx = ax.lerpWeight[si];
-          const int xr = ax.last[si] - x0 > 1 ? x0 + 1 : x0;
-          const int top = grey(r0, x0) * (256 - wx) + grey(r0, xr) * wx;
-          const int bottom = grey(r1, x0) * (256 - wx) + grey(r1, xr) * wx;
+          const auto l = static_cast<std::size_t>(x0 - base);
+          const std::size_t r = ax.last[si] - x0 > 1 ? l + 1 : l;
+          const int top = 255 * (c0[l] * (256 - wx) + c0[r] * wx);
+          const int bottom = 255 * (c1[l] * (256 - wx) + c1[r] * wx);
           d[i] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
         }
         break;
       }
       case ResampleMethod::Blur: {
         // (white * 255 + total / 2) / total for 1, 2 or 4 pixels.
+        static constexpr uint8_t kOfOne[2] = {0, 255};
         static constexpr uint8_t kOfTwo[3] = {0, 128, 255};
         static constexpr uint8_t kOfFour[5] = {0, 64, 128, 191, 255};
         const bool twoRows = y1 - y0 > 1;
-        const uint8_t* r1 = src.Row(twoRows ? y0 + 1 : y0);
+        // c0 holds both rows' counts here; counted0 names the pair.
+        const int pair = twoRows ? -2 - y0 : y0;
+        if (counted0 != pair) {
+          CountBits(src.Row(y0), twoRows ? src.Row(y0 + 1) : nullptr, fromByte, toByte, c0);
+          counted0 = pair;
+        }
+        const uint8_t* ofOneColumn = twoRows ? kOfTwo : kOfOne;
+        const uint8_t* ofTwoColumns = twoRows ? kOfFour : kOfTwo;
         for (int i = 0; i < w; ++i) {
           const auto si = static_cast<std::size_t>(i);
-          const int x0 = ax.first[si];
-          const bool twoCols = ax.last[si] - x0 > 1;
-          int white = Bit(r0, x0);
-          if (twoCols) white += Bit(r0, x0 + 1);
-          if (twoRows) {
-            white += Bit(r1, x0);
-            if (twoCols) white += Bit(r1, x0 + 1);
+          const auto x = static_cast<std::size_t>(column(si));
+          if (ax.last[si] - ax.first[si] > 1) {
+            d[i] = ofTwoColumns[c0[x] + c0[x + 1]];
+          } else {
+            d[i] = ofOneColumn[c0[x]];
           }
-          d[i] = twoRows && twoCols ? kOfFour[white]
-                 : twoRows || twoCols ? kOfTwo[white]
-                                      : static_cast<uint8_t>(white * 255);
         }
         break;
       }
