@@ -90,8 +90,8 @@ void CBilevelGrayImage::FillRect(int left, int top, int right, int bottom, uint3
   GrayToChange().FillRect(left, top, right, bottom, value);
 }
 
-void CBilevelGrayImage::Draw(DrawTarget& target, const Rect& destination,
-                             const Point& sourceOrigin, uint32_t rasterOperation) {
+void CBilevelGrayImage::Draw(DrawTarget& target, const Rect& destination, const Point& sourceOrigin,
+                             uint32_t rasterOperation) {
   // A 1-bit image draws its set bits as 255 in every channel: the grey
   // picture's colours.
   if (HoldsBits()) {
@@ -124,7 +124,9 @@ CImage* CBilevelGrayImage::Zoom(const Rect& area, float percent, int quality) {
   return out;
 }
 
-CImage* CBilevelGrayImage::Zoom(float percent, int quality) { return Gray().Zoom(percent, quality); }
+CImage* CBilevelGrayImage::Zoom(float percent, int quality) {
+  return Gray().Zoom(percent, quality);
+}
 
 CImage* CBilevelGrayImage::ConvertBWToGray(bool zeroIsBlack) {
   return Gray().ConvertBWToGray(zeroIsBlack);

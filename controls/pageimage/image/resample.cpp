@@ -119,7 +119,8 @@ struct BoxCounter {
       lanes.assign(static_cast<std::size_t>(bytes), 0);
       for (int y = y0; y < y1; ++y) {
         const uint8_t* row = src.Row(y);
-        for (int b = 0; b < bytes; ++b) lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
+        for (int b = 0; b < bytes; ++b)
+          lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
       }
       columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
       int sum = 0;
@@ -150,8 +151,8 @@ struct BoxCounter {
       }
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
-        boxCounts[si] = WhiteBefore(band, byteSums, ax.last[si]) -
-                        WhiteBefore(band, byteSums, ax.first[si]);
+        boxCounts[si] =
+            WhiteBefore(band, byteSums, ax.last[si]) - WhiteBefore(band, byteSums, ax.first[si]);
       }
     }
   }
@@ -328,10 +329,10 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
   Rect region = regionIn, sbox;
   if (src.bitsPerPixel != 1 || dst.bitsPerPixel != 8) return;
   if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return;
-  const Axis ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(),
-                           region.left, region.right, method);
-  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(),
-                           region.top, region.bottom, method);
+  const Axis ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(), region.left,
+                           region.right, method);
+  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(), region.top,
+                           region.bottom, method);
   const int w = region.Width();
   // The source columns every box reads, as pixel counts from this byte on.
   const int fromByte = sbox.left >> 3, toByte = (sbox.right + 7) >> 3;
@@ -345,13 +346,14 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* d = dst.Row(region.top + j) + region.left;
     const int y0 = ay.first[sj], y1 = ay.last[sj];
-    auto column = [&](std::size_t i) { return ax.first[i] - base; };
+    // Where destination column i's box starts in the counts.
+    auto column = [&](int i) {
+      return static_cast<std::size_t>(ax.first[static_cast<std::size_t>(i)] - base);
+    };
     switch (method) {
       case ResampleMethod::Nearest:
         if (counted0 != y0) CountBits(src.Row(y0), nullptr, fromByte, toByte, c0), counted0 = y0;
-        for (int i = 0; i < w; ++i) {
-          d[i] = static_cast<uint8_t>(c0[static_cast<std::size_t>(column(static_cast<std::size_t>(i)))] * 255);
-        }
+        for (int i = 0; i < w; ++i) d[i] = static_cast<uint8_t>(c0[column(i)] * 255);
         break;
       case ResampleMethod::Linear: {
         const int wy = ay.lerpWeight[sj];
@@ -361,7 +363,7 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
         for (int i = 0; i < w; ++i) {
           const auto si = static_cast<std::size_t>(i);
           const int x0 = ax.first[si], wx = ax.lerpWeight[si];
-          const auto l = static_cast<std::size_t>(x0 - base);
+          const std::size_t l = column(i);
           const std::size_t r = ax.last[si] - x0 > 1 ? l + 1 : l;
           const int top = 255 * (c0[l] * (256 - wx) + c0[r] * wx);
           const int bottom = 255 * (c1[l] * (256 - wx) + c1[r] * wx);
@@ -385,7 +387,7 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
         const uint8_t* ofTwoColumns = twoRows ? kOfFour : kOfTwo;
         for (int i = 0; i < w; ++i) {
           const auto si = static_cast<std::size_t>(i);
-          const auto x = static_cast<std::size_t>(column(si));
+          const std::size_t x = column(i);
           if (ax.last[si] - ax.first[si] > 1) {
             d[i] = ofTwoColumns[c0[x] + c0[x + 1]];
           } else {

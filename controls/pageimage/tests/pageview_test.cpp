@@ -203,7 +203,6 @@ TEST_F(Scrolling, ZoomAndResolutionsThatCannotShowThePageDrawOnlyTheBackground) 
   EXPECT_EQ(hit, 0);
 }
 
-
 // A 1-bit page of text-like runs and specks, odd in width, shown as the control
 // shows it and as its grey copy shown directly: every pixel must agree at
 // every zoom, quality and colour pair.

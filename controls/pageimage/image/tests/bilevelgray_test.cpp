@@ -69,8 +69,8 @@ class BilevelGray : public ::testing::TestWithParam<bool> {
 
 TEST_P(BilevelGray, ZoomsMatchTheGreyCopyForEveryMethodAndArea) {
   const float percents[] = {100, 250, 137.5f, 99, 75, 50, 33.3f, 12.5f, 3};
-  const Rect areas[] = {{0, 0, 203, 157}, {5, 7, 150, 90}, {-3, -9, 40, 500}, {197, 150, 203, 157},
-                        {9, 9, 17, 10}};
+  const Rect areas[] = {
+      {0, 0, 203, 157}, {5, 7, 150, 90}, {-3, -9, 40, 500}, {197, 150, 203, 157}, {9, 9, 17, 10}};
   for (const float percent : percents)
     for (int quality = 0; quality <= 2; ++quality)
       for (const Rect& a : areas) {
@@ -96,9 +96,11 @@ TEST_P(BilevelGray, PixelsDrawsAndExportsMatchTheGreyCopy) {
   EXPECT_EQ(lazy->GetWidth(), 203);
   EXPECT_EQ(lazy->GetHeight(), 157);
   for (int y = -1; y <= 157; ++y)
-    for (int x = -1; x <= 203; ++x) ASSERT_EQ(lazy->GetPixel(x, y), eager->GetPixel(x, y)) << x << "," << y;
+    for (int x = -1; x <= 203; ++x)
+      ASSERT_EQ(lazy->GetPixel(x, y), eager->GetPixel(x, y)) << x << "," << y;
 
-  const uint32_t rops[] = {kSrcCopy, 0x00330008, 0x00C3006A, 0x00C000CA, 0x00BA0B09, kSrcAnd, kSrcInvert};
+  const uint32_t rops[] = {kSrcCopy,   0x00330008, 0x00C3006A, 0x00C000CA,
+                           0x00BA0B09, kSrcAnd,    kSrcInvert};
   for (const uint32_t rop : rops) {
     EXPECT_EQ(Drawn(*lazy, rop, 0x3366CC, {3, 4, 80, 66}, {120, 95}),
               Drawn(*eager, rop, 0x3366CC, {3, 4, 80, 66}, {120, 95}))
