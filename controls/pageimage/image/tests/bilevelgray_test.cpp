@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ZNDImage {
@@ -171,6 +172,35 @@ TEST_P(BilevelGray, TheCallersPageIsCopiedUnlessHandedOver) {
   }
   EXPECT_EQ(Describe(ImageRef(got->ConvertToBW(true)).get()),
             Describe(ImageRef(want->ConvertToBW(true)).get()));
+}
+
+// A render or a write reads the page on its own thread while the window
+// draws it: the first of them to need the grey copy makes it, once.
+TEST_P(BilevelGray, ThreadsReadingAtOnceShareOneGreyCopy) {
+  const std::string wantTiff = [&] {
+    CMemFile f;
+    eager->SaveAsTIFF(f);
+    return f.Bytes();
+  }();
+  const std::string wantZoom = Describe(ImageRef(eager->Zoom({0, 0, 203, 157}, 45, 1)).get());
+  const std::string wantBW = Describe(ImageRef(eager->ConvertToBW(true)).get());
+  std::vector<std::string> tiffs(4), zooms(4), bws(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      CMemFile f;
+      lazy->SaveAsTIFF(f);
+      tiffs[t] = f.Bytes();
+      zooms[t] = Describe(ImageRef(lazy->Zoom({0, 0, 203, 157}, 45, 1)).get());
+      bws[t] = Describe(ImageRef(lazy->ConvertToBW(true)).get());
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (std::size_t t = 0; t < 4; ++t) {
+    EXPECT_EQ(tiffs[t], wantTiff) << t;
+    EXPECT_EQ(zooms[t], wantZoom) << t;
+    EXPECT_EQ(bws[t], wantBW) << t;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetBits, BilevelGray, ::testing::Values(true, false),
