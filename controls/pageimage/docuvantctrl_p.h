@@ -232,7 +232,9 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
 
   // Content (pagecontent.cpp).
   void ApplyTextLayer(const std::string& rtf);
-  void SetPageImage(ZNDImage::CImage* image);
+  // soleHolder: the caller holds the only reference to image and changes
+  // it no more, so a 1-bit page may keep its bits without a copy.
+  void SetPageImage(ZNDImage::CImage* image, bool soleHolder = false);
   ZNDImage::CImage* ImageForExport() const;  // a new reference
   void TellSlaves();
 

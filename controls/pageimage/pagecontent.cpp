@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "controls/pageimage/docuvantctrl_p.h"
+#include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
@@ -73,7 +74,7 @@ void CDocuvantCtrl::Impl::ApplyTextLayer(const std::string& rtf) {
 
 void CDocuvantCtrl::Impl::TellSlaves() { master->GetDataObject().SendDataChange(); }
 
-void CDocuvantCtrl::Impl::SetPageImage(ZNDImage::CImage* given) {
+void CDocuvantCtrl::Impl::SetPageImage(ZNDImage::CImage* given, bool soleHolder) {
   image.reset();
   DropCache();
   if (given != nullptr) {
@@ -87,7 +88,8 @@ void CDocuvantCtrl::Impl::SetPageImage(ZNDImage::CImage* given) {
     }
     if (given->GetBitsPerPixel() == 1) {
       twoColour = true;
-      held.reset(given->ConvertBWToGray(true));  // set bits white
+      // Shown as its grey picture, kept as its bits.
+      held.reset(ZNDImage::MakeBilevelGray(given, true, soleHolder));  // set bits white
     } else {
       twoColour = false;
     }
@@ -137,7 +139,7 @@ HRESULT CDocuvantCtrl::LoadOCRPage(const IOcrPage* page, bool useOCRImage) {
         d_->pictureDpi = ToShort(source->Resolution());
         if (bpp == 1) {
           d_->twoColour = true;
-          made.reset(made->ConvertBWToGray(false));  // set bits black
+          made.reset(ZNDImage::MakeBilevelGray(made.get(), false, true));  // set bits black
         } else {
           d_->twoColour = false;
         }
@@ -206,7 +208,7 @@ HRESULT CDocuvantCtrl::SetPictureFromFilePage(const std::string& fileName, int32
       // Not opened: the page image stays as it was.
       Fail(CtlError::kCannotOpenFile, e.what());
     }
-    d_->SetPageImage(loaded.get());
+    d_->SetPageImage(loaded.get(), true);
   });
 }
 
@@ -222,7 +224,7 @@ HRESULT CDocuvantCtrl::Rotate(int32_t angle) {
     ZNDImage::ImageRef source(d_->ImageForExport());
     ZNDImage::ImageRef rotated(source->Rotate(angle));
     source.reset();
-    d_->SetPageImage(rotated.get());
+    d_->SetPageImage(rotated.get(), true);
   });
 }
 
@@ -354,7 +356,7 @@ HRESULT CDocuvantCtrl::put_Picture(const PicturePtr& picture) {
   return Invoke("CDocuvantCtrl::put_Picture", [&] {
     d_->WaitForGuard();
     ZNDImage::ImageRef converted(picture ? picture->ToImage() : nullptr);
-    d_->SetPageImage(converted.get());
+    d_->SetPageImage(converted.get(), true);
   });
 }
 

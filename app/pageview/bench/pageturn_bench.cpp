@@ -3,7 +3,8 @@
 // drawn, offscreen.  Each turn takes the next page's text picture out of
 // the document store, shows it in a window's page image control at the
 // default fit (fit width) and paints the window into its backing store.
-// The counters give the median and the worst turn over all 500 pages.
+// The counters give the median and the worst turn over all 500 pages, the
+// first turn, and the median of the paint alone (the rest is the load).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -130,22 +131,29 @@ Fixture& TheFixture() {
 
 void BM_PageTurn(benchmark::State& state) {
   Fixture& f = TheFixture();
-  std::vector<double> ms;
+  std::vector<double> ms, paint;
   ms.reserve(kPages);
+  paint.reserve(kPages);
   int i = 0;
   for (auto _ : state) {
     const int n = i++ % kPages;
     const auto start = std::chrono::steady_clock::now();
     f.window->page = n + 1;
     const bool shown = Imaging::LeadOpenCPCPicture(1, *f.all[n], true);
+    const auto loaded = std::chrono::steady_clock::now();
     f.ctl->Window()->PaintInto(f.screen);
     const auto end = std::chrono::steady_clock::now();
     if (!shown) state.SkipWithError("the page was not shown");
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    paint.push_back(std::chrono::duration<double, std::milli>(end - loaded).count());
     benchmark::DoNotOptimize(f.screen.Pixels());
   }
+  if (ms.empty()) return;
+  state.counters["first_ms"] = ms.front();
   std::sort(ms.begin(), ms.end());
+  std::sort(paint.begin(), paint.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["paint_median_ms"] = paint[paint.size() / 2];
   state.counters["worst_ms"] = ms.back();
   state.counters["zoom_percent"] = app::ZoomState.percent;
 }

@@ -13,6 +13,9 @@ namespace ZNDImage {
 
 namespace {
 
+// Below the size from which whole-image zooms are deferred (zoom.cpp).
+constexpr std::size_t kPopulateBytes = 12582912;
+
 struct Registry {
   std::mutex lock;
   std::map<const void*, std::size_t> blocks;  // address -> mapped bytes
@@ -28,8 +31,13 @@ Registry& TheRegistry() {
 void* AllocatePixelPages(std::size_t bytes) {
   if (bytes > SIZE_MAX - 16) return nullptr;
   const std::size_t mapped = bytes + 16;
+  // A page picture or a zoom for the screen is written whole at once:
+  // committing its pages in one go spares a fault per page on every turn.
+  // Larger blocks (deferred zooms) fill in slowly, or never, and are left
+  // to fault in as they are written.
+  const int populate = mapped <= kPopulateBytes ? MAP_POPULATE : 0;
   void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                       MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
   if (block == MAP_FAILED) return nullptr;
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> guard(r.lock);

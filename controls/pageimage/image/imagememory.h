@@ -4,7 +4,8 @@
 
 // Pixel memory of library images: whole committed pages (image size + 16
 // bytes, zero as the system gives them), so that a large page image goes
-// back to the system at once when freed.  The registry of such blocks is
+// back to the system at once when freed.  Blocks below the deferred-zoom
+// size are populated when mapped, not page by page as they are written.  The registry of such blocks is
 // guarded by its own lock: images are made and destroyed on the control's
 // window thread and on its rendering threads.
 

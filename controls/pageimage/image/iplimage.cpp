@@ -235,12 +235,33 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
   if (!readsDestination)
     for (int c = 0; c < 3; ++c)
       for (int v = 0; v < 256; ++v) table[c][v] = apply(c, static_cast<uint8_t>(v), 0);
-  std::vector<uint8_t> bgrRow(static_cast<std::size_t>(w) * 3);
+  std::vector<uint8_t> bgrRow(kit_.bitsPerPixel == 8 ? 0 : static_cast<std::size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     const int srcY = kit_.bottomLeft ? kit_.height - 1 - (sy + y) : sy + y;
     const uint8_t* src = kit_.Row(srcY);
     uint8_t* dst = target.pixels + static_cast<std::size_t>(dy + y) * target.stride +
                    static_cast<std::size_t>(dx) * 4;
+    if (kit_.bitsPerPixel == 8) {
+      // Grey, the zoomed page of every repaint: one value for all three
+      // channels, straight from the row.
+      const uint8_t* s = src + sx;
+      if (rop == 0xCC) {
+        for (int x = 0; x < w; ++x, dst += 4) dst[0] = dst[1] = dst[2] = s[x];
+      } else if (!readsDestination) {
+        for (int x = 0; x < w; ++x, dst += 4) {
+          dst[0] = table[0][s[x]];
+          dst[1] = table[1][s[x]];
+          dst[2] = table[2][s[x]];
+        }
+      } else {
+        for (int x = 0; x < w; ++x, dst += 4) {
+          dst[0] = apply(0, s[x], dst[0]);
+          dst[1] = apply(1, s[x], dst[1]);
+          dst[2] = apply(2, s[x], dst[2]);
+        }
+      }
+      continue;
+    }
     // The source row as blue, green, red.
     uint8_t* bgr = bgrRow.data();
     if (kit_.bitsPerPixel == 1) {
@@ -249,9 +270,6 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
         const uint8_t v = (src[px / 8] & (0x80 >> (px % 8))) ? 255 : 0;
         bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = v;
       }
-    } else if (kit_.bitsPerPixel == 8) {
-      const uint8_t* s = src + sx;
-      for (int x = 0; x < w; ++x) bgr[3 * x] = bgr[3 * x + 1] = bgr[3 * x + 2] = s[x];
     } else {
       std::memcpy(bgr, src + 3 * static_cast<std::size_t>(sx), static_cast<std::size_t>(w) * 3);
     }

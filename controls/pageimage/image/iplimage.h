@@ -99,6 +99,11 @@ class CIplImage : public CImage {
 CIplImage* MakeLike(const CIplImage& source, int width, int height);
 CIplImage* MakeImage(int bitsPerPixel, int width, int height, int resolution);
 
+// The area zoom of CIplImage::Zoom.  bilevelAsGray: a 1-bit source is
+// scaled as its grey picture (set bits 255) into an 8-bit result.
+CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, int quality,
+                    bool bilevelAsGray);
+
 // One byte of a ternary raster operation (pattern, source, destination).
 uint8_t RasterOp(uint8_t rop, uint8_t pattern, uint8_t source, uint8_t dest);
 

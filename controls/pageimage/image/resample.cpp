@@ -101,6 +101,63 @@ inline int WhiteBefore(const std::vector<const uint8_t*>& rows, const std::vecto
   return white;
 }
 
+// The white pixels in the boxes of one destination row, source row by
+// source row (the rows are read in order, and each box costs a byte or two
+// per row).  The scratch rows are kept from row to row.
+struct BoxCounter {
+  std::vector<int> boxCounts, byteSums, columnSums;
+  std::vector<uint64_t> lanes;
+  std::vector<const uint8_t*> band;
+
+  void Count(const KitImage& src, const Axis& ax, int y0, int y1, int w) {
+    boxCounts.assign(static_cast<std::size_t>(w), 0);
+    const int bytes = (src.width + 7) / 8;
+    if (y1 - y0 <= 255) {
+      // The white pixels of every column of the band, eight columns
+      // per addition, then summed along the row: each box is then the
+      // difference of two sums.
+      lanes.assign(static_cast<std::size_t>(bytes), 0);
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = src.Row(y);
+        for (int b = 0; b < bytes; ++b)
+          lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
+      }
+      columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
+      int sum = 0;
+      columnSums[0] = 0;
+      for (int b = 0; b < bytes; ++b) {
+        uint64_t l = lanes[static_cast<std::size_t>(b)];
+        int* at = &columnSums[static_cast<std::size_t>(b) * 8 + 1];
+        for (int bit = 0; bit < 8; ++bit, l >>= 8) {
+          sum += static_cast<int>(l & 0xFF);
+          at[bit] = sum;
+        }
+      }
+      for (int i = 0; i < w; ++i) {
+        const auto si = static_cast<std::size_t>(i);
+        boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si])] -
+                        columnSums[static_cast<std::size_t>(ax.first[si])];
+      }
+    } else {
+      // A band too tall for byte counters (a strong reduction): sums
+      // per byte of all its rows, each box two lookups.
+      band.clear();
+      for (int y = y0; y < y1; ++y) band.push_back(src.Row(y));
+      byteSums.assign(static_cast<std::size_t>(bytes) + 1, 0);
+      for (int b = 0; b < bytes; ++b) {
+        int bandSum = 0;
+        for (const uint8_t* row : band) bandSum += kBitCounts.of[row[b]];
+        byteSums[static_cast<std::size_t>(b) + 1] = byteSums[static_cast<std::size_t>(b)] + bandSum;
+      }
+      for (int i = 0; i < w; ++i) {
+        const auto si = static_cast<std::size_t>(i);
+        boxCounts[si] =
+            WhiteBefore(band, byteSums, ax.last[si]) - WhiteBefore(band, byteSums, ax.first[si]);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 ResampleMethod MethodFor(int quality, bool reducing) {
@@ -109,19 +166,30 @@ ResampleMethod MethodFor(int quality, bool reducing) {
   return quality == 1 ? ResampleMethod::Blur : ResampleMethod::Area;
 }
 
-void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
-              const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
-  Rect region = regionIn;
+namespace {
+
+// The region kept inside the destination box and buffer, the source box
+// inside the source; false when nothing is left to compute.
+bool ClipBoxes(const KitImage& src, const Rect& srcBox, const KitImage& dst, const Rect& dstBox,
+               Rect& sbox, Rect& region) {
   region.left = std::max({region.left, dstBox.left, 0});
   region.top = std::max({region.top, dstBox.top, 0});
   region.right = std::min({region.right, dstBox.right, dst.width});
   region.bottom = std::min({region.bottom, dstBox.bottom, dst.height});
-  Rect sbox = srcBox;
+  sbox = srcBox;
   sbox.left = std::max(sbox.left, 0);
   sbox.top = std::max(sbox.top, 0);
   sbox.right = std::min(sbox.right, src.width);
   sbox.bottom = std::min(sbox.bottom, src.height);
-  if (region.IsEmpty() || sbox.IsEmpty() || dstBox.IsEmpty()) return;
+  return !(region.IsEmpty() || sbox.IsEmpty() || dstBox.IsEmpty());
+}
+
+}  // namespace
+
+void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
+              const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+  Rect region = regionIn, sbox;
+  if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return;
   const bool bilevel = src.bitsPerPixel == 1;
   // Linear sampling of a bilevel page is its nearest neighbour.
   if (bilevel && method == ResampleMethod::Linear) method = ResampleMethod::Nearest;
@@ -131,63 +199,15 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
                            region.top, region.bottom, method);
   const int channels = bilevel ? 1 : src.bitsPerPixel / 8;
   const int w = region.Width();
-  std::vector<int> boxCounts, byteSums, columnSums;
-  std::vector<uint64_t> lanes;
-  std::vector<const uint8_t*> band;
+  BoxCounter boxes;
+  const std::vector<int>& boxCounts = boxes.boxCounts;
 
   for (int j = 0; j < region.Height(); ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* out = dst.Row(region.top + j);
     const int y0 = ay.first[sj], y1 = ay.last[sj];
     if (bilevel) {
-      // The box sums of this row, source row by source row (the rows are
-      // read in order, and each box costs a byte or two per row).
-      if (method != ResampleMethod::Nearest) {
-        boxCounts.assign(static_cast<std::size_t>(w), 0);
-        const int bytes = (src.width + 7) / 8;
-        if (y1 - y0 <= 255) {
-          // The white pixels of every column of the band, eight columns
-          // per addition, then summed along the row: each box is then the
-          // difference of two sums.
-          lanes.assign(static_cast<std::size_t>(bytes), 0);
-          for (int y = y0; y < y1; ++y) {
-            const uint8_t* row = src.Row(y);
-            for (int b = 0; b < bytes; ++b) lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
-          }
-          columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
-          int sum = 0;
-          columnSums[0] = 0;
-          for (int b = 0; b < bytes; ++b) {
-            uint64_t l = lanes[static_cast<std::size_t>(b)];
-            int* at = &columnSums[static_cast<std::size_t>(b) * 8 + 1];
-            for (int bit = 0; bit < 8; ++bit, l >>= 8) {
-              sum += static_cast<int>(l & 0xFF);
-              at[bit] = sum;
-            }
-          }
-          for (int i = 0; i < w; ++i) {
-            const auto si = static_cast<std::size_t>(i);
-            boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si])] -
-                            columnSums[static_cast<std::size_t>(ax.first[si])];
-          }
-        } else {
-          // A band too tall for byte counters (a strong reduction): sums
-          // per byte of all its rows, each box two lookups.
-          band.clear();
-          for (int y = y0; y < y1; ++y) band.push_back(src.Row(y));
-          byteSums.assign(static_cast<std::size_t>(bytes) + 1, 0);
-          for (int b = 0; b < bytes; ++b) {
-            int bandSum = 0;
-            for (const uint8_t* row : band) bandSum += kBitCounts.of[row[b]];
-            byteSums[static_cast<std::size_t>(b) + 1] = byteSums[static_cast<std::size_t>(b)] + bandSum;
-          }
-          for (int i = 0; i < w; ++i) {
-            const auto si = static_cast<std::size_t>(i);
-            boxCounts[si] = WhiteBefore(band, byteSums, ax.last[si]) -
-                            WhiteBefore(band, byteSums, ax.first[si]);
-          }
-        }
-      }
+      if (method != ResampleMethod::Nearest) boxes.Count(src, ax, y0, y1, w);
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
         bool white;
@@ -265,6 +285,126 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
           value = (sum + total / 2) / total;
         }
         d[c] = static_cast<uint8_t>(value);
+      }
+    }
+  }
+}
+
+namespace {
+
+// Each byte value as its eight pixels, one byte each, 1 for a set bit,
+// the leftmost first.
+struct BitBytes {
+  uint8_t of[256][8];
+  constexpr BitBytes() : of() {
+    for (int v = 0; v < 256; ++v)
+      for (int bit = 0; bit < 8; ++bit) of[v][bit] = static_cast<uint8_t>((v >> (7 - bit)) & 1);
+  }
+};
+constexpr BitBytes kBitBytes;
+
+// The set bits of the bytes [fromByte, toByte) of a row, plus those of a
+// second row when there is one, as one count per pixel: eight pixels per
+// addition, each count in a byte of its own, so no carry crosses pixels.
+void CountBits(const uint8_t* r0, const uint8_t* r1, int fromByte, int toByte,
+               std::vector<uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(toByte - fromByte) * 8);
+  uint8_t* at = out.data();
+  for (int b = fromByte; b < toByte; ++b, at += 8) {
+    uint64_t v;
+    std::memcpy(&v, kBitBytes.of[r0[b]], 8);
+    if (r1 != nullptr) {
+      uint64_t u;
+      std::memcpy(&u, kBitBytes.of[r1[b]], 8);
+      v += u;
+    }
+    std::memcpy(at, &v, 8);
+  }
+}
+
+}  // namespace
+
+void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
+                           const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+  Rect region = regionIn, sbox;
+  if (src.bitsPerPixel != 1 || dst.bitsPerPixel != 8) return;
+  if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return;
+  const Axis ax = MakeAxis(sbox.left, sbox.Width(), dstBox.left, dstBox.Width(), region.left,
+                           region.right, method);
+  const Axis ay = MakeAxis(sbox.top, sbox.Height(), dstBox.top, dstBox.Height(), region.top,
+                           region.bottom, method);
+  const int w = region.Width();
+  // The source columns every box reads, as pixel counts from this byte on.
+  const int fromByte = sbox.left >> 3, toByte = (sbox.right + 7) >> 3;
+  const int base = fromByte * 8;
+  std::vector<uint8_t> c0, c1;
+  int counted0 = -1, counted1 = -1;  // the source rows in c0 and c1
+  BoxCounter boxes;
+  // A set bit stands for 255, a clear one for 0: each formula below is the
+  // grey one of Resample with those values put in.
+  for (int j = 0; j < region.Height(); ++j) {
+    const auto sj = static_cast<std::size_t>(j);
+    uint8_t* d = dst.Row(region.top + j) + region.left;
+    const int y0 = ay.first[sj], y1 = ay.last[sj];
+    // Where destination column i's box starts in the counts.
+    auto column = [&](int i) {
+      return static_cast<std::size_t>(ax.first[static_cast<std::size_t>(i)] - base);
+    };
+    switch (method) {
+      case ResampleMethod::Nearest:
+        if (counted0 != y0) CountBits(src.Row(y0), nullptr, fromByte, toByte, c0), counted0 = y0;
+        for (int i = 0; i < w; ++i) d[i] = static_cast<uint8_t>(c0[column(i)] * 255);
+        break;
+      case ResampleMethod::Linear: {
+        const int wy = ay.lerpWeight[sj];
+        const int yb = y1 - y0 > 1 ? y0 + 1 : y0;
+        if (counted0 != y0) CountBits(src.Row(y0), nullptr, fromByte, toByte, c0), counted0 = y0;
+        if (counted1 != yb) CountBits(src.Row(yb), nullptr, fromByte, toByte, c1), counted1 = yb;
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          const int x0 = ax.first[si], wx = ax.lerpWeight[si];
+          const std::size_t l = column(i);
+          const std::size_t r = ax.last[si] - x0 > 1 ? l + 1 : l;
+          const int top = 255 * (c0[l] * (256 - wx) + c0[r] * wx);
+          const int bottom = 255 * (c1[l] * (256 - wx) + c1[r] * wx);
+          d[i] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+        }
+        break;
+      }
+      case ResampleMethod::Blur: {
+        // (white * 255 + total / 2) / total for 1, 2 or 4 pixels.
+        static constexpr uint8_t kOfOne[2] = {0, 255};
+        static constexpr uint8_t kOfTwo[3] = {0, 128, 255};
+        static constexpr uint8_t kOfFour[5] = {0, 64, 128, 191, 255};
+        const bool twoRows = y1 - y0 > 1;
+        // c0 holds both rows' counts here; counted0 names the pair.
+        const int pair = twoRows ? -2 - y0 : y0;
+        if (counted0 != pair) {
+          CountBits(src.Row(y0), twoRows ? src.Row(y0 + 1) : nullptr, fromByte, toByte, c0);
+          counted0 = pair;
+        }
+        const uint8_t* ofOneColumn = twoRows ? kOfTwo : kOfOne;
+        const uint8_t* ofTwoColumns = twoRows ? kOfFour : kOfTwo;
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          const std::size_t x = column(i);
+          if (ax.last[si] - ax.first[si] > 1) {
+            d[i] = ofTwoColumns[c0[x] + c0[x + 1]];
+          } else {
+            d[i] = ofOneColumn[c0[x]];
+          }
+        }
+        break;
+      }
+      case ResampleMethod::Area: {
+        boxes.Count(src, ax, y0, y1, w);
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          const int total = (ax.last[si] - ax.first[si]) * (y1 - y0);
+          const int64_t white = boxes.boxCounts[si];
+          d[i] = static_cast<uint8_t>((white * 255 + total / 2) / total);
+        }
+        break;
       }
     }
   }

@@ -23,6 +23,13 @@ void Resample(const KitImage& source, const Rect& sourceBox,
               KitImage& destination, const Rect& destinationBox,
               const Rect& region, ResampleMethod method);
 
+// The grey picture of a bilevel source (set bits 255, clear bits 0) scaled
+// into an 8-bit destination exactly as Resample scales that picture, read
+// straight from the bits.  Nothing is done for other formats.
+void ResampleBilevelAsGray(const KitImage& source, const Rect& sourceBox,
+                           KitImage& destination, const Rect& destinationBox,
+                           const Rect& region, ResampleMethod method);
+
 }  // namespace ZNDImage
 
 #endif  // CONTROLS_PAGEIMAGE_IMAGE_RESAMPLE_H

@@ -26,23 +26,34 @@ int ScaledSide(int side, float percent) {
 }
 }  // namespace
 
-CImage* CIplImage::Zoom(const Rect& area, float percent, int quality) {
+CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, int quality,
+                    bool bilevelAsGray) {
+  const KitImage& kit = source.Kit();
   Rect a = area;
   a.left = std::max(a.left, 0);
   a.top = std::max(a.top, 0);
-  a.right = std::clamp(a.right, a.left, kit_.width);
-  a.bottom = std::clamp(a.bottom, a.top, kit_.height);
+  a.right = std::clamp(a.right, a.left, kit.width);
+  a.bottom = std::clamp(a.bottom, a.top, kit.height);
   auto side = [&](int len) {
     const double v = std::ceil(static_cast<double>(len) * percent * 0.01);
     return v > 0 ? static_cast<int>(std::min(v, 1.0e6)) : 0;
   };
   const int dw = side(a.Width()), dh = side(a.Height());
-  CIplImage* out = MakeLike(*this, dw, dh);
+  const bool asGray = bilevelAsGray && kit.bitsPerPixel == 1;
+  CIplImage* out = asGray ? MakeImage(8, dw, dh, source.GetResolution()) : MakeLike(source, dw, dh);
   const ResampleMethod method =
       percent < 100 ? MethodFor(quality, true)
                     : (quality == 0 ? ResampleMethod::Nearest : ResampleMethod::Linear);
-  Resample(kit_, a, out->kit_, {0, 0, dw, dh}, {0, 0, dw, dh}, method);
+  if (asGray) {
+    ResampleBilevelAsGray(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
+  } else {
+    Resample(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
+  }
   return out;
+}
+
+CImage* CIplImage::Zoom(const Rect& area, float percent, int quality) {
+  return ZoomArea(*this, area, percent, quality, false);
 }
 
 CImage* CIplImage::Zoom(float percent, int quality) {

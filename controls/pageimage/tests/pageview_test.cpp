@@ -1,7 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <functional>
 
+#include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/tests/controlfixture.h"
+#include "platform/testing/testroots.h"
 
 namespace Docuvant::testing {
 namespace {
@@ -199,6 +201,95 @@ TEST_F(Scrolling, ZoomAndResolutionsThatCannotShowThePageDrawOnlyTheBackground) 
   int32_t hit = -1;
   EXPECT_EQ(ctl->HitType(5, 5, hit), S_OK);
   EXPECT_EQ(hit, 0);
+}
+
+// A 1-bit page of text-like runs and specks, odd in width, shown as the control
+// shows it and as its grey copy shown directly: every pixel must agree at
+// every zoom, quality and colour pair.
+class BilevelPage : public ControlTest {
+ protected:
+  void SetUp() override {
+    ControlTest::SetUp();
+    void* pixels = nullptr;
+    bits.reset(ZNDImage::CreateImage(1, 71, 53, &pixels));
+    bits->FillRect(0, 0, 70, 52, 1);
+    for (int y = 3; y + 3 < 53; y += 6)
+      for (int x = 2 + y % 5; x + 4 < 71; x += 9) bits->FillRect(x, y, x + 4 + y % 3, y + 2, 0);
+    // Specks, so that the scaled boxes see every mix of black and white.
+    for (uint32_t n = 1, i = 0; i < 400; ++i) {
+      n = n * 1103515245u + 12345u;
+      bits->SetPixel(static_cast<int>((n >> 8) % 71), static_cast<int>((n >> 20) % 53), 0);
+    }
+    bits->SetPixel(70, 52, 0);  // the last pixel, in the row's last part byte
+  }
+  // The page shown through set, drawn as the window is now set up.
+  gdi::Bitmap ShotOf(ZNDImage::CImage* page, int16_t zoom, int16_t quality) {
+    ctl->SetPictureFromZNDImage(page);
+    OneToOne();
+    ctl->put_Zoom(zoom);
+    ctl->put_ImageQuality(quality);
+    return Shot();
+  }
+  ZNDImage::ImageRef bits;
+};
+
+TEST_F(BilevelPage, DrawsAsItsGreyCopyAtEveryZoomQualityAndColourPair) {
+  ZNDImage::ImageRef gray(bits->ConvertBWToGray(true));
+  struct Pair {
+    uint32_t fore, back;
+  } pairs[] = {{0, 0xFFFFFF}, {0xFFFFFF, 0}, {kBlue, kYellow}, {kRed, kAqua}};
+  for (const Pair& p : pairs) {
+    ctl->put_ForeColor(p.fore);
+    ctl->put_BackColor(p.back);
+    for (const int16_t zoom : {int16_t{100}, int16_t{50}, int16_t{37}, int16_t{150}})
+      for (const int16_t quality : {int16_t{0}, int16_t{1}, int16_t{2}}) {
+        const gdi::Bitmap want = ShotOf(gray.get(), zoom, quality);
+        const gdi::Bitmap got = ShotOf(bits.get(), zoom, quality);
+        EXPECT_TRUE(Matches(got, [&](int x, int y) { return want.Pixel(x, y); }))
+            << std::hex << p.fore << "/" << p.back << std::dec << " zoom " << zoom << " quality "
+            << quality;
+      }
+  }
+  // White paper, black ink at 100%.
+  const gdi::Bitmap plain = [&] {
+    ctl->put_ForeColor(0);
+    ctl->put_BackColor(0xFFFFFF);
+    return ShotOf(bits.get(), 100, 1);
+  }();
+  EXPECT_TRUE(Matches(plain, [&](int x, int y) {
+    return x < 71 && y < 53 && bits->GetPixel(x, y) == 0 ? 0u : 0xFFFFFFu;
+  }));
+}
+
+TEST_F(BilevelPage, APaintedGreyRectangleShowsAsOnTheGreyCopyAndSavesWhite) {
+  ZNDImage::ImageRef gray(bits->ConvertBWToGray(true));
+  auto painted = [&](ZNDImage::CImage* page) {
+    ctl->SetPictureFromZNDImage(page);
+    OneToOne();
+    ctl->put_Zoom(50);
+    ctl->SetBitmapRectangle(10, 10, 40, 30, 0x808080);
+    return Shot();
+  };
+  const gdi::Bitmap want = painted(gray.get());
+  const gdi::Bitmap got = painted(bits.get());
+  EXPECT_TRUE(Matches(got, [&](int x, int y) { return want.Pixel(x, y); }));
+  int32_t colour = 0, bpp = 0;
+  ctl->GetPixelColor(20, 20, colour);
+  EXPECT_EQ(colour, 0x808080);
+  ctl->GetImageBitsPerPixel(bpp);
+  EXPECT_EQ(bpp, 1);
+
+  // Back to 1 bit every value but black is white; the ink elsewhere stays.
+  const std::string tif = zt::testing::MakeTempDir("bilevel") + "/page.tif";
+  ASSERT_EQ(ctl->SaveToTIFF(tif), S_OK);
+  ZNDImage::ImageRef saved(ZNDImage::CreateImageFromFileName(tif.c_str(), 0, 0));
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->GetBitsPerPixel(), 1);
+  for (int y = 0; y < 53; ++y)
+    for (int x = 0; x < 71; ++x) {
+      const bool inRect = x >= 10 && x <= 40 && y >= 10 && y <= 30;
+      ASSERT_EQ(saved->GetPixel(x, y), inRect ? 0xFFFFFFu : bits->GetPixel(x, y)) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -218,6 +218,26 @@ TEST_F(Rendering, AnAsynchronousRenderEndsThroughTheLoop) {
   EXPECT_EQ(target.Pixel(25, 10), 0u);
 }
 
+// A two-colour page prints from its bits, here and on the render's thread.
+TEST_F(Rendering, ATwoColourPageRendersAsItsGreyCopyDid) {
+  void* pixels = nullptr;
+  ZNDImage::ImageRef bits(ZNDImage::CreateImage(1, 40, 20, &pixels));
+  bits->FillRect(0, 0, 39, 19, 1);
+  bits->FillRect(ink.left, ink.top, ink.right - 1, ink.bottom - 1, 0);
+  ctl->SetPictureFromZNDImage(bits.get());
+  for (const bool async : {false, true}) {
+    gdi::Bitmap target(80, 40);
+    gdi::MemoryDC dc(target);
+    if (async) {
+      ASSERT_EQ(ctl->RenderAsync(dc, 0, 0, 80, 40), S_OK);
+      ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return events->Count("RenderDone") == 1; }));
+    } else {
+      ASSERT_EQ(ctl->Render(dc, 0, 0, 80, 40), S_OK);
+    }
+    EXPECT_TRUE(DoubledPage(target)) << (async ? "async" : "here");
+  }
+}
+
 TEST_F(Rendering, WaitingForARenderThatDoesNotEndIsBounded) {
   gdi::Bitmap target(80, 40);
   CountingDC dc(target, 96);

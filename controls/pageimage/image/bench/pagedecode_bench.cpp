@@ -1,7 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Opening a 300 dpi Letter page (2550 x 3300, CCITT Group 4) and scaling it
 // to fit a 1000-pixel-high view, against libtiff's bare decode of the same
-// file.  Target: our whole path at most 1.5 times the bare decode.
+// file.  Target: our whole path at most 1.5 times the bare decode.  Beside
+// them, a 1-bit page made the screen's grey view with and without a whole
+// grey copy.
+#include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 
@@ -70,6 +73,25 @@ void BM_OpenPageAndFitToView(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenPageAndFitToView)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The control's part of a page turn: the 1-bit page made the grey page it
+// shows, and the visible area (a 900 x 1000 window at fit width) scaled
+// into the view cache.  Arg 0: through the whole grey copy; 1: from the
+// bits.  The quality is the control's default (1).
+void BM_BilevelPageToScreenGrey(benchmark::State& state) {
+  const std::string& path = PagePath();
+  const bool fromBits = state.range(0) == 1;
+  const float percent = 880.0f * 100.0f / kWidth;
+  const ZNDImage::Rect visible{0, 0, kWidth, static_cast<int>(1000 * 100 / percent)};
+  ZNDImage::ImageRef page(ZNDImage::CreateImageFromFileName(path.c_str(), 1, 0));
+  for (auto _ : state) {
+    ZNDImage::ImageRef gray(fromBits ? ZNDImage::MakeBilevelGray(page.get(), true)
+                                     : page->ConvertBWToGray(true));
+    ZNDImage::ImageRef view(gray->Zoom(visible, percent, 1));
+    benchmark::DoNotOptimize(view->GetPixel(0, 0));
+  }
+}
+BENCHMARK(BM_BilevelPageToScreenGrey)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,170 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/pageimage/image/bilevelgray.h"
+
+#include <cstring>
+#include <typeinfo>
+
+namespace ZNDImage {
+
+namespace {
+
+// Clears what lies beyond the width in every row (ConvertToBW writes
+// nothing there, and the bits are handed out as its result), inverting the
+// pixels on the way when invert is set.
+void NormaliseRows(KitImage& kit, bool invert) {
+  const std::size_t used = (static_cast<std::size_t>(kit.width) + 7) / 8;
+  const int rest = kit.width & 7;
+  const auto lastMask = static_cast<uint8_t>(rest == 0 ? 0xFF : 0xFF00 >> rest);
+  for (int y = 0; y < kit.height; ++y) {
+    uint8_t* row = kit.Row(y);
+    if (invert) {
+      for (std::size_t i = 0; i < used; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+    }
+    if (used > 0) row[used - 1] &= lastMask;
+    if (kit.widthStep > used) std::memset(row + used, 0, kit.widthStep - used);
+  }
+}
+
+}  // namespace
+
+CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace) {
+  auto* ipl = dynamic_cast<CIplImage*>(bilevel);
+  // Only a plain in-memory image has its bits at hand (a deferred one
+  // fills them in later; a wrapped bottom-up one reads its rows reversed).
+  if (ipl == nullptr || typeid(*ipl) != typeid(CIplImage) || ipl->GetBitsPerPixel() != 1 ||
+      ipl->Kit().bottomLeft || ipl->Kit().data == nullptr) {
+    return bilevel->ConvertBWToGray(zeroIsBlack);
+  }
+  CIplImage* bits = nullptr;
+  if (inPlace) {
+    ipl->AddRef();
+    bits = ipl;
+  } else {
+    bits = MakeImage(1, ipl->GetWidth(), ipl->GetHeight(), ipl->GetResolution());
+    std::memcpy(bits->Kit().data, ipl->Kit().data, ipl->Kit().imageSize);
+  }
+  NormaliseRows(bits->Kit(), !zeroIsBlack);
+  return new CBilevelGrayImage(bits, bilevel->GetResolution());
+}
+
+CBilevelGrayImage::CBilevelGrayImage(CIplImage* bits, int resolution) : bits_(bits) {
+  CImage::SetResolution(resolution);
+}
+
+CBilevelGrayImage::~CBilevelGrayImage() {
+  if (CIplImage* gray = gray_.load()) gray->Release();
+  bits_->Release();
+}
+
+CIplImage& CBilevelGrayImage::Gray() {
+  if (CIplImage* gray = gray_.load(std::memory_order_acquire)) return *gray;
+  std::lock_guard<std::mutex> hold(grayLock_);
+  if (CIplImage* gray = gray_.load(std::memory_order_acquire)) return *gray;
+  auto* gray = static_cast<CIplImage*>(bits_->ConvertBWToGray(true));
+  gray->SetResolution(GetResolution());
+  gray_.store(gray, std::memory_order_release);
+  return *gray;
+}
+
+CIplImage& CBilevelGrayImage::GrayToChange() {
+  CIplImage& gray = Gray();
+  bitsCurrent_.store(false, std::memory_order_release);
+  return gray;
+}
+
+void CBilevelGrayImage::SetResolution(int dpi) {
+  CImage::SetResolution(dpi);
+  std::lock_guard<std::mutex> hold(grayLock_);
+  if (CIplImage* gray = gray_.load()) gray->SetResolution(dpi);
+}
+
+uint32_t CBilevelGrayImage::GetPixel(int x, int y) {
+  return HoldsBits() ? bits_->GetPixel(x, y) : Gray().GetPixel(x, y);
+}
+
+void CBilevelGrayImage::SetPixel(int x, int y, uint32_t value) {
+  GrayToChange().SetPixel(x, y, value);
+}
+
+void CBilevelGrayImage::FillRect(int left, int top, int right, int bottom, uint32_t value) {
+  GrayToChange().FillRect(left, top, right, bottom, value);
+}
+
+void CBilevelGrayImage::Draw(DrawTarget& target, const Rect& destination, const Point& sourceOrigin,
+                             uint32_t rasterOperation) {
+  // A 1-bit image draws its set bits as 255 in every channel: the grey
+  // picture's colours.
+  if (HoldsBits()) {
+    bits_->Draw(target, destination, sourceOrigin, rasterOperation);
+  } else {
+    Gray().Draw(target, destination, sourceOrigin, rasterOperation);
+  }
+}
+
+void CBilevelGrayImage::SetMask(CImage* mask) {
+  CIplImage& gray = GrayToChange();
+  gray.SetMask(mask);
+  ReplaceMask(gray.GetMask());
+}
+
+CImage* CBilevelGrayImage::XorCopy(uint32_t value) { return Gray().XorCopy(value); }
+
+void CBilevelGrayImage::Xor(uint32_t value) { GrayToChange().Xor(value); }
+
+CImage* CBilevelGrayImage::Clone() {
+  if (!HoldsBits()) return Gray().Clone();
+  bits_->AddRef();
+  return new CBilevelGrayImage(bits_, GetResolution());
+}
+
+CImage* CBilevelGrayImage::Zoom(const Rect& area, float percent, int quality) {
+  if (!HoldsBits()) return Gray().Zoom(area, percent, quality);
+  CIplImage* out = ZoomArea(*bits_, area, percent, quality, true);
+  out->SetResolution(GetResolution());
+  return out;
+}
+
+CImage* CBilevelGrayImage::Zoom(float percent, int quality) {
+  return Gray().Zoom(percent, quality);
+}
+
+CImage* CBilevelGrayImage::ConvertBWToGray(bool zeroIsBlack) {
+  return Gray().ConvertBWToGray(zeroIsBlack);
+}
+
+CImage* CBilevelGrayImage::ConvertToBW(bool exact) {
+  if (!HoldsBits()) return Gray().ConvertToBW(exact);
+  // 255 is white and 0 black under either rule.
+  CIplImage* out = MakeImage(1, GetWidth(), GetHeight(), GetResolution());
+  std::memcpy(out->Kit().data, bits_->Kit().data, bits_->Kit().imageSize);
+  return out;
+}
+
+CImage* CBilevelGrayImage::ConvertToGray() {
+  if (!HoldsBits()) return Gray().ConvertToGray();
+  CImage* out = bits_->ConvertBWToGray(true);
+  out->SetResolution(GetResolution());
+  return out;
+}
+
+CImage* CBilevelGrayImage::Rotate(double degrees) { return Gray().Rotate(degrees); }
+
+void CBilevelGrayImage::Erode(CImage* destination) { Gray().Erode(destination); }
+
+CImage* CBilevelGrayImage::Erode() { return Gray().Erode(); }
+
+std::unique_ptr<ColorCube> CBilevelGrayImage::GetColorHistogram() {
+  return Gray().GetColorHistogram();
+}
+
+void CBilevelGrayImage::MapColors(const ColorCube& colors) { GrayToChange().MapColors(colors); }
+
+std::unique_ptr<DibSection> CBilevelGrayImage::GetBitmap() { return Gray().GetBitmap(); }
+
+DibImage* CBilevelGrayImage::GetDIB() { return Gray().GetDIB(); }
+
+void CBilevelGrayImage::SaveAsBMP(CFile& file) { Gray().SaveAsBMP(file); }
+
+void CBilevelGrayImage::SaveAsTIFF(CFile& file) { Gray().SaveAsTIFF(file); }
+
+}  // namespace ZNDImage

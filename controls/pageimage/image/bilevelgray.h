@@ -1,0 +1,81 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef CONTROLS_PAGEIMAGE_IMAGE_BILEVELGRAY_H
+#define CONTROLS_PAGEIMAGE_IMAGE_BILEVELGRAY_H
+
+// The 8-bit grey picture of a 1-bit page, held as its bits.  A page turn
+// would otherwise expand every pixel into a byte only to scale the result
+// down to the screen.  The image answers as the grey image
+// ConvertBWToGray gives, pixel for pixel; area zooms, pixel reads, draws,
+// clones and the way back to 1 bit work on the bits.  Every other
+// operation makes the grey copy once and works on it, and after a change
+// of pixels the bits are left behind for good.
+
+#include "controls/pageimage/image/iplimage.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace ZNDImage {
+
+class CBilevelGrayImage : public CImage {
+ public:
+  int GetWidth() const override { return bits_->GetWidth(); }
+  int GetHeight() const override { return bits_->GetHeight(); }
+  int GetBitsPerPixel() const override { return 8; }
+  void SetResolution(int dpi) override;
+  uint32_t GetPixel(int x, int y) override;
+  void SetPixel(int x, int y, uint32_t value) override;
+  void FillRect(int left, int top, int right, int bottom, uint32_t value) override;
+  void Draw(DrawTarget& target, const Rect& destination, const Point& sourceOrigin,
+            uint32_t rasterOperation) override;
+  void SetMask(CImage* mask) override;
+  CImage* XorCopy(uint32_t value) override;
+  void Xor(uint32_t value) override;
+  CImage* Clone() override;
+  CImage* Zoom(const Rect& area, float percent, int quality) override;
+  CImage* Zoom(float percent, int quality) override;
+  CImage* ConvertBWToGray(bool zeroIsBlack) override;
+  CImage* ConvertToBW(bool exact) override;
+  CImage* ConvertToGray() override;
+  CImage* Rotate(double degrees) override;
+  void Erode(CImage* destination) override;
+  CImage* Erode() override;
+  std::unique_ptr<ColorCube> GetColorHistogram() override;
+  void MapColors(const ColorCube& colors) override;
+  std::unique_ptr<DibSection> GetBitmap() override;
+  DibImage* GetDIB() override;
+  void SaveAsBMP(CFile& file) override;
+  void SaveAsTIFF(CFile& file) override;
+
+  // Whether the answers still come from the bits (no pixel has changed).
+  bool HoldsBits() const { return bitsCurrent_.load(std::memory_order_acquire); }
+
+ protected:
+  ~CBilevelGrayImage() override;
+
+ private:
+  friend CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace);
+  // Takes over a reference to bits: set bits white, nothing beyond the
+  // width in any row, never changed while this holds it.
+  CBilevelGrayImage(CIplImage* bits, int resolution);
+  // The grey copy, made on first use (by whichever thread comes first).
+  CIplImage& Gray();
+  // The grey copy before a change of its pixels.
+  CIplImage& GrayToChange();
+
+  CIplImage* bits_;  // shared with the clones, never written
+  std::mutex grayLock_;
+  std::atomic<CIplImage*> gray_{nullptr};
+  std::atomic<bool> bitsCurrent_{true};
+};
+
+// A new image equal to bilevel->ConvertBWToGray(zeroIsBlack) that keeps
+// only the bits.  inPlace: nobody but the caller holds bilevel and the
+// caller changes it no more, so its buffer is taken as it is (its bits may
+// be inverted and its row ends cleared) rather than copied.  Anything but
+// an in-memory 1-bit image is converted the ordinary way.
+CImage* MakeBilevelGray(CImage* bilevel, bool zeroIsBlack, bool inPlace = false);
+
+}  // namespace ZNDImage
+
+#endif  // CONTROLS_PAGEIMAGE_IMAGE_BILEVELGRAY_H
