@@ -1,0 +1,269 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The background page queue's host over the document windows, the page
+// view, the hidden picture controls and the colour processor.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrqueueglue.h"
+#include "app/pageview/imagecontrol.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailmodule.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/picture.h"
+#include "outside/colorlayer/huevane.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/ocrpage.h"
+#include "platform/core/errors.h"
+
+namespace ocrglue {
+namespace {
+
+frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+
+// The colour control of the background processing: the colour picture of
+// a page while it is rotated to match and compressed.
+class ColourControl {
+ public:
+  pageview::ImageControl& Get() {
+    if (!image_) {
+      control_ = std::make_unique<Docuvant::CDocuvantCtrl>();
+      image_ = pageview::MakeDocuvantImageControl(*control_);
+    }
+    return *image_;
+  }
+
+ private:
+  std::unique_ptr<Docuvant::CDocuvantCtrl> control_;
+  std::unique_ptr<pageview::ImageControl> image_;
+};
+
+class ProgramQueueHost final : public OCR::QueueHost {
+ public:
+  int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
+  void SetNoTextState() override { StateModule::SetNoTextState(); }
+  void ClearNoTextState() override { StateModule::ClearNoTextState(); }
+  bool WindowShowsPageImage(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    return w && w->IsDisplayingPicture();
+  }
+
+  bool PageContainsColorInfo(const OCR::PagePtr& page) override {
+    return page && Imaging::PageContainsColorInfo(*page);
+  }
+  bool LoadColorAsBlackAndWhite() override { return app::Settings.LoadColorAsBlackAndWhite; }
+  int16_t PageOrientationCode() override { return app::Settings.PageOrientationCode; }
+  int32_t PageRotationSetting() override { return app::Settings.ScanRotation; }
+  OCR::ColorSettingsSnapshot ColorSettings() override {
+    OCR::ColorSettingsSnapshot s;
+    const int16_t q = app::Settings.ColorImageQuality;
+    s.colorQualityFlag = q == 0 || q == 1;
+    s.removeCrease = app::Settings.RemoveCrease;
+    s.solidBackground = app::Settings.SolidBackground;
+    s.jpegQuality = q == 1 ? 90 : 75;
+    return s;
+  }
+  bool RecognizeColumnsOn() override { return app::Settings.RecognizeColumnsOn; }
+
+  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(); }
+  void SetMousePointer(int16_t pointer) override { pageview::Frame().SetMousePointer(pointer); }
+  void SetStatusBarText(const std::string& text) override {
+    if (text.empty()) {
+      captureModule::ClearStatusText();
+    } else {
+      captureModule::SetStatusText(text);
+    }
+  }
+
+  void ApplyDefaultFit(int16_t doc, bool textFitAllowed) override {
+    Imaging::ApplyDefaultFit(app::DefaultFitCode(), textFitAllowed, doc);
+  }
+  bool ImgControlLoadCompressedColorPicture(int16_t doc, const OCR::PagePtr& page, int16_t,
+                                            bool applyFit) override {
+    if (!page || !Win(doc)) return false;
+    Imaging::ImgControlLoadCompressedColorPicture(doc, *page, applyFit);
+    return true;
+  }
+  void ImgControlOpenTiffFile(const std::string& file, bool applyFit, int16_t doc, bool) override {
+    if (Win(doc)) Imaging::ImgControlOpenTiffFile(file, applyFit, doc, false, 1, false);
+  }
+
+  void ClearImageControl(OCR::HiddenImage which) override {
+    if (pageview::ImageControl* c = Hidden(which)) Imaging::ClearImageControl(*c);
+  }
+  int32_t ImgControlLoadFile(OCR::HiddenImage which, const std::string& file, int32_t page) override {
+    pageview::ImageControl* c = Hidden(which);
+    if (!c) return -1;
+    return zt::GuardValue("ImgControlLoadFile", int32_t{-1}, [&] {
+      c->SetPictureFromFilePage(file, page > 0 ? page - 1 : 0);
+      return int32_t{0};
+    });
+  }
+  void ImgControlRotate(OCR::HiddenImage which, int32_t degrees) override {
+    if (pageview::ImageControl* c = Hidden(which)) Imaging::ImgControlRotate(*c, degrees);
+  }
+  bool ImgControlSaveFile(OCR::HiddenImage which, const std::string& file) override {
+    pageview::ImageControl* c = Hidden(which);
+    if (!c) return false;
+    return zt::GuardValue("ImgControlSaveFile", false, [&] {
+      c->SaveToTIFF(file);
+      return true;
+    });
+  }
+  int32_t BackgroundPictureWidth() override {
+    pageview::ImageControl* c = Hidden(OCR::HiddenImage::Background);
+    return c ? c->PictureWidth() : 0;
+  }
+  int32_t BackgroundPictureHeight() override {
+    pageview::ImageControl* c = Hidden(OCR::HiddenImage::Background);
+    return c ? c->PictureHeight() : 0;
+  }
+  // The engine turned the page by orientation and deskew together.
+  double HuevaneDeskewAngle(int16_t poolPage, int32_t) override {
+    const auto page = OCR::PoolPage(poolPage);
+    return page ? page->RotationAngle() : 0.0;
+  }
+  bool HuevaneReadRaw(const std::string& file, int32_t width, int32_t height) override {
+    return zt::GuardValue("Imaging::HuevaneReadRaw()", false, [&] {
+      zt::gdi::Bitmap raw = zt::colorlayer::Huevane().ReadRaw(file, width, height);
+      colour_.Get().SetPicture(Docuvant::CPicture::FromBitmap(std::move(raw)));
+      return true;
+    });
+  }
+  // The colour picture compressed against the text picture into the
+  // page's colour layer, at the quality the user chose.
+  bool HuevaneCompressImage(int16_t, int16_t, const OCR::PagePtr& page) override {
+    return zt::GuardValue("Imaging::HuevaneCompressImage()", false, [&] {
+      pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
+      if (!page || !bg) return false;
+      const Docuvant::PicturePtr text = bg->Picture();
+      const Docuvant::PicturePtr colour = colour_.Get().Picture();
+      if (!text || !colour) return false;
+      std::string stream;
+      int32_t quality = ColorSettings().jpegQuality;
+      if (!zt::colorlayer::Huevane().CompressImage(text->Bitmap(), colour->Bitmap(), stream, quality))
+        return false;
+      page->ColorInfoStream()->Write(stream);
+      return true;
+    });
+  }
+  bool BkgdImgControlLoadCPCPicture(const OCR::PagePtr& page) override {
+    return page && Imaging::BkgdImgControlLoadCPCPicture(*page);
+  }
+  bool SaveBkgdTextPicture(const std::string& file) override {
+    return ImgControlSaveFile(OCR::HiddenImage::Background, file);
+  }
+  void WindowControlTakeBackgroundPicture(int16_t doc) override {
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
+    if (!w || !bg) return;
+    w->Image().Clear();
+    w->Image().SetPicture(bg->Picture());
+  }
+  void WindowControlGiveBackPicture(int16_t doc) override {
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
+    if (w && bg) bg->SetPicture(w->Image().Picture());
+  }
+
+  std::string GetUniqueTmpFileName() override { return fileModule::GetUniqueTmpFileName(); }
+  void SafeKill(const std::string& file) override { fileModule::SafeKill(file); }
+  void SaveTextPictureToPageViaBkgd(const OCR::PagePtr& page, const std::string& file) override {
+    if (page) zt::Guard("SaveTextPictureToPageViaBkgd", [&] { page->CopyTextPictureToPage(file, true); });
+  }
+  void UpdatePageSelection(int16_t doc) override { vocalonModule::UpdatePageSelection(doc); }
+  void CreateThumbnailForPage(int16_t doc, const OCR::PagePtr& page) override {
+    if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
+  }
+  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+
+  bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
+  bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
+  std::vector<int16_t> OpenDocTags() override {
+    std::vector<int16_t> tags;
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+      if (app::Docs().Doc(t)) tags.push_back(t);
+    return tags;
+  }
+  int16_t ImageBackColorNumber() override { return app::Settings.ImageBackgroundColor; }
+  void SetImageControlBackColor(int16_t doc, int16_t colorNumber) override {
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    if (w) Imaging::SetImageControlBackColor(w->Image(), viewerModule::ColorNumberToRGB(colorNumber));
+  }
+
+  void SetCurrentDocument(int16_t doc) override {
+    if (app::Docs().Doc(doc) && app::Docs().ActiveDocTag() != doc) app::Docs().SetActiveDocTag(doc);
+  }
+  void ResetReadingAfterOCR() override {
+    // The words of the page changed under the reading string.
+    OCR::VirInvalidate();
+    docwindow::ReadingAloud().ResetReadingString(true);
+  }
+  void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
+    if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
+  }
+  void ApplyActiveDocumentState() override { GUIModule::ApplyActiveDocumentState(); }
+  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void EnableTool(const std::string& command, bool enabled) override {
+    StateModule::EnableTool(command, enabled);
+  }
+  void UpdateThumbnail() override {
+    const int16_t doc = app::Docs().ActiveDocTag();
+    if (doc > 0) docwindow::PageView().UpdateThumbnail(doc);
+  }
+  std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
+  std::string GetOCREngineName() override {
+    return zt::GuardValue("GetOCREngineName", std::string("Tesseract"), [] {
+      auto& engines = OCR::GetScanOcrHost()->OcrControl().Engines();
+      const int32_t i = engines.Selected();
+      return i >= 1 && i <= engines.Count() ? engines.Item(i)->Name() : std::string("Tesseract");
+    });
+  }
+
+ private:
+  pageview::ImageControl* Hidden(OCR::HiddenImage which) {
+    if (which == OCR::HiddenImage::Color) return &colour_.Get();
+    return pageview::Host().BackgroundImageControl();
+  }
+
+  ColourControl colour_;
+};
+
+ProgramQueueHost gQueueHost;
+
+}  // namespace
+
+void InstallQueue() { OCR::SetQueueHost(&gQueueHost); }
+void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
+void InstallQueueEvents(zt::ocr::Glyphor& control) { control.SetEventSink(&OCR::OcrQueueEvents()); }
+int16_t QueueHeadDocument() { return OCR::OCRQueue.empty() ? 0 : OCR::OCRQueue.front().doc; }
+bool QueueBusy() { return app::bDoingOCR || !OCR::OCRQueue.empty(); }
+
+bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool firstDisplay,
+                   const std::string& colourFile) {
+  return OCR::ReadCurrentPage(doc, page, firstDisplay, colourFile);
+}
+
+bool ReadAddedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                   const std::string& colourFile) {
+  return OCR::ReadAddedPage(doc, page, colourFile);
+}
+
+}  // namespace ocrglue
