@@ -226,6 +226,9 @@ bool ReadPageWithZones(int16_t doc, const PagePtr& page);
 bool ReadPageForReRecognize(int16_t doc, const PagePtr& page);
 
 int16_t NumQueueItems();
+// The document of the head item; 0 when the queue is empty (what
+// ScanOcrHost::QueueHeadDoc answers).
+int16_t QueueHeadDoc();
 bool IsQueued(int16_t doc, const PagePtr& page);
 int16_t NewQueueSlot();
 void OCRQueueDelete();
