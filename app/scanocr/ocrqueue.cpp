@@ -317,7 +317,7 @@ void StartDeskew(const OCRQueueItem& item) {
   SetProcessStep(266);
 }
 
-void RotateBoth(HiddenImage which, const SkewSplit& split) {
+void RotateBoth(HiddenImage which, SkewSplit split) {
   QueueHost& host = GetQueueHost();
   if (split.orientation != 0) host.ImgControlRotate(which, split.orientation);
   if (split.skew != 0) host.ImgControlRotate(which, PositiveDegrees(split.skew));
