@@ -317,37 +317,40 @@ void StartDeskew(const OCRQueueItem& item) {
   SetProcessStep(266);
 }
 
-void RotateBoth(HiddenImage which, SkewSplit split) {
-  QueueHost& host = GetQueueHost();
-  if (split.orientation != 0) host.ImgControlRotate(which, split.orientation);
-  if (split.skew != 0) host.ImgControlRotate(which, PositiveDegrees(split.skew));
-}
-
 void StartColorRotate(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
   host.SetStatusBarText("Color rotate in progress...");
   Assert(item.tasks[kDeskew], "ProcessQueue 12");
+  int32_t skew = 0, orientation = 0;
   Step([&] {
-    SkewSplit split = SplitDeskewAngle(DeskewAngle);
-    if (!item.autoRotate || item.force) split.orientation = 0;
-    if (split.skew == 0 && split.orientation == 0) return;
-    SetProcessStep(280);
-    host.ClearImageControl(HiddenImage::Background);
-    SetProcessStep(282);
-    const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
-    if (status != 0) Trace("Step 282 Status: " + std::to_string(status));
-    SetProcessStep(290);
-    if (split.orientation != 0) host.ImgControlRotate(HiddenImage::Background, split.orientation);
-    SetProcessStep(300);
-    if (split.skew != 0) host.ImgControlRotate(HiddenImage::Background, PositiveDegrees(split.skew));
-    SetProcessStep(310);
-    host.ImgControlSaveFile(HiddenImage::Background, TempTextPicture);
-    SetProcessStep(315);
-    host.ClearImageControl(HiddenImage::Background);
-    SetProcessStep(316);
+    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
+    skew = split.skew;
+    orientation = item.autoRotate && !item.force ? split.orientation : 0;
   });
+  if (skew != 0 || orientation != 0) {
+    SetProcessStep(280);
+    Step([&] { host.ClearImageControl(HiddenImage::Background); });
+    SetProcessStep(282);
+    Step([&] {
+      const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
+      if (status != 0) Trace("Step 282 Status: " + std::to_string(status));
+    });
+    SetProcessStep(290);
+    Step([&] {
+      if (orientation != 0) host.ImgControlRotate(HiddenImage::Background, orientation);
+    });
+    SetProcessStep(300);
+    Step([&] {
+      if (skew != 0) host.ImgControlRotate(HiddenImage::Background, PositiveDegrees(skew));
+    });
+    SetProcessStep(310);
+    Step([&] { host.ImgControlSaveFile(HiddenImage::Background, TempTextPicture); });
+    SetProcessStep(315);
+    Step([&] { host.ClearImageControl(HiddenImage::Background); });
+    SetProcessStep(316);
+  }
   EndTaskAtOnce();
 }
 
@@ -402,9 +405,11 @@ void StartColorComp(const OCRQueueItem& item) {
     if (status != 0) Trace("Step 372 Status: " + std::to_string(status));
   });
   SetProcessStep(374);
-  SkewSplit split{0, 0};
+  int32_t skew = 0, orientation = 0;
   Step([&] {
-    split = SplitDeskewAngle(DeskewAngle);
+    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
+    skew = split.skew;
+    orientation = split.orientation;
     host.ClearImageControl(HiddenImage::Color);
   });
   SetProcessStep(380);
@@ -415,7 +420,7 @@ void StartColorComp(const OCRQueueItem& item) {
       SetProcessStep(390);
       const int32_t w = host.BackgroundPictureWidth(), h = host.BackgroundPictureHeight();
       SetProcessStep(400);
-      if (split.orientation == 90 || split.orientation == 270) {
+      if (orientation == 90 || orientation == 270) {
         host.HuevaneReadRaw(item.fileName, h / 2, w / 2);
       } else {
         host.HuevaneReadRaw(item.fileName, w / 4, h / 4);
@@ -428,7 +433,13 @@ void StartColorComp(const OCRQueueItem& item) {
     if (!item.fileName.empty()) host.SafeKill(item.fileName);
   });
   SetProcessStep(430);
-  Step([&] { RotateBoth(HiddenImage::Color, split); });
+  Step([&] {
+    if (orientation != 0) host.ImgControlRotate(HiddenImage::Color, orientation);
+  });
+  SetProcessStep(440);
+  Step([&] {
+    if (skew != 0) host.ImgControlRotate(HiddenImage::Color, PositiveDegrees(skew));
+  });
   SetProcessStep(450);
   bool result = false;
   Step([&] {

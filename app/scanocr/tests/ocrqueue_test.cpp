@@ -489,6 +489,14 @@ TEST_F(Queue, AFailingEngineEndsTheItemAndTheQueueGoesOn) {
   EXPECT_TRUE(next->ContainsOCRInfo());
 }
 
+TEST_F(Queue, AControlThatCannotTakeThePageNeverLeavesTheQueueBusy) {
+  control_->Shutdown();
+  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 265")) << ::testing::PrintToString(reports);
+}
+
 TEST_F(Queue, AnEmptyQueueNeverStaysBusy) {
   app::bDoingOCR = true;
   ProcessQueue(0, 0);
