@@ -580,14 +580,14 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo()) {
       host.SetNoTextState();
     }
-    Assert(isCurrent == (page && page == windowPage), "ReadPage 1");
+    Assert(isCurrent == (page == windowPage), "ReadPage 1");
     {
       OCRQueueItem probe;
       probe.page = page;
       Assert(isCurrent == IsPageCurrent(probe), "ReadPage 2");
     }
     const bool autoRotate = page && !force && host.PageOrientationCode() == 5;
-    if (scan.NumOcrPage(doc) != 0 && page && page == windowPage) {
+    if (scan.NumOcrPage(doc) != 0 && page == windowPage) {
       Debug("ReadPage calling ReleaseOCRPage");
       ReleaseOCRPage(doc);
     }

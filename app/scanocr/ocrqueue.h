@@ -157,12 +157,15 @@ class QueueHost {
   virtual bool ShowNewScans() { return false; }
 
   // The document is open / its window slot is free (the window was closed).
+  // Nothing reaches a window the host does not report open: a host that
+  // has windows overrides these and OpenDocTags.
   virtual bool IsDocOpen(int16_t /*doc*/) { return false; }
   virtual bool DocWindowFree(int16_t /*doc*/) { return false; }
   // Doc tags of the open document windows.
   virtual std::vector<int16_t> OpenDocTags() { return {}; }
   // The image background colour number (15 = white) and
-  // Imaging.SetImageControlBackColor with it.
+  // Imaging.SetImageControlBackColor with it (the host turns the number
+  // into a colour with viewerModule.ColorNumberToRGB).
   virtual int16_t ImageBackColorNumber() { return 15; }
   virtual void SetImageControlBackColor(int16_t /*doc*/, int16_t /*colorNumber*/) {}
 
