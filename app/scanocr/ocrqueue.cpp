@@ -214,7 +214,8 @@ void CompleteItem(const OCRQueueItem& item) {
     if (!item.zones) {
       SetProcessStep(116);
       Step([&] {
-        if (IsPageCurrent(item) || host.ShowNewScans()) host.CreateThumbnailForPage(item.doc, item.page);
+        if (IsPageCurrent(item) || host.ShowNewScans())
+          host.CreateThumbnailForPage(item.doc, item.page);
       });
     }
   }
@@ -738,7 +739,8 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   SetProcessStep(170);
   bool newItem = false;
   if (!app::bDoingOCR) {
-    Assert(NumQueueItems() == 1, "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
+    Assert(NumQueueItems() == 1,
+           "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
     app::bDoingOCR = true;
     CurrentTask = kDeskew;
     newItem = true;

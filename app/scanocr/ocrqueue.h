@@ -132,7 +132,8 @@ class QueueHost {
     return false;
   }
   // Imaging.HuevaneCompressImage of the colour control into the page.
-  virtual bool HuevaneCompressImage(int16_t /*doc*/, int16_t /*poolPage*/, const PagePtr& /*page*/) {
+  virtual bool HuevaneCompressImage(int16_t /*doc*/, int16_t /*poolPage*/,
+                                    const PagePtr& /*page*/) {
     return false;
   }
   // Imaging.BkgdImgControlLoadCPCPicture.

@@ -107,7 +107,9 @@ class FakeQueueHost : public QueueHost {
   void SaveTextPictureToPageViaBkgd(const PagePtr&, const std::string&) override {
     Call("SaveTextPictureViaBkgd");
   }
-  void UpdatePageSelection(int16_t doc) override { Call("UpdatePageSelection " + std::to_string(doc)); }
+  void UpdatePageSelection(int16_t doc) override {
+    Call("UpdatePageSelection " + std::to_string(doc));
+  }
   void CreateThumbnailForPage(int16_t doc, const PagePtr&) override {
     Call("Thumbnail " + std::to_string(doc));
   }
@@ -117,7 +119,9 @@ class FakeQueueHost : public QueueHost {
   bool DocWindowFree(int16_t doc) override { return doc > 0 && open.count(doc) == 0; }
   std::vector<int16_t> OpenDocTags() override { return {open.begin(), open.end()}; }
 
-  void SetCurrentDocument(int16_t doc) override { Call("SetCurrentDocument " + std::to_string(doc)); }
+  void SetCurrentDocument(int16_t doc) override {
+    Call("SetCurrentDocument " + std::to_string(doc));
+  }
   void ResetReadingAfterOCR() override { Call("ResetReadingAfterOCR"); }
   void SpeakControlText(const std::string& text) override { spoken.push_back(text); }
   void EnableTool(const std::string& command, bool enabled) override {

@@ -141,8 +141,8 @@ struct KindCase {
   const char* name;
   enum Call { Added, Current, Rotated, Zones, ReRecognize } call;
   bool pagePresent;
-  bool colour;       // the page holds colour
-  bool recognised;   // the page holds recognition
+  bool colour;      // the page holds colour
+  bool recognised;  // the page holds recognition
   const char* fileName;
   bool blackAndWhite;  // LoadColorAsBlackAndWhite
   int16_t orientationCode;
@@ -169,11 +169,21 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
   app::bDoingOCR = true;  // only append
   bool ok = false;
   switch (c.call) {
-    case KindCase::Added: ok = ReadAddedPage(1, page, c.fileName); break;
-    case KindCase::Current: ok = ReadCurrentPage(1, page, true, c.fileName); break;
-    case KindCase::Rotated: ok = ReadRotatedPage(1, page, 90, c.fileName); break;
-    case KindCase::Zones: ok = ReadPageWithZones(1, page); break;
-    case KindCase::ReRecognize: ok = ReadPageForReRecognize(1, page); break;
+    case KindCase::Added:
+      ok = ReadAddedPage(1, page, c.fileName);
+      break;
+    case KindCase::Current:
+      ok = ReadCurrentPage(1, page, true, c.fileName);
+      break;
+    case KindCase::Rotated:
+      ok = ReadRotatedPage(1, page, 90, c.fileName);
+      break;
+    case KindCase::Zones:
+      ok = ReadPageWithZones(1, page);
+      break;
+    case KindCase::ReRecognize:
+      ok = ReadPageForReRecognize(1, page);
+      break;
   }
   EXPECT_TRUE(ok);
   ASSERT_EQ(NumQueueItems(), 1);
@@ -195,25 +205,24 @@ constexpr std::array<bool, 5> kR{false, false, false, true, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TaskSets,
-    ::testing::Values(
-        KindCase{"BlackAndWhiteScan", KindCase::Added, true, false, false, "", false, 0, kDR,
-                 false, false, false, 180, false},
-        KindCase{"ColourScanWithRawFile", KindCase::Added, true, false, false, "c.raw", false, 0,
-                 kAll, false, false, false, 180, false},
-        KindCase{"ColourPageShownInColour", KindCase::Current, true, true, false, "", false, 0,
-                 kAll, false, false, false, 180, true},
-        KindCase{"ColourPageShownAsBlackAndWhite", KindCase::Current, true, true, false, "", true,
-                 0, kDR, false, false, false, 180, true},
-        KindCase{"NoPageObject", KindCase::Added, false, false, false, "", false, 5, kR, false,
-                 false, false, 180, false},
-        KindCase{"AutomaticOrientation", KindCase::Added, true, false, false, "", false, 5, kDR,
-                 false, true, false, 180, false},
-        KindCase{"RotatedRecognisedPage", KindCase::Rotated, true, false, true, "", false, 5,
-                 kDR, true, false, false, 90, true},
-        KindCase{"ColourPageWithZones", KindCase::Zones, true, true, true, "", false, 0, kDR, true,
-                 false, true, 0, true},
-        KindCase{"ReRecognisedColourPage", KindCase::ReRecognize, true, true, true, "", false, 0,
-                 kAll, true, false, false, 0, true}),
+    ::testing::Values(KindCase{"BlackAndWhiteScan", KindCase::Added, true, false, false, "", false,
+                               0, kDR, false, false, false, 180, false},
+                      KindCase{"ColourScanWithRawFile", KindCase::Added, true, false, false,
+                               "c.raw", false, 0, kAll, false, false, false, 180, false},
+                      KindCase{"ColourPageShownInColour", KindCase::Current, true, true, false, "",
+                               false, 0, kAll, false, false, false, 180, true},
+                      KindCase{"ColourPageShownAsBlackAndWhite", KindCase::Current, true, true,
+                               false, "", true, 0, kDR, false, false, false, 180, true},
+                      KindCase{"NoPageObject", KindCase::Added, false, false, false, "", false, 5,
+                               kR, false, false, false, 180, false},
+                      KindCase{"AutomaticOrientation", KindCase::Added, true, false, false, "",
+                               false, 5, kDR, false, true, false, 180, false},
+                      KindCase{"RotatedRecognisedPage", KindCase::Rotated, true, false, true, "",
+                               false, 5, kDR, true, false, false, 90, true},
+                      KindCase{"ColourPageWithZones", KindCase::Zones, true, true, true, "", false,
+                               0, kDR, true, false, true, 0, true},
+                      KindCase{"ReRecognisedColourPage", KindCase::ReRecognize, true, true, true,
+                               "", false, 0, kAll, true, false, false, 0, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SplitDeskewAngle, TurnsAndSkewRoundHalvesToEven) {
@@ -259,16 +268,21 @@ TEST_P(ColourRotations, FollowTheDeskewAngle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Angles, ColourRotations,
-    ::testing::Values(
-        RotationCase{"TurnedAndSkewedAutomatic", 92.4, 5,
-                     {"Rotate Background 90", "Rotate Background 2"},
-                     {"Rotate Color 90", "Rotate Color 2"}},
-        // Without automatic orientation the text picture keeps its turn;
-        // the colour image always follows the whole angle.
-        RotationCase{"TurnedAndSkewedManual", 92.4, 0, {"Rotate Background 2"},
-                     {"Rotate Color 90", "Rotate Color 2"}},
-        RotationCase{"NegativeSkew", -30, 5, {"Rotate Background 330"}, {"Rotate Color 330"}},
-        RotationCase{"Straight", 0, 5, {}, {}}),
+    ::testing::Values(RotationCase{"TurnedAndSkewedAutomatic",
+                                   92.4,
+                                   5,
+                                   {"Rotate Background 90", "Rotate Background 2"},
+                                   {"Rotate Color 90", "Rotate Color 2"}},
+                      // Without automatic orientation the text picture keeps its turn;
+                      // the colour image always follows the whole angle.
+                      RotationCase{"TurnedAndSkewedManual",
+                                   92.4,
+                                   0,
+                                   {"Rotate Background 2"},
+                                   {"Rotate Color 90", "Rotate Color 2"}},
+                      RotationCase{
+                          "NegativeSkew", -30, 5, {"Rotate Background 330"}, {"Rotate Color 330"}},
+                      RotationCase{"Straight", 0, 5, {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Queue, ARawColourFileIsReadAtTheSizeOfItsTurn) {
@@ -378,8 +392,7 @@ TEST_F(Queue, TheStatisticsFileGetsOneLinePerRecognisedPage) {
   std::ifstream in(host_.statFile, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_TRUE(std::regex_match(text.str(),
-                               std::regex("(10, 0, 0, -?[0-9]+, -?[0-9]+\r\n){2}")))
+  EXPECT_TRUE(std::regex_match(text.str(), std::regex("(10, 0, 0, -?[0-9]+, -?[0-9]+\r\n){2}")))
       << text.str();
 }
 
@@ -494,7 +507,8 @@ TEST_F(Queue, AControlThatCannotTakeThePageNeverLeavesTheQueueBusy) {
   ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(NumQueueItems(), 0);
-  EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 265")) << ::testing::PrintToString(reports);
+  EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 265"))
+      << ::testing::PrintToString(reports);
 }
 
 TEST_F(Queue, AnEmptyQueueNeverStaysBusy) {

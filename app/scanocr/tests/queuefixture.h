@@ -69,9 +69,8 @@ class QueueTest : public ::testing::Test {
 
   // Runs the UI loop until the queue is idle and no task end is pending.
   bool RunUntilIdle() {
-    return zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [] {
-      return !app::bDoingOCR && !TimerOCRDoneEnabled();
-    });
+    return zt::testing::RunLoopUntil(zt::EventLoop::Ui(),
+                                     [] { return !app::bDoingOCR && !TimerOCRDoneEnabled(); });
   }
 
   bool Reported(const std::string& text) const {
