@@ -133,6 +133,10 @@ class FakeQueueHost : public QueueHost {
   void PutZones(int16_t doc, int16_t) override { Call("PutZones " + std::to_string(doc)); }
   void ZoneEditorCleanup() override { Call("ZoneEditorCleanup"); }
   std::string GetOCREngineName() override { return "Scripted"; }
+  void ClearKeepZoomAfterRotation() override { Call("ClearKeepZoom"); }
+  bool TwoPageSplitDone() override { return splitDone; }
+  void SetTwoPageSplitDone(bool done) override { splitDone = done; }
+  void StartTwoPageSplitTimer() override { Call("StartTwoPageSplitTimer"); }
 
   bool Called(const std::string& line) const {
     return std::find(calls.begin(), calls.end(), line) != calls.end();
@@ -153,6 +157,7 @@ class FakeQueueHost : public QueueHost {
   double deskewAngle = 0.0;
   bool deskewFromPage = false;
   bool showNewScans = false;
+  bool splitDone = true;
   std::set<int16_t> open{1};
   std::string tmpDir, picture, noImages, statFile;
   std::string deskewTemp;

@@ -518,6 +518,30 @@ TEST_F(Queue, AnEmptyQueueNeverStaysBusy) {
   EXPECT_TRUE(Reported("ProcessQueue 2"));
 }
 
+TEST_F(Queue, TheTimerStartsTheTwoPageSplitOnceForAWindowWithItsPage) {
+  struct Case {
+    bool twoPage, splitDone;
+    int16_t tag, windowPage;
+    bool split;
+  };
+  for (const Case& c : {Case{true, false, 1, 1, true}, Case{false, false, 1, 1, false},
+                        Case{true, true, 1, 1, false}, Case{true, false, 1, 0, false},
+                        Case{true, false, 0, 1, false}}) {
+    host_.calls.clear();
+    reports.clear();
+    scan_.twoPage = c.twoPage;
+    host_.splitDone = c.splitDone;
+    scan_.windows[1].numOcrPage = c.windowPage;
+    OCRDocTag = c.tag;
+    OCRTimerDone();
+    EXPECT_TRUE(host_.Called("ClearKeepZoom"));
+    EXPECT_EQ(host_.Called("StartTwoPageSplitTimer"), c.split) << c.twoPage << c.splitDone << c.tag;
+    EXPECT_EQ(host_.splitDone, c.splitDone || c.split);
+    EXPECT_EQ(Reported("OCRTimerDone: no tag"), c.tag == 0);
+  }
+  scan_.windows[1].numOcrPage = 0;
+}
+
 TEST_F(Queue, TheEngineEventsReportThePoolPageAndTheAngle) {
   CreateOCRPage();
   const int16_t second = CreateOCRPage();
