@@ -458,7 +458,8 @@ void StartColorComp(const OCRQueueItem& item) {
   Assert(result, "ProcessQueue 15");
   SetProcessStep(480);
   Step([&] {
-    if (!item.page) return;
+    // A page must not claim a colour layer that was never written.
+    if (!item.page || !result) return;
     item.page->SetContainsColorInfo(false);
     item.page->SetContainsColorJPEG(true);
   });
@@ -795,7 +796,8 @@ void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
         " angle = " + std::to_string(angle));
   if (app::nRemoveOCRPage != 0) {
     app::bDoingOCR = false;
-    ReleaseOCRPage(app::nRemoveOCRPage);
+    const int16_t released = app::nRemoveOCRPage;
+    ReleaseOCRPage(released);
     // The background page belongs to the head item being dropped; left
     // bound it would give the next item this page's recognition.
     if (app::BkgdNumOcrPage != 0) ReleaseOCRPage(0);
@@ -808,6 +810,21 @@ void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
       Quietly([&] { host.SafeKill(TempTextPicture); });
     }
     TempTextPicture.clear();
+    // Pages of a window that is gone can no longer be shown; the others
+    // would wait for good if nothing else started the queue again.
+    bool closed = false;
+    zt::Guard("ReadingPageDone", [&] { closed = host.DocWindowFree(released); });
+    if (closed) {
+      for (std::size_t i = 0; i < OCRQueue.size();) {
+        if (OCRQueue[i].doc != released) {
+          ++i;
+          continue;
+        }
+        DropColourFile(OCRQueue[i]);
+        OCRQueue.erase(OCRQueue.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    if (!OCRQueue.empty()) ProcessQueue(app::BkgdNumOcrPage, 0);
   } else {
     ProcessQueue(ocrPageNumber, angle);
     zt::Guard("ReadingPageDone", [&] { host.UpdateThumbnail(); });

@@ -285,6 +285,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"Straight", 0, 5, {}, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(Queue, AFailedColourCompressionLeavesThePageWithoutAColourLayer) {
+  struct FailingHost : FakeQueueHost {
+    bool HuevaneCompressImage(int16_t, int16_t, const PagePtr&) override { return false; }
+  };
+  FailingHost failing;
+  failing.tmpDir = host_.tmpDir;
+  failing.picture = host_.picture;
+  SetQueueHost(&failing);
+  const std::string raw = dir_ + "/scan.raw";
+  std::ofstream(raw) << "raw";
+  auto page = ScannedPage();
+  ASSERT_TRUE(ReadAddedPage(1, page, raw));
+  ASSERT_TRUE(RunUntilIdle());
+  SetQueueHost(&host_);
+  EXPECT_TRUE(Reported("ProcessQueue 15"));
+  EXPECT_FALSE(page->ContainsColorJPEG());
+  EXPECT_TRUE(page->ContainsOCRInfo());
+  EXPECT_EQ(NumQueueItems(), 0);
+}
+
 TEST_F(Queue, ARawColourFileIsReadAtTheSizeOfItsTurn) {
   const std::string raw = dir_ + "/scan.raw";
   std::ofstream(raw) << "raw";
@@ -444,17 +464,14 @@ TEST_F(Queue, APagelessItemOfAClosedWindowDoesNotBindItsPoolPageToTheFreeSlot) {
 }
 
 TEST_F(Queue, AReleaseRefusedWhileBusyDropsTheHeadItemAtTheTaskEnd) {
-  Engine()->Hold();
   auto a = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
   ASSERT_TRUE(ReadAddedPage(1, a, ""));
   const std::string picture = TempTextPicture;
   ASSERT_TRUE(ReadAddedPage(2, b, ""));
-  // Window 1 closes while its page is in the engine.
-  host_.open = {2};
+  // The window's page is released while the engine has its page.
   ReleaseOCRPage(1);
   EXPECT_EQ(app::nRemoveOCRPage, 1);
-  Engine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(app::nRemoveOCRPage, 0);
   EXPECT_EQ(app::BkgdNumOcrPage, 0);
@@ -463,15 +480,29 @@ TEST_F(Queue, AReleaseRefusedWhileBusyDropsTheHeadItemAtTheTaskEnd) {
   EXPECT_TRUE(TempTextPicture.empty());
   ASSERT_FALSE(picture.empty());
   EXPECT_FALSE(std::filesystem::exists(picture));
-  EXPECT_TRUE(host_.Called("BeginNextQueuedPage"));
-  // The rest waits for the next page to start the queue again.
-  ASSERT_EQ(NumQueueItems(), 1);
-  auto c = ScannedPage();
-  ASSERT_TRUE(ReadAddedPage(2, c, ""));
-  ASSERT_TRUE(RunUntilIdle());
+  // The rest goes on by itself, then the file queue is asked for more.
   EXPECT_TRUE(b->ContainsOCRInfo());
-  EXPECT_TRUE(c->ContainsOCRInfo());
   EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_TRUE(host_.Called("BeginNextQueuedPage"));
+}
+
+TEST_F(Queue, AWindowClosedWhileItsPageIsInTheEngineDropsAllItsItems) {
+  auto a = ScannedPage(), a2 = ScannedPage(), b = ScannedPage();
+  host_.open = {1, 2};
+  const std::string raw = dir_ + "/c.raw";
+  std::ofstream(raw) << "raw";
+  ASSERT_TRUE(ReadAddedPage(1, a, ""));
+  ASSERT_TRUE(ReadAddedPage(2, b, ""));
+  ASSERT_TRUE(ReadAddedPage(1, a2, raw));
+  host_.open = {2};
+  ReleaseOCRPage(1);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_FALSE(a->ContainsOCRInfo());
+  EXPECT_FALSE(a2->ContainsOCRInfo());
+  EXPECT_FALSE(std::filesystem::exists(raw));
+  EXPECT_TRUE(b->ContainsOCRInfo());
+  EXPECT_EQ(NumQueueItems(), 0);
+  EXPECT_EQ(control_->Pages().Count(), 0);
 }
 
 TEST_F(Queue, AFailingPageNeverLeavesTheQueueStalled) {
