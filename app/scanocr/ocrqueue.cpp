@@ -111,6 +111,10 @@ void StartEngine(int16_t tasks) {
 
 void LoadTempIntoBkgd() { BkgdPage()->Image().LoadImage(TempTextPicture, 1, 0); }
 
+void Status(const std::string& text) {
+  Step([&] { GetQueueHost().SetStatusBarText(text); });
+}
+
 bool WindowOpen(int16_t doc) { return doc > 0 && GetQueueHost().IsDocOpen(doc); }
 
 // The item's colour file, which nothing reads once the item is dropped.
@@ -142,7 +146,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
       });
       SetProcessStep(43);
       Debug("Deskew Task: finished");
-      host.SetStatusBarText("Deskew complete");
+      Status("Deskew complete");
       break;
     case kColorRotate:
       SetProcessStep(50);
@@ -152,7 +156,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
         }
       });
       Debug("ColorRotate Task: finished");
-      host.SetStatusBarText("Color rotate complete");
+      Status("Color rotate complete");
       break;
     case kRecognize:
       Debug("Recognize task: finished");
@@ -182,7 +186,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
         }
       });
       Debug("ColorComp Task: finished");
-      host.SetStatusBarText("Color compression complete");
+      Status("Color compression complete");
       break;
     default:
       break;
@@ -292,7 +296,7 @@ void StartDeskew(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   SetProcessStep(240);
   Debug("Deskew Task: starting");
-  host.SetStatusBarText("Deskew in progress...");
+  Status("Deskew in progress...");
   Assert(item.page != nullptr, "ProcessQueue 10");
   if (app::BkgdNumOcrPage == 0) {
     app::BkgdNumOcrPage = CreateOCRPage();
@@ -322,7 +326,7 @@ void StartColorRotate(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
-  host.SetStatusBarText("Color rotate in progress...");
+  Status("Color rotate in progress...");
   Assert(item.tasks[kDeskew], "ProcessQueue 12");
   int32_t skew = 0, orientation = 0;
   Step([&] {
@@ -358,7 +362,7 @@ void StartColorRotate(const OCRQueueItem& item) {
 void StartRecognize(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   Debug("RecognizeTask: starting");
-  host.SetStatusBarText("Recognize in progress...");
+  Status("Recognize in progress...");
   SetProcessStep(320);
   if (item.tasks[kDeskew]) {
     SetProcessStep(330);
@@ -397,7 +401,7 @@ void StartColorComp(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   SetProcessStep(360);
   Debug("ColorComp Task: starting");
-  host.SetStatusBarText("Color compression in progress...");
+  Status("Color compression in progress...");
   SetProcessStep(370);
   Step([&] { host.ClearImageControl(HiddenImage::Background); });
   SetProcessStep(372);
