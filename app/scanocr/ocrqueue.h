@@ -1,0 +1,271 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_OCRQUEUE_H
+#define APP_SCANOCR_OCRQUEUE_H
+
+// The background page queue.  Every page that needs work (deskew, colour
+// rotation, recognition, colour compression) is appended to one queue and
+// processed one item at a time, task after task.  Each task ends
+// asynchronously: the OCR control's task-done event (or a task that needed
+// no engine) sets OcrDonePageNumber and arms a 1 ms one-shot timer, whose
+// tick runs OCRTimerDone -> ReadingPageDone -> ProcessQueue, so the next
+// task never starts from inside the control's event handler.
+//
+// app::bDoingOCR is the re-entrancy guard: set from the first task of the
+// first item until the queue is empty; ReadPage only appends while it is
+// set.  app::BkgdNumOcrPage is the pool page being processed; it passes to
+// the window when the item of its shown page completes, else it is
+// released.
+//
+// Everything outside the subsystem goes through QueueHost (below) and the
+// ScanOcrHost of the pool (the OCR control, NumOcrPage, SetNumOcrPage, the
+// window's current page, Displaying150DPIColor, TwoPageMode).  UI thread
+// only.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/ocr/glyphor.h"
+
+namespace zt::docstore {
+class Page;
+}
+
+namespace OCR {
+
+using PagePtr = std::shared_ptr<zt::docstore::Page>;
+
+// Task numbers of an item; index 0 of OCRQueueItem::tasks is not used.
+enum QueueTask : int16_t { kDeskew = 1, kColorRotate = 2, kRecognize = 3, kColorComp = 4 };
+
+struct OCRQueueItem {
+  PagePtr page;  // null: no page image, the no-images picture is processed
+  int16_t doc = 0;
+  bool autoRotate = false;
+  bool force = false;
+  std::string fileName;  // separate colour image ("*.tif" / "*.raw"), or empty
+  std::array<bool, 5> tasks{};
+  int32_t rotation = 0;
+  bool colorQualityFlag = false;
+  bool removeCrease = false;
+  bool solidBackground = true;
+  int32_t jpegQuality = 75;
+  bool zones = false;
+};
+
+// The settings an item takes a snapshot of when it is queued.
+struct ColorSettingsSnapshot {
+  bool colorQualityFlag = false;
+  bool removeCrease = false;
+  bool solidBackground = true;
+  int32_t jpegQuality = 75;
+};
+
+// The two hidden page image controls of the background processing.
+enum class HiddenImage { Background, Color };
+
+// What the queue asks of the rest of the program.  Every member answers
+// "none" or does nothing by default, so a host overrides only what exists.
+class QueueHost {
+ public:
+  virtual ~QueueHost() = default;
+
+  // Reading.CurrentDocTag; 0 none.
+  virtual int16_t CurrentDocTag() { return 0; }
+  // StateModule.SetNoTextState / ClearNoTextState.
+  virtual void SetNoTextState() {}
+  virtual void ClearNoTextState() {}
+  // The document's window shows a page image.
+  virtual bool WindowShowsPageImage(int16_t /*doc*/) { return false; }
+
+  // Imaging.PageContainsColorInfo.
+  virtual bool PageContainsColorInfo(const PagePtr& /*page*/) { return false; }
+  // View setting LoadColorAsBlackAndWhite.
+  virtual bool LoadColorAsBlackAndWhite() { return false; }
+  // The PageOrientationCode setting; 5 = automatic.
+  virtual int16_t PageOrientationCode() { return 0; }
+  // The page rotation setting: 0, 90, 180 or 270.
+  virtual int32_t PageRotationSetting() { return 0; }
+  // Colour quality flag, RemoveCrease, SolidBackground, JPEG quality now.
+  virtual ColorSettingsSnapshot ColorSettings() { return {}; }
+  // Scan setting RecognizeColumnsOn (default true).
+  virtual bool RecognizeColumnsOn() { return true; }
+
+  // Main window mouse pointer (0 default, 11 hourglass, 13 arrow+hourglass).
+  virtual bool IsMouseHourglass() { return false; }
+  virtual void SetMousePointer(int16_t /*pointer*/) {}
+  // Status bar text; empty clears it.
+  virtual void SetStatusBarText(const std::string& /*text*/) {}
+
+  // Imaging.ApplyDefaultFit.
+  virtual void ApplyDefaultFit(int16_t /*doc*/, bool /*textFitAllowed*/) {}
+  // Imaging.ImgControlLoadCompressedColorPicture into the window.
+  virtual bool ImgControlLoadCompressedColorPicture(int16_t /*doc*/, const PagePtr& /*page*/,
+                                                    int16_t /*poolPage*/, bool /*applyFit*/) {
+    return false;
+  }
+  // Imaging.ImgControlOpenTiffFile into the document's window (page 1).
+  virtual void ImgControlOpenTiffFile(const std::string& /*file*/, bool /*applyFit*/,
+                                      int16_t /*doc*/, bool /*lastFlag*/) {}
+
+  // The hidden image controls.
+  virtual void ClearImageControl(HiddenImage /*which*/) {}
+  // Status 0 on success.
+  virtual int32_t ImgControlLoadFile(HiddenImage /*which*/, const std::string& /*file*/,
+                                     int32_t /*page*/) {
+    return -1;
+  }
+  virtual void ImgControlRotate(HiddenImage /*which*/, int32_t /*degrees*/) {}
+  virtual bool ImgControlSaveFile(HiddenImage /*which*/, const std::string& /*file*/) {
+    return false;
+  }
+  // Width and height of the background control's picture; 0 when empty.
+  virtual int32_t BackgroundPictureWidth() { return 0; }
+  virtual int32_t BackgroundPictureHeight() { return 0; }
+  // Imaging.HuevaneDeskewAngle on a pool page with an orientation hint.
+  virtual double HuevaneDeskewAngle(int16_t /*poolPage*/, int32_t /*hint*/) { return 0.0; }
+  // Imaging.HuevaneReadRaw into the colour control.
+  virtual bool HuevaneReadRaw(const std::string& /*file*/, int32_t /*width*/, int32_t /*height*/) {
+    return false;
+  }
+  // Imaging.HuevaneCompressImage of the colour control into the page.
+  virtual bool HuevaneCompressImage(int16_t /*doc*/, int16_t /*poolPage*/,
+                                    const PagePtr& /*page*/) {
+    return false;
+  }
+  // Imaging.BkgdImgControlLoadCPCPicture.
+  virtual bool BkgdImgControlLoadCPCPicture(const PagePtr& /*page*/) { return false; }
+  // fileModule.SaveBkgdTextPicture: the background control's picture.
+  virtual bool SaveBkgdTextPicture(const std::string& /*file*/) { return false; }
+  // The window control takes the background control's picture (after
+  // clearing), and gives its picture back afterwards.
+  virtual void WindowControlTakeBackgroundPicture(int16_t /*doc*/) {}
+  virtual void WindowControlGiveBackPicture(int16_t /*doc*/) {}
+
+  // fileModule.GetUniqueTmpFileName; empty on failure.
+  virtual std::string GetUniqueTmpFileName() { return {}; }
+  // fileModule.SafeKill.
+  virtual void SafeKill(const std::string& /*file*/) {}
+  // fileModule.SaveTextPictureToPageViaBkgd.
+  virtual void SaveTextPictureToPageViaBkgd(const PagePtr& /*page*/, const std::string& /*file*/) {}
+  // vocalonModule.UpdatePageSelection.
+  virtual void UpdatePageSelection(int16_t /*doc*/) {}
+  // ThumbnailModule.CreateThumbnailForPage and the "Show New Scans" option.
+  virtual void CreateThumbnailForPage(int16_t /*doc*/, const PagePtr& /*page*/) {}
+  virtual bool ShowNewScans() { return false; }
+
+  // The document is open / its window slot is free (the window was closed).
+  // Nothing reaches a window the host does not report open: a host that
+  // has windows overrides these and OpenDocTags.
+  virtual bool IsDocOpen(int16_t /*doc*/) { return false; }
+  virtual bool DocWindowFree(int16_t /*doc*/) { return false; }
+  // Doc tags of the open document windows.
+  virtual std::vector<int16_t> OpenDocTags() { return {}; }
+  // The image background colour number (15 = white) and
+  // Imaging.SetImageControlBackColor with it (the host turns the number
+  // into a colour with viewerModule.ColorNumberToRGB).
+  virtual int16_t ImageBackColorNumber() { return 15; }
+  virtual void SetImageControlBackColor(int16_t /*doc*/, int16_t /*colorNumber*/) {}
+
+  // Completion of the shown page.
+  virtual void SetCurrentDocument(int16_t /*doc*/) {}
+  virtual void ResetReadingAfterOCR() {}
+  virtual void HighlightImageSelection(int16_t /*doc*/, int16_t /*scrollMode*/) {}
+  virtual void ApplyActiveDocumentState() {}
+  virtual void AnnotateNotes(int16_t /*doc*/) {}
+  virtual void SpeakControlText(const std::string& /*text*/) {}
+  // StateModule.EnableTool.
+  virtual void EnableTool(const std::string& /*command*/, bool /*enabled*/) {}
+  // Imaging.UpdateThumbnail of the active document.
+  virtual void UpdateThumbnail() {}
+  // OCR.BeginNextQueuedPage of the file recognition queue.
+  virtual void BeginNextQueuedPage() {}
+  // The page view's keep-zoom-after-rotation flag.
+  virtual void ClearKeepZoomAfterRotation() {}
+  // The no-images picture for the user-interface language.
+  virtual std::string NoImagesPicturePath() { return {}; }
+  // The file named by "-stat" on the command line; empty when none.
+  virtual std::string StatFileName() { return {}; }
+  // CacheOCREditsModule.UncacheOCREdits.
+  virtual void UncacheOCREdits(int16_t /*doc*/) {}
+  // frmScanOptimization running / ProcessScanOptimization.
+  virtual bool ScanOptimizationRunning() { return false; }
+  virtual void ProcessScanOptimization(int16_t /*doc*/, const PagePtr& /*page*/) {}
+  // Two-page scanning.
+  virtual bool TwoPageSplitDone() { return true; }
+  virtual void SetTwoPageSplitDone(bool /*done*/) {}
+  virtual bool TwoPageSplitPending() { return false; }
+  virtual void StartTwoPageSplitTimer() {}
+  // Zones: PutZones into a pool page, ZoneEditorCleanup without saving.
+  virtual void PutZones(int16_t /*doc*/, int16_t /*poolPage*/) {}
+  virtual void ZoneEditorCleanup() {}
+  // OCR.GetOCREngineName: the engine's display name.
+  virtual std::string GetOCREngineName() { return {}; }
+};
+
+// Not owned; null: a host that answers "none" everywhere.
+void SetQueueHost(QueueHost* host);
+QueueHost& GetQueueHost();
+
+// Queue state.
+extern std::vector<OCRQueueItem> OCRQueue;  // head first
+extern int16_t OCRDocTag;
+extern int16_t OcrDonePageNumber;  // -1 none
+extern int32_t OrientationAngle;
+extern std::string TempTextPicture;
+extern int16_t CurrentTask;
+extern double DeskewAngle;
+extern int32_t ProcessStep;
+
+bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
+              int32_t& rotation, bool zones, const std::string& fileName);
+bool ReadCurrentPage(int16_t doc, const PagePtr& page, bool applyFit, const std::string& fileName);
+bool ReadAddedPage(int16_t doc, const PagePtr& page, const std::string& fileName);
+bool ReadRotatedPage(int16_t doc, const PagePtr& page, int32_t rotation,
+                     const std::string& fileName);
+bool ReadPageWithZones(int16_t doc, const PagePtr& page);
+bool ReadPageForReRecognize(int16_t doc, const PagePtr& page);
+
+int16_t NumQueueItems();
+// The document of the head item; 0 when the queue is empty (what
+// ScanOcrHost::QueueHeadDoc answers).
+int16_t QueueHeadDoc();
+bool IsQueued(int16_t doc, const PagePtr& page);
+int16_t NewQueueSlot();
+void OCRQueueDelete();
+bool IsPageCurrent(const OCRQueueItem& item);
+int16_t NumOCRPages();
+
+void OCRTimerDone();
+void ReadingPageDone(int16_t ocrPageNumber, int32_t angle);
+void ProcessQueue(int16_t ocrPageNumber, int32_t angle);
+void SetProcessStep(int32_t step);
+
+// The skew left after the whole quarter turns, -45..44, and the quarter
+// turns themselves (orientation) of a deskew angle.
+struct SkewSplit {
+  int32_t skew = 0;
+  int32_t orientation = 0;
+};
+SkewSplit SplitDeskewAngle(double angle);
+
+// Arms the one-shot 1 ms TimerOCRDone (its tick disarms it, then runs
+// OCRTimerDone).
+void EnableTimerOCRDone();
+bool TimerOCRDoneEnabled();
+
+// The OCR control's event handlers of the start-up form; the program
+// installs these on its control.
+class QueueEvents : public zt::ocr::GlyphorEvents {
+ public:
+  void Angle(int32_t page, int32_t degrees) override;
+  void TasksDone(int32_t position) override;
+};
+QueueEvents& OcrQueueEvents();
+
+}  // namespace OCR
+
+#endif  // APP_SCANOCR_OCRQUEUE_H
