@@ -11,6 +11,7 @@
 #include "app/docwindow/childdocs.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -70,7 +71,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   bool LoadColorAsBlackAndWhite() override { return app::Settings.LoadColorAsBlackAndWhite; }
   int16_t PageOrientationCode() override { return app::Settings.PageOrientationCode; }
-  int32_t PageRotationSetting() override { return app::Settings.ScanRotation; }
+  int32_t PageRotationSetting() override { return app::Derived.ScanRotation; }
   OCR::ColorSettingsSnapshot ColorSettings() override {
     OCR::ColorSettingsSnapshot s;
     const int16_t q = app::Settings.ColorImageQuality;
@@ -253,7 +254,7 @@ ProgramQueueHost gQueueHost;
 void InstallQueue() { OCR::SetQueueHost(&gQueueHost); }
 void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
 void InstallQueueEvents(zt::ocr::Glyphor& control) { control.SetEventSink(&OCR::OcrQueueEvents()); }
-int16_t QueueHeadDocument() { return OCR::OCRQueue.empty() ? 0 : OCR::OCRQueue.front().doc; }
+int16_t QueueHeadDocument() { return OCR::QueueHeadDoc(); }
 bool QueueBusy() { return app::bDoingOCR || !OCR::OCRQueue.empty(); }
 
 bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool firstDisplay,
