@@ -13,6 +13,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/mainframe/frameworkers.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
@@ -21,6 +22,7 @@
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -101,6 +103,10 @@ class ChildDocWindow : public PageWindow {
       fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
       fileModule::SafeKill(file);
       w_.MarkExtraDirty();
+      // The words of the page before the turn no longer lie on it: the
+      // page is recognised again, turned.
+      StateModule::SetNoTextState();
+      OCR::ReadRotatedPage(Tag(), m->CurrentPage(), angle, std::string());
     } catch (const std::exception&) {
       if (!file.empty()) fileModule::SafeKill(file);
       zt::ReportCurrentException("RotatePage");
