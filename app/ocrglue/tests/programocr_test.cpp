@@ -1,0 +1,132 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The program's road from a picture opened to the words the reading engine
+// reads: the document window, the page view, the background queue and
+// tesseract, on the offscreen display.
+#include <gtest/gtest.h>
+
+#include <leptonica/allheaders.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/childdocs.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/ocrpage.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+// A bilevel Group 4 TIFF of a rendered page, as a scanner gives it.
+std::string BilevelTiff(const std::string& png, const std::string& tif) {
+  PIX* pix = pixRead(png.c_str());
+  PIX* bw = pix ? pixConvertTo1(pix, 128) : nullptr;
+  if (bw) {
+    pixSetResolution(bw, 300, 300);
+    pixWrite(tif.c_str(), bw, IFF_TIFF_G4);
+  }
+  pixDestroy(&bw);
+  pixDestroy(&pix);
+  return tif;
+}
+
+// A colour TIFF of the same page: its white turned light blue.
+std::string ColourTiff(const std::string& png, const std::string& tif) {
+  PIX* pix = pixRead(png.c_str());
+  PIX* rgb = pix ? pixConvertTo32(pix) : nullptr;
+  PIX* tinted = rgb ? pixSnapColor(nullptr, rgb, 0xffffff00, 0xc0d8ff00, 40) : nullptr;
+  if (tinted) {
+    pixSetResolution(tinted, 300, 300);
+    pixWrite(tif.c_str(), tinted, IFF_TIFF_LZW);
+  }
+  pixDestroy(&tinted);
+  pixDestroy(&rgb);
+  pixDestroy(&pix);
+  return tif;
+}
+
+class ProgramOcrTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    docwindow::InstallDocumentWindows();
+    pageview::InstallPageView();
+    ocrglue::InstallProgramOcr();
+    zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
+  }
+  void TearDown() override {
+    ocrglue::ReleaseProgramOcr();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+
+  zt::testing::ScopedRoots roots_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::vector<std::string> reports_;
+};
+
+// A scanned page and a colour picture: each is recognised in the
+// background into its window, its recognition stored in the page, and the
+// engine's words are those on the picture, in the shown picture's pixels
+// (half the page's for the 150-dpi colour picture).
+TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(
+      user_ + "/page.png", {"Reading aloud helps every student,", "one word after another."});
+  struct Case {
+    std::string path;
+    bool colour;
+  } cases[] = {
+      {BilevelTiff(rendered.path, user_ + "/scan.tif"), false},
+      {ColourTiff(rendered.path, user_ + "/colour.tif"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_GT(docwindow::OpenDocument(c.path), 0);
+    const int16_t tag = (*docs_)->ActiveDocTag();
+    frmChildDoc* w = docwindow::Window(tag);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(),
+        [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !app::bDoingOCR; },
+        60000));
+    EXPECT_TRUE((*docs_)->Doc(tag)->CurrentPage()->ContainsOCRInfo());
+    EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
+
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(tag);
+    ASSERT_TRUE(page.recognised);
+    ASSERT_EQ(page.words.size(), rendered.words.size());
+    const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+    ASSERT_TRUE(ocr);
+    for (std::size_t i = 0; i < page.words.size(); ++i) {
+      EXPECT_EQ(page.words[i].text, rendered.words[i].text);
+      const ::VirWord v = OCR::VirGetWordN(tag, ocr, static_cast<int32_t>(i + 1));
+      EXPECT_EQ(page.words[i].left, c.colour ? OCR::HalveToEven(v.Left) : v.Left);
+      EXPECT_EQ(page.words[i].bottom, c.colour ? OCR::HalveToEven(v.Bottom) : v.Bottom);
+    }
+    EXPECT_FALSE(page.lines.empty());
+  }
+}
+
+}  // namespace
