@@ -382,6 +382,10 @@ void RegisterDocWindowWorkers() {
       return fileModule::SaveFileAs(tag, name);
     };
   };
+  SetWorker("fileModule.CloseActiveDoc", [](WorkerCall&) -> int32_t {
+    fileModule::CloseActiveDoc();
+    return 0;
+  });
   SetWorker("vocalonModule.FileSaveCommand", save(false));
   SetWorker("vocalonModule.FileSaveAsCommand", save(true));
 
