@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/childdocs.h"
@@ -92,11 +93,23 @@ class ChildDocWindow : public PageWindow {
     }
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
-    std::string file;
+    std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer
       // no longer fits and goes.
       RemoveAllAnnotations();
+      const auto page = m->CurrentPage();
+      if (DisplayingColor() && Imaging::PageContainsColorInfo(*page) &&
+          !app::Settings.LoadColorAsBlackAndWhite) {
+        // The colour picture shown is turned and kept for the page's new
+        // colour layer; then the black-and-white picture is turned below.
+        Imaging::RotatePageImageQuiet(Tag(), angle);
+        colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
+        Imaging::ImgControlSaveFile(Image(), colourFile);
+        const std::string text = page->CopyTextPictureFromPage();
+        Imaging::ImgControlOpenTiffFile(text, false, Tag(), false, 1, false);
+        fileModule::SafeKill(text);
+      }
       Imaging::RotatePageImage(Tag(), angle);
       file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
       Imaging::ImgControlSaveFile(Image(), file);
@@ -106,9 +119,12 @@ class ChildDocWindow : public PageWindow {
       // The words of the page before the turn no longer lie on it: the
       // page is recognised again, turned.
       StateModule::SetNoTextState();
-      OCR::ReadRotatedPage(Tag(), m->CurrentPage(), angle, std::string());
+      // The queue makes the colour layer from the colour file and deletes it.
+      const std::string handed = std::exchange(colourFile, std::string());
+      OCR::ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
     } catch (const std::exception&) {
       if (!file.empty()) fileModule::SafeKill(file);
+      if (!colourFile.empty()) fileModule::SafeKill(colourFile);
       zt::ReportCurrentException("RotatePage");
       zt::ShowNotice("Internal error occurred while attempting to rotate the page.", zt::mb::kExclamation);
     }
