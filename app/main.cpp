@@ -60,5 +60,6 @@ int main(int argc, char** argv) {
   speechEvents.reset();
   vocalonModule::ReleaseSpeechControl();
   ocrglue::ReleaseProgramOcr();
+  pageview::ReleasePageView();
   return rc;
 }

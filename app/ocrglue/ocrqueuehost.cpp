@@ -50,6 +50,10 @@ class ColourControl {
     }
     return *image_;
   }
+  void Release() {
+    image_.reset();
+    control_.reset();
+  }
 
  private:
   std::unique_ptr<Docuvant::CDocuvantCtrl> control_;
@@ -230,6 +234,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (doc > 0) docwindow::PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
+  // The colour control waits on the UI loop's clock when it goes: it must
+  // go before the program's end takes the loop away.
+  void ReleaseControls() { colour_.Release(); }
+
   std::string GetOCREngineName() override {
     return zt::GuardValue("GetOCREngineName", std::string("Tesseract"), [] {
       auto& engines = OCR::GetScanOcrHost()->OcrControl().Engines();
@@ -252,7 +260,10 @@ ProgramQueueHost gQueueHost;
 }  // namespace
 
 void InstallQueue() { OCR::SetQueueHost(&gQueueHost); }
-void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
+void ReleaseQueue() {
+  OCR::SetQueueHost(nullptr);
+  gQueueHost.ReleaseControls();
+}
 void InstallQueueEvents(zt::ocr::Glyphor& control) { control.SetEventSink(&OCR::OcrQueueEvents()); }
 int16_t QueueHeadDocument() { return OCR::QueueHeadDoc(); }
 bool QueueBusy() { return app::bDoingOCR || !OCR::OCRQueue.empty(); }

@@ -270,6 +270,12 @@ class ProgramHost : public PageViewHost {
     }
     return background_.get();
   }
+  // Before the program's end: the control waits on the UI loop's clock,
+  // which the end of the program may already have taken away.
+  void ReleaseHidden() {
+    background_.reset();
+    backgroundCtrl_.reset();
+  }
 
  private:
   std::unique_ptr<Docuvant::CDocuvantCtrl> backgroundCtrl_;
@@ -340,6 +346,8 @@ Seam gSeam;
 }  // namespace
 
 docwindow::PageViewSeam& DocWindowPageViewSeam() { return gSeam; }
+
+void ReleasePageView() { gHost.ReleaseHidden(); }
 
 void InstallPageView() {
   SetPageViewHost(&gHost);

@@ -18,6 +18,9 @@ namespace pageview {
 // registers the workers.  Called once at the program's start, after the
 // document windows are installed.
 void InstallPageView();
+// Lets the page view's hidden controls go; at the program's end, while the
+// UI loop still stands.
+void ReleasePageView();
 // The seam object (for tests of the document window's glue).
 docwindow::PageViewSeam& DocWindowPageViewSeam();
 

@@ -76,6 +76,7 @@ class ProgramOcrTest : public ::testing::Test {
   }
   void TearDown() override {
     ocrglue::ReleaseProgramOcr();
+    pageview::ReleasePageView();
     docs_.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
