@@ -107,28 +107,39 @@ WindowPlacement LoadPlacement() {
 // The bars' View settings, read and written here while no toolbar
 // customisation takes them over (its "Toolbars.InitToolbars" and
 // "viewerModule.ApplyToolbarLayout" workers).
+struct BarFlag {
+  const char* name;
+  bool mainframe::BarState::*flag;
+  bool byDefault;
+};
+constexpr BarFlag kBarFlags[] = {
+    {"ButtonBarOneVisible", &mainframe::BarState::buttonBarOneVisible, true},
+    {"ButtonBarTwoVisible", &mainframe::BarState::buttonBarTwoVisible, false},
+    {"ComboBarOneVisible", &mainframe::BarState::comboBarOneVisible, true},
+    {"ComboBarTwoVisible", &mainframe::BarState::comboBarTwoVisible, false},
+};
+struct BarSize {
+  const char* name;
+  int16_t mainframe::BarState::*size;
+};
+constexpr BarSize kBarSizes[] = {
+    {"ButtonBarOneButtonSize", &mainframe::BarState::buttonBarOneButtonSize},
+    {"ButtonBarTwoButtonSize", &mainframe::BarState::buttonBarTwoButtonSize},
+};
+
 static void LoadBarState() {
-  using PrefFileModule::GetBoolFromPrefFile;
-  using PrefFileModule::GetIntFromPrefFile;
   const std::string key = ViewKey();
-  Bars.buttonBarOneVisible = GetBoolFromPrefFile(key, "ButtonBarOneVisible", true);
-  Bars.buttonBarTwoVisible = GetBoolFromPrefFile(key, "ButtonBarTwoVisible", false);
-  Bars.comboBarOneVisible = GetBoolFromPrefFile(key, "ComboBarOneVisible", true);
-  Bars.comboBarTwoVisible = GetBoolFromPrefFile(key, "ComboBarTwoVisible", false);
-  Bars.buttonBarOneButtonSize = GetIntFromPrefFile(key, "ButtonBarOneButtonSize", 0);
-  Bars.buttonBarTwoButtonSize = GetIntFromPrefFile(key, "ButtonBarTwoButtonSize", 0);
+  for (const BarFlag& f : kBarFlags)
+    Bars.*f.flag = PrefFileModule::GetBoolFromPrefFile(key, f.name, f.byDefault);
+  for (const BarSize& b : kBarSizes) Bars.*b.size = PrefFileModule::GetIntFromPrefFile(key, b.name, 0);
 }
 
 static void SaveBarState() {
-  using PrefFileModule::SaveToPrefFile;
   const std::string key = ViewKey();
-  auto flag = [](bool b) { return b ? "True" : "False"; };
-  SaveToPrefFile(key, "ButtonBarOneVisible", flag(Bars.buttonBarOneVisible));
-  SaveToPrefFile(key, "ButtonBarTwoVisible", flag(Bars.buttonBarTwoVisible));
-  SaveToPrefFile(key, "ComboBarOneVisible", flag(Bars.comboBarOneVisible));
-  SaveToPrefFile(key, "ComboBarTwoVisible", flag(Bars.comboBarTwoVisible));
-  SaveToPrefFile(key, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
-  SaveToPrefFile(key, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
+  for (const BarFlag& f : kBarFlags)
+    PrefFileModule::SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
+  for (const BarSize& b : kBarSizes)
+    PrefFileModule::SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
 }
 
 void SavePlacement(const WindowPlacement& p, bool withRectangle) {

@@ -9,6 +9,7 @@
 // reading highlight on the page image).  UI thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "app/reading/engine/readingports.h"
 
@@ -28,6 +29,10 @@ void ReleaseProgramOcr();
 // The virtual word layer of the page a window shows, in reading order;
 // unrecognised (and empty) when the window holds no recognised page.
 Reading::ReadingPage ReadingPageOf(int16_t doc);
+
+// A note's words as placed into the word layer: the space and the control
+// characters become no-break spaces, an empty text one no-break space.
+std::string AddOcrSpaces(const std::string& text);
 
 }  // namespace ocrglue
 

@@ -19,6 +19,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
 #include "outside/docstore/page.h"
 #include "outside/ocr/glyphor.h"
@@ -53,7 +54,7 @@ class PoolHost final : public OCR::ScanOcrHost {
     auto& c = Control();
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
-      InstallQueueEvents(*c);
+      c->SetEventSink(&OCR::OcrQueueEvents());
     }
     return *c;
   }
@@ -64,8 +65,7 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!w || !w->Data()) return;
     w->Data()->Fields.NumOcrPage = poolPage;
     // The layer and the reading string describe the page the window held.
-    OCR::VirInvalidate();
-    docwindow::ReadingAloud().ResetReadingString(true);
+    InvalidateShownPage();
   }
   std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return ShownPage(doc); }
   void SetOCRPageDirty(int16_t doc, bool dirty) override {
@@ -82,7 +82,7 @@ class PoolHost final : public OCR::ScanOcrHost {
     }
     return false;
   }
-  int16_t QueueHeadDoc() override { return QueueHeadDocument(); }
+  int16_t QueueHeadDoc() override { return OCR::QueueHeadDoc(); }
   // Auto-correction is not part of this program yet: the engine's words
   // stand as recognised.
   void AutoCorrect(int16_t) override {}
@@ -128,11 +128,6 @@ class NoNotes final : public OCR::NoteTable {
   std::string StickyReadingOrder() override { return {}; }
   std::string TextReadingOrder() override { return {}; }
 };
-
-void InvalidateShownPage() {
-  OCR::VirInvalidate();
-  docwindow::ReadingAloud().ResetReadingString(true);
-}
 
 class LayerHost final : public OCR::WordLayerHost {
  public:
@@ -224,11 +219,13 @@ void InstallProgramOcr() {
   InstallQueue();
   app::DocServices& services = app::Docs().services;
   services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
-    return ReadShownPage(tag, ShownPage(tag), firstDisplay, colourFile);
+    return OCR::ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
   };
   services.readAddedPage = [](int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                              const std::string& colourFile) { return ReadAddedPage(tag, page, colourFile); };
-  services.imageQueueBusy = [] { return QueueBusy(); };
+                              const std::string& colourFile) {
+    return OCR::ReadAddedPage(tag, page, colourFile);
+  };
+  services.imageQueueBusy = [] { return app::bDoingOCR || OCR::NumQueueItems() > 0; };
 }
 
 void ReleaseProgramOcr() {

@@ -226,6 +226,9 @@ class PageViewHost {
   virtual ScreenMetrics Metrics() { return {}; }
   // The hidden scratch control that decodes pictures; null when none.
   virtual ImageControl* BackgroundImageControl() { return nullptr; }
+  // The hidden control that holds a page's colour picture while the
+  // background processing turns and compresses it; null when none.
+  virtual ImageControl* ColorImageControl() { return nullptr; }
 
   // Reading aloud.
   virtual bool IsReading() { return false; }

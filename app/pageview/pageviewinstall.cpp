@@ -261,25 +261,36 @@ class ProgramHost : public PageViewHost {
     docwindow::Ocr().ZoneAdjustFinish();
     docwindow::Ocr().HFAdjustFinish();
   }
-  // The hidden control in which colour pages are put together and the
-  // background processing turns its pictures; made on first use.
-  ImageControl* BackgroundImageControl() override {
-    if (!background_) {
-      backgroundCtrl_ = std::make_unique<Docuvant::CDocuvantCtrl>();
-      background_ = MakeDocuvantImageControl(*backgroundCtrl_);
-    }
-    return background_.get();
-  }
-  // Before the program's end: the control waits on the UI loop's clock,
+  // The hidden controls: colour pages are put together in the background
+  // one, the background processing turns and compresses a page's colours
+  // in the colour one.  Made on first use.
+  ImageControl* BackgroundImageControl() override { return background_.Get(); }
+  ImageControl* ColorImageControl() override { return colour_.Get(); }
+  // Before the program's end: a control waits on the UI loop's clock,
   // which the end of the program may already have taken away.
   void ReleaseHidden() {
-    background_.reset();
-    backgroundCtrl_.reset();
+    background_.Release();
+    colour_.Release();
   }
 
  private:
-  std::unique_ptr<Docuvant::CDocuvantCtrl> backgroundCtrl_;
-  std::unique_ptr<ImageControl> background_;
+  // The control, then the image control over it (which goes first).
+  struct Hidden {
+    std::unique_ptr<Docuvant::CDocuvantCtrl> control;
+    std::unique_ptr<ImageControl> image;
+    ImageControl* Get() {
+      if (!image) {
+        control = std::make_unique<Docuvant::CDocuvantCtrl>();
+        image = MakeDocuvantImageControl(*control);
+      }
+      return image.get();
+    }
+    void Release() {
+      image.reset();
+      control.reset();
+    }
+  };
+  Hidden background_, colour_;
   struct Slot {
     std::unique_ptr<ChildDocWindow> adapter;
     frmChildDoc* window = nullptr;

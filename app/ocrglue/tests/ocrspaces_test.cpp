@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "app/ocrglue/ocrqueueglue.h"
+#include "app/ocrglue/ocrglue.h"
 
 namespace {
 

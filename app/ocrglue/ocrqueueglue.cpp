@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The background page queue's host over the document windows, the page
 // view, the hidden picture controls and the colour processor.
+#include "app/ocrglue/ocrqueueglue.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,6 @@
 #include "app/documents/model/filemodule.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
-#include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
@@ -27,7 +28,6 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
-#include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
 #include "outside/docstore/page.h"
@@ -38,27 +38,6 @@ namespace ocrglue {
 namespace {
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-
-// The colour control of the background processing: the colour picture of
-// a page while it is rotated to match and compressed.
-class ColourControl {
- public:
-  pageview::ImageControl& Get() {
-    if (!image_) {
-      control_ = std::make_unique<Docuvant::CDocuvantCtrl>();
-      image_ = pageview::MakeDocuvantImageControl(*control_);
-    }
-    return *image_;
-  }
-  void Release() {
-    image_.reset();
-    control_.reset();
-  }
-
- private:
-  std::unique_ptr<Docuvant::CDocuvantCtrl> control_;
-  std::unique_ptr<pageview::ImageControl> image_;
-};
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
@@ -148,7 +127,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
   bool HuevaneReadRaw(const std::string& file, int32_t width, int32_t height) override {
     return zt::GuardValue("Imaging::HuevaneReadRaw()", false, [&] {
       zt::gdi::Bitmap raw = zt::colorlayer::Huevane().ReadRaw(file, width, height);
-      colour_.Get().SetPicture(Docuvant::CPicture::FromBitmap(std::move(raw)));
+      pageview::ImageControl* colour = Hidden(OCR::HiddenImage::Color);
+      if (!colour) return false;
+      colour->SetPicture(Docuvant::CPicture::FromBitmap(std::move(raw)));
       return true;
     });
   }
@@ -157,9 +138,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
   bool HuevaneCompressImage(int16_t, int16_t, const OCR::PagePtr& page) override {
     return zt::GuardValue("Imaging::HuevaneCompressImage()", false, [&] {
       pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
-      if (!page || !bg) return false;
+      pageview::ImageControl* colourControl = Hidden(OCR::HiddenImage::Color);
+      if (!page || !bg || !colourControl) return false;
       const Docuvant::PicturePtr text = bg->Picture();
-      const Docuvant::PicturePtr colour = colour_.Get().Picture();
+      const Docuvant::PicturePtr colour = colourControl->Picture();
       if (!text || !colour) return false;
       std::string stream;
       int32_t quality = ColorSettings().jpegQuality;
@@ -216,11 +198,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   void SetCurrentDocument(int16_t doc) override {
     if (app::Docs().Doc(doc) && app::Docs().ActiveDocTag() != doc) app::Docs().SetActiveDocTag(doc);
   }
-  void ResetReadingAfterOCR() override {
-    // The words of the page changed under the reading string.
-    OCR::VirInvalidate();
-    docwindow::ReadingAloud().ResetReadingString(true);
-  }
+  void ResetReadingAfterOCR() override { InvalidateShownPage(); }
   void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
     if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
   }
@@ -234,10 +212,6 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (doc > 0) docwindow::PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
-  // The colour control waits on the UI loop's clock when it goes: it must
-  // go before the program's end takes the loop away.
-  void ReleaseControls() { colour_.Release(); }
-
   std::string GetOCREngineName() override {
     return zt::GuardValue("GetOCREngineName", std::string("Tesseract"), [] {
       auto& engines = OCR::GetScanOcrHost()->OcrControl().Engines();
@@ -247,12 +221,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
 
  private:
-  pageview::ImageControl* Hidden(OCR::HiddenImage which) {
-    if (which == OCR::HiddenImage::Color) return &colour_.Get();
-    return pageview::Host().BackgroundImageControl();
+  static pageview::ImageControl* Hidden(OCR::HiddenImage which) {
+    return which == OCR::HiddenImage::Color ? pageview::Host().ColorImageControl()
+                                            : pageview::Host().BackgroundImageControl();
   }
-
-  ColourControl colour_;
 };
 
 ProgramQueueHost gQueueHost;
@@ -260,22 +232,11 @@ ProgramQueueHost gQueueHost;
 }  // namespace
 
 void InstallQueue() { OCR::SetQueueHost(&gQueueHost); }
-void ReleaseQueue() {
-  OCR::SetQueueHost(nullptr);
-  gQueueHost.ReleaseControls();
-}
-void InstallQueueEvents(zt::ocr::Glyphor& control) { control.SetEventSink(&OCR::OcrQueueEvents()); }
-int16_t QueueHeadDocument() { return OCR::QueueHeadDoc(); }
-bool QueueBusy() { return app::bDoingOCR || !OCR::OCRQueue.empty(); }
+void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
 
-bool ReadShownPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool firstDisplay,
-                   const std::string& colourFile) {
-  return OCR::ReadCurrentPage(doc, page, firstDisplay, colourFile);
-}
-
-bool ReadAddedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
-                   const std::string& colourFile) {
-  return OCR::ReadAddedPage(doc, page, colourFile);
+void InvalidateShownPage() {
+  OCR::VirInvalidate();
+  docwindow::ReadingAloud().ResetReadingString(true);
 }
 
 }  // namespace ocrglue
