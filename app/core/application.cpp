@@ -30,6 +30,12 @@ Application& App() {
   return *program;
 }
 
+LanguageServices& Languages() {
+  static LanguageServices none;
+  LanguageServices* l = App().languages;
+  return l ? *l : none;
+}
+
 ScopedApplication::ScopedApplication()
     : app_(std::make_unique<Application>()), previous_(gCurrent) {
   gCurrent = app_.get();

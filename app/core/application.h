@@ -79,19 +79,24 @@ struct UserServices {
 };
 
 // What the language procedures need of the speech and view subsystems.
-struct LanguageServices {
-  std::function<int16_t()> GetVoiceCount;
+// The defaults stand for a program without voices or windows.
+class LanguageServices {
+ public:
+  virtual ~LanguageServices() = default;
+  virtual int16_t GetVoiceCount() { return 0; }
   // Language identifier of voice n (from 1).
-  std::function<int32_t(int16_t)> VoiceLanguage;
+  virtual int32_t VoiceLanguage(int16_t) { return 0; }
   // The voice the speech subsystem picks for a language from a saved
   // speaker name and manufacturer.
-  std::function<int16_t(int32_t, const std::string&, const std::string&)> FindVoiceIndex;
+  virtual int16_t FindVoiceIndex(int32_t, const std::string&, const std::string&) { return 0; }
   // The English voice also becomes the program's default voice.
-  std::function<void(int16_t)> SetDefaultVoice;
-  std::function<void(const std::string&)> SetStatusText;
-  std::function<int32_t()> ReadingLanguage;
-  std::function<std::string()> ScanLanguageName;
+  virtual void SetDefaultVoice(int16_t) {}
+  virtual void SetStatusText(const std::string&) {}
+  virtual int32_t ReadingLanguage() { return 9; }
+  virtual std::string ScanLanguageName() { return "English"; }
 };
+
+class SettingsSink;
 
 // What the usage-log reports need of the document windows and the status
 // bar.
@@ -117,11 +122,13 @@ class Application {
   void SetWindows(std::unique_ptr<StartupWindows> windows);
 
   UserServices users;
-  LanguageServices languages;
   UsageLogServices usageLog;
 
-  // The spoken feedback of the windows (speechhook.h); not owned, null
-  // until the speech subsystem installs itself.
+  // What the program gives the core, not owned; null: the defaults (no
+  // voices, no follow-ups, no spoken feedback).
+  LanguageServices* languages = nullptr;
+  SettingsSink* settings = nullptr;
+  // The spoken feedback of the windows (speechhook.h).
   SpeechSink* speech = nullptr;
   // Hides the spoken-word magnifier before a message box shows (installed
   // by the page view; empty: nothing to hide).
@@ -133,6 +140,8 @@ class Application {
 
 // The program's application object.
 Application& App();
+// Its language services, or the defaults.
+LanguageServices& Languages();
 
 // A fresh application object for a test's scope; the previous one comes
 // back afterwards.

@@ -135,8 +135,7 @@ std::string LangDisplayToName(const std::string& name) { return name; }
 
 void BuildAvailableVocalonLangList() {
   zt::Guard("BuildAvailableVocalonLangList()", [] {
-    const auto& h = app::App().languages;
-    if (!h.GetVoiceCount || !h.VoiceLanguage) return;
+    app::LanguageServices& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       const int32_t lang = h.VoiceLanguage(v);
@@ -178,8 +177,7 @@ bool SpeakerLangOnList(const std::string& name) {
 
 bool SomeVoiceAvailable(int32_t id) {
   return zt::GuardValue("SomeVoiceAvailable()", false, [&] {
-    const auto& h = app::App().languages;
-    if (!h.GetVoiceCount || !h.VoiceLanguage) return false;
+    app::LanguageServices& h = app::Languages();
     const int16_t count = h.GetVoiceCount();
     for (int16_t v = 1; v <= count; ++v) {
       if (SamePrimaryLanguage(h.VoiceLanguage(v), id)) return true;
@@ -192,8 +190,7 @@ int16_t GetLanguageVoice(int32_t id) {
   if (const auto* slot = Slot(id)) return slot->voice;
   const std::string speaker = SpeechValue(id, "ReadingVoice", std::string());
   const std::string maker = SpeechValue(id, "VoiceManufacturer", std::string());
-  const auto& find = app::App().languages.FindVoiceIndex;
-  return find ? find(id, speaker, maker) : 0;
+  return app::Languages().FindVoiceIndex(id, speaker, maker);
 }
 
 int32_t GetLanguageSpeed(int32_t id) {
@@ -205,8 +202,7 @@ void SetLanguageVoice(int32_t id, int16_t voice) {
   auto* slot = Slot(id);
   if (!slot) return;
   slot->voice = voice;
-  if (LangIsEnglish(id) && app::App().languages.SetDefaultVoice)
-    app::App().languages.SetDefaultVoice(voice);
+  if (LangIsEnglish(id)) app::Languages().SetDefaultVoice(voice);
 }
 
 void SetLanguageSpeed(int32_t id, int32_t speed) {
@@ -215,13 +211,12 @@ void SetLanguageSpeed(int32_t id, int32_t speed) {
 
 void ShowLanguageStatus() {
   zt::Guard("ShowLanguageStatus()", [] {
-    const auto& h = app::App().languages;
-    if (!h.SetStatusText) return;
+    app::LanguageServices& h = app::Languages();
     std::string msg = "Reading Language is %% and Scanning Language is %%.";
     const std::string reading =
-        GetLangDisplayNameFromID(h.ReadingLanguage ? h.ReadingLanguage() : 9);
+        GetLangDisplayNameFromID(h.ReadingLanguage());
     const std::string scanning =
-        LangNameToDisplay(h.ScanLanguageName ? h.ScanLanguageName() : "English");
+        LangNameToDisplay(h.ScanLanguageName());
     msg.replace(msg.find("%%"), 2, reading);
     msg.replace(msg.find("%%"), 2, scanning);
     h.SetStatusText(msg);

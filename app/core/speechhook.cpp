@@ -8,7 +8,6 @@ bool SpeakMessagesOn = false;
 bool SpeakButtonsOn = false;
 bool ReadingAloud = false;
 
-void SetSpeechSink(SpeechSink* sink) { App().speech = sink; }
 SpeechSink* GetSpeechSink() { return App().speech; }
 
 bool SpeechSink::SpeakMessage(const std::string& text) {

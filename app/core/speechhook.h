@@ -38,8 +38,7 @@ class SpeechSink {
   virtual void SpeakButtonName(const std::string& text);
 };
 
-// Not owned; null for none.
-void SetSpeechSink(SpeechSink* sink);
+// The program's sink (App().speech); null for none.
 SpeechSink* GetSpeechSink();
 
 }  // namespace app

@@ -29,13 +29,11 @@ ProgramPaths HelpPaths;
 std::array<std::string, kRmbItemCount> RMBItemNames;
 std::string LineFeed;
 
-namespace {
-SettingsSink gNoSink;
-SettingsSink* gSink = nullptr;
-}  // namespace
-
-SettingsSink& Sink() { return gSink ? *gSink : gNoSink; }
-void SetSettingsSink(SettingsSink* sink) { gSink = sink; }
+SettingsSink& Sink() {
+  static SettingsSink none;
+  SettingsSink* sink = App().settings;
+  return sink ? *sink : none;
+}
 
 }  // namespace app
 

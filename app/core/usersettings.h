@@ -162,7 +162,7 @@ extern std::array<std::string, kRmbItemCount> RMBItemNames;
 extern std::string LineFeed;
 
 // The follow-ups of the settings rows owned by other subsystems.  Every
-// member does nothing until its owner overrides it; the queries answer as
+// member does nothing unless its owner overrides it; the queries answer as
 // a program without that subsystem.
 class SettingsSink {
  public:
@@ -204,10 +204,8 @@ class SettingsSink {
   virtual void ClearVoiceCommandSet() {}
 };
 
-// The installed sink, or the one that does nothing.
+// The program's sink (App().settings), or the one that does nothing.
 SettingsSink& Sink();
-// Installs a sink (not owned); null puts back the one that does nothing.
-void SetSettingsSink(SettingsSink* sink);
 
 }  // namespace app
 

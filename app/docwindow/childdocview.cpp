@@ -17,7 +17,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/mainframe/framestate.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "outside/docstore/document.h"
@@ -48,8 +48,8 @@ CaptionState StateOf(const frmChildDoc& w, int16_t tag) {
   CaptionState s;
   s.fileReadOnly = w.FileReadOnly();
   s.editable = w.IsEditable();
-  s.zoneEditor = tag > 0 && Ocr().ZoneEditorDocTag() == tag;
-  s.hfEditor = tag > 0 && Ocr().HFEditorDocTag() == tag;
+  s.zoneEditor = tag > 0 && w.Neighbours().Ocr().ZoneEditorDocTag() == tag;
+  s.hfEditor = tag > 0 && w.Neighbours().Ocr().HFEditorDocTag() == tag;
   return s;
 }
 
@@ -126,7 +126,7 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   // Another page became current: the frame's page boxes and status follow
   // it while this is the window they show.
   if ((what & kCurrentPage) && doc_ && app::Docs().ActiveDocTag() == DocTag()) {
-    zt::Guard("frmChildDoc.DocumentChanged", [&] { PageView().UpdatePageSelection(DocTag()); });
+    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   }
 }
 
@@ -206,7 +206,7 @@ void frmChildDoc::SizeDocControls() {
     in.imageVisible = d_->imageShown;
     if (in.subDocumentType2 && in.imageVisible) SetIsPicture();
     in.displayPicture = IsDisplayingPicture() && d_->imageShown;
-    in.editUnderlyingText = Ocr().EditUnderlyingTextActive();
+    in.editUnderlyingText = n_.Ocr().EditUnderlyingTextActive();
     in.showRuler = mainframe::Bars.showRuler;
     in.lendsText = BrowserDoc();
     in.editable = IsEditable();
@@ -221,7 +221,7 @@ void frmChildDoc::SizeDocControls() {
     if (L.arrangement == Arrangement::kNone) return;
     arrangement_ = L.arrangement;
     PlaceLayout(L);
-    if (L.editOcrTools) Ocr().ShowEditOCRTools(true);
+    if (L.editOcrTools) n_.Ocr().ShowEditOCRTools(true);
   });
   layingOut_ = false;
 }
@@ -266,8 +266,8 @@ void frmChildDoc::FormMouseDown(int16_t button, int32_t x, int32_t y) {
 void frmChildDoc::FormMouseMove(int16_t, int32_t x, int32_t y) {
   zt::Guard("ChildDoc MouseMove", [&] {
     if (!S().separatorDragging) return;
-    if (Ocr().EditUnderlyingTextActive()) {
-      if (Ocr().ResizeEditOCRDocument(x, y)) S().separatorDragY = y;
+    if (n_.Ocr().EditUnderlyingTextActive()) {
+      if (n_.Ocr().ResizeEditOCRDocument(x, y)) S().separatorDragY = y;
       return;
     }
     zt::forms::Control* upper = d_->imageShown && d_->image->Window() && d_->image->Window()->Visible()
@@ -297,7 +297,7 @@ void frmChildDoc::FormMouseUp(int16_t, int32_t, int32_t) {
 }
 
 void frmChildDoc::FormDblClick() {
-  if (d_->separator->Visible()) Highlights().CloseFootnote(DocTag());
+  if (d_->separator->Visible()) n_.Highlights().CloseFootnote(DocTag());
 }
 
 // ---- zoom -----------------------------------------------------------------------------
@@ -310,7 +310,7 @@ void frmChildDoc::CopyZoomItemsToGlobals() {
 
 void frmChildDoc::ZoomDocument(int32_t newZoom) {
   zt::Guard("ZoomDocument", [&] {
-    if (ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+    if (n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
     if (d_->imageShown && IsDisplayingPicture()) ZoomPicture(newZoom);
     if (d_->text1->Visible() || d_->text2->Visible()) ZoomText(newZoom);
   });
@@ -328,7 +328,7 @@ void frmChildDoc::ZoomPicture(int32_t newZoom) {
     DocZoomPercent = static_cast<int16_t>(Whole(factor * 100));
     S().zoom.currentPercent = DocZoomPercent;
     DocLastZoomPercent = S().zoom.previousPercent;
-    PageView().UpdateZoomDisplay(tag);
+    n_.PageView().UpdateZoomDisplay(tag);
     CheckThumbnailDisplay();
   }
   bFitToTextWidth = bFitToTextHeight = false;
@@ -372,13 +372,13 @@ void ScaleText(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t la
 
 void frmChildDoc::ZoomText(int32_t newZoom) {
   const int16_t tag = DocTag();
-  if (ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+  if (n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
   S().currentDocumentTag = tag;
   std::string message;
   const int16_t zoom = ClampTextZoom(newZoom, message);
   if (!message.empty()) {
     zt::ShowNotice(message, zt::mb::kOk | zt::mb::kInformation);
-    PageView().UpdateZoomDisplay(tag);
+    n_.PageView().UpdateZoomDisplay(tag);
   }
   const bool plain = doc_ && doc_->FormFileIsASCIIText();
   const bool remembered = lowerInUse_;
@@ -396,7 +396,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
   DocZoomPercent = zoom;
   S().zoom.previousPercent = S().zoom.currentPercent;
   S().zoom.currentPercent = DocZoomPercent;
-  PageView().UpdateZoomDisplay(tag);
+  n_.PageView().UpdateZoomDisplay(tag);
   bFitToTextWidth = bFitToTextHeight = false;
   if (doc_ && doc_->FormFileIsHelpFile) {
     S().helpZoom = zoom;
@@ -411,10 +411,10 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
 
 void frmChildDoc::CheckThumbnailDisplay() {
   zt::Guard("frmChildDoc::CheckThumbnailDisplay()", [&] {
-    if (!PageView().ThumbnailPaneShown() || IsDisplayingText()) return;
+    if (!n_.PageView().ThumbnailPaneShown() || IsDisplayingText()) return;
     const ViewFractions f = NavigatorRect(XScroll(), YScroll(), VisibleWidth(), VisibleHeight(),
                                           MaxXScroll(), MaxYScroll());
-    PageView().ShowThumbnailViewRect(f.left, f.top, f.width, f.height);
+    n_.PageView().ShowThumbnailViewRect(f.left, f.top, f.width, f.height);
   });
 }
 
@@ -486,11 +486,11 @@ void frmChildDoc::ThumbnailPageChosen(int32_t page) {
   zt::Guard("frmChildDoc::Miniara_PageChosen()", [&] {
     const int16_t tag = DocTag();
     fileModule::GoToPage(tag, page);
-    PageView().SetThumbnailView(false);
+    n_.PageView().SetThumbnailView(false);
     bThumbView = false;
-    if (!PageView().RestorePageView(tag)) ZoomDocument(S().zoom.currentPercent);
+    if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.currentPercent);
     StateModule::SetStateForDocument(tag, false);
-    if (PageView().MagnifierShown()) PageView().ShowMagnifier();
+    if (n_.PageView().MagnifierShown()) n_.PageView().ShowMagnifier();
   });
 }
 
@@ -518,10 +518,10 @@ void frmChildDoc::ThumbnailPageDeletionAsked(int32_t page) {
 
 void frmChildDoc::CloseBoxClick() {
   zt::Guard("frmChildDoc::imgClose_Click()", [&] {
-    if (Ocr().EditUnderlyingTextActive())
-      Ocr().ExitEditOCRMode();
+    if (n_.Ocr().EditUnderlyingTextActive())
+      n_.Ocr().ExitEditOCRMode();
     else
-      Highlights().CloseFootnote(DocTag());
+      n_.Highlights().CloseFootnote(DocTag());
   });
 }
 
@@ -611,12 +611,12 @@ void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointe
 void frmChildDoc::ImageControlActivated() {
   zt::Guard("ImageControlActivated", [&] {
     S().comboBarHasFocus = false;
-    if (IsDisplayingText()) ReadingAloud().ClearReadingSelections();
+    if (IsDisplayingText()) n_.ReadingAloud().ClearReadingSelections();
     SetIsPicture();
-    ReadingAloud().ResetReadingString(true);
+    n_.ReadingAloud().ResetReadingString(true);
     GUIModule::UpdateEditCommands(DocTag());
-    if (Ocr().ZoneEditorDocTag() == 0 && Ocr().HFEditorDocTag() == 0 &&
-        Highlights().NotePlacementKind() == 0)
+    if (n_.Ocr().ZoneEditorDocTag() == 0 && n_.Ocr().HFEditorDocTag() == 0 &&
+        n_.Highlights().NotePlacementKind() == 0)
       d_->pageEvents.HighlightImageSelection(0);
   });
 }

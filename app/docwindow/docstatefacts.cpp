@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docwindow/docstatefacts.h"
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"

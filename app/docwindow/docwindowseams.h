@@ -2,20 +2,21 @@
 #ifndef APP_DOCWINDOW_DOCWINDOWSEAMS_H
 #define APP_DOCWINDOW_DOCWINDOWSEAMS_H
 
-// What the document window asks of the subsystems around it that are not
-// built yet: the page view and selection, reading aloud, highlights and
-// bookmarks, notes and the annotation tables, recognition and the editors,
-// spelling and word prediction, the toolbars, the online parts, and the
-// page thumbnail control.  One interface each; the defaults do the least
-// (nothing happens, nothing is running, nothing is selected), so a window
-// works before its neighbours land.  Each subsystem derives from its
-// interface and installs its object with SetSeams (not owned); a test
-// installs fakes with ScopedSeams.  UI thread only.
+// What the document window asks of the subsystems around it: the page
+// view and selection, reading aloud, highlights and bookmarks, notes and
+// the annotation tables, recognition and the editors, spelling and word
+// prediction, the toolbars, the online parts, and the page thumbnail
+// control.  One interface each; the defaults do the least (nothing
+// happens, nothing is running, nothing is selected), so a window works in
+// a program without that subsystem.  Each subsystem derives from its
+// interface; the program hands the windows its objects in one Neighbours
+// (not owned), a test its fakes.  UI thread only.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zt::forms {
 class Form;
@@ -350,7 +351,8 @@ using ThumbnailFactory =
     std::function<std::unique_ptr<ThumbnailControl>(zt::forms::Form& form, const std::string& name)>;
 
 // ---------------------------------------------------------------------------
-// The seams in use.  A null member puts back that seam's default.
+// The neighbours a document window is given: one pointer each, null where
+// the program has no such subsystem (that seam's defaults answer).
 struct Seams {
   PageViewSeam* pageView = nullptr;
   ReadingSeam* reading = nullptr;
@@ -363,41 +365,46 @@ struct Seams {
   ThumbnailFactory thumbnails;
 };
 
-PageViewSeam& PageView();
-ReadingSeam& ReadingAloud();
-HighlightSeam& Highlights();
-NotesSeam& Notes();
-OcrSeam& Ocr();
-SpellingSeam& Spelling();
-ToolbarsSeam& Toolbars();
-OnlineSeam& Online();
-std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
-                                                       const std::string& name);
-
-// Replaces the installed seams whole (null members: defaults).
-void SetSeams(const Seams& seams);
-const Seams& InstalledSeams();
-// Installs one seam, keeping the others.
-void SetPageViewSeam(PageViewSeam* seam);
-void SetReadingSeam(ReadingSeam* seam);
-void SetHighlightSeam(HighlightSeam* seam);
-void SetNotesSeam(NotesSeam* seam);
-void SetOcrSeam(OcrSeam* seam);
-void SetSpellingSeam(SpellingSeam* seam);
-void SetToolbarsSeam(ToolbarsSeam* seam);
-void SetOnlineSeam(OnlineSeam* seam);
-void SetThumbnailFactory(ThumbnailFactory factory);
-
-// Installs seams for a scope (tests); the previous ones come back.
-class ScopedSeams {
+// The seams as the windows call them.  The program makes one for all its
+// windows; each window keeps a reference, so the object outlives them.
+class Neighbours {
  public:
-  explicit ScopedSeams(const Seams& seams);
-  ~ScopedSeams();
-  ScopedSeams(const ScopedSeams&) = delete;
-  ScopedSeams& operator=(const ScopedSeams&) = delete;
+  Neighbours() = default;
+  explicit Neighbours(Seams seams) : seams_(std::move(seams)) {}
+  Neighbours(const Neighbours&) = delete;
+  Neighbours& operator=(const Neighbours&) = delete;
+
+  PageViewSeam& PageView() const { return Or(seams_.pageView, defaults_->pageView); }
+  ReadingSeam& ReadingAloud() const { return Or(seams_.reading, defaults_->reading); }
+  HighlightSeam& Highlights() const { return Or(seams_.highlight, defaults_->highlight); }
+  NotesSeam& Notes() const { return Or(seams_.notes, defaults_->notes); }
+  OcrSeam& Ocr() const { return Or(seams_.ocr, defaults_->ocr); }
+  SpellingSeam& Spelling() const { return Or(seams_.spelling, defaults_->spelling); }
+  ToolbarsSeam& Toolbars() const { return Or(seams_.toolbars, defaults_->toolbars); }
+  OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
+  // The factory's control, else one that shows nothing.
+  std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
+                                                         const std::string& name) const;
+  const Seams& Installed() const { return seams_; }
 
  private:
-  Seams previous_;
+  struct Defaults {
+    PageViewSeam pageView;
+    ReadingSeam reading;
+    HighlightSeam highlight;
+    NotesSeam notes;
+    OcrSeam ocr;
+    SpellingSeam spelling;
+    ToolbarsSeam toolbars;
+    OnlineSeam online;
+  };
+  template <typename T>
+  static T& Or(T* seam, T& fallback) {
+    return seam ? *seam : fallback;
+  }
+
+  Seams seams_;
+  std::unique_ptr<Defaults> defaults_ = std::make_unique<Defaults>();
 };
 
 }  // namespace docwindow

@@ -13,7 +13,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/mainframe/framestate.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "controls/pageimage/vbdataobject.h"
@@ -112,8 +112,8 @@ frmChildDoc* lastActive = nullptr;
 
 }  // namespace
 
-frmChildDoc::Impl::Impl(frmChildDoc& w)
-    : window(w), pageEvents(w), textEvents(w) {
+frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
+    : window(w), pageEvents(w, n), textEvents(w, n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>();
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
@@ -130,11 +130,12 @@ frmChildDoc::Impl::Impl(frmChildDoc& w)
   ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
   textBackupTimer = &w.Add<zt::forms::Timer>("tmrTextBackup");
   soundScrollTimer = &w.Add<zt::forms::Timer>("tmrSoundScroll");
-  thumbnails = MakeThumbnailControl(w, "Miniara");
+  thumbnails = n.MakeThumbnailControl(w, "Miniara");
 }
 
-frmChildDoc::frmChildDoc() : zt::forms::Form("frmChildDoc") {
-  d_ = std::make_unique<Impl>(*this);
+frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
+    : zt::forms::Form("frmChildDoc"), n_(neighbours) {
+  d_ = std::make_unique<Impl>(*this, n_);
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
                                 static_cast<zt::forms::Control*>(d_->text2),
                                 static_cast<zt::forms::Control*>(d_->textPrint),
@@ -213,7 +214,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   app::ChildDocData::Services services;
   services.isEditable = [this] { return IsEditable(); };
   services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
-  services.currentHighlighterColor = [] { return Highlights().CurrentHighlighterColor(); };
+  services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
   // The annotation lists take their objects off this window's controls.
   data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);
@@ -311,7 +312,7 @@ void frmChildDoc::DefaultDocumentData() {
     LocalPronFile.clear();
     d_->rubberBand.reset();
     d_->pageEvents.ResetSoundDrag();
-    Highlights().ResetBookmarkCache(DocTag());
+    n_.Highlights().ResetBookmarkCache(DocTag());
     if (doc_) {
       doc_->FootnoteID = -1;
       doc_->TextPages = 1;
@@ -349,23 +350,23 @@ void frmChildDoc::OnActivate() {
   lastActive = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
-  if (Ocr().EditUnderlyingTextActive() && Ocr().EditUnderlyingTextDocTag() != tag) {
+  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
     step([&] {
       zt::ShowNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
                      "(You can use CTRL F10.)",
                      zt::mb::kOk | zt::mb::kInformation);
-      app::Docs().SetActiveDocTag(Ocr().EditUnderlyingTextDocTag());
+      app::Docs().SetActiveDocTag(n_.Ocr().EditUnderlyingTextDocTag());
     });
     return;
   }
-  step([&] { StateModule::EnableTool("mnuLexiquaHistory", Online().OnlineRefArticleDocTag() == tag); });
+  step([&] { StateModule::EnableTool("mnuLexiquaHistory", n_.Online().OnlineRefArticleDocTag() == tag); });
   step([&] {
     beingDeactivated_ = false;
     S().separatorDragging = false;
     S().separatorDragY = 0;
   });
   step([&] {
-    if (BrowserDoc() && ReadingAloud().DocumentReading()) ReadingAloud().StopReading();
+    if (BrowserDoc() && n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
   });
   step([&] {
     if (tag > 0 && app::Docs().ActiveDocTag() != tag) app::Docs().SetActiveDocTag(tag);
@@ -379,14 +380,14 @@ void frmChildDoc::OnActivate() {
     if (!firstActivation_ && d_->imageShown) SetIsPicture();
   });
   step([&] {
-    Ocr().ZoneEditorQuit();
-    Ocr().HFEditorQuit();
+    n_.Ocr().ZoneEditorQuit();
+    n_.Ocr().HFEditorQuit();
   });
   firstActivation_ = false;
   d_->textEvents.ClearKeyFlag();
   step([&] {
     if (IsDisplayingPicture()) {
-      Ocr().InvalidatePageCaches();
+      n_.Ocr().InvalidatePageCaches();
       d_->image->put_ImageQuality(2);
       d_->pageEvents.HighlightImageSelection(0);
       if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
@@ -397,19 +398,19 @@ void frmChildDoc::OnActivate() {
   });
   step([&] { SizeDocControls(); });
   step([&] {
-    PageView().UpdateThumbnail(tag);
-    ReadingAloud().RefreshASRCommandSet();
+    n_.PageView().UpdateThumbnail(tag);
+    n_.ReadingAloud().RefreshASRCommandSet();
     CopyZoomItemsToGlobals();
   });
   step([&] {
     S().currentDocumentTag = tag;
-    PageView().UpdatePageSelection(tag);
-    PageView().UpdateZoomDisplay(tag);
-    PageView().UpdateShowAnnotationsMenus(tag);
+    n_.PageView().UpdatePageSelection(tag);
+    n_.PageView().UpdateZoomDisplay(tag);
+    n_.PageView().UpdateShowAnnotationsMenus(tag);
   });
   step([&] {
-    Highlights().SetSelectedSoundId(-1);
-    Highlights().SetSelectedFootnoteId(-1);
+    n_.Highlights().SetSelectedSoundId(-1);
+    n_.Highlights().SetSelectedFootnoteId(-1);
     StateModule::UpdateNoteTools(tag);
   });
   step([&] {
@@ -421,13 +422,13 @@ void frmChildDoc::OnActivate() {
       StateModule::ClearNoTextState();
   });
   step([&] {
-    if (PageView().MagnifierShown()) PageView().InvalidateMagPicture();
+    if (n_.PageView().MagnifierShown()) n_.PageView().InvalidateMagPicture();
   });
   step([&] {
     const bool page = doc_ && doc_->CurrentPage();
     StateModule::EnablePageThumbnail(page);
     StateModule::EnableThumbnailView(page && IsDisplayingPicture());
-    Toolbars().TweakBackColorButton();
+    n_.Toolbars().TweakBackColorButton();
   });
 }
 
@@ -437,11 +438,11 @@ void frmChildDoc::Deactivate() {
   beingDeactivated_ = true;
   d_->pageEvents.ResetSoundDrag();
   step([&] {
-    if (Highlights().HighlighterActive()) Highlights().CancelHighlighter(tag);
+    if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
   });
   step([&] {
-    PageView().ImageViewChanged(tag);
-    ReadingAloud().StopReadingOnUserAction();
+    n_.PageView().ImageViewChanged(tag);
+    n_.ReadingAloud().StopReadingOnUserAction();
     TurnOffBlinkingCursor();
     StateModule::RestorePendingSelection(tag, true);
   });
@@ -461,12 +462,12 @@ bool frmChildDoc::QueryUnload() {
   auto step = [](auto&& body) { zt::Guard("ChildDoc QueryUnload", body); };
   // A window the running scan optimisation opened goes without a word,
   // unless the user changed its document.
-  if (Ocr().ScanOptimizationRunning() && Ocr().OpenedByScanOptimization(tag) && !IsDirty())
+  if (n_.Ocr().ScanOptimizationRunning() && n_.Ocr().OpenedByScanOptimization(tag) && !IsDirty())
     return true;
   if (CloseInterlock >= 1) return false;
   if (mainframe::TipOfTheDayShowing) return false;
   step([&] {
-    if (bThumbView) PageView().SetThumbnailView(false);
+    if (bThumbView) n_.PageView().SetThumbnailView(false);
   });
   step([&] {
     if (bThumbView) {
@@ -475,8 +476,8 @@ bool frmChildDoc::QueryUnload() {
     }
   });
   step([&] {
-    if (Notes().NoteSelected(tag)) Notes().UpdateAllStickies(tag);
-    Notes().CacheHSN(tag, false);
+    if (n_.Notes().NoteSelected(tag)) n_.Notes().UpdateAllStickies(tag);
+    n_.Notes().CacheHSN(tag, false);
   });
   struct Refusal {
     bool applies;
@@ -484,20 +485,20 @@ bool frmChildDoc::QueryUnload() {
     const char* second;
   };
   const Refusal refusals[] = {
-      {Ocr().ZoneEditorDocTag() == tag,
+      {n_.Ocr().ZoneEditorDocTag() == tag,
        "You must exit the Zone Editor before you can leave this document.", "(You can use CTRL F5.)"},
-      {Ocr().HFEditorDocTag() == tag,
+      {n_.Ocr().HFEditorDocTag() == tag,
        "You must exit the Header/Footer Editor before you can leave this document.",
        "(You can use CTRL F8.)"},
-      {Highlights().ExtractionRunning(), "Extract must finish before you can leave this document.",
+      {n_.Highlights().ExtractionRunning(), "Extract must finish before you can leave this document.",
        "(You can use <ESC> to cancel Extract.)"},
-      {Highlights().VocabularyHighlightRunning(),
+      {n_.Highlights().VocabularyHighlightRunning(),
        "Highlighting must finish before you can leave this document.",
        "(You can use <ESC> to cancel highlighting.)"},
-      {Spelling().IsSpellCheckRunning(),
+      {n_.Spelling().IsSpellCheckRunning(),
        "Spell check must finish before you can leave this document.",
        "(You can use <ESC> to cancel spell check.)"},
-      {Ocr().EditUnderlyingTextActive(),
+      {n_.Ocr().EditUnderlyingTextActive(),
        "You must exit Edit Underlying Text before you can leave this document.",
        "(You can use CTRL F10.)"},
   };
@@ -546,7 +547,7 @@ void frmChildDoc::OnUnload() {
   const int16_t tag = DocTag();
   auto step = [](auto&& body) { zt::Guard("frmChildDoc Unload", body); };
   step([&] {
-    const int32_t lag = Notes().HSNChangeCount(tag);
+    const int32_t lag = n_.Notes().HSNChangeCount(tag);
     if (lag != 0) zt::Report(false, "Unload Child Doc: cachedirty = " + std::to_string(lag));
   });
   unloading_ = true;
@@ -555,17 +556,17 @@ void frmChildDoc::OnUnload() {
   // other handler runs inside the unload.
   step([&] {
     if (nMozillaSocket > 0)
-      Online().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
+      n_.Online().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
   });
   step([&] {
-    if (Online().OnlineRefArticleDocTag() == tag) Online().SetOnlineRefArticleDocTag(-1);
-    if (Online().PictureDictionaryDocTag() == tag) Online().SetPictureDictionaryDocTag(0);
+    if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Online().SetOnlineRefArticleDocTag(-1);
+    if (n_.Online().PictureDictionaryDocTag() == tag) n_.Online().SetPictureDictionaryDocTag(0);
   });
-  step([&] { Notes().ForceCloseStickyOrTextNoteEdit(tag); });
+  step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
   step([&] {
-    Notes().RemoveAllAnnotations(tag);
+    n_.Notes().RemoveAllAnnotations(tag);
     d_->rubberBand.reset();
-    if (Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
+    if (n_.Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
     d_->pageEvents.ResetSoundDrag();
   });
   step([&] {
@@ -573,41 +574,41 @@ void frmChildDoc::OnUnload() {
     if (d_->imageShown) d_->image->Clear();
   });
   beingDeactivated_ = true;
-  step([&] { Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
+  step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });
   step([&] {
-    if (Highlights().HighlighterActive()) Highlights().CancelHighlighter(tag);
-    PageView().SetThumbnailView(false);
-    Ocr().ZoneEditorQuit();
-    Ocr().HFEditorQuit();
-    PageView().ImageViewChanged(tag);
-    ReadingAloud().ResetReading();
+    if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
+    n_.PageView().SetThumbnailView(false);
+    n_.Ocr().ZoneEditorQuit();
+    n_.Ocr().HFEditorQuit();
+    n_.PageView().ImageViewChanged(tag);
+    n_.ReadingAloud().ResetReading();
     TurnOffBlinkingCursor();
-    PageView().UpdatePageDisplay(0, 0, 0);
+    n_.PageView().UpdatePageDisplay(0, 0, 0);
   });
   step([&] {
-    if (tag > 0) PageView().EnablePageSelection(tag, false, 0, 0);
+    if (tag > 0) n_.PageView().EnablePageSelection(tag, false, 0, 0);
   });
   step([&] {
-    if (doc_ && doc_->bOCRPageDirty) Ocr().SaveCurrentOCRPage(tag);
-    Ocr().ReleaseOCRPage(tag);
+    if (doc_ && doc_->bOCRPageDirty) n_.Ocr().SaveCurrentOCRPage(tag);
+    n_.Ocr().ReleaseOCRPage(tag);
   });
   step([&] {
     if (S().currentDocumentTag == tag) S().currentDocumentTag = 0;
   });
   step([&] {
-    PageView().UpdateZoomDisplay(0);
+    n_.PageView().UpdateZoomDisplay(0);
     if (app::Docs().CountOpenDocs() <= 1) GUIModule::ApplyNoDocumentState();
   });
   step([&] {
-    if (PageView().MagnifierShown()) {
-      PageView().ClearMagnifier();
-      PageView().InvalidateMagPicture();
+    if (n_.PageView().MagnifierShown()) {
+      n_.PageView().ClearMagnifier();
+      n_.PageView().InvalidateMagPicture();
     }
-    ReadingAloud().UpdateCommandSetOnClose();
+    n_.ReadingAloud().UpdateCommandSetOnClose();
   });
   step([&] {
-    if (nMozillaSocket > 0) Online().CloseMozSocket(nMozillaSocket);
+    if (nMozillaSocket > 0) n_.Online().CloseMozSocket(nMozillaSocket);
     nMozillaSocket = -1;
     IsExtractedTextDocument = false;
   });
@@ -615,7 +616,7 @@ void frmChildDoc::OnUnload() {
   step([&] {
     StateModule::UpdateNoteTools(tag);
     DeleteTempFiles();
-    if (Online().OnlineRefArticleDocTag() == tag) StateModule::EnableTool("mnuLexiquaHistory", false);
+    if (n_.Online().OnlineRefArticleDocTag() == tag) StateModule::EnableTool("mnuLexiquaHistory", false);
   });
   // The slot goes last: the model releases its document object and its
   // working file, and the window itself goes on a later turn of the loop.

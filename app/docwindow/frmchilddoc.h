@@ -38,6 +38,7 @@ class Timer;
 }  // namespace zt::forms
 
 namespace docwindow {
+class Neighbours;
 class ThumbnailControl;
 }
 namespace app {
@@ -49,8 +50,10 @@ class frmChildDoc : public zt::forms::Form,
                     public docwindow::PageImageHost,
                     public docwindow::TextBoxHost {
  public:
-  frmChildDoc();
+  // The neighbours are the program's and outlive the window.
+  explicit frmChildDoc(const docwindow::Neighbours& neighbours);
   ~frmChildDoc() override;
+  const docwindow::Neighbours& Neighbours() const { return n_; }
 
   // Binds the window to its slot's model (its Tag); null lets it go.
   void Attach(app::DocModel* doc);
@@ -243,6 +246,7 @@ class frmChildDoc : public zt::forms::Form,
     bool print_;
   };
 
+  const docwindow::Neighbours& n_;
   std::unique_ptr<Impl> d_;
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.

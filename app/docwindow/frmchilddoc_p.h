@@ -15,7 +15,7 @@
 #include "platform/forms/timer.h"
 
 struct frmChildDoc::Impl {
-  explicit Impl(frmChildDoc& w);
+  Impl(frmChildDoc& w, const docwindow::Neighbours& n);
 
   frmChildDoc& window;
   std::unique_ptr<Docuvant::CDocuvantCtrl> image;

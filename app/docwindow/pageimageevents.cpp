@@ -17,7 +17,7 @@ namespace {
 
 WindowState& S() { return ProgramWindowState(); }
 
-bool EditorActive() { return Ocr().ZoneEditorDocTag() != 0 || Ocr().HFEditorDocTag() != 0; }
+bool EditorActive(const Neighbours& n_) { return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0; }
 
 // A page point packed as its anchor corner is stored: y * 32768 + x, each
 // part kept within what the packing holds.
@@ -66,12 +66,12 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     const int16_t doc = host_.DocTag();
     footnoteDragState_ = 0;
     if (S().colorPickMode) {
-      PageView().FinishColorPick(doc, x, y);
+      n_.PageView().FinishColorPick(doc, x, y);
       return;
     }
-    if (Ocr().EditUnderlyingTextActive()) {
-      const int32_t position = PageView().GetWordXY(doc, x, y).position;
-      if (position > 0) Ocr().EditOCRClickedInImage(Whole(position / 2.0));
+    if (n_.Ocr().EditUnderlyingTextActive()) {
+      const int32_t position = n_.PageView().GetWordXY(doc, x, y).position;
+      if (position > 0) n_.Ocr().EditOCRClickedInImage(Whole(position / 2.0));
       return;
     }
     lastButton_ = button;
@@ -82,7 +82,7 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
       S().lastLeftPress = {x, y};
     }
     if (S().currentDocumentTag != doc) return;
-    if (Spelling().WordPredictionOn()) Spelling().WPClearDialog(0);
+    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPClearDialog(0);
     bool toSelection = false;
     if (button == 1 && S().imageInteractionState == kInteractionIdle) {
       StateModule::RestorePendingSelection(doc, true);
@@ -97,30 +97,30 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
         return;
       }
       RubberBandHitTest(x, y);
-      ReadingAloud().StopReadingOnUserAction();
+      n_.ReadingAloud().StopReadingOnUserAction();
       if (S().rubberBandGrab != kGrabNothing) {
         S().imageInteractionState = kInteractionDragRect;
         S().rubberBandLastPoint = {x, y};
         return;
       }
       // A press away from the rectangle starts a new selection.
-      Ocr().ZoneAdjustFinish();
-      Ocr().HFAdjustFinish();
-      PageView().ImageViewChanged(doc);
-      Highlights().SetSelectedFootnoteId(-1);
+      n_.Ocr().ZoneAdjustFinish();
+      n_.Ocr().HFAdjustFinish();
+      n_.PageView().ImageViewChanged(doc);
+      n_.Highlights().SetSelectedFootnoteId(-1);
       toSelection = true;
     }
-    if (!toSelection && !EditorActive())
-      ReadingAloud().ReadingMouseDown(button, PageView().SelectLength(doc));
-    if (button == 1 && !EditorActive() && Highlights().NotePlacementKind() == 0) {
+    if (!toSelection && !EditorActive(n_))
+      n_.ReadingAloud().ReadingMouseDown(button, n_.PageView().SelectLength(doc));
+    if (button == 1 && !EditorActive(n_) && n_.Highlights().NotePlacementKind() == 0) {
       S().imageDragSelecting = true;
       host_.CaptureMouse(true);
-      PageView().MouseSelection(doc, 0, shift, x, y, false);
-      if (Highlights().SelectedFootnoteId() > 0) {
+      n_.PageView().MouseSelection(doc, 0, shift, x, y, false);
+      if (n_.Highlights().SelectedFootnoteId() > 0) {
         footnoteDragState_ = 1;
         footnoteDragStart_ = {x, y};
         footnoteDragTolerance_ =
-            Whole(PageView().FootnoteAnchorDimension(doc) * host_.ZoomFactor()) / 4;
+            Whole(n_.PageView().FootnoteAnchorDimension(doc) * host_.ZoomFactor()) / 4;
       }
     }
     host_.ImageControlActivated();
@@ -132,7 +132,7 @@ void PageImageEvents::MouseMoveImage(int16_t, int16_t shift, int32_t x, int32_t 
   zt::Guard("frmChildDoc::ImageControl_MouseMoveImage()", [&] {
     const int16_t doc = host_.DocTag();
     const int16_t button = lastButton_;
-    host_.SetWindowPointer(Highlights().HighlighterActive() ? 99 : 0);
+    host_.SetWindowPointer(n_.Highlights().HighlighterActive() ? 99 : 0);
     if (footnoteDragState_ == 1 &&
         (std::abs(x - footnoteDragStart_.x) > footnoteDragTolerance_ ||
          std::abs(y - footnoteDragStart_.y) > footnoteDragTolerance_)) {
@@ -163,11 +163,11 @@ void PageImageEvents::MouseMoveImage(int16_t, int16_t shift, int32_t x, int32_t 
       RubberBandHitTest(x, y);
       return;
     }
-    if (EditorActive() || button != 1 || !S().imageDragSelecting) return;
+    if (EditorActive(n_) || button != 1 || !S().imageDragSelecting) return;
     if (footnoteDragState_ == 2)
-      PageView().MouseSelection(doc, 0, shift, x, y, true);
+      n_.PageView().MouseSelection(doc, 0, shift, x, y, true);
     else
-      PageView().MouseSelection(doc, 1, shift, x, y, false);
+      n_.PageView().MouseSelection(doc, 1, shift, x, y, false);
   });
 }
 
@@ -175,8 +175,8 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
   zt::Guard("ImageControl:MouseUpImage", [&] {
     const int16_t doc = host_.DocTag();
     if (footnoteDragState_ == 2) {
-      Highlights().MoveNoteAnchor(doc, Highlights().SelectedFootnoteId(),
-                                  PageView().SelectStartWord(doc));
+      n_.Highlights().MoveNoteAnchor(doc, n_.Highlights().SelectedFootnoteId(),
+                                  n_.PageView().SelectStartWord(doc));
       footnoteDragState_ = 0;
       S().imageInteractionState = kInteractionIdle;
       S().imageDragSelecting = false;
@@ -190,34 +190,34 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
       host_.SetWindowPointer(0);
       return;
     }
-    if (Ocr().EditUnderlyingTextActive()) return;
+    if (n_.Ocr().EditUnderlyingTextActive()) return;
     const int16_t button = lastButton_;
     if (draggedSoundId_ > 0) {
       host_.EnableDragScrollTimer(false);
       int32_t dx = 8, dy = 12;
-      if (PageView().AnchorSize() == 0) dx = 16, dy = 24;
-      const int32_t n = Notes().FindSoundIndex(doc, draggedSoundId_);
+      if (n_.PageView().AnchorSize() == 0) dx = 16, dy = 24;
+      const int32_t n = n_.Notes().FindSoundIndex(doc, draggedSoundId_);
       const Point corner{x + soundDragOffset_.x, y + soundDragOffset_.y};
       zt::Guard("ImageControl:MouseUpImage", [&] {
         if (shift == 1) {
-          const int32_t p = Ocr().VirIndexToWordNumber(PageView().SelectStartWord(doc));
-          if (p != Notes().SoundPosition(doc, n) && !Highlights().AnnotationAtPosition(p, doc)) {
-            Notes().SetSoundPosition(doc, n, p);
-            PageView().SetStatusText("Anchor point of voice note was moved.");
+          const int32_t p = n_.Ocr().VirIndexToWordNumber(n_.PageView().SelectStartWord(doc));
+          if (p != n_.Notes().SoundPosition(doc, n) && !n_.Highlights().AnnotationAtPosition(p, doc)) {
+            n_.Notes().SetSoundPosition(doc, n, p);
+            n_.PageView().SetStatusText("Anchor point of voice note was moved.");
           }
-        } else if (Notes().SoundPosition(doc, n) <= 0) {
-          PageView().SetStatusText("Voice note has no anchor.");
+        } else if (n_.Notes().SoundPosition(doc, n) <= 0) {
+          n_.PageView().SetStatusText("Voice note has no anchor.");
         } else {
-          PageView().SetImageSelection(doc, Notes().SoundPosition(doc, n), 0);
-          PageView().SetStatusText("");
+          n_.PageView().SetImageSelection(doc, n_.Notes().SoundPosition(doc, n), 0);
+          n_.PageView().SetStatusText("");
         }
       });
       // The anchor's new place is stored whatever happened above.
-      Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + 2 * dx, corner.y + dy));
+      n_.Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + 2 * dx, corner.y + dy));
       host_.RestorePointers();
       host_.MarkDirty();
-      Notes().CountTableChange(doc);
-      Notes().CacheHSN(doc, false);
+      n_.Notes().CountTableChange(doc);
+      n_.Notes().CacheHSN(doc, false);
       draggedSoundId_ = -1;
       soundDragOffset_ = {};
     }
@@ -226,27 +226,27 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
       StateModule::UpdateNoteTools(doc);
       return;
     }
-    if (Ocr().ZoneEditorDocTag() != 0) {
-      Ocr().ZoneMouseUp(button, shift, x, y);
+    if (n_.Ocr().ZoneEditorDocTag() != 0) {
+      n_.Ocr().ZoneMouseUp(button, shift, x, y);
       return;
     }
-    if (Ocr().HFEditorDocTag() != 0) {
-      Ocr().HFMouseUp(button, shift, x, y);
+    if (n_.Ocr().HFEditorDocTag() != 0) {
+      n_.Ocr().HFMouseUp(button, shift, x, y);
       return;
     }
-    if (Highlights().NotePlacementKind() != 0) {
-      Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+    if (n_.Highlights().NotePlacementKind() != 0) {
+      n_.Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
       return;
     }
     if (button == 1 && S().imageDragSelecting) {
-      PageView().MouseSelection(doc, 2, shift, x, y, false);
+      n_.PageView().MouseSelection(doc, 2, shift, x, y, false);
       S().imageDragSelecting = false;
       host_.CaptureMouse(false);
-      if (Highlights().HighlighterActive())
-        Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
-                                 Highlights().HighlighterCircle());
+      if (n_.Highlights().HighlighterActive())
+        n_.Highlights().DoHighlight(doc, n_.Highlights().CurrentHighlighterColor(),
+                                 n_.Highlights().HighlighterCircle());
     }
-    ReadingAloud().ReadingMouseUp(button, PageView().SelectLength(doc));
+    n_.ReadingAloud().ReadingMouseUp(button, n_.PageView().SelectLength(doc));
     if (host_.DocTag() == 0) host_.UnloadSelf();
   });
 }
@@ -254,37 +254,37 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
 bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) {
   return zt::GuardValue("AnnSelectionImage", false, [&] {
     const int16_t doc = host_.DocTag();
-    if (Ocr().ZoneEditorDocTag() == doc || Ocr().HFEditorDocTag() == doc ||
-        Ocr().NumOcrPage(doc) == 0)
+    if (n_.Ocr().ZoneEditorDocTag() == doc || n_.Ocr().HFEditorDocTag() == doc ||
+        n_.Ocr().NumOcrPage(doc) == 0)
       return false;
-    const PageViewSeam::WordHit hit = PageView().GetWordXY(doc, x, y);
+    const PageViewSeam::WordHit hit = n_.PageView().GetWordXY(doc, x, y);
     bool taken = false;
     if (hit.footnote >= 0) {
-      const int32_t id = Highlights().NoteIdent(doc, hit.footnote);
+      const int32_t id = n_.Highlights().NoteIdent(doc, hit.footnote);
       if (!doubleClick)
-        Highlights().SelectFootnote(doc, id, true);
+        n_.Highlights().SelectFootnote(doc, id, true);
       else
-        Highlights().OpenFootnote(doc, id, hit.position < 0 ? 0 : Whole(hit.position / 2.0));
+        n_.Highlights().OpenFootnote(doc, id, hit.position < 0 ? 0 : Whole(hit.position / 2.0));
       taken = true;
     } else if (hit.sound >= 0) {
       if (!doubleClick) {
-        Highlights().SelectSound(doc, hit.sound, true);
+        n_.Highlights().SelectSound(doc, hit.sound, true);
         draggedSoundId_ = hit.sound;
         int32_t left = x, top = y;
-        Highlights().SoundAnchorCorner(doc, hit.sound, left, top);
+        n_.Highlights().SoundAnchorCorner(doc, hit.sound, left, top);
         soundDragOffset_ = {left - x, top - y};
       } else {
-        Highlights().PlayOrEditSoundAnnotation(doc, hit.sound);
+        n_.Highlights().PlayOrEditSoundAnnotation(doc, hit.sound);
       }
       taken = true;
     }
     if (taken) {
-      if (Highlights().NotePlacementKind() != 0) Highlights().CancelCreateNote();
+      if (n_.Highlights().NotePlacementKind() != 0) n_.Highlights().CancelCreateNote();
       return true;
     }
     if (doubleClick && hit.bookmark >= 0) {
-      if (Highlights().NotePlacementKind() != 0) Highlights().CancelCreateNote();
-      Highlights().OpenClickedBookmark(doc, hit.bookmark);
+      if (n_.Highlights().NotePlacementKind() != 0) n_.Highlights().CancelCreateNote();
+      n_.Highlights().OpenClickedBookmark(doc, hit.bookmark);
     }
     return false;
   });
@@ -293,37 +293,37 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
 void PageImageEvents::DoubleClickImage(int32_t, int32_t) {
   zt::Guard("frmChildDoc::ImageControl_DoubleClickImage()", [&] {
     const int16_t doc = host_.DocTag();
-    if (Ocr().EditUnderlyingTextActive() || EditorActive()) return;
+    if (n_.Ocr().EditUnderlyingTextActive() || EditorActive(n_)) return;
     StateModule::RestorePendingSelection(doc, true);
     const Point press = S().lastLeftPress;
     if (AnnSelectionImage(press.x, press.y, true)) return;
-    PageView().MouseSelection(doc, 3, 0, press.x, press.y, false);
-    ReadingAloud().StopReadingAndClear();
-    if (Highlights().HighlighterActive()) {
-      Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
-                               Highlights().HighlighterCircle());
+    n_.PageView().MouseSelection(doc, 3, 0, press.x, press.y, false);
+    n_.ReadingAloud().StopReadingAndClear();
+    if (n_.Highlights().HighlighterActive()) {
+      n_.Highlights().DoHighlight(doc, n_.Highlights().CurrentHighlighterColor(),
+                               n_.Highlights().HighlighterCircle());
       return;
     }
-    if (!app::Settings.ReadDoubleClick || PageView().SelectLength(doc) != 1) return;
-    if (Ocr().NumOcrPage(doc) != 0) {
-      const int32_t start = PageView().SelectStartWord(doc);
-      if (HyphenatedFirstHalf(PageView().WordText(doc, start)))
-        PageView().SetImageSelection(doc, start, 2);
-      else if (start > 1 && HyphenatedFirstHalf(PageView().WordText(doc, start - 1)))
-        PageView().SetImageSelection(doc, start - 1, 2);
+    if (!app::Settings.ReadDoubleClick || n_.PageView().SelectLength(doc) != 1) return;
+    if (n_.Ocr().NumOcrPage(doc) != 0) {
+      const int32_t start = n_.PageView().SelectStartWord(doc);
+      if (HyphenatedFirstHalf(n_.PageView().WordText(doc, start)))
+        n_.PageView().SetImageSelection(doc, start, 2);
+      else if (start > 1 && HyphenatedFirstHalf(n_.PageView().WordText(doc, start - 1)))
+        n_.PageView().SetImageSelection(doc, start - 1, 2);
     }
-    ReadingAloud().ReadOneWord();
+    n_.ReadingAloud().ReadOneWord();
   });
 }
 
 void PageImageEvents::DraggingStarted() {
   zt::Guard("frmChildDoc::ImageControl_DraggingStarted()", [&] {
-    if (Ocr().EditUnderlyingTextActive()) return;
+    if (n_.Ocr().EditUnderlyingTextActive()) return;
     S().annotationDragActive = true;
-    if (ReadingAloud().IsReading())
-      ReadingAloud().StopReading();
+    if (n_.ReadingAloud().IsReading())
+      n_.ReadingAloud().StopReading();
     else
-      PageView().CollapseImageSelection(host_.DocTag());
+      n_.PageView().CollapseImageSelection(host_.DocTag());
   });
 }
 
@@ -331,11 +331,11 @@ void PageImageEvents::DraggingStarted() {
 
 bool PageImageEvents::DropAllowedAt(int32_t x, int32_t y) const {
   const int16_t doc = host_.DocTag();
-  if (Ocr().EditUnderlyingTextActive() || !host_.IsEditable() || !app::Settings.EnableDragDrop ||
-      !host_.NoteAnchorsShown() || Ocr().NumOcrPage(doc) == 0)
+  if (n_.Ocr().EditUnderlyingTextActive() || !host_.IsEditable() || !app::Settings.EnableDragDrop ||
+      !host_.NoteAnchorsShown() || n_.Ocr().NumOcrPage(doc) == 0)
     return false;
   const int32_t scale = host_.Displaying150DPIColor() ? 2 : 1;
-  if (Ocr().OcrWordAt(doc, x * scale, y * scale)) return false;
+  if (n_.Ocr().OcrWordAt(doc, x * scale, y * scale)) return false;
   return x >= 0 && y >= 0 && x < host_.ImageWidth() && y < host_.ImageHeight();
 }
 
@@ -350,7 +350,7 @@ int32_t PageImageEvents::OLEDragOver(bool hasText, int16_t shift, int32_t x, int
                                       host_.MaxXScroll(), half);
     if (nx != host_.XScroll()) host_.ScrollImageToX(nx);
     if (!hasText || !DropAllowedAt(x, y)) return int32_t{0};
-    return (shift & 2) || PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
+    return (shift & 2) || n_.PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
   });
 }
 
@@ -370,26 +370,26 @@ int32_t PageImageEvents::OLEDragDrop(bool hasText, const std::string& text, int1
         note += text[i];
       }
     }
-    const int32_t n = Notes().AddZNDLNoteRecord(doc);
+    const int32_t n = n_.Notes().AddZNDLNoteRecord(doc);
     if (n < 0) return int32_t{0};  // nothing can hold the note
-    Notes().CreateStickyOrText(doc, (shift & 4) ? 3 : 2, n, x, y, note);
-    Notes().CacheHSN(doc, false);
-    Ocr().InvalidatePageCaches();
-    return (shift & 2) || PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
+    n_.Notes().CreateStickyOrText(doc, (shift & 4) ? 3 : 2, n, x, y, note);
+    n_.Notes().CacheHSN(doc, false);
+    n_.Ocr().InvalidatePageCaches();
+    return (shift & 2) || n_.PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};
   });
 }
 
 void PageImageEvents::GotFocus() {
   zt::Guard("frmChildDoc::ImageControl_GotFocus()", [&] {
-    if (Ocr().EditUnderlyingTextActive()) return;
+    if (n_.Ocr().EditUnderlyingTextActive()) return;
     if (!host_.TextBox2Visible()) host_.ImageControlActivated();
-    PageView().UpdateZoomDisplay(host_.DocTag());
+    n_.PageView().UpdateZoomDisplay(host_.DocTag());
   });
 }
 
 void PageImageEvents::OriginChanged() {
   zt::Guard("ImageControl_OriginChanged", [&] {
-    if (!Ocr().EditUnderlyingTextActive() && CheckThumbnailDisplay) CheckThumbnailDisplay();
+    if (!n_.Ocr().EditUnderlyingTextActive() && CheckThumbnailDisplay) CheckThumbnailDisplay();
   });
 }
 
@@ -421,31 +421,31 @@ void PageImageEvents::HighlightImageSelection(int16_t scrollType) {
   zt::Guard("HighlightImageSelection", [&] {
     const int16_t doc = host_.DocTag();
     S().currentDocumentTag = doc;
-    Notes().RemoveSelectAnnotations(doc);
-    const int32_t length = PageView().SelectLength(doc);
+    n_.Notes().RemoveSelectAnnotations(doc);
+    const int32_t length = n_.PageView().SelectLength(doc);
     int32_t colour = app::Settings.SelectionColorNumber;
     int16_t kind = 4;
     if (length == 0) {
       colour = app::Settings.CaretColorNumber;
-    } else if (Highlights().HighlighterActive() && Highlights().CurrentHighlighterColor() != 15) {
-      colour = Highlights().CurrentHighlighterColor();
-      if (Highlights().HighlighterCircle()) kind = 13;
+    } else if (n_.Highlights().HighlighterActive() && n_.Highlights().CurrentHighlighterColor() != 15) {
+      colour = n_.Highlights().CurrentHighlighterColor();
+      if (n_.Highlights().HighlighterCircle()) kind = 13;
     }
-    ReadingAloud().HighlightImage(doc, PageView().SelectStartWord(doc), length, colour, kind,
+    n_.ReadingAloud().HighlightImage(doc, n_.PageView().SelectStartWord(doc), length, colour, kind,
                                   scrollType, true);
     S().caretBlinking = false;
     if (length == 0) {
       S().caretVisible = true;
       S().caretBlinking = true;
     }
-    PageView().ForgetArrowKeyColumn();
+    n_.PageView().ForgetArrowKeyColumn();
   });
 }
 
 void PageImageEvents::RemoveImageSelection() {
   S().caretBlinking = false;
   S().caretVisible = false;
-  Notes().RemoveSelectAnnotations(host_.DocTag());
+  n_.Notes().RemoveSelectAnnotations(host_.DocTag());
 }
 
 }  // namespace docwindow

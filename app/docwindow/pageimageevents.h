@@ -19,6 +19,8 @@
 
 namespace docwindow {
 
+class Neighbours;
+
 // The window as the page image handlers see it.
 class PageImageHost {
  public:
@@ -63,7 +65,7 @@ class PageImageHost {
 
 class PageImageEvents {
  public:
-  explicit PageImageEvents(PageImageHost& host) : host_(host) {}
+  PageImageEvents(PageImageHost& host, const Neighbours& neighbours) : host_(host), n_(neighbours) {}
 
   // ---- events of the control
   void MouseDownImage(int16_t button, int16_t shift, int32_t x, int32_t y);
@@ -100,6 +102,7 @@ class PageImageEvents {
   bool DropAllowedAt(int32_t x, int32_t y) const;
 
   PageImageHost& host_;
+  const Neighbours& n_;
   int16_t lastButton_ = 1;
   int16_t footnoteDragState_ = 0;
   Point footnoteDragStart_;

@@ -36,7 +36,7 @@ bool IsTextCharacter(int c) {
   return c == 9 || c == 10 || c == 13 || (c >= 32 && c <= 126) || c >= 166;
 }
 
-bool IsReadingNow() { return ReadingAloud().IsReading(); }
+bool IsReadingNow(const Neighbours& n) { return n.ReadingAloud().IsReading(); }
 
 // The word around a position of the text (letters, digits and apostrophes).
 void SelectWordAt(ATX45Lib::TextDocument& box) {
@@ -61,9 +61,9 @@ void SelectWordAt(ATX45Lib::TextDocument& box) {
 
 void TextBoxEvents::UseBox(int box) {
   if (host_.BoxInUse() == box) return;
-  ReadingAloud().ClearReadingSelections();
+  n_.ReadingAloud().ClearReadingSelections();
   host_.SetBoxInUse(box);
-  PageView().UpdatePageSelection(host_.DocTag());
+  n_.PageView().UpdatePageSelection(host_.DocTag());
 }
 
 void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t second) {
@@ -72,29 +72,29 @@ void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t seco
     switch (code) {
       case 19:
       case 20:
-        ReadingAloud().ResetReadingString(true);
+        n_.ReadingAloud().ResetReadingString(true);
         host_.MarkDirty();
         if (host_.AutoSpellEnabled()) {
           if (code == 19)
-            Spelling().AutoSpellRecheckRange(doc, first, second);
+            n_.Spelling().AutoSpellRecheckRange(doc, first, second);
           else
-            Spelling().AutoSpellRecheckWordKeepSel(doc, first);
+            n_.Spelling().AutoSpellRecheckWordKeepSel(doc, first);
         }
         break;
       case 5:
-        if (host_.LastPageButtonShowsNumber()) PageView().UpdatePageSelection(doc);
-        if (IsReadingNow()) return;
+        if (host_.LastPageButtonShowsNumber()) n_.PageView().UpdatePageSelection(doc);
+        if (IsReadingNow(n_)) return;
         host_.UpdateWritingControls();
         host_.SetTextCaretWidth();
-        if (Spelling().WordPredictionOn()) Spelling().WPCaretMoved();
+        if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPCaretMoved();
         break;
       case 6:
-        if (IsReadingNow()) return;
+        if (IsReadingNow(n_)) return;
         StateModule::SetCutCopyEnabled(doc);
         host_.UpdateWritingControls();
         break;
       case 9:
-        if (IsReadingNow()) return;
+        if (IsReadingNow(n_)) return;
         host_.UpdateRulerMarkers();
         break;
       default:
@@ -117,13 +117,13 @@ void TextBoxEvents::Click(int box) {
     host_.SetTextCaretWidth();
     host_.FocusDocumentText();
     const int32_t t = In(box).HTag();
-    Highlights().SetSelectedSoundId(-1);
-    if (!Highlights().IsFootnoteWindow(doc)) Highlights().SetSelectedFootnoteId(-1);
+    n_.Highlights().SetSelectedSoundId(-1);
+    if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Highlights().SetSelectedFootnoteId(-1);
     if (InRange(t, kSoundTag)) {
-      Highlights().SelectSound(doc, t - kSoundTag, true);
+      n_.Highlights().SelectSound(doc, t - kSoundTag, true);
       return;
     }
-    if (InRange(t, kFootnoteTag)) Highlights().SelectFootnote(doc, t - kFootnoteTag, true);
+    if (InRange(t, kFootnoteTag)) n_.Highlights().SelectFootnote(doc, t - kFootnoteTag, true);
     if (InRange(t, kPictureLinkTag)) {
       // Picture links belong to dictionary articles, which hold none here.
       In(box).SetHTag(0);
@@ -153,40 +153,40 @@ void TextBoxEvents::DblClick(int box) {
     };
     if (t == 0) {
       SelectWordAt(b);
-      if (Highlights().HighlighterActive() && b.SelLength() > 0)
-        Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
-                                 Highlights().HighlighterCircle());
-      ReadingAloud().StopReadingAndClear();
-      if (!Highlights().HighlighterActive() && app::Settings.ReadDoubleClick)
-        ReadingAloud().ReadOneWord();
+      if (n_.Highlights().HighlighterActive() && b.SelLength() > 0)
+        n_.Highlights().DoHighlight(doc, n_.Highlights().CurrentHighlighterColor(),
+                                 n_.Highlights().HighlighterCircle());
+      n_.ReadingAloud().StopReadingAndClear();
+      if (!n_.Highlights().HighlighterActive() && app::Settings.ReadDoubleClick)
+        n_.ReadingAloud().ReadOneWord();
     } else if (InRange(t, kFootnoteTag)) {
       const int32_t id = t - kFootnoteTag;
-      if (Highlights().GetNoteIndexFromID(doc, id) > 0) {
-        Highlights().OpenFootnote(doc, id, 1);
+      if (n_.Highlights().GetNoteIndexFromID(doc, id) > 0) {
+        n_.Highlights().OpenFootnote(doc, id, 1);
       } else if (zt::ShowNotice("There is no footnote attached to this marker.  Would you like "
                                 "to delete this footnote marker now?",
                                 zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
-        Highlights().NoteTextAnchorSelect(doc, id);
+        n_.Highlights().NoteTextAnchorSelect(doc, id);
         untag(9);
         host_.ForgetFootnote();
-        Highlights().SetSelectedFootnoteId(-1);
+        n_.Highlights().SetSelectedFootnoteId(-1);
       }
       StateModule::UpdateNoteTools(doc);
     } else if (InRange(t, kSoundTag)) {
       const int32_t id = t - kSoundTag;
-      if (Highlights().GetSoundNumFromID(doc, id) > 0) {
-        Highlights().PlayOrEditSoundAnnotation(doc, id);
+      if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
+        n_.Highlights().PlayOrEditSoundAnnotation(doc, id);
       } else if (zt::ShowNotice("There is no voice note attached to this marker.  Would you like "
                                 "to delete this voice note marker now?",
                                 zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes) {
-        Highlights().SelectSoundInText(doc, id);
+        n_.Highlights().SelectSoundInText(doc, id);
         untag(12);
         host_.ForgetSound();
-        Highlights().SetSelectedSoundId(-1);
+        n_.Highlights().SetSelectedSoundId(-1);
       }
       StateModule::UpdateNoteTools(doc);
     } else if (InRange(t, kBookmarkTag)) {
-      Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
+      n_.Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
     }
   });
 }
@@ -194,38 +194,38 @@ void TextBoxEvents::DblClick(int box) {
 void TextBoxEvents::GotFocus(int box) {
   zt::Guard("TextBox_GotFocus", [&] {
     const int16_t doc = host_.DocTag();
-    if (box == 2 && Highlights().HighlighterActive()) Highlights().CancelHighlighter(doc);
+    if (box == 2 && n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(doc);
     UseBox(box);
     host_.TurnOffBlinkingCursor();
     host_.SetTextType();
-    ReadingAloud().ResetReadingString(false);
+    n_.ReadingAloud().ResetReadingString(false);
     GUIModule::UpdateEditCommands(doc);
-    PageView().UpdateZoomDisplay(doc);
+    n_.PageView().UpdateZoomDisplay(doc);
     if (box == 2) StateModule::UpdateAnnotationTools(false);
-    if (host_.AutoSpellEnabled()) Spelling().AutoSpellStartDocument(doc);
+    if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellStartDocument(doc);
   });
 }
 
 void TextBoxEvents::LostFocus(int box) {
   zt::Guard("TextBox_LostFocus", [&] {
     if (host_.AutoSpellEnabled())
-      Spelling().AutoSpellLostFocus(host_.DocTag(), In(box).SelStart());
+      n_.Spelling().AutoSpellLostFocus(host_.DocTag(), In(box).SelStart());
   });
 }
 
 void TextBoxEvents::KeyDown(int box, int& key, int shift) {
   zt::Guard("TextBox_KeyDown", [&] {
-    if (IsReadingNow() || key == 27) {
+    if (IsReadingNow(n_) || key == 27) {
       key = 0;
       return;
     }
     ctrlDown_ = (shift & 2) && !(shift & 4);
     ProgramWindowState().typedKeyPending = false;
-    if (Spelling().WordPredictionOn() && Spelling().WPKeyDown(key, shift)) {
+    if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPKeyDown(key, shift)) {
       key = 0;
       return;
     }
-    if (ReadingAloud().SessionActive() && key != 114) ReadingAloud().StopReading();
+    if (n_.ReadingAloud().SessionActive() && key != 114) n_.ReadingAloud().StopReading();
     const bool ctrl = (shift & 2) != 0;
     if (ctrl && key == 9) {
       key = 0;
@@ -251,14 +251,14 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
 
 void TextBoxEvents::KeyPress(int box, int& c) {
   zt::Guard("TextBox_KeyPress", [&] {
-    if (IsReadingNow() || c == 27) {
+    if (IsReadingNow(n_) || c == 27) {
       c = 0;
       return;
     }
     WindowState& s = ProgramWindowState();
     s.lastTypedKey = c;
-    if (Highlights().HighlighterActive()) {
-      Highlights().CancelHighlighter(host_.DocTag());
+    if (n_.Highlights().HighlighterActive()) {
+      n_.Highlights().CancelHighlighter(host_.DocTag());
       ctrlDown_ = false;
     }
     if (c == 9 && ctrlDown_) return;
@@ -276,24 +276,24 @@ void TextBoxEvents::KeyPress(int box, int& c) {
       host_.UpdateTextPageCount();
       return;
     }
-    if (IsReadingNow() || host_.FileReadOnly() || !IsTextCharacter(c)) return;
+    if (IsReadingNow(n_) || host_.FileReadOnly() || !IsTextCharacter(c)) return;
     host_.MarkDirty();
-    ReadingAloud().ResetReadingString(true);
+    n_.ReadingAloud().ResetReadingString(true);
     if (!ctrlDown_) s.typedKeyPending = true;
-    if (Spelling().WordPredictionOn()) Spelling().WPKeyPressed(c);
+    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPKeyPressed(c);
   });
 }
 
 void TextBoxEvents::KeyUp(int, int& key, int) {
   zt::Guard("TextBox_KeyUp", [&] {
-    if (IsReadingNow() || key == 27) {
+    if (IsReadingNow(n_) || key == 27) {
       key = 0;
       return;
     }
     const int16_t doc = host_.DocTag();
     if (host_.AutoSpellEnabled()) {
-      if (key >= 33 && key <= 40) Spelling().AutoSpellCaretMoved(doc);
-      if (key == 8 || key == 46) Spelling().AutoSpellKeyUp(doc, key);
+      if (key >= 33 && key <= 40) n_.Spelling().AutoSpellCaretMoved(doc);
+      if (key == 8 || key == 46) n_.Spelling().AutoSpellKeyUp(doc, key);
     }
     if (key == 46) {
       host_.UpdateTextPageCount();
@@ -303,7 +303,7 @@ void TextBoxEvents::KeyUp(int, int& key, int) {
     WindowState& s = ProgramWindowState();
     if (s.typedKeyPending) {
       host_.SpeakTyping(s.lastTypedKey);
-      if (host_.AutoSpellEnabled()) Spelling().AutoSpellKeyUp(doc, s.lastTypedKey);
+      if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellKeyUp(doc, s.lastTypedKey);
     }
     s.typedKeyPending = false;
     s.lastTypedKey = 0;
@@ -323,15 +323,15 @@ void TextBoxEvents::MouseDown(int box, int button, int, int32_t x, int32_t y) {
       s.lastLeftPress = {x, y};
     }
     if (box == 2) host_.RemoveImageSelection();
-    ReadingAloud().ReadingMouseDown(static_cast<int16_t>(button), In(box).SelLength());
+    n_.ReadingAloud().ReadingMouseDown(static_cast<int16_t>(button), In(box).SelLength());
   });
 }
 
 void TextBoxEvents::MouseMove(int, int, int, int32_t, int32_t) {
   zt::Guard("TextBox_MouseMove", [&] {
     const int16_t doc = host_.DocTag();
-    if (!Highlights().HighlighterActive() || ::Reading::ActiveDocTag() != doc) return;
-    Highlights().HighlightPointers(doc);
+    if (!n_.Highlights().HighlighterActive() || ::Reading::ActiveDocTag() != doc) return;
+    n_.Highlights().HighlightPointers(doc);
   });
 }
 
@@ -340,16 +340,16 @@ void TextBoxEvents::MouseUp(int box, int button, int, int32_t, int32_t) {
     const int16_t doc = host_.DocTag();
     ATX45Lib::TextDocument& b = In(box);
     if (button == 2) skipNextClick_ = true;
-    if (Highlights().HighlighterActive() && b.WriteProtect() == 0 && b.SelLength() > 0)
-      Highlights().DoHighlight(doc, Highlights().CurrentHighlighterColor(),
-                               Highlights().HighlighterCircle());
-    ReadingAloud().ReadingMouseUp(static_cast<int16_t>(button), b.SelLength());
+    if (n_.Highlights().HighlighterActive() && b.WriteProtect() == 0 && b.SelLength() > 0)
+      n_.Highlights().DoHighlight(doc, n_.Highlights().CurrentHighlighterColor(),
+                               n_.Highlights().HighlighterCircle());
+    n_.ReadingAloud().ReadingMouseUp(static_cast<int16_t>(button), b.SelLength());
     if (host_.DocTag() <= 0) {
       host_.UnloadSelf();
       return;
     }
     GUIModule::UpdateEditCommands(doc);
-    if (host_.AutoSpellEnabled()) Spelling().AutoSpellCaretMoved(doc);
+    if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellCaretMoved(doc);
   });
 }
 

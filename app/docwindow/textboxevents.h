@@ -20,6 +20,8 @@ class TextDocument;
 
 namespace docwindow {
 
+class Neighbours;
+
 class TextBoxHost {
  public:
   virtual ~TextBoxHost() = default;
@@ -55,7 +57,7 @@ class TextBoxHost {
 
 class TextBoxEvents {
  public:
-  explicit TextBoxEvents(TextBoxHost& host) : host_(host) {}
+  TextBoxEvents(TextBoxHost& host, const Neighbours& neighbours) : host_(host), n_(neighbours) {}
 
   void ATXChange(int box, int16_t code, int32_t first, int32_t second);
   void Click(int box);
@@ -78,6 +80,7 @@ class TextBoxEvents {
   ATX45Lib::TextDocument& In(int box) { return host_.Box(box); }
 
   TextBoxHost& host_;
+  const Neighbours& n_;
   bool skipNextClick_ = false;
   bool ctrlDown_ = false;
 };

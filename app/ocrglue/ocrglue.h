@@ -13,18 +13,32 @@
 
 #include "app/reading/engine/readingports.h"
 
+namespace docwindow {
+class Neighbours;
+class OcrSeam;
+}  // namespace docwindow
 namespace Reading {
 class WindowDocuments;
 }
 
 namespace ocrglue {
 
-// Once, before the first document opens.
-void InstallProgramOcr();
-// Fills the engine's page-word and image-highlight hooks.
-void FillReadingHooks(Reading::WindowDocuments& documents);
-// Stops the control's work and drops the pool at exit.
-void ReleaseProgramOcr();
+// The program's recognition; one at a time.  Made before the first
+// document opens; its end stops the control's work and drops the pool.
+class ProgramOcr {
+ public:
+  // windows: the document windows' neighbours (among them this object's
+  // own seam), used only once it is made; it outlives this object.
+  explicit ProgramOcr(const docwindow::Neighbours& windows);
+  ~ProgramOcr();
+  ProgramOcr(const ProgramOcr&) = delete;
+  ProgramOcr& operator=(const ProgramOcr&) = delete;
+
+  // The document window's OCR seam.
+  docwindow::OcrSeam& WindowSeam();
+  // Fills the engine's page-word and image-highlight hooks.
+  void FillReadingHooks(Reading::WindowDocuments& documents);
+};
 
 // The virtual word layer of the page a window shows, in reading order;
 // unrecognised (and empty) when the window holds no recognised page.

@@ -10,7 +10,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -209,7 +209,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   void UpdateThumbnail() override {
     const int16_t doc = app::Docs().ActiveDocTag();
-    if (doc > 0) docwindow::PageView().UpdateThumbnail(doc);
+    if (doc > 0) Windows().PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string GetOCREngineName() override {
@@ -236,7 +236,7 @@ void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
 
 void InvalidateShownPage() {
   OCR::VirInvalidate();
-  docwindow::ReadingAloud().ResetReadingString(true);
+  Windows().ReadingAloud().ResetReadingString(true);
 }
 
 }  // namespace ocrglue

@@ -5,7 +5,14 @@
 // The background page queue in the program, and what the parts of the
 // glue share.
 
+namespace docwindow {
+class Neighbours;
+}
+
 namespace ocrglue {
+
+// The document windows' neighbours of the program's recognition.
+const docwindow::Neighbours& Windows();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.

@@ -4,7 +4,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -148,7 +148,7 @@ class LayerHost final : public OCR::WordLayerHost {
   void SetContainsModifiedOCRInfo(int16_t doc) override {
     if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
   }
-  void InvalidatePageCaches() override { docwindow::ReadingAloud().ResetReadingString(true); }
+  void InvalidatePageCaches() override { Windows().ReadingAloud().ResetReadingString(true); }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
     pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
@@ -211,11 +211,20 @@ std::string AddOcrSpaces(const std::string& text) {
   return out;
 }
 
-void InstallProgramOcr() {
+namespace {
+const docwindow::Neighbours* gWindows = nullptr;
+}  // namespace
+
+const docwindow::Neighbours& Windows() {
+  static const docwindow::Neighbours none;
+  return gWindows ? *gWindows : none;
+}
+
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
+  gWindows = &windows;
   OCR::SetScanOcrHost(&gPoolHost);
   OCR::SetWordLayerHost(&gLayerHost);
   OCR::VirAllocate();
-  docwindow::SetOcrSeam(&gWindowOcr);
   InstallQueue();
   app::DocServices& services = app::Docs().services;
   services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
@@ -228,7 +237,7 @@ void InstallProgramOcr() {
   services.imageQueueBusy = [] { return app::bDoingOCR || OCR::NumQueueItems() > 0; };
 }
 
-void ReleaseProgramOcr() {
+ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [] {
     ReleaseQueue();
     for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
@@ -240,9 +249,15 @@ void ReleaseProgramOcr() {
       c.reset();
     }
   });
-  docwindow::SetOcrSeam(nullptr);
+  app::DocServices& services = app::Docs().services;
+  services.readCurrentPage = nullptr;
+  services.readAddedPage = nullptr;
+  services.imageQueueBusy = nullptr;
   OCR::SetWordLayerHost(nullptr);
   OCR::SetScanOcrHost(nullptr);
+  gWindows = nullptr;
 }
+
+docwindow::OcrSeam& ProgramOcr::WindowSeam() { return gWindowOcr; }
 
 }  // namespace ocrglue

@@ -2,13 +2,14 @@
 #include <memory>
 #include <utility>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -33,7 +34,7 @@ app::AnnotationTables* TablesFor(int16_t doc, int16_t kind) {
 Reading::ReadingPage ReadingPageOf(int16_t doc) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
-    const int16_t n = docwindow::Ocr().NumOcrPage(doc);
+    const int16_t n = Windows().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
     if (!ocr) return;
     page.recognised = true;
@@ -73,7 +74,7 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
   return page;
 }
 
-void FillReadingHooks(Reading::WindowDocuments& documents) {
+void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
   documents.pageWords = [](int16_t doc) { return ReadingPageOf(doc); };
   documents.addHighlight = [](int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                               uint32_t rgb, int16_t kind) {

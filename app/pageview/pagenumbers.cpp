@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/mainframe/combobars.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -49,7 +48,10 @@ void UpdatePageSelection(int16_t tag) {
   EnablePageSelection(tag, true, count, page);
 }
 
-std::string PageBoxText(int32_t page, int32_t offset) { return mainframe::PageBoxText(page, offset); }
+std::string PageBoxText(int32_t page, int32_t offset) {
+  const int32_t shown = page + offset;
+  return shown > 0 ? std::to_string(shown) : "(" + std::to_string(page) + ")";
+}
 
 void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page) {
   zt::Guard("EnablePageSelection", [&] {

@@ -22,7 +22,7 @@ int16_t SelectionDocTag = 0;
 bool StatusTextLocked = false;
 bool gAutoScrollImagesOff = false;
 bool ColorPickMode = false;
-// PageSelectionEnabled belongs to the frame's combo bars, which set it.
+bool PageSelectionEnabled = false;
 bool ThumbnailPaneShown = false;
 int16_t ThumbnailSizeCode = 3;
 int16_t AnchorSizeSetting = 0;

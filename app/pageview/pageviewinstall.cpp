@@ -6,24 +6,23 @@
 #include <utility>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/mainframe/frameworkers.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
-#include "app/pageview/pageviewworkers.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -144,7 +143,7 @@ class ChildDocWindow : public PageWindow {
     if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
   }
   void RemoveAllAnnotations() override {
-    docwindow::Notes().RemoveAllAnnotations(Tag());
+    w_.Neighbours().Notes().RemoveAllAnnotations(Tag());
   }
   bool FileIsZNDLFile() override { return w_.Model() && w_.Model()->FormFileIsZNDLFile; }
   int32_t CurrentPageNumber() override {
@@ -169,7 +168,7 @@ class ChildDocWindow : public PageWindow {
   int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }
   void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
-    const int16_t n = docwindow::Ocr().NumOcrPage(Tag());
+    const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
     return n > 0 ? OCR::PoolPage(n) : nullptr;
   }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
@@ -208,6 +207,8 @@ class ChildDocWindow : public PageWindow {
 
 class ProgramHost : public PageViewHost {
  public:
+  ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails)
+      : n_(windows), thumbnails_(thumbnails) {}
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
     if (!w) {
@@ -223,13 +224,9 @@ class ProgramHost : public PageViewHost {
     }
     return slot.adapter.get();
   }
-  // The thumbnail procedures build on the page view: reached by name.
-  void ShowThumbnails(int16_t tag) override {
-    mainframe::CallWorkerQuietly("ThumbnailModule.ShowThumbnails", {"", tag, false, ""});
-  }
+  void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
-    mainframe::CallWorkerQuietly("ThumbnailModule.ApplyThumbnailSize",
-                                 {std::to_string(percent), tag, false, ""});
+    thumbnails_.ApplyThumbnailSize(tag, percent);
   }
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   int16_t UpperBound() override { return app::Docs().UpperBound(); }
@@ -239,27 +236,27 @@ class ProgramHost : public PageViewHost {
   void FocusWindow(int16_t tag) override {
     if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
   }
-  bool IsReading() override { return docwindow::ReadingAloud().IsReading(); }
-  void StopReading() override { docwindow::ReadingAloud().StopReading(); }
+  bool IsReading() override { return n_.ReadingAloud().IsReading(); }
+  void StopReading() override { n_.ReadingAloud().StopReading(); }
   void StopReadingIfActive() override {
-    if (docwindow::ReadingAloud().IsReading()) docwindow::ReadingAloud().StopReading();
+    if (n_.ReadingAloud().IsReading()) n_.ReadingAloud().StopReading();
   }
-  void StopReadingOnUserAction() override { docwindow::ReadingAloud().StopReadingOnUserAction(); }
-  void ResetReadingString() override { docwindow::ReadingAloud().ResetReadingString(true); }
-  int32_t SelectedFootnote() override { return docwindow::Highlights().SelectedFootnoteId(); }
+  void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
+  void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
+  int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
-    docwindow::Highlights().SelectFootnote(tag, id, flag != 0);
+    n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
   }
-  void CloseFootnote(int16_t tag) override { docwindow::Highlights().CloseFootnote(tag); }
-  bool EditOCRActive() override { return docwindow::Ocr().EditUnderlyingTextActive(); }
-  void ExitEditOCRMode() override { docwindow::Ocr().ExitEditOCRMode(); }
+  void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
+  bool EditOCRActive() override { return n_.Ocr().EditUnderlyingTextActive(); }
+  void ExitEditOCRMode() override { n_.Ocr().ExitEditOCRMode(); }
   void EndRectangleAdjustments() override {
-    docwindow::Ocr().ZoneAdjustFinish();
-    docwindow::Ocr().HFAdjustFinish();
+    n_.Ocr().ZoneAdjustFinish();
+    n_.Ocr().HFAdjustFinish();
   }
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
@@ -290,6 +287,8 @@ class ProgramHost : public PageViewHost {
       control.reset();
     }
   };
+  const docwindow::Neighbours& n_;
+  ThumbnailModule::ViewThumbnails& thumbnails_;
   Hidden background_, colour_;
   struct Slot {
     std::unique_ptr<ChildDocWindow> adapter;
@@ -351,25 +350,38 @@ class Seam : public docwindow::PageViewSeam {
   void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
 };
 
-ProgramHost gHost;
-Seam gSeam;
-
 }  // namespace
 
-docwindow::PageViewSeam& DocWindowPageViewSeam() { return gSeam; }
+docwindow::PageViewSeam& WindowPageViewSeam() {
+  static Seam seam;
+  return seam;
+}
 
-void ReleasePageView() { gHost.ReleaseHidden(); }
+struct ProgramPageView::Impl {
+  Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails)
+      : host(windows, thumbnails) {}
+  ProgramHost host;
+};
 
-void InstallPageView() {
-  SetPageViewHost(&gHost);
-  docwindow::SetPageViewSeam(&gSeam);
+ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
+                                 ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame)
+    : d_(std::make_unique<Impl>(windows, thumbnails)) {
+  SetPageViewHost(&d_->host);
+  SetFrameControls(&frame);
   app::ThumbnailPaneShown = app::Settings.ShowThumbnail;
   app::ThumbnailSizeCode = app::Settings.ThumbnailSize;
   app::AnchorSizeSetting = app::Settings.AnchorSize;
 #ifdef ZT_HAVE_COLORLAYER
   InstallColorLayerDecoder();
 #endif
-  RegisterPageViewWorkers();
 }
+
+ProgramPageView::~ProgramPageView() {
+  d_->host.ReleaseHidden();
+  SetFrameControls(nullptr);
+  SetPageViewHost(nullptr);
+}
+
+PageViewHost& ProgramPageView::Host() { return d_->host; }
 
 }  // namespace pageview

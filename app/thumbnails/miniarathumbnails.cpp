@@ -55,11 +55,11 @@ zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control) {
   return made ? &made->View() : nullptr;
 }
 
-void InstallThumbnailControls() {
-  docwindow::SetThumbnailFactory([](zt::forms::Form& form, const std::string& name) {
+docwindow::ThumbnailFactory ThumbnailControls() {
+  return [](zt::forms::Form& form, const std::string& name) {
     return std::unique_ptr<docwindow::ThumbnailControl>(
         std::make_unique<MiniaraThumbnails>(form, name));
-  });
+  };
 }
 
 }  // namespace ThumbnailModule

@@ -43,9 +43,8 @@ class MiniaraThumbnails : public docwindow::ThumbnailControl {
 // The thumbnail view of a window's control made here; null otherwise.
 zt::thumbnails::Miniara* ViewOf(docwindow::ThumbnailControl& control);
 
-// From now on every document window places a thumbnail view.  Called once
-// at start.
-void InstallThumbnailControls();
+// The document windows' thumbnail factory: every window places a view.
+docwindow::ThumbnailFactory ThumbnailControls();
 
 }  // namespace ThumbnailModule
 

@@ -13,7 +13,6 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/mainframe/frameworkers.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "outside/docstore/document.h"
@@ -239,43 +238,15 @@ void ApplyThumbnailSize(int16_t doc, int16_t percent) {
   });
 }
 
-void RegisterThumbnailWorkers() {
-  using mainframe::WorkerCall;
-  auto tagOf = [](const WorkerCall& call) {
-    return call.number != 0 ? static_cast<int16_t>(call.number) : app::Docs().ActiveDocTag();
-  };
-  mainframe::SetWorker("ThumbnailModule.ShowThumbnails", [tagOf](WorkerCall& call) {
-    ShowThumbnails(tagOf(call));
-    return 0;
-  });
-  mainframe::SetWorker("ThumbnailModule.CreateThumbnails", [tagOf](WorkerCall& call) {
-    return static_cast<int32_t>(
-        zt::GuardValue("CreateThumbnails", int16_t{0}, [&] { return CreateThumbnails(tagOf(call)); }));
-  });
-  mainframe::SetWorker("ThumbnailModule.CreateThumbnailForPage", [tagOf](WorkerCall& call) {
-    const int16_t doc = tagOf(call);
-    std::shared_ptr<zt::docstore::Page> page;
-    zt::Guard("CreateThumbnailForPage", [&] {
-      int32_t position = 0;
-      try {
-        position = std::stoi(call.text);
-      } catch (const std::exception&) {
-        zt::Raise(zt::errnum::kTypeMismatch, "Type mismatch");
-      }
-      page = Pages(doc).Item(position);
-    });
-    if (page) CreateThumbnailForPage(doc, *page);
-    return 0;
-  });
-  mainframe::SetWorker("ThumbnailModule.ApplyThumbnailSize", [tagOf](WorkerCall& call) {
-    const auto percent = static_cast<int16_t>(std::clamp<int32_t>(std::atoi(call.text.c_str()), 0, 1000));
-    zt::Guard("ApplyThumbnailSize", [&] { ApplyThumbnailSize(tagOf(call), percent); });
-    return 0;
-  });
-  mainframe::SetWorker("ThumbnailModule.MarkLowConfidencePages", [tagOf](WorkerCall& call) {
-    zt::Guard("MarkLowConfidencePages", [&] { MarkLowConfidencePages(tagOf(call)); });
-    return 0;
-  });
+namespace {
+int16_t TagOf(int16_t doc) { return doc != 0 ? doc : app::Docs().ActiveDocTag(); }
+}  // namespace
+
+void ProgramThumbnails::ShowThumbnails(int16_t doc) { ThumbnailModule::ShowThumbnails(TagOf(doc)); }
+
+void ProgramThumbnails::ApplyThumbnailSize(int16_t doc, int16_t percent) {
+  const auto p = static_cast<int16_t>(std::clamp<int32_t>(percent, 0, 1000));
+  zt::Guard("ApplyThumbnailSize", [&] { ThumbnailModule::ApplyThumbnailSize(TagOf(doc), p); });
 }
 
 }  // namespace ThumbnailModule

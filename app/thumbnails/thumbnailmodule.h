@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "app/thumbnails/thumbnailsface.h"
+
 namespace zt::docstore {
 class Page;
 }
@@ -53,11 +55,12 @@ float PageConfidence(zt::docstore::Page& page);
 // counts as 100, and halves go to the even neighbour.
 int32_t ShownConfidence(float confidence);
 
-// The frame's workers "ThumbnailModule.<procedure>": WorkerCall.number is
-// the document tag (0: the active document); CreateThumbnails answers the
-// number made; CreateThumbnailForPage takes the page's number in
-// WorkerCall.text (its position in the window's section).
-void RegisterThumbnailWorkers();
+// The page view's view of these procedures (doc 0: the active document).
+class ProgramThumbnails final : public ViewThumbnails {
+ public:
+  void ShowThumbnails(int16_t doc) override;
+  void ApplyThumbnailSize(int16_t doc, int16_t percent) override;
+};
 
 }  // namespace ThumbnailModule
 

@@ -2,7 +2,7 @@
 #include "app/thumbnails/thumbnailsite.h"
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
@@ -60,7 +60,10 @@ zt::gdi::Bitmap ThumbnailSite::LoadPrintControl(int16_t doc, const std::string& 
   return PictureOf(print);
 }
 
-void ThumbnailSite::SetStatusText(const std::string& text) { docwindow::PageView().SetStatusText(text); }
+void ThumbnailSite::SetStatusText(const std::string& text) {
+  // The status bar is the frame's; any window's page view reaches it.
+  if (frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag())) w->Neighbours().PageView().SetStatusText(text);
+}
 
 void ThumbnailSite::LetMessagesRun() { zt::forms::Runtime::DoEvents(); }
 

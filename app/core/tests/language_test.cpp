@@ -35,11 +35,12 @@ TEST(Language, NamesAndIdentifiers) {
 
 TEST(Language, SpeakerListInTheOrderOfTheVoices) {
   app::ScopedApplication scoped;
-  const std::vector<int32_t> voices = {0x0409, 0x0809, 0x0407, 1023};
-  app::App().languages.GetVoiceCount = [&] { return static_cast<int16_t>(voices.size()); };
-  app::App().languages.VoiceLanguage = [&](int16_t n) {
-    return voices[static_cast<std::size_t>(n - 1)];
-  };
+  struct Voices : app::LanguageServices {
+    std::vector<int32_t> voices = {0x0409, 0x0809, 0x0407, 1023};
+    int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
+    int32_t VoiceLanguage(int16_t n) override { return voices[static_cast<std::size_t>(n - 1)]; }
+  } voices;
+  app::App().languages = &voices;
   app::SpeakerLanguageList = {};
   BuildAvailableVocalonLangList();
   BuildAvailableVocalonLangList();  // a second build adds nothing
@@ -62,17 +63,22 @@ TEST(Language, SpeakerListInTheOrderOfTheVoices) {
 
 TEST(Language, VoiceAndSpeedPerLanguage) {
   app::ScopedApplication scoped;
+  struct Services : app::LanguageServices {
+    void SetDefaultVoice(int16_t v) override { defaultVoice = v; }
+    void SetStatusText(const std::string& s) override { status = s; }
+    int32_t ReadingLanguage() override { return 0x040C; }
+    int16_t defaultVoice = -1;
+    std::string status;
+  } services;
+  app::App().languages = &services;
   SetLanguageSpeed(0x0809, 190);
   EXPECT_EQ(GetLanguageSpeed(0x0409), 190);
-  int16_t defaultVoice = -1;
-  app::App().languages.SetDefaultVoice = [&](int16_t v) { defaultVoice = v; };
+  int16_t& defaultVoice = services.defaultVoice;
   SetLanguageVoice(0x0409, 3);
   EXPECT_EQ(defaultVoice, 3);
   SetLanguageVoice(0x0816, 4);  // Portuguese is not kept in memory
   EXPECT_EQ(GetLanguageSpeed(0x0816), 170);
-  std::string status;
-  app::App().languages.SetStatusText = [&](const std::string& s) { status = s; };
-  app::App().languages.ReadingLanguage = [] { return 0x040C; };
+  std::string& status = services.status;
   ShowLanguageStatus();
   EXPECT_EQ(status, "Reading Language is French and Scanning Language is English.");
   app::LanguageVoiceChoice = {};

@@ -99,13 +99,13 @@ class UserSettingsTest : public ::testing::Test {
     app::State.Screen.HeightTwips = 11520;
     app::State.Screen.WidthTwips = 40000;  // wider than 16 bits hold
     varModule::InitStrings();
-    app::SetSettingsSink(&sink);
+    app::App().settings = &sink;
     app::SetCommandBar(&bar);
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::SetSettingsSink(nullptr);
+    app::App().settings = nullptr;
     app::SetCommandBar(nullptr);
     RegistryControl::Reset();
   }

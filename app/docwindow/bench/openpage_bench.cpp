@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "app/documents/model/docwindows.h"
@@ -59,13 +60,14 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   // The page opens as an unsaved picture document: its close is not saved.
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   app::ScopedDocuments docs(dir + "/user", dir + "/temp");
-  docwindow::InstallDocumentWindows();
+  const docwindow::Neighbours neighbours;
+  docwindow::DocumentWindows windows(neighbours, nullptr);
   const std::string page = PageTiff(dir);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool offscreen = !std::getenv("DISPLAY") || (platform && std::string(platform) == "offscreen");
   for (auto _ : state) {
     bool painted = false;
-    const int16_t kind = docwindow::OpenDocument(page);
+    const int16_t kind = windows.OpenDocument(page);
     frmChildDoc* w = kind > 0 ? docwindow::Window(docs->ActiveDocTag()) : nullptr;
     if (!w) {
       state.SkipWithError("the page did not open");
@@ -85,7 +87,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
       zt::forms::Runtime::DoEvents();
     state.PauseTiming();
     if (!painted) state.SkipWithError("no paint");
-    docwindow::CloseDocument(docs->ActiveDocTag());
+    windows.CloseDocument(docs->ActiveDocTag());
     zt::forms::Runtime::DoEvents();
     state.ResumeTiming();
   }

@@ -100,7 +100,10 @@ struct FakeHighlights : docwindow::HighlightSeam {
   int32_t footnote = -1, sound = -1;
   std::pair<int32_t, int32_t> soundCorner{500, 600};
   bool annotationAt = false;
+  bool extract = false, vocabulary = false;
   bool HighlighterActive() override { return highlighter; }
+  bool ExtractionRunning() override { return extract; }
+  bool VocabularyHighlightRunning() override { return vocabulary; }
   int16_t NotePlacementKind() override { return placement; }
   int32_t SelectedFootnoteId() override { return footnote; }
   void SetSelectedFootnoteId(int32_t id) override { footnote = id; }
@@ -157,12 +160,14 @@ struct FakeOcr : docwindow::OcrSeam {
   Log& log;
   explicit FakeOcr(Log& l) : log(l) {}
   bool editUnderlying = false;
+  int16_t editedDoc = 0;
   int16_t zone = 0, hf = 0, ocrPage = 1;
   bool scanOptimization = false;
   std::vector<int16_t> openedByRun;
   // The text layer has words from x 100 to wordsRight.
   int32_t wordsRight = 1000;
   bool EditUnderlyingTextActive() override { return editUnderlying; }
+  int16_t EditUnderlyingTextDocTag() override { return editedDoc; }
   int16_t ZoneEditorDocTag() override { return zone; }
   int16_t HFEditorDocTag() override { return hf; }
   bool ScanOptimizationRunning() override { return scanOptimization; }
@@ -185,6 +190,11 @@ struct CommandBar {
   ~CommandBar() { app::SetActiveTB(nullptr); }
 };
 
+struct FakeSpelling : docwindow::SpellingSeam {
+  bool running = false;
+  bool IsSpellCheckRunning() override { return running; }
+};
+
 struct Fakes {
   CommandBar commandBar;
   Log log;
@@ -193,7 +203,8 @@ struct Fakes {
   FakeHighlights highlights{log};
   FakeNotes notes{log};
   FakeOcr ocr{log};
-  docwindow::ScopedSeams scope{Install()};
+  FakeSpelling spelling;
+  docwindow::Neighbours neighbours{Install()};
 
   docwindow::Seams Install() {
     docwindow::ResetProgramWindowState();
@@ -203,6 +214,7 @@ struct Fakes {
     s.highlight = &highlights;
     s.notes = &notes;
     s.ocr = &ocr;
+    s.spelling = &spelling;
     return s;
   }
   bool Saw(const std::string& call) const {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
@@ -50,22 +50,23 @@ class ChildDocTest : public ::testing::Test {
     s.thumbnails = [this](zt::forms::Form&, const std::string&) {
       return std::make_unique<FakeThumbnails>(fakes.log);
     };
-    seams = std::make_unique<ScopedSeams>(s);
+    neighbours = std::make_unique<Neighbours>(s);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     docs = std::make_unique<app::ScopedDocuments>(user, temp);
-    InstallDocumentWindows();
+    windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   void TearDown() override {
+    windows.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();  // the windows go on a later turn
     zt::SetReporter(nullptr);
   }
   frmChildDoc& Open(const std::string& path) {
-    const int16_t kind = OpenDocument(path);
+    const int16_t kind = windows->OpenDocument(path);
     EXPECT_GT(kind, 0) << path;
     frmChildDoc* w = Window((*docs)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
@@ -85,9 +86,10 @@ class ChildDocTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   dwtest::Fakes fakes;
   FakeOnline online{fakes.log};
-  std::unique_ptr<ScopedSeams> seams;
+  std::unique_ptr<Neighbours> neighbours;
   std::string user, temp;
   std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };
@@ -165,39 +167,28 @@ TEST_F(ChildDocTest, CloseRefusalsComeInTheirOrder) {
   frmChildDoc& w = Open(Rtf("a.rtf", "x"));
   const int16_t tag = w.DocTag();
   fakes.ocr.zone = tag;
-  struct SpellRunning : SpellingSeam {
-    bool IsSpellCheckRunning() override { return true; }
-  } spelling;
-  SetSpellingSeam(&spelling);
-  EXPECT_FALSE(CloseDocument(tag));
+  fakes.spelling.running = true;
+  EXPECT_FALSE(windows->CloseDocument(tag));
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_EQ(notices.texts[0],
             "You must exit the Zone Editor before you can leave this document.\r\n"
             "(You can use CTRL F5.)");
-  SetSpellingSeam(nullptr);
+  fakes.spelling.running = false;
   fakes.ocr.zone = 0;
   // The interlock refuses without a word.
   w.CloseInterlock = 1;
-  EXPECT_FALSE(CloseDocument(tag));
+  EXPECT_FALSE(windows->CloseDocument(tag));
   EXPECT_EQ(notices.texts.size(), 1u);
   w.CloseInterlock = 0;
   w.MarkClean();
-  EXPECT_TRUE(CloseDocument(tag));
+  EXPECT_TRUE(windows->CloseDocument(tag));
   EXPECT_EQ((*docs)->Doc(tag), nullptr);
 }
 
 TEST_F(ChildDocTest, EachRefusalHasItsText) {
   frmChildDoc& w = Open(Rtf("a.rtf", "x"));
   const int16_t tag = w.DocTag();
-  struct Busy : SpellingSeam {
-    bool IsSpellCheckRunning() override { return true; }
-  } spelling;
-  struct Extracting : HighlightSeam {
-    bool extract = false, vocabulary = false;
-    bool ExtractionRunning() override { return extract; }
-    bool VocabularyHighlightRunning() override { return vocabulary; }
-  } highlights;
-  SetHighlightSeam(&highlights);
+  dwtest::FakeHighlights& highlights = fakes.highlights;
   const std::pair<std::function<void(bool)>, std::string> cases[] = {
       {[&](bool on) { fakes.ocr.hf = on ? tag : 0; },
        "You must exit the Header/Footer Editor before you can leave this document.\r\n"
@@ -208,7 +199,7 @@ TEST_F(ChildDocTest, EachRefusalHasItsText) {
       {[&](bool on) { highlights.vocabulary = on; },
        "Highlighting must finish before you can leave this document.\r\n"
        "(You can use <ESC> to cancel highlighting.)"},
-      {[&](bool on) { SetSpellingSeam(on ? &spelling : nullptr); },
+      {[&](bool on) { fakes.spelling.running = on; },
        "Spell check must finish before you can leave this document.\r\n"
        "(You can use <ESC> to cancel spell check.)"},
       {[&](bool on) { fakes.ocr.editUnderlying = on; },
@@ -217,23 +208,17 @@ TEST_F(ChildDocTest, EachRefusalHasItsText) {
   };
   for (const auto& [set, text] : cases) {
     set(true);
-    EXPECT_FALSE(CloseDocument(tag));
+    EXPECT_FALSE(windows->CloseDocument(tag));
     EXPECT_EQ(notices.texts.back(), text);
     set(false);
   }
-  SetHighlightSeam(&fakes.highlights);
 }
 
 TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   frmChildDoc& edited = Open(Rtf("edited.rtf", "x"));
   frmChildDoc& other = Open(Rtf("other.rtf", "y"));
-  struct Editing : OcrSeam {
-    int16_t doc = 0;
-    bool EditUnderlyingTextActive() override { return true; }
-    int16_t EditUnderlyingTextDocTag() override { return doc; }
-  } ocr;
-  ocr.doc = edited.DocTag();
-  SetOcrSeam(&ocr);
+  fakes.ocr.editUnderlying = true;
+  fakes.ocr.editedDoc = edited.DocTag();
   ProgramWindowState().currentDocumentTag = 0;
   other.OnActivate();
   ASSERT_FALSE(notices.texts.empty());
@@ -247,7 +232,7 @@ TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   edited.OnActivate();
   EXPECT_EQ(notices.texts.size(), shown) << "the edited document itself activates";
   EXPECT_EQ(ProgramWindowState().currentDocumentTag, edited.DocTag());
-  SetOcrSeam(&fakes.ocr);
+  fakes.ocr.editUnderlying = false;
 }
 
 TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
@@ -256,7 +241,7 @@ TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
   const int16_t ownTag = own.DocTag();
   fakes.ocr.openedByRun = {ownTag};
   own.MarkClean();
-  EXPECT_TRUE(CloseDocument(ownTag));
+  EXPECT_TRUE(windows->CloseDocument(ownTag));
   EXPECT_TRUE(notices.texts.empty()) << "no question for the run's own window";
 
   frmChildDoc& changed = Open(Tiff("scan2.tif"));
@@ -264,13 +249,13 @@ TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
   fakes.ocr.openedByRun = {changedTag};
   changed.MarkDirty();
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
-  EXPECT_FALSE(CloseDocument(changedTag)) << "a changed document still asks";
+  EXPECT_FALSE(windows->CloseDocument(changedTag)) << "a changed document still asks";
   ASSERT_EQ(notices.texts.size(), 1u);
   EXPECT_NE(notices.texts[0].find("Do you want to save"), std::string::npos);
 
   frmChildDoc& mine = Open(Rtf("mine.rtf", "x"));
   mine.MarkDirty();
-  EXPECT_FALSE(CloseDocument(mine.DocTag())) << "a window of the user's asks";
+  EXPECT_FALSE(windows->CloseDocument(mine.DocTag())) << "a window of the user's asks";
   EXPECT_EQ(notices.texts.size(), 2u);
 }
 
@@ -280,7 +265,7 @@ TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {
   w.MarkClean();
   bool ran = false;
   zt::EventLoop::Ui().Post([&] { ran = true; });
-  EXPECT_TRUE(CloseDocument(w.DocTag()));
+  EXPECT_TRUE(windows->CloseDocument(w.DocTag()));
   EXPECT_FALSE(ran) << "nothing else ran inside the unload";
   EXPECT_TRUE(fakes.Saw("Moz 3 W ;"));
   zt::forms::Runtime::DoEvents();
@@ -295,7 +280,7 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
   w.ShowAsMdiChild(frame);
   ASSERT_EQ(frame.Children().size(), 1u);
   w.MarkClean();
-  EXPECT_TRUE(CloseDocument(w.DocTag()));
+  EXPECT_TRUE(windows->CloseDocument(w.DocTag()));
   // The subwindow's last resize and state notices find no handler.
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(frame.Children().empty());
@@ -303,7 +288,13 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
 }
 
 TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
-  SetNotesSeam(&WindowTableNotes());
+  // The windows over their own tables' notes seam.
+  NotesSeam& notes = WindowTableNotes();
+  Seams s = neighbours->Installed();
+  s.notes = &notes;
+  windows.reset();
+  neighbours = std::make_unique<Neighbours>(s);
+  windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
   frmChildDoc& w = Open(Tiff("marked.tif"));
   const int16_t tag = w.DocTag();
   ASSERT_NE(w.Data(), nullptr);
@@ -311,15 +302,15 @@ TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose
   t.SetNumSounds(1);
   t.SetSoundIdent(1, 7);
   t.SetSoundPosition(1, 4);
-  ASSERT_TRUE(Notes().CacheHSN(tag, true));
-  EXPECT_EQ(Notes().HSNChangeCount(tag), 0);
-  EXPECT_EQ(Notes().FindSoundIndex(tag, 7), 1);
-  EXPECT_EQ(Notes().FindSoundIndex(tag, 8), 0);
-  Notes().SetSoundTopLeft(tag, 1, 900 * 32768 + 800);
+  ASSERT_TRUE(notes.CacheHSN(tag, true));
+  EXPECT_EQ(notes.HSNChangeCount(tag), 0);
+  EXPECT_EQ(notes.FindSoundIndex(tag, 7), 1);
+  EXPECT_EQ(notes.FindSoundIndex(tag, 8), 0);
+  notes.SetSoundTopLeft(tag, 1, 900 * 32768 + 800);
   EXPECT_EQ(t.GetSoundTopLeft(1), 900 * 32768 + 800);
-  EXPECT_GT(Notes().HSNChangeCount(tag), 0);
+  EXPECT_GT(notes.HSNChangeCount(tag), 0);
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  EXPECT_TRUE(CloseDocument(tag));
+  EXPECT_TRUE(windows->CloseDocument(tag));
   for (const std::string& r : reports)
     EXPECT_EQ(r.find("cachedirty"), std::string::npos) << "the close wrote the marks first";
 }

@@ -59,7 +59,7 @@ struct FakeHost : PageImageHost {
 struct PageEventsTest : ::testing::Test {
   dwtest::Fakes f;
   FakeHost host{f.log};
-  PageImageEvents events{host};
+  PageImageEvents events{host, f.neighbours};
   void SetUp() override { ProgramWindowState().currentDocumentTag = 1; }
 };
 
@@ -179,7 +179,7 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
     FakeHost h(fakes.log);
-    PageImageEvents e(h);
+    PageImageEvents e(h, fakes.neighbours);
     ProgramWindowState().currentDocumentTag = 1;
     fakes.pageView.anchorSize = c.anchorSize;
     fakes.highlights.annotationAt = c.annotationAtWord;
@@ -219,7 +219,7 @@ TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
     FakeHost h(fakes.log);
-    PageImageEvents e(h);
+    PageImageEvents e(h, fakes.neighbours);
     EXPECT_EQ(e.OLEDragOver(true, c.shift, c.x, 40), c.effect) << c.x;
     EXPECT_EQ(e.OLEDragDrop(true, "a\xC2\xA0" "b", c.shift, c.x, 40), c.effect) << c.x;
     EXPECT_EQ(fakes.Saw("CacheHSN()"), c.note != nullptr);

@@ -48,7 +48,7 @@ struct FakeTextHost : TextBoxHost {
 struct TextEventsTest : ::testing::Test {
   dwtest::Fakes f;
   FakeTextHost host{f.log};
-  TextBoxEvents events{host};
+  TextBoxEvents events{host, f.neighbours};
 };
 
 TEST_F(TextEventsTest, KeysTypedWhileReadingNeverReachTheText) {

@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "app/reading/engine/programreading.h"
+#include "app/docwindow/docwindowseams.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -69,22 +73,36 @@ class ProgramOcrTest : public ::testing::Test {
     std::filesystem::create_directories(user_);
     std::filesystem::create_directories(temp_);
     docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
-    docwindow::InstallDocumentWindows();
-    pageview::InstallPageView();
-    ocrglue::InstallProgramOcr();
+    parts_ = std::make_unique<Parts>();
     zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
   }
   void TearDown() override {
-    ocrglue::ReleaseProgramOcr();
-    pageview::ReleasePageView();
+    parts_.reset();
     docs_.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
 
+  // The windows, the page view and recognition as the program joins them.
+  struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+    void ShowThumbnails(int16_t) override {}
+    void ApplyThumbnailSize(int16_t, int16_t) override {}
+  };
+  struct Parts {
+    Reading::ProgramReading reading;
+    NoThumbnails thumbnails;
+    ocrglue::ProgramOcr ocr{neighbours};
+    docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                                      nullptr, nullptr, &ocr.WindowSeam()}};
+    docwindow::DocumentWindows windows{neighbours, nullptr};
+    pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+    Parts() { ocr.FillReadingHooks(reading.Documents()); }
+  };
+
   zt::testing::ScopedRoots roots_;
   std::string user_, temp_;
   std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<Parts> parts_;
   std::vector<std::string> reports_;
 };
 
@@ -104,7 +122,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    ASSERT_GT(docwindow::OpenDocument(c.path), 0);
+    ASSERT_GT(parts_->windows.OpenDocument(c.path), 0);
     const int16_t tag = (*docs_)->ActiveDocTag();
     frmChildDoc* w = docwindow::Window(tag);
     ASSERT_NE(w, nullptr);

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -15,6 +15,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewstate.h"
+#include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -36,17 +37,22 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   std::filesystem::create_directories(temp);
   {
     app::ScopedDocuments docs(user, temp);
-    docwindow::ScopedSeams seams{docwindow::Seams{}};
-    docwindow::InstallDocumentWindows();
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
-    InstallPageView();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
     FakeFrame frame;
-    SetFrameControls(&frame);
+    ProgramPageView view(neighbours, thumbnails, frame);
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/scan.tif";
     doctest::WriteTiff(tif, 1, 400, 600);
-    ASSERT_GT(docwindow::OpenDocument(tif), 0);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
     const int16_t tag = docs->ActiveDocTag();
     frmChildDoc* window = docwindow::Window(tag);
     ASSERT_NE(window, nullptr);
@@ -62,7 +68,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(zoom, zt::vb::CInt(150.0 * 75 / dpi));
     EXPECT_EQ(frame.zoomText, "150%");
 
-    docwindow::PageViewSeam& seam = DocWindowPageViewSeam();
+    docwindow::PageViewSeam& seam = WindowPageViewSeam();
     seam.SetImageSelection(tag, 3, 2);
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
@@ -72,8 +78,6 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     seam.SetStatusText("Ready");
     EXPECT_EQ(frame.panels["status"], "Ready");
 
-    SetFrameControls(nullptr);
-    SetPageViewHost(nullptr);
     SetColorLayerDecoder(nullptr);
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();

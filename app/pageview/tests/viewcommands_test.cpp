@@ -4,9 +4,8 @@
 // colour numbers, status text, the workers the frame calls.
 #include <gtest/gtest.h>
 
-#include "app/mainframe/frameworkers.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewworkers.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -286,23 +285,20 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   SetPageViewHost(&host);
 }
 
-TEST_F(ViewCommandsTest, WorkersReachTheOperations) {
-  RegisterPageViewWorkers();
+TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
+  FrameView face;
   win->image.pictureWidth = 1152;
-  mainframe::CallWorker("viewerModule.FitToWidth");
+  face.FitToWidth();
   EXPECT_EQ(win->fits, std::vector<bool>{false});
-  mainframe::CallWorker("viewerModule.RotatePageRight");
+  face.RotatePageRight();
   EXPECT_EQ(win->rotated, std::vector<int32_t>{90});
   app::gRightClickPoint = {0, 0};
-  mainframe::CallWorker("viewerModule.ZoomAndFocus", {"", 300});
-  EXPECT_EQ(app::ZoomState.percent, 300);
-  mainframe::WorkerCall call{"(2)", -3};
-  EXPECT_EQ(mainframe::CallWorkerInto("vocalonModule.ConvertPageNum", call), 1);
-  EXPECT_EQ(call.number, -1);
-  mainframe::CallWorker("captureModule.SetStatusText", {"Ready"});
-  EXPECT_EQ(frame.panels["status"], "Ready");
-  EXPECT_EQ(mainframe::CallWorker("viewerModule.ColorNumberToRGB", {"", 12}), 0xFF);
-  mainframe::ResetWorkers();
+  face.ZoomAndFocus(300);
+  EXPECT_EQ(face.GetZoomPercent(), 300);
+  face.SetZoomPercent(300, 120);
+  EXPECT_EQ(app::ZoomState.percent, 120);
+  EXPECT_EQ(app::ZoomState.previousPercent, 300);
+  EXPECT_EQ(face.ImageWidth(0), 1152);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "app/core/speechhook.h"
 #include "app/reading/engine/reading.h"
-#include "app/reading/engine/readingworkers.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/speechcontrol.h"
@@ -34,61 +33,87 @@ bool ProgramReadingSpeech::SpeechStopped() { return app::SpeechStopped; }
 void ProgramReadingSpeech::SetSpeechStopped(bool stopped) { app::SpeechStopped = stopped; }
 
 namespace {
+
+// Each entry point runs its body under its report name.
 template <class F>
-void OnEngine(std::string_view name, F&& body) {
-  zt::Guard(name, [&] {
-    if (ReadingEngine* e = Engine()) body(*e);
-  });
+void Run(std::string_view name, F&& body) {
+  zt::Guard(name, std::forward<F>(body));
 }
+
 }  // namespace
 
-bool DocWindowReading::IsReading() {
-  ReadingEngine* e = Engine();
-  return e && e->IsReading();
+bool DocWindowReading::IsReading() { return engine_.IsReading(); }
+bool DocWindowReading::DocumentReading() { return engine_.State().ReadingActive; }
+bool DocWindowReading::SessionActive() { return engine_.State().ReadingSession; }
+void DocWindowReading::StopReading() { Run("StopReading", [&] { engine_.StopReading(); }); }
+void DocWindowReading::StopReadingAndClear() {
+  Run("StopReadingAndClear", [&] { engine_.StopReadingAndClear(); });
 }
-bool DocWindowReading::DocumentReading() {
-  ReadingEngine* e = Engine();
-  return e && e->State().ReadingActive;
+void DocWindowReading::StopReadingOnUserAction() {
+  Run("StopReadingOnUserAction", [&] { engine_.StopReadingOnUserAction(); });
 }
-bool DocWindowReading::SessionActive() {
-  ReadingEngine* e = Engine();
-  return e && e->State().ReadingSession;
+void DocWindowReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
+void DocWindowReading::ResetReadingString(bool force) {
+  Run("ResetReadingString", [&] { engine_.ResetReadingString(force); });
 }
-void DocWindowReading::StopReading() { Reading::StopReading(); }
-void DocWindowReading::StopReadingAndClear() { Reading::StopReadingAndClear(); }
-void DocWindowReading::StopReadingOnUserAction() { Reading::StopReadingOnUserAction(); }
-void DocWindowReading::ResetReading() { Reading::ResetReading(); }
-void DocWindowReading::ResetReadingString(bool force) { Reading::ResetReadingString(force); }
 void DocWindowReading::ClearReadingSelections() {
-  OnEngine("ClearReadingSelections", [](ReadingEngine& e) { e.ClearReadingSelections(); });
+  Run("ClearReadingSelections", [&] { engine_.ClearReadingSelections(); });
 }
-void DocWindowReading::ReadingMouseDown(int16_t button, int32_t selLength) {
-  (void)selLength;
-  Reading::ReadingMouseDown(button);
+void DocWindowReading::ReadingMouseDown(int16_t button, int32_t) {
+  Run("ReadingMouseDown", [&] { engine_.ReadingMouseDown(button); });
 }
-void DocWindowReading::ReadingMouseUp(int16_t button, int32_t selLength) {
-  (void)selLength;
-  Reading::ReadingMouseUp(button);
+void DocWindowReading::ReadingMouseUp(int16_t button, int32_t) {
+  Run("ReadingMouseUp", [&] { engine_.ReadingMouseUp(button); });
 }
-void DocWindowReading::ReadOneWord() { Reading::readOneWord(); }
+void DocWindowReading::ReadOneWord() { Run("readOneWord", [&] { engine_.readOneWord(); }); }
 void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                                       int16_t listKind, int16_t scrollType, bool clearFirst) {
   (void)clearFirst;  // the window empties the list of its kind itself
-  OnEngine("HighlightImage", [&](ReadingEngine& e) {
-    e.HighlightImage(doc, start, length, ColorNumberToRGB(static_cast<int16_t>(colour)), listKind,
-                     scrollType, true, 0);
+  Run("HighlightImage", [&] {
+    engine_.HighlightImage(doc, start, length, ColorNumberToRGB(static_cast<int16_t>(colour)),
+                           listKind, scrollType, true, 0);
   });
 }
 
-WindowDocuments& InstallProgramReading() {
-  static WindowDocuments documents;
-  static ProgramReadingSpeech speech;
-  static DocWindowReading seam;
-  static ReadingEngine engine(ReadingPorts{nullptr, &documents, &speech, nullptr, nullptr});
-  InstallEngine(&engine);
-  docwindow::SetReadingSeam(&seam);
-  RegisterReadingWorkers();
-  return documents;
+bool EngineReading::IsReading() { return engine_.IsReading(); }
+bool EngineReading::DocumentReading() { return engine_.State().ReadingActive; }
+void EngineReading::StopReading() { Run("StopReading", [&] { engine_.StopReading(); }); }
+void EngineReading::StopReadingIfActive() {
+  Run("StopReadingIfActive", [&] { engine_.StopReadingIfActive(); });
 }
+void EngineReading::StopReadingNoSelect() {
+  Run("StopReadingNoSelect", [&] { engine_.StopReadingNoSelect(); });
+}
+void EngineReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
+void EngineReading::ResetReadingString(bool clearImageSelection) {
+  Run("ResetReadingString", [&] { engine_.ResetReadingString(clearImageSelection); });
+}
+void EngineReading::PauseOrResumeReadingCommand() {
+  Run("PauseOrResumeReadingCommand", [&] { engine_.PauseOrResumeReadingCommand(); });
+}
+void EngineReading::ReadPreviousUnit() { Run("ReadPreviousUnit", [&] { engine_.ReadPreviousUnit(); }); }
+void EngineReading::ReadNextUnit() { Run("ReadNextUnit", [&] { engine_.ReadNextUnit(); }); }
+void EngineReading::BookmarkEvent(int32_t mark) {
+  Run("BookmarkEvent", [&] { engine_.BookmarkEvent(mark); });
+}
+void EngineReading::SpeechStoppedEvent() {
+  Run("SpeechStoppedEvent", [&] { engine_.SpeechStoppedEvent(); });
+}
+
+struct ProgramReading::Impl {
+  WindowDocuments documents;
+  ProgramReadingSpeech speech;
+  ReadingEngine engine{ReadingPorts{nullptr, &documents, &speech, nullptr, nullptr}};
+  DocWindowReading seam{engine};
+  EngineReading face{engine};
+};
+
+ProgramReading::ProgramReading() : d_(std::make_unique<Impl>()) {}
+ProgramReading::~ProgramReading() = default;
+
+ReadingEngine& ProgramReading::Engine() { return d_->engine; }
+WindowDocuments& ProgramReading::Documents() { return d_->documents; }
+docwindow::ReadingSeam& ProgramReading::WindowSeam() { return d_->seam; }
+FrameReading& ProgramReading::Face() { return d_->face; }
 
 }  // namespace Reading

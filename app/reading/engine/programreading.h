@@ -5,15 +5,22 @@
 // The engine in the program: its speech through the program's speech
 // services (the active voice at the reading priority, the pronunciation
 // lists, the reading language, the SpeechStopped flag the frame's routing
-// sets), and the document window's read-aloud seam filled from it.
+// sets), its documents over the document windows, the document window's
+// read-aloud seam and the frame's face, all on one engine the program
+// owns.  UI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/docwindow/docwindowseams.h"
+#include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
 namespace Reading {
+
+class ReadingEngine;
+class WindowDocuments;
 
 class ProgramReadingSpeech : public ReadingSpeech {
  public:
@@ -30,9 +37,10 @@ class ProgramReadingSpeech : public ReadingSpeech {
   void SetSpeechStopped(bool stopped) override;
 };
 
-// The document window's calls into reading, on the installed engine.
+// The document window's calls into reading.
 class DocWindowReading : public docwindow::ReadingSeam {
  public:
+  explicit DocWindowReading(ReadingEngine& engine) : engine_(engine) {}
   bool IsReading() override;
   bool DocumentReading() override;
   bool SessionActive() override;
@@ -48,19 +56,51 @@ class DocWindowReading : public docwindow::ReadingSeam {
   // colour: a colour number.
   void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                       int16_t listKind, int16_t scrollType, bool clearFirst) override;
+
+ private:
+  ReadingEngine& engine_;
 };
 
-class WindowDocuments;
+// The frame's face over an engine.
+class EngineReading final : public FrameReading {
+ public:
+  explicit EngineReading(ReadingEngine& engine) : engine_(engine) {}
+  bool IsReading() override;
+  bool DocumentReading() override;
+  void StopReading() override;
+  void StopReadingIfActive() override;
+  void StopReadingNoSelect() override;
+  void ResetReading() override;
+  void ResetReadingString(bool clearImageSelection) override;
+  void PauseOrResumeReadingCommand() override;
+  void ReadPreviousUnit() override;
+  void ReadNextUnit() override;
+  void BookmarkEvent(int32_t mark) override;
+  void SpeechStoppedEvent() override;
 
-// Makes the program's engine once, over the document windows and the
-// program's speech services, installs it with the window's seam and the
-// frame's workers, and gives its document port (whose page-word and
-// annotation hooks the page view fills).
-WindowDocuments& InstallProgramReading();
+ private:
+  ReadingEngine& engine_;
+};
 
-// Gives the speech services the main frame's boxes and status bar; may run
-// before the frame exists.
-void InstallFrameNeighbours();
+// The program's engine with its ports and faces.
+class ProgramReading {
+ public:
+  ProgramReading();
+  ~ProgramReading();
+  ProgramReading(const ProgramReading&) = delete;
+  ProgramReading& operator=(const ProgramReading&) = delete;
+
+  ReadingEngine& Engine();
+  // The engine's document port, whose page-word and annotation hooks the
+  // recognition fills.
+  WindowDocuments& Documents();
+  docwindow::ReadingSeam& WindowSeam();
+  FrameReading& Face();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
 
 }  // namespace Reading
 

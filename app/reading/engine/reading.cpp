@@ -21,8 +21,6 @@
 namespace Reading {
 namespace {
 
-ReadingEngine* gEngine = nullptr;
-
 constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr char32_t kSecondaryMarker = 4;
 // How long the Read command waits for earlier speech to report its stop.
@@ -78,9 +76,7 @@ ReadingEngine::ReadingEngine(ReadingPorts ports) : ports_(ports), d_(std::make_u
   if (!ports_.speech) zt::Raise(5, "The reading engine needs a speech service");
 }
 
-ReadingEngine::~ReadingEngine() {
-  if (gEngine == this) gEngine = nullptr;
-}
+ReadingEngine::~ReadingEngine() = default;
 
 std::string ReadingEngine::ReadingText() const { return zt::text::Encode(s_.ReadingString); }
 
@@ -1256,83 +1252,5 @@ void ReadingFrame::LogEvent(int16_t code, const std::string& caption) {
   UserLog::logUserEventError(code, caption, "");
 }
 bool ReadingFrame::ReadingEnabled() { return app::FeatureLocks.ReadingEnabled; }
-
-// ---------------------------------------------------------------------------
-// The program's engine
-
-ReadingEngine* Engine() { return gEngine; }
-void InstallEngine(ReadingEngine* engine) { gEngine = engine; }
-
-namespace {
-template <class F>
-void Run(std::string_view name, F&& body) {
-  zt::Guard(name, [&] {
-    if (gEngine) body(*gEngine);
-  });
-}
-}  // namespace
-
-void PauseOrResumeReadingCommand() {
-  Run("PauseOrResumeReadingCommand", [](ReadingEngine& e) { e.PauseOrResumeReadingCommand(); });
-}
-void StartReading() {
-  Run("StartReadingCommon", [](ReadingEngine& e) { e.StartReading(); });
-}
-void StopReading() {
-  Run("StopReading", [](ReadingEngine& e) { e.StopReading(); });
-}
-void StopReadingIfActive() {
-  Run("StopReadingIfActive", [](ReadingEngine& e) { e.StopReadingIfActive(); });
-}
-void StopReadingKeepSelection() {
-  Run("StopReadingKeepSelection", [](ReadingEngine& e) { e.StopReadingKeepSelection(); });
-}
-void StopReadingNoSelect() {
-  Run("StopReadingNoSelect", [](ReadingEngine& e) { e.StopReadingNoSelect(); });
-}
-void StopReadingOnUserAction() {
-  Run("StopReadingOnUserAction", [](ReadingEngine& e) { e.StopReadingOnUserAction(); });
-}
-void StopReadingAndClear() {
-  Run("StopReadingAndClear", [](ReadingEngine& e) { e.StopReadingAndClear(); });
-}
-void ResetReading() {
-  Run("ResetReading", [](ReadingEngine& e) { e.ResetReading(); });
-}
-void ResetReadingString(bool clearImageSelection) {
-  Run("ResetReadingString", [&](ReadingEngine& e) { e.ResetReadingString(clearImageSelection); });
-}
-void RestartReading() {
-  Run("RestartReading", [](ReadingEngine& e) { e.RestartReading(); });
-}
-void BookmarkEvent(int32_t markNum) {
-  Run("BookmarkEvent", [&](ReadingEngine& e) { e.BookmarkEvent(markNum); });
-}
-void SpeechStoppedEvent() {
-  Run("SpeechStoppedEvent", [](ReadingEngine& e) { e.SpeechStoppedEvent(); });
-}
-void ContinueAfterSound() {
-  Run("ContinueAfterSound", [](ReadingEngine& e) { e.ContinueAfterSound(); });
-}
-void readOneWord() {
-  Run("readOneWord", [](ReadingEngine& e) { e.readOneWord(); });
-}
-void ReadNextUnit() {
-  Run("ReadNextUnit", [](ReadingEngine& e) { e.ReadNextUnit(); });
-}
-void ReadPreviousUnit() {
-  Run("ReadPreviousUnit", [](ReadingEngine& e) { e.ReadPreviousUnit(); });
-}
-void ReadingMouseDown(int16_t button) {
-  Run("ReadingMouseDown", [&](ReadingEngine& e) { e.ReadingMouseDown(button); });
-}
-void ReadingMouseUp(int16_t button) {
-  Run("ReadingMouseUp", [&](ReadingEngine& e) { e.ReadingMouseUp(button); });
-}
-std::string GetCurrentReadingWord() {
-  return zt::GuardValue<std::string>("GetCurrentReadingWord", std::string(), [] {
-    return gEngine ? gEngine->GetCurrentReadingWord() : std::string();
-  });
-}
 
 }  // namespace Reading

@@ -198,44 +198,6 @@ class ReadingEngine {
   std::string savedUnitFormat_;
 };
 
-// The program's engine; null when none is installed.
-ReadingEngine* Engine();
-void InstallEngine(ReadingEngine* engine);
-
-class ScopedEngine {
- public:
-  explicit ScopedEngine(ReadingEngine* engine) : previous_(Engine()) { InstallEngine(engine); }
-  ~ScopedEngine() { InstallEngine(previous_); }
-  ScopedEngine(const ScopedEngine&) = delete;
-  ScopedEngine& operator=(const ScopedEngine&) = delete;
-
- private:
-  ReadingEngine* previous_;
-};
-
-// The procedures the rest of the program calls; each does nothing while no
-// engine is installed.
-void PauseOrResumeReadingCommand();
-void StartReading();
-void StopReading();
-void StopReadingIfActive();
-void StopReadingKeepSelection();
-void StopReadingNoSelect();
-void StopReadingOnUserAction();
-void StopReadingAndClear();
-void ResetReading();
-void ResetReadingString(bool clearImageSelection);
-void RestartReading();
-void BookmarkEvent(int32_t markNum);
-void SpeechStoppedEvent();
-void ContinueAfterSound();
-void readOneWord();
-void ReadNextUnit();
-void ReadPreviousUnit();
-void ReadingMouseDown(int16_t button);
-void ReadingMouseUp(int16_t button);
-std::string GetCurrentReadingWord();
-
 // The spoken-word colour of the highlight in text and images.
 uint32_t ColorNumberToRGB(int16_t colorNumber);
 

@@ -5,6 +5,7 @@
 
 #include "app/reading/engine/reading.h"
 #include "controls/speech/refereedvoice.h"
+#include "platform/core/errors.h"
 #include "controls/speech/voice.h"
 #include "controls/speech/voicecollection.h"
 
@@ -52,13 +53,13 @@ void VocalonReadingSpeech::SetVolume(int32_t percent) {
 
 void VocalonReadingSpeech::BookMark(const std::shared_ptr<vocalon::CVoice>& voice, int32_t markNum) {
   (void)voice;
-  Reading::BookmarkEvent(markNum);
+  if (engine_) zt::Guard("BookmarkEvent", [&] { engine_->BookmarkEvent(markNum); });
 }
 
 void VocalonReadingSpeech::SpeechStopped(const std::shared_ptr<vocalon::CVoice>& voice) {
   (void)voice;
   SetSpeechStopped(true);
-  Reading::SpeechStoppedEvent();
+  if (engine_) zt::Guard("SpeechStoppedEvent", [&] { engine_->SpeechStoppedEvent(); });
 }
 
 }  // namespace Reading

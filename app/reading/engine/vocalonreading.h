@@ -6,7 +6,8 @@
 // control, activated once, spoken through the referee at the reading
 // priority (2).  It also hears the control's events and hands them to the
 // installed engine, for a program whose frame does not route them itself
-// (the benchmark, the tests, a window without the main frame).
+// (the benchmark, the tests, a window without the main frame): the
+// engine it is attached to, after that engine was made over it.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ class CVoice;
 
 namespace Reading {
 
+class ReadingEngine;
+
 class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents {
  public:
   // voiceIndex: 1-based in the control's usable voices; a missing voice
@@ -29,6 +32,8 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
   explicit VocalonReadingSpeech(vocalon::CVocalonCtrl& control, int32_t voiceIndex = 1);
   ~VocalonReadingSpeech() override;
 
+  // The engine the control's events go to (not owned; null: nowhere).
+  void Attach(ReadingEngine* engine) { engine_ = engine; }
   bool HasVoice() const { return refereed_ != nullptr; }
   const std::shared_ptr<vocalon::CVoice>& Voice() const { return voice_; }
 
@@ -45,6 +50,7 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
  private:
   std::shared_ptr<vocalon::CVoice> voice_;
   std::shared_ptr<vocalon::CRefereedVoice> refereed_;
+  ReadingEngine* engine_ = nullptr;
 };
 
 // Each backslash doubled, so that document text never becomes a speech tag.

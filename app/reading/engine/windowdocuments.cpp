@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/engine/windowdocuments.h"
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/core/usersettings.h"
@@ -143,20 +143,27 @@ bool WindowDocuments::LowerPaneActive(int16_t doc) {
   return w && w->BoxInUse() == 2;
 }
 
+// The page view seam of the document's window (the defaults without one).
+docwindow::PageViewSeam& WindowDocuments::PageView(int16_t doc) {
+  static docwindow::PageViewSeam none;
+  frmChildDoc* w = Win(doc);
+  return w ? w->Neighbours().PageView() : none;
+}
+
 ReadingPage WindowDocuments::Page(int16_t doc) { return pageWords ? pageWords(doc) : ReadingPage{}; }
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {
-  return std::max(docwindow::PageView().SelectStartWord(doc), 1);
+  return std::max(PageView(doc).SelectStartWord(doc), 1);
 }
 
-int32_t WindowDocuments::ImageSelLength(int16_t doc) { return docwindow::PageView().SelectLength(doc); }
+int32_t WindowDocuments::ImageSelLength(int16_t doc) { return PageView(doc).SelectLength(doc); }
 
 void WindowDocuments::SetImageSelection(int16_t doc, int32_t start, int32_t length) {
-  docwindow::PageView().SetImageSelection(doc, start, length);
+  PageView(doc).SetImageSelection(doc, start, length);
 }
 
 void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
-  docwindow::PageView().SetImageSelection(doc, start, length);
+  PageView(doc).SetImageSelection(doc, start, length);
 }
 
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,

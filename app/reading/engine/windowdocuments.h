@@ -16,6 +16,10 @@
 
 #include "app/reading/engine/readingports.h"
 
+namespace docwindow {
+class PageViewSeam;
+}
+
 namespace Reading {
 
 class WindowDocuments : public ReadingDocuments {
@@ -54,6 +58,9 @@ class WindowDocuments : public ReadingDocuments {
   int32_t CurrentPage(int16_t doc) override;
   int32_t PageCount(int16_t doc) override;
   void GoToPage(int16_t doc, int32_t page) override;
+
+ private:
+  static docwindow::PageViewSeam& PageView(int16_t doc);
 };
 
 }  // namespace Reading

@@ -10,7 +10,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/mainframe/messagebox.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/reading/voices/voiceneighbours.h"
 #include "app/reading/voices/voices.h"

@@ -4,7 +4,7 @@
 
 // The program's one speech control, the main frame's.  Reading aloud
 // speaks through the active voice's refereed voice (voices.h); the frame's
-// speech-event routing (app/mainframe/speechroute.h) installs its sink on
+// speech-event routing (app/frame/speechroute.h) installs its sink on
 // this control and owns the flags its events set: app::SpeechStopped and
 // vocalonModule::SpeakingButtonName.
 //
@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "app/mainframe/speechroute.h"
+#include "app/frameface/speechflags.h"
 
 namespace vocalon {
 class CVocalonCtrl;

@@ -3,7 +3,7 @@
 
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
-#include "app/mainframe/messagebox.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voiceneighbours.h"

@@ -2,17 +2,10 @@
 #include "app/reading/voices/voiceneighbours.h"
 
 #include "app/core/speechhook.h"
-#include "app/mainframe/messagebox.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/statefacts.h"
 
 namespace vocalonModule {
-
-namespace {
-VoiceNeighbours*& Installed() {
-  static VoiceNeighbours* installed = nullptr;
-  return installed;
-}
-}  // namespace
 
 const std::vector<std::string>& ReadByCaptions() {
   static const std::vector<std::string> captions = {"Word",      "Phrase",  "Line",     "Sentence",
@@ -35,12 +28,5 @@ int16_t VoiceNeighbours::MessageBox(const std::string& text, int buttons, int ic
 }
 
 bool VoiceNeighbours::IsReading() { return Reading::IsReading(); }
-
-VoiceNeighbours& Neighbours() {
-  static VoiceNeighbours none;
-  return Installed() ? *Installed() : none;
-}
-
-void SetVoiceNeighbours(VoiceNeighbours* neighbours) { Installed() = neighbours; }
 
 }  // namespace vocalonModule

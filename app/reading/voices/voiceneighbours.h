@@ -6,8 +6,8 @@
 // main frame's speed boxes and reading combo boxes, the reading engine, the
 // document windows, the Options dialog's speech test, scanning, the text
 // boxes' language control, the dictionary menus, the browser add-on and the
-// app bar.  Every member does nothing, or answers "none", until its owner
-// installs its own (SetVoiceNeighbours).
+// app bar.  Every member does nothing, or answers "none"; the program gives
+// its own to the voices (ProgramVoices).
 
 #include <cstdint>
 #include <string>
@@ -64,9 +64,9 @@ class VoiceNeighbours {
   virtual void AppBarSpeedRange(int32_t /*minimum*/, int32_t /*maximum*/) {}
 };
 
+// The neighbours the program's voices were given; while there are no
+// voices, the ones that answer "none".
 VoiceNeighbours& Neighbours();
-// Not owned; null puts back the one that answers "none".
-void SetVoiceNeighbours(VoiceNeighbours* neighbours);
 
 // The captions of the reading boxes.
 const std::vector<std::string>& ReadByCaptions();

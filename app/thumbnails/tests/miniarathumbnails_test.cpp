@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -26,26 +26,29 @@ class WindowThumbnailsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::forms::Runtime::Start();
-    seams = std::make_unique<docwindow::ScopedSeams>(docwindow::Seams{});
-    InstallThumbnailControls();
+    docwindow::Seams seams;
+    seams.thumbnails = ThumbnailControls();
+    neighbours = std::make_unique<docwindow::Neighbours>(seams);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
     std::filesystem::create_directories(temp);
     docs = std::make_unique<app::ScopedDocuments>(user, temp);
-    docwindow::InstallDocumentWindows();
+    windows = std::make_unique<docwindow::DocumentWindows>(*neighbours, nullptr);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
   }
   void TearDown() override {
+    windows.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();  // the windows go on a later turn
     zt::SetReporter(nullptr);
   }
 
   zt::testing::ScopedRoots roots;
-  std::unique_ptr<docwindow::ScopedSeams> seams;
+  std::unique_ptr<docwindow::Neighbours> neighbours;
   std::string user, temp;
   std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<docwindow::DocumentWindows> windows;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };
@@ -53,7 +56,7 @@ class WindowThumbnailsTest : public ::testing::Test {
 TEST_F(WindowThumbnailsTest, TheWindowsViewShowsItsPagesAndItsDeletionAsks) {
   const std::string path = user + "/two.tif";
   doctest::WriteTiff(path, 2, 400, 600);
-  ASSERT_GT(docwindow::OpenDocument(path), 0);
+  ASSERT_GT(windows->OpenDocument(path), 0);
   const int16_t tag = (*docs)->ActiveDocTag();
   frmChildDoc* w = docwindow::Window(tag);
   ASSERT_NE(w, nullptr);

@@ -15,7 +15,6 @@
 
 #include "app/common/tagproplist.h"
 #include "app/core/usersettings.h"
-#include "app/mainframe/frameworkers.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -206,26 +205,15 @@ TEST_F(ThumbnailModuleTest, LowConfidencePagesAreMarked) {
 }
 
 
-TEST_F(ThumbnailModuleTest, TheFramesWorkersReachTheProcedures) {
-  RegisterThumbnailWorkers();
+TEST_F(ThumbnailModuleTest, ThePageViewsFaceReachesTheProcedures) {
   const int16_t tag = Open(MakeZnd("book.znd", 3));
-  mainframe::WorkerCall one;
-  one.number = tag;
-  one.text = "2";
-  mainframe::CallWorker("ThumbnailModule.CreateThumbnailForPage", one);
-  EXPECT_TRUE(Page(tag, 2).ContainsThumbnail());
-  EXPECT_FALSE(Page(tag, 1).ContainsThumbnail());
-  one.text = "page two";
-  mainframe::CallWorker("ThumbnailModule.CreateThumbnailForPage", one);
-  EXPECT_EQ(reports.size(), 1u) << "a page that is not a number is reported";
+  ProgramThumbnails face;
   // 0: the active document.
-  EXPECT_EQ(mainframe::CallWorker("ThumbnailModule.CreateThumbnails"), 2);
-  mainframe::CallWorker("ThumbnailModule.ShowThumbnails");
+  face.ShowThumbnails(0);
   EXPECT_EQ(List().Count(), 3);
-  Page(tag, 3).SetTag("ZTConf=50");
-  mainframe::CallWorker("ThumbnailModule.MarkLowConfidencePages");
-  EXPECT_TRUE(List().Entry(3).lowConfidence);
-  mainframe::ResetWorkers();
+  for (int p = 1; p <= 3; ++p) EXPECT_TRUE(Page(tag, p).ContainsThumbnail());
+  face.ApplyThumbnailSize(tag, 5000);  // held to the control's range
+  EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -14,7 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "app/docwindow/childdocs.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
   docs.tempFolder = dir;
   Answer answer;
   zt::SetNoticeSink(&answer);
-  ThumbnailModule::InstallThumbnailControls();
-  docwindow::InstallDocumentWindows();
+  docwindow::Seams seams;
+  seams.thumbnails = ThumbnailModule::ThumbnailControls();
+  const docwindow::Neighbours neighbours(seams);
+  docwindow::DocumentWindows windows(neighbours, nullptr);
 
   auto doc = docs.Store().CreateDocument();
   for (int p = 1; p <= pageCount; ++p) {
@@ -75,7 +78,7 @@ int main(int argc, char** argv) {
   doc->SaveFile();
   doc.reset();
 
-  if (docwindow::OpenDocument(path) <= 0) return 1;
+  if (windows.OpenDocument(path) <= 0) return 1;
   const int16_t tag = docs.ActiveDocTag();
   frmChildDoc* w = docwindow::Window(tag);
   if (!w) return 1;

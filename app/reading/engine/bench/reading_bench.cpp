@@ -77,7 +77,6 @@ struct Setup {
   FakeDocuments docs;
   FakeFrame frame;
   std::unique_ptr<Reading::ReadingEngine> engine;
-  std::unique_ptr<Reading::ScopedEngine> use;
 
   Setup() {
     setenv("ZT_AUDIO", "silent", 1);
@@ -89,10 +88,10 @@ struct Setup {
     control->SetEventSink(speech.get());
     engine = std::make_unique<Reading::ReadingEngine>(
         Reading::ReadingPorts{nullptr, &docs, speech.get(), nullptr, &frame});
-    use = std::make_unique<Reading::ScopedEngine>(engine.get());
+    speech->Attach(engine.get());
   }
   ~Setup() {
-    use.reset();
+    speech->Attach(nullptr);
     engine.reset();
     speech.reset();
     control.reset();
@@ -215,7 +214,7 @@ void BM_HighlightLag(benchmark::State& state) {
     docs.text = Paragraph(40, 0) + "\r\n";
     FakeFrame frame;
     Reading::ReadingEngine engine(Reading::ReadingPorts{nullptr, &docs, &speech, nullptr, &frame});
-    Reading::ScopedEngine use(&engine);
+    speech.Attach(&engine);
     for (auto _ : state) {
       engine.PauseOrResumeReadingCommand();
       while (engine.State().ReadingSession) {

@@ -8,9 +8,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/mainframe/frameworkers.h"
 #include "app/reading/engine/programreading.h"
-#include "app/reading/engine/readingworkers.h"
 #include "app/reading/engine/tests/readingfakes.h"
 #include "app/reading/engine/vocalonreading.h"
 #include "platform/core/clock.h"
@@ -28,10 +26,8 @@ class ReadingTest : public ::testing::Test {
     app::Settings = app::UserSettings{};
     ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
     engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, nullptr, &frame});
-    use = std::make_unique<ScopedEngine>(engine.get());
   }
   void TearDown() override {
-    use.reset();
     engine.reset();
     ui.reset();
     app::ReadingAloud = false;
@@ -59,7 +55,6 @@ class ReadingTest : public ::testing::Test {
   FakeFrame frame;
   RecordingSpeech speech;
   std::unique_ptr<ReadingEngine> engine;
-  std::unique_ptr<ScopedEngine> use;
 };
 
 TEST_F(ReadingTest, ImageReadingStringKeepsOffsetsOfEveryWord) {
@@ -366,9 +361,7 @@ TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
       return position < 10 ? 10 : kNoStop;  // 0-based: the blank before "gamma"
     }
   } bookmarks;
-  use.reset();
   engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &bookmarks, &frame});
-  use = std::make_unique<ScopedEngine>(engine.get());
   app::Settings.PauseAtBookmarks = true;
   docs.text = "Alpha beta gamma delta.";
   engine->PauseOrResumeReadingCommand();
@@ -381,27 +374,22 @@ TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
   EXPECT_EQ(engine->GetCurrentReadingWord(), "");
 }
 
-TEST_F(ReadingTest, TheFrameCallsTheProceduresByName) {
-  mainframe::ResetWorkers();
-  RegisterReadingWorkers();
+TEST_F(ReadingTest, TheFramesFaceRunsTheEngine) {
+  EngineReading face(*engine);
   docs.text = "Hello there.";
-  mainframe::CallWorker("Reading.PauseOrResumeReadingCommand");
-  EXPECT_EQ(mainframe::CallWorker("Reading.IsReading"), 1);
-  mainframe::WorkerCall mark;
-  mark.number = 6;
-  mainframe::CallWorker("Reading.BookmarkEvent", mark);
-  mainframe::WorkerCall word;
-  mainframe::CallWorkerInto("Reading.GetCurrentReadingWord", word);
-  EXPECT_EQ(word.text, "there.");
-  mainframe::CallWorker("Reading.StopReading");
-  EXPECT_EQ(mainframe::CallWorker("Reading.IsReading"), 0);
-  mainframe::ResetWorkers();
+  face.PauseOrResumeReadingCommand();
+  EXPECT_TRUE(face.IsReading());
+  EXPECT_TRUE(face.DocumentReading());
+  face.BookmarkEvent(6);
+  EXPECT_EQ(engine->GetCurrentReadingWord(), "there.");
+  face.StopReading();
+  EXPECT_FALSE(face.IsReading());
 }
 
 TEST_F(ReadingTest, TheDocumentWindowDrawsItsSelectionThroughTheEngine) {
   docs.picture = true;
   docs.pages = {MakePage({{"one", "two"}, {"three"}})};
-  DocWindowReading seam;
+  DocWindowReading seam(*engine);
   // A caret before word 2, then words 1 to 3 over both lines.
   seam.HighlightImage(1, 2, 0, 12, 4, 0, true);
   seam.HighlightImage(1, 1, 3, 11, 4, 0, true);

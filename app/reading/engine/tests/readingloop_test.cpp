@@ -33,10 +33,10 @@ class ReadingLoopTest : public ::testing::Test {
     speech = std::make_unique<VocalonReadingSpeech>(*control);
     control->SetEventSink(speech.get());
     engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, speech.get(), nullptr, &frame});
-    use = std::make_unique<ScopedEngine>(engine.get());
+    speech->Attach(engine.get());
   }
   void TearDown() override {
-    use.reset();
+    speech->Attach(nullptr);
     engine.reset();
     speech.reset();
     control.reset();
@@ -60,7 +60,6 @@ class ReadingLoopTest : public ::testing::Test {
   FakeDocuments docs;
   FakeFrame frame;
   std::unique_ptr<ReadingEngine> engine;
-  std::unique_ptr<ScopedEngine> use;
 };
 
 TEST_F(ReadingLoopTest, TheControlsMarksMoveTheHighlightWordByWordToTheEnd) {

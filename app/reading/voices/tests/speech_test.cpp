@@ -316,24 +316,19 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   EXPECT_FALSE(asrModule::VoiceCommandsAvailable());
 }
 
-TEST_F(SpeechTest, TheFrameCallsTheProceduresByName) {
+TEST_F(SpeechTest, TheFramesFaceReachesTheVoices) {
   app::Settings.ReadingLanguage_v8 = 9;
   Language::SetLanguageSpeed(9, 160);
-  EXPECT_EQ(mainframe::CallWorker("vocalonModule.ActivateVoiceForLanguage"), 1);
+  FrameVoices& face = *program;
+  EXPECT_TRUE(face.ActivateReadingVoice());
   EXPECT_EQ(State().ActiveVoice->Speed(), 160);
-  mainframe::CallWorker("vocalonModule.SetVolume", {"50"});
-  EXPECT_EQ(State().OutputVolume, 32768);
   app::Settings.Volume = 70;
-  mainframe::CallWorker("vocalonModule.SetVolume");
+  face.SetUserVolume();
   EXPECT_EQ(State().OutputVolume, 45875);
-  mainframe::WorkerCall description;
-  mainframe::CallWorkerInto("vocalonModule.GetActiveVoiceDescription", description);
-  EXPECT_EQ(description.text, "Zandrel Scripted, English");
-  mainframe::CallWorker("vocalonModule.ReleaseVoices");
+  EXPECT_EQ(face.GetVoiceCount(), GetVoiceCount());
+  EXPECT_EQ(face.VocalonSpeakerName(1), VocalonSpeakerName(1));
+  face.ReleaseVoices();
   EXPECT_EQ(State().ActiveVoiceIndex, -1);
-  for (const char* name : {"viewerModule.UpdateReadMenus", "asrModule.RefreshASRCommandSet",
-                           "varModule.ToggleSilentReading", "Language.BuildAvailableVocalonLangList"})
-    EXPECT_TRUE(mainframe::HasWorker(name)) << name;
 }
 
 }  // namespace

@@ -22,13 +22,13 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
-#include "app/mainframe/frameworkers.h"
+#include "app/reading/voices/programvoices.h"
+#include "app/reading/voices/voicechoice.h"
 #include "app/modes/commandstate.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voiceneighbours.h"
 #include "app/reading/voices/voices.h"
-#include "app/reading/voices/voiceworkers.h"
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/scriptedengine.h"
 #include "controls/speech/vocalonctrl.h"
@@ -114,17 +114,20 @@ class VoicesFixture : public ::testing::Test {
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::SetActiveTB(&bar);
-    vocalonModule::InstallSpeechServices();
-    vocalonModule::SetVoiceNeighbours(&frame);
+    program = std::make_unique<vocalonModule::ProgramVoices>(frame);
+    app::App().speech = &program->SpeechServices();
+    app::App().settings = &program->SettingsFollowUps();
+    app::App().languages = &languages;
   }
   void TearDown() override {
     vocalonModule::ResetPronunciationLists();
     vocalonModule::ReleaseSpeechControl();
     // A speaker that never stopped leaves the referee after its time.
     loop.AdvanceTime(4000);
-    vocalonModule::SetVoiceNeighbours(nullptr);
-    vocalonModule::UninstallSpeechServices();
-    mainframe::ResetWorkers();
+    app::App().languages = nullptr;
+    app::App().settings = nullptr;
+    app::App().speech = nullptr;
+    program.reset();
     vocalon::UnregisterEngine(vocalon::EngineKind::kScripted);
     app::SpeakMessagesOn = app::SpeakButtonsOn = app::SilentReading = false;
     app::ProgramClosing = false;
@@ -190,6 +193,18 @@ class VoicesFixture : public ::testing::Test {
   std::vector<VoiceSpec> voices = {{"Ann"}, {"Zoe", "Zandrel", "Scripted", 0x040C},
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
+  // The language procedures' view of the voices, as the program gives it.
+  struct Languages : app::LanguageServices {
+    int16_t GetVoiceCount() override { return vocalonModule::GetVoiceCount(); }
+    int32_t VoiceLanguage(int16_t v) override { return vocalonModule::VocalonSpeakerLanguage(v); }
+    int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
+                           const std::string& maker) override {
+      return varModule::FindVoiceIndex(language, speaker, maker);
+    }
+    void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
+    int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
+  } languages;
+  std::unique_ptr<vocalonModule::ProgramVoices> program;
 };
 
 }  // namespace voicetests

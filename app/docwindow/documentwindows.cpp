@@ -1,0 +1,457 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/documentwindows.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/core/apppaths.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frameface/frameface.h"
+#include "platform/forms/mdiform.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/page.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/framewindow.h"
+
+namespace docwindow {
+
+namespace {
+
+// The table's view of a window: the window itself, bound to its model on
+// first use (the model is made after its view).  When the model goes, the
+// window unloads (when it was not already unloading) and is destroyed on
+// a later turn of the loop, never inside one of its own events.
+class ChildDocView : public app::DocView {
+ public:
+  ChildDocView(int16_t tag, const Neighbours& neighbours)
+      : tag_(tag), form_(std::make_shared<frmChildDoc>(neighbours)) {
+    form_->Load();
+  }
+  ~ChildDocView() override {
+    form_->Forget();
+    if (!form_->IsUnloading() && form_->Loaded()) zt::Guard("ChildDocView", [&] { form_->Unload(); });
+    std::shared_ptr<frmChildDoc> keep = std::move(form_);
+    if (zt::EventLoop* ui = zt::EventLoop::UiOrNull())
+      ui->Post([keep] { (void)keep; }, "frmChildDoc.Release");
+  }
+
+  frmChildDoc& Form() {
+    if (!form_->Model()) {
+      if (app::DocModel* doc = app::Docs().Doc(tag_); doc && &doc->View() == this) {
+        form_->Attach(doc);
+        form_->DefaultDocumentData();  // again, now that the slot is the window's
+      }
+    }
+    return *form_;
+  }
+
+  bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay) override {
+    frmChildDoc& w = Form();
+    if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
+    w.ShowPage(true);
+    w.Neighbours().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
+    return true;
+  }
+  void ClearPicture() override {
+    frmChildDoc& w = Form();
+    w.ImageControl().Clear();
+    w.ShowPage(false);
+  }
+  ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
+  ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
+  void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
+  bool ImageVisible() const override { return form_->PageShown(); }
+  int32_t XScroll() const override { return form_->XScroll(); }
+  int32_t YScroll() const override { return form_->YScroll(); }
+  int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
+  void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override {
+    frmChildDoc& w = Form();
+    w.ZoomPicture(zoomPercent);
+    w.ScrollImageToX(x);
+    w.ScrollImageToY(y);
+  }
+  void Focus() override {
+    if (form_->Visible()) form_->Activate();
+  }
+
+ private:
+  int16_t tag_;
+  std::shared_ptr<frmChildDoc> form_;
+};
+
+ChildDocView* ViewOf(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  return doc ? dynamic_cast<ChildDocView*>(&doc->View()) : nullptr;
+}
+
+}  // namespace
+
+frmChildDoc* Window(int16_t tag) {
+  ChildDocView* view = ViewOf(tag);
+  return view ? &view->Form() : nullptr;
+}
+
+DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
+    : n_(neighbours), frame_(frame) {
+  app::Docs().makeView = [&neighbours](int16_t tag) {
+    return std::make_unique<ChildDocView>(tag, neighbours);
+  };
+}
+
+DocumentWindows::~DocumentWindows() {
+  // The windows live on the neighbours: they go with this object.
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+    if (ViewOf(t)) docs.Unload(t);
+  docs.makeView = nullptr;
+}
+
+void DocumentWindows::ShowDocumentWindow(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  if (!w) return;
+  zt::Guard("ShowDocumentWindow", [&] {
+    if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
+      const bool first = !w->Visible();
+      w->ShowAsMdiChild(*parent);
+      if (first) {
+        // A new window takes most of the document area, a little below and
+        // right of the one before it.
+        const int32_t step = 300 * ((tag - 1) % 6);
+        zt::forms::SetOuterSize(*w, frame_->ClientWidth() * 3 / 4, frame_->ClientHeight() * 3 / 4);
+        w->Move(step, step);
+      }
+    } else {
+      if (w->Width() < 1500) w->Resize(9000, 7000);
+      w->Show();
+      w->Activate();
+    }
+    w->UpdateEditingDisabledCaption();
+    w->SizeDocControls();
+  });
+}
+
+int16_t DocumentWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption) {
+  const int16_t kind = fileModule::OpenFile(path, asNew, caption);
+  if (kind > 0) ShowDocumentWindow(app::Docs().ActiveDocTag());
+  return kind;
+}
+
+bool DocumentWindows::CloseDocument(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  if (!w) {
+    // A model without a window of its own (a test's headless view).
+    return fileModule::CloseDoc(tag);
+  }
+  if (!w->QueryUnload()) return false;
+  w->UnloadWithoutAsking();
+  return true;
+}
+
+bool DocumentWindows::CloseAllDocuments(bool dictionaryOnly) {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
+    app::DocModel* doc = docs.Doc(t);
+    if (!doc || (dictionaryOnly && !doc->IsDictionaryWindow)) continue;
+    if (!CloseDocument(t)) return false;
+  }
+  return true;
+}
+
+// ---- the annotation tables as the page handlers use them -------------------------------
+
+namespace {
+
+// The notes seam over each window's own tables and page marks; the notes
+// subsystem derives from it for the rest.
+class TableNotes : public NotesSeam {
+ public:
+  bool CacheHSN(int16_t doc, bool force) override {
+    app::ChildDocData* d = Data(doc);
+    return d ? d->CacheHSN(force) : true;
+  }
+  int32_t HSNChangeCount(int16_t doc) override {
+    app::ChildDocData* d = Data(doc);
+    return d ? d->Tables().HSNChangeCount() : 0;
+  }
+  // The tables' setters count their own changes.
+  void CountTableChange(int16_t) override {}
+  int32_t FindSoundIndex(int16_t doc, int32_t id) override {
+    app::ChildDocData* d = Data(doc);
+    if (!d) return 0;
+    for (int32_t i = 1; i <= d->Tables().GetNumSounds(); ++i)
+      if (d->Tables().GetSoundIdent(i) == id) return i;
+    return 0;
+  }
+  int32_t SoundPosition(int16_t doc, int32_t index) override {
+    app::ChildDocData* d = Data(doc);
+    return d && index > 0 ? d->Tables().GetSoundPosition(index) : 0;
+  }
+  void SetSoundPosition(int16_t doc, int32_t index, int32_t position) override {
+    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundPosition(index, position);
+  }
+  void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) override {
+    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundTopLeft(index, packed);
+  }
+  void RemoveSelectAnnotations(int16_t doc) override {
+    if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveSelectAnnotations();
+  }
+
+ private:
+  static app::ChildDocData* Data(int16_t doc) {
+    frmChildDoc* w = Window(doc);
+    return w ? w->Data() : nullptr;
+  }
+};
+
+}  // namespace
+
+NotesSeam& WindowTableNotes() {
+  static TableNotes notes;
+  return notes;
+}
+
+// ---- what the frame asks ----------------------------------------------------------------
+
+void DocumentWindows::InitDocWindows() {
+  // The table takes the folders of the logged-on user.
+  app::Documents& docs = app::Docs();
+  const app::AppPaths& p = app::Paths;
+  if (!p.UserDocumentFolder.empty() || !p.MyDocumentsFolder.empty())
+    docs.userFolder = p.UserDocumentFolder.empty() ? p.MyDocumentsFolder : p.UserDocumentFolder;
+  if (!p.TempFolder.empty()) docs.tempFolder = p.TempFolder;
+  if (!p.ProgramFolder.empty()) docs.programFolder = p.ProgramFolder;
+  if (!p.SettingsFolder.empty()) docs.settingsFolder = p.SettingsFolder;
+}
+
+int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& caption) {
+  return OpenDocument(path, false, caption);
+}
+
+void DocumentWindows::RestoreCrashBackups() {
+  fileModule::RestoreCrashBackups();
+  // The restored backups open in windows of their own.
+  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+    if (frmChildDoc* w = Window(t); w && !w->Visible()) ShowDocumentWindow(t);
+}
+
+void DocumentWindows::DeleteTempImageFiles() { fileModule::DeleteTempImageFiles(); }
+void DocumentWindows::DeleteTempFilesAtExit() { ::Reading::DeleteTempFilesAtExit(); }
+void DocumentWindows::DeleteTempSoundAndScanFiles() { ::Reading::DeleteTempSoundAndScanFiles(); }
+void DocumentWindows::SafeKill(const std::string& path) { fileModule::SafeKill(path); }
+bool DocumentWindows::AllowAnotherDoc() { return ::Reading::AllowAnotherDoc(); }
+
+bool DocumentWindows::QueryUnload(int16_t doc) {
+  if (!app::Docs().Doc(doc)) return true;
+  return CloseDocument(doc);
+}
+
+void DocumentWindows::CloseActiveDoc() { fileModule::CloseActiveDoc(); }
+
+namespace {
+
+// The Save and Save As commands on the active window.
+void SaveActive(bool as) {
+  app::DocModel* doc = app::Docs().Doc(app::Docs().ActiveDocTag());
+  if (!doc) {
+    zt::ShowNotice(as ? "SAVE FILE AS...: There are no open files to save!"
+                      : "SAVE FILE: There are no open files to save!",
+                   zt::mb::kOk | zt::mb::kExclamation);
+    return;
+  }
+  if (doc->FormFileIsHelpFile) {
+    zt::ShowNotice("Cannot save changes to help files!", zt::mb::kOk | zt::mb::kExclamation);
+    return;
+  }
+  const int16_t tag = app::Docs().ActiveDocTag();
+  if (!as) {
+    fileModule::SaveFile(tag);
+    return;
+  }
+  std::string name;
+  fileModule::SaveFileAs(tag, name);
+}
+
+}  // namespace
+
+void DocumentWindows::FileSaveCommand() { SaveActive(false); }
+void DocumentWindows::FileSaveAsCommand() { SaveActive(true); }
+
+void DocumentWindows::SaveFileAs(int16_t doc, const std::string& name) {
+  if (!app::Docs().Doc(doc)) return;
+  std::string target = name;
+  fileModule::SaveFileAs(doc, target, true);
+}
+
+int16_t DocumentWindows::TagOrActive(int16_t doc) { return doc > 0 ? doc : app::Docs().ActiveDocTag(); }
+
+void DocumentWindows::GoToFirstPage(int16_t doc) {
+  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToFirstPage(t);
+}
+void DocumentWindows::GoToLastPage(int16_t doc) {
+  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToLastPage(t);
+}
+void DocumentWindows::GoToNextPage(int16_t doc) {
+  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToNextPage(t);
+}
+void DocumentWindows::GoToPreviousPage(int16_t doc) {
+  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToPreviousPage(t);
+}
+void DocumentWindows::GoToPage(int16_t doc, int32_t page) {
+  if (const int16_t t = TagOrActive(doc); app::Docs().Doc(t)) fileModule::GoToPage(t, page);
+}
+
+void DocumentWindows::SavePageView() { fileModule::SavePageView(); }
+void DocumentWindows::ForgetPageView() { fileModule::ForgetPageView(); }
+
+int16_t DocumentWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+bool DocumentWindows::ActiveDocHasSelectedNote() { return n_.Notes().NoteSelected(ActiveDocTag()); }
+
+void DocumentWindows::FocusDocument(int16_t doc) {
+  if (frmChildDoc* w = Window(doc); w && w->Visible()) w->Activate();
+}
+
+std::vector<WindowEntry> DocumentWindows::OpenWindows() {
+  std::vector<WindowEntry> out;
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
+    app::DocModel* doc = docs.Doc(t);
+    if (!doc) continue;
+    frmChildDoc* w = Window(t);
+    out.push_back({t, w ? w->Caption() : doc->Caption(), doc->IsDictionaryWindow});
+  }
+  return out;
+}
+
+void DocumentWindows::UpdateEditCommands(int16_t doc) { GUIModule::UpdateEditCommands(doc); }
+bool DocumentWindows::EditUnderlyingTextOn() { return n_.Ocr().EditUnderlyingTextActive(); }
+int16_t DocumentWindows::ZoneEditorDocTag() { return n_.Ocr().ZoneEditorDocTag(); }
+int16_t DocumentWindows::HFEditorDocTag() { return n_.Ocr().HFEditorDocTag(); }
+
+std::string DocumentWindows::GetMyCaptionName(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w ? w->GetMyCaptionName() : std::string();
+}
+bool DocumentWindows::IsDirty(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->IsDirty();
+}
+void DocumentWindows::MarkDirty(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->MarkDirty();
+}
+bool DocumentWindows::IsDisplayingPicture(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->IsDisplayingPicture();
+}
+bool DocumentWindows::IsTextDocument(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
+}
+bool DocumentWindows::CopyProtected(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->Model() && w->Model()->CopyProtected;
+}
+bool DocumentWindows::DocEditingEnabled(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->Model() && w->Model()->DocEditingEnabled;
+}
+void DocumentWindows::SetDocEditingEnabled(int16_t doc, bool enabled) {
+  frmChildDoc* w = Window(doc);
+  if (!w) return;
+  if (w->Model()) w->Model()->DocEditingEnabled = enabled;
+  w->UpdateEditingDisabledCaption();
+  w->CheckEditing();
+}
+void DocumentWindows::SizeDocControls(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->SizeDocControls();
+}
+int32_t DocumentWindows::RulerHeight(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w ? w->RulerHeight() : 0;
+}
+bool DocumentWindows::CanUndo(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->TextBox().UnDoAction() != 0;
+}
+void DocumentWindows::Undo(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->TextBox().SetUnDoAction(1);
+}
+void DocumentWindows::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (Window(doc)) n_.Notes().ForceCloseStickyOrTextNoteEdit(doc);
+}
+void DocumentWindows::CheckThumbnailDisplay(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->CheckThumbnailDisplay();
+}
+void DocumentWindows::ZoomText(int16_t doc, int32_t percent) {
+  if (frmChildDoc* w = Window(doc)) w->ZoomText(percent);
+}
+void DocumentWindows::ZoomDocument(int16_t doc, int32_t percent) {
+  if (frmChildDoc* w = Window(doc)) w->ZoomDocument(percent);
+}
+bool DocumentWindows::HasDocumentObject(int16_t doc) {
+  app::DocModel* m = app::Docs().Doc(doc);
+  return m && m->ZNDLFile();
+}
+int32_t DocumentWindows::CurrentPageNumber(int16_t doc) {
+  app::DocModel* m = app::Docs().Doc(doc);
+  return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 1;
+}
+int32_t DocumentWindows::PageOffset(int16_t doc) {
+  app::DocModel* m = app::Docs().Doc(doc);
+  return m ? m->nPageOffset : 0;
+}
+bool DocumentWindows::FormFileIsZNDLFile(int16_t doc) {
+  app::DocModel* m = app::Docs().Doc(doc);
+  return m && m->FormFileIsZNDLFile;
+}
+
+namespace {
+
+bool* ShowFlag(frmChildDoc& w, const std::string& flag) {
+  if (flag == "ShowNoteAnns") return &w.ShowNoteAnns;
+  if (flag == "ShowSoundAnns") return &w.ShowSoundAnns;
+  if (flag == "ShowHighlightingAnns") return &w.ShowHighlightingAnns;
+  if (flag == "ShowCircleAnns") return &w.ShowCircleAnns;
+  if (flag == "ShowBookmarkAnns") return &w.ShowBookmarkAnns;
+  return nullptr;
+}
+
+}  // namespace
+
+bool DocumentWindows::ShowAnns(int16_t doc, const std::string& flag) {
+  frmChildDoc* w = Window(doc);
+  bool* f = w ? ShowFlag(*w, flag) : nullptr;
+  return f && *f;
+}
+void DocumentWindows::SetShowAnns(int16_t doc, const std::string& flag, bool value) {
+  frmChildDoc* w = Window(doc);
+  if (bool* f = w ? ShowFlag(*w, flag) : nullptr) *f = value;
+}
+void DocumentWindows::ImageControlRemoveNoteAnnotations(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  if (w && w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
+}
+void DocumentWindows::ImageControlRemoveHighlightAnnotations(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  if (w && w->Data()) w->Data()->Tables().ImageControlRemoveHighlightAnnotations();
+}
+void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
+  if (frmChildDoc* w = Window(doc)) w->TextBox().SetSelLength(length);
+}
+int16_t DocumentWindows::MozillaSocket(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w ? w->nMozillaSocket : 0;
+}
+
+}  // namespace docwindow

@@ -1,0 +1,125 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_DOCUMENTWINDOWS_H
+#define APP_DOCWINDOW_DOCUMENTWINDOWS_H
+
+// The document windows of the program: while a DocumentWindows lives,
+// every window the open-documents table makes is a frmChildDoc (its
+// DocView) over the program's neighbours, shown as a child of the main
+// frame once its document is in it.  It answers what the frame asks of
+// the windows and the file procedures (docwindowface.h).  The program
+// makes one; tests make their own.  UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/docwindowface.h"
+
+class frmChildDoc;
+
+namespace app {
+class FrameFace;
+}
+
+namespace docwindow {
+
+class Neighbours;
+class NotesSeam;
+
+// The notes seam over each window's own annotation tables and page marks;
+// the notes subsystem derives from it for the rest.
+NotesSeam& WindowTableNotes();
+
+// The window of a slot; null for a free slot or a window of another kind.
+frmChildDoc* Window(int16_t tag);
+
+class DocumentWindows final : public FrameDocuments {
+ public:
+  // Both outlive this object; frame may be null (windows show on their own).
+  DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame);
+  // Unloads the windows (their documents leave the table unsaved); the
+  // table makes headless views again.
+  ~DocumentWindows() override;
+  DocumentWindows(const DocumentWindows&) = delete;
+  DocumentWindows& operator=(const DocumentWindows&) = delete;
+
+  // Shows the window as a child of the main frame (a window of its own
+  // when there is no frame) and activates it.
+  void ShowDocumentWindow(int16_t tag);
+  // Opens a file into a new window and shows it: > 0 the kind opened, -1
+  // already open, 0 nothing.
+  int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
+  // Asks the window to close and unloads it unless kept; true when closed.
+  bool CloseDocument(int16_t tag);
+  // Closes every window (the dictionary windows only); false when one was kept.
+  bool CloseAllDocuments(bool dictionaryOnly);
+
+  // ---- FrameDocuments
+  void InitDocWindows() override;
+  int16_t OpenFile(const std::string& path, const std::string& caption) override;
+  void RestoreCrashBackups() override;
+  void DeleteTempImageFiles() override;
+  void DeleteTempFilesAtExit() override;
+  void DeleteTempSoundAndScanFiles() override;
+  void SafeKill(const std::string& path) override;
+  bool CloseAllDocs(bool dictionaryOnly) override { return CloseAllDocuments(dictionaryOnly); }
+  bool AllowAnotherDoc() override;
+  bool QueryUnload(int16_t doc) override;
+  void CloseActiveDoc() override;
+  void FileSaveCommand() override;
+  void FileSaveAsCommand() override;
+  void SaveFileAs(int16_t doc, const std::string& name) override;
+  void GoToFirstPage(int16_t doc) override;
+  void GoToLastPage(int16_t doc) override;
+  void GoToNextPage(int16_t doc) override;
+  void GoToPreviousPage(int16_t doc) override;
+  void GoToPage(int16_t doc, int32_t page) override;
+  void SavePageView() override;
+  void ForgetPageView() override;
+
+  int16_t ActiveDocTag() override;
+  bool ActiveDocHasSelectedNote() override;
+  void FocusDocument(int16_t doc) override;
+  std::vector<WindowEntry> OpenWindows() override;
+  void UpdateEditCommands(int16_t doc) override;
+  bool EditUnderlyingTextOn() override;
+  int16_t ZoneEditorDocTag() override;
+  int16_t HFEditorDocTag() override;
+
+  std::string GetMyCaptionName(int16_t doc) override;
+  bool IsDirty(int16_t doc) override;
+  void MarkDirty(int16_t doc) override;
+  bool IsDisplayingPicture(int16_t doc) override;
+  bool IsTextDocument(int16_t doc) override;
+  bool CopyProtected(int16_t doc) override;
+  bool DocEditingEnabled(int16_t doc) override;
+  void SetDocEditingEnabled(int16_t doc, bool enabled) override;
+  void SizeDocControls(int16_t doc) override;
+  int32_t RulerHeight(int16_t doc) override;
+  bool CanUndo(int16_t doc) override;
+  void Undo(int16_t doc) override;
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
+  void CheckThumbnailDisplay(int16_t doc) override;
+  void ZoomText(int16_t doc, int32_t percent) override;
+  void ZoomDocument(int16_t doc, int32_t percent) override;
+  bool HasDocumentObject(int16_t doc) override;
+  int32_t CurrentPageNumber(int16_t doc) override;
+  int32_t PageOffset(int16_t doc) override;
+  bool FormFileIsZNDLFile(int16_t doc) override;
+  bool ShowAnns(int16_t doc, const std::string& flag) override;
+  void SetShowAnns(int16_t doc, const std::string& flag, bool value) override;
+  void ImageControlRemoveNoteAnnotations(int16_t doc) override;
+  void ImageControlRemoveHighlightAnnotations(int16_t doc) override;
+  void SetTextSelLength(int16_t doc, int32_t length) override;
+  int16_t MozillaSocket(int16_t doc) override;
+
+ private:
+  int16_t TagOrActive(int16_t doc);
+
+  const Neighbours& n_;
+  app::FrameFace* frame_;
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_DOCUMENTWINDOWS_H

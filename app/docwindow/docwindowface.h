@@ -1,0 +1,116 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_DOCWINDOWFACE_H
+#define APP_DOCWINDOW_DOCWINDOWFACE_H
+
+// What the main frame asks of the document windows and of the file
+// procedures behind them.  A window is named by its tag (its slot in the
+// open-documents table); a closed slot answers 0, false or "" and does
+// nothing.  Implemented by DocumentWindows; the frame is given it by the
+// program.  UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace docwindow {
+
+// An open document window, for the Window menu and the close.
+struct WindowEntry {
+  int16_t docTag = 0;  // its slot
+  std::string caption;
+  bool dictionary = false;  // a reference (dictionary) window
+};
+
+class FrameDocuments {
+ public:
+  virtual ~FrameDocuments() = default;
+
+  // --- the file procedures (fileModule, Reading) ---------------------------
+  // The frame's load: the table takes the logged-on user's folders.
+  virtual void InitDocWindows() = 0;
+  // Opens a file into a new window and shows it; an empty path asks with
+  // the file dialog.  > 0 the kind opened, -1 already open, 0 nothing.
+  virtual int16_t OpenFile(const std::string& path, const std::string& caption = {}) = 0;
+  virtual void RestoreCrashBackups() = 0;
+  virtual void DeleteTempImageFiles() = 0;
+  virtual void DeleteTempFilesAtExit() = 0;
+  virtual void DeleteTempSoundAndScanFiles() = 0;
+  virtual void SafeKill(const std::string& path) = 0;
+  // Closes every window (the dictionary windows only); false when one was kept.
+  virtual bool CloseAllDocs(bool dictionaryOnly) = 0;
+  // False, after telling the user, when no further window may open.
+  virtual bool AllowAnotherDoc() = 0;
+  // Asks the window to close; false when the user kept it.
+  virtual bool QueryUnload(int16_t doc) = 0;
+  virtual void CloseActiveDoc() = 0;
+  // The Save and Save As commands on the active window.
+  virtual void FileSaveCommand() = 0;
+  virtual void FileSaveAsCommand() = 0;
+  // Saves the window under the name (the command line's output file).
+  virtual void SaveFileAs(int16_t doc, const std::string& name) = 0;
+  // Page moves; doc 0 is the active window.
+  virtual void GoToFirstPage(int16_t doc) = 0;
+  virtual void GoToLastPage(int16_t doc) = 0;
+  virtual void GoToNextPage(int16_t doc) = 0;
+  virtual void GoToPreviousPage(int16_t doc) = 0;
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
+  // Remembers or forgets the active window's view of its page.
+  virtual void SavePageView() = 0;
+  virtual void ForgetPageView() = 0;
+
+  // --- the windows ----------------------------------------------------------
+  virtual int16_t ActiveDocTag() = 0;
+  bool NoActiveDoc() { return ActiveDocTag() == 0; }
+  virtual bool ActiveDocHasSelectedNote() = 0;
+  virtual void FocusDocument(int16_t doc) = 0;
+  // The used slots of the table, from slot 1 up.
+  virtual std::vector<WindowEntry> OpenWindows() = 0;
+  // Refreshes the edit commands for a window.
+  virtual void UpdateEditCommands(int16_t doc) = 0;
+  // The editors' modes: edit-underlying-text on, and the window the zone
+  // editor and the header/footer editor hold (0: off).
+  virtual bool EditUnderlyingTextOn() = 0;
+  virtual int16_t ZoneEditorDocTag() = 0;
+  virtual int16_t HFEditorDocTag() = 0;
+
+  // --- one window (frmChildDoc) ---------------------------------------------
+  virtual std::string GetMyCaptionName(int16_t doc) = 0;
+  virtual bool IsDirty(int16_t doc) = 0;
+  virtual void MarkDirty(int16_t doc) = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
+  // A text window that is not a web page.
+  virtual bool IsTextDocument(int16_t doc) = 0;
+  virtual bool CopyProtected(int16_t doc) = 0;
+  virtual bool DocEditingEnabled(int16_t doc) = 0;
+  virtual void SetDocEditingEnabled(int16_t doc, bool enabled) = 0;
+  virtual void SizeDocControls(int16_t doc) = 0;
+  virtual int32_t RulerHeight(int16_t doc) = 0;
+  virtual bool CanUndo(int16_t doc) = 0;
+  virtual void Undo(int16_t doc) = 0;
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
+  virtual void CheckThumbnailDisplay(int16_t doc) = 0;
+  virtual void ZoomText(int16_t doc, int32_t percent) = 0;
+  virtual void ZoomDocument(int16_t doc, int32_t percent) = 0;
+  // What the page box asks: the window holds a document file, its current
+  // page number (1 without one), page offset, and whether it is one of the
+  // program's own files.
+  virtual bool HasDocumentObject(int16_t doc) = 0;
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+  virtual int32_t PageOffset(int16_t doc) = 0;
+  virtual bool FormFileIsZNDLFile(int16_t doc) = 0;
+  // The window's show-annotation flags ("ShowNoteAnns", "ShowSoundAnns",
+  // "ShowHighlightingAnns", "ShowCircleAnns", "ShowBookmarkAnns").
+  virtual bool ShowAnns(int16_t doc, const std::string& flag) = 0;
+  virtual void SetShowAnns(int16_t doc, const std::string& flag, bool value) = 0;
+  // Removes the window's drawn notes or highlights from its page.
+  virtual void ImageControlRemoveNoteAnnotations(int16_t doc) = 0;
+  virtual void ImageControlRemoveHighlightAnnotations(int16_t doc) = 0;
+  // The text box's selection length (a look-up without a selection).
+  virtual void SetTextSelLength(int16_t doc, int32_t length) = 0;
+  // The browser add-on's connection of the window (0: none).
+  virtual int16_t MozillaSocket(int16_t doc) = 0;
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_DOCWINDOWFACE_H

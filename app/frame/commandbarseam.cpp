@@ -1,0 +1,52 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/commandbarseam.h"
+
+#include "outside/commandbar/bar.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+
+TavrixCommandBarSeam::TavrixCommandBarSeam(zt::commandbar::Tavrix& bar) : bar_(bar) {
+  app::SetCommandBar(this);
+}
+
+TavrixCommandBarSeam::~TavrixCommandBarSeam() {
+  if (&app::CommandBar() == this) app::SetCommandBar(nullptr);
+}
+
+bool TavrixCommandBarSeam::MenuHasTools(const std::string& menu) {
+  return zt::GuardValue("MenuHasTools", false,
+                        [&] { return bar_.Bars(menu).Tools().Count() > 0; });
+}
+
+void TavrixCommandBarSeam::AddMenuTool(const std::string& menu, const std::string& id,
+                                       const std::string& caption, int type) {
+  zt::Guard("AddMenuTool: " + id, [&] {
+    auto tool = bar_.Tools().Find(id);
+    if (!tool) tool = bar_.Tools().Add(id);
+    tool->SetName(caption);
+    tool->SetType(static_cast<int16_t>(type));
+    bar_.Bars(menu).Tools().Add(id);
+  });
+}
+
+void TavrixCommandBarSeam::SetCaption(const std::string& id, const std::string& caption) {
+  // A tool the catalogue lacks has no caption to take.
+  if (auto tool = bar_.Tools().Find(id)) tool->SetName(caption);
+}
+
+void TavrixCommandBarSeam::ShowTool(const std::string& id, bool show) {
+  if (auto tool = bar_.Tools().Find(id)) tool->SetVisible(show);
+}
+
+void TavrixCommandBarSeam::EnableTool(const std::string& id, bool enable) {
+  if (auto tool = bar_.Tools().Find(id)) tool->SetEnabled(enable);
+}
+
+void TavrixCommandBarSeam::CheckTool(const std::string& id, bool check) {
+  if (auto tool = bar_.Tools().Find(id)) tool->SetState(check ? 1 : 0);
+}
+
+}  // namespace mainframe

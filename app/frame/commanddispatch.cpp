@@ -1,0 +1,388 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/commanddispatch.h"
+
+#include <optional>
+#include <string_view>
+
+#include "app/core/application.h"
+#include "app/core/lexicalmodule.h"
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/frameneighbours.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "app/core/speechhook.h"
+#include "app/modes/statemodule.h"
+#include "app/frame/dispatchtable.h"
+#include "app/modes/commandstate.h"
+#include "outside/commandbar/tavrix.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace mainframe {
+namespace {
+
+using zt::text::EqualsNoCase;
+using zt::text::StartsWithNoCase;
+
+// The number after the first prefixChars characters; none unless the
+// rest is all digits (and fits).
+std::optional<int32_t> SuffixNumber(const std::string& id, std::size_t prefixChars) {
+  const std::string rest = zt::text::Mid(id, prefixChars + 1);
+  if (rest.empty() || rest.size() > 9) return std::nullopt;
+  int32_t n = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// A caption as the user reads it: access marks out, a closing "..." off.
+std::string ShownCaption(std::string_view caption) {
+  std::string out;
+  for (std::size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] != '&') {
+      out += caption[i];
+    } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+      out += '&';
+      ++i;
+    }
+  }
+  if (out.size() >= 3 && out.compare(out.size() - 3, 3, "...") == 0) out.resize(out.size() - 3);
+  return zt::text::Trim(out);
+}
+
+// A row whose procedure the program does not have: the user is told, and
+// the log.
+void NotAvailable(const std::string& caption, const std::string& id) {
+  std::string name = ShownCaption(caption);
+  if (name.empty()) {
+    if (zt::commandbar::Tavrix* bar = app::ActiveTB(); bar && !id.empty()) {
+      if (auto tool = bar->Tools().Find(id)) name = ShownCaption(tool->Name());
+    }
+  }
+  if (name.empty()) name = id;
+  const std::string text = name + ": not available yet";
+  // Without a message box the core's message goes to the log by itself.
+  if (zt::GetNoticeSink()) OCR::WriteLogLine(text);
+  app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
+}
+
+// Counts the vocabulary search as a modal dialog, on every way out.
+class ModalDepth {
+ public:
+  ModalDepth() { ++app::ModalDialogDepth; }
+  ~ModalDepth() { --app::ModalDialogDepth; }
+  ModalDepth(const ModalDepth&) = delete;
+  ModalDepth& operator=(const ModalDepth&) = delete;
+};
+
+constexpr int kWindowEntries = 10;
+
+bool Contains(const std::string& text, std::string_view part) {
+  return zt::text::InStr(text, part, true) != 0;
+}
+
+}  // namespace
+
+CommandDispatcher::CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame)
+    : n_(neighbours), frame_(frame) {
+  targets_[kExitCommand] = [this](const CommandCall&) { ExitCommand(); };
+}
+
+void CommandDispatcher::Fill(std::string_view target, CommandTarget procedure) {
+  if (procedure) {
+    targets_[std::string(target)] = std::move(procedure);
+  } else if (auto it = targets_.find(target); it != targets_.end()) {
+    targets_.erase(it);
+  }
+}
+
+const CommandTarget* CommandDispatcher::Find(std::string_view target) const {
+  auto it = targets_.find(target);
+  return it == targets_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandDispatcher::FilledTargets() const {
+  std::vector<std::string> out;
+  for (const auto& [name, procedure] : targets_) out.push_back(name);
+  return out;
+}
+
+CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const CommandCall& call,
+                                                   OnFailure onFailure) {
+  const CommandTarget* target = Find(row.target);
+  if (!target) {
+    NotAvailable(call.caption, call.id);
+    return After::kReturn;
+  }
+  try {
+    (*target)(call);
+  } catch (...) {
+    if (onFailure == OnFailure::kReport) {
+      zt::ReportCurrentException("HandleMenuItem: " + call.id);
+    } else {
+      // These families abandon a failing command without a word: a stale
+      // entry (a dictionary, language, file or set gone since the menu was
+      // built) is simply not there any more.
+      zt::ClearPendingError();
+    }
+  }
+  return After::kStopStep;
+}
+
+CommandDispatcher::After CommandDispatcher::WindowFamily(const std::string& id, int16_t tag) {
+  docwindow::FrameDocuments& seam = n_.documents;
+  const int16_t active = seam.ActiveDocTag();
+  const char* refusal = nullptr;
+  std::string text;
+  const int16_t zone = seam.ZoneEditorDocTag();
+  const int16_t hf = seam.HFEditorDocTag();
+  if (zone != 0 && zone == active) {
+    refusal = "You must exit the Zone Editor before you can leave this document.";
+  } else if (hf != 0 && hf == active) {
+    refusal = "You must exit the Header/Footer Editor before you can leave this document.";
+  } else if (seam.EditUnderlyingTextOn()) {
+    text = "You must exit Edit Underlying Text before you can leave this document.\r\n"
+           "(You can use CTRL F10.)";
+  }
+  if (refusal) text = refusal;
+  if (!text.empty()) {
+    app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
+    return After::kReturn;  // the window stays, and so does reading
+  }
+  if (tag > 0) {
+    try {
+      seam.FocusDocument(tag);
+    } catch (...) {
+      zt::ReportCurrentException("HandleMenuItem: " + id);
+    }
+  }
+  return After::kStopStep;
+}
+
+CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
+                                                    const std::string& caption, int16_t tag) {
+  const std::vector<CommandRow>& rows = FamilyRowTable();
+  CommandCall call{id, caption, tag, 0, ""};
+  if (StartsWithNoCase(id, "mnuDictChoice")) {
+    const auto n = SuffixNumber(id, 13);
+    if (!n) return After::kStopStep;
+    call.number = *n;
+    return RunRow(rows[0], call, OnFailure::kDrop);
+  }
+  if (StartsWithNoCase(id, "mnuPictDictChoice_")) {
+    call.text = id;
+    return RunRow(rows[1], call, OnFailure::kReport);
+  }
+  if (StartsWithNoCase(id, "mnuLangChoice")) {
+    const auto n = SuffixNumber(id, 13);
+    if (!n) return After::kStopStep;
+    call.number = *n;
+    return RunRow(rows[2], call, OnFailure::kDrop);
+  }
+  if (StartsWithNoCase(id, "mnuQuickPick") && !EqualsNoCase(id, "mnuQuickPick")) {
+    const auto n = SuffixNumber(id, 12);
+    if (!n) return After::kStopStep;
+    call.number = *n;
+    return RunRow(rows[3], call, OnFailure::kDrop);
+  }
+  const bool buttonSet = StartsWithNoCase(id, "mnuButtonSet") && !EqualsNoCase(id, "mnuButtonSet");
+  const bool popupSet = StartsWithNoCase(id, "mnuToolbarPopupApplySet") &&
+                        !EqualsNoCase(id, "mnuToolbarPopupApplySet");
+  if (buttonSet || popupSet) {
+    // The entries are the family and a number; the "<empty>" placeholders
+    // ("mnuButtonSetEmpty") apply nothing.
+    const auto n = SuffixNumber(id, buttonSet ? 12 : 23);
+    if (!n) return After::kStopStep;
+    call.number = *n;
+    const std::size_t blank = caption.find(' ');
+    call.text = blank == std::string::npos ? caption : caption.substr(blank + 1);
+    return RunRow(rows[buttonSet ? 4 : 5], call, OnFailure::kDrop);
+  }
+  if (StartsWithNoCase(id, "mnuWindow") && !EqualsNoCase(id, "mnuWindow")) {
+    return WindowFamily(id, tag);
+  }
+  if (StartsWithNoCase(id, "VLSearch_")) {
+    call.text = id;
+    ModalDepth depth;
+    return RunRow(rows[7], call, OnFailure::kReport);
+  }
+  if (StartsWithNoCase(id, "VLHighlight_")) {
+    call.text = id;
+    return RunRow(rows[8], call, OnFailure::kReport);
+  }
+  return After::kNotAFamily;
+}
+
+// The fixed ids: false when dispatch ends here (an exit, a target still
+// missing); clears stopReading for a reading-safe command.
+bool CommandDispatcher::FixedId(const std::string& id, const std::string& caption, int16_t tag,
+                                bool& stopReading) {
+  const CommandRow* row = FindMenuRow(id);
+  if (!row) return true;  // runs nothing
+  if (row->edit == EditRule::kOnlyWhileEditingOff && n_.documents.EditUnderlyingTextOn()) return true;
+  const CommandTarget* target = Find(row->target);
+  if (!target) {
+    NotAvailable(caption, id);
+    return false;
+  }
+  try {
+    (*target)(CommandCall{id, caption, tag, row->argument, ""});
+  } catch (...) {
+    zt::ReportCurrentException("HandleMenuItem: " + id);
+  }
+  if (row->exits) return false;
+  if (row->readingSafe || row->edit == EditRule::kOnlyWhileEditingOff) stopReading = false;
+  return true;
+}
+
+void CommandDispatcher::StopReadingStep(const std::string& reportName) {
+  try {
+    if (n_.reading.IsReading()) n_.reading.StopReading();
+  } catch (...) {
+    zt::ReportCurrentException(reportName);
+  }
+}
+
+void CommandDispatcher::Dispatch(const std::string& id, const std::string& caption, int16_t tag,
+                                 bool setFocus) {
+  if (app::CommandEchoSuppressed) {
+    if (EqualsNoCase(id, "mnuCut") || EqualsNoCase(id, "mnuCopy") || EqualsNoCase(id, "mnuPaste")) {
+      app::CommandEchoSuppressed = false;
+    }
+    return;
+  }
+  bool stopReading = true;
+  const After family = Families(id, caption, tag);
+  if (family == After::kReturn) return;
+  if (family == After::kNotAFamily) {
+    if (setFocus) {
+      try {
+        docwindow::FrameDocuments& docs = n_.documents;
+        if (!docs.NoActiveDoc() && !docs.ActiveDocHasSelectedNote()) docs.FocusDocument(docs.ActiveDocTag());
+      } catch (...) {
+        // Taking the focus is a courtesy; the command runs without it.
+        zt::ClearPendingError();
+      }
+    }
+    if (!FixedId(id, caption, tag, stopReading)) return;
+  }
+  if (stopReading) StopReadingStep("HandleMenuItem: " + id);
+}
+
+void TellNotAvailable(const std::string& caption, const std::string& id) {
+  NotAvailable(caption, id);
+}
+
+void CommandDispatcher::HandleToolClick(zt::commandbar::Tool& tool) {
+  if (app::StartupInProgress) return;
+  zt::Guard("HandleToolClick", [&] {
+    // Copies: the command may rename or remove the tool.
+    const std::string id = tool.ID();
+    const std::string caption = tool.Name();
+    HandleMenuItem(id, caption, tool.Tag(), true);
+  });
+}
+
+void CommandDispatcher::HandleMenuItem(const std::string& id, const std::string& caption,
+                                       int16_t tag, bool setFocus) {
+  try {
+    Dispatch(id, caption, tag, setFocus);
+  } catch (...) {
+    zt::ReportCurrentException("HandleMenuItem: " + id);
+  }
+}
+
+void CommandDispatcher::HandleToolbarButton(const std::string& key) {
+  zt::Guard("HandleToolbarButton", [&] {
+    bool stopReading = true;
+    if (const CommandRow* row = FindToolbarRow(key)) {
+      const CommandTarget* target = Find(row->target);
+      if (!target) {
+        NotAvailable("", row->menuId.empty() ? key : row->menuId);
+        return;
+      }
+      try {
+        (*target)(CommandCall{key, "", 0, row->argument, ""});
+      } catch (...) {
+        zt::ReportCurrentException("HandleToolbarButton: " + key);
+      }
+      if (row->readingSafe) stopReading = false;
+    }
+    if (stopReading) StopReadingStep("HandleToolbarButton: " + key);
+  });
+}
+
+void CommandDispatcher::HandleBrowserCommand(const std::string& id, int16_t docTag) {
+  zt::Guard("HandleBrowserCommand", [&] {
+    if (browserFilter_ && !browserFilter_(id)) return;
+    HandleMenuItem(id, "", docTag, false);
+  });
+}
+
+void CommandDispatcher::SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter) {
+  browserFilter_ = std::move(filter);
+}
+
+void CommandDispatcher::ExitCommand() {
+  zt::Guard("frmMDI::ExitCommand()", [this] {
+    n_.reading.StopReading();
+    frame_.ShowHourglass();
+    app::ReadTheWebSessionEnded = false;
+    frame_.StartShutdownTimer(500);
+  });
+}
+
+void CommandDispatcher::RebuildWindowMenu() {
+  for (int i = 1; i <= kWindowEntries; ++i) StateModule::ShowTool("mnuWindow" + std::to_string(i), false);
+  const int16_t current = n_.documents.ActiveDocTag();
+  bool anyWindow = false;
+  bool dictionary = false;
+  int i = 0;
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  for (const docwindow::WindowEntry& w : n_.documents.OpenWindows()) {
+    anyWindow = true;
+    ++i;
+    dictionary = dictionary || w.dictionary;
+    if (i > kWindowEntries) break;  // the eleventh counted for the test above only
+    const std::string id = "mnuWindow" + std::to_string(i);
+    if (auto tool = bar ? bar->Tools().Find(id) : nullptr) {
+      tool->SetName("&" + std::to_string(i) + " " + w.caption);
+      tool->SetTag(w.docTag);
+    }
+    StateModule::CheckTool(id, w.docTag == current);
+    StateModule::ShowTool(id, true);
+  }
+  StateModule::ShowTool("mnuWindowSeparator", anyWindow);
+  StateModule::EnableTool("mnuCloseAll", anyWindow);
+  StateModule::EnableTool("mnuCloseAllLexical", dictionary);
+  n_.documents.UpdateEditCommands(current);
+}
+
+std::string CommandDispatcher::SpeakKeyName(const std::string& text) {
+  std::string s = text;
+  if (zt::text::StartsWithNoCase(s, "Decrease")) s = "Dee" + zt::text::Mid(s, 3);
+  if (Contains(s, "...")) s = LexicalModule::ReplaceFirst(s, "...", ", dot, dot, dot, ");
+  if (Contains(s, "&")) s = LexicalModule::ReplaceFirst(s, "&", "");
+  if (Contains(s, "ADF")) s = LexicalModule::ReplaceFirst(s, "ADF", "eh d f");
+  if (!s.empty() && s.back() == ')') s.pop_back();
+  const std::size_t p = zt::text::InStr(s, "Ctrl+", true);
+  if (p == 0) return s;
+  const std::string head = zt::text::Left(s, p - 1 + 5);
+  const std::string tail = zt::text::Mid(s, p + 5);
+  return LexicalModule::ReplaceFirst(head, "Ctrl+", ", Control ") + n_.voices.GetSpelledText(tail);
+}
+
+void CommandDispatcher::SpeakHighlightedTool(const zt::commandbar::Tool& tool) {
+  if (!app::SpeakButtonsOn) return;
+  std::string text = SpeakKeyName(tool.Name());
+  if (tool.State() == 1) text += ", checked";
+  if (!tool.Enabled()) text += ", disabled";
+  if (!zt::text::EqualsNoCase(tool.ID(), "mnuReadPausePopup")) vocalonModule::SpeakButtonName(text);
+}
+
+}  // namespace mainframe

@@ -1,0 +1,122 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_COMMANDDISPATCH_H
+#define APP_FRAME_COMMANDDISPATCH_H
+
+// The main window's two dispatchers.  A command id (from the command bar,
+// the right-button menu or the browser add-on) and a toolbar key both end
+// at a row of the command table (dispatchtable.h), and both stop reading
+// aloud after a command that is not reading-safe.
+//
+// HandleMenuItem, in order:
+//  1. While app::CommandEchoSuppressed is up nothing runs; an echoed
+//     "mnuCut", "mnuCopy" or "mnuPaste" lowers it.
+//  2. The run-time families, tried in a fixed order; the first that
+//     matches runs.
+//  3. With setFocus, a document active and no note selected in it, the
+//     active document window takes the focus.
+//  4. The fixed ids; "mnuExit" and "mnuLessonExit" end without step 5.
+//  5. Reading under way stops, unless the command was reading-safe.
+// Ids are compared without regard to case.  A failure is reported as
+// "HandleMenuItem: " and the id, and dispatch goes on.
+//
+// The dispatcher holds the procedures of the targets (filled by the frame's
+// command files), the frame's neighbours and the frame's own share of a
+// command (the hourglass, the shutdown timer, the toolbar pop-up).  The
+// frame owns one.  UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/frame/dispatchtable.h"
+
+namespace zt::commandbar {
+class Tool;
+}
+
+namespace mainframe {
+
+struct FrameNeighbours;
+
+// What a command asks of the frame window itself; the defaults stand for
+// a dispatcher without a frame.
+class DispatchFrame {
+ public:
+  virtual ~DispatchFrame() = default;
+  virtual void ShowHourglass() {}
+  virtual void StartShutdownTimer(int32_t intervalMs) { (void)intervalMs; }
+  // The toolbar pop-up menu for a mouse button (2: the right one).
+  virtual void ShowToolbarPopup(int16_t button) { (void)button; }
+};
+
+class CommandDispatcher {
+ public:
+  // Both outlive the dispatcher.
+  CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame);
+  CommandDispatcher(const CommandDispatcher&) = delete;
+  CommandDispatcher& operator=(const CommandDispatcher&) = delete;
+
+  FrameNeighbours& Neighbours() { return n_; }
+  DispatchFrame& Frame() { return frame_; }
+
+  // The procedure of a target; an empty function empties it.
+  void Fill(std::string_view target, CommandTarget procedure);
+  const CommandTarget* Find(std::string_view target) const;
+  // The targets filled, for holding them against the table.
+  std::vector<std::string> FilledTargets() const;
+
+  // The command bar's click: runs the tool's command with its caption and
+  // tag (nothing while app::StartupInProgress).
+  void HandleToolClick(zt::commandbar::Tool& tool);
+  void HandleMenuItem(const std::string& id, const std::string& caption, int16_t tag, bool setFocus);
+  // A button of the frame's own toolbars, by its key: no echo guard, no
+  // focus step, no edit-underlying-text refusal.
+  void HandleToolbarButton(const std::string& key);
+  // The browser add-on's command: an id that came over the add-on's
+  // connection, with the document of its page.  It runs as HandleMenuItem
+  // with no caption and without taking the focus, when the filter lets it
+  // through.
+  void HandleBrowserCommand(const std::string& id, int16_t docTag);
+  // Which ids the add-on may run; empty lets every id through.
+  void SetBrowserCommandFilter(std::function<bool(const std::string& id)> filter);
+
+  // Stops reading, shows the hourglass, clears app::ReadTheWebSessionEnded
+  // and starts the shutdown timer (500 ms), so the program ends after the
+  // current event has finished.
+  void ExitCommand();
+  // Names and tags "mnuWindow1".."mnuWindow10" after the open windows,
+  // checks the active one, shows or hides the separator and enables the
+  // two close commands.
+  void RebuildWindowMenu();
+  // A caption or key name as a speech engine pronounces it well: "Decrease"
+  // with a long e, "..." read out, the access mark dropped, "ADF" spelled,
+  // a closing parenthesis dropped, and the key after "Ctrl+" spelled out
+  // after ", Control ".
+  std::string SpeakKeyName(const std::string& text);
+  void SpeakHighlightedTool(const zt::commandbar::Tool& tool);
+
+ private:
+  enum class After { kNotAFamily, kStopStep, kReturn };
+  enum class OnFailure { kReport, kDrop };
+  After RunRow(const CommandRow& row, const CommandCall& call, OnFailure onFailure);
+  After WindowFamily(const std::string& id, int16_t tag);
+  After Families(const std::string& id, const std::string& caption, int16_t tag);
+  bool FixedId(const std::string& id, const std::string& caption, int16_t tag, bool& stopReading);
+  void StopReadingStep(const std::string& reportName);
+  void Dispatch(const std::string& id, const std::string& caption, int16_t tag, bool setFocus);
+
+  FrameNeighbours& n_;
+  DispatchFrame& frame_;
+  std::map<std::string, CommandTarget, std::less<>> targets_;
+  std::function<bool(const std::string&)> browserFilter_;
+};
+
+// Tells the user that a command's procedure is not in the program, by the
+// caption they read ("<caption>: not available yet").
+void TellNotAvailable(const std::string& caption, const std::string& id);
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_COMMANDDISPATCH_H

@@ -1,0 +1,288 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/framecommands.h"
+
+#include <functional>
+#include <initializer_list>
+
+#include "app/core/application.h"
+#include "app/core/help.h"
+#include "app/core/messagehook.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usagelog.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/dispatchtable.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmabout.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/core/errors.h"
+#include "platform/forms/mdiform.h"
+
+namespace mainframe {
+namespace {
+
+using Body = std::function<void(const CommandCall&)>;
+
+// The frame's procedure of a command id ("frmMDI.<id>_Click").
+void Fill(CommandDispatcher& d, const std::string& id, Body body) {
+  d.Fill("frmMDI." + id + "_Click", std::move(body));
+}
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+// Raises the modal depth for the time of a dialog, on every way out.
+struct ModalDepth {
+  ModalDepth() { ++app::ModalDialogDepth; }
+  ~ModalDepth() { --app::ModalDialogDepth; }
+  ModalDepth(const ModalDepth&) = delete;
+  ModalDepth& operator=(const ModalDepth&) = delete;
+};
+
+void FillFileCommands(CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  struct Plain {
+    const char* id;
+    const char* speech;
+    void (*run)(FrameNeighbours&);
+  };
+  const Plain plain[] = {
+      {"mnuClose", "Closing file", [](FrameNeighbours& x) { x.documents.CloseActiveDoc(); }},
+      {"mnuSave", "Saving file", [](FrameNeighbours& x) { x.documents.FileSaveCommand(); }},
+      {"mnuPrint", "Print file dialog", [](FrameNeighbours& x) { x.view.PrintCommand(); }},
+      {"mnuCut", "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
+      {"mnuCopy", "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
+      {"mnuPaste", "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
+      {"mnuCloseAll", "Closing all open document windows",
+       [](FrameNeighbours& x) { x.documents.CloseAllDocs(false); }},
+      {"mnuCloseAllLexical", "Closing all open lexical windows",
+       [](FrameNeighbours& x) { x.documents.CloseAllDocs(true); }},
+  };
+  for (const Plain& p : plain) {
+    Fill(d, p.id, [&n, p](const CommandCall&) {
+      Speak(p.speech);
+      p.run(n);
+    });
+  }
+  Fill(d, "mnuOpen", [&n](const CommandCall&) {
+    Speak("Open file dialog");
+    n.documents.OpenFile("");
+  });
+  Fill(d, "mnuSaveAs", [&n](const CommandCall&) {
+    Speak("Save file as dialog");
+    n.reading.ResetReading();
+    n.documents.FileSaveAsCommand();
+  });
+}
+
+void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  docwindow::FrameDocuments& docs = n.documents;
+  Fill(d, "mnuUndo", [&n, &docs](const CommandCall&) {
+    if (docs.NoActiveDoc()) return;
+    Speak("Undoing last action");
+    const int16_t t = docs.ActiveDocTag();
+    if (docs.IsDisplayingPicture(t)) return;
+    if (!docs.CanUndo(t)) return;
+    docs.Undo(t);
+    n.reading.ResetReadingString(true);
+    docs.MarkDirty(t);
+  });
+  Fill(d, "mnuSearch", [&frame, &docs](const CommandCall&) {
+    zt::Guard("frmMDI::mnuReplace_Click()", [&frame, &docs] {
+      if (frame.FindBarVisible()) {
+        frame.HideFindBar();
+        return;
+      }
+      if (ReplaceMode || docs.NoActiveDoc()) return;
+      docs.ForceCloseStickyOrTextNoteEdit(docs.ActiveDocTag());
+      frame.ShowFindBar();
+    });
+  });
+  Fill(d, "mnuEnableEditing", [&n, &docs](const CommandCall&) {
+    if (n.reading.IsReading()) return;
+    const int16_t t = docs.ActiveDocTag();
+    if (t < 1) return;
+    const bool enabled = docs.DocEditingEnabled(t);
+    if (enabled && docs.IsDirty(t)) {
+      std::string prompt = "Press Enter to disable editing";
+      const int16_t answer = varModule::ZNDLBox(
+          "You have already made changes to this file.  You might want to save your changes "
+          "before disabling editing.  Do you want to disable editing anyway?",
+          &prompt, app::kMbYesNo, app::kMbQuestion);
+      if (answer != zt::mb::kAnswerYes) return;
+    }
+    docs.SetDocEditingEnabled(t, !enabled);
+    StateModule::CheckTool("mnuEnableEditing", !enabled);
+    Speak(enabled ? "Disabling editing" : "Enabling editing");
+    StateModule::EnableTool("mnuPageBreak", docs.IsTextDocument(t) && !enabled);
+    docs.UpdateEditCommands(t);
+  });
+}
+
+void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  using zt::forms::Arrange;
+  struct ArrangeRow {
+    const char* id;
+    const char* speech;
+    Arrange how;
+    bool relayout;
+  };
+  for (const ArrangeRow& a : {ArrangeRow{"mnuCascade", "Cascading windows", Arrange::Cascade, false},
+                              ArrangeRow{"mnuTileHorizontal", "Tiling windows horizontally",
+                                         Arrange::TileHorizontal, true},
+                              ArrangeRow{"mnuTileVertical", "Tiling windows vertically",
+                                         Arrange::TileVertical, true},
+                              ArrangeRow{"mnuArrangeIcons", "Arranging icons", Arrange::ArrangeIcons,
+                                         false}}) {
+    Fill(d, a.id, [a, &frame, &n](const CommandCall&) {
+      auto body = [&] {
+        Speak(a.speech);
+        frame.ArrangeChildren(a.how);
+        if (a.relayout) {
+          zt::Guard("frmMDI::UpdateAllDocuments()", [&n] {
+            for (const docwindow::WindowEntry& doc : n.documents.OpenWindows()) {
+              n.documents.SizeDocControls(doc.docTag);
+            }
+          });
+        }
+      };
+      if (a.relayout) {
+        zt::Guard("frmMDI::mnuTileHorizontal_Click()", body);
+      } else {
+        body();
+      }
+    });
+  }
+  Fill(d, "mnuHelpTopics", [&n](const CommandCall&) {
+    n.reading.StopReading();
+    Speak("Showing help topics");
+    HelpModule::ShowHelpContents();
+  });
+  Fill(d, "mnuAbout", [&n](const CommandCall&) {
+    Speak("Showing about box");
+    n.voices.DeactivateCommandSet();
+    {
+      ModalDepth depth;
+      frmAbout about;
+      about.Show(true);
+    }
+    n.voices.RefreshASRCommandSet();
+  });
+}
+
+void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
+  struct Size {
+    const char* id;
+    int16_t bar;
+    int16_t size;  // -1: hide
+  };
+  for (const Size& s : {Size{"mnuToolbarPopupTB0Large", 0, 0}, Size{"mnuToolbarPopupTB0LargeNC", 0, 2},
+                        Size{"mnuToolbarPopupTB0Small", 0, 1}, Size{"mnuToolbarPopupTB0None", 0, -1},
+                        Size{"mnuToolbarPopupTB1Large", 1, 0}, Size{"mnuToolbarPopupTB1LargeNC", 1, 2},
+                        Size{"mnuToolbarPopupTB1Small", 1, 1}, Size{"mnuToolbarPopupTB1None", 1, -1}}) {
+    Fill(d, s.id, [s, &frame](const CommandCall&) {
+      bool& visible = s.bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
+      int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
+      const std::string name = ToolbarName(s.bar);
+      if (s.size < 0) {
+        Speak("Hiding " + name);
+        visible = false;
+      } else {
+        Speak((s.size == 1 ? "Showing small " : "Showing large ") + name);
+        visible = true;
+        size = s.size;
+      }
+      frame.ApplyToolbarLayout();
+    });
+  }
+  for (int16_t bar : {int16_t{2}, int16_t{3}}) {
+    Fill(d, bar == 2 ? "mnuToolbarPopupTB2" : "mnuToolbarPopupTB3", [bar, &frame](const CommandCall&) {
+      bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
+      Speak((visible ? "Hiding " : "Showing ") + ToolbarName(bar));
+      visible = !visible;
+      frame.ApplyToolbarLayout();
+    });
+  }
+  Fill(d, "mnuMainMenu", [](const CommandCall&) {
+    ToggleMainMenu();
+    Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
+  });
+}
+
+}  // namespace
+
+std::string ToolbarName(int16_t bar) {
+  static const char* const kSections[] = {"ButtonBarOneCustomization", "ButtonBarTwoCustomization",
+                                          "ComboBarOneCustomization", "ComboBarTwoCustomization"};
+  static const char* const kDefaults[] = {"Button Bar One", "Button Bar Two", "Combo Bar One",
+                                          "Combo Bar Two"};
+  if (bar < 0 || bar > 3) return {};
+  return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(kSections[bar]), "ToolbarName",
+                                         kDefaults[bar]);
+}
+
+void SetMainMenu(bool visible) {
+  zt::Guard("frmMDI::SetMainMenu()", [visible] {
+    Bars.mainMenuVisible = visible;
+    StateModule::CheckTool("mnuMainMenu", visible);
+    if (auto* bar = app::ActiveTB()) bar->SetMenuBar(visible ? "Main Menu" : "Null Menu");
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("View"), "MainMenuVisible",
+                                   visible ? "True" : "False");
+  });
+}
+
+void ToggleMainMenu() {
+  const bool noBar = !Bars.buttonBarOneVisible && !Bars.buttonBarTwoVisible &&
+                     !Bars.comboBarOneVisible && !Bars.comboBarTwoVisible;
+  // The main menu is the way back to the bars: it stays while no bar shows.
+  if (noBar && Bars.mainMenuVisible) return;
+  SetMainMenu(!Bars.mainMenuVisible);
+}
+
+void ShowToolbarPopup(int16_t button) {
+  zt::Guard("frmMDI::ShowToolbarPopup()", [button] {
+    if (button != 2) return;
+    if (!PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("User"), "RMBEnabled", true)) {
+      return;
+    }
+    zt::commandbar::Tavrix* bar = app::ActiveTB();
+    if (!bar) return;
+    if (auto tool = bar->Tools().Find("mnuToolbarPopup")) bar->PopUp(*tool);
+  });
+}
+
+void ToolbarToggleClicked(frmMDI& frame, int16_t bar) {
+  zt::Guard("frmMDI::ToolbarToggleClicked()", [&frame, bar] {
+    if (!app::FeatureLocks.CustomizableToolbarsEnabled) return;
+    bool* flags[] = {&Bars.buttonBarOneVisible, &Bars.buttonBarTwoVisible, &Bars.comboBarOneVisible,
+                     &Bars.comboBarTwoVisible};
+    if (bar < 0 || bar > 3) return;
+    *flags[bar] = !*flags[bar];
+    zt::Guard("frmMDI::ToolbarToggleClicked()",
+              [&] { Speak((*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(bar)); });
+    frame.ApplyToolbarLayout();
+  });
+}
+
+void FillFrameCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FillFileCommands(d);
+  FillEditCommands(frame, d);
+  FillWindowAndHelpCommands(frame, d);
+  FillToolbarCommands(frame, d);
+}
+
+}  // namespace mainframe

@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_FRAMECOMMANDS_H
+#define APP_FRAME_FRAMECOMMANDS_H
+
+// The main frame's own command procedures (files, editing, windows, help,
+// the toolbar pop-up, the main menu), filled into the frame's dispatcher.
+// Most speak a confirmation and hand the work to one of the frame's
+// neighbours.
+
+#include <cstdint>
+#include <string>
+
+namespace mainframe {
+
+class frmMDI;
+
+// Fills the frame's targets into its dispatcher.
+void FillFrameCommands(frmMDI& frame);
+
+// Shows or hides the command bar's main menu bar and saves the choice.
+void SetMainMenu(bool visible);
+// Flips the main menu, unless it is the only bar left.
+void ToggleMainMenu();
+// The toolbar pop-up at the mouse, for the right button while right-button
+// menus are on.
+void ShowToolbarPopup(int16_t button);
+// Shows or hides bar 0-3 from its toggle.
+void ToolbarToggleClicked(frmMDI& frame, int16_t bar);
+// A bar's spoken name (its customisation's "ToolbarName").
+std::string ToolbarName(int16_t bar);
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_FRAMECOMMANDS_H

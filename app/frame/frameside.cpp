@@ -1,0 +1,175 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/frameside.h"
+
+#include <string>
+#include <vector>
+
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/frameface.h"
+#include "app/modes/statefacts.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voiceneighbours.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/statusbar.h"
+
+namespace mainframe {
+namespace {
+
+std::vector<std::string> Items(const zt::forms::ComboBox* box) {
+  std::vector<std::string> items;
+  if (!box) return items;
+  for (int i = 0; i < box->ListCount(); ++i) items.push_back(box->List(i));
+  return items;
+}
+
+class FaceOf final : public app::FrameFace {
+ public:
+  explicit FaceOf(frmMDI*& frame) : frame_(frame) {}
+  void SetStatusText(const std::string& text) override {
+    if (frame_) frame_->SetStatusText(text);
+  }
+  std::string StatusText() override { return frame_ ? frame_->StatusText() : std::string(); }
+  zt::forms::MdiForm* MdiParent() override { return frame_; }
+  int32_t ClientWidth() override { return frame_ ? frame_->CalcClientWidth() : 0; }
+  int32_t ClientHeight() override { return frame_ ? frame_->CalcClientHeight() : 0; }
+
+ private:
+  frmMDI*& frame_;
+};
+
+class FrameControlsOf final : public pageview::FrameControls {
+ public:
+  explicit FrameControlsOf(frmMDI*& frame) : frame_(frame) {}
+  void SetStatusPanel(const std::string& panel, const std::string& text) override {
+    if (frmMDI* f = frame_) f->sbrStatusBar.SetPanelText(panel, text);
+  }
+  void EnablePageControls(bool enable) override {
+    if (ComboBars* b = Bars()) b->EnablePageControls(enable);
+  }
+  void SetPageCaptions(const std::string& first, const std::string& last) override {
+    if (ComboBars* b = Bars()) b->SetPageCaptions(first, last);
+  }
+  void SetPageBoxText(const std::string& text) override {
+    if (ComboBars* b = Bars()) b->SetPageText(text);
+  }
+  void EnableZoomControls(bool enable) override {
+    if (ComboBars* b = Bars()) b->SetZoomEnabled(enable);
+  }
+  void SetZoomText(const std::string& text) override {
+    if (ComboBars* b = Bars()) b->SetZoomText(text);
+  }
+  std::string ZoomText() override {
+    ComboBars* b = Bars();
+    return b ? b->ZoomText() : std::string();
+  }
+  void SetZoomList(const std::vector<std::string>& entries) override {
+    if (ComboBars* b = Bars()) b->SetZoomList(entries);
+  }
+  void ShowNavigator(bool show) override {
+    if (frmMDI* f = frame_) f->pctThumbHolder.SetVisible(show);
+  }
+  pageview::Rect ShrinkPicture() override {
+    // The navigator picture is not drawn yet: the holder's own area.
+    frmMDI* f = frame_;
+    if (!f) return {};
+    return {0, 0, f->pctThumbHolder.Width(), f->pctThumbHolder.Height()};
+  }
+  void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
+  int32_t ClientHeight() override {
+    frmMDI* f = frame_;
+    return f ? f->CalcClientHeight() : 0;
+  }
+  int32_t ClientWidth() override {
+    frmMDI* f = frame_;
+    return f ? f->CalcClientWidth() : 0;
+  }
+  bool Minimized() override {
+    frmMDI* f = frame_;
+    return f && zt::forms::GetWindowState(*f) == zt::forms::WindowState::Minimized;
+  }
+  int16_t MousePointer() override {
+    frmMDI* f = frame_;
+    return f ? static_cast<int16_t>(f->GetMousePointer()) : 0;
+  }
+  void SetMousePointer(int16_t pointer) override {
+    if (frmMDI* f = frame_) {
+      f->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
+                                       : zt::forms::MousePointer::Default);
+    }
+  }
+
+ private:
+  ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
+  frmMDI*& frame_;
+};
+
+
+class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
+ public:
+  VoiceNeighboursOf(frmMDI*& frame, Reading::FrameReading& reading) : frame_(frame), reading_(reading) {}
+  void SetStatusText(const std::string& text) override {
+    if (frmMDI* f = frame_) f->SetStatusText(text);
+  }
+  std::string WpmText() override {
+    ComboBars* b = Bars();
+    return b ? b->SpeedText() : std::string();
+  }
+  void SetWpmText(const std::string& text) override {
+    if (ComboBars* b = Bars()) b->SetSpeedText(text);
+  }
+  std::vector<std::string> ReadByItems() override {
+    ComboBars* b = Bars();
+    return b ? Items(b->Bar(0).comboReadBy) : VoiceNeighbours::ReadByItems();
+  }
+  std::string ReadByText() override {
+    ComboBars* b = Bars();
+    return b && b->Bar(0).comboReadBy ? b->Bar(0).comboReadBy->Text() : std::string();
+  }
+  // Selecting runs the box's click procedure, which mirrors the other copy.
+  void SelectReadBy(int position) override {
+    if (ComboBars* b = Bars(); b && b->Bar(0).comboReadBy)
+      b->Bar(0).comboReadBy->SetListIndex(position);
+  }
+  std::vector<std::string> ReadModeItems() override {
+    ComboBars* b = Bars();
+    return b ? Items(b->Bar(0).comboReadMode) : VoiceNeighbours::ReadModeItems();
+  }
+  void SelectReadMode(int position) override {
+    if (ComboBars* b = Bars(); b && b->Bar(0).comboReadMode)
+      b->Bar(0).comboReadMode->SetListIndex(position);
+  }
+  bool ReadingActive() override { return reading_.DocumentReading(); }
+  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
+  int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
+ private:
+  ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
+  frmMDI*& frame_;
+  Reading::FrameReading& reading_;
+};
+
+
+}  // namespace
+
+struct FrameSide::Impl {
+  explicit Impl(Reading::FrameReading& reading)
+      : face(frame), controls(frame), voices(frame, reading) {}
+  frmMDI* frame = nullptr;
+  FaceOf face;
+  FrameControlsOf controls;
+  VoiceNeighboursOf voices;
+};
+
+FrameSide::FrameSide(Reading::FrameReading& reading) : d_(std::make_unique<Impl>(reading)) {}
+FrameSide::~FrameSide() = default;
+
+void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
+frmMDI* FrameSide::Frame() const { return d_->frame; }
+app::FrameFace& FrameSide::Face() { return d_->face; }
+pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
+vocalonModule::VoiceNeighbours& FrameSide::VoiceNeighbours() { return d_->voices; }
+
+}  // namespace mainframe

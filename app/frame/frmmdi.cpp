@@ -1,0 +1,726 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/frmmdi.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/startup.h"
+#include "app/core/usagelog.h"
+#include "app/frame/commandbarevents.h"
+#include "app/core/help.h"
+#include "app/core/language.h"
+#include "app/core/programstate.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/combobars.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/framecommands.h"
+#include "app/frame/framecommandbar.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/handoverpoll.h"
+#include "app/frame/hostforms.h"
+#include "app/modes/featurelocks.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/statusbar.h"
+#include "platform/forms/timer.h"
+#include "platform/forms/toolbar.h"
+
+namespace mainframe {
+namespace {
+
+using zt::forms::Dock;
+using zt::forms::Frame;
+using zt::forms::WindowState;
+
+constexpr int32_t kSeparatorHeight = 25;
+constexpr int32_t kToggleWidth = 120;
+constexpr int32_t kFindBarHeight = 495;
+constexpr int32_t kStatusBarHeight = 375;
+constexpr int32_t kThumbHolderWidth = 2040;
+constexpr int32_t kHiddenStripHeight = 120;
+
+std::string ViewKey() { return varModule::SettingsKey("View"); }
+std::string UserKey() { return varModule::SettingsKey("User"); }
+
+Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
+  Frame& f = form.Add<Frame>(name, container);
+  f.SetBorderStyle(0);
+  return f;
+}
+
+
+// "soffice" on the search path: the converter of word-processor files.
+bool ConverterOnPath() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string rest = path;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find(':', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string dir = rest.substr(start, end - start);
+    if (!dir.empty()) {
+      std::error_code ec;
+      const std::filesystem::path candidate = std::filesystem::path(dir) / "soffice";
+      if (std::filesystem::is_regular_file(candidate, ec)) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+
+WindowPlacement LoadPlacement() {
+  using PrefFileModule::GetFromPrefFile;
+  WindowPlacement p;
+  const std::string key = ViewKey();
+  auto number = [&](const char* name) {
+    const std::string t = GetFromPrefFile(key, name, "0");
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    return end && *end == '\0' ? static_cast<int32_t>(v) : 0;
+  };
+  p.top = number("MainWindowTop");
+  p.left = number("MainWindowLeft");
+  p.height = number("MainWindowHeight");
+  p.width = number("MainWindowWidth");
+  p.maximized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMaximized", false);
+  p.minimized = PrefFileModule::GetBoolFromPrefFile(key, "MainWindowMinimized", false);
+  return p;
+}
+
+// The bars' View settings, read and written by the frame's own layout.
+struct BarFlag {
+  const char* name;
+  bool mainframe::BarState::*flag;
+  bool byDefault;
+};
+constexpr BarFlag kBarFlags[] = {
+    {"ButtonBarOneVisible", &mainframe::BarState::buttonBarOneVisible, true},
+    {"ButtonBarTwoVisible", &mainframe::BarState::buttonBarTwoVisible, false},
+    {"ComboBarOneVisible", &mainframe::BarState::comboBarOneVisible, true},
+    {"ComboBarTwoVisible", &mainframe::BarState::comboBarTwoVisible, false},
+};
+struct BarSize {
+  const char* name;
+  int16_t mainframe::BarState::*size;
+};
+constexpr BarSize kBarSizes[] = {
+    {"ButtonBarOneButtonSize", &mainframe::BarState::buttonBarOneButtonSize},
+    {"ButtonBarTwoButtonSize", &mainframe::BarState::buttonBarTwoButtonSize},
+};
+
+static void LoadBarState() {
+  const std::string key = ViewKey();
+  for (const BarFlag& f : kBarFlags)
+    Bars.*f.flag = PrefFileModule::GetBoolFromPrefFile(key, f.name, f.byDefault);
+  for (const BarSize& b : kBarSizes) Bars.*b.size = PrefFileModule::GetIntFromPrefFile(key, b.name, 0);
+}
+
+static void SaveBarState() {
+  const std::string key = ViewKey();
+  for (const BarFlag& f : kBarFlags)
+    PrefFileModule::SaveToPrefFile(key, f.name, Bars.*f.flag ? "True" : "False");
+  for (const BarSize& b : kBarSizes)
+    PrefFileModule::SaveToPrefFile(key, b.name, std::to_string(Bars.*b.size));
+}
+
+void SavePlacement(const WindowPlacement& p, bool withRectangle) {
+  using PrefFileModule::SaveToPrefFile;
+  const std::string key = ViewKey();
+  if (withRectangle) {
+    SaveToPrefFile(key, "MainWindowTop", std::to_string(p.top));
+    SaveToPrefFile(key, "MainWindowLeft", std::to_string(p.left));
+    SaveToPrefFile(key, "MainWindowHeight", std::to_string(p.height));
+    SaveToPrefFile(key, "MainWindowWidth", std::to_string(p.width));
+  }
+  SaveToPrefFile(key, "MainWindowMaximized", p.maximized ? "True" : "False");
+  SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
+}
+
+struct frmMDI::Impl {
+  Impl(FrameNeighbours& n, frmMDI& frame)
+      : neighbours(n), host(n.host ? *n.host : noHost), dispatcher(n, frame) {}
+  FrameNeighbours& neighbours;
+  app::HostEvents noHost;
+  app::HostEvents& host;
+  CommandDispatcher dispatcher;
+  std::string cataloguePath;
+  std::string iconFolder;
+  std::unique_ptr<FrameCommandBar> commandBar;
+  std::unique_ptr<frmStartUpControls> startUp;
+  std::unique_ptr<frmInvisibleControls> invisible;
+  ComboBars* bars = nullptr;
+  bool unloaded = false;
+};
+
+frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::string iconFolder)
+    : MdiForm("frmMDI"),
+      pctToolbars(MakeHolder(*this, "pctToolbars", nullptr)),
+      pctTB0Large(MakeHolder(*this, "pctTB0Large", &pctToolbars)),
+      pctTB0Small(MakeHolder(*this, "pctTB0Small", &pctToolbars)),
+      pctTB1Large(MakeHolder(*this, "pctTB1Large", &pctToolbars)),
+      pctTB1Small(MakeHolder(*this, "pctTB1Small", &pctToolbars)),
+      pctTB2(MakeHolder(*this, "pctTB2", &pctToolbars)),
+      pctTB3(MakeHolder(*this, "pctTB3", &pctToolbars)),
+      fraHideTB2(MakeHolder(*this, "fraHideTB2", &pctTB2)),
+      fraHideTB3(MakeHolder(*this, "fraHideTB3", &pctTB3)),
+      fraTBSep{&MakeHolder(*this, "fraTBSep1", &pctToolbars), &MakeHolder(*this, "fraTBSep2", &pctToolbars),
+               &MakeHolder(*this, "fraTBSep3", &pctToolbars), &MakeHolder(*this, "fraTBSep4", &pctToolbars)},
+      toggles{&Add<zt::forms::PictureBox>("pctTB0LargeToggle", &pctTB0Large),
+              &Add<zt::forms::PictureBox>("pctTB0SmallToggle", &pctTB0Small),
+              &Add<zt::forms::PictureBox>("pctTB1LargeToggle", &pctTB1Large),
+              &Add<zt::forms::PictureBox>("pctTB1SmallToggle", &pctTB1Small),
+              &Add<zt::forms::PictureBox>("pctTB2Toggle", &pctTB2),
+              &Add<zt::forms::PictureBox>("pctTB3Toggle", &pctTB3)},
+      tlbTB0Large(Add<zt::forms::ToolBar>("tlbTB0Large", &pctTB0Large)),
+      tlbTB0Small(Add<zt::forms::ToolBar>("tlbTB0Small", &pctTB0Small)),
+      tlbTB1Large(Add<zt::forms::ToolBar>("tlbTB1Large", &pctTB1Large)),
+      tlbTB1Small(Add<zt::forms::ToolBar>("tlbTB1Small", &pctTB1Small)),
+      pctFind(MakeHolder(*this, "pctFind", nullptr)),
+      sbrStatusBar(Add<zt::forms::StatusBar>("sbrStatusBar")),
+      pctThumbHolder(MakeHolder(*this, "pctThumbHolder", nullptr)),
+      fileTimer(Add<zt::forms::Timer>("fileTimer")),
+      tmrShutdown(Add<zt::forms::Timer>("tmrShutdown")),
+      d_(std::make_unique<Impl>(neighbours, *this)) {
+  d_->cataloguePath = std::move(cataloguePath);
+  d_->iconFolder = std::move(iconFolder);
+  if (d_->cataloguePath.empty()) {
+    d_->cataloguePath = app::Paths.ProgramDataFolder + "/commandbars/catalogue.tsv";
+  }
+  if (d_->iconFolder.empty()) d_->iconFolder = app::Paths.ProgramDataFolder + "/icons";
+  app::MainFrameWindow = this;
+  EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
+
+  SetCaption(app::AppProductName);
+  DockControl(*this, pctToolbars, Dock::Top, 0);
+  DockControl(*this, pctFind, Dock::Bottom, kFindBarHeight);
+  DockControl(*this, sbrStatusBar, Dock::Bottom, kStatusBarHeight);
+  DockControl(*this, pctThumbHolder, Dock::Right, kThumbHolderWidth);
+  pctFind.SetVisible(false);
+  pctThumbHolder.SetVisible(false);
+  sbrStatusBar.AddPanel("status", zt::forms::PanelAutoSize::Spring);
+  sbrStatusBar.AddPanel("page", zt::forms::PanelAutoSize::Contents);
+  sbrStatusBar.AddPanel("asr", zt::forms::PanelAutoSize::Contents);
+  for (Frame* sep : fraTBSep) sep->SetBorderStyle(1);
+  pctTB0Large.Move(0, 0, 0, 780);
+  pctTB0Small.Move(0, 0, 0, 330);
+  pctTB1Large.Move(0, 0, 0, 780);
+  pctTB1Small.Move(0, 0, 0, 330);
+  pctTB2.Move(0, 0, 0, 1215);
+  pctTB3.Move(0, 0, 0, 1215);
+  // The toolbars start right of their holder's toggle.
+  tlbTB0Large.Move(kToggleWidth, 0, 0, 780);
+  tlbTB0Small.Move(kToggleWidth, 0, 0, 330);
+  tlbTB1Large.Move(kToggleWidth, 0, 0, 780);
+  tlbTB1Small.Move(kToggleWidth, 0, 0, 330);
+  fraHideTB2.Move(kToggleWidth, 0, 0, 1215);
+  fraHideTB3.Move(kToggleWidth, 0, 0, 1215);
+  for (zt::forms::ToolBar* bar : {&tlbTB0Large, &tlbTB0Small, &tlbTB1Large, &tlbTB1Small}) {
+    bar->ButtonClick = [this](zt::forms::ToolButton& button) {
+      d_->dispatcher.HandleToolbarButton(button.Key());
+    };
+    bar->MouseUp = [this](int button, int, int32_t, int32_t) {
+      if (button == 2) ShowToolbarPopup(2);
+    };
+  }
+
+  const int16_t toggleBar[6] = {0, 0, 1, 1, 2, 3};
+  const int32_t toggleHeight[6] = {780, 330, 780, 330, 1215, 1215};
+  for (int i = 0; i < 6; ++i) {
+    toggles[i]->Move(0, 0, kToggleWidth, toggleHeight[i]);
+    const int16_t bar = toggleBar[i];
+    toggles[i]->Click = [this, bar] { ToolbarToggleClicked(*this, bar); };
+  }
+  EnableToolbarToggles(true);
+
+  sbrStatusBar.MouseUp = [this](int button) { ShowToolbarPopup(static_cast<int16_t>(button)); };
+
+  fileTimer.SetEnabled(false);
+  fileTimer.SetInterval(5000);
+  fileTimer.Tick = [this] { PollHandOvers(*this); };
+  tmrShutdown.SetEnabled(false);
+  tmrShutdown.SetInterval(500);
+  tmrShutdown.Tick = [this] {
+    tmrShutdown.SetEnabled(false);
+    ExitProc();
+  };
+  zt::forms::WatchFrame(*this, [this] { FrameResize(); }, [this] {
+    if (FirstPaint) FirstPaint();
+  });
+}
+
+frmMDI::~frmMDI() {
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
+  d_->commandBar.reset();
+  d_->invisible.reset();
+  d_->startUp.reset();
+  if (app::MainFrameWindow == this) app::MainFrameWindow = nullptr;
+}
+
+FrameNeighbours& frmMDI::Neighbours() { return d_->neighbours; }
+CommandDispatcher& frmMDI::Dispatcher() { return d_->dispatcher; }
+ComboBars* frmMDI::Combos() const { return d_->bars; }
+void frmMDI::AttachComboBars(ComboBars* bars) { d_->bars = bars; }
+frmStartUpControls* frmMDI::StartUpControls() const { return d_->startUp.get(); }
+frmInvisibleControls* frmMDI::InvisibleControls() const { return d_->invisible.get(); }
+
+void frmMDI::ShowHourglass() { SetMousePointer(zt::forms::MousePointer::Hourglass); }
+void frmMDI::StartShutdownTimer(int32_t intervalMs) {
+  tmrShutdown.SetInterval(intervalMs);
+  tmrShutdown.SetEnabled(true);
+}
+void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(button); }
+
+bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
+FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
+
+// --- Load ------------------------------------------------------------------
+
+void frmMDI::OnLoad() {
+  // The hidden host of the start-up controls: without it nothing can run.
+  try {
+    if (!d_->startUp) {
+      d_->startUp = std::make_unique<frmStartUpControls>(d_->host);
+      d_->startUp->Load();
+    }
+  } catch (const zt::Error& e) {
+    app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " + e.Description(),
+                         app::kMbOk | app::kMbCritical);
+    EndRun(1);
+    return;
+  } catch (const std::exception& e) {
+    app::ShowCoreMessage(std::string("Start-Up Failure: 0 - ") + e.what(), app::kMbOk | app::kMbCritical);
+    EndRun(1);
+    return;
+  }
+  d_->commandBar = FrameCommandBar::Load(*this, d_->cataloguePath, d_->iconFolder, d_->dispatcher);
+  if (!d_->commandBar) {
+    EndRun(1);
+    return;
+  }
+  try {
+    SetMDICaption();
+    HideFindBar();
+  } catch (...) {
+    // The caption and the find bar are cosmetic; the load goes on.
+  }
+
+  FrameNeighbours& n = d_->neighbours;
+  const std::vector<std::pair<int, std::function<void()>>> steps = {
+      {10, [&n] {
+         n.documents.InitDocWindows();
+         ScannerWarningShown = false;
+       }},
+      {24, [this] { CheckTextConverters(); }},
+      {25, [this] { SetUpLibraryCommands(); }},
+      {30, [] { StateModule::ShowTool("mnuLesson", false); }},
+      {40, [this] {
+         if (ComboBars* bars = Combos()) bars->ResetSpinRepeat();
+       }},
+      {41, [this] { ShowMainMenuBar(); }},
+      {70, [] {
+         app::StartupInProgress = true;
+         varModule::InitGlobals();
+       }},
+      {80, [] { varModule::InitStrings(); }},
+      {130, [&n] { n.voices.ResetVoiceIndexes(); }},
+      {140, [] { varModule::LoadSettings(); }},
+      {160, [] { LoadBarState(); }},
+      {170, [this] { pctThumbHolder.SetVisible(Bars.showThumbnail); }},
+      {178, [&n] { n.voices.BuildAvailableVocalonLangList(); }},
+      {180, [this] {
+         if (ComboBars* bars = Combos()) bars->BuildMDICombos();
+       }},
+      {190, [this] { PositionWindow(); }},
+      {200, [&n] { n.voices.ActivateReadingVoice(); }},
+      {210, [&n] { n.voices.SetReadingSpeed(true); }},
+      {220, [&n] { n.voices.SetUserVolume(); }},
+      {240, [&n] { n.voices.UpdateReadMenus(); }},
+      {250, [&n] { n.view.DisableZoomControls(); }},
+      {260, [&n] { n.documents.InitDocWindows(); }},
+      {340, [&n] { n.voices.RefreshSpeedOnToolbar(); }},
+      {350, [] {
+         app::StartupInProgress = false;
+         app::MainFrameActivated = false;
+       }},
+      {405, [] { StateModule::ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
+  };
+  for (const auto& [step, body] : steps) {
+    zt::Guard("MDIForm.Load step: " + std::to_string(step), body);
+  }
+  fileTimer.SetEnabled(true);
+}
+
+// --- Activate ----------------------------------------------------------------
+
+void frmMDI::OnActivate() {
+  if (!HasCommandBar()) return;
+  FrameNeighbours& n = d_->neighbours;
+  if (!app::MainFrameActivated) {
+    try {
+      ApplyToolbarLayout();
+      EnableToolbarToggles(app::FeatureLocks.CustomizableToolbarsEnabled);
+      StateModule::ResetState();
+    } catch (...) {
+      // The first layout is redone by every later resize; nothing is lost.
+    }
+    try {
+      LoadInvisibleControls();
+    } catch (const zt::Error& e) {
+      app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " +
+                               e.Description(),
+                           app::kMbOk | app::kMbCritical);
+      EndRun(1);
+      return;
+    }
+    zt::Guard("MDIForm_Activate", [] {
+      varModule::BuildDictMenus();
+      // Nothing else builds the Language menu.
+      varModule::BuildLanguageMenu();
+    });
+  }
+  zt::Guard("MDIForm_Activate", [&n] { n.voices.RefreshASRCommandSet(); });
+  if (!app::MainFrameActivated) {
+    app::MainFrameActivated = true;
+    auto& o = app::CommandLine;
+    zt::Guard("MDIForm_Activate", [&] {
+      if (o.OutFile.empty()) {
+        n.documents.RestoreCrashBackups();
+        n.documents.DeleteTempImageFiles();
+      }
+      SetStatusText("");
+      n.voices.SetReadingSpeed(false);
+      if (!o.InFile.empty()) {
+        const int16_t result = n.documents.OpenFile(o.InFile);
+        if (result == 0) {
+          o.OutFile.clear();
+          DoNextCommandLineOperation();
+        } else if (result != 5 && result != 6) {
+          DoNextCommandLineOperation();
+        }
+      } else if (o.ExitAfterCommands) {
+        DoNextCommandLineOperation();
+      }
+    });
+    zt::Guard("MDIForm_Activate", [this] { LoadInvisibleControls(); });
+  }
+  zt::Guard("MDIForm_Activate", [] {
+    if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
+  });
+}
+
+void frmMDI::LoadInvisibleControls() {
+  if (d_->invisible) return;
+  // Loaded by the frame's first activation: this is the intended load.
+  app::ScanRun.InvisibleControlsLoadAllowed = true;
+  d_->invisible = std::make_unique<frmInvisibleControls>(d_->host);
+  d_->invisible->startUp = d_->startUp.get();
+  d_->invisible->Load();
+}
+
+// --- Close -------------------------------------------------------------------
+
+void frmMDI::OnQueryUnload(bool& cancel, int) {
+  auto step = [](auto&& body) { zt::Guard("MDIForm_QueryUnload", body); };
+  FrameNeighbours& n = d_->neighbours;
+  step([this] {
+    if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
+  });
+  app::ProgramClosing = true;
+  step([&n] {
+    n.voices.ShutUpAll();
+    n.voices.DeactivateCommandSet();
+  });
+  // Each document window answers for its unsaved changes; a Cancel keeps
+  // the program running.
+  bool kept = false;
+  step([&] {
+    for (const docwindow::WindowEntry& doc : n.documents.OpenWindows()) {
+      if (!n.documents.QueryUnload(doc.docTag)) {
+        kept = true;
+        return;
+      }
+    }
+    for (zt::forms::Form* child : Children()) {
+      if (!child->Close()) {
+        kept = true;
+        return;
+      }
+    }
+  });
+  if (kept) {
+    cancel = true;
+    app::ProgramClosing = false;
+  }
+}
+
+void frmMDI::OnUnload() {
+  if (d_->unloaded) return;
+  d_->unloaded = true;
+  auto step = [](auto&& body) { zt::Guard("Unloading frmMDI", body); };
+  FrameNeighbours& n = d_->neighbours;
+  app::ProgramClosing = true;
+  // The close is certain only now, past every document's Cancel.
+  step([] { UserLog::logUserEventError(319, app::CurrentUserName, ""); });
+  step([this] {
+    WindowPlacement p = LoadPlacement();
+    bool withRectangle = false;
+    const WindowState state = zt::forms::GetWindowState(*this);
+    if (WindowStateBeforeReadTheWeb == 2) {
+      p.maximized = true;
+      p.minimized = false;
+    } else if (state == WindowState::Normal) {
+      p.top = Top();
+      p.left = Left();
+      p.height = zt::forms::OuterHeight(*this);
+      p.width = zt::forms::OuterWidth(*this);
+      withRectangle = true;
+      p.maximized = p.minimized = false;
+    } else if (state == WindowState::Minimized) {
+      p.maximized = p.minimized = false;
+    } else {
+      p.maximized = true;
+      p.minimized = false;
+    }
+    SavePlacement(p, withRectangle);
+  });
+  step([] { varModule::PostHelpCompanionExit(); });
+  step([&n] { n.voices.ReleaseVoices(); });
+  step([this] {
+    SetStatusText("Shutting down...");
+    sbrStatusBar.Refresh();
+    SetMousePointer(zt::forms::MousePointer::Hourglass);
+  });
+  step([&n] { n.documents.DeleteTempFilesAtExit(); });
+  step([&n] { n.documents.DeleteTempSoundAndScanFiles(); });
+  step([this] { d_->invisible.reset(); });
+  step([] { zt::forms::Runtime::DoEvents(); });
+  EndRun(0);
+}
+
+void frmMDI::ExitProc() { Unload(); }
+
+// --- Layout ------------------------------------------------------------------
+
+FrameSizes frmMDI::Sizes() const {
+  const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*this);
+  const double tx = zt::forms::Runtime::TwipsPerPixelX();
+  const double ty = zt::forms::Runtime::TwipsPerPixelY();
+  FrameSizes s;
+  s.frameWidth = zt::forms::OuterWidth(*this);
+  s.frameHeight = zt::forms::OuterHeight(*this);
+  s.borderX = MetricTwips(tx, m.borderX);
+  s.borderY = MetricTwips(ty, m.borderY);
+  s.captionHeight = MetricTwips(ty, m.caption);
+  s.statusBarHeight = sbrStatusBar.Height();
+  s.thumbHolderWidth = pctThumbHolder.Visible() ? pctThumbHolder.Width() : 0;
+  docwindow::FrameDocuments& docs = d_->neighbours.documents;
+  if (Bars.showRuler && !docs.NoActiveDoc()) s.rulerHeight = docs.RulerHeight(docs.ActiveDocTag());
+  s.tb0Large = pctTB0Large.Height();
+  s.tb0Small = pctTB0Small.Height();
+  s.tb1Large = pctTB1Large.Height();
+  s.tb1Small = pctTB1Small.Height();
+  s.tb2 = pctTB2.Height();
+  s.tb3 = pctTB3.Height();
+  return s;
+}
+
+int32_t frmMDI::CalcClientHeight() const { return mainframe::CalcClientHeight(Bars, Sizes()); }
+int32_t frmMDI::CalcClientWidth() const { return mainframe::CalcClientWidth(Sizes()); }
+int32_t frmMDI::CalcToolbarHeight() const {
+  return zt::GuardValue("frmMDI::CalcToolbarHeight()", 0,
+                        [this] { return mainframe::CalcToolbarHeight(Bars, Sizes()); });
+}
+
+void frmMDI::ApplyToolbarLayout() {
+  // The bars in their order, each with a separator above it; a hidden
+  // bar keeps a strip that shows its toggle.
+  const int32_t width = Width();
+  int32_t y = 0;
+  int sep = 0;
+  auto place = [&](Frame& holder, bool shown, int32_t height) {
+    if (sep < 4) {
+      fraTBSep[sep]->Move(0, y, width, kSeparatorHeight);
+      fraTBSep[sep]->SetVisible(true);
+      ++sep;
+      y += kSeparatorHeight;
+    }
+    const int32_t h = shown ? height : kHiddenStripHeight;
+    holder.Move(0, y, width, h);
+    holder.SetVisible(true);
+    y += h;
+  };
+  const bool oneSmall = Bars.buttonBarOneButtonSize == 1;
+  const bool twoSmall = Bars.buttonBarTwoButtonSize == 1;
+  pctTB0Large.SetVisible(false);
+  pctTB0Small.SetVisible(false);
+  pctTB1Large.SetVisible(false);
+  pctTB1Small.SetVisible(false);
+  place(oneSmall ? pctTB0Small : pctTB0Large, Bars.buttonBarOneVisible, oneSmall ? 330 : 780);
+  place(twoSmall ? pctTB1Small : pctTB1Large, Bars.buttonBarTwoVisible, twoSmall ? 330 : 780);
+  place(pctTB2, Bars.comboBarOneVisible, 1215);
+  place(pctTB3, Bars.comboBarTwoVisible, 1215);
+  fraHideTB2.SetVisible(Bars.comboBarOneVisible);
+  fraHideTB3.SetVisible(Bars.comboBarTwoVisible);
+  zt::forms::SetDockedExtent(pctToolbars, Dock::Top, y);
+  sbrStatusBar.SetVisible(Bars.statusBarOn);
+  SaveBarState();
+}
+
+void frmMDI::FrameResize() {
+  auto step = [](auto&& body) { zt::Guard("frmMDI::MDIForm_Resize()", body); };
+  if (zt::forms::GetWindowState(*this) != WindowState::Minimized) {
+    step([this] {
+      const int32_t w = Width();
+      for (Frame* sep : fraTBSep) sep->Move(sep->Left(), sep->Top(), w, sep->Height());
+      for (zt::forms::Control* c :
+           std::initializer_list<zt::forms::Control*>{&pctTB0Large, &pctTB0Small, &pctTB1Large,
+                                                     &pctTB1Small, &pctTB2, &pctTB3}) {
+        c->Move(c->Left(), c->Top(), w, c->Height());
+      }
+      for (Frame* f : {&fraHideTB2, &fraHideTB3}) {
+        f->Move(f->Left(), f->Top(), std::max(w - kToggleWidth, 0), f->Height());
+      }
+      for (zt::forms::ToolBar* t : {&tlbTB0Large, &tlbTB0Small, &tlbTB1Large, &tlbTB1Small}) {
+        t->Move(t->Left(), t->Top(), std::max(w - kToggleWidth, 0), t->Height());
+      }
+    });
+    step([this] {
+      if (zt::forms::GetWindowState(*this) != WindowState::Normal || !Visible()) return;
+      const Rect now{Left(), Top(), zt::forms::OuterWidth(*this), zt::forms::OuterHeight(*this)};
+      const Rect held = HoldOnScreen(now, zt::forms::Runtime::ScreenWidthTwips(),
+                                     zt::forms::Runtime::ScreenHeightTwips());
+      if (held.left != now.left || held.top != now.top) Move(held.left, held.top);
+      if (held.width != now.width || held.height != now.height) {
+        zt::forms::SetOuterSize(*this, std::max(held.width, 1500), std::max(held.height, 1500));
+      }
+      sbrStatusBar.Refresh();
+    });
+  }
+  step([this] {
+    sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
+    sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Spring);
+  });
+}
+
+void frmMDI::PositionWindow() {
+  const WindowPlacement p = LoadPlacement();
+  if (p.maximized) {
+    zt::forms::SetWindowState(*this, WindowState::Maximized);
+    return;
+  }
+  if (p.minimized) {
+    zt::forms::SetWindowState(*this, WindowState::Minimized);
+    return;
+  }
+  zt::forms::SetWindowState(*this, WindowState::Normal);
+  const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
+  const int32_t sh = zt::forms::Runtime::ScreenHeightTwips();
+  Rect r{p.left, p.top, p.width, p.height};
+  if (r.width <= 0 || r.height <= 0) r = {sw / 16, sh / 16, sw * 7 / 8, sh * 7 / 8};
+  r = BringOnScreen(r, sw, sh);
+  Move(r.left, r.top);
+  zt::forms::SetOuterSize(*this, r.width, r.height);
+}
+
+// --- Small frame procedures --------------------------------------------------
+
+void frmMDI::DoNextCommandLineOperation() {
+  auto& o = app::CommandLine;
+  if (!o.OutFile.empty()) {
+    const std::string name = o.OutFile;
+    o.OutFile.clear();
+    // A failed save is reported; the exit below still runs.
+    zt::Guard("DoNextCommandLineOperation",
+              [&] {
+                docwindow::FrameDocuments& docs = d_->neighbours.documents;
+                docs.SaveFileAs(docs.ActiveDocTag(), name);
+              });
+  }
+  if (o.ExitAfterCommands) {
+    o.ExitAfterCommands = false;
+    d_->dispatcher.ExitCommand();
+  }
+}
+
+void frmMDI::ShowMainMenuBar() {
+  if (auto* bar = app::ActiveTB()) bar->SetMenuBar("Main Menu");
+  Bars.mainMenuVisible = true;
+}
+
+void frmMDI::SetMDICaption() {
+  bool show = true;
+  zt::Guard("frmMDI::SetMDICaption()", [&] {
+    if (zt::text::EqualsNoCase(varModule::GetRegistrySettingQuiet(
+                                          varModule::SettingsKey("User"),
+                                          "SuppressUserNameList", "False", false),
+                                      "True")) {
+      show = false;
+    }
+  });
+  std::string caption = "Zandrel Tessaly";
+  if (show && !app::CurrentUserName.empty()) caption += " (" + app::CurrentUserName + ")";
+  SetCaption(caption);
+}
+
+void frmMDI::HideFindBar() { pctFind.SetVisible(false); }
+void frmMDI::ShowFindBar() { pctFind.SetVisible(true); }
+bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
+
+void frmMDI::CheckTextConverters() {
+  TextConvertersPresent = false;
+  if (ConverterOnPath()) TextConvertersPresent = true;
+}
+
+void frmMDI::SetUpLibraryCommands() {
+  const std::string lib = varModule::GetRegistrySettingQuiet(
+      varModule::SettingsKey("Installed"), "UniversalLibPath", "", false);
+  StateModule::ShowTool("mnuOpenFromLibrary", !lib.empty());
+  StateModule::ShowTool("mnuSaveToLibrary", !lib.empty());
+  StateModule::ShowTool("mnuConfigureLibrary", true);
+}
+
+void frmMDI::EnableToolbarToggles(bool enabled) {
+  zt::Guard("frmMDI::EnableToolbarToggles()", [&] {
+    // One colour per bar while the toggles work, grey when they are locked.
+    const zt::forms::Colour active[4] = {0x00C08040, 0x004080C0, 0x0040A040, 0x00A04080};
+    const int bar[6] = {0, 0, 1, 1, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+      const zt::forms::Colour colour = enabled ? active[bar[i]] : 0x00A0A0A0;
+      toggles[i]->Paint = [colour](zt::forms::Canvas& c) {
+        c.FillRect(0, 0, c.Width(), c.Height(), colour);
+      };
+      toggles[i]->Refresh();
+    }
+  });
+}
+
+void frmMDI::SetStatusText(const std::string& text) { sbrStatusBar.SetPanelText("status", text); }
+std::string frmMDI::StatusText() const { return sbrStatusBar.PanelText("status"); }
+
+}  // namespace mainframe

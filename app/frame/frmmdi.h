@@ -1,0 +1,144 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_FRMMDI_H
+#define APP_FRAME_FRMMDI_H
+
+// The main frame: the MDI parent of every document window, with the
+// command bar as its menu, the bar area (button-bar and combo-bar holders
+// with their separators), the find bar, the status bar and the thumbnail
+// holder.  Its Load brings the program's services up in numbered steps,
+// its first Activate opens what the command line named, its close saves
+// the window placement and ends the run.  What it calls in other
+// subsystems goes through the faces of its neighbours (frameneighbours.h);
+// its commands run through its dispatcher.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/frame/commanddispatch.h"
+#include "app/frame/framelayout.h"
+#include "platform/forms/mdiform.h"
+
+namespace zt::forms {
+class Frame;
+class PictureBox;
+class StatusBar;
+class Timer;
+class ToolBar;
+}  // namespace zt::forms
+
+class frmInvisibleControls;
+class frmStartUpControls;
+namespace app {
+class HostEvents;
+}
+
+namespace mainframe {
+
+class ComboBars;
+class FrameCommandBar;
+struct FrameNeighbours;
+
+// The placement saved in the user's view settings (twips).
+struct WindowPlacement {
+  int32_t top = 0, left = 0, height = 0, width = 0;
+  bool maximized = false, minimized = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+WindowPlacement LoadPlacement();
+void SavePlacement(const WindowPlacement& placement, bool withRectangle);
+
+class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
+ public:
+  // The neighbours outlive the frame.  The catalogue and icon folder of
+  // the command bar; empty: those of the program data folder.
+  explicit frmMDI(FrameNeighbours& neighbours, std::string cataloguePath = "",
+                  std::string iconFolder = "");
+  ~frmMDI() override;
+
+  FrameNeighbours& Neighbours();
+  CommandDispatcher& Dispatcher();
+  // The combo bars placed on this frame; null until they are.
+  ComboBars* Combos() const;
+  void AttachComboBars(ComboBars* bars);
+  // The hidden hosts of the program-wide controls; null before their loads.
+  frmStartUpControls* StartUpControls() const;
+  frmInvisibleControls* InvisibleControls() const;
+
+  // ---- DispatchFrame
+  void ShowHourglass() override;
+  void StartShutdownTimer(int32_t intervalMs) override;
+  void ShowToolbarPopup(int16_t button) override;
+
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnQueryUnload(bool& cancel, int unloadMode) override;
+  void OnUnload() override;
+  // The frame changed size or window state.
+  void FrameResize();
+
+  // Sizes for document windows, twips.
+  int32_t CalcClientHeight() const;
+  int32_t CalcClientWidth() const;
+  int32_t CalcToolbarHeight() const;
+  FrameSizes Sizes() const;
+  // Shows the bars of the bar state in their order and sizes the bar area.
+  void ApplyToolbarLayout();
+
+  void PositionWindow();
+  void DoNextCommandLineOperation();
+  void ExitProc();
+  void ShowMainMenuBar();
+  void SetMDICaption();
+  void HideFindBar();
+  void ShowFindBar();
+  bool FindBarVisible() const;
+  void CheckTextConverters();
+  void SetUpLibraryCommands();
+  // Paints the toggles active (their bar's colour) or inactive.
+  void EnableToolbarToggles(bool enabled);
+  void SetStatusText(const std::string& text);
+  std::string StatusText() const;
+
+  // False when the command bar could not be built (the start stops).
+  bool HasCommandBar() const;
+  FrameCommandBar* CommandBar() const;
+
+  zt::forms::Frame& pctToolbars;
+  zt::forms::Frame& pctTB0Large;
+  zt::forms::Frame& pctTB0Small;
+  zt::forms::Frame& pctTB1Large;
+  zt::forms::Frame& pctTB1Small;
+  zt::forms::Frame& pctTB2;
+  zt::forms::Frame& pctTB3;
+  zt::forms::Frame& fraHideTB2;
+  zt::forms::Frame& fraHideTB3;
+  zt::forms::Frame* fraTBSep[4];
+  // The toggle pictures at the left of the holders, in the order
+  // TB0Large, TB0Small, TB1Large, TB1Small, TB2, TB3.
+  zt::forms::PictureBox* toggles[6];
+  zt::forms::ToolBar& tlbTB0Large;
+  zt::forms::ToolBar& tlbTB0Small;
+  zt::forms::ToolBar& tlbTB1Large;
+  zt::forms::ToolBar& tlbTB1Small;
+  zt::forms::Frame& pctFind;
+  zt::forms::StatusBar& sbrStatusBar;
+  zt::forms::Frame& pctThumbHolder;
+  zt::forms::Timer& fileTimer;
+  zt::forms::Timer& tmrShutdown;
+
+  // Hooks of the run: the first paint (the start-up benchmark), and the
+  // end of the run (the forms runtime's Quit unless replaced).
+  std::function<void()> FirstPaint;
+  std::function<void(int)> EndRun;
+
+ private:
+  void LoadInvisibleControls();
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_FRMMDI_H

@@ -1,0 +1,38 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_FRMUSERWARNING_H
+#define APP_FRAME_FRMUSERWARNING_H
+
+// The warning window: a notice with a "Don't Show Me This Message Again"
+// box.  The choice is kept in the user's preference file ("User" group,
+// under the caller's value name), so a warning switched off stays off for
+// that program user.
+
+#include <string>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textcontrols.h"
+
+class frmUserWarning : public zt::forms::Form {
+ public:
+  frmUserWarning();
+
+  // Shows the message modally unless the user switched it off before.
+  void DisplayWarning(const std::string& strMessage, const std::string& strPrefFileDisableKey,
+                      const std::string& strCaption);
+
+  void OnActivate() override;
+
+  zt::forms::Label& lblMessage;
+  zt::forms::CheckBox& chkDontShow;
+  zt::forms::CommandButton& cmdOK;
+
+ private:
+  void SpeakDontShowState();
+
+  bool activating_ = false;
+  bool dontShow_ = false;
+  std::string message_;
+};
+
+#endif  // APP_FRAME_FRMUSERWARNING_H

@@ -1,0 +1,35 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/handoverpoll.h"
+
+#include "app/core/startup.h"
+#include "app/frameface/framestate.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/timer.h"
+
+namespace mainframe {
+
+void PollHandOvers(frmMDI& frame) {
+  std::vector<app::HandOverRequest> requests;
+  try {
+    requests = varModule::TakeHandOverRequests();
+  } catch (...) {
+    // Keys that cannot be read this tick are read again at the next.
+    return;
+  }
+  for (const app::HandOverRequest& r : requests) {
+    if (!r.file.empty()) {
+      try {
+        zt::forms::SetWindowState(frame, zt::forms::WindowState::Normal);
+        frame.Neighbours().documents.OpenFile(r.file);
+      } catch (...) {
+        // The opening code tells the user about a file it cannot open.
+      }
+      frame.fileTimer.SetInterval(kLaterPollMs);
+    }
+  }
+}
+
+}  // namespace mainframe

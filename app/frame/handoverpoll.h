@@ -1,0 +1,22 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_HANDOVERPOLL_H
+#define APP_FRAME_HANDOVERPOLL_H
+
+// The running instance's side of a second start: every tick of the
+// frame's fileTimer takes what later starts handed over.  A file brings
+// the frame back to its normal state and opens, and from then on the poll
+// runs every second instead of every five.  Nothing is reported: a
+// request that cannot be served is gone, as a second start expects.
+
+namespace mainframe {
+
+class frmMDI;
+
+inline constexpr int kFirstPollMs = 5000;
+inline constexpr int kLaterPollMs = 1000;
+
+void PollHandOvers(frmMDI& frame);
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_HANDOVERPOLL_H

@@ -1,0 +1,349 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/hostforms.h"
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/programstate.h"
+#include "app/core/messagehook.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/secrets.h"
+
+using namespace zt::forms;
+
+namespace app {
+
+ScanRunState ScanRun;
+
+namespace {
+constexpr int kOkCancel = 1;
+}  // namespace
+
+}  // namespace app
+
+namespace {
+
+// A timer as the hosts keep it: the interval given, disabled, its handler
+// under the timer's own name.
+Timer& HostTimer(Form& form, Timer& t, const char* name, int32_t intervalMs, bool selfOff,
+                 std::function<void()> handler) {
+  t.SetEnabled(false);
+  t.SetInterval(intervalMs);
+  t.Tick = [&t, name, selfOff, handler = std::move(handler)] {
+    zt::Guard(std::string(name) + "_Timer", [&] {
+      if (selfOff) t.SetEnabled(false);
+      handler();
+    });
+  };
+  (void)form;
+  return t;
+}
+
+}  // namespace
+
+frmStartUpControls::frmStartUpControls(app::HostEvents& host)
+    : Form("frmStartUpControls"), host_(host) {
+  SetBorderStyle(BorderStyle::None);
+  SetControlBox(false);
+  SetShowInTaskbar(false);
+}
+
+void frmStartUpControls::OnLoad() {
+  EnableKeyCap(true);
+  // Each of the dictionary's five objects gets its data folder; one that
+  // fails is reported and the next is still set.
+  for (int member = 1; member <= 5; ++member) {
+    zt::Guard("frmStartupControls: Form_Load", [this, member] {
+      host_.SetDictionaryDataFolder(member, app::Paths.CommonFilesFolder + "/");
+    });
+  }
+}
+
+void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
+
+frmInvisibleControls::frmInvisibleControls(app::HostEvents& host)
+    : Form("frmInvisibleControls"),
+      tmrEnabScan(Add<Timer>("tmrEnabScan")),
+      tmrTIFQueue(Add<Timer>("tmrTIFQueue")),
+      timerTwoPage(Add<Timer>("timerTwoPage")),
+      TimerCloseIntegrationApp(Add<Timer>("TimerCloseIntegrationApp")),
+      AppActivateTimer(Add<Timer>("AppActivateTimer")),
+      tmrADF(Add<Timer>("tmrADF")),
+      ShutdownTimer(Add<Timer>("ShutdownTimer")),
+      TimerOCRDone(Add<Timer>("TimerOCRDone")),
+      tmrMarathonMode(Add<Timer>("tmrMarathonMode")),
+      tmrCursor(Add<Timer>("tmrCursor")),
+      tmrBatchMode(Add<Timer>("tmrBatchMode")),
+      host_(host) {
+  SetBorderStyle(BorderStyle::None);
+  SetControlBox(false);
+  SetShowInTaskbar(false);
+  HostTimer(*this, tmrEnabScan, "tmrEnabScan", 2000, true, [this] { host_.SetScanningState(false); });
+  HostTimer(*this, tmrTIFQueue, "tmrTIFQueue", 10, true, [this] {
+    if (!app::ScanRun.RecognitionQueueBusy) host_.BeginNextQueuedPage();
+  });
+  HostTimer(*this, timerTwoPage, "timerTwoPage", 1, true, [this] { host_.SplitTwoPageScan(); });
+  HostTimer(*this, TimerCloseIntegrationApp, "TimerCloseIntegrationApp", 1, true,
+            [this] { host_.CloseIntegrationApp(closeIntegrationTag); });
+  HostTimer(*this, AppActivateTimer, "AppActivateTimer", 1, true, [this] {
+    if (activateTag > 0) host_.ActivateApplication(activateTag);
+  });
+  // The feeder timer switches itself off where its steps say.
+  HostTimer(*this, tmrADF, "tmrADF", 2000, false, [this] { AdfStep(); });
+  HostTimer(*this, ShutdownTimer, "ShutdownTimer", 1, true, [this] { host_.ExitProc(); });
+  HostTimer(*this, TimerOCRDone, "TimerOCRDone", 1, true, [this] { host_.OCRTimerDone(); });
+  HostTimer(*this, tmrMarathonMode, "tmrMarathonMode", 100, true, [this] {
+    if (!app::Settings.MarathonModeOn || app::ScanRun.ScanCancelled) return;
+    if (zt::EventLoop* loop = zt::EventLoop::Current()) loop->DoEvents(&app::ScanRun);
+    host_.NextScan(app::ScanRun.ScanDocTag);
+  });
+  HostTimer(*this, tmrCursor, "tmrCursor", 530, false, [this] { CaretTick(); });
+  HostTimer(*this, tmrBatchMode, "tmrBatchMode", 1000, false, [this] { BatchTick(); });
+}
+
+frmInvisibleControls::~frmInvisibleControls() = default;
+
+void frmInvisibleControls::OnLoad() {
+  zt::Guard("frmInvisibleControls: Form_Load", [this] {
+    if (!app::ScanRun.InvisibleControlsLoadAllowed)
+      LexicalModule::ErrorReporter(false, "frmInvisibleControls loading prematurely");
+    tmrCursor.SetInterval(app::State.Screen.CaretBlinkMs > 0 ? app::State.Screen.CaretBlinkMs : 530);
+  });
+}
+
+// After each page the scanner delivers: the feeder goes on, the back sides
+// are asked for, or the run ends.
+void frmInvisibleControls::AdfStep() {
+  auto& s = app::ScanRun;
+  auto& host = host_;
+  if (s.ScanDocTag > 0 && (!host.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
+    s.DuplexPass = 1;
+    s.BackSideFirstPage = 0;
+    tmrADF.SetEnabled(false);
+    s.FeederLoaded = false;
+    host.EnableFeederCommands();
+    return;
+  }
+  if (host.ADFReady()) {
+    host.NextScan(s.ScanDocTag);  // paper left in the feeder
+    tmrADF.SetEnabled(false);
+    return;
+  }
+  bool backSidesStarted = false;
+  if (host.DuplexOn() && s.DuplexPass == 1) {
+    host.HideMagnifier();
+    const int32_t pages = host.PageCount(s.ScanDocTag);
+    std::string prompt;
+    if (pages == s.PagesBeforeScan + 1) {
+      prompt = s.FeederLoaded
+                   ? "Turn over the document and place it in the scanner's document feeder.  "
+                     "Click on 'OK' to begin scanning."
+                   : "Turn over the document and place it on the scanner.  Click on 'OK' to "
+                     "begin scanning.";
+    } else {
+      prompt =
+          "Place the originals in the scanner's document feeder with side 2 of the last page on "
+          "top.  Be careful not to remove any pages nor reorder the pages.  Click on 'OK' to "
+          "begin scanning.";
+    }
+    if (app::ShowCoreMessage(prompt, app::kOkCancel | app::kMbInformation) == zt::mb::kAnswerCancel) {
+      s.FeederLoaded = false;
+      s.DuplexPass = 1;
+      tmrADF.SetEnabled(false);
+      host.SetScanningState(false);
+      return;
+    }
+    s.BackSideFirstPage = pages + 1;
+    s.DuplexPass = 2;
+    host.NextScan(s.ScanDocTag);
+    backSidesStarted = true;
+  } else if (host.DuplexOn() && s.DuplexPass == 2) {
+    // The back sides are done.  Only when the prompt did not just start
+    // them: else no back side would ever be scanned.
+    s.FeederLoaded = false;
+    s.DuplexPass = 1;
+    host.SetScanningState(false);
+  }
+  if (!backSidesStarted) {
+    if (s.BackSideFirstPage > 0) {
+      ++app::ModalDialogDepth;
+      host.ShowCollateDialog();
+      --app::ModalDialogDepth;
+      s.BackSideFirstPage = 0;
+    }
+    s.FeederLoaded = false;
+    host.SetScanningState(false);
+    host.EnableFeederCommands();
+  }
+  tmrADF.SetEnabled(false);
+}
+
+void frmInvisibleControls::BatchTick() {
+  auto& s = app::ScanRun;
+  if (s.ScanCancelled) return;
+  const int16_t left = s.BatchSecondsLeft;
+  s.BatchSecondsLeft = static_cast<int16_t>(left - 1);
+  if (left <= 1) {
+    if (batch_) batch_->lblSeconds.SetCaption("---");
+    tmrBatchMode.SetEnabled(false);
+    s.BatchSecondsLeft = app::Settings.BatchModeInterval;
+    host_.NextScan(s.ScanDocTag);
+  } else if (batch_) {
+    batch_->lblSeconds.SetCaption(std::to_string(s.BatchSecondsLeft));
+  }
+}
+
+void frmInvisibleControls::SetBatchModeState(bool on) {
+  zt::Guard("SetBatchModeState", [&] {
+    auto& s = app::ScanRun;
+    if (on) {
+      s.BatchSecondsLeft = app::Settings.BatchModeInterval;
+      if (!batch_) batch_ = std::make_unique<frmBatchMode>(*this);
+      batch_->lblSeconds.SetCaption(std::to_string(s.BatchSecondsLeft));
+      tmrBatchMode.SetEnabled(true);
+      ++app::ModalDialogDepth;
+      batch_->Show(true);
+      --app::ModalDialogDepth;
+      tmrBatchMode.SetEnabled(false);
+    } else {
+      tmrBatchMode.SetEnabled(false);
+      if (batch_ && batch_->Loaded()) batch_->Unload();
+    }
+  });
+}
+
+void frmInvisibleControls::CaretTick() {
+  auto& s = app::ScanRun;
+  auto& host = host_;
+  if (host.IsReading()) {
+    host.RemoveSelectionMarks();
+    s.CaretVisible = false;
+    tmrCursor.SetEnabled(false);
+    return;
+  }
+  if (!s.CaretBlinkOn) {
+    tmrCursor.SetEnabled(false);
+    s.CaretVisible = true;
+    return;
+  }
+  if (host.CurrentDocTag() <= 0) {
+    LexicalModule::ErrorReporter(false, "tmrcursor_Timer: no doc");
+    tmrCursor.SetEnabled(false);
+    return;
+  }
+  if (s.CaretVisible) {
+    host.RemoveSelectionMarks();
+    s.CaretVisible = false;
+  } else {
+    host.DrawSelectionCaret();
+    s.CaretVisible = true;
+  }
+}
+
+void frmInvisibleControls::ReadEvent() {
+  zt::Guard("PavlinTessalyAppBar1_ReadEvent", [this] {
+    if (app::ProgramClosing) return;
+    auto& host = host_;
+    if (host.ReadingLocked()) return;
+    // The usage event tells that reading started, so only then.
+    if (!host.StartReading()) return;
+    const std::string caption = host.ActiveDocCaption();
+    UserLog::logUserEventError(kUsageReadingStarted, caption, "");
+    if (const auto& log = app::App().users.LogServerEvent) log(kUsageReadingStarted, caption);
+  });
+}
+
+void frmInvisibleControls::AppActivated() {
+  // Errors of the window watch are of no consequence: the next event comes.
+  try {
+    if (startUp) startUp->EnableKeyCap(true);
+    host_.ShowFloatingWindows(true);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmInvisibleControls::AppDeactivated() {
+  try {
+    if (startUp) startUp->EnableKeyCap(false);
+    host_.ShowFloatingWindows(false);
+  } catch (const std::exception&) {
+  }
+}
+
+void frmInvisibleControls::HintShown(const std::string& text) {
+  zt::Guard("Tipsel_HintShown", [&] { host_.SpeakHint(text); });
+}
+
+void frmInvisibleControls::RequestPassword(int attempt, std::string& password, bool& cancel) {
+  zt::Guard("Pagivane1_RequestPassword", [&] {
+    auto& host = host_;
+    if (host.JoinInProgress()) {
+      app::ShowCoreMessage("You cannot join encrypted files.", app::kMbOk | app::kMbExclamation);
+      host.RefuseEncryptedJoin();
+      cancel = true;
+      return;
+    }
+    std::string typed;
+    bool cancelled = true;
+    ++app::ModalDialogDepth;
+    zt::Guard("Pagivane1_RequestPassword", [&] { host.AskFilePassword(attempt, typed, cancelled); });
+    --app::ModalDialogDepth;
+    zt::secrets::Register(typed);
+    cancel = cancelled;
+    password = cancelled ? std::string() : typed;
+  });
+}
+
+void frmInvisibleControls::OpenRequest(const std::string& file, int32_t flag) {
+  zt::Guard("IntakerCtrl1_OpenRequest", [&] {
+    LexicalModule::DebugLog("IntakerCtrl1_OpenRequest: " + file + " " + std::to_string(flag));
+    auto& host = host_;
+    if (host.EditUnderlyingTextOn()) {
+      app::ShowCoreMessage(
+          "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.",
+          app::kMbOk | app::kMbInformation);
+      return;
+    }
+    host.OpenHandedFile(file, flag);
+  });
+}
+
+void frmInvisibleControls::VirtualPrinterDocumentStarted() {
+  zt::Guard("Convert_VirtualPrinterDocumentStarted",
+            [this] { host_.SetStatusText("Conversion Started."); });
+}
+
+void frmInvisibleControls::VirtualPrinterPagePrinted(int32_t page) {
+  zt::Guard("Convert_VirtualPrinterPagePrinted", [this, page] {
+    host_.SetStatusText("Converting page " + std::to_string(page));
+  });
+}
+
+frmBatchMode::frmBatchMode(frmInvisibleControls& host)
+    : Form("frmBatchMode"),
+      lblSeconds(Add<Label>("lblSeconds")),
+      lblbatchMode(Add<Label>("lblbatchMode")),
+      cmdCancel(Add<CommandButton>("cmdCancel")) {
+  SetCaption("Scan Repeatedly");
+  SetBorderStyle(BorderStyle::FixedDialog);
+  SetControlBox(false);
+  SetShowInTaskbar(false);
+  SetStartUpPosition(StartUpPosition::CenterScreen);
+  Resize(4200, 2400);
+  lblSeconds.SetFont(Font{"MS Sans Serif", 24, true});
+  lblSeconds.SetAlignment(Alignment::Center);
+  lblSeconds.Move(120, 120, 3840, 720);
+  lblbatchMode.SetAlignment(Alignment::Center);
+  lblbatchMode.SetCaption("seconds until next scan...");
+  lblbatchMode.Move(120, 900, 3840, 300);
+  cmdCancel.SetCaption("End &Scanning");
+  cmdCancel.SetDefault(true);
+  cmdCancel.SetCancel(true);
+  cmdCancel.Move(1200, 1380, 1800, 435);
+  cmdCancel.Click = [&host] {
+    zt::Guard("frmBatchMode: cmdCancel_Click", [&host] { host.SetBatchModeState(false); });
+  };
+}

@@ -1,0 +1,390 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/readcommands.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/language.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/frame/commanddispatch.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/dispatchtable.h"
+#include "app/frameface/framestate.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/forms/timer.h"
+
+namespace mainframe {
+namespace {
+
+using Body = std::function<void(const CommandCall&)>;
+
+// The frame's procedure "frmMDI.<procedure>".
+void Fill(CommandDispatcher& d, const std::string& procedure, Body body) {
+  d.Fill("frmMDI." + procedure, std::move(body));
+}
+void FillOwn(CommandDispatcher& d, const std::string& id, Body body) {
+  Fill(d, id + "_Click", std::move(body));
+}
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+bool ShowsText(int16_t t) { return t > 0 && app::Facts().IsDisplayingText(t); }
+bool ShowsPicture(int16_t t) { return t > 0 && app::Facts().IsDisplayingPicture(t); }
+void Exclaim(const std::string& text) {
+  std::string prompt;
+  varModule::ZNDLBox(text, &prompt, 0, 48);
+}
+
+// --- View: fit, zoom, rotate ---------------------------------------------------------
+
+void FillView(CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  struct Fit {
+    const char* id;
+    const char* speech;
+    const char* refusal;
+    void (*run)(FrameNeighbours&, int16_t doc);
+    bool needsDocument;
+  };
+  const Fit fits[] = {
+      {"mnuViewFitToTextWidth", "Fitting to text width", "Can't fit to text width on text files!",
+       [](FrameNeighbours& x, int16_t t) { x.view.FitToTextWidth(t); }, true},
+      {"mnuViewFitToTextHeight", "Fitting to text height", "Can't fit to height on text files!",
+       [](FrameNeighbours& x, int16_t t) { x.view.FitToTextHeight(t); }, false},
+      {"mnuViewFitToWidth", "Fitting to width", "Can't fit to width on text files!",
+       [](FrameNeighbours& x, int16_t) { x.view.FitToWidth(); }, false},
+      {"mnuViewFitToHeight", "Fitting to height", "Can't fit to height on text files!",
+       [](FrameNeighbours& x, int16_t) { x.view.FitToHeight(); }, false},
+  };
+  for (const Fit& f : fits) {
+    FillOwn(d, f.id, [&n, f](const CommandCall&) {
+      if (f.needsDocument && n.documents.NoActiveDoc()) return;
+      Speak(f.speech);
+      const int16_t t = n.documents.ActiveDocTag();
+      if (ShowsText(t)) {
+        Exclaim(f.refusal);
+        return;
+      }
+      f.run(n, t);
+    });
+  }
+  FillOwn(d, "mnuFormatFitToPage", [&n](const CommandCall&) {
+    const int16_t t = n.documents.ActiveDocTag();
+    if (t < 1) return;
+    Speak("Fitting to page");
+    if (ShowsText(t)) {
+      Exclaim("Can't fit to page on text files!");
+      return;
+    }
+    // A page taller than wide fits by height, any other by width.
+    n.view.ImgControlFitToCommand(t, n.view.ImageWidth(t) < n.view.ImageHeight(t));
+  });
+  // The zoom spin buttons run these two too.
+  FillOwn(d, "mnuZoomIn", [&n](const CommandCall&) {
+    const int16_t t = n.documents.ActiveDocTag();
+    const int32_t zoom = n.view.GetZoomPercent();
+    if ((ShowsText(t) && zoom == 720) || (ShowsPicture(t) && zoom == 2000)) {
+      Speak("Zoom at maximum");
+      return;
+    }
+    Speak("Zooming in to " + std::to_string(zoom + 10) + " percent");
+    n.view.ZoomIn();
+  });
+  FillOwn(d, "mnuZoomOut", [&n](const CommandCall&) {
+    const int16_t t = n.documents.ActiveDocTag();
+    const int32_t zoom = n.view.GetZoomPercent();
+    if ((ShowsText(t) && zoom == 80) || (ShowsPicture(t) && zoom == 25)) {
+      Speak("Zoom at minimum");
+      return;
+    }
+    Speak("Zooming out to " + std::to_string(zoom - 10) + " percent");
+    n.view.ZoomOut();
+  });
+  FillOwn(d, "mnuZoom100", [&n](const CommandCall&) {
+    Speak("Zooming to one hundred percent");
+    n.view.Zoom100();
+  });
+  FillOwn(d, "mnuZoomToMyZoom", [&n](const CommandCall&) { n.view.ZoomToMyZoom(); });
+  struct Rotation {
+    const char* id;
+    const char* speech;
+    void (pageview::FramePageView::*rotate)();
+  };
+  for (const Rotation& r : {Rotation{"mnuRotateRight", "Rotating right", &pageview::FramePageView::RotatePageRight},
+                            Rotation{"mnuRotateLeft", "Rotating left", &pageview::FramePageView::RotatePageLeft},
+                            Rotation{"mnuRotate180", "Inverting", &pageview::FramePageView::RotatePage180}}) {
+    FillOwn(d, r.id, [&n, r](const CommandCall&) {
+      Speak(r.speech);
+      (n.view.*r.rotate)();
+    });
+  }
+  // The page's zoom pop-up: no speech; the page view keeps the point of
+  // the last right-button click.
+  const std::pair<const char*, int16_t> fixed[] = {
+      {"mnuRightButtonZoom75", 75},   {"mnuRightButtonZoom100", 100}, {"mnuRightButtonZoom200", 200},
+      {"mnuRightButtonZoom300", 300}, {"mnuRightButtonZoom400", 400}, {"mnuRightButtonZoom500", 500}};
+  for (const auto& [id, percent] : fixed) {
+    const int16_t p = percent;
+    FillOwn(d, id, [&n, p](const CommandCall&) { n.view.ZoomAndFocus(p); });
+  }
+  FillOwn(d, "mnuRightButtonZoomIn10", [&n](const CommandCall&) {
+    n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() + 10));
+  });
+  FillOwn(d, "mnuRightButtonZoomOut10", [&n](const CommandCall&) {
+    n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() - 10));
+  });
+  FillOwn(d, "mnuRightButtonZoomMyZoom", [&n](const CommandCall&) { n.view.ZoomAndFocus(n.view.GetMyZoom()); });
+}
+
+// --- View: pages, thumbnails, annotations --------------------------------------------------
+
+void FillPages(CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  using Move = void (docwindow::FrameDocuments::*)(int16_t);
+  const std::pair<const char*, Move> moves[] = {{"mnuFirstPage", &docwindow::FrameDocuments::GoToFirstPage},
+                                                {"mnuLastPage", &docwindow::FrameDocuments::GoToLastPage},
+                                                {"mnuNextPage", &docwindow::FrameDocuments::GoToNextPage},
+                                                {"mnuPreviousPage", &docwindow::FrameDocuments::GoToPreviousPage}};
+  for (const auto& [id, move] : moves) {
+    const Move m = move;
+    FillOwn(d, id, [&n, m](const CommandCall&) { (n.documents.*m)(n.documents.ActiveDocTag()); });
+  }
+  FillOwn(d, "mnuSavePageSettings", [&n](const CommandCall&) {
+    Speak("Saving page view");
+    n.documents.SavePageView();
+  });
+  FillOwn(d, "mnuForgetPageView", [&n](const CommandCall&) {
+    Speak("Forgetting page view");
+    n.documents.ForgetPageView();
+  });
+}
+
+void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  docwindow::FrameDocuments& docs = n.documents;
+  FillOwn(d, "mnuPageThumbnail", [&n](const CommandCall&) {
+    zt::Guard("mnuPageThumbnail_Click", [&n] {
+      n.view.SetShowThumbnail(!Bars.showThumbnail);
+      Speak(Bars.showThumbnail ? "Showing page thumbnail" : "Hiding page thumbnail");
+    });
+  });
+  FillOwn(d, "mnuThumbnailView", [&n](const CommandCall&) {
+    const int16_t t = n.documents.ActiveDocTag();
+    n.view.SetThumbnailView(!app::Facts().ThumbView(t));
+    if (app::Facts().ThumbView(t)) {
+      Speak("Thumbnail view enabled");
+    } else {
+      Speak("Thumbnail view disabled");
+      n.documents.ZoomDocument(t, n.view.GetZoomPercent());
+    }
+  });
+  const char* sizes[] = {"smallest", "small", "medium", "large", "largest", "jumbo"};
+  for (int16_t i = 0; i < 6; ++i) {
+    const auto size = static_cast<int16_t>(i + 1);
+    const std::string speech = std::string("Thumbnail size set to ") + sizes[i];
+    FillOwn(d, "mnuThumbnailSize" + std::to_string(size), [&n, size, speech](const CommandCall&) {
+      Speak(speech);
+      n.view.SetThumbnailSize(size);
+    });
+  }
+  FillOwn(d, "mnuShowAnnotationsNotes", [&docs](const CommandCall&) {
+    zt::Guard("mnuShowAnnotationsNotes_Click", [&docs] {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, "ShowNoteAnns");
+      docs.SetShowAnns(t, "ShowNoteAnns", show);
+      StateModule::CheckTool("mnuShowAnnotationsNotes", show);
+      if (show) {
+        Speak("Showing all note annotations");
+      } else {
+        Speak("Hiding all note annotations");
+        if (docs.ActiveDocHasSelectedNote()) {
+          // The focus drops the selection; a note still selected is a fault.
+          docs.FocusDocument(t);
+          if (docs.ActiveDocHasSelectedNote()) {
+            throw zt::Error(5, "a note is still selected after the notes were hidden");
+          }
+        }
+        if (app::Facts().ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
+      }
+      StateModule::UpdateNoteTools(t);
+    });
+  });
+  FillOwn(d, "mnuShowAnnotationsSounds", [&docs](const CommandCall&) {
+    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs] {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
+      docs.SetShowAnns(t, "ShowSoundAnns", show);
+      StateModule::CheckTool("mnuShowAnnotationsSounds", show);
+      Speak(show ? "Showing all voice notes" : "Hiding all voice notes");
+      StateModule::UpdateNoteTools(t);
+    });
+  });
+  struct Toggle {
+    const char* id;
+    const char* flag;
+    const char* shown;
+    const char* hidden;
+  };
+  const Toggle highlights[] = {
+      {"mnuShowAnnotationsHighlighting", "ShowHighlightingAnns", "Showing all highlighting annotations",
+       "Hiding all highlighting annotations"},
+      {"mnuShowAnnotationsCircles", "ShowCircleAnns", "Showing all circle annotations",
+       "Hiding all circle annotations"}};
+  for (const Toggle& g : highlights) {
+    FillOwn(d, g.id, [&docs, g](const CommandCall&) {
+      const int16_t t = docs.ActiveDocTag();
+      if (t <= 0) return;
+      const bool show = !docs.ShowAnns(t, g.flag);
+      docs.SetShowAnns(t, g.flag, show);
+      StateModule::CheckTool(g.id, show);
+      Speak(show ? g.shown : g.hidden);
+      docs.ImageControlRemoveHighlightAnnotations(t);
+      docs.UpdateEditCommands(t);
+    });
+  }
+  FillOwn(d, "mnuShowAnnotationsBookmarks", [&docs](const CommandCall&) {
+    const int16_t t = docs.ActiveDocTag();
+    // Without a document there is no window whose bookmarks could show.
+    if (t <= 0) return;
+    const bool show = !docs.ShowAnns(t, "ShowBookmarkAnns");
+    docs.SetShowAnns(t, "ShowBookmarkAnns", show);
+    StateModule::CheckTool("mnuShowAnnotationsBookmarks", show);
+    Speak(show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
+    docs.UpdateEditCommands(t);
+  });
+}
+
+// --- Read menu -------------------------------------------------------------------------
+
+void SpeedCommand(frmMDI& frame, bool up) {
+  vocalonModule::FrameVoices& voices = frame.Neighbours().voices;
+  const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8);
+  const int32_t min = voices.ActiveVoiceMinSpeed();
+  const int32_t max = voices.ActiveVoiceMaxSpeed();
+  if (up ? s < max : min < s) {
+    if (ComboBars* bars = frame.Combos()) {
+      up ? bars->WPMUpClicked() : bars->WPMDownClicked();
+    } else {
+      voices.ChangeToolbarSpeed(up ? "Up" : "Down");
+    }
+  } else {
+    Speak(up ? "Reading speed at maximum" : "Reading speed at minimum");
+  }
+}
+
+void FillRead(frmMDI& frame, CommandDispatcher& d) {
+  FrameNeighbours& n = d.Neighbours();
+  // Start, pause and stop: nothing else, and the dispatcher leaves the
+  // reading it started alone.
+  Fill(d, "mnuReadStartReading_Click", [&n](const CommandCall&) { n.reading.PauseOrResumeReadingCommand(); });
+  FillOwn(d, "mnuReadBack", [&n](const CommandCall&) { n.reading.ReadPreviousUnit(); });
+  FillOwn(d, "mnuReadForward", [&n](const CommandCall&) { n.reading.ReadNextUnit(); });
+  FillOwn(d, "mnuReadIncreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, true); });
+  FillOwn(d, "mnuReadDecreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, false); });
+  d.Fill("varModule.ToggleSilentReading", [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
+  struct Mode {
+    const char* id;
+    const char* speech;
+    const char* mode;
+  };
+  const Mode modes[] = {{"mnuReadContinuous", "Reading continuous", "Continuous"},
+                        {"mnuReadSelfPaced", "Reading self paced", "Self-paced"},
+                        {"mnuReadWordbyWord", "Reading word by word", "Word by word"},
+                        {"mnuReadBackMode", "Reading Test mode", "Reading Test"},
+                        {"mnuReadBackAfter", "Listen and Read mode", "Listen and Read"}};
+  for (const Mode& m : modes) {
+    FillOwn(d, m.id, [m](const CommandCall&) {
+      Speak(m.speech);
+      StateModule::SetReadModeMenu(m.mode);
+    });
+  }
+  const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
+  for (int16_t unit = 0; unit < 7; ++unit) {
+    const std::string name = units[unit];
+    FillOwn(d, "mnuReadBy" + name, [&n, unit, name](const CommandCall&) {
+      Speak("Reading by " + zt::text::LCase(name));
+      StateModule::SetReadByMenu(unit);
+      if (unit == 1) n.voices.CheckPhraseUnitForLanguage();
+    });
+  }
+}
+
+}  // namespace
+
+void FillReadCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FillView(d);
+  FillPages(d);
+  FillThumbnailsAndAnnotations(d);
+  FillRead(frame, d);
+}
+
+// --- Note pop-up ---------------------------------------------------------------------
+
+NotePopup::NotePopup(frmMDI& frame) : frame_(frame), timer_(frame.Add<zt::forms::Timer>("tmrAnnPopup")) {
+  timer_.SetEnabled(false);
+  timer_.SetInterval(50);
+  timer_.Tick = [this] { ShowNotePopup(); };
+}
+
+NotePopup::~NotePopup() {
+  timer_.SetEnabled(false);
+  timer_.Tick = nullptr;
+}
+
+void NotePopup::RequestNotePopup() { timer_.SetEnabled(true); }
+zt::forms::Timer& NotePopup::tmrAnnPopup() { return timer_; }
+
+void NotePopup::ShowNotePopup() {
+  // One request opens the menu once.
+  timer_.SetEnabled(false);
+  FrameNotes* notes = frame_.Neighbours().notes;
+  const int16_t t = frame_.Neighbours().documents.ActiveDocTag();
+  if (t <= 0 || !notes) return;
+  const char* name = "frmMDI::tmrAnnPopup_Timer()";
+  int32_t n = -1;
+  int32_t width = 0;
+  zt::Guard(name, [&] { n = notes->GetNoteIndexNumber(t); });
+  zt::Guard(name, [&] { width = notes->GetNoteWidth(t, n); });
+  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupSticky", notes->IsStickyNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupText", notes->IsTextNoteAnnotation(t, n)); });
+  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupFixedWidth", width > 0); });
+  zt::Guard(name, [&] { StateModule::CheckTool("mnuAnnPopupAutoWidth", width < 0); });
+  // Only a note of fixed width can be resized.
+  zt::Guard(name, [&] { StateModule::EnableTool("mnuAnnPopupSize", width > 0); });
+  zt::Guard(name, [&] {
+    zt::commandbar::Tavrix* bar = app::ActiveTB();
+    if (!bar) return;
+    auto tool = bar->Tools().Find("mnuAnnPopupMenu");
+    if (!tool) throw zt::Error(5, "the note pop-up menu is missing");
+    bar->PopUp(*tool);
+  });
+  zt::Guard(name, [&] { notes->ClearPropsAnn(t); });
+}
+
+// --- Everything together ---------------------------------------------------------------
+
+ReadControls::ReadControls(frmMDI& frame) : bars(frame), notePopup(frame) { FillReadCommands(frame); }
+ReadControls::~ReadControls() = default;
+
+std::unique_ptr<ReadControls> InstallReadControls(frmMDI& frame) { return std::make_unique<ReadControls>(frame); }
+
+}  // namespace mainframe

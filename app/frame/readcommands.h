@@ -1,0 +1,58 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_READCOMMANDS_H
+#define APP_FRAME_READCOMMANDS_H
+
+// The View and Read commands of the frame, the page's zoom pop-up, and
+// the note pop-up.  They are thin: speak a confirmation, call the page view,
+// the document windows, reading or the voices through the frame's
+// neighbours.
+
+#include <memory>
+
+#include "app/frame/combobars.h"
+
+namespace zt::forms {
+class Timer;
+}
+
+namespace mainframe {
+
+class frmMDI;
+
+// Fills the procedures of these menus into the frame's dispatcher.
+void FillReadCommands(frmMDI& frame);
+
+// The note pop-up: a document window asks for it (after setting the note
+// whose menu is wanted) through RequestNotePopup; the frame opens the menu
+// 50 ms later, once, when it has the notes' answers.
+class NotePopup {
+ public:
+  explicit NotePopup(frmMDI& frame);
+  ~NotePopup();
+  NotePopup(const NotePopup&) = delete;
+  NotePopup& operator=(const NotePopup&) = delete;
+
+  void RequestNotePopup();
+  zt::forms::Timer& tmrAnnPopup();
+  // The timer's tick.
+  void ShowNotePopup();
+
+ private:
+  frmMDI& frame_;
+  zt::forms::Timer& timer_;
+};
+
+// Everything of reading on the frame: the combo bars, the commands and the
+// note pop-up.  Made before the frame's load; the program keeps it for the
+// frame's life.
+struct ReadControls {
+  explicit ReadControls(frmMDI& frame);
+  ~ReadControls();
+  ComboBars bars;
+  NotePopup notePopup;
+};
+std::unique_ptr<ReadControls> InstallReadControls(frmMDI& frame);
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_READCOMMANDS_H

@@ -1,0 +1,135 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/startupwindows.h"
+
+#include <memory>
+
+#include "app/core/programstate.h"
+#include "app/frame/framecommands.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/frmsplash.h"
+#include "app/frame/frmusername.h"
+#include "app/frame/frmwhichdir.h"
+#include "app/frame/readcommands.h"
+#include "app/frame/speechroute.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "platform/forms/runtime.h"
+
+namespace mainframe {
+
+struct ProgramWindows::Impl {
+  Impl(FrameNeighbours& n, FrameSide& s, SpeechReceivers& r, std::function<void(frmMDI&)> shown)
+      : neighbours(n), side(s), receivers(r), frameShown(std::move(shown)) {}
+  FrameNeighbours& neighbours;
+  FrameSide& side;
+  SpeechReceivers& receivers;
+  std::function<void(frmMDI&)> frameShown;
+  std::unique_ptr<frmSplash> splash;
+  frmUserName* userName = nullptr;
+  // The frame, then what lives on it (which goes first).
+  std::unique_ptr<frmMDI> frame;
+  std::unique_ptr<ReadControls> read;
+  std::unique_ptr<SpeechEventsConnection> speech;
+  bool failed = false;
+  int code = 0;
+};
+
+ProgramWindows::ProgramWindows(FrameNeighbours& neighbours, FrameSide& side,
+                               SpeechReceivers& receivers, std::function<void(frmMDI&)> frameShown)
+    : d_(std::make_unique<Impl>(neighbours, side, receivers, std::move(frameShown))) {}
+
+ProgramWindows::~ProgramWindows() { DestroyMainFrame(); }
+
+frmMDI* ProgramWindows::Frame() const { return d_->frame.get(); }
+
+void ProgramWindows::ShowUserNameWindow() {
+  frmUserName window;
+  d_->userName = &window;
+  struct Reset {
+    frmUserName*& slot;
+    ~Reset() { slot = nullptr; }
+  } reset{d_->userName};
+  window.Show(true);
+}
+
+void ProgramWindows::HideUserNameWindow() {
+  if (d_->userName) d_->userName->Hide();
+}
+
+void ProgramWindows::ShowSplash() {
+  d_->splash = std::make_unique<frmSplash>();
+  d_->splash->Show();
+  zt::forms::Runtime::DoEvents();  // paint it before the long load starts
+}
+
+void ProgramWindows::UnloadSplash() {
+  if (d_->splash) d_->splash->Unload();
+  d_->splash.reset();
+}
+
+bool ProgramWindows::DisplayInfo(int& width, int& colourTableSize) {
+  width = zt::forms::Runtime::ScreenWidthPixels();
+  const int depth = zt::forms::Runtime::ScreenColourDepth();
+  colourTableSize = depth > 8 ? 0 : 1 << depth;
+  return true;
+}
+
+bool ProgramWindows::ShowWhichDir(const std::string& newFolder, const std::string& sharedFolder,
+                                  bool& sharedChosen) {
+  frmWhichDir window(newFolder, sharedFolder);
+  return window.Ask(sharedChosen);
+}
+
+void ProgramWindows::LoadMainFrame() {
+  Impl& d = *d_;
+  if (d.frame) return;
+  d.frame = std::make_unique<frmMDI>(d.neighbours);
+  d.frame->EndRun = [this](int code) {
+    Impl& r = *d_;
+    r.code = code;
+    if (code != 0 || !r.frame->Visible()) r.failed = true;
+    zt::forms::Runtime::Quit(code);
+  };
+  d.side.Attach(d.frame.get());
+  FillFrameCommands(*d.frame);
+  d.read = std::make_unique<ReadControls>(*d.frame);
+  // The speech control's events need the UI thread, as the frame does.
+  d.speech = ConnectSpeechEvents(vocalonModule::Vocalon1(), d.receivers);
+  d.frame->Load();
+}
+
+void ProgramWindows::ShowMainFrame() {
+  LoadMainFrame();
+  if (d_->failed || !d_->frame->HasCommandBar()) {
+    d_->failed = true;
+    return;
+  }
+  d_->frame->Show();
+  d_->frame->Activate();
+  if (d_->frameShown && !d_->failed) d_->frameShown(*d_->frame);
+}
+
+void ProgramWindows::DoNextCommandLineOperation() {
+  if (d_->frame) d_->frame->DoNextCommandLineOperation();
+}
+
+int ProgramWindows::RunMainLoop() {
+  if (!d_->frame || d_->failed) {
+    DestroyMainFrame();
+    return 1;
+  }
+  zt::forms::Runtime::Run();
+  const int code = d_->code;
+  DestroyMainFrame();
+  return code;
+}
+
+void ProgramWindows::DestroyMainFrame() {
+  Impl& d = *d_;
+  d.speech.reset();
+  d.read.reset();
+  d.side.Attach(nullptr);
+  d.frame.reset();
+}
+
+}  // namespace mainframe

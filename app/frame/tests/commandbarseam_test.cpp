@@ -1,0 +1,37 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/commandbarseam.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/programstate.h"
+#include "outside/commandbar/bar.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+
+namespace {
+
+TEST(CommandBarSeamTest, DictionaryMenuIsBuiltOnceOnTheRealBarAndCaptionsReachTheTools) {
+  zt::commandbar::Tavrix bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE));
+  mainframe::TavrixCommandBarSeam seam(bar);
+  app::State = {};
+  auto& list = app::State.AvailableDictionaries;
+  list.names = {"American Heritage Children's", "Duden"};
+  list.folders = {"/a", "/b"};
+  list.numbers = {1, 36};
+  varModule::BuildDictMenus();
+  varModule::BuildDictMenus();
+  auto& menu = bar.Bars("Select Dictionary Menu");
+  ASSERT_EQ(menu.Tools().Count(), 2);
+  EXPECT_EQ(menu.Tools().Item(2)->Name(), "&2 Duden");
+  varModule::EnableDictMenus(36, 1031);
+  EXPECT_FALSE(bar.Tools("mnuDictChoice0")->Visible());
+  EXPECT_TRUE(bar.Tools("mnuDictChoice1")->Visible());
+  EXPECT_EQ(bar.Tools("mnuDictChoice1")->State(), 1);
+
+  app::CommandBar().SetCaption("mnuHighlightYellow", "&1 Sunflower");
+  EXPECT_EQ(bar.Tools("mnuHighlightYellow")->Name(), "&1 Sunflower");
+  app::CommandBar().SetCaption("mnuNoSuchTool", "x");  // ignored
+}
+
+}  // namespace

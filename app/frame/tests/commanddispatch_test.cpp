@@ -1,0 +1,311 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/commanddispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/frame/dispatchtable.h"
+#include "app/frame/tests/dispatchfakes.h"
+#include "app/modes/commandstate.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+
+namespace mainframe {
+namespace {
+
+using testing::FakeDispatchFrame;
+using testing::FakeNeighbours;
+using testing::RecordingTargets;
+
+const zt::commandbar::Catalogue& Shipped() {
+  static const zt::commandbar::Catalogue layout = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  return layout;
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  DispatchTest() : bar(Shipped()) {
+    app::SetActiveTB(&bar);
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+  }
+  ~DispatchTest() override {
+    zt::SetReporter(nullptr);
+    app::SetActiveTB(nullptr);
+    app::CommandEchoSuppressed = false;
+    app::StartupInProgress = false;
+  }
+
+  FakeNeighbours fakes;
+  testing::FakeDocuments& docs = fakes.documents;
+  std::vector<std::string>& log = fakes.log;
+  FakeDispatchFrame frameHooks{fakes.log};
+  CommandDispatcher d{fakes.neighbours, frameHooks};
+  zt::commandbar::Tavrix bar;
+  RecordingTargets targets{d};
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+};
+
+// One line per case: what the command runs, whether the focus moves,
+// whether reading stops, what the user is told.
+TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
+  const struct Case {
+    const char* id;
+    const char* caption;
+    int16_t tag;
+    bool setFocus;
+    // the state around it
+    bool editingText, zoneOnActive, hfOnActive, noteSelected;
+    // what happens
+    const char* ran;  // "" when nothing runs
+    std::vector<std::string> log;
+    const char* told;
+  } cases[] = {
+      {"mnuOpen", "&Open...", 0, true, false, false, false, false, "frmMDI.mnuOpen_Click mnuOpen 0",
+       {"focus 3", "stop reading"}, ""},
+      {"MNUOPEN", "", 0, true, false, false, false, false, "frmMDI.mnuOpen_Click MNUOPEN 0",
+       {"focus 3", "stop reading"}, ""},
+      {"mnuOpen", "", 0, false, false, false, false, false, "frmMDI.mnuOpen_Click mnuOpen 0",
+       {"stop reading"}, ""},
+      {"mnuOpen", "", 0, true, false, false, false, true, "frmMDI.mnuOpen_Click mnuOpen 0",
+       {"stop reading"}, ""},
+      {"mnuZoomIn", "", 0, true, false, false, false, false, "frmMDI.mnuZoomIn_Click mnuZoomIn 0",
+       {"focus 3", "stop reading"}, ""},
+      {"mnuReadStartReading", "", 0, true, true, false, false, false,
+       "frmMDI.mnuReadStartReading_Click mnuReadStartReading 0", {"focus 3"}, ""},
+      {"mnuPauseReadingPopup", "", 0, true, false, false, false, false,
+       "frmMDI.mnuReadStartReading_Click mnuPauseReadingPopup 0", {"focus 3"}, ""},
+      {"mnuSilentReading", "", 0, true, false, false, false, false,
+       "varModule.ToggleSilentReading mnuSilentReading 0", {"focus 3"}, ""},
+      {"mnuReadIncreaseReadingSpeed", "", 0, true, false, false, false, false,
+       "frmMDI.mnuReadIncreaseReadingSpeed_Click mnuReadIncreaseReadingSpeed 0", {"focus 3"}, ""},
+      {"mnuReadIncreaseReadingSpeed", "", 0, true, true, false, false, false, "",
+       {"focus 3", "stop reading"}, ""},
+      {"mnuScanNewColor", "", 0, true, true, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuScanCancelScanning", "", 0, true, false, false, false, false,
+       "frmMDI.mnuScanCancelScanning_Click mnuScanCancelScanning 0", {"focus 3"}, ""},
+      {"mnuPageThumbnail", "", 0, true, false, false, false, false,
+       "frmMDI.mnuPageThumbnail_Click mnuPageThumbnail 0", {"focus 3", "stop reading"}, ""},
+      {"mnuImageFillDarkRedPopup", "", 0, true, false, false, false, false,
+       "frmMDI.mnuImageFill_Click mnuImageFillDarkRedPopup 4", {"focus 3", "stop reading"}, ""},
+      {"mnuMailRecipAttach", "", 0, true, false, false, false, false,
+       "frmMDI.mnuMailRecip_Click mnuMailRecipAttach 1", {"focus 3", "stop reading"}, ""},
+      {"mnuCreateHyperlink", "", 0, true, false, false, false, false,
+       "varModule.CheckFreeTLSSlots mnuCreateHyperlink 99999", {"focus 3", "stop reading"}, ""},
+      // The families come first and take no focus.
+      {"mnuDictChoice3", "&4 Oxford", 0, true, false, false, false, false,
+       "frmMDI.mnuDictChoice_Click mnuDictChoice3 3", {"stop reading"}, ""},
+      {"mnuDictChoice", "", 0, true, false, false, false, false, "", {"stop reading"}, ""},
+      {"mnuPictDictChoice_2", "", 0, true, false, false, false, false,
+       "pictureDictionary.TogglePictureDictionary mnuPictDictChoice_2 0 mnuPictDictChoice_2",
+       {"stop reading"}, ""},
+      {"mnuLangChoice1031", "", 0, true, false, false, false, false,
+       "frmMDI.mnuLangChoice_Click mnuLangChoice1031 1031", {"stop reading"}, ""},
+      {"mnuLangChoiceEN", "", 0, true, false, false, false, false, "", {"stop reading"}, ""},
+      {"mnuquickpick4", "", 0, true, false, false, false, false,
+       "frmMDI.mnuQuickPick_Click mnuquickpick4 4", {"stop reading"}, ""},
+      {"mnuQuickPicksEmpty", "<empty>", 0, true, false, false, false, false, "", {"stop reading"}, ""},
+      {"mnuQuickPick", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuButtonSet2", "&2 My Reading Set", 0, true, false, false, false, false,
+       "frmMDI.ApplyToolbarSet mnuButtonSet2 2 My Reading Set", {"stop reading"}, ""},
+      {"mnuToolbarPopupApplySet0", "Classic", 0, true, false, false, false, false,
+       "frmMDI.ApplyToolbarSet mnuToolbarPopupApplySet0 0 Classic", {"stop reading"}, ""},
+      {"mnuButtonSetEmpty", "<empty>", 0, true, false, false, false, false, "", {"stop reading"}, ""},
+      {"mnuToolbarPopupApplySetEmpty", "<empty>", 0, true, false, false, false, false, "",
+       {"stop reading"}, ""},
+      {"mnuButtonSet", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuWindow3", "&3 Letter", 3, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuWindow3", "&3 Letter", 0, true, false, false, false, false, "", {"stop reading"}, ""},
+      {"mnuWindow3", "&3 Letter", 3, true, false, true, false, false, "", {},
+       "You must exit the Zone Editor before you can leave this document."},
+      {"mnuWindow3", "&3 Letter", 3, true, false, false, true, false, "", {},
+       "You must exit the Header/Footer Editor before you can leave this document."},
+      {"mnuWindow3", "&3 Letter", 3, true, true, false, false, false, "", {},
+       "You must exit Edit Underlying Text before you can leave this document.\r\n(You can use CTRL F10.)"},
+      {"mnuWindow", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"VLSearch_Big Cats", "Big Cats", 0, true, false, false, false, false,
+       "frmVocabularySearch.searchMenuClick VLSearch_Big Cats 0 VLSearch_Big Cats", {"stop reading"}, ""},
+      {"vlhighlight_Birds", "Birds", 0, true, false, false, false, false,
+       "frmVocabularyLists.VLHighlightMenuClick vlhighlight_Birds 0 vlhighlight_Birds", {"stop reading"}, ""},
+      // Ids that run nothing still stop reading.
+      {"mnuLessonOpen", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuFile", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      {"mnuNoSuchCommand", "", 0, true, false, false, false, false, "", {"focus 3", "stop reading"}, ""},
+      // The exit command stops reading itself and returns.
+      {"mnuLessonExit", "", 0, true, false, false, false, false, "",
+       {"focus 3", "stop reading", "hourglass", "shutdown in 500"}, ""},
+  };
+  for (const Case& c : cases) {
+    fakes.reading.reading = true;
+    docs.activeDoc = 3;
+    docs.editingText = c.editingText;
+    docs.zoneDoc = c.zoneOnActive ? 3 : 0;
+    docs.hfDoc = c.hfOnActive ? 3 : 7;
+    docs.noteSelected = c.noteSelected;
+    log.clear();
+    targets.ran.clear();
+    notices.texts.clear();
+    d.HandleMenuItem(c.id, c.caption, c.tag, c.setFocus);
+    const std::vector<std::string> ran =
+        *c.ran ? std::vector<std::string>{c.ran} : std::vector<std::string>{};
+    EXPECT_EQ(targets.ran, ran) << c.id;
+    EXPECT_EQ(log, c.log) << c.id;
+    const std::vector<std::string> told = *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{};
+    EXPECT_EQ(notices.texts, told) << c.id;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DispatchTest, VocabularySearchCountsAsAModalDialog) {
+  d.HandleMenuItem("VLSearch_Animals", "Animals", 0, true);
+  EXPECT_EQ(targets.depthSeen, (std::vector<int>{1}));
+  EXPECT_EQ(app::ModalDialogDepth, 0);
+}
+
+TEST_F(DispatchTest, EchoGuard) {
+  fakes.reading.reading = true;
+  app::CommandEchoSuppressed = true;
+  d.HandleMenuItem("mnuOpen", "", 0, true);  // runs nothing, the flag stays
+  EXPECT_TRUE(app::CommandEchoSuppressed);
+  d.HandleMenuItem("MNUCOPY", "", 0, true);  // runs nothing, the flag goes
+  EXPECT_FALSE(app::CommandEchoSuppressed);
+  EXPECT_TRUE(targets.ran.empty());
+  EXPECT_TRUE(log.empty());  // no stop-reading step either
+  d.HandleMenuItem("mnuOpen", "", 0, true);
+  EXPECT_EQ(targets.ran, (std::vector<std::string>{"frmMDI.mnuOpen_Click mnuOpen 0"}));
+}
+
+TEST_F(DispatchTest, ToolbarKeys) {
+  fakes.reading.reading = true;
+  docs.editingText = true;
+  for (const char* key : {"tlbPageThumbnail", "TLBSCANNEW", "tlbBackColor", "tlbOpen", "tlbNoSuchKey"}) {
+    d.HandleToolbarButton(key);
+  }
+  EXPECT_EQ(targets.ran, (std::vector<std::string>{
+                             "frmMDI.mnuPageThumbnail_Click tlbPageThumbnail 0",
+                             "frmMDI.mnuScanNew_Click TLBSCANNEW 0", "frmMDI.tlbBackColor_Click tlbBackColor 0",
+                             "frmMDI.mnuOpen_Click tlbOpen 0"}));
+  // The first command that is not reading-safe (the back colour) stops it.
+  EXPECT_EQ(log, (std::vector<std::string>{"stop reading"}));
+  fakes.reading.reading = true;
+  d.HandleToolbarButton("tlbNoSuchKey");
+  EXPECT_EQ(log.size(), 2u);
+  // No echo guard on this road.
+  app::CommandEchoSuppressed = true;
+  d.HandleToolbarButton("tlbSave");
+  EXPECT_EQ(targets.ran.back(), "frmMDI.mnuSave_Click tlbSave 0");
+}
+
+TEST_F(DispatchTest, MissingTargetsTellTheUser) {
+  zt::testing::ScopedRoots roots;
+  app::InitDefaultPaths();
+  app::ResetProgramLog();
+  CommandDispatcher bare{fakes.neighbours, frameHooks};
+  fakes.reading.reading = true;
+  docs.activeDoc = 1;
+  bare.HandleMenuItem("mnuOpen", "&Open...", 0, true);
+  bare.HandleMenuItem("mnuButtonSet1", "&1 Big && Bold", 0, true);
+  bare.HandleBrowserCommand("mnuSaveAs", 2);  // no caption: the tool's own
+  bare.HandleToolbarButton("tlbPrint");
+  bare.HandleToolbarButton("tlbBackColor");   // no menu command: the key
+  EXPECT_EQ(notices.texts, (std::vector<std::string>{
+                               "Open: not available yet", "1 Big & Bold: not available yet",
+                               "Save As: not available yet", "Print: not available yet",
+                               "tlbBackColor: not available yet"}));
+  // Nothing else happened: no reading stopped.
+  EXPECT_EQ(log, (std::vector<std::string>{"focus 1"}));
+  std::ostringstream log;
+  log << zt::testing::ReadFile(LexicalModule::GetLogFilePath());
+  EXPECT_NE(log.str().find("\"Open: not available yet\""), std::string::npos);
+  EXPECT_NE(log.str().find("\"tlbBackColor: not available yet\""), std::string::npos);
+}
+
+TEST_F(DispatchTest, FailuresAreReportedOrDroppedAsTheFamilySays) {
+  const auto fail = [](const CommandCall&) { throw zt::Error(5, "boom"); };
+  for (const char* target : {"frmMDI.mnuDictChoice_Click", "pictureDictionary.TogglePictureDictionary",
+                             "frmMDI.mnuZoomIn_Click", "frmMDI.mnuQuickPick_Click"}) {
+    d.Fill(target, fail);
+  }
+  fakes.reading.reading = true;
+  d.HandleMenuItem("mnuDictChoice1", "", 0, true);
+  fakes.reading.reading = true;
+  d.HandleMenuItem("mnuQuickPick1", "", 0, true);
+  fakes.reading.reading = true;
+  d.HandleMenuItem("mnuPictDictChoice_1", "", 0, true);
+  fakes.reading.reading = true;
+  d.HandleMenuItem("mnuZoomIn", "", 0, true);
+  EXPECT_EQ(reports, (std::vector<std::string>{"HandleMenuItem: mnuPictDictChoice_1", "HandleMenuItem: mnuZoomIn"}));
+  // Every one still stopped reading.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "stop reading"), 4);
+  EXPECT_EQ(zt::PendingError().number, 0);
+}
+
+TEST_F(DispatchTest, ToolClicksAndTheBrowserRoad) {
+  auto window = bar.Tools("mnuWindow2");
+  window->SetName("&2 Story");
+  window->SetTag(5);
+  app::StartupInProgress = true;
+  d.HandleToolClick(*window);
+  EXPECT_TRUE(log.empty());
+  app::StartupInProgress = false;
+  d.HandleToolClick(*window);
+  EXPECT_EQ(log, (std::vector<std::string>{"focus 5"}));
+
+  docs.activeDoc = 1;
+  log.clear();
+  d.SetBrowserCommandFilter([](const std::string& id) { return id == "mnuZoomIn"; });
+  d.HandleBrowserCommand("mnuExit", 1);
+  d.HandleBrowserCommand("mnuZoomIn", 1);
+  EXPECT_EQ(targets.ran, (std::vector<std::string>{"frmMDI.mnuZoomIn_Click mnuZoomIn 0"}));
+  EXPECT_TRUE(log.empty());  // the focus stays where it is
+}
+
+// Every id of the catalogue has a row, a family, or is one of the ids
+// that run nothing; every row names a stored command.
+TEST(DispatchTableTest, CoversTheCatalogue) {
+  const std::set<std::string> withoutEffect = {
+      "mnuUseADFSingle", "mnuUseADFDouble", "mnuLessonOpen", "mnuLessonClose", "mnuLessonSubmit",
+      "mnuLessonPrint", "mnuLessonAdd", "mnuLessonGet", "mnuLessonDelete", "mnuLessonAssign",
+      "mnuLessonReview", "mnuLessonOptions", "mnuLessonReviewStudent", "mnuLessonActivate",
+      "mnuLessonDeactivate", "mnuEditFullPage", "mnuAnnPopupProps", "mnuQuickPicksEmpty",
+      "mnuButtonSetEmpty", "mnuToolbarPopupApplySetEmpty"};
+  zt::commandbar::Tavrix bar(Shipped());
+  std::set<std::string> ids;
+  for (int32_t i = 1; i <= bar.Tools().Count(); ++i) {
+    auto t = bar.Tools(i);
+    ids.insert(t->ID());
+    if (t->Type() == zt::commandbar::kTypeSubMenu || t->Type() == zt::commandbar::kTypeSeparator) {
+      EXPECT_EQ(FindMenuRow(t->ID()), nullptr) << t->ID();
+      continue;
+    }
+    const bool family = t->ID().rfind("mnuWindow", 0) == 0;
+    EXPECT_TRUE(FindMenuRow(t->ID()) || family || withoutEffect.count(t->ID())) << t->ID();
+  }
+  std::set<std::string> keys;
+  for (const CommandRow& row : MenuRows()) {
+    EXPECT_TRUE(ids.count(row.key)) << row.key;
+    EXPECT_TRUE(keys.insert(zt::text::Fold(row.key)).second) << row.key;
+  }
+  EXPECT_EQ(ToolbarRows().size(), 53u);
+  for (const CommandRow& row : ToolbarRows()) {
+    if (!row.menuId.empty()) {
+      EXPECT_TRUE(ids.count(row.menuId)) << row.key;
+      const CommandRow* menu = FindMenuRow(row.menuId);
+      ASSERT_NE(menu, nullptr) << row.key;
+      EXPECT_EQ(menu->target, row.target) << row.key;  // the same procedure on both roads
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mainframe

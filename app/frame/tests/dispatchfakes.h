@@ -1,0 +1,338 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_TESTS_DISPATCHFAKES_H
+#define APP_FRAME_TESTS_DISPATCHFAKES_H
+
+// The frame's neighbours as scripted fakes, and recording command targets
+// for the dispatch tests.  Every call that does something is logged as
+// "<Module.Procedure>" and its arguments, as the design names it, into one
+// log; the answers are fields the test sets.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/dispatchtable.h"
+#include "app/frame/frameneighbours.h"
+#include "app/modes/commandstate.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+
+namespace mainframe::testing {
+
+using Log = std::vector<std::string>;
+
+inline std::string Num(int32_t n) { return std::to_string(n); }
+
+class FakeDocuments : public docwindow::FrameDocuments {
+ public:
+  explicit FakeDocuments(Log& log) : log_(log) {}
+  void InitDocWindows() override { Say("Reading.InitDocWindows"); }
+  int16_t OpenFile(const std::string& path, const std::string& caption) override {
+    Say("fileModule.OpenFile " + path + (caption.empty() ? "" : " " + caption));
+    return openResult;
+  }
+  void RestoreCrashBackups() override { Say("fileModule.RestoreCrashBackups"); }
+  void DeleteTempImageFiles() override { Say("fileModule.DeleteTempImageFiles"); }
+  void DeleteTempFilesAtExit() override { Say("Reading.DeleteTempFilesAtExit"); }
+  void DeleteTempSoundAndScanFiles() override { Say("Reading.DeleteTempSoundAndScanFiles"); }
+  void SafeKill(const std::string& path) override { Say("fileModule.SafeKill " + path); }
+  bool CloseAllDocs(bool dictionaryOnly) override {
+    Say(std::string("Reading.CloseAllDocs") + (dictionaryOnly ? " dictionary" : ""));
+    if (!dictionaryOnly && closeAllCloses) windows.clear();
+    return closeAllCloses;
+  }
+  bool AllowAnotherDoc() override { return true; }
+  bool QueryUnload(int16_t doc) override {
+    Say("frmChildDoc.QueryUnload " + Num(doc));
+    return !keepOnClose.count(doc);
+  }
+  void CloseActiveDoc() override { Say("fileModule.CloseActiveDoc"); }
+  void FileSaveCommand() override { Say("vocalonModule.FileSaveCommand"); }
+  void FileSaveAsCommand() override { Say("vocalonModule.FileSaveAsCommand"); }
+  void SaveFileAs(int16_t doc, const std::string& name) override {
+    Say("fileModule.SaveFileAs " + name + " " + Num(doc));
+    if (saveFails) throw std::runtime_error("disk full");
+  }
+  void GoToFirstPage(int16_t doc) override { Say("fileModule.GoToFirstPage " + Num(doc)); }
+  void GoToLastPage(int16_t doc) override { Say("fileModule.GoToLastPage " + Num(doc)); }
+  void GoToNextPage(int16_t doc) override { Say("fileModule.GoToNextPage " + Num(doc)); }
+  void GoToPreviousPage(int16_t doc) override { Say("fileModule.GoToPreviousPage " + Num(doc)); }
+  void GoToPage(int16_t doc, int32_t page) override { Say("fileModule.GoToPage " + Num(page) + " " + Num(doc)); }
+  void SavePageView() override { Say("fileModule.SavePageView"); }
+  void ForgetPageView() override { Say("fileModule.ForgetPageView"); }
+
+  int16_t ActiveDocTag() override { return activeDoc; }
+  bool ActiveDocHasSelectedNote() override { return noteSelected; }
+  void FocusDocument(int16_t doc) override { Say("focus " + Num(doc)); }
+  std::vector<docwindow::WindowEntry> OpenWindows() override { return windows; }
+  void UpdateEditCommands(int16_t doc) override { Say("edit commands " + Num(doc)); }
+  bool EditUnderlyingTextOn() override { return editingText; }
+  int16_t ZoneEditorDocTag() override { return zoneDoc; }
+  int16_t HFEditorDocTag() override { return hfDoc; }
+
+  std::string GetMyCaptionName(int16_t doc) override { return "Doc" + Num(doc); }
+  bool IsDirty(int16_t) override { return dirty; }
+  void MarkDirty(int16_t doc) override { Say("frmChildDoc.MarkDirty " + Num(doc)); }
+  bool IsDisplayingPicture(int16_t) override { return picture; }
+  bool IsTextDocument(int16_t) override { return !picture; }
+  bool CopyProtected(int16_t) override { return false; }
+  bool DocEditingEnabled(int16_t) override { return editingEnabled; }
+  void SetDocEditingEnabled(int16_t doc, bool enabled) override {
+    Say("frmChildDoc.SetDocEditingEnabled " + Num(doc) + (enabled ? " true" : " false"));
+    editingEnabled = enabled;
+  }
+  void SizeDocControls(int16_t doc) override { Say("frmChildDoc.SizeDocControls " + Num(doc)); }
+  int32_t RulerHeight(int16_t) override { return rulerHeight; }
+  bool CanUndo(int16_t) override { return canUndo; }
+  void Undo(int16_t doc) override { Say("frmChildDoc.Undo " + Num(doc)); }
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override {
+    Say("frmChildDoc.ForceCloseStickyOrTextNoteEdit " + Num(doc));
+  }
+  void CheckThumbnailDisplay(int16_t doc) override { Say("frmChildDoc.CheckThumbnailDisplay " + Num(doc)); }
+  void ZoomText(int16_t doc, int32_t percent) override {
+    Say("frmChildDoc.ZoomText " + Num(percent) + " " + Num(doc));
+  }
+  void ZoomDocument(int16_t doc, int32_t percent) override {
+    Say("frmChildDoc.ZoomDocument " + Num(percent) + " " + Num(doc));
+  }
+  bool HasDocumentObject(int16_t) override { return true; }
+  int32_t CurrentPageNumber(int16_t) override { return currentPage; }
+  int32_t PageOffset(int16_t) override { return pageOffset; }
+  bool FormFileIsZNDLFile(int16_t) override { return zndl; }
+  bool ShowAnns(int16_t, const std::string& flag) override { return shown[flag]; }
+  void SetShowAnns(int16_t doc, const std::string& flag, bool value) override {
+    Say("frmChildDoc.SetShowAnns " + flag + " " + Num(doc) + (value ? " true" : " false"));
+    shown[flag] = value;
+  }
+  void ImageControlRemoveNoteAnnotations(int16_t doc) override {
+    Say("frmChildDoc.ImageControlRemoveNoteAnnotations " + Num(doc));
+  }
+  void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
+    Say("frmChildDoc.ImageControlRemoveHighlightAnnotations " + Num(doc));
+  }
+  void SetTextSelLength(int16_t doc, int32_t length) override {
+    Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
+  }
+  int16_t MozillaSocket(int16_t) override { return socket; }
+
+  int16_t openResult = 0;
+  bool closeAllCloses = true;
+  std::set<int16_t> keepOnClose;
+  bool saveFails = false;
+  int16_t activeDoc = 0;
+  bool noteSelected = false, editingText = false, dirty = false, picture = true;
+  bool editingEnabled = true, canUndo = true, zndl = true;
+  int16_t zoneDoc = 0, hfDoc = 0, socket = 0;
+  int32_t rulerHeight = 0, currentPage = 1, pageOffset = 0;
+  std::map<std::string, bool> shown;
+  std::vector<docwindow::WindowEntry> windows;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  Log& log_;
+};
+
+class FakeView : public pageview::FramePageView {
+ public:
+  explicit FakeView(Log& log) : log_(log) {}
+  void ZoomIn() override { Say("viewerModule.ZoomIn"); }
+  void ZoomOut() override { Say("viewerModule.ZoomOut"); }
+  void Zoom100() override { Say("viewerModule.Zoom100"); }
+  void ZoomToMyZoom() override { Say("viewerModule.ZoomToMyZoom"); }
+  void ZoomAndFocus(int16_t percent) override { Say("viewerModule.ZoomAndFocus " + Num(percent)); }
+  void FitToWidth() override { Say("viewerModule.FitToWidth"); }
+  void FitToHeight() override { Say("viewerModule.FitToHeight"); }
+  void RotatePageRight() override { Say("viewerModule.RotatePageRight"); }
+  void RotatePageLeft() override { Say("viewerModule.RotatePageLeft"); }
+  void RotatePage180() override { Say("viewerModule.RotatePage180"); }
+  void CutCommand() override { Say("viewerModule.CutCommand"); }
+  void CopyCommand() override { Say("viewerModule.CopyCommand"); }
+  void PasteCommand() override { Say("viewerModule.PasteCommand"); }
+  void PrintCommand() override { Say("viewerModule.PrintCommand"); }
+  void DisableZoomControls() override { Say("viewerModule.DisableZoomControls"); }
+  void SetThumbnailView(bool on) override { Say(std::string("viewerModule.SetThumbnailView") + (on ? " true" : " false")); }
+  void SetThumbnailSize(int16_t code) override { Say("viewerModule.SetThumbnailSize " + Num(code)); }
+  void SetShowThumbnail(bool show) override {
+    Say(std::string("captureModule.SetShowThumbnail") + (show ? " true" : " false"));
+    if (onShowThumbnail) onShowThumbnail(show);
+  }
+  int16_t GetZoomPercent() override { return zoom; }
+  int32_t GetZoomFactor100() override { return zoom; }
+  int16_t GetMyZoom() override { return myZoom; }
+  void SetZoomPercent(int16_t previous, int16_t percent) override {
+    Say("viewerModule.SetZoomPercent " + Num(previous) + " " + Num(percent));
+    zoom = percent;
+  }
+  void FitToTextWidth(int16_t doc) override { Say("captureModule.FitToTextWidth " + Num(doc)); }
+  void FitToTextHeight(int16_t doc) override { Say("captureModule.FitToTextHeight " + Num(doc)); }
+  void ClearFitToText(int16_t doc) override { Say("viewerModule.ClearFitToText " + Num(doc)); }
+  void ImgControlFitToCommand(int16_t doc, bool byHeight) override {
+    Say("Imaging.ImgControlFitToCommand " + Num(doc) + (byHeight ? " true" : ""));
+  }
+  void ImgControlZoomTo(int16_t doc, int32_t percent) override {
+    Say("Imaging.ImgControlZoomTo " + Num(percent) + " " + Num(doc));
+    zoom = static_cast<int16_t>(percent);
+  }
+  int32_t ImageHeight(int16_t) override { return imageHeight; }
+  int32_t ImageWidth(int16_t) override { return imageWidth; }
+  void FocusDocumentText(int16_t doc) override {
+    Say("captureModule.FocusDocumentText " + Num(doc));
+    if (onFocusText) onFocusText();
+  }
+
+  int16_t zoom = 100, myZoom = 100;
+  int32_t imageHeight = 0, imageWidth = 0;
+  std::function<void()> onFocusText;
+  std::function<void(bool)> onShowThumbnail;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  Log& log_;
+};
+
+class FakeReading : public Reading::FrameReading {
+ public:
+  explicit FakeReading(Log& log) : log_(log) {}
+  bool IsReading() override { return reading; }
+  bool DocumentReading() override { return reading; }
+  void StopReading() override {
+    Say("stop reading");
+    reading = false;
+  }
+  void StopReadingIfActive() override { Say("Reading.StopReadingIfActive"); }
+  void StopReadingNoSelect() override { Say("Reading.StopReadingNoSelect"); }
+  void ResetReading() override { Say("Reading.ResetReading"); }
+  void ResetReadingString(bool clear) override {
+    Say(std::string("Reading.ResetReadingString") + (clear ? " true" : ""));
+  }
+  void PauseOrResumeReadingCommand() override { Say("Reading.PauseOrResumeReadingCommand"); }
+  void ReadPreviousUnit() override { Say("Reading.ReadPreviousUnit"); }
+  void ReadNextUnit() override { Say("Reading.ReadNextUnit"); }
+  void BookmarkEvent(int32_t mark) override { Say("Reading.BookmarkEvent " + Num(mark)); }
+  void SpeechStoppedEvent() override { Say("Reading.SpeechStoppedEvent"); }
+
+  bool reading = false;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  Log& log_;
+};
+
+struct FakeVoice {
+  std::string name;
+  int32_t language = 9;
+};
+
+class FakeVoices : public vocalonModule::FrameVoices {
+ public:
+  explicit FakeVoices(Log& log) : log_(log) {}
+  void ResetVoiceIndexes() override { Say("vocalonModule.ResetVoiceIndexes"); }
+  bool ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
+    Say("vocalonModule.ActivateVoiceForLanguage " + Num(voice) + " " + Num(language));
+    return activates;
+  }
+  bool ActivateReadingVoice() override {
+    Say("vocalonModule.ActivateVoiceForLanguage");
+    return activates;
+  }
+  void SetReadingSpeed(bool log) override { Say(std::string("vocalonModule.SetVoiceSpeed") + (log ? " true" : "")); }
+  void SetUserVolume() override { Say("vocalonModule.SetVolume"); }
+  void ReleaseVoices() override { Say("vocalonModule.ReleaseVoices"); }
+  void ShutUpAll() override { Say("vocalonModule.ShutUpAll"); }
+  void SetVoiceInfo(int16_t voice, int32_t speed) override {
+    Say("varModule.SetVoiceInfo " + Num(voice) + " " + Num(speed));
+  }
+  void ChangeToolbarSpeed(const std::string& direction) override {
+    Say("vocalonModule.ChangeToolbarSpeed " + direction);
+    if (onSpeedStep) onSpeedStep(direction);
+  }
+  void ChangeSpeedInternational(int32_t wpm) override { Say("vocalonModule.ChangeSpeedInternational " + Num(wpm)); }
+  void SetSpeedOnToolbar(int32_t wpm) override { Say("vocalonModule.SetSpeedOnToolbar " + Num(wpm)); }
+  int32_t ActiveVoiceMinSpeed() override { return minSpeed; }
+  int32_t ActiveVoiceMaxSpeed() override { return maxSpeed; }
+  int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
+  std::string VocalonSpeakerName(int16_t voice) override {
+    return voice >= 1 && voice <= GetVoiceCount() ? voices[static_cast<std::size_t>(voice - 1)].name : "";
+  }
+  int32_t VocalonSpeakerLanguage(int16_t voice) override {
+    return voice >= 1 && voice <= GetVoiceCount() ? voices[static_cast<std::size_t>(voice - 1)].language : 0;
+  }
+  int32_t LanguageIdFromName(const std::string& name) override { return name == "french" ? 12 : 9; }
+  void BuildAvailableVocalonLangList() override { Say("Language.BuildAvailableVocalonLangList"); }
+  bool CheckPhraseUnitForLanguage() override {
+    Say("vocalonModule.CheckPhraseUnitForLanguage");
+    return true;
+  }
+  void UpdateReadMenus() override { Say("viewerModule.UpdateReadMenus"); }
+  void SaveReadMode() override { Say("viewerModule.SaveReadMode"); }
+  void RefreshSpeedOnToolbar() override { Say("viewerModule.RefreshSpeedOnToolbar"); }
+  void ToggleSilentReading() override { Say("varModule.ToggleSilentReading"); }
+  void RefreshASRCommandSet() override { Say("asrModule.RefreshASRCommandSet"); }
+  void DeactivateCommandSet() override { Say("asrModule.DeactivateCommandSet"); }
+  std::string GetSpelledText(const std::string& text) override { return "<" + text + ">"; }
+
+  std::vector<FakeVoice> voices;
+  bool activates = true;
+  int32_t minSpeed = 1, maxSpeed = 1000;
+  std::function<void(const std::string&)> onSpeedStep;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  Log& log_;
+};
+
+// The frame's neighbours, all faked, logging into one log.
+struct FakeNeighbours {
+  Log log;
+  FakeDocuments documents{log};
+  FakeView view{log};
+  FakeReading reading{log};
+  FakeVoices voices{log};
+  FrameNeighbours neighbours{documents, view, reading, voices};
+};
+
+// What the dispatcher asks of the frame window, logged.
+class FakeDispatchFrame : public DispatchFrame {
+ public:
+  explicit FakeDispatchFrame(Log& log) : log_(log) {}
+  void ShowHourglass() override { log_.push_back("hourglass"); }
+  void StartShutdownTimer(int32_t ms) override { log_.push_back("shutdown in " + std::to_string(ms)); }
+  void ShowToolbarPopup(int16_t button) override { log_.push_back("toolbar popup " + std::to_string(button)); }
+
+ private:
+  Log& log_;
+};
+
+// Every target of the table filled with a recorder: "<target> <id> <number> <text>".
+class RecordingTargets {
+ public:
+  explicit RecordingTargets(CommandDispatcher& d) {
+    std::set<std::string> names;
+    for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
+      for (const CommandRow& row : *rows) {
+        if (!row.target.empty() && !row.exits) names.insert(row.target);
+      }
+    }
+    for (const std::string& name : names) {
+      d.Fill(name, [this, name](const CommandCall& call) {
+        ran.push_back(name + " " + call.id + " " + std::to_string(call.number) +
+                      (call.text.empty() ? "" : " " + call.text));
+        depthSeen.push_back(app::ModalDialogDepth);
+      });
+    }
+  }
+  RecordingTargets(const RecordingTargets&) = delete;
+  RecordingTargets& operator=(const RecordingTargets&) = delete;
+
+  std::vector<std::string> ran;
+  std::vector<int> depthSeen;
+};
+
+}  // namespace mainframe::testing
+
+#endif  // APP_FRAME_TESTS_DISPATCHFAKES_H

@@ -1,0 +1,252 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/frmmdi.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/startup.h"
+#include "app/frame/framecommandbar.h"
+#include "app/frame/handoverpoll.h"
+#include "app/frame/tests/framefixture.h"
+#include "outside/commandbar/bar.h"
+#include "outside/commandbar/tavrix.h"
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/statusbar.h"
+#include "platform/forms/timer.h"
+#include "platform/testing/uiloop.h"
+
+namespace mainframe {
+namespace {
+
+using testing::FrameFixture;
+using zt::forms::WindowState;
+
+class MainFrameTest : public FrameFixture {
+ protected:
+  std::string View(const char* name) {
+    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), name, "");
+  }
+};
+
+TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
+  frmMDI& f = ShowFrame();
+  ASSERT_TRUE(f.HasCommandBar());
+  EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
+  EXPECT_TRUE(Bars.mainMenuVisible);
+  EXPECT_EQ(f.Caption(), "Zandrel Tessaly (ANN)");
+  EXPECT_EQ(f.sbrStatusBar.PanelCount(), 3);
+  EXPECT_FALSE(f.pctFind.Visible());
+  EXPECT_FALSE(app::StartupInProgress);
+  EXPECT_TRUE(app::MainFrameActivated);
+  EXPECT_TRUE(f.fileTimer.Enabled());
+  EXPECT_EQ(f.fileTimer.Interval(), kFirstPollMs);
+  EXPECT_NE(f.StartUpControls(), nullptr);
+  EXPECT_NE(f.InvisibleControls(), nullptr);
+  // The load's steps, then the first activation's.
+  const std::vector<std::string> expected = {
+      "Reading.InitDocWindows",         "vocalonModule.ResetVoiceIndexes",
+      "Language.BuildAvailableVocalonLangList", "vocalonModule.ActivateVoiceForLanguage",
+      "vocalonModule.SetVoiceSpeed true", "vocalonModule.SetVolume",
+      "viewerModule.UpdateReadMenus",   "viewerModule.DisableZoomControls",
+      "Reading.InitDocWindows",         "viewerModule.RefreshSpeedOnToolbar",
+      "asrModule.RefreshASRCommandSet", "fileModule.RestoreCrashBackups",
+      "fileModule.DeleteTempImageFiles", "vocalonModule.SetVoiceSpeed"};
+  EXPECT_EQ(ran, expected);
+  EXPECT_TRUE(reports.empty());
+
+  // A later activation opens nothing again.
+  ran.clear();
+  f.OnActivate();
+  EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
+}
+
+TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
+  struct FailingVoices : testing::FakeVoices {
+    using FakeVoices::FakeVoices;
+    bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
+  } voices{ran};
+  FrameNeighbours n{docs, fakes.view, fakes.reading, voices};
+  frame = std::make_unique<frmMDI>(n, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER);
+  frame->EndRun = [this](int code) { ended.push_back(code); };
+  FillFrameCommands(*frame);
+  frame->Show();
+  zt::forms::Runtime::DoEvents();
+  EXPECT_EQ(Count("MDIForm.Load step: 200"), 1);
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_NE(std::find(ran.begin(), ran.end(), "viewerModule.DisableZoomControls"), ran.end());
+  EXPECT_TRUE(notices.texts.empty());
+  frame.reset();
+}
+
+TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
+  frmMDI& first = ShowFrame();
+  first.Move(1500, 1200);
+  zt::forms::SetOuterSize(first, 9000, 7000);
+  zt::forms::Runtime::DoEvents();
+  ASSERT_TRUE(first.Close());
+  EXPECT_EQ(ended, (std::vector<int>{0}));
+  EXPECT_EQ(View("MainWindowLeft"), "1500");
+  EXPECT_EQ(View("MainWindowTop"), "1200");
+  EXPECT_NEAR(std::stoi(View("MainWindowWidth")), 9000, 30);
+  EXPECT_NEAR(std::stoi(View("MainWindowHeight")), 7000, 30);
+  EXPECT_EQ(View("MainWindowMaximized"), "False");
+  EXPECT_EQ(View("MainWindowMinimized"), "False");
+
+  frmMDI& second = ShowFrame();
+  EXPECT_EQ(second.Left(), 1500);
+  EXPECT_EQ(second.Top(), 1200);
+  EXPECT_NEAR(zt::forms::OuterWidth(second), 9000, 30);
+
+  // Maximized and minimized keep the rectangle; only the first comes back
+  // maximized.
+  struct Case {
+    WindowState state;
+    const char* maximized;
+  } cases[] = {{WindowState::Maximized, "True"}, {WindowState::Minimized, "False"}};
+  for (const Case& c : cases) {
+    frmMDI& f = ShowFrame();
+    zt::forms::SetWindowState(f, c.state);
+    zt::forms::Runtime::DoEvents();
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(View("MainWindowMaximized"), c.maximized);
+    EXPECT_EQ(View("MainWindowMinimized"), "False");
+    EXPECT_EQ(View("MainWindowLeft"), "1500");
+    frmMDI& next = ShowFrame();
+    EXPECT_EQ(zt::forms::GetWindowState(next),
+              c.state == WindowState::Maximized ? WindowState::Maximized : WindowState::Normal);
+  }
+}
+
+TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
+  const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
+  WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};
+  SavePlacement(gone, true);
+  frmMDI& f = ShowFrame();
+  EXPECT_EQ(f.Left() + zt::forms::OuterWidth(f) <= sw + 15, true);
+  EXPECT_GE(f.Left(), 0);
+}
+
+TEST_F(MainFrameTest, ADocumentsCancelKeepsTheProgramRunning) {
+  docs.windows = {{2, "Essay", false}};
+  docs.keepOnClose = {2};  // the user answers Cancel
+  frmMDI& f = ShowFrame();
+  ran.clear();
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(ran, (std::vector<std::string>{"vocalonModule.ShutUpAll", "asrModule.DeactivateCommandSet",
+                                             "frmChildDoc.QueryUnload 2"}));
+  EXPECT_FALSE(app::ProgramClosing);
+  EXPECT_TRUE(ended.empty());
+  EXPECT_TRUE(f.Visible());
+}
+
+TEST_F(MainFrameTest, TheCommandLineOperationSavesOnceAndExits) {
+  docs.saveFails = true;
+  docs.activeDoc = 3;
+  frmMDI& f = ShowFrame();
+  ran.clear();
+  app::CommandLine.OutFile = "/out/essay.rtf";
+  app::CommandLine.ExitAfterCommands = true;
+  f.DoNextCommandLineOperation();
+  EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.SaveFileAs /out/essay.rtf 3", "stop reading"}));
+  EXPECT_EQ(Count("DoNextCommandLineOperation"), 1);
+  EXPECT_TRUE(f.tmrShutdown.Enabled());
+  EXPECT_EQ(f.tmrShutdown.Interval(), 500);
+  f.tmrShutdown.SetEnabled(false);
+  ran.clear();
+  f.DoNextCommandLineOperation();
+  EXPECT_TRUE(ran.empty());
+  EXPECT_FALSE(f.tmrShutdown.Enabled());
+}
+
+TEST_F(MainFrameTest, AFileThatDidNotOpenStillLetsMinusXExit) {
+  app::CommandLine.InFile = "/docs/missing.tif";
+  app::CommandLine.OutFile = "/out/missing.rtf";
+  app::CommandLine.ExitAfterCommands = true;
+  docs.openResult = 0;
+  frmMDI& f = ShowFrame();
+  // "-out" is given: no crash backups; the failed open saves nothing.
+  EXPECT_NE(std::find(ran.begin(), ran.end(), "fileModule.OpenFile /docs/missing.tif"), ran.end());
+  EXPECT_EQ(std::find(ran.begin(), ran.end(), "fileModule.RestoreCrashBackups"), ran.end());
+  EXPECT_TRUE(std::none_of(ran.begin(), ran.end(),
+                           [](const std::string& l) { return l.rfind("fileModule.SaveFileAs", 0) == 0; }));
+  EXPECT_TRUE(f.tmrShutdown.Enabled());
+}
+
+class HandOverPollTest : public FrameFixture {
+ protected:
+  void TearDown() override { FrameFixture::TearDown(); }
+  zt::ManualClock clock;
+  zt::EventLoop loop{&clock};
+  zt::testing::ScopedUiLoop ui{&loop};
+};
+
+TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
+  ShowFrame();
+  ran.clear();
+  zt::forms::SetWindowState(*frame, WindowState::Minimized);
+  // What a second start leaves behind.
+  app::CommandLine.InFile = "/docs/essay.rtf";
+  app::CommandLine.BrowserStart = true;
+  varModule::HandOverKeys();
+  app::CommandLine = {};
+  loop.AdvanceTime(kFirstPollMs - 1);
+  EXPECT_TRUE(ran.empty());
+  loop.AdvanceTime(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.OpenFile /docs/essay.rtf"}));
+  EXPECT_EQ(zt::forms::GetWindowState(*frame), WindowState::Normal);
+  EXPECT_EQ(frame->fileTimer.Interval(), kLaterPollMs);
+  // Served within a second from now on.
+  app::CommandLine.InFile = "/docs/second.rtf";
+  varModule::HandOverKeys();
+  app::CommandLine = {};
+  loop.AdvanceTime(kLaterPollMs);
+  EXPECT_EQ(ran.back(), "fileModule.OpenFile /docs/second.rtf");
+  EXPECT_EQ(ran.size(), 2u);
+  loop.AdvanceTime(kLaterPollMs * 3);
+  EXPECT_EQ(ran.size(), 2u);
+}
+
+// A second start of the real program hands its file to this instance.
+TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
+  ShowFrame();
+  ran.clear();
+  ASSERT_TRUE(app::AcquireInstanceLock());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("ZT_AUDIO", "silent", 1);
+    ::setenv("ZT_PROGRAM_DATA_DIR", ZT_PROGRAM_DATA, 1);
+    ::execl(ZT_PROGRAM_FILE, ZT_PROGRAM_FILE, "/docs/from-second.rtf", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      break;
+    }
+    ::usleep(20000);  // a real process, not a timer under test
+  }
+  app::ReleaseInstanceLock();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(ran.empty());
+  loop.AdvanceTime(kFirstPollMs);
+  EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.OpenFile /docs/from-second.rtf"}));
+}
+
+}  // namespace
+}  // namespace mainframe

@@ -1,0 +1,233 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/hostforms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/secrets.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/uiloop.h"
+
+namespace {
+
+class RecordingHost : public app::HostEvents {
+ public:
+  std::vector<std::string> calls;
+  bool open = true, duplex = false, feederReady = false, locked = false, starts = true;
+  int32_t pages = 1;
+  void SetScanningState(bool on) override { calls.push_back(on ? "scanning on" : "scanning off"); }
+  void NextScan(int32_t tag) override { calls.push_back("next scan " + std::to_string(tag)); }
+  bool DocumentOpen(int32_t) override { return open; }
+  int32_t PageCount(int32_t) override { return pages; }
+  bool ADFReady() override { return feederReady; }
+  bool DuplexOn() override { return duplex; }
+  void EnableFeederCommands() override { calls.push_back("feeder commands"); }
+  void ShowCollateDialog() override { calls.push_back("collate"); }
+  void ExitProc() override { calls.push_back("exit"); }
+  bool StartReading() override {
+    calls.push_back("start reading");
+    return starts;
+  }
+  bool ReadingLocked() override { return locked; }
+  std::string ActiveDocCaption() override { return "Essay"; }
+  bool joining = false, editingText = false;
+  bool JoinInProgress() override { return joining; }
+  void RefuseEncryptedJoin() override { calls.push_back("join refused"); }
+  void AskFilePassword(int attempt, std::string& password, bool& cancelled) override {
+    calls.push_back("password dialog " + std::to_string(attempt));
+    password = "open-sesame";
+    cancelled = false;
+  }
+  bool EditUnderlyingTextOn() override { return editingText; }
+  void OpenHandedFile(const std::string& file, int32_t flag) override {
+    calls.push_back("open " + file + " " + std::to_string(flag));
+  }
+};
+
+class HostFormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::ScanRun = {};
+    app::ScanRun.ScanDocTag = 3;
+    app::Settings = {};
+    app::ProgramClosing = false;
+    application->users.LogServerEvent = [this](int code, const std::string& text) {
+      serverEvents.push_back(std::to_string(code) + " " + text);
+    };
+    zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
+  }
+  void TearDown() override {
+    zt::SetReporter(nullptr);
+  }
+  zt::ManualClock clock;
+  zt::EventLoop loop{&clock};
+  zt::testing::ScopedUiLoop ui{&loop};
+  app::ScopedApplication application;
+  RecordingHost host;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> serverEvents, reports;
+};
+
+TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
+  frmInvisibleControls hosts(host);
+  loop.AdvanceTime(10000);
+  EXPECT_TRUE(host.calls.empty());
+  hosts.tmrEnabScan.SetEnabled(true);
+  hosts.ShutdownTimer.SetEnabled(true);
+  loop.AdvanceTime(1);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"exit"});
+  loop.AdvanceTime(1999);
+  loop.AdvanceTime(10000);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"exit", "scanning off"}));
+  EXPECT_FALSE(hosts.tmrEnabScan.Enabled());
+
+  app::Settings.MarathonModeOn = true;
+  hosts.tmrMarathonMode.SetEnabled(true);
+  loop.AdvanceTime(100);
+  EXPECT_EQ(host.calls.back(), "next scan 3");
+}
+
+TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
+  frmInvisibleControls hosts(host);
+  host.duplex = true;
+  app::ScanRun.PagesBeforeScan = 0;
+  host.pages = 1;  // a single sheet, on the glass
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(2000);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0],
+            "Turn over the document and place it on the scanner.  Click on 'OK' to begin scanning.");
+  EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});  // scanning goes on
+  EXPECT_EQ(app::ScanRun.DuplexPass, 2);
+  EXPECT_EQ(app::ScanRun.BackSideFirstPage, 2);
+  EXPECT_FALSE(hosts.tmrADF.Enabled());
+
+  // The back side arrived: the run ends with the collate dialog.
+  host.calls.clear();
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(2000);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"scanning off", "collate", "scanning off",
+                                                  "feeder commands"}));
+  EXPECT_EQ(app::ScanRun.DuplexPass, 1);
+  EXPECT_EQ(app::ScanRun.BackSideFirstPage, 0);
+}
+
+TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
+  frmInvisibleControls hosts(host);
+  host.duplex = true;
+  host.pages = 4;
+  notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(2000);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("side 2 of the last page on top"), std::string::npos);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"scanning off"});
+  EXPECT_EQ(app::ScanRun.DuplexPass, 1);
+
+  // A closed scan document ends the run without a prompt.
+  host.calls.clear();
+  host.open = false;
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(2000);
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"feeder commands"});
+}
+
+TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
+  frmInvisibleControls hosts(host);
+  app::Settings.BatchModeInterval = 3;
+  zt::forms::DialogScript script;
+  std::vector<std::string> shown;
+  script.OnModal([&](zt::forms::Form& f) {
+    auto& batch = dynamic_cast<frmBatchMode&>(f);
+    shown.push_back(batch.Caption());
+    shown.push_back(batch.lblSeconds.Caption());
+    loop.AdvanceTime(1000);
+    shown.push_back(batch.lblSeconds.Caption());
+    loop.AdvanceTime(2000);
+    shown.push_back(batch.lblSeconds.Caption());  // the scan starts
+    EXPECT_FALSE(hosts.tmrBatchMode.Enabled());
+    EXPECT_EQ(app::ScanRun.BatchSecondsLeft, 3);
+    hosts.tmrBatchMode.SetEnabled(true);  // the scan is done: count again
+    loop.AdvanceTime(1000);
+    shown.push_back(batch.lblSeconds.Caption());
+    EXPECT_EQ(batch.cmdCancel.Caption(), "End &Scanning");
+    zt::forms::user::Press(batch.cmdCancel);
+  });
+  hosts.SetBatchModeState(true);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Scan Repeatedly", "3", "2", "---", "2"}));
+  EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});
+  EXPECT_FALSE(hosts.tmrBatchMode.Enabled());
+  EXPECT_FALSE(hosts.BatchWindow()->Visible());
+  EXPECT_EQ(app::ModalDialogDepth, 0);
+}
+
+TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
+  frmInvisibleControls hosts(host);
+  host.locked = true;
+  hosts.ReadEvent();
+  host.locked = false;
+  host.starts = false;
+  hosts.ReadEvent();
+  EXPECT_TRUE(serverEvents.empty());
+  host.starts = true;
+  hosts.ReadEvent();
+  EXPECT_EQ(serverEvents, std::vector<std::string>{"305 Essay"});
+  app::ProgramClosing = true;  // app bar events do nothing during shutdown
+  hosts.ReadEvent();
+  EXPECT_EQ(serverEvents.size(), 1u);
+}
+
+TEST_F(HostFormsTest, PasswordRequestsAndPrintedFilesAreRefusedWhereTheyMustBe) {
+  frmInvisibleControls hosts(host);
+  std::string password;
+  bool cancel = false;
+  host.joining = true;
+  hosts.RequestPassword(1, password, cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"join refused"});
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"You cannot join encrypted files."});
+  host.joining = false;
+  hosts.RequestPassword(2, password, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(password, "open-sesame");
+  EXPECT_EQ(host.calls.back(), "password dialog 2");
+  EXPECT_EQ(zt::secrets::Redact("typed open-sesame"), "typed ****");
+  zt::secrets::ForgetAll();
+
+  host.calls.clear();
+  host.editingText = true;
+  hosts.OpenRequest("/tmp/printed.tif", 1);
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(notices.texts.back(),
+            "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.");
+  host.editingText = false;
+  hosts.OpenRequest("/tmp/printed.tif", 1);
+  EXPECT_EQ(host.calls, std::vector<std::string>{"open /tmp/printed.tif 1"});
+}
+
+TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndAnEarlyLoadIsLogged) {
+  frmStartUpControls startUp(host);
+  startUp.Load();
+  EXPECT_FALSE(startUp.KeyCapDisabled());
+  frmInvisibleControls hosts(host);
+  hosts.startUp = &startUp;
+  hosts.AppDeactivated();
+  EXPECT_TRUE(startUp.KeyCapDisabled());
+  hosts.AppActivated();
+  EXPECT_FALSE(startUp.KeyCapDisabled());
+  hosts.Load();
+  EXPECT_EQ(reports, std::vector<std::string>{"frmInvisibleControls loading prematurely"});
+}
+
+}  // namespace

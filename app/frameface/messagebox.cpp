@@ -1,0 +1,119 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frameface/messagebox.h"
+
+#include "app/common/charcodes.h"
+#include "app/core/application.h"
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/core/speechhook.h"
+#include "app/core/startup.h"
+#include "platform/core/text.h"
+#include "platform/forms/msgbox.h"
+
+namespace app {
+bool MainFrameActivated = false;
+zt::forms::Form* MainFrameWindow = nullptr;
+bool LargeMessageBoxes = true;
+}  // namespace app
+
+namespace varModule {
+namespace {
+
+constexpr std::size_t kLineLength = 40;
+
+// Keeps the count right even when the box fails.
+class ModalDepthGuard {
+ public:
+  ModalDepthGuard() { ++app::ModalDialogDepth; }
+  ~ModalDepthGuard() { --app::ModalDialogDepth; }
+  ModalDepthGuard(const ModalDepthGuard&) = delete;
+  ModalDepthGuard& operator=(const ModalDepthGuard&) = delete;
+};
+
+}  // namespace
+
+std::string WrapMessageText(const std::string& text) {
+  std::u32string rest = zt::text::Decode(text);
+  std::u32string result;
+  while (!rest.empty()) {
+    if (rest.size() < kLineLength) {
+      result += rest;
+      rest.clear();
+      break;
+    }
+    std::size_t p = kLineLength - 1;  // 0-based position 40
+    while (p < rest.size() && rest[p] > 32) ++p;
+    if (p >= rest.size()) rest.push_back(U' ');
+    result.append(rest, 0, p);
+    result.push_back(U'\r');
+    rest.erase(0, p + 1);
+  }
+  return zt::text::Encode(result);
+}
+
+std::string SpokenMessageText(const std::string& text, const std::string* prompt) {
+  if (!prompt) return text;
+  const std::u32string chars = zt::text::Decode(text);
+  const bool endsWithLetter =
+      !chars.empty() && Reading::IsLetterCode(Reading::AnsiCode(chars.back()));
+  return text + (endsWithLetter ? "  ,     " : " ") + *prompt;
+}
+
+int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> buttons,
+                std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
+  if (const auto& hide = app::App().hideMagnifier) hide();
+  LexicalModule::DebugLog("ZNDLBox: " + text);
+
+  const int buttonCode = buttons.value_or(0);
+  const int iconCode =
+      icon.value_or(buttonCode == 4 || buttonCode == 3 ? app::kMbQuestion : app::kMbInformation);
+  const int style = buttonCode + iconCode;
+
+  if (text.find('\r') == std::string::npos) text = WrapMessageText(text);
+
+  if (noSpeech == 0 && app::SpeakMessagesOn && !Reading::IsReading()) {
+    vocalonModule::ShutUpAll();
+    if (prompt && prompt->empty()) *prompt = app::kDefaultSpokenPrompt;
+    vocalonModule::SpeakMessage(SpokenMessageText(text, prompt));
+  }
+
+  if (!owner && app::MainFrameActivated) owner = app::MainFrameWindow;
+
+  int answer;
+  {
+    ModalDepthGuard depth;
+    answer = zt::forms::MsgBox(
+        {text, app::AppProductName, style, owner, app::LargeMessageBoxes});
+  }
+
+  if (app::MainFrameActivated && !Reading::IsReading() && app::SpeakMessagesOn) {
+    vocalonModule::ShutUpAll();  // cuts off a message still being spoken
+  }
+  return static_cast<int16_t>(answer);
+}
+
+int16_t ZNDLBox(const std::string& text, std::string* prompt, std::optional<int> buttons,
+                std::optional<int> icon, int16_t noSpeech, zt::forms::Form* owner) {
+  std::string copy = text;
+  return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
+}
+
+namespace {
+// The program's message box as the one road for notices.  Notices carry no
+// spoken hint: they are read as written.
+class MessageBoxSink final : public zt::NoticeSink {
+ public:
+  int Show(const zt::Notice& notice) override {
+    const int iconCode = notice.style & 0x70;
+    return static_cast<int>(ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
+                                    iconCode ? std::optional<int>(iconCode) : std::nullopt));
+  }
+};
+}  // namespace
+
+void InstallMessageBox() {
+  static MessageBoxSink sink;
+  zt::SetNoticeSink(&sink);
+}
+
+}  // namespace varModule

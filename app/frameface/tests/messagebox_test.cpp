@@ -1,0 +1,153 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "app/core/application.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/frameface/messagebox.h"
+#include "app/core/messagehook.h"
+#include "app/core/speechhook.h"
+#include "platform/core/text.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+
+namespace {
+
+// Records what would be spoken; "stop" marks each ShutUpAll.
+class RecordingSpeech : public app::SpeechSink {
+ public:
+  RecordingSpeech() { app::App().speech = this; }
+  ~RecordingSpeech() override { app::App().speech = nullptr; }
+  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
+  void StopAll() override { said.push_back("stop"); }
+  std::vector<std::string> said;
+};
+
+class ZndlBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::SpeakMessagesOn = true;
+    app::ReadingAloud = false;
+    app::MainFrameActivated = false;
+    app::LargeMessageBoxes = true;
+  }
+  void TearDown() override {
+    app::SpeakMessagesOn = false;
+    app::MainFrameActivated = false;
+    app::MainFrameWindow = nullptr;
+  }
+  RecordingSpeech speech;
+  zt::forms::DialogScript script;
+};
+
+TEST(WrapMessageTextTest, Table) {
+  const std::string word100(100, 'x');
+  const std::string sixty = std::string(39, 'a') + " " + std::string(20, 'b');
+  const std::string short27 = "Please enter your user name";
+  const struct {
+    std::string in, want;
+  } cases[] = {
+      {short27, short27},
+      {sixty, std::string(39, 'a') + "\r" + std::string(20, 'b')},
+      // A word longer than a line stays whole (the line still ends).
+      {word100, word100 + "\r"},
+      {std::string(45, 'c') + " end", std::string(45, 'c') + "\rend"},
+      // Counting is in characters, not bytes.
+      {std::string(39, 'a') + "\xC3\xA9 tail", std::string(39, 'a') + "\xC3\xA9\rtail"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(varModule::WrapMessageText(c.in), c.want);
+  }
+}
+
+TEST(SpokenMessageTextTest, SeparatorFollowsTheLastCharacter) {
+  const std::string prompt = "Press Enter to continue";
+  EXPECT_EQ(varModule::SpokenMessageText("Saved", nullptr), "Saved");
+  EXPECT_EQ(varModule::SpokenMessageText("Saved", &prompt), "Saved  ,     " + prompt);
+  EXPECT_EQ(varModule::SpokenMessageText("Saved.", &prompt), "Saved. " + prompt);
+  EXPECT_EQ(varModule::SpokenMessageText("Saved ", &prompt), "Saved  " + prompt);
+  EXPECT_EQ(varModule::SpokenMessageText("Caf\xC3\xA9", &prompt), "Caf\xC3\xA9  ,     " + prompt);
+}
+
+TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
+  const struct {
+    std::optional<int> buttons, icon;
+    int style;
+  } cases[] = {
+      {std::nullopt, std::nullopt, 64}, {0, std::nullopt, 64},  {4, std::nullopt, 36},
+      {3, std::nullopt, 35},            {4, 48, 52},             {0, 16, 16},
+  };
+  for (const auto& c : cases) varModule::ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
+  ASSERT_EQ(script.Messages().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(script.Messages()[i].style, cases[i].style) << i;
+    EXPECT_EQ(script.Messages()[i].caption, "Zandrel Tessaly");
+    EXPECT_TRUE(script.Messages()[i].large);
+  }
+}
+
+TEST_F(ZndlBoxTest, AnswerAndWrappedTextReachTheCaller) {
+  script.AnswerMessage(7);
+  std::string text = std::string(39, 'a') + " " + std::string(20, 'b');
+  EXPECT_EQ(varModule::ZNDLBox(text, nullptr, 4), 7);
+  EXPECT_EQ(text, std::string(39, 'a') + "\r" + std::string(20, 'b'));
+  std::string laidOut = "First\rsecond " + std::string(50, 'x');
+  varModule::ZNDLBox(laidOut);
+  EXPECT_EQ(laidOut, "First\rsecond " + std::string(50, 'x'));
+}
+
+TEST_F(ZndlBoxTest, SpeakingRules) {
+  std::string empty;
+  std::string own = "Press Y or N";
+  varModule::ZNDLBox("Saved", &empty);
+  EXPECT_EQ(empty, "Press Enter to continue");  // also in the caller's variable
+  varModule::ZNDLBox("Saved");
+  varModule::ZNDLBox("Saved", &own, 4, std::nullopt, 1);  // silent
+  const std::vector<std::string> want = {"stop", "Saved  ,     Press Enter to continue", "stop",
+                                         "Saved"};
+  EXPECT_EQ(speech.said, want);
+}
+
+TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
+  app::ReadingAloud = true;
+  app::MainFrameActivated = true;
+  varModule::ZNDLBox("Hello");
+  EXPECT_TRUE(speech.said.empty());
+}
+
+TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
+  zt::forms::Form frame("frmMDI");
+  app::MainFrameActivated = true;
+  app::MainFrameWindow = &frame;
+  varModule::ZNDLBox("Hello");
+  EXPECT_EQ(speech.said, (std::vector<std::string>{"stop", "Hello", "stop"}));
+  EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
+}
+
+TEST_F(ZndlBoxTest, ModalDepthIsRaisedOnlyWhileShown) {
+  int depthSeen = -1;
+  app::App().hideMagnifier = [&] { depthSeen = app::ModalDialogDepth; };
+  const int before = app::ModalDialogDepth;
+  varModule::ZNDLBox("Hello");
+  app::App().hideMagnifier = nullptr;
+  EXPECT_EQ(depthSeen, before);
+  EXPECT_EQ(app::ModalDialogDepth, before);
+}
+
+TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
+  varModule::InstallMessageBox();
+  script.AnswerMessage(6);
+  EXPECT_EQ(app::ShowCoreMessage("Please enter your user name", app::kMbYesNo), 6);
+  zt::SetNoticeSink(nullptr);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text, "Please enter your user name");
+  EXPECT_EQ(script.Messages()[0].style, 36);
+  EXPECT_EQ(speech.said.back(), "Please enter your user name");  // no hint added
+}
+
+}  // namespace

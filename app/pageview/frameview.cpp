@@ -1,0 +1,65 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/frameview.h"
+
+#include <cmath>
+
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+
+namespace pageview {
+
+int16_t FrameView::TagOf(int16_t doc) { return doc > 0 ? doc : Host().ActiveDocTag(); }
+
+void FrameView::ZoomIn() { viewerModule::ZoomIn(); }
+void FrameView::ZoomOut() { viewerModule::ZoomOut(); }
+void FrameView::Zoom100() { viewerModule::Zoom100(); }
+void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(); }
+void FrameView::ZoomAndFocus(int16_t percent) {
+  viewerModule::ZoomAndFocus(percent, app::gRightClickPoint.x, app::gRightClickPoint.y);
+}
+void FrameView::FitToWidth() { viewerModule::FitToWidth(); }
+void FrameView::FitToHeight() { viewerModule::FitToHeight(); }
+void FrameView::RotatePageRight() { viewerModule::RotatePageRight(); }
+void FrameView::RotatePageLeft() { viewerModule::RotatePageLeft(); }
+void FrameView::RotatePage180() { viewerModule::RotatePage180(); }
+void FrameView::CutCommand() { viewerModule::CutCommand(); }
+void FrameView::CopyCommand() { viewerModule::CopyCommand(); }
+void FrameView::PasteCommand() { viewerModule::PasteCommand(); }
+void FrameView::PrintCommand() { viewerModule::PrintCommand(); }
+void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(); }
+void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(on); }
+void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(code); }
+void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(show); }
+
+int16_t FrameView::GetZoomPercent() { return app::ZoomState.percent; }
+int32_t FrameView::GetZoomFactor100() {
+  return static_cast<int32_t>(std::nearbyint(app::ZoomState.factor * 100.0));
+}
+int16_t FrameView::GetMyZoom() { return app::MyZoomPercent(); }
+void FrameView::SetZoomPercent(int16_t previous, int16_t percent) {
+  app::ZoomState.previousPercent = previous;
+  app::ZoomState.percent = percent;
+}
+
+void FrameView::FitToTextWidth(int16_t doc) { captureModule::FitToTextWidth(TagOf(doc)); }
+void FrameView::FitToTextHeight(int16_t doc) { captureModule::FitToTextHeight(TagOf(doc)); }
+void FrameView::ClearFitToText(int16_t doc) { viewerModule::ClearFitToText(TagOf(doc)); }
+void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
+  Imaging::ImgControlFitToCommand(byHeight, TagOf(doc));
+}
+void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
+  Imaging::ImgControlZoomTo(percent / 100.0, TagOf(doc));
+}
+int32_t FrameView::ImageHeight(int16_t doc) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  return w ? Imaging::ImageHeight(w->Image()) : 0;
+}
+int32_t FrameView::ImageWidth(int16_t doc) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  return w ? Imaging::ImageWidth(w->Image()) : 0;
+}
+void FrameView::FocusDocumentText(int16_t doc) { captureModule::FocusDocumentText(TagOf(doc)); }
+
+}  // namespace pageview

@@ -1,0 +1,51 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_FRAMEVIEW_H
+#define APP_PAGEVIEW_FRAMEVIEW_H
+
+// The page view as the main frame calls it: its view commands and zoom
+// state over the viewer, capture and imaging procedures.
+
+#include "app/pageview/pageviewface.h"
+
+namespace pageview {
+
+class FrameView final : public FramePageView {
+ public:
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void Zoom100() override;
+  void ZoomToMyZoom() override;
+  void ZoomAndFocus(int16_t percent) override;
+  void FitToWidth() override;
+  void FitToHeight() override;
+  void RotatePageRight() override;
+  void RotatePageLeft() override;
+  void RotatePage180() override;
+  void CutCommand() override;
+  void CopyCommand() override;
+  void PasteCommand() override;
+  void PrintCommand() override;
+  void DisableZoomControls() override;
+  void SetThumbnailView(bool on) override;
+  void SetThumbnailSize(int16_t code) override;
+  void SetShowThumbnail(bool show) override;
+  int16_t GetZoomPercent() override;
+  int32_t GetZoomFactor100() override;
+  int16_t GetMyZoom() override;
+  void SetZoomPercent(int16_t previous, int16_t percent) override;
+  void FitToTextWidth(int16_t doc) override;
+  void FitToTextHeight(int16_t doc) override;
+  void ClearFitToText(int16_t doc) override;
+  void ImgControlFitToCommand(int16_t doc, bool byHeight) override;
+  void ImgControlZoomTo(int16_t doc, int32_t percent) override;
+  int32_t ImageHeight(int16_t doc) override;
+  int32_t ImageWidth(int16_t doc) override;
+  void FocusDocumentText(int16_t doc) override;
+
+ private:
+  static int16_t TagOf(int16_t doc);
+};
+
+}  // namespace pageview
+
+#endif  // APP_PAGEVIEW_FRAMEVIEW_H

@@ -1,0 +1,63 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_PAGEVIEWFACE_H
+#define APP_PAGEVIEW_PAGEVIEWFACE_H
+
+// What the main frame asks of the page view: the view commands on the
+// active window, the zoom state its boxes show, fits and zoom of one
+// window (doc 0: the active one).  Implemented by the page view; the frame
+// is given it by the program.  UI thread only.
+
+#include <cstdint>
+
+namespace pageview {
+
+class FramePageView {
+ public:
+  virtual ~FramePageView() = default;
+
+  // --- commands on the active window (viewerModule) -------------------------
+  virtual void ZoomIn() = 0;
+  virtual void ZoomOut() = 0;
+  virtual void Zoom100() = 0;
+  virtual void ZoomToMyZoom() = 0;
+  // The percent around the last right-button point.
+  virtual void ZoomAndFocus(int16_t percent) = 0;
+  virtual void FitToWidth() = 0;
+  virtual void FitToHeight() = 0;
+  virtual void RotatePageRight() = 0;
+  virtual void RotatePageLeft() = 0;
+  virtual void RotatePage180() = 0;
+  virtual void CutCommand() = 0;
+  virtual void CopyCommand() = 0;
+  virtual void PasteCommand() = 0;
+  virtual void PrintCommand() = 0;
+  virtual void DisableZoomControls() = 0;
+  virtual void SetThumbnailView(bool on) = 0;
+  // Code 1-6 of the thumbnail size menu.
+  virtual void SetThumbnailSize(int16_t code) = 0;
+  virtual void SetShowThumbnail(bool show) = 0;
+
+  // --- the zoom state the boxes show ----------------------------------------
+  virtual int16_t GetZoomPercent() = 0;
+  virtual int32_t GetZoomFactor100() = 0;
+  virtual int16_t GetMyZoom() = 0;
+  // The text zoom percent, keeping the previous one.
+  virtual void SetZoomPercent(int16_t previous, int16_t percent) = 0;
+
+  // --- one window -------------------------------------------------------------
+  virtual void FitToTextWidth(int16_t doc) = 0;
+  virtual void FitToTextHeight(int16_t doc) = 0;
+  virtual void ClearFitToText(int16_t doc) = 0;
+  virtual void ImgControlFitToCommand(int16_t doc, bool byHeight) = 0;
+  // percent as the zoom boxes give it (100: the picture's own size).
+  virtual void ImgControlZoomTo(int16_t doc, int32_t percent) = 0;
+  // The loaded picture's size in pixels; 0 without one.
+  virtual int32_t ImageHeight(int16_t doc) = 0;
+  virtual int32_t ImageWidth(int16_t doc) = 0;
+  // Gives the focus back to a text window's text box.
+  virtual void FocusDocumentText(int16_t doc) = 0;
+};
+
+}  // namespace pageview
+
+#endif  // APP_PAGEVIEW_PAGEVIEWFACE_H

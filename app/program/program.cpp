@@ -1,0 +1,204 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/startup.h"
+#include "app/core/users.h"
+#include "app/core/programstate.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frameside.h"
+#include "app/frame/speechroute.h"
+#include "app/frame/startupwindows.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/frameview.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/voices/programvoices.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voices.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "app/reading/voices/voicechoice.h"
+#include "app/thumbnails/miniarathumbnails.h"
+#include "app/thumbnails/thumbnailmodule.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/richtext/textservices.h"
+#include "platform/forms/runtime.h"
+#include "controls/speech/engines/audiofile/audiofileengine.h"
+#include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
+#include "controls/speech/engines/espeakvoices.h"
+#include "controls/speech/engines/hardware/hardwareengines.h"
+
+namespace {
+
+void SayWhatHappened(int rc) {
+  const auto& p = app::Paths;
+  switch (app::Outcome) {
+    case app::StartupOutcome::kHandedOver:
+      std::printf("Zandrel Tessaly is running already; the request was handed over to it.\n");
+      return;
+    case app::StartupOutcome::kFolderRefused:
+      std::printf("No document folder was chosen; Zandrel Tessaly ends.\n");
+      return;
+    case app::StartupOutcome::kLogonRefused:
+      std::printf("No program user was logged on; Zandrel Tessaly ends.\n");
+      return;
+    case app::StartupOutcome::kInstallRun:
+      std::printf("The install run is done.\n");
+      return;
+    case app::StartupOutcome::kNoProgramData:
+      std::printf("The program data of Zandrel Tessaly is missing; it ends.\n");
+      return;
+    case app::StartupOutcome::kNotStarted:
+      std::printf("Zandrel Tessaly did not start (%d).\n", rc);
+      return;
+    case app::StartupOutcome::kRunning:
+      break;
+  }
+  std::printf("Zandrel Tessaly started: %s %s\n", app::VersionDisplayText.c_str(),
+              app::BuildDetailsText.c_str());
+  std::printf("  folder layout:     %s\n", app::SharedFolderLayout ? "shared" : "per account");
+  std::printf("  program user:      %s\n", app::CurrentUserName.c_str());
+  std::printf("  documents:         %s\n", p.UserDocumentFolder.c_str());
+  std::printf("  user data:         %s\n", p.UserDataFolder.c_str());
+  std::printf("  program log:       %s\n", LexicalModule::GetLogFilePath().c_str());
+  std::printf("  program data:      %s\n", p.ProgramDataFolder.c_str());
+  if (!app::CommandLine.InFile.empty()) {
+    std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
+  }
+  if (!app::App().Windows().HasMainFrame()) {
+    std::printf("The main window is not built yet; the program ends here.\n");
+  }
+}
+
+}  // namespace
+
+namespace program {
+namespace {
+
+// Every part of the program, made in the order of their needs and torn
+// down in the reverse.  Where two parts ask for each other (the windows'
+// neighbours hold the page view's, reading's and recognition's seams, and
+// those reach the windows through the neighbours), the later one is bound
+// by reference and used only once the whole program is made.
+struct Program {
+  explicit Program(RunHooks hooks)
+      : side(reading.Face()),
+        voices(side.VoiceNeighbours()),
+        ocr(windowNeighbours),
+        windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                          nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
+                                          nullptr, nullptr, nullptr,
+                                          ThumbnailModule::ThumbnailControls()}),
+        windows(windowNeighbours, &side.Face()),
+        pageView(windowNeighbours, thumbnails, side.PageViewControls()),
+        frameNeighbours{windows, frameView, reading.Face(), voices},
+        receivers{reading.Face(), windows} {
+    // The core's speech, settings follow-ups and the documents' frame.
+    app::App().speech = &voices.SpeechServices();
+    app::App().settings = &voices.SettingsFollowUps();
+    app::App().languages = &languages;
+    app::Documents& docs = app::Docs();
+    docs.services.setStatusText = [this](const std::string& text) { side.Face().SetStatusText(text); };
+    docs.services.setStateForDocument = [](int16_t tag, bool force) {
+      StateModule::SetStateForDocument(tag, force);
+    };
+    ocr.FillReadingHooks(reading.Documents());
+    app::App().SetWindows(
+        std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
+  }
+  ~Program() {
+    // The frame and its windows go first; the voices last, while the UI
+    // loop still stands.
+    app::App().SetWindows(nullptr);
+    app::Documents& docs = app::Docs();
+    docs.services.setStatusText = nullptr;
+    docs.services.setStateForDocument = nullptr;
+    app::App().languages = nullptr;
+    app::App().settings = nullptr;
+    app::App().speech = nullptr;
+    vocalonModule::ReleaseSpeechControl();
+  }
+
+  // What the language procedures ask: the voices, the frame's status bar.
+  struct Languages final : app::LanguageServices {
+    explicit Languages(Program& p) : p_(p) {}
+    int16_t GetVoiceCount() override { return p_.voices.GetVoiceCount(); }
+    int32_t VoiceLanguage(int16_t voice) override { return p_.voices.VocalonSpeakerLanguage(voice); }
+    int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
+                           const std::string& maker) override {
+      return varModule::FindVoiceIndex(language, speaker, maker);
+    }
+    void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
+    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
+    Program& p_;
+  };
+
+  Reading::ProgramReading reading;
+  mainframe::FrameSide side;
+  vocalonModule::ProgramVoices voices;
+  Languages languages{*this};
+  ThumbnailModule::ProgramThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr;
+  docwindow::Neighbours windowNeighbours;
+  docwindow::DocumentWindows windows;
+  pageview::ProgramPageView pageView;
+  pageview::FrameView frameView;
+  mainframe::FrameNeighbours frameNeighbours;
+  mainframe::SpeechReceivers receivers;
+};
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, RunHooks hooks) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(varModule::CommandLineHelp().c_str(), stdout);
+      return 0;
+    }
+    args.emplace_back(argv[i]);
+  }
+  LexicalModule::InstallErrorReporter();
+  // The speech control's engines: espeak-ng, recorded voices, the
+  // synthesizers on serial ports and in loadable libraries, and the
+  // desktop's speech service.
+  vocalon::RegisterEspeakEngine();
+  vocalon::RegisterAudioFileEngine();
+  vocalon::RegisterHardwareEngines();
+  vocalon::RegisterSpeechDispatcherEngine();
+  zt::forms::Runtime::Start(argc, argv);
+  varModule::InstallMessageBox();
+  app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
+    width = zt::forms::Runtime::ScreenWidthTwips();
+    height = zt::forms::Runtime::ScreenHeightTwips();
+  };
+  // The page image's text notes draw through the windowless text box; its
+  // annotation kinds come from their own library.
+  zt::richtext::RegisterWindowlessTextServices();
+  Docuvant::InstallAnnotationKinds();
+  int rc = 0;
+  {
+    Program program(std::move(hooks));
+    rc = varModule::Main(args);
+  }
+  SayWhatHappened(rc);
+  return rc;
+}
+
+}  // namespace program

@@ -1,0 +1,31 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_PROGRAM_H
+#define APP_PROGRAM_PROGRAM_H
+
+// The program's composition root: RunProgram starts the windowing runtime,
+// makes every part of the program once (the documents' windows, the page
+// view, recognition, reading aloud, the voices, the thumbnails and the
+// controls) and hands each the faces of its neighbours by constructor;
+// then it runs the start-up of the application core, which shows the main
+// frame over them.  Nothing else in the program wires its parts.
+
+#include <functional>
+
+namespace mainframe {
+class frmMDI;
+}
+
+namespace program {
+
+// What a run may watch: the main frame is up (tests drive the program
+// through it).
+struct RunHooks {
+  std::function<void(mainframe::frmMDI&)> frameShown;
+};
+
+// The program's main: its exit code.
+int RunProgram(int argc, char** argv, RunHooks hooks = {});
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_PROGRAM_H

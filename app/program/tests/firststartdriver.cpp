@@ -1,0 +1,67 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The whole program with the user's answers given in advance: each
+// argument before "--" is one answer, in the order the program asks:
+//   name=<text>   type the text into the user-name window and press OK
+//   cancel        close the user-name window with Cancel
+//   box=<n>       answer a message box with button n (6 Yes, 7 No, 1 OK)
+// The arguments after "--" are the program's own.  Every message box is
+// written to standard error as "box: <text>", so the test sees what the
+// user would have read.
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/frame/frmmdi.h"
+#include "app/program/program.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/userinput.h"
+
+int main(int argc, char** argv) {
+  zt::forms::DialogScript script;
+  int i = 1;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    const std::string answer = argv[i];
+    if (answer.rfind("name=", 0) == 0) {
+      const std::string name = answer.substr(5);
+      script.OnModal([name](zt::forms::Form& form) {
+        auto* box = dynamic_cast<zt::forms::ComboBox*>(form.FindControl("txtUserName"));
+        auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdUserNameOK"));
+        if (box == nullptr || ok == nullptr) {
+          std::fprintf(stderr, "driver: %s is not the user-name window\n", form.Name().c_str());
+          return;
+        }
+        zt::forms::user::Type(*box, name);
+        zt::forms::user::Press(*ok);
+      });
+    } else if (answer == "cancel") {
+      script.OnModal([](zt::forms::Form& form) {
+        if (auto* c = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdUserNameCancel")))
+          zt::forms::user::Press(*c);
+      });
+    } else if (answer.rfind("box=", 0) == 0) {
+      script.AnswerMessage(std::stoi(answer.substr(4)));
+    } else {
+      std::fprintf(stderr, "driver: unknown answer %s\n", answer.c_str());
+      return 2;
+    }
+  }
+  std::vector<char*> program{argv[0]};
+  for (++i; i < argc; ++i) program.push_back(argv[i]);
+  program.push_back(nullptr);
+  int programArgc = static_cast<int>(program.size()) - 1;
+  // The main window closes as soon as it is up, as a user choosing Exit
+  // at once would.
+  program::RunHooks hooks;
+  hooks.frameShown = [](mainframe::frmMDI& frame) { frame.Dispatcher().ExitCommand(); };
+  const int rc = program::RunProgram(programArgc, program.data(), hooks);
+  for (const auto& m : script.Messages()) std::fprintf(stderr, "box: %s\n", m.text.c_str());
+  if (script.PendingModalActions() > 0 || script.PendingMessageAnswers() > 0)
+    std::fprintf(stderr, "driver: answers left over\n");
+  return rc;
+}

@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_VOICES_PROGRAMVOICES_H
+#define APP_READING_VOICES_PROGRAMVOICES_H
+
+// The program's voices as its other parts call them: the frame's face
+// (voicesface.h), the application core's speech services and the settings
+// load's voice follow-ups.  The program makes one and hands these out.
+// UI thread only.
+
+#include <memory>
+
+#include "app/reading/voices/voicesface.h"
+
+namespace app {
+class SettingsSink;
+class SpeechSink;
+}  // namespace app
+
+namespace vocalonModule {
+
+class VoiceNeighbours;
+
+// One at a time: the voices' procedures reach its neighbours while it lives.
+class ProgramVoices final : public FrameVoices {
+ public:
+  // neighbours outlives this object.
+  explicit ProgramVoices(VoiceNeighbours& neighbours);
+  ~ProgramVoices() override;
+  ProgramVoices(const ProgramVoices&) = delete;
+  ProgramVoices& operator=(const ProgramVoices&) = delete;
+
+  app::SpeechSink& SpeechServices();
+  app::SettingsSink& SettingsFollowUps();
+
+  // ---- FrameVoices
+  void ResetVoiceIndexes() override;
+  bool ActivateVoiceForLanguage(int16_t voice, int32_t language) override;
+  bool ActivateReadingVoice() override;
+  void SetReadingSpeed(bool log) override;
+  void SetUserVolume() override;
+  void ReleaseVoices() override;
+  void ShutUpAll() override;
+  void SetVoiceInfo(int16_t voice, int32_t speed) override;
+  void ChangeToolbarSpeed(const std::string& direction) override;
+  void ChangeSpeedInternational(int32_t wordsPerMinute) override;
+  void SetSpeedOnToolbar(int32_t wordsPerMinute) override;
+  int32_t ActiveVoiceMinSpeed() override;
+  int32_t ActiveVoiceMaxSpeed() override;
+  int16_t GetVoiceCount() override;
+  std::string VocalonSpeakerName(int16_t voice) override;
+  int32_t VocalonSpeakerLanguage(int16_t voice) override;
+  int32_t LanguageIdFromName(const std::string& name) override;
+  void BuildAvailableVocalonLangList() override;
+  bool CheckPhraseUnitForLanguage() override;
+  void UpdateReadMenus() override;
+  void SaveReadMode() override;
+  void RefreshSpeedOnToolbar() override;
+  void ToggleSilentReading() override;
+  void RefreshASRCommandSet() override;
+  void DeactivateCommandSet() override;
+  std::string GetSpelledText(const std::string& text) override;
+
+ private:
+  friend VoiceNeighbours& Neighbours();
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace vocalonModule
+
+#endif  // APP_READING_VOICES_PROGRAMVOICES_H
