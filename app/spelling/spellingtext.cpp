@@ -1,0 +1,48 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/spelling/spellingtext.h"
+
+#include "app/core/lexicalmodule.h"
+#include "platform/core/text.h"
+
+namespace Spelling {
+
+bool IsClosingPunctuation(char32_t c) {
+  return c == U'!' || c == U')' || c == U',' || c == U'.' || c == U':' || c == U';' ||
+         c == U'>' || c == U'?' || c == U']' || c == U'}';
+}
+
+std::string FixOCRSpaces(std::string_view text) {
+  if (text.empty()) return "\xC2\xA0";
+  return zt::text::ReplaceAll(text, " ", "\xC2\xA0");
+}
+
+std::string InsertMessageParam(std::string_view message, std::string_view value) {
+  const std::size_t at = message.find("%%");
+  if (at == std::string_view::npos) return std::string(message);
+  return std::string(message.substr(0, at)) + std::string(value) + std::string(message.substr(at + 2));
+}
+
+std::string CleanLookupWord(std::string_view word) {
+  std::string w = zt::text::Left(word, 40);
+  w = zt::text::ReplaceAll(w, "\xC2\xA0", " ");
+  std::u32string chars = zt::text::Decode(w);
+  auto wordChar = [](char32_t c) { return zt::text::IsLetter(c) || zt::text::IsDigit(c); };
+  std::size_t first = 0;
+  while (first < chars.size() && !wordChar(chars[first])) ++first;
+  std::size_t last = chars.size();
+  while (last > first && !wordChar(chars[last - 1])) --last;
+  return zt::text::Encode(chars.substr(first, last - first));
+}
+
+std::string StripQuoteChars(std::string_view text) {
+  std::string out;
+  for (char32_t c : zt::text::Decode(text))
+    if (c != 183 && c != 8220 && c != 8221) zt::text::AppendUtf8(out, c);
+  return out;
+}
+
+bool ContainsHyphenOrApostrophe(std::string_view word) {
+  return word.find('-') != std::string_view::npos || word.find('\'') != std::string_view::npos;
+}
+
+}  // namespace Spelling

@@ -1,0 +1,29 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_SPELLINGTEXT_H
+#define APP_SPELLING_SPELLINGTEXT_H
+
+// Small text helpers of the spelling dialogs.
+
+#include <string>
+#include <string_view>
+
+namespace Spelling {
+
+// ! ) , . : ; > ? ] and }.
+bool IsClosingPunctuation(char32_t c);
+// The form of a recognised word's text: every blank a non-breaking space;
+// an empty text one non-breaking space.
+std::string FixOCRSpaces(std::string_view text);
+// The message with its first "%%" replaced by the value.
+std::string InsertMessageParam(std::string_view message, std::string_view value);
+// A word for a look-up: its first 40 characters, non-breaking spaces as
+// blanks, leading characters that are not letters or digits dropped and
+// trailing ones cut.
+std::string CleanLookupWord(std::string_view word);
+// Without middle dots and curly double quotation marks.
+std::string StripQuoteChars(std::string_view text);
+bool ContainsHyphenOrApostrophe(std::string_view word);
+
+}  // namespace Spelling
+
+#endif  // APP_SPELLING_SPELLINGTEXT_H
