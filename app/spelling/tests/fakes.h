@@ -85,11 +85,13 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
     current = 1;
     box.SetText(textPages.empty() ? "" : textPages[0]);
     box.SetSelStart(0);
+    valid = false;
   }
   void SetImagePages(std::vector<std::vector<std::string>> pages) {
     image = true;
     imagePages = std::move(pages);
     current = 1;
+    valid = false;
   }
   std::string PageText(int page) {
     SaveBox();
