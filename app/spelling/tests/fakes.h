@@ -83,6 +83,7 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
     image = false;
     textPages = std::move(pages);
     current = 1;
+    box.ClearAll();
     box.SetText(textPages.empty() ? "" : textPages[0]);
     box.SetSelStart(0);
     valid = false;
@@ -115,6 +116,7 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
     pagesShown.push_back(page);
     if (!image) {
       SaveBox();
+      box.ClearAll();
       box.SetText(textPages.at(static_cast<std::size_t>(page - 1)));
     }
     current = page;
