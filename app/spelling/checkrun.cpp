@@ -143,7 +143,7 @@ bool SpellCheck::EndOfPage(int32_t& position) {
         run_.wrapped = true;
       }
       if (!run_.interactive) return false;
-      ports_.documents->GoToPage(doc, next);
+      if (!ports_.documents->GoToPage(doc, next)) return false;
       ports_.reading->ReadingSetup();
       ports_.reading->SetupReadingString(doc);
       RefreshText();

@@ -21,17 +21,17 @@ constexpr int kDefaultPointer = 0;
 int32_t Chars(const std::string& s) { return static_cast<int32_t>(zt::text::Length(s)); }
 }  // namespace
 
-std::vector<std::string> SpellCheck::LimitedSuggestions(CorrectionView* owner) {
+std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void(int)>& pointer) {
   std::vector<std::string> all = engine_->Suggestions();
   if (!app::Settings.SpellingLimitSuggestions) return all;
   ChildWordList& child = *ports_.childList;
   if (!child.IsListLoaded(kChildListName)) {
-    if (owner) owner->SetSpellMousePointer(kHourglass);
+    if (pointer) pointer(kHourglass);
     ports_.frame->SetMousePointer(kHourglass);
     ports_.frame->SetStatusText("Loading dictionary...");
     child.LoadList(kChildListName, app::Paths.CommonFilesFolder + "/" + kChildListFile, 0);
     ports_.frame->RestoreMousePointer();
-    if (owner) owner->SetSpellMousePointer(kDefaultPointer);
+    if (pointer) pointer(kDefaultPointer);
     ports_.frame->ClearStatusText();
   }
   if (!child.IsListLoaded(kChildListName)) return all;
@@ -74,7 +74,7 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
     std::vector<std::string> suggestions;
     if (!ContainsHyphenOrApostrophe(word)) {
       try {
-        suggestions = LimitedSuggestions(view_);
+        suggestions = LimitedSuggestions([this](int p) { view_->SetSpellMousePointer(p); });
       } catch (...) {
         zt::ReportCurrentException("IncorrectWord");
         suggestions.clear();

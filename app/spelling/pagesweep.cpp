@@ -18,7 +18,8 @@ void SpellCheck::AddOrthanePage(int16_t page, OrthaneLib::Orthane& base) {
     const int16_t doc = ports_.documents->ActiveDocTag();
     run_.document = doc;
     if (ports_.documents->CurrentPageNumber(doc) <= 0) return;
-    if (ports_.documents->CurrentPageNumber(doc) != page) ports_.documents->GoToPage(doc, page);
+    if (ports_.documents->CurrentPageNumber(doc) != page && !ports_.documents->GoToPage(doc, page))
+      zt::Raise(zt::errnum::kPathFileAccess, "Page " + std::to_string(page) + " could not be shown");
     if (!ports_.reading->ReadingTextValid(doc) || ports_.reading->ReadingText().empty()) {
       ports_.reading->ReadingSetup();
       ports_.reading->SetupReadingString(doc);

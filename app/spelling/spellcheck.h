@@ -26,6 +26,7 @@
 // loop itself, so a long run of them never deepens the stack.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,8 +192,9 @@ class SpellCheck {
 
   // The engine's suggestions for the word last checked, limited to the
   // children's word list while the limit is on (all when that list cannot
-  // be loaded).  owner: the dialog that shows the hourglass meanwhile.
-  std::vector<std::string> LimitedSuggestions(CorrectionView* owner);
+  // be loaded).  pointer shows the hourglass (11) on the asking dialog
+  // while the list loads, and the default pointer (0) after.
+  std::vector<std::string> LimitedSuggestions(const std::function<void(int)>& pointer);
   bool NoSuggestions() const { return noSuggestions_; }
   void SetNoSuggestions(bool none) { noSuggestions_ = none; }
 
@@ -200,6 +202,17 @@ class SpellCheck {
   void AddOrthanePage(int16_t page, OrthaneLib::Orthane& base);
 
   const SpellingPorts& Ports() const { return ports_; }
+
+  // The correction dialog has closed (by its Exit button or otherwise).
+  void CorrectionDialogClosed() { run_.dialogShown = false; }
+
+  // Top and left of the last closed spelling dialog, in twips; top -1
+  // until one has closed (the next opens centred).
+  struct DialogPosition {
+    int32_t top = -1;
+    int32_t left = 0;
+  };
+  DialogPosition& SpellDialogPosition() { return dialogPosition_; }
 
  private:
   enum class Step { kNext, kReturn, kFinish };
@@ -240,7 +253,7 @@ class SpellCheck {
 
   SpellCheckRun run_;
   std::u32string text_;  // the reading text of the checked page
-  int continueDepth_ = 0;
+  DialogPosition dialogPosition_;
 };
 
 }  // namespace Spelling

@@ -86,10 +86,19 @@ class SpellingDocuments {
   // The window's active control is its rich-text box.
   virtual bool TextBoxActive(int16_t doc) { (void)doc; return false; }
   virtual std::string CaptionName(int16_t doc) { (void)doc; return {}; }
+  // The window's selected word or words (its reading unit, the text
+  // box's selection or the selected recognised words); "" for none.
+  virtual std::string SelectedWord(int16_t doc) { (void)doc; return {}; }
   // The current page's number (from 1); 0 when no page is shown.
   virtual int32_t CurrentPageNumber(int16_t doc) { (void)doc; return 0; }
   virtual int32_t PageCount(int16_t doc) { (void)doc; return 0; }
-  virtual void GoToPage(int16_t doc, int32_t page) { (void)doc, (void)page; }
+  // Shows the page (the shown page's changes written first); false when
+  // that failed and the window stays where it was.
+  virtual bool GoToPage(int16_t doc, int32_t page) { (void)doc, (void)page; return true; }
+  // Every change of the document until EndGroupedChange is one step for
+  // Undo; keep false puts the document back as it was at the start.
+  virtual void BeginGroupedChange(int16_t doc) { (void)doc; }
+  virtual void EndGroupedChange(int16_t doc, bool keep) { (void)doc, (void)keep; }
   // The rich-text box in use (the lower pane's in a split window, the edit
   // box in underlying-text editing); null when none.
   virtual ATX45Lib::TextDocument* TextBox(int16_t doc) { (void)doc; return nullptr; }

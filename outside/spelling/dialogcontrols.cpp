@@ -76,8 +76,8 @@ WordListBox::WordListBox(zt::forms::Form& form, std::string name, zt::forms::Con
     });
   }
   QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { Fire(DblClick, "DblClick"); });
-  list->viewport()->installEventFilter(
-      new PressWatcher(list, [this] { Fire(MouseDown, "MouseDown"); }));
+  // After the press has made the item current, so the handler reads it.
+  QObject::connect(list, &QListWidget::itemPressed, list, [this] { Fire(MouseDown, "MouseDown"); });
 }
 
 void WordListBox::AddItem(const std::string& item) {

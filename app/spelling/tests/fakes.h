@@ -112,7 +112,8 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
   int32_t PageCount(int16_t) override {
     return static_cast<int32_t>(image ? imagePages.size() : textPages.size());
   }
-  void GoToPage(int16_t, int32_t page) override {
+  bool GoToPage(int16_t, int32_t page) override {
+    if (page == failingPage) return false;
     pagesShown.push_back(page);
     if (!image) {
       SaveBox();
@@ -120,6 +121,24 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
       box.SetText(textPages.at(static_cast<std::size_t>(page - 1)));
     }
     current = page;
+    valid = false;
+    return true;
+  }
+  void BeginGroupedChange(int16_t) override {
+    ++groups;
+    SaveBox();
+    savedText = textPages;
+    savedWords = imagePages;
+  }
+  void EndGroupedChange(int16_t, bool keep) override {
+    if (keep) return;
+    ++rollbacks;
+    textPages = savedText;
+    imagePages = savedWords;
+    if (!image) {
+      box.ClearAll();
+      box.SetText(textPages.at(static_cast<std::size_t>(current - 1)));
+    }
     valid = false;
   }
   ATX45Lib::TextDocument* TextBox(int16_t) override { return image ? nullptr : &box; }
@@ -206,6 +225,10 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
   bool valid = false;
   int dirty = 0;
   int ocrSaves = 0;
+  int failingPage = 0;
+  int groups = 0, rollbacks = 0;
+  std::vector<std::string> savedText;
+  std::vector<std::vector<std::string>> savedWords;
   std::vector<int32_t> pagesShown;
 };
 
@@ -242,6 +265,7 @@ class ScriptedView : public CorrectionView {
   void Unload() override {
     if (!shown) return;
     shown = false;
+    check.CorrectionDialogClosed();
     if (!exitRequested) check.ShowSpellCheckSummary();
   }
   std::string MisspelledText() override { return orig; }
@@ -266,6 +290,7 @@ class ScriptedView : public CorrectionView {
   void Exit() {
     exitRequested = true;
     shown = false;
+    check.CorrectionDialogClosed();
     check.ShowSpellCheckSummary();
   }
 
