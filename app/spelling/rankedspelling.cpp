@@ -327,6 +327,8 @@ void RankedSpelling::WrapSearch(int16_t document) {
   zt::Guard("WrapSearch", [&] {
     SpellingDocuments& docs = *check_.Ports().documents;
     if (check_.Ports().search->InTextBox()) {
+      // The start of the document, also where its text is shown page by page.
+      if (docs.CurrentPageNumber(document) > 1) docs.GoToPage(document, 1);
       if (ATX45Lib::TextDocument* box = docs.TextBox(document)) {
         box->SetScrollHorz(0);
         box->SetScrollVert(0);

@@ -304,6 +304,67 @@ class ScriptedView : public CorrectionView {
   int modalShows = 0;
 };
 
+// Search and replace in the window's text box: case-sensitive whole
+// words from the caret on.
+class FakeSearch : public SpellingSearch {
+ public:
+  explicit FakeSearch(FakeWindow& w) : window(w) {}
+  bool InTextBox() override { return !window.image; }
+  bool FindTextInTextDoc(int16_t, const std::string& text, bool, bool, bool, int32_t language) override {
+    ++finds;
+    if (language != -1 && language != 9 && language != 1033) return false;
+    ATX45Lib::TextDocument& box = window.box;
+    const std::u32string t = zt::text::Decode(box.Text());
+    const std::u32string w = zt::text::Decode(text);
+    auto letter = [](char32_t c) { return zt::text::IsLetter(c) || zt::text::IsDigit(c); };
+    for (std::size_t at = static_cast<std::size_t>(box.SelStart() + box.SelLength());
+         (at = t.find(w, at)) != std::u32string::npos; ++at) {
+      const bool startOk = at == 0 || !letter(t[at - 1]);
+      const bool endOk = at + w.size() >= t.size() || !letter(t[at + w.size()]);
+      if (startOk && endOk) {
+        box.SetSelect(false);
+        box.SetSelStart(static_cast<int32_t>(at));
+        box.SetSelLength(static_cast<int32_t>(w.size()));
+        return true;
+      }
+    }
+    return false;
+  }
+  void ReplaceSelection(const std::string&, const std::string& newText) override {
+    window.box.SetSelText(newText);
+    window.valid = false;
+  }
+  void TextBoxSelect(int16_t, int32_t start, int32_t length) override {
+    window.box.SetSelect(false);
+    window.box.SetSelStart(start);
+    window.box.SetSelLength(length);
+  }
+  FakeWindow& window;
+  int finds = 0;
+};
+
+class FakeSpeech : public SpellingSpeech {
+ public:
+  void ShutUpAll() override { said.push_back("<stop>"); }
+  void SpeakText(const std::string& text) override { said.push_back(text); }
+  void Speak(const std::string& tagged) override { said.push_back(tagged); }
+  void SwitchSpeakerLanguage(int32_t language) override { languages.push_back(language); }
+  std::string GetSpelledText(const std::string& text) override {
+    std::string out;
+    for (char32_t c : zt::text::Decode(text)) {
+      if (c == U'\'') {
+        out += "single quotation mark, ";
+        continue;
+      }
+      zt::text::AppendUtf8(out, c);
+      out += ", ";
+    }
+    return out;
+  }
+  std::vector<std::string> said;
+  std::vector<int32_t> languages;
+};
+
 // A check with all of the above, on the system's dictionaries, with the
 // user's files in a fresh folder.
 struct Rig {
@@ -324,6 +385,8 @@ struct Rig {
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;
+    ports.search = &search;
+    ports.speech = &speech;
     check = std::make_unique<SpellCheck>(ports);
     check->SetLexiconFolders({kDictionaries});
     view = std::make_unique<ScriptedView>(*check);
@@ -333,6 +396,8 @@ struct Rig {
   zt::testing::ScopedRoots roots;
   FakeFrame frame;
   FakeWindow window;
+  FakeSearch search{window};
+  FakeSpeech speech;
   std::unique_ptr<SpellCheck> check;
   std::unique_ptr<ScriptedView> view;
 };
