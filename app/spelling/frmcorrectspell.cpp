@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/spelling/frmcorrectspell.h"
 
-#include <cstdlib>
-
 #include "app/core/errorlog.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
@@ -292,24 +290,11 @@ void frmCorrectSpell::SetCaptionByLang() {
 
 void frmCorrectSpell::dontCoverError(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   zt::Guard("FrmCorrectSpell:dontCoverError", [&] {
-    if (left == 0 && top == 0 && right == 0 && bottom == 0) return;
-    const int32_t l = Left(), t = Top(), w = Width(), h = Height();
-    if (l >= right || t >= bottom || l + w <= left || t + h <= top) return;
     const Spelling::WorkArea area = check_.Ports().frame->ScreenWorkArea();
-    int32_t best = area.width;
-    enum { kNone, kHorizontal, kVertical } direction = kNone;
-    auto consider = [&](int32_t shift, decltype(direction) d) {
-      if (std::abs(shift) < std::abs(best)) {
-        best = shift;
-        direction = d;
-      }
-    };
-    if (area.width > right + w) consider(right - l, kHorizontal);
-    if (area.left < left - w) consider(left - w - l, kHorizontal);
-    if (area.height > bottom + h) consider(bottom - t, kVertical);
-    if (area.top < top - h) consider(top - h - t, kVertical);
-    if (direction == kHorizontal) Move(l + best, t);
-    else if (direction == kVertical) Move(l, t + best);
+    int32_t l = Left(), t = Top();
+    Spelling::PlaceOffWord(l, t, Width(), Height(), left, top, right, bottom, area.top, area.left,
+                           area.height, area.width);
+    if (l != Left() || t != Top()) Move(l, t);
   });
 }
 

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/spelling/spellingtext.h"
 
+#include <cstdlib>
+
 #include "app/core/lexicalmodule.h"
 #include "platform/core/text.h"
 
@@ -43,6 +45,28 @@ std::string StripQuoteChars(std::string_view text) {
 
 bool ContainsHyphenOrApostrophe(std::string_view word) {
   return word.find('-') != std::string_view::npos || word.find('\'') != std::string_view::npos;
+}
+
+void PlaceOffWord(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t wordLeft,
+                  int32_t wordTop, int32_t wordRight, int32_t wordBottom, int32_t areaTop,
+                  int32_t areaLeft, int32_t areaHeight, int32_t areaWidth) {
+  if (wordLeft == 0 && wordTop == 0 && wordRight == 0 && wordBottom == 0) return;
+  if (left >= wordRight || top >= wordBottom || left + width <= wordLeft || top + height <= wordTop) return;
+  int32_t best = areaWidth;
+  enum { kNone, kHorizontal, kVertical } direction = kNone;
+  auto consider = [&](int32_t shift, decltype(direction) d) {
+    if (std::abs(shift) < std::abs(best)) {
+      best = shift;
+      direction = d;
+    }
+  };
+  // The work area's width and height serve as its right and bottom edges.
+  if (areaWidth > wordRight + width) consider(wordRight - left, kHorizontal);
+  if (areaLeft < wordLeft - width) consider(wordLeft - width - left, kHorizontal);
+  if (areaHeight > wordBottom + height) consider(wordBottom - top, kVertical);
+  if (areaTop < wordTop - height) consider(wordTop - height - top, kVertical);
+  if (direction == kHorizontal) left += best;
+  else if (direction == kVertical) top += best;
 }
 
 }  // namespace Spelling

@@ -4,6 +4,7 @@
 
 // Small text helpers of the spelling dialogs.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ std::string CleanLookupWord(std::string_view word);
 // Without middle dots and curly double quotation marks.
 std::string StripQuoteChars(std::string_view text);
 bool ContainsHyphenOrApostrophe(std::string_view word);
+
+// Where a dialog at (left, top) of a size moves so that it does not cover
+// a word's rectangle: the nearest of right of, left of, below and above the
+// word that fits the work area (on equal distances the earlier side); it
+// stays when the rectangle is empty, when it does not cover the word, or
+// when no side has room.
+void PlaceOffWord(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t wordLeft,
+                  int32_t wordTop, int32_t wordRight, int32_t wordBottom, int32_t areaTop,
+                  int32_t areaLeft, int32_t areaHeight, int32_t areaWidth);
 
 }  // namespace Spelling
 

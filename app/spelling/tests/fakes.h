@@ -63,6 +63,8 @@ class FakeFrame : public SpellingFrame {
   }
   void AddPredictionWord(const std::string& word) override { predictionWords.push_back(word); }
   bool AutoSpellAllowed() override { return autoSpellAllowed; }
+  WorkArea ScreenWorkArea() override { return area; }
+  void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   std::string LastStatus() const { return status.empty() ? "" : status.back(); }
 
   std::vector<std::string> status, messages, events, predictionWords;
@@ -70,6 +72,8 @@ class FakeFrame : public SpellingFrame {
   int doEvents = 0;
   std::function<void()> onDoEvents;
   bool autoSpellAllowed = true;
+  WorkArea area{0, 0, 11520, 15360};
+  std::vector<std::string> help;
 };
 
 // One document window, doc tag 1.  Text pages live in a windowless box
