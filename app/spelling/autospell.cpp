@@ -136,8 +136,13 @@ void AutoSpell::autoSpellUnmark(TextDocument& box) { box.SetFontUserMark1(ATX45L
 void AutoSpell::CheckRange(TextDocument& box, int32_t s, int32_t e, bool recheck) {
   Select(box, s, e - s);
   if (box.SelLength() <= 0) return;
-  if (!check_.IsWordCorrect(box.SelText())) autoSpellMark(box);
-  else if (recheck) autoSpellUnmark(box);
+  // A mark is written only when it changes: each write lays the text out.
+  const int32_t mark = box.FontUserMark1();
+  if (!check_.IsWordCorrect(box.SelText())) {
+    if (mark != ATX45Lib::kTrue) autoSpellMark(box);
+  } else if (recheck && mark != ATX45Lib::kFalse) {
+    autoSpellUnmark(box);
+  }
 }
 
 int32_t AutoSpell::autoSpellwordStart(TextDocument& box, int32_t p) {
@@ -204,8 +209,7 @@ void AutoSpell::autoSpellcheckWordLeft(TextDocument& box, int32_t p) {
     box.SetSelStart(q);
     const int32_t e = box.SelStart();
     const int32_t s = autoSpellwordStart(box, q);
-    Select(box, s, e - s + 1);
-    if (box.SelLength() > 0 && !check_.IsWordCorrect(box.SelText())) autoSpellMark(box);
+    CheckRange(box, s, e + 1, false);
   });
 }
 
@@ -215,7 +219,7 @@ void AutoSpell::autoSpellRecheckWordPair(TextDocument& box, int32_t p) {
     CheckRange(box, p, e, true);
     if (p > 0) {
       Select(box, p - 1, 1);
-      if (box.SelStart() == p - 1 && box.SelLength() == 1) autoSpellUnmark(box);
+      if (box.SelStart() == p - 1 && box.SelLength() == 1 && autoSpellIsMarked(box)) autoSpellUnmark(box);
     }
     if (p > 1) {
       box.SetSelect(false);
@@ -297,7 +301,7 @@ void AutoSpell::autoSpellRecheckRange(TextDocument& box, int32_t first, int32_t 
   EntryScope scope(box);
   zt::Guard("autoSpellRecheckRange", [&] {
     Select(box, first, last - first + 1);
-    autoSpellUnmark(box);
+    if (autoSpellIsMarked(box)) autoSpellUnmark(box);
     for (;;) {
       const int32_t s = autoSpellwordStart(box, first);
       const int32_t e = autoSpellwordEnd(box, first + 1);

@@ -195,6 +195,7 @@ void SpellCheck::ContinueSpellCheck(int32_t position, bool recheck) {
       ++run_.wordsChecked;
       if (!run_.interactive) {
         if (run_.wordsChecked % 200 == 0) {
+          FlushMarks();
           ports_.frame->SetStatusText("Spell check: " + std::to_string(run_.wordsChecked) +
                                       " words checked. Hit <ESC> to cancel.");
           ports_.frame->DoEvents();
@@ -222,6 +223,7 @@ void SpellCheck::ContinueSpellCheck(int32_t position, bool recheck) {
 
 void SpellCheck::Finish() {
   zt::Guard("ContinueSpellCheck", [&] {
+    FlushMarks();
     run_.running = false;
     PointerBack();
     if (run_.dialogShown) {
@@ -238,19 +240,19 @@ void SpellCheck::Finish() {
 
 void SpellCheck::MarkMisspelledWord(int32_t position, int32_t length) {
   if (run_.imageWords) return;
+  pendingMarks_.emplace_back(position, length);
+  if (!run_.running) FlushMarks();
+}
+
+void SpellCheck::FlushMarks() {
+  if (pendingMarks_.empty()) return;
+  std::vector<std::pair<int32_t, int32_t>> marks;
+  marks.swap(pendingMarks_);
   ATX45Lib::TextDocument* box = ports_.documents->TextBox(run_.document);
   if (!box) return;
   const int16_t protect = box->WriteProtect();
   box->SetWriteProtect(ATX45Lib::kProgramWrites);
-  const int32_t selStart = box->SelStart();
-  const int32_t selLength = box->SelLength();
-  box->SetSelect(false);
-  box->SetSelStart(position);
-  box->SetSelLength(length);
-  box->SetFontUserMark1(ATX45Lib::kTrue);
-  box->SetSelect(false);
-  box->SetSelStart(selStart);
-  box->SetSelLength(selLength);
+  box->SetFontUserMark1Ranges(marks, ATX45Lib::kTrue);
   box->SetWriteProtect(protect);
 }
 

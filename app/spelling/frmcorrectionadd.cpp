@@ -25,7 +25,7 @@ std::string Named(zt::forms::Form& form, const std::string& name) {
 
 Label& MakeLabel(zt::forms::Form& f, const char* name, const char* caption) {
   Label& l = f.Add<Label>(name);
-  l.SetCaption(caption);
+  l.SetCaption(Spelling::WithoutAccessKeys(caption));
   l.SetAlignment(zt::forms::Alignment::Right);
   return l;
 }
@@ -55,9 +55,9 @@ frmCorrectionAdd::frmCorrectionAdd(Spelling::SpellCheck& check)
   SetShowInTaskbar(false);
   SetStartUpPosition(zt::forms::StartUpPosition::CenterOwner);
   Resize(3735, 2310);
-  lblReplace.Move(90, 195, 900, 285);
+  lblReplace.Move(0, 195, 990, 285);
   txtReplace.Move(1080, 150, 2520, 345);
-  lblWith.Move(90, 615, 900, 285);
+  lblWith.Move(0, 615, 990, 285);
   txtWith.Move(1080, 570, 2520, 345);
   chkCase.SetCaption("Case &Sensitive");
   chkCase.Move(1080, 1020, 2520, 300);

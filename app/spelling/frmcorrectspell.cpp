@@ -38,7 +38,7 @@ std::string Named(zt::forms::Form& form, const std::string& name) {
 
 Label& MakeLabel(zt::forms::Form& f, const char* name, const char* caption, Frame& in) {
   Label& l = f.Add<Label>(name, &in);
-  l.SetCaption(caption);
+  l.SetCaption(Spelling::WithoutAccessKeys(caption));
   l.SetAlignment(zt::forms::Alignment::Right);
   return l;
 }
@@ -99,14 +99,14 @@ frmCorrectSpell::frmCorrectSpell(Spelling::SpellCheck& check)
   CorrectionFrame.SetCaption("");
   CorrectionFrame.SetBorderStyle(0);
   CorrectionFrame.Move(0, 0, 5175, 4275);
-  Label1.Move(120, 195, 1000, 285);
+  Label1.Move(0, 195, 1140, 285);
   TextOrig.Move(1230, 150, 2340, 345);
   TextOrig.SetLocked(true);
   TextOrig.SetToolTipText("Misspelled word");
-  Label2.Move(120, 615, 1000, 285);
+  Label2.Move(0, 615, 1140, 285);
   TextReplace.Move(1230, 570, 2340, 345);
   TextReplace.SetToolTipText("Replacement word");
-  Label3.Move(120, 1035, 1000, 285);
+  Label3.Move(0, 1035, 1140, 285);
   ReplaceList.Move(1230, 990, 2340, 2325);
   ReplaceList.SetToolTipText("List of suggested replacements");
   int32_t y = 150;
@@ -121,11 +121,11 @@ frmCorrectSpell::frmCorrectSpell(Spelling::SpellCheck& check)
   DictionaryFrame.SetCaption("");
   DictionaryFrame.SetBorderStyle(0);
   DictionaryFrame.Move(0, 4275, 4380, 3045);
-  Label4.Move(120, 195, 780, 285);
+  Label4.Move(0, 195, 900, 285);
   DictNewWord.Move(990, 150, 2040, 345);
   DictNewWord.SetToolTipText("Word to add to dictionary");
   DictAddButton.Move(3150, 150, 1140, 375);
-  Label5.Move(120, 615, 780, 285);
+  Label5.Move(0, 615, 900, 285);
   WordList.Move(990, 570, 2040, 2340);
   WordList.SetToolTipText("Words in dictionary");
   DictRemoveButton.Move(3150, 570, 1140, 375);

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/spelling/spellingports.h"
@@ -231,6 +232,8 @@ class SpellCheck {
   bool ReplaceCurrent(const std::string& newWord, const std::string& misspelled, int32_t& resume);
   void BusyPointer();
   void PointerBack();
+  // Writes the marks the marking run has found so far into the text box.
+  void FlushMarks();
 
   SpellingPorts ports_;
   struct Defaults;
@@ -253,6 +256,9 @@ class SpellCheck {
 
   SpellCheckRun run_;
   std::u32string text_;  // the reading text of the checked page
+  // Misspellings of the marking run not yet marked: marked together, the
+  // box lays its text out once instead of once per word.
+  std::vector<std::pair<int32_t, int32_t>> pendingMarks_;
   DialogPosition dialogPosition_;
 };
 

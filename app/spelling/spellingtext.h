@@ -24,6 +24,9 @@ std::string CleanLookupWord(std::string_view word);
 // Without middle dots and curly double quotation marks.
 std::string StripQuoteChars(std::string_view text);
 bool ContainsHyphenOrApostrophe(std::string_view word);
+// A label's caption as shown: the runtime's labels draw an access key's
+// "&" as it stands, so it is dropped ("&&" stays one "&").
+std::string WithoutAccessKeys(std::string_view caption);
 
 // Where a dialog at (left, top) of a size moves so that it does not cover
 // a word's rectangle: the nearest of right of, left of, below and above the
