@@ -44,6 +44,7 @@ std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void
 bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t position, int32_t length,
                           int32_t language, int32_t& resume) {
   bool replaced = false;
+  bool handled = false;
   zt::Guard("IncorrectWord", [&] {
     run_.currentPosition = position;
     run_.currentLength = length;
@@ -62,12 +63,8 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
       replaced = true;
       return;
     }
-    if (!view_) {
-      // Nobody to ask: the word is counted and passed over.
-      resume = position + length + 1;
-      replaced = true;
-      return;
-    }
+    // Without a dialog nobody is asked: the word is counted and passed over.
+    if (!view_) return;
     view_->Prepare(word);
     view_->DontCoverError(rect);
     ports_.frame->DoEvents();
@@ -91,6 +88,7 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
     }
     PointerBack();
     run_.dialogNotYetUsed = false;
+    handled = true;
     if (run_.dialogShown) {
       view_->MakeSkipDefault();
       return;
@@ -105,6 +103,12 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
     }
     --app::ModalDialogDepth;
   });
+  if (!replaced && !handled) {
+    // The word could not be shown: the check goes on past it rather than
+    // stop with nothing on the screen.
+    resume = position + length + 1;
+    replaced = true;
+  }
   return replaced;
 }
 

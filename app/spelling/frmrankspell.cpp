@@ -65,7 +65,7 @@ frmRankSpell::frmRankSpell(Spelling::SpellCheck& check)
       cmdCancel(Button(*this, "cmdCancel", "&Cancel", "Cancel and exit ranked spelling.")),
       tmrStats(Add<zt::forms::Timer>("tmrStats")),
       check_(check),
-      model_(check) {
+      model_(std::make_unique<Spelling::RankedSpelling>(check)) {
   SetCaption("Ranked Spelling");
   SetBorderStyle(zt::forms::BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -155,7 +155,7 @@ std::string frmRankSpell::Status(const char* message) const {
 
 Spelling::MisspellingRecord* frmRankSpell::Selected() {
   const int row = lvMisspellings.SelectedRow();
-  auto& records = model_.Records();
+  auto& records = model_->Records();
   if (row < 1 || row > static_cast<int>(records.size())) return nullptr;
   return &records[static_cast<std::size_t>(row - 1)];
 }
@@ -170,10 +170,12 @@ void frmRankSpell::Pointers(int pointer) {
 
 void frmRankSpell::OnLoad() {
   zt::Guard("frmRankSpell:Form_Load", [&] {
+    model_ = std::make_unique<Spelling::RankedSpelling>(check_);
+    engineChecked_ = false;
     UpdateReadButton();
     lblStatus.SetCaption(kTabulating);
     limitAtLoad_ = app::Settings.SpellingLimitSuggestions;
-    model_.StartTabulation();
+    model_->StartTabulation();
     tmrStats.SetEnabled(true);
     cmdApply.SetEnabled(false);
     cmdContext.SetEnabled(true);
@@ -202,7 +204,7 @@ void frmRankSpell::Tick() {
   tmrStats.SetEnabled(false);
   if (!engineChecked_) {
     engineChecked_ = true;
-    if (!model_.EngineReady()) {
+    if (!model_->EngineReady()) {
       // Say why nothing can be ranked rather than report no misspellings.
       check_.Ports().frame->RestoreMousePointer();
       check_.Ports().frame->MessageBox("Spelling cannot be checked: the spelling dictionary " +
@@ -212,7 +214,7 @@ void frmRankSpell::Tick() {
       return;
     }
   }
-  if (model_.TabulateStep()) {
+  if (model_->TabulateStep()) {
     tmrStats.SetEnabled(true);
     return;
   }
@@ -223,7 +225,7 @@ void frmRankSpell::Tick() {
     SetTabulatingState();
     UpdateApplyButton();
     if (lvMisspellings.RowCount() > 0) {
-      lblStatus.SetCaption(model_.StatisticsText());
+      lblStatus.SetCaption(model_->StatisticsText());
       lvMisspellings.SelectRow(1);
       ShowRow(false);
     } else {
@@ -235,7 +237,7 @@ void frmRankSpell::Tick() {
 
 void frmRankSpell::FillTable() {
   lvMisspellings.Clear();
-  for (const Spelling::MisspellingRecord& r : model_.Records())
+  for (const Spelling::MisspellingRecord& r : model_->Records())
     lvMisspellings.AddRow({r.word, std::to_string(r.occurrences), "", ""});
 }
 
@@ -245,7 +247,7 @@ void frmRankSpell::ShowRow(bool gotFocus) {
   TextOrig.SetText(r->word);
   currentLanguage_ = r->language;
   const Spelling::SuggestionList list =
-      model_.BuildReplaceList(r->word, r->language, [this](int pointer) { Pointers(pointer); });
+      model_->BuildReplaceList(r->word, r->language, [this](int pointer) { Pointers(pointer); });
   ReplaceList.Clear();
   for (const std::string& s : list.items) ReplaceList.AddItem(s);
   TextReplace.SetText(list.replacement);
@@ -254,7 +256,7 @@ void frmRankSpell::ShowRow(bool gotFocus) {
 
 void frmRankSpell::UpdateApplyButton() {
   bool any = false;
-  for (const Spelling::MisspellingRecord& r : model_.Records()) any = any || r.action != Spelling::kNoAction;
+  for (const Spelling::MisspellingRecord& r : model_->Records()) any = any || r.action != Spelling::kNoAction;
   cmdApply.SetEnabled(any);
 }
 
@@ -353,9 +355,9 @@ void frmRankSpell::MoreOrFewer() {
 void frmRankSpell::Context() {
   Spelling::MisspellingRecord* r = Selected();
   if (!r) return;
-  model_.RecordContextPosition();
+  model_->RecordContextPosition();
   currentLanguage_ = r->language;
-  if (model_.FindMisspellingContext(TextOrig.Text(), currentLanguage_))
+  if (model_->FindMisspellingContext(TextOrig.Text(), currentLanguage_))
     check_.Ports().frame->SetStatusText(Status("Context found for %%"));
 }
 
@@ -363,9 +365,9 @@ void frmRankSpell::Context() {
 
 void frmRankSpell::Apply() {
   cmdCancel.SetEnabled(false);
-  if (model_.ApplyAllChanges(this)) {
+  if (model_->ApplyAllChanges(this)) {
     lblStatus.SetCaption(kTabulating);
-    model_.StartRebuild();
+    model_->StartRebuild();
     tmrStats.SetEnabled(true);
     SetTabulatingState();
   }
@@ -374,7 +376,7 @@ void frmRankSpell::Apply() {
 }
 
 void frmRankSpell::Ok() {
-  model_.ApplyAllChanges(this);
+  model_->ApplyAllChanges(this);
   check_.Ports().frame->RestoreMousePointer();
   Pointers(0);
   Unload();

@@ -8,6 +8,7 @@
 // student picks one action per word (Change All, Skip All, Add, or none),
 // which Apply or OK carry into the document and the dictionaries.
 
+#include <memory>
 #include <string>
 
 #include "app/spelling/rankedspelling.h"
@@ -26,7 +27,9 @@ class frmRankSpell : public zt::forms::Form {
   void OnActivate() override;
   void OnUnload() override;
 
-  Spelling::RankedSpelling& Model() { return model_; }
+  // The working half; a new one (an empty base, the document active now)
+  // each time the dialog loads.
+  Spelling::RankedSpelling& Model() { return *model_; }
 
   zt::forms::Label& lblStatus;
   SpellingControls::ReportView& lvMisspellings;
@@ -71,7 +74,7 @@ class frmRankSpell : public zt::forms::Form {
   std::string Status(const char* message) const;
 
   Spelling::SpellCheck& check_;
-  Spelling::RankedSpelling model_;
+  std::unique_ptr<Spelling::RankedSpelling> model_;
   int32_t currentLanguage_ = 0;
   bool limitAtLoad_ = false;
   bool engineChecked_ = false;
