@@ -99,15 +99,15 @@ frmCorrectSpell::frmCorrectSpell(Spelling::SpellCheck& check)
   CorrectionFrame.SetCaption("");
   CorrectionFrame.SetBorderStyle(0);
   CorrectionFrame.Move(0, 0, 5175, 4275);
-  Label1.Move(0, 195, 1140, 285);
-  TextOrig.Move(1230, 150, 2340, 345);
+  Label1.Move(0, 195, 1230, 285);
+  TextOrig.Move(1320, 150, 2250, 345);
   TextOrig.SetLocked(true);
   TextOrig.SetToolTipText("Misspelled word");
-  Label2.Move(0, 615, 1140, 285);
-  TextReplace.Move(1230, 570, 2340, 345);
+  Label2.Move(0, 615, 1230, 285);
+  TextReplace.Move(1320, 570, 2250, 345);
   TextReplace.SetToolTipText("Replacement word");
-  Label3.Move(0, 1035, 1140, 285);
-  ReplaceList.Move(1230, 990, 2340, 2325);
+  Label3.Move(0, 1035, 1230, 285);
+  ReplaceList.Move(1320, 990, 2250, 2325);
   ReplaceList.SetToolTipText("List of suggested replacements");
   int32_t y = 150;
   for (CommandButton* b : {&IgnoreButton, &ChangeButton, &ReadButton, &AddButton, &SkipAllButton,
@@ -115,7 +115,7 @@ frmCorrectSpell::frmCorrectSpell(Spelling::SpellCheck& check)
     b->Move(3690, y, 1335, 375);
     y += 420;
   }
-  moreButton.Move(1230, 3390, 1500, 630);
+  moreButton.Move(1320, 3390, 1500, 630);
   DoneButton.SetCancel(true);
 
   DictionaryFrame.SetCaption("");

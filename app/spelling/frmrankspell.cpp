@@ -75,7 +75,7 @@ frmRankSpell::frmRankSpell(Spelling::SpellCheck& check)
   lblStatus.Move(150, 120, 8460, 600);
   lblStatus.SetWordWrap(true);
   lvMisspellings.Move(150, 780, 4920, 4860);
-  lvMisspellings.SetColumns({"Word", "Occurrence", "Action", "Change To"}, {1500, 1110, 1050, 1200});
+  lvMisspellings.SetColumns({"Word", "Occurrence", "Action", "Change To"}, {1380, 1230, 1050, 1200});
   lvMisspellings.SetToolTipText("List of Misspellings");
   lblCurrentWord.Move(5250, 780, 3360, 255);
   TextOrig.Move(5250, 1035, 3360, 345);
