@@ -263,6 +263,9 @@ void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)
       if (a < e) pieces.push_back({a, e, frag.charFormat()});
     }
   }
+  // A format moves no position: the table of blocks stays good, so a run
+  // of marks over a long text does not rebuild it at every mark.
+  const bool spansValid = spansRevision == revision;
   QTextCursor c(&doc);
   c.beginEditBlock();
   for (Piece& p : pieces) {
@@ -270,6 +273,7 @@ void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)
     Cursor(p.from, p.to).setCharFormat(p.format);
   }
   c.endEditBlock();
+  if (spansValid) spansRevision = revision;
 }
 
 void TextDocument::Impl::ForEachBlock(const std::function<bool(const QTextBlockFormat&)>& f) const {
@@ -442,6 +446,26 @@ void TextDocument::SetFontUserMark1(int32_t on) {
     if (on != 0) f.setProperty(kPropUserMark, true);
     else f.clearProperty(kPropUserMark);
   });
+}
+void TextDocument::SetFontUserMark1Ranges(const std::vector<std::pair<int32_t, int32_t>>& ranges,
+                                          int32_t on) {
+  if (ranges.empty()) return;
+  const int32_t start = d_->selStart;
+  const int32_t length = d_->selLength;
+  // One edit block: Qt lays the text out once at its end, not per range.
+  QTextCursor group(&d_->doc);
+  group.beginEditBlock();
+  for (const auto& [from, count] : ranges) {
+    const int32_t s = d_->Clamp(from);
+    const int32_t n = std::min(count, d_->Length() - s);
+    if (n <= 0) continue;
+    d_->selStart = s;
+    d_->selLength = n;
+    SetFontUserMark1(on);
+  }
+  group.endEditBlock();
+  d_->selStart = start;
+  d_->selLength = length;
 }
 
 int32_t TextDocument::SpaceWidthAdjustment() const { return d_->spaceWidth; }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ATX45Lib {
@@ -158,6 +159,10 @@ class TextDocument {
   void SetFontSubSup(int32_t points);
   int32_t FontUserMark1() const;
   void SetFontUserMark1(int32_t on);
+  // Sets or clears user mark 1 on many ranges (start, length) at once,
+  // with the layout brought up to date once; the selection is left as it
+  // is.  A spell check marks a long text this way.
+  void SetFontUserMark1Ranges(const std::vector<std::pair<int32_t, int32_t>>& ranges, int32_t on);
   // Extra width of word spaces, in tenths of a point (-5 .. 100).
   int32_t SpaceWidthAdjustment() const;
   void SetSpaceWidthAdjustment(int32_t tenths);

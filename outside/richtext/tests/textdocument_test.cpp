@@ -166,6 +166,31 @@ TEST(TextDocumentEditing, HiddenGroupStaysWithItsWord) {
   EXPECT_EQ(d.TextLength(), 12);
 }
 
+TEST(TextDocumentFormats, MarksOnManyRangesKeepTheSelectionAndThePositions) {
+  TextDocument d;
+  d.SetText("teh cat\r\nrecieve w\xF0\x9F\x98\x80rd end");
+  d.SetSelStart(2);
+  d.SetSelLength(3);
+  d.SetFontUserMark1Ranges({{0, 3}, {9, 7}, {17, 4}, {40, 5}, {3, 0}}, kTrue);
+  EXPECT_EQ(d.SelStart(), 2);
+  EXPECT_EQ(d.SelLength(), 3);
+  auto marked = [&](int32_t start, int32_t length) {
+    d.SetSelStart(start);
+    d.SetSelLength(length);
+    return d.FontUserMark1();
+  };
+  EXPECT_EQ(marked(0, 3), kTrue);
+  EXPECT_EQ(marked(3, 6), kFalse);
+  EXPECT_EQ(marked(9, 7), kTrue);
+  EXPECT_EQ(marked(17, 4), kTrue);  // a character beyond the BMP is one position
+  EXPECT_EQ(marked(21, 4), kFalse);
+  d.SetSelStart(17);
+  d.SetSelLength(4);
+  EXPECT_EQ(d.SelText(), "w\xF0\x9F\x98\x80rd");
+  d.SetFontUserMark1Ranges({{0, 25}}, kFalse);
+  EXPECT_EQ(marked(0, 25), kFalse);
+}
+
 TEST(TextDocumentFormats, MixedValuesAndTheTypingFormat) {
   TextDocument d;
   d.SetText("one two three");

@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_SPELLINGTEXT_H
+#define APP_SPELLING_SPELLINGTEXT_H
+
+// Small text helpers of the spelling dialogs.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Spelling {
+
+// ! ) , . : ; > ? ] and }.
+bool IsClosingPunctuation(char32_t c);
+// The form of a recognised word's text: every blank a non-breaking space;
+// an empty text one non-breaking space.
+std::string FixOCRSpaces(std::string_view text);
+// The message with its first "%%" replaced by the value.
+std::string InsertMessageParam(std::string_view message, std::string_view value);
+// A word for a look-up: its first 40 characters, non-breaking spaces as
+// blanks, leading characters that are not letters or digits dropped and
+// trailing ones cut.
+std::string CleanLookupWord(std::string_view word);
+// Without middle dots and curly double quotation marks.
+std::string StripQuoteChars(std::string_view text);
+bool ContainsHyphenOrApostrophe(std::string_view word);
+// A label's caption as shown: the runtime's labels draw an access key's
+// "&" as it stands, so it is dropped ("&&" stays one "&").
+std::string WithoutAccessKeys(std::string_view caption);
+
+// Where a dialog at (left, top) of a size moves so that it does not cover
+// a word's rectangle: the nearest of right of, left of, below and above the
+// word that fits the work area (on equal distances the earlier side); it
+// stays when the rectangle is empty, when it does not cover the word, or
+// when no side has room.
+void PlaceOffWord(int32_t& left, int32_t& top, int32_t width, int32_t height, int32_t wordLeft,
+                  int32_t wordTop, int32_t wordRight, int32_t wordBottom, int32_t areaTop,
+                  int32_t areaLeft, int32_t areaHeight, int32_t areaWidth);
+
+}  // namespace Spelling
+
+#endif  // APP_SPELLING_SPELLINGTEXT_H

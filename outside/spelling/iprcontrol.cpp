@@ -1,0 +1,257 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/spelling/iprcontrol.h"
+
+#include <hunspell/hunspell.hxx>
+#include <iconv.h>  // dictionaries in 8-bit encodings
+
+#include <map>
+
+#include "outside/spelling/userdictionary.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+
+namespace IPRLib {
+
+namespace {
+
+bool IsWordChar(char32_t c) { return zt::text::IsLetter(c) || zt::text::IsDigit(c); }
+
+// One converter direction; empty for UTF-8 dictionaries.
+class Converter {
+ public:
+  Converter() = default;
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // False when the text cannot be written in the target encoding.
+  bool Convert(const std::string& in, std::string& out) const {
+    out.clear();
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string buffer(in.size() * 4 + 8, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = buffer.data();
+    size_t dstLeft = buffer.size();
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
+    out.assign(buffer.data(), buffer.size() - dstLeft);
+    return true;
+  }
+
+ private:
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+};
+
+std::string AffixPath(const std::string& dicPath) {
+  std::string base = dicPath;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".dic") == 0) base.resize(base.size() - 4);
+  return base + ".aff";
+}
+
+}  // namespace
+
+// A loaded hunspell dictionary with the words of the user dictionary put
+// into it.
+struct Dictionary {
+  std::unique_ptr<Hunspell> engine;
+  bool utf8 = true;
+  std::unique_ptr<Converter> toDict, fromDict;
+  std::vector<std::string> added;  // user words given to the engine
+
+  bool ToDict(const std::string& word, std::string& out) const {
+    if (utf8) {
+      out = word;
+      return true;
+    }
+    return toDict->Convert(word, out);
+  }
+  std::string FromDict(const std::string& word) const {
+    if (utf8) return zt::text::IsValidUtf8(word) ? word : std::string();
+    std::string out;
+    return fromDict->Convert(word, out) ? out : std::string();
+  }
+  void AddUserWord(const std::string& word) {
+    std::string w;
+    if (!ToDict(word, w)) return;
+    engine->add(w);
+    added.push_back(w);
+  }
+  void DropUserWords() {
+    for (const std::string& w : added) engine->remove(w);
+    added.clear();
+  }
+};
+
+struct IPRControl::Impl {
+  std::map<std::string, std::unique_ptr<Dictionary>> loaded;
+  Dictionary* open = nullptr;
+  std::string lexiconPath;  // the path asked for (dialects are its siblings)
+  int32_t language = 0;
+  UserDictionary user;
+  bool userOpen = false;
+  std::string lastCleaned;
+  int32_t lastResult = kCorrect;
+  bool haveSuggestions = false;
+  std::vector<std::string> suggestions;
+
+  Dictionary& Load(const std::string& path) {
+    auto it = loaded.find(path);
+    if (it != loaded.end()) return *it->second;
+    const std::string aff = AffixPath(path);
+    if (!zt::files::IsRegularFile(path) || !zt::files::IsRegularFile(aff))
+      zt::Raise(zt::errnum::kFileNotFound, "No spelling dictionary at " + path);
+    auto dict = std::make_unique<Dictionary>();
+    dict->engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+    const std::string encoding = dict->engine->get_dict_encoding();
+    dict->utf8 = encoding.empty() || zt::text::EqualsNoCase(encoding, "UTF-8");
+    if (!dict->utf8) {
+      dict->toDict = std::make_unique<Converter>(encoding.c_str(), "UTF-8");
+      dict->fromDict = std::make_unique<Converter>("UTF-8", encoding.c_str());
+      if (!dict->toDict->Valid() || !dict->fromDict->Valid())
+        zt::Raise(zt::errnum::kFileNotFound, "The dictionary " + path + " is in the unknown encoding " + encoding);
+    }
+    Dictionary& ref = *dict;
+    loaded.emplace(path, std::move(dict));
+    return ref;
+  }
+
+  void Use(Dictionary& dict) {
+    if (open == &dict) return;
+    if (open) open->DropUserWords();
+    open = &dict;
+    if (userOpen)
+      for (const std::string& w : user.Words()) open->AddUserWord(w);
+  }
+
+  void RequireOpen() const {
+    if (!open) zt::Raise(zt::errnum::kInvalidCall, "No lexicon is open");
+  }
+};
+
+IPRControl::IPRControl() : d_(std::make_unique<Impl>()) {}
+IPRControl::~IPRControl() = default;
+
+void IPRControl::OpenLexicon(int32_t language, const std::string& lexiconPath) {
+  Close();
+  Dictionary& dict = d_->Load(lexiconPath);
+  d_->Use(dict);
+  d_->lexiconPath = lexiconPath;
+  d_->language = language;
+}
+
+void IPRControl::Close() {
+  if (d_->open) d_->open->DropUserWords();
+  d_->open = nullptr;
+  d_->language = 0;
+  d_->userOpen = false;
+  d_->user = UserDictionary();
+  d_->lastResult = kCorrect;
+  d_->haveSuggestions = false;
+  d_->suggestions.clear();
+}
+
+bool IPRControl::IsOpen() const { return d_->open != nullptr; }
+int32_t IPRControl::Language() const { return d_->language; }
+
+void IPRControl::CheckWord(const std::string& word) {
+  d_->RequireOpen();
+  d_->haveSuggestions = false;
+  d_->suggestions.clear();
+  const std::u32string chars = zt::text::Decode(word);
+  std::size_t first = 0;
+  while (first < chars.size() && !IsWordChar(chars[first])) ++first;
+  std::size_t last = chars.size();
+  while (last > first && !IsWordChar(chars[last - 1])) --last;
+  if (first >= last) {
+    d_->lastCleaned.clear();
+    d_->lastResult = kCorrect;
+    return;
+  }
+  std::u32string core = chars.substr(first, last - first);
+  if (last < chars.size() && chars[last] == U'.') core += U'.';
+  d_->lastCleaned = zt::text::Encode(core);
+  std::string w;
+  if (!d_->open->ToDict(d_->lastCleaned, w)) {
+    d_->lastResult = kMisspelled;
+    return;
+  }
+  d_->lastResult = d_->open->engine->spell(w) ? kCorrect : kMisspelled;
+}
+
+int32_t IPRControl::CheckResult() const { return d_->lastResult; }
+
+std::vector<std::string> IPRControl::Suggestions() {
+  d_->RequireOpen();
+  if (!d_->haveSuggestions) {
+    d_->haveSuggestions = true;
+    d_->suggestions.clear();
+    std::string w;
+    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect && d_->open->ToDict(d_->lastCleaned, w)) {
+      for (const std::string& s : d_->open->engine->suggest(w)) {
+        std::string u = d_->open->FromDict(s);
+        if (!u.empty()) d_->suggestions.push_back(std::move(u));
+      }
+    }
+  }
+  return d_->suggestions;
+}
+
+void IPRControl::OpenUserDictionary(const std::string& path) {
+  d_->RequireOpen();
+  d_->open->DropUserWords();
+  d_->userOpen = false;
+  if (!d_->user.Load(path)) {
+    d_->userOpen = true;
+    zt::Raise(zt::errnum::kPathFileAccess, "The user dictionary " + path + " could not be read");
+  }
+  d_->userOpen = true;
+  for (const std::string& w : d_->user.Words()) d_->open->AddUserWord(w);
+}
+
+void IPRControl::AddWord(const std::string& word) {
+  d_->RequireOpen();
+  if (!UserDictionary::Acceptable(word))
+    zt::Raise(zt::errnum::kInvalidCall, "\"" + word + "\" cannot go into the dictionary");
+  if (!d_->user.Contains(word)) d_->open->AddUserWord(word);
+  d_->user.Add(word);
+}
+
+void IPRControl::RemoveWord(const std::string& word) {
+  d_->RequireOpen();
+  std::string w;
+  if (d_->open->ToDict(word, w)) {
+    d_->open->engine->remove(w);
+    std::erase(d_->open->added, w);
+  }
+  d_->user.Remove(word);
+}
+
+std::vector<std::string> IPRControl::UserWords() const { return d_->user.Words(); }
+
+std::string IPRControl::DialectPath(const std::string& lexiconPath, int32_t dialect) {
+  const std::size_t slash = lexiconPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : lexiconPath.substr(0, slash + 1);
+  return folder + (dialect == kDialectBritish ? "en_GB.dic" : "en_US.dic");
+}
+
+int32_t IPRControl::SetDialect(int32_t dialect) {
+  if (!d_->open || (d_->language & 0x3FF) != 9) return 0;
+  if (dialect != kDialectAmerican && dialect != kDialectBritish) return 0;
+  const std::string path = DialectPath(d_->lexiconPath, dialect);
+  Dictionary* dict = nullptr;
+  try {
+    dict = &d_->Load(path);
+  } catch (const zt::Error&) {
+    return 0;  // that dialect's dictionary is not installed
+  }
+  d_->Use(*dict);
+  d_->lastResult = kCorrect;
+  d_->haveSuggestions = false;
+  return 1;
+}
+
+}  // namespace IPRLib

@@ -1,0 +1,90 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_SPELLING_IPRCONTROL_H
+#define OUTSIDE_SPELLING_IPRCONTROL_H
+
+// The spelling engine control: one main lexicon and one user dictionary
+// open at a time, on hunspell.
+//
+//   IPRLib::IPRControl engine;
+//   engine.OpenLexicon(1033, "/usr/share/hunspell/en_US.dic");
+//   engine.OpenUserDictionary(userFolder + "/MySpellCheck.dic");
+//   engine.CheckWord("recieve");
+//   if (engine.CheckResult() != IPRLib::kCorrect) show(engine.Suggestions());
+//
+// A lexicon is a hunspell dictionary: the path names its ".dic" file, the
+// ".aff" file lies beside it.  Dictionaries once loaded are kept for the
+// run, so switching languages back and forth (a page with a language tag)
+// parses each dictionary once.  The English dialects are the en_US and
+// en_GB dictionaries beside each other.
+//
+// A checked text is cleaned as a word: characters before its first and
+// after its last letter or digit are dropped, except one full stop right
+// after the word (so "word," is the word, "etc." is tried with its stop).
+// A text without letters or digits is correct.  Texts are UTF-8.
+//
+// Failures throw zt::Error.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace IPRLib {
+
+// CheckResult of a correctly spelled word.
+inline constexpr int32_t kCorrect = -1;
+inline constexpr int32_t kMisspelled = 0;
+
+// English dialects.
+inline constexpr int32_t kDialectAmerican = 128;
+inline constexpr int32_t kDialectBritish = 64;
+
+class IPRControl {
+ public:
+  IPRControl();
+  ~IPRControl();
+  IPRControl(const IPRControl&) = delete;
+  IPRControl& operator=(const IPRControl&) = delete;
+
+  // Opens the main lexicon of a language; throws when the dictionary
+  // cannot be read (nothing is open then).
+  void OpenLexicon(int32_t language, const std::string& lexiconPath);
+  // Closes the lexicon and the user dictionary.
+  void Close();
+  bool IsOpen() const;
+  int32_t Language() const;  // 0 when closed
+
+  // Checks one word; CheckResult and Suggestions tell about it.
+  void CheckWord(const std::string& word);
+  int32_t CheckResult() const;
+  // Suggestions for the word last checked, in the engine's order.
+  std::vector<std::string> Suggestions();
+
+  // Opens the user's private dictionary (a plain word file; see
+  // userdictionary.h); words added afterwards go into it.  A missing file
+  // is an empty dictionary, written by the first addition.
+  void OpenUserDictionary(const std::string& path);
+  // Adds a word to the user dictionary and saves it; a word with blanks or
+  // control characters is refused.
+  void AddWord(const std::string& word);
+  void RemoveWord(const std::string& word);
+  // The words of the user dictionary, in the file's order.
+  std::vector<std::string> UserWords() const;
+
+  // Selects the dialect of the open English lexicon; 1 when it was taken,
+  // 0 when no English lexicon is open or the dialect's dictionary is
+  // missing.
+  int32_t SetDialect(int32_t dialect);
+
+  // The dictionary file of a dialect beside an English lexicon path.
+  static std::string DialectPath(const std::string& lexiconPath, int32_t dialect);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace IPRLib
+
+#endif  // OUTSIDE_SPELLING_IPRCONTROL_H
