@@ -46,14 +46,12 @@ class PredictionDocuments {
   // when it has none.
   virtual ATX45Lib::TextDocument* TextBox(int16_t doc) { return (void)doc, nullptr; }
   virtual bool TextBoxVisible(int16_t doc) { return (void)doc, false; }
-  // The text box in use is the lower pane; its top in the window, twips.
-  virtual bool LowerPaneInUse(int16_t doc) { return (void)doc, false; }
-  virtual int32_t TextBoxTop(int16_t doc) { return (void)doc, 0; }
   virtual void FocusTextBox(int16_t doc) { (void)doc; }
   virtual void FocusImageControl(int16_t doc) { (void)doc; }
   virtual void FocusWindow(int16_t doc) { (void)doc; }
   virtual void MarkDirty(int16_t doc) { (void)doc; }
-  // The system caret in screen pixels; false when it cannot be read.
+  // The caret of the text box in use (either pane of a split view) or of
+  // the note being typed, in screen pixels; false when it cannot be read.
   virtual bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
     return (void)doc, (void)x, (void)y, false;
   }

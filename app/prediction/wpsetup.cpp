@@ -64,9 +64,12 @@ void WordPrediction::WPSetFileNames() {
   const int32_t primary = f.uiLanguage & 0x3FF;
   const char* language = primary == 12 ? "French" : primary == 19 ? "Dutch" : "English";
   const std::string suffix = primary == 12 ? "French" : primary == 19 ? "Dutch" : "";
-  files_.userDatabase = f.userFolder + "/Foresel" + suffix + ".zwp";
-  files_.legacyDatabase = f.userFolder + "/Foresel" + suffix + ".mdb";
-  files_.userPhoneticMap = f.userFolder + "/PhoneticMap" + suffix + ".zpm";
+  // Without a user folder there are no user files (never the root's).
+  const std::string user = f.userFolder.empty() ? std::string() : f.userFolder + "/";
+  auto inUser = [&](const std::string& name) { return user.empty() ? std::string() : user + name; };
+  files_.userDatabase = inUser("Foresel" + suffix + ".zwp");
+  files_.legacyDatabase = inUser("Foresel" + suffix + ".mdb");
+  files_.userPhoneticMap = inUser("PhoneticMap" + suffix + ".zpm");
   const std::string common = f.commonFilesFolder;
   files_.factoryDatabase = common + "Prediction" + language + ".zwp";
   files_.factoryMedium = common + "Prediction" + language + "Medium.zwp";
@@ -144,7 +147,7 @@ void WordPrediction::InitWordPrediction() {
 void WordPrediction::WPCopyDB() {
   zt::Guard("WPCopyDB", [&] {
     WPSetFileNames();
-    if (Exists(files_.userDatabase)) return;
+    if (files_.userDatabase.empty() || Exists(files_.userDatabase)) return;
     int error = 0;
     if (!zt::files::CopyFile(files_.factoryDatabase, files_.userDatabase, &error))
       zt::Raise(zt::errnum::kPathFileAccess, files_.factoryDatabase + ": " + zt::files::ErrorText(error));
@@ -154,7 +157,7 @@ void WordPrediction::WPCopyDB() {
 void WordPrediction::WPCopyPhoneticMap() {
   zt::Guard("WPCopyPhoneticMap", [&] {
     WPSetFileNames();
-    if (Exists(files_.userPhoneticMap)) return;
+    if (files_.userPhoneticMap.empty() || Exists(files_.userPhoneticMap)) return;
     int error = 0;
     if (!zt::files::CopyFile(files_.factoryPhoneticMap, files_.userPhoneticMap, &error))
       zt::Raise(zt::errnum::kPathFileAccess,
