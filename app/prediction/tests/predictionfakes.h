@@ -107,6 +107,17 @@ struct FakeFrame : PredictionFrame {
   void LogUserEvent(int16_t code, const std::string& text, const std::string&) override {
     events.push_back({code, text});
   }
+  std::deque<std::string> files;  // the file dialog's answers
+  std::vector<std::string> filters;
+  std::string FileDialog(int, const std::string& filter, const std::string&, const std::string&) override {
+    filters.push_back(filter);
+    if (files.empty()) return {};
+    std::string f = files.front();
+    files.pop_front();
+    return f;
+  }
+  std::vector<std::string> topics;
+  void ShowHelpTopic(const std::string& topic) override { topics.push_back(topic); }
   void DoEvents() override {
     if (onDoEvents) onDoEvents();
   }
