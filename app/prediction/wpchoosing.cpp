@@ -4,6 +4,7 @@
 // moves before that blank; finished words are learned.
 
 #include <algorithm>
+#include <utility>
 
 #include "app/prediction/wordscan.h"
 #include "app/prediction/wpmodule.h"
@@ -43,6 +44,9 @@ bool WordPrediction::WPKeyDown(int keyCode, int shift) {
       return false;
     }
     ctx_.note = nullptr;
+    // A keypad digit's character comes right after its key, or never (a
+    // window system that drops the character of a used key).
+    pendingDigit_ = 0;
     return WPChoiceKey(keyCode, shift);
   });
 }
@@ -54,6 +58,7 @@ bool WordPrediction::WPNoteKeyDown(int keyCode, int shift, NoteBox* note) {
       return false;
     }
     ctx_.note = note;
+    pendingDigit_ = 0;
     return WPChoiceKey(keyCode, shift);
   });
 }
@@ -85,9 +90,9 @@ bool WordPrediction::WPChoiceKey(int keyCode, int shift) {
 void WordPrediction::WPKeyPressed(int& character) {
   zt::Guard("WPKeyPressed", [&] {
     ctx_.note = nullptr;
-    if (pendingDigit_ != 0 && character == pendingDigit_) {
+    const int pending = std::exchange(pendingDigit_, 0);
+    if (pending != 0 && character == pending) {
       character = 0;
-      pendingDigit_ = 0;
       return;
     }
     if (IsWordLetter(static_cast<char32_t>(character)) || character == '\'' || character == '-') {
@@ -105,9 +110,9 @@ void WordPrediction::WPKeyPressed(int& character) {
 void WordPrediction::WPNoteKeyPressed(int& character, NoteBox* note) {
   zt::Guard("WPNoteKeyPressed", [&] {
     ctx_.note = note;
-    if (pendingDigit_ != 0 && character == pendingDigit_) {
+    const int pending = std::exchange(pendingDigit_, 0);
+    if (pending != 0 && character == pending) {
       character = 0;
-      pendingDigit_ = 0;
       return;
     }
     if (IsWordLetter(static_cast<char32_t>(character)) || character == '\'' || character == '-' ||
