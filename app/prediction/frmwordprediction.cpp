@@ -133,7 +133,7 @@ frmWordPrediction::frmWordPrediction(WordPrediction& module, PredictionPorts por
   hint_ = &Add<zt::forms::Label>("lblType");
   hint_->Move(255, 60, 1740, 195);
   hint_->SetCaption("Use keypad or Ctrl-Num");
-  hint_->SetFontSize(8.25);
+  hint_->SetFontSize(7.5);
   train_ = &Add<CommandButton>("EditButton");
   train_->Move(1980, 50, 690, 260);
   train_->SetCaption("&Train");
@@ -240,7 +240,11 @@ void frmWordPrediction::FormBuild() {
 }
 
 void frmWordPrediction::OnLoad() {
-  zt::forms::SetOuterSize(*this, design_.width, 825);
+  // The design leaves 90 twips right of the boxes for a thin frame; a
+  // wider frame widens the window by what it takes more.
+  const zt::forms::FrameMetrics frame = zt::forms::MeasureFrame(*this);
+  const int32_t frameWidth = 2 * frame.borderX * zt::forms::Runtime::TwipsPerPixelX();
+  zt::forms::SetOuterSize(*this, design_.width + std::max(0, frameWidth - 90), 825);
   FormBuild();
   SetTopmost(true);
   ShowPins();

@@ -126,7 +126,9 @@ void frmWPListMgr::Message(const std::string& text) {
 
 void frmWPListMgr::OnLoad() {
   zt::Guard("frmWPListMgr:Form_Load", [&] {
-    if (!loadedOnce_) zt::forms::SetOuterSize(*this, 7590, 5610);
+    // The inside holds every control above the status bar, whatever the
+    // frame around it takes.
+    if (!loadedOnce_) Resize(7590, 4995 + 495 + 120 + 375);
     count_->SetCaption("");
     module_.InitWordPrediction();
     userPath_ = module_.WPUserDatabasePath();
