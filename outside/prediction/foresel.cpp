@@ -25,6 +25,11 @@ bool ParseFrequency(std::string_view text, uint32_t& value) {
          value <= static_cast<uint32_t>(INT32_MAX);
 }
 
+bool ParseIndex(std::string_view text, uint32_t& value) {
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
 // Splits a line at tabs into at most n fields; false when it has another
 // number of fields.
 bool Fields(std::string_view line, std::string_view* out, std::size_t n) {
@@ -231,21 +236,26 @@ int32_t Predictor::LoadDatabase(const std::string& path) {
     d.problem = path + ": " + d.problem;
     return 0;
   }
-  std::vector<WordStore::NewWord> words;
+  std::vector<WordStore::NewEntry> entries;
   std::vector<WordStore::NewPair> pairs;
-  words.reserve(lines->size());
+  entries.reserve(lines->size());
   std::size_t number = 2;
   for (std::string_view line : *lines) {
     ++number;
     std::string_view f[4];
-    uint32_t frequency = 0;
+    uint32_t frequency = 0, first = 0, second = 0;
     bool ok = false;
     if (line.substr(0, 2) == "w\t" && Fields(line, f, 3)) {
       ok = ParseFrequency(f[1], frequency) && ValidWord(f[2]);
-      if (ok) words.push_back({f[2], frequency});
+      if (ok) entries.push_back({f[2], frequency});
+    } else if (line.substr(0, 2) == "o\t" && Fields(line, f, 2)) {
+      ok = ValidWord(f[1]);
+      if (ok) entries.push_back({f[1], 0});
     } else if (line.substr(0, 2) == "p\t" && Fields(line, f, 4)) {
-      ok = ParseFrequency(f[1], frequency) && ValidWord(f[2]) && ValidWord(f[3]);
-      if (ok) pairs.push_back({f[2], f[3], frequency});
+      // Pairs name entries given before them.
+      ok = ParseFrequency(f[1], frequency) && ParseIndex(f[2], first) && ParseIndex(f[3], second) &&
+           first < entries.size() && second < entries.size();
+      if (ok) pairs.push_back({first, second, frequency});
     }
     if (!ok) {
       d.problem = path + ": damaged (line " + std::to_string(number) + ")";
@@ -253,7 +263,7 @@ int32_t Predictor::LoadDatabase(const std::string& path) {
     }
   }
   WordStore store;
-  store.Build(words, pairs);
+  store.Build(entries, pairs);
   d.store = std::move(store);
   d.completions.clear();
   d.followers.Reset({});
@@ -264,18 +274,19 @@ int32_t Predictor::LoadDatabase(const std::string& path) {
 int32_t Predictor::SaveDatabase(const std::string& path) {
   Impl& d = *d_;
   const auto& order = d.store.Order();
+  const auto rank = d.store.Ranks();
   std::vector<std::string> lines;
-  lines.reserve(d.store.WordCount() + d.store.PairCount());
+  lines.reserve(order.size() + d.store.PairCount());
   for (uint32_t id : order) {
     const auto& e = d.store.At(id);
-    if (e.frequency > 0) lines.push_back("w\t" + std::to_string(e.frequency) + "\t" + e.text);
+    lines.push_back(e.frequency > 0 ? "w\t" + std::to_string(e.frequency) + "\t" + e.text : "o\t" + e.text);
   }
   for (uint32_t id : order) {
     const auto* followers = d.store.FollowersOf(id);
     if (!followers) continue;
-    const auto& first = d.store.At(id).text;
+    const std::string first = "\t" + std::to_string(rank[id]) + "\t";
     for (const auto& f : *followers)
-      lines.push_back("p\t" + std::to_string(f.frequency) + "\t" + first + "\t" + d.store.At(f.id).text);
+      lines.push_back("p\t" + std::to_string(f.frequency) + first + std::to_string(rank[f.id]));
   }
   if (!WriteEngineFile(path, WrapChecked(kDatabaseKind, lines), d.problem)) return 0;
   d.problem.clear();

@@ -54,18 +54,18 @@ class WordStore {
   };
 
   void Clear();
-  // Replaces everything at once (a file's contents): words (text,
-  // frequency) first stored first, pairs (first, second, frequency) by
-  // text; a repeated entry keeps the highest frequency.
-  struct NewWord {
+  // Replaces everything at once (a file's contents): the entries in
+  // order (frequency 0 for a word only in pairs), then the pairs by entry
+  // number.  Entries whose keys repeat or come out of order are merged and
+  // sorted; a repeated entry or pair keeps the highest frequency.
+  struct NewEntry {
     std::string_view text;
     uint32_t frequency;
   };
   struct NewPair {
-    std::string_view first, second;
-    uint32_t frequency;
+    uint32_t first, second, frequency;
   };
-  void Build(const std::vector<NewWord>& words, const std::vector<NewPair>& pairs);
+  void Build(const std::vector<NewEntry>& entries, const std::vector<NewPair>& pairs);
   // The entry of a key; -1 when none.
   int64_t Find(std::string_view key) const;
   uint32_t FindOrAdd(const std::string& text, const std::string& key);
@@ -81,6 +81,8 @@ class WordStore {
 
   // Entry ids sorted by key.
   const std::vector<uint32_t>& Order() const { return order_; }
+  // The place of each entry in Order (saving numbers entries by it).
+  std::vector<uint32_t> Ranks() const;
   // Ids of the keys that begin with prefix, in key order.
   std::pair<std::size_t, std::size_t> PrefixRange(std::string_view prefix) const;
   const std::vector<Follower>* FollowersOf(uint32_t id) const;
@@ -95,10 +97,10 @@ class WordStore {
   std::vector<Entry> entries_;
   std::vector<uint32_t> freeIds_;
   std::vector<uint32_t> order_;
-  // First word -> its followers, most frequent first.
-  std::unordered_map<uint32_t, std::vector<Follower>> followers_;
-  // Second word -> the first words of its pairs.
-  std::unordered_map<uint32_t, std::vector<uint32_t>> leaders_;
+  // By entry id: its followers, most frequent first; the first words of
+  // the pairs it ends.
+  std::vector<std::vector<Follower>> followers_;
+  std::vector<std::vector<uint32_t>> leaders_;
   std::size_t words_ = 0;
   std::size_t pairs_ = 0;
 };

@@ -28,22 +28,24 @@ void WordStore::Clear() {
   words_ = pairs_ = 0;
 }
 
-void WordStore::Build(const std::vector<NewWord>& newWords, const std::vector<NewPair>& pairs) {
+void WordStore::Build(const std::vector<NewEntry>& newEntries, const std::vector<NewPair>& pairs) {
   Clear();
   struct Item {
     std::string key;
     std::string_view text;
     uint32_t frequency;
+    uint32_t number;  // in the file
   };
   std::vector<Item> items;
-  items.reserve(newWords.size());
-  for (const auto& w : newWords) items.push_back({KeyOf(w.text), w.text, w.frequency});
-  // A saved database lists its words in key order already.
+  items.reserve(newEntries.size());
+  for (std::size_t i = 0; i < newEntries.size(); ++i)
+    items.push_back({KeyOf(newEntries[i].text), newEntries[i].text, newEntries[i].frequency, static_cast<uint32_t>(i)});
+  // A saved database lists its entries in key order, each once.
   auto byKey = [](const Item& a, const Item& b) { return a.key < b.key; };
-  if (!std::is_sorted(items.begin(), items.end(), byKey))
-    std::stable_sort(items.begin(), items.end(), byKey);
-  std::unordered_map<std::string_view, uint32_t> idOfText;
-  idOfText.reserve(items.size() + items.size() / 2);
+  bool ordered = true;
+  for (std::size_t i = 1; i < items.size() && ordered; ++i) ordered = items[i - 1].key < items[i].key;
+  if (!ordered) std::stable_sort(items.begin(), items.end(), byKey);
+  std::vector<uint32_t> idOf(items.size());
   entries_.reserve(items.size());
   for (const Item& it : items) {
     if (entries_.empty() || entries_.back().key != it.key)
@@ -53,55 +55,16 @@ void WordStore::Build(const std::vector<NewWord>& newWords, const std::vector<Ne
       if (e.frequency == 0) ++words_;
       e.frequency = it.frequency;
     }
-    idOfText.emplace(it.text, static_cast<uint32_t>(entries_.size() - 1));
-  }
-  // Words that stand only in pairs join at the end, and the key index is
-  // sorted again once.
-  bool added = false;
-  const std::size_t words = entries_.size();
-  std::unordered_map<std::string, uint32_t> addedKeys;
-  auto idOf = [&](std::string_view text) {
-    auto found = idOfText.find(text);
-    if (found != idOfText.end()) return found->second;
-    const std::string key = KeyOf(text);
-    const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(words);
-    const auto at = std::lower_bound(entries_.begin(), end, key,
-                                     [](const Entry& e, const std::string& k) { return e.key < k; });
-    uint32_t id;
-    if (at != entries_.begin() + static_cast<std::ptrdiff_t>(words) && at->key == key) {
-      id = static_cast<uint32_t>(at - entries_.begin());
-    } else if (auto again = addedKeys.find(key); again != addedKeys.end()) {
-      id = again->second;
-    } else {
-      id = static_cast<uint32_t>(entries_.size());
-      entries_.push_back(Entry{std::string(text), key, 0, true});
-      addedKeys.emplace(key, id);
-      added = true;
-    }
-    idOfText.emplace(text, id);
-    return id;
-  };
-  struct Link {
-    uint32_t first, second, frequency;
-  };
-  std::vector<Link> links;
-  links.reserve(pairs.size());
-  std::string_view lastFirst;
-  uint32_t lastId = 0;
-  for (const auto& p : pairs) {
-    if (links.empty() || p.first != lastFirst) {
-      lastFirst = p.first;
-      lastId = idOf(p.first);
-    }
-    links.push_back({lastId, idOf(p.second), p.frequency});
+    idOf[it.number] = static_cast<uint32_t>(entries_.size() - 1);
   }
   order_.resize(entries_.size());
   for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-  if (added) {
-    std::sort(order_.begin(), order_.end(),
-              [&](uint32_t a, uint32_t b) { return entries_[a].key < entries_[b].key; });
-  }
-  std::sort(links.begin(), links.end(), [](const Link& a, const Link& b) {
+  followers_.assign(entries_.size(), {});
+  leaders_.assign(entries_.size(), {});
+  std::vector<NewPair> links;
+  links.reserve(pairs.size());
+  for (const auto& p : pairs) links.push_back({idOf[p.first], idOf[p.second], p.frequency});
+  std::sort(links.begin(), links.end(), [](const NewPair& a, const NewPair& b) {
     return a.first != b.first ? a.first < b.first : a.second != b.second ? a.second < b.second
                                                                          : a.frequency > b.frequency;
   });
@@ -114,11 +77,29 @@ void WordStore::Build(const std::vector<NewWord>& newWords, const std::vector<Ne
       leaders_[links[i].second].push_back(first);
       ++pairs_;
     }
-    std::sort(list.begin(), list.end(), [&](const Follower& a, const Follower& b) {
-      return a.frequency != b.frequency ? a.frequency > b.frequency
-                                        : entries_[a.id].key < entries_[b.id].key;
-    });
+    // Ids follow key order: ties stay alphabetical.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Follower& a, const Follower& b) { return a.frequency > b.frequency; });
   }
+  // Entries only in pairs that were never given are dropped, at once.
+  std::vector<uint32_t> kept;
+  kept.reserve(order_.size());
+  for (uint32_t id : order_) {
+    Entry& e = entries_[id];
+    if (e.frequency > 0 || !followers_[id].empty() || !leaders_[id].empty()) {
+      kept.push_back(id);
+    } else {
+      e = Entry{};
+      freeIds_.push_back(id);
+    }
+  }
+  order_ = std::move(kept);
+}
+
+std::vector<uint32_t> WordStore::Ranks() const {
+  std::vector<uint32_t> rank(entries_.size(), 0);
+  for (uint32_t i = 0; i < order_.size(); ++i) rank[order_[i]] = i;
+  return rank;
 }
 
 int64_t WordStore::Find(std::string_view key) const {
@@ -142,6 +123,10 @@ uint32_t WordStore::FindOrAdd(const std::string& text, const std::string& key) {
     entries_.emplace_back();
   }
   entries_[id] = Entry{text, key, 0, true};
+  if (followers_.size() < entries_.size()) {
+    followers_.resize(entries_.size());
+    leaders_.resize(entries_.size());
+  }
   order_.insert(it, id);
   return id;
 }
@@ -160,9 +145,7 @@ void WordStore::SetWordAtLeast(uint32_t id, uint32_t frequency) {
 }
 
 WordStore::Follower* WordStore::FindFollower(uint32_t first, uint32_t second) {
-  auto it = followers_.find(first);
-  if (it == followers_.end()) return nullptr;
-  for (Follower& f : it->second) {
+  for (Follower& f : followers_[first]) {
     if (f.id == second) return &f;
   }
   return nullptr;
@@ -203,17 +186,15 @@ void WordStore::SetPairAtLeast(uint32_t first, uint32_t second, uint32_t frequen
 }
 
 uint32_t WordStore::PairFrequency(uint32_t first, uint32_t second) const {
-  auto it = followers_.find(first);
-  if (it == followers_.end()) return 0;
-  for (const Follower& f : it->second) {
+  if (first >= followers_.size()) return 0;
+  for (const Follower& f : followers_[first]) {
     if (f.id == second) return f.frequency;
   }
   return 0;
 }
 
 const std::vector<WordStore::Follower>* WordStore::FollowersOf(uint32_t id) const {
-  auto it = followers_.find(id);
-  return it == followers_.end() ? nullptr : &it->second;
+  return id < followers_.size() && !followers_[id].empty() ? &followers_[id] : nullptr;
 }
 
 std::pair<std::size_t, std::size_t> WordStore::PrefixRange(std::string_view prefix) const {
@@ -228,7 +209,7 @@ std::pair<std::size_t, std::size_t> WordStore::PrefixRange(std::string_view pref
 
 void WordStore::DropIfUnused(uint32_t id) {
   Entry& e = entries_[id];
-  if (!e.alive || e.frequency > 0 || followers_.count(id) || leaders_.count(id)) return;
+  if (!e.alive || e.frequency > 0 || !followers_[id].empty() || !leaders_[id].empty()) return;
   auto it = std::lower_bound(order_.begin(), order_.end(), e.key,
                              [&](uint32_t i, const std::string& k) { return entries_[i].key < k; });
   if (it != order_.end() && *it == id) order_.erase(it);
@@ -246,27 +227,23 @@ bool WordStore::Delete(uint32_t id) {
     deleted = true;
   }
   std::vector<uint32_t> touched;
-  if (auto it = followers_.find(id); it != followers_.end()) {
-    for (const Follower& f : it->second) {
-      auto& leaders = leaders_[f.id];
-      leaders.erase(std::remove(leaders.begin(), leaders.end(), id), leaders.end());
-      if (leaders.empty()) leaders_.erase(f.id);
-      touched.push_back(f.id);
-      --pairs_;
-    }
-    followers_.erase(it);
+  std::vector<Follower> followers = std::move(followers_[id]);
+  followers_[id].clear();
+  for (const Follower& f : followers) {
+    auto& leaders = leaders_[f.id];
+    leaders.erase(std::remove(leaders.begin(), leaders.end(), id), leaders.end());
+    touched.push_back(f.id);
+    --pairs_;
     deleted = true;
   }
-  if (auto it = leaders_.find(id); it != leaders_.end()) {
-    for (uint32_t leader : it->second) {
-      auto& list = followers_[leader];
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const Follower& f) { return f.id == id; }),
-                 list.end());
-      if (list.empty()) followers_.erase(leader);
-      touched.push_back(leader);
-      --pairs_;
-    }
-    leaders_.erase(it);
+  std::vector<uint32_t> leaders = std::move(leaders_[id]);
+  leaders_[id].clear();
+  for (uint32_t leader : leaders) {
+    auto& list = followers_[leader];
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Follower& f) { return f.id == id; }),
+               list.end());
+    touched.push_back(leader);
+    --pairs_;
     deleted = true;
   }
   DropIfUnused(id);

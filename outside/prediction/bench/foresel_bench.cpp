@@ -100,6 +100,17 @@ void BM_LoadDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 
+// The largest database the program ships.
+void BM_LoadShippedLargeDatabase(benchmark::State& state) {
+  const std::string path = std::string(ZT_SHIPPED_DATA) + "/Common Files/PredictionEnglishLarge.zwp";
+  for (auto _ : state) {
+    FORESELLibCtl::Predictor p;
+    if (p.LoadDatabase(path) != 1) state.SkipWithError("no shipped database");
+    benchmark::DoNotOptimize(p.WordCount());
+  }
+}
+BENCHMARK(BM_LoadShippedLargeDatabase)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

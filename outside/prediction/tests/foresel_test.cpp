@@ -2,6 +2,9 @@
 #include "outside/prediction/foresel.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -175,6 +178,42 @@ TEST(Predictor, AFileThatCannotBeTakenIsRefusedAndTheDatabaseKept) {
   Predictor p;
   EXPECT_EQ(p.LoadDatabase(Temp("missing.zwp")), 0);
   EXPECT_EQ(p.LoadDatabase(zt::roots::TempDir()), 0);  // a folder
+}
+
+// A database file written by hand, with a right checksum.
+std::string Checked(const std::vector<std::string>& lines) {
+  std::string body;
+  for (const auto& l : lines) body += l + "\n";
+  char header[80];
+  std::snprintf(header, sizeof header, "format 1 lines %zu crc %08lx\n", lines.size(),
+                crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  return std::string("Zandrel Tessaly word prediction database\n") + header + body;
+}
+
+TEST(Predictor, AHandMadeFileIsTakenInAnyOrderButNeverWithBrokenPairs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    bool ok;
+  } cases[] = {
+      {"unsorted, repeated", {"w\t2\tZoo", "w\t5\tapple", "w\t9\tzoo", "p\t4\t1\t0", "p\t6\t1\t2"}, true},
+      {"a pair before its word", {"p\t1\t0\t1", "w\t1\ta", "w\t1\tb"}, false},
+      {"a pair out of range", {"w\t1\ta", "p\t1\t0\t7"}, false},
+      {"a frequency of 0", {"w\t0\ta"}, false},
+      {"an unknown line", {"x\t1\ta"}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Temp(std::string("hand-") + c.name + ".zwp");
+    Write(path, Checked(c.lines));
+    Predictor p;
+    EXPECT_EQ(p.LoadDatabase(path), c.ok ? 1 : 0) << c.name << " " << p.LastProblem();
+  }
+  Predictor p;
+  ASSERT_EQ(p.LoadDatabase(Temp("hand-unsorted, repeated.zwp")), 1);
+  EXPECT_EQ(p.WordFrequency("ZOO"), 9);  // the highest
+  EXPECT_EQ(Completions(p, "z"), std::vector<std::string>{"Zoo"});  // the first spelling
+  EXPECT_EQ(p.PairFrequency("apple", "zoo"), 6);
+  EXPECT_EQ(p.WordCount(), 2);
 }
 
 TEST(Predictor, AFailedSaveLeavesTheOldFile) {
