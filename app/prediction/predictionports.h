@@ -67,6 +67,8 @@ class PredictionDocuments {
   virtual std::string PageText(int16_t doc, int32_t page) { return (void)doc, (void)page, std::string(); }
   virtual void RestoreShownPage(int16_t doc) { (void)doc; }
   virtual void RemoveImageSelection(int16_t doc) { (void)doc; }
+  // The note selected on the page (objSelectedNote); null when none.
+  virtual NoteBox* SelectedNote(int16_t doc) { return (void)doc, nullptr; }
   // Stores the note's text in the window's note table when it is there.
   virtual void StoreNoteText(int16_t doc, NoteBox& note) { (void)doc, (void)note; }
 

@@ -227,7 +227,7 @@ void WordPrediction::ToggleWordPrediction() {
       if (doc > 0 && !Docs().IsDisplayingPicture(doc)) {
         WPCaretMoved();
       } else if (doc > 0 && window_ && Setting("WPTrackCursor", false)) {
-        window_->TrackCursorNote(ctx_.note);
+        window_->TrackCursorNote(Docs().SelectedNote(doc));
       }
       if (window_) window_->ShowTopmost();
       if (doc > 0) Docs().FocusWindow(doc);
