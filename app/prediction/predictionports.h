@@ -98,9 +98,11 @@ class PredictionFrame {
   virtual void SetStatusText(const std::string& text) { (void)text; }
   virtual void ClearStatusText() {}
   // The program's message box: text, spoken prompt, buttons and icon (as
-  // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
+  // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).  Without
+  // a frame a question is answered No (Cancel where it is offered).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) {
-    return (void)text, (void)prompt, (void)silent, (style & 7) == 0 ? 1 : 6;
+    (void)text, (void)prompt, (void)silent;
+    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
   virtual void CheckTool(const std::string& id, bool on) { (void)id, (void)on; }
   virtual void CheckToolbarButton(int id, bool pressed) { (void)id, (void)pressed; }

@@ -340,6 +340,47 @@ TEST_F(Module, AKeypadChoiceTypesNoDigitAndAFullStopMovesBeforeTheBlank) {
   EXPECT_EQ(docs.Marked(), "the cat. x.|");
 }
 
+// A note box: text and selection, characters inserted before they are
+// reported.
+struct FakeNote : NoteBox {
+  std::u32string text;
+  int32_t start = 0, end = 0;
+  std::string Text() override { return zt::text::Encode(text); }
+  void GetSel(int32_t& s, int32_t& e) override { s = start, e = end; }
+  void SetSel(int32_t s, int32_t e) override { start = s, end = e; }
+  void SetSelText(const std::string& t) override {
+    const std::u32string in = zt::text::Decode(t);
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), in);
+    end = start + static_cast<int32_t>(in.size());
+  }
+  void SetFocus() override {}
+  double FontSize() override { return 12; }
+  void Type(WordPrediction& wp, char c) {
+    text.insert(static_cast<std::size_t>(start), 1, static_cast<char32_t>(c));
+    end = ++start;
+    int ch = c;
+    wp.WPNoteKeyPressed(ch, this);
+    wp.WPNoteCaretMoved(this);
+  }
+};
+
+TEST_F(Module, ANoteTakesPredictionsAndItsPunctuationToo) {
+  docs.picture = true;
+  wp.WordPredictor().AddWord("world", 5);
+  FakeNote note;
+  for (char c : std::string("hello wor")) note.Type(wp, c);
+  EXPECT_EQ(wp.Context().previous, "hello");
+  EXPECT_EQ(wp.Context().current, "wor");
+  ASSERT_EQ(window.Shown(), std::vector<std::string>{"world"});
+  EXPECT_TRUE(wp.WPNoteKeyDown('1', kCtrl, &note));
+  EXPECT_EQ(note.Text(), "hello world ");
+  EXPECT_EQ(note.start, 12);
+  EXPECT_EQ(wp.WordPredictor().PairFrequency("hello", "world"), 1);
+  note.Type(wp, '.');
+  EXPECT_EQ(note.Text(), "hello world. ");
+  EXPECT_EQ(note.start, 13);
+}
+
 TEST_F(Module, CtrlBacktickGivesTheWindowTheFocusAndIsNotUsedUp) {
   EXPECT_FALSE(wp.WPKeyDown(192, kCtrl));
   EXPECT_TRUE(window.focused);
