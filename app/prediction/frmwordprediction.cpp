@@ -53,8 +53,8 @@ struct frmWordPrediction::Box : zt::forms::HostedControlHandler {
     const zt::gdi::Rect all{0, 0, control->ClientWidth(), control->ClientHeight()};
     dc.FillRect(all, back);
     const zt::gdi::Rect text{all.left + 3, all.top, all.right - 2, all.bottom};
-    dc.DrawText(text, word, zt::gdi::Font{kWordFont, fontSize, 0, bold},
-                zt::gdi::kBlack, zt::gdi::kTextLeft | zt::gdi::kTextVCenter | zt::gdi::kTextSingleLine);
+    dc.DrawText(text, word, zt::gdi::Font{kWordFont, fontSize, 0, bold}, zt::gdi::kBlack,
+                zt::gdi::kTextLeft | zt::gdi::kTextVCenter | zt::gdi::kTextSingleLine);
     if (focused) {
       zt::gdi::Pen pen{zt::gdi::kBlack, 1, zt::gdi::Pen::Style::Dot};
       zt::gdi::Brush hollow{zt::gdi::kWhite, true};
@@ -145,7 +145,8 @@ frmWordPrediction::frmWordPrediction(WordPrediction& module, PredictionPorts por
   status_ = &Add<zt::forms::StatusBar>("StatusBar1");
   status_->AddPanel("status", zt::forms::PanelAutoSize::Spring);
   minWidth_ = hint_->Left() + hint_->Width() + 60;
-  zt::forms::WatchFrame(*this, [this] { FormResize(); }, nullptr);
+  zt::forms::WatchFrame(
+      *this, [this] { FormResize(); }, nullptr);
 }
 
 frmWordPrediction::~frmWordPrediction() {
@@ -154,7 +155,9 @@ frmWordPrediction::~frmWordPrediction() {
   }
 }
 
-PredictionDocuments& frmWordPrediction::Docs() { return ports_.documents ? *ports_.documents : noDocuments; }
+PredictionDocuments& frmWordPrediction::Docs() {
+  return ports_.documents ? *ports_.documents : noDocuments;
+}
 PredictionFrame& frmWordPrediction::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
 PredictionSpeech& frmWordPrediction::Speech() { return ports_.speech ? *ports_.speech : noSpeech; }
 PredictionVocabulary& frmWordPrediction::Vocabulary() {
@@ -165,8 +168,12 @@ std::string frmWordPrediction::StudySetting(const char* name, const std::string&
   return Frame().Setting("StudySkills", name, fallback);
 }
 
-CommandButton& frmWordPrediction::NumBut(int32_t i) { return *buttons_.at(static_cast<std::size_t>(i)); }
-HostedControl& frmWordPrediction::WordBox(int32_t i) { return *boxes_.at(static_cast<std::size_t>(i))->control; }
+CommandButton& frmWordPrediction::NumBut(int32_t i) {
+  return *buttons_.at(static_cast<std::size_t>(i));
+}
+HostedControl& frmWordPrediction::WordBox(int32_t i) {
+  return *boxes_.at(static_cast<std::size_t>(i))->control;
+}
 CommandButton& frmWordPrediction::EditButton() { return *train_; }
 zt::forms::Label& frmWordPrediction::lblType() { return *hint_; }
 zt::forms::PictureBox& frmWordPrediction::pinIn() { return *pinIn_; }
@@ -194,7 +201,8 @@ void frmWordPrediction::FormBuild() {
     int32_t y = design_.boxTop;
     int32_t visibleBottom = y;
     int screen = 0;
-    zt::Guard("frmWordPrediction:FormBuild", [&] { screen = zt::forms::Runtime::ScreenWidthPixels(); });
+    zt::Guard("frmWordPrediction:FormBuild",
+              [&] { screen = zt::forms::Runtime::ScreenWidthPixels(); });
     boxCount_ = BoxCountFor(screen, ToInt16(StudySetting("WPMaxChoices", "40"), 40));
     for (int32_t i = 0; i < boxCount_; ++i) {
       if (static_cast<std::size_t>(i) >= boxes_.size()) {
@@ -234,7 +242,8 @@ void frmWordPrediction::FormBuild() {
     built_ = true;
     // 440 holds the status bar and a small frame; a larger frame gets its
     // own height too, so that every row built to show is shown.
-    zt::forms::SetOuterSize(*this, zt::forms::OuterWidth(*this), visibleBottom + std::max(440, FrameAllowance()));
+    zt::forms::SetOuterSize(*this, zt::forms::OuterWidth(*this),
+                            visibleBottom + std::max(440, FrameAllowance()));
     filled_ = 0;
   });
 }
@@ -265,8 +274,10 @@ void frmWordPrediction::OnUnload() {
   zt::Guard("frmWordPrediction:Form_Unload", [&] {
     Frame().SaveSetting("StudySkills", "WPWindowTop", std::to_string(Top()));
     Frame().SaveSetting("StudySkills", "WPWindowLeft", std::to_string(Left()));
-    Frame().SaveSetting("StudySkills", "WPWindowHeight", std::to_string(zt::forms::OuterHeight(*this)));
-    Frame().SaveSetting("StudySkills", "WPWindowWidth", std::to_string(zt::forms::OuterWidth(*this)));
+    Frame().SaveSetting("StudySkills", "WPWindowHeight",
+                        std::to_string(zt::forms::OuterHeight(*this)));
+    Frame().SaveSetting("StudySkills", "WPWindowWidth",
+                        std::to_string(zt::forms::OuterWidth(*this)));
     int32_t fit = 0;
     const int32_t firstTop = boxes_.empty() ? 0 : boxes_[0]->control->Top();
     while (fit < boxCount_) {
@@ -285,22 +296,24 @@ void frmWordPrediction::FirstPlacement() {
   placed_ = true;
   const bool follow = StudySetting("WPTrackCursor", "False") == "True";
   const Placement p = WPModule::FirstPlacement(
-      follow, ToInt16(StudySetting("WPWindowTop", "-22"), -22), ToInt16(StudySetting("WPWindowLeft", "-22"), -22),
-      zt::forms::Runtime::ScreenWidthTwips(), zt::forms::OuterWidth(*this), zt::forms::OuterHeight(*this),
-      Frame().DesktopWorkArea());
+      follow, ToInt16(StudySetting("WPWindowTop", "-22"), -22),
+      ToInt16(StudySetting("WPWindowLeft", "-22"), -22), zt::forms::Runtime::ScreenWidthTwips(),
+      zt::forms::OuterWidth(*this), zt::forms::OuterHeight(*this), Frame().DesktopWorkArea());
   Move(p.left, p.top);
 }
 
 int32_t frmWordPrediction::FrameAllowance() const {
   const zt::forms::FrameMetrics frame = zt::forms::MeasureFrame(*this);
   // Rounding between twips and pixels may take up to a pixel.
-  return (frame.caption + frame.borderY + 1) * zt::forms::Runtime::TwipsPerPixelY() + kStatusBarHeight / 4;
+  return (frame.caption + frame.borderY + 1) * zt::forms::Runtime::TwipsPerPixelY() +
+         kStatusBarHeight / 4;
 }
 
 void frmWordPrediction::LayoutRows(int level, int32_t newBoxWidth) {
   const int32_t allowance = FrameAllowance();
   const HostedControl& first = *boxes_[0]->control;
-  const int32_t boxHeight = level >= 0 ? levels_[static_cast<std::size_t>(level)].boxHeight : first.Height();
+  const int32_t boxHeight =
+      level >= 0 ? levels_[static_cast<std::size_t>(level)].boxHeight : first.Height();
   const int32_t minHeight = boxHeight + first.Top() + allowance;
   if (zt::forms::OuterHeight(*this) < minHeight)
     zt::forms::SetOuterSize(*this, zt::forms::OuterWidth(*this), minHeight);
@@ -349,8 +362,8 @@ void frmWordPrediction::FormResize() {
         return;
       }
       level = LevelForWidth(levels_, width, lastWidth_);
-      const int32_t leftAfter =
-          level >= 0 ? levels_[static_cast<std::size_t>(level)].boxLeft : boxes_[0]->control->Left();
+      const int32_t leftAfter = level >= 0 ? levels_[static_cast<std::size_t>(level)].boxLeft
+                                           : boxes_[0]->control->Left();
       newBoxWidth = std::max(zt::forms::Runtime::TwipsPerPixelX(),
                              width - baseWidth_ + baseBoxWidth_ + levels_[1].boxLeft - leftAfter);
       lastWidth_ = width;
@@ -372,7 +385,8 @@ void frmWordPrediction::AddWordToDialog(const std::string& word, int32_t& index)
   Box& box = *boxes_[static_cast<std::size_t>(index)];
   box.word = word;
   const int32_t colour = Vocabulary().WordColor(word);
-  box.back = colour >= 1 ? static_cast<zt::gdi::Colour>(ATX45Lib::ColourOfNumber(colour)) : kWindowBackground;
+  box.back = colour >= 1 ? static_cast<zt::gdi::Colour>(ATX45Lib::ColourOfNumber(colour))
+                         : kWindowBackground;
   box.control->Invalidate();
   ++index;
   filled_ = index;
@@ -390,7 +404,8 @@ void frmWordPrediction::ClearDialog(int32_t first) {
 }
 
 std::string frmWordPrediction::BoxWord(int32_t index) const {
-  return index >= 0 && index < boxCount_ ? boxes_[static_cast<std::size_t>(index)]->word : std::string();
+  return index >= 0 && index < boxCount_ ? boxes_[static_cast<std::size_t>(index)]->word
+                                         : std::string();
 }
 
 void frmWordPrediction::Choose(int32_t index) {
@@ -429,7 +444,8 @@ void frmWordPrediction::BoxDoubleClick(int32_t index) {
   Speech().ShutUpAll();
   const zt::forms::FrameMetrics frame = zt::forms::MeasureFrame(*this);
   const HostedControl& c = *boxes_[static_cast<std::size_t>(index)]->control;
-  const int32_t top = Top() + frame.caption * zt::forms::Runtime::TwipsPerPixelY() + c.Top() + c.Height();
+  const int32_t top =
+      Top() + frame.caption * zt::forms::Runtime::TwipsPerPixelY() + c.Top() + c.Height();
   const std::string taken = Vocabulary().WordChoice(word, list, top, c.Height(), Left() + c.Left());
   if (taken.empty()) return;
   Frame().LogUserEvent(kEventListWordChosen, taken, list);
@@ -463,7 +479,8 @@ bool frmWordPrediction::BoxKey(int32_t index, int keyCode, int shift) {
 }
 
 void frmWordPrediction::FocusBox(int32_t index) {
-  if (index >= 0 && index < boxCount_) boxes_[static_cast<std::size_t>(index)]->control->TakeFocus();
+  if (index >= 0 && index < boxCount_)
+    boxes_[static_cast<std::size_t>(index)]->control->TakeFocus();
 }
 
 void frmWordPrediction::BoxFocus(int32_t index, bool in) {
@@ -515,7 +532,8 @@ void frmWordPrediction::TrainClick() {
   const int answer = Frame().MessageBox(
       selection ? "Do you want to add the selected words to the Word Prediction training?"
                 : "Do you want to add all of the words to the Word Prediction training?",
-      "Press Enter to add words to Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion, false);
+      "Press Enter to add words to Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
+      false);
   if (answer == zt::mb::kAnswerYes) module_.WPBuildDatabase(false);
   SetTopmost(true);
   if (Loaded()) Show();
@@ -578,8 +596,9 @@ void frmWordPrediction::currentLineTopHeight(int32_t& top, int32_t& height) {
 
 void frmWordPrediction::WPSetWindowPosition(int32_t y, int32_t x, int32_t lineHeight) {
   zt::Guard("frmWordPrediction:WPSetWindowPosition", [&] {
-    const Placement p = PlaceBesideCaret(Frame().DesktopWorkArea(), y, x, lineHeight, zt::forms::OuterWidth(*this),
-                                         zt::forms::OuterHeight(*this), zt::forms::Runtime::TwipsPerPixelX());
+    const Placement p =
+        PlaceBesideCaret(Frame().DesktopWorkArea(), y, x, lineHeight, zt::forms::OuterWidth(*this),
+                         zt::forms::OuterHeight(*this), zt::forms::Runtime::TwipsPerPixelX());
     Move(p.left, p.top);
   });
 }

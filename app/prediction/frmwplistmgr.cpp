@@ -30,8 +30,8 @@ const char* const kCannotSave =
 PredictionDocuments noDocuments;
 PredictionFrame noFrame;
 
-CommandButton& Button(zt::forms::Form& f, const char* name, const char* caption, zt::forms::Control* in,
-                      int32_t left, int32_t top) {
+CommandButton& Button(zt::forms::Form& f, const char* name, const char* caption,
+                      zt::forms::Control* in, int32_t left, int32_t top) {
   auto& b = f.Add<CommandButton>(name, in);
   b.Move(left, top, 1215, 495);
   b.SetCaption(caption);
@@ -112,12 +112,15 @@ frmWPListMgr::frmWPListMgr(WordPrediction& module, PredictionPorts ports)
   help_->Click = [this] { Frame().ShowHelpTopic("dboxes/tools_menu/db_edit_wp_dict"); };
   status_ = &Add<zt::forms::StatusBar>("StatusBar1");
   status_->AddPanel("status", zt::forms::PanelAutoSize::Spring);
-  zt::forms::WatchFrame(*this, [this] { FormResize(); }, nullptr);
+  zt::forms::WatchFrame(
+      *this, [this] { FormResize(); }, nullptr);
 }
 
 frmWPListMgr::~frmWPListMgr() = default;
 
-PredictionDocuments& frmWPListMgr::Docs() { return ports_.documents ? *ports_.documents : noDocuments; }
+PredictionDocuments& frmWPListMgr::Docs() {
+  return ports_.documents ? *ports_.documents : noDocuments;
+}
 PredictionFrame& frmWPListMgr::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
 
 void frmWPListMgr::Message(const std::string& text) {
@@ -148,9 +151,20 @@ void frmWPListMgr::OnLoad() {
         }
         reload_->Move(reload_->Left(), reloadTop - 360);
       }
-      base_ = {Width(),          Height(),          ok_->Left(),         cancel_->Left(), help_->Left(),
-               ok_->Top(),       delete_->Left(),   revert_->Left(),     importFrame_->Left(),
-               dictionary_->Width(), dictionary_->Height(), list_->Width(), list_->Height(), count_->Top()};
+      base_ = {Width(),
+               Height(),
+               ok_->Left(),
+               cancel_->Left(),
+               help_->Left(),
+               ok_->Top(),
+               delete_->Left(),
+               revert_->Left(),
+               importFrame_->Left(),
+               dictionary_->Width(),
+               dictionary_->Height(),
+               list_->Width(),
+               list_->Height(),
+               count_->Top()};
       lastWidth_ = base_.width;
       lastHeight_ = base_.height;
       loadedOnce_ = true;
@@ -187,7 +201,8 @@ void frmWPListMgr::loadWordsListBox() {
     take(*day_, true);
     // The first spelling of a word wins: the life list's before the day
     // list's ("the" before "The").
-    std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> items;
     items.reserve(words.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -238,7 +253,8 @@ void frmWPListMgr::DeleteAllClick() {
 void frmWPListMgr::loadWPListFromFile(const std::string& path, const std::string& question,
                                       const std::string& prompt) {
   zt::Guard("frmWPListMgr:loadWPListFromFile", [&] {
-    if (Frame().MessageBox(question, prompt, zt::mb::kYesNo | zt::mb::kQuestion, false) != zt::mb::kAnswerYes)
+    if (Frame().MessageBox(question, prompt, zt::mb::kYesNo | zt::mb::kQuestion, false) !=
+        zt::mb::kAnswerYes)
       return;
     SetMousePointer(zt::forms::MousePointer::Hourglass);
     Frame().SetStatusText("Loading Word Prediction list...");
@@ -263,28 +279,30 @@ void frmWPListMgr::ReloadClick() {
   const std::string& path = sizes_[1]->Value() && !medium_.empty()  ? medium_
                             : sizes_[2]->Value() && !large_.empty() ? large_
                                                                     : small_;
-  loadWPListFromFile(path,
-                     "Reloading will cause any words that you have added to word prediction to be lost. "
-                     "Are you sure you want to reload?",
-                     "Press Enter to reload");
+  loadWPListFromFile(
+      path,
+      "Reloading will cause any words that you have added to word prediction to be lost. "
+      "Are you sure you want to reload?",
+      "Press Enter to reload");
 }
 
 void frmWPListMgr::ImportClick() {
   zt::Guard("frmWPListMgr:ImportButton_Click", [&] {
-    const std::string path =
-        Frame().FileDialog(0, "Word Prediction File (*.zwp)|*.zwp", "", Frame().Folders().userFolder);
+    const std::string path = Frame().FileDialog(0, "Word Prediction File (*.zwp)|*.zwp", "",
+                                                Frame().Folders().userFolder);
     if (path.empty()) return;
-    loadWPListFromFile(path,
-                       "Importing will cause any words that you have added to word prediction to be lost. "
-                       "Are you sure you want to import?",
-                       "Press Enter to import");
+    loadWPListFromFile(
+        path,
+        "Importing will cause any words that you have added to word prediction to be lost. "
+        "Are you sure you want to import?",
+        "Press Enter to import");
   });
 }
 
 void frmWPListMgr::ExportClick() {
   zt::Guard("frmWPListMgr:ExportButton_Click", [&] {
-    const std::string path =
-        Frame().FileDialog(1, "Word Prediction File (.zwp)|*.zwp", "Foresel", Frame().Folders().userFolder);
+    const std::string path = Frame().FileDialog(1, "Word Prediction File (.zwp)|*.zwp", "Foresel",
+                                                Frame().Folders().userFolder);
     if (path.empty()) return;
     if (life_->SaveDatabase(path) != 1) Message(kCannotSave);
   });
@@ -304,7 +322,8 @@ void frmWPListMgr::OKClick() {
       if (dayChanged_ && day_->SaveDatabase(dayPath_) == 1) {
         module_.WordPredictor2().Clear();
         module_.WordPredictor2().LoadDatabase(dayPath_);
-        if (Frame().Setting("StudySkills", "WPPhoneticSpelling", "False") == "True") module_.WPLoadPhoneticMap();
+        if (Frame().Setting("StudySkills", "WPPhoneticSpelling", "False") == "True")
+          module_.WPLoadPhoneticMap();
       }
       if (module_.WordPredictionOn()) {
         module_.WPClearWordContext();
@@ -334,7 +353,8 @@ void frmWPListMgr::FormResize() {
       deleteAll_->Move(base_.deleteLeft + d, deleteAll_->Top());
       revert_->Move(base_.revertLeft + d, revert_->Top());
       importFrame_->Move(base_.importLeft + d, importFrame_->Top());
-      dictionary_->Move(dictionary_->Left(), dictionary_->Top(), base_.dictionaryWidth + d, dictionary_->Height());
+      dictionary_->Move(dictionary_->Left(), dictionary_->Top(), base_.dictionaryWidth + d,
+                        dictionary_->Height());
       list_->Move(list_->Left(), list_->Top(), base_.listWidth + d, list_->Height());
     }
     lastWidth_ = w;
@@ -344,7 +364,8 @@ void frmWPListMgr::FormResize() {
       const int32_t d = h - base_.height;
       for (CommandButton* b : {ok_, cancel_, help_}) b->Move(b->Left(), base_.buttonsTop + d);
       count_->Move(count_->Left(), base_.countTop + d);
-      dictionary_->Move(dictionary_->Left(), dictionary_->Top(), dictionary_->Width(), base_.dictionaryHeight + d);
+      dictionary_->Move(dictionary_->Left(), dictionary_->Top(), dictionary_->Width(),
+                        base_.dictionaryHeight + d);
       list_->Move(list_->Left(), list_->Top(), list_->Width(), base_.listHeight + d);
     }
     lastHeight_ = h;

@@ -54,7 +54,8 @@ class frmWPListMgr : public zt::forms::Form {
 
  private:
   void loadWordsListBox();
-  void loadWPListFromFile(const std::string& path, const std::string& question, const std::string& prompt);
+  void loadWPListFromFile(const std::string& path, const std::string& question,
+                          const std::string& prompt);
   void UpdateCount();
   void DeleteClick();
   void DeleteAllClick();

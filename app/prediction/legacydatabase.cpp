@@ -57,7 +57,8 @@ bool ParseExportedTable(const std::string& output, const std::vector<std::string
   return true;
 }
 
-bool JetDatabaseReader::Read(const std::string& path, std::vector<Word>& words, std::vector<Pair>& pairs) {
+bool JetDatabaseReader::Read(const std::string& path, std::vector<Word>& words,
+                             std::vector<Pair>& pairs) {
   const std::string program = zt::shell::FindProgram("mdb-export");
   if (program.empty()) return false;
   std::string output;

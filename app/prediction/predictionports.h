@@ -64,7 +64,9 @@ class PredictionDocuments {
   // The recognised text of a page (1-based); "" for a page without it.
   // The window's own recognised page is given back by RestoreShownPage.
   virtual bool PageHasText(int16_t doc, int32_t page) { return (void)doc, (void)page, false; }
-  virtual std::string PageText(int16_t doc, int32_t page) { return (void)doc, (void)page, std::string(); }
+  virtual std::string PageText(int16_t doc, int32_t page) {
+    return (void)doc, (void)page, std::string();
+  }
   virtual void RestoreShownPage(int16_t doc) { (void)doc; }
   virtual void RemoveImageSelection(int16_t doc) { (void)doc; }
   // The note selected on the page (objSelectedNote); null when none.
@@ -100,7 +102,8 @@ class PredictionFrame {
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).  Without
   // a frame a question is answered No (Cancel where it is offered).
-  virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) {
+  virtual int MessageBox(const std::string& text, const std::string& prompt, int style,
+                         bool silent) {
     (void)text, (void)prompt, (void)silent;
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
@@ -115,7 +118,8 @@ class PredictionFrame {
                               const std::string& fallback) {
     return (void)group, (void)name, fallback;
   }
-  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) {
+  virtual void SaveSetting(const std::string& group, const std::string& name,
+                           const std::string& value) {
     (void)group, (void)name, (void)value;
   }
   virtual PredictionFolders Folders() { return {}; }

@@ -66,7 +66,8 @@ PositionReader BoxReader(ATX45Lib::TextDocument& box) {
 
 PositionReader StringReader(const std::u32string& text) {
   return [&text](int32_t p) {
-    if (p < 0 || static_cast<std::size_t>(p) >= text.size()) return ReadResult{ReadResult::kNotOne, 0};
+    if (p < 0 || static_cast<std::size_t>(p) >= text.size())
+      return ReadResult{ReadResult::kNotOne, 0};
     return ReadResult{ReadResult::kChar, text[static_cast<std::size_t>(p)]};
   };
 }
@@ -74,7 +75,8 @@ PositionReader StringReader(const std::u32string& text) {
 std::string WPNoteWord(const std::u32string& text, int32_t& position) {
   std::u32string word;
   auto at = [&](int32_t n) { return text[static_cast<std::size_t>(n - 1)]; };
-  if (position > static_cast<int32_t>(text.size()) + 1) position = static_cast<int32_t>(text.size()) + 1;
+  if (position > static_cast<int32_t>(text.size()) + 1)
+    position = static_cast<int32_t>(text.size()) + 1;
   while (true) {
     --position;
     if (position <= 0) {

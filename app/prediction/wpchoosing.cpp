@@ -21,7 +21,16 @@ constexpr int kKeyBacktick = 192;
 
 bool IsClosingPunctuation(int c) {
   switch (c) {
-    case '!': case ')': case ',': case '.': case ':': case ';': case '>': case '?': case ']': case '}':
+    case '!':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '>':
+    case '?':
+    case ']':
+    case '}':
       return true;
     default:
       return false;
@@ -202,8 +211,8 @@ bool WordPrediction::WPReplaceNoteText(const std::string& word) {
     const bool blank = caret == static_cast<int32_t>(text.size()) ||
                        (caret > 0 && text[static_cast<std::size_t>(caret - 1)] == U'\r');
     int32_t wordStart = std::clamp<int32_t>(ctx_.wordStart, 0, caret);
-    const std::string typed = zt::text::Encode(
-        text.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(caret - wordStart)));
+    const std::string typed = zt::text::Encode(text.substr(
+        static_cast<std::size_t>(wordStart), static_cast<std::size_t>(caret - wordStart)));
     std::string inserted = word;
     if (zt::text::StartsWithNoCase(word, typed)) {
       inserted = zt::text::Mid(word, static_cast<std::size_t>(Count(typed)) + 1);

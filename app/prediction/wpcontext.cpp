@@ -86,8 +86,8 @@ void WordPrediction::WPNoteCaretMoved(NoteBox* note) {
     if (start == end) {
       ctx_.caretPosition = start;
       const std::u32string text = zt::text::Decode(note->Text());
-      const bool letterAfter =
-          static_cast<std::size_t>(start) < text.size() && IsWordLetter(text[static_cast<std::size_t>(start)]);
+      const bool letterAfter = static_cast<std::size_t>(start) < text.size() &&
+                               IsWordLetter(text[static_cast<std::size_t>(start)]);
       if (start > 0 && !letterAfter) NoteWordContext(text, start + 1, false);
     }
     Remember(ctx_.previous, ctx_.current);
@@ -108,14 +108,16 @@ void WordPrediction::WPWordsChanged() {
     int32_t index = 0;
     auto more = [&] { return window_->FilledCount() < window_->BoxCount(); };
     auto offer = [&](const std::string& first, auto&& next) {
-      for (std::string w = first; !w.empty() && more(); w = next()) window_->AddWordToDialog(w, index);
+      for (std::string w = first; !w.empty() && more(); w = next())
+        window_->AddWordToDialog(w, index);
     };
     window_->ClearDialog(0);
     index = 0;
     if (!ctx_.previous.empty()) {
       for (FORESELLibCtl::Predictor* engine : {day_.get(), life_.get()}) {
         if (!more()) break;
-        offer(engine->FirstFollower(ctx_.previous, ctx_.current), [engine] { return engine->NextFollower(); });
+        offer(engine->FirstFollower(ctx_.previous, ctx_.current),
+              [engine] { return engine->NextFollower(); });
       }
     }
     if (!ctx_.current.empty()) {

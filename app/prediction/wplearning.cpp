@@ -28,7 +28,8 @@ bool IsLearnable(const std::string& word) {
 
 }  // namespace
 
-bool WordPrediction::WPAddWords(int16_t mode, const std::string& previous, const std::string& current) {
+bool WordPrediction::WPAddWords(int16_t mode, const std::string& previous,
+                                const std::string& current) {
   return zt::GuardValue("WPAddWords", false, [&] {
     if (previous.empty() && current.empty()) return false;
     if (previous.empty() || current.empty()) {
@@ -78,7 +79,8 @@ void WordPrediction::AddWord(const std::string& word, bool always) {
       if (engine == day_.get() && !known && day_->WordCount() >= kDayListMaxWords) continue;
       engine->LearnWord(word);
       if (engine == life_.get() && engine->WordFrequency(word) == 0) {
-        zt::Report(false, std::string(always ? "AddWord 1: SingleWordCount = 0 " : "AddWord 2: SingleWordCount = 0 ") +
+        zt::Report(false, std::string(always ? "AddWord 1: SingleWordCount = 0 "
+                                             : "AddWord 2: SingleWordCount = 0 ") +
                               word);
       }
     }

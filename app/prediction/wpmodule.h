@@ -104,7 +104,8 @@ class LegacyDatabaseReader {
     int32_t probability = 0;
   };
   // False when the file cannot be read.
-  virtual bool Read(const std::string& path, std::vector<Word>& words, std::vector<Pair>& pairs) = 0;
+  virtual bool Read(const std::string& path, std::vector<Word>& words,
+                    std::vector<Pair>& pairs) = 0;
 };
 
 class WordPrediction {

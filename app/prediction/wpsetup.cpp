@@ -43,10 +43,14 @@ void WordPrediction::AttachWindow(PredictionWindow* window) { window_ = window; 
 FORESELLibCtl::Predictor& WordPrediction::WordPredictor() { return *life_; }
 FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
-PredictionDocuments& WordPrediction::Docs() { return ports_.documents ? *ports_.documents : noDocuments; }
+PredictionDocuments& WordPrediction::Docs() {
+  return ports_.documents ? *ports_.documents : noDocuments;
+}
 PredictionFrame& WordPrediction::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
 PredictionSpeech& WordPrediction::Speech() { return ports_.speech ? *ports_.speech : noSpeech; }
-PredictionSpelling& WordPrediction::Spelling() { return ports_.spelling ? *ports_.spelling : noSpelling; }
+PredictionSpelling& WordPrediction::Spelling() {
+  return ports_.spelling ? *ports_.spelling : noSpelling;
+}
 PredictionVocabulary& WordPrediction::Vocabulary() {
   return ports_.vocabulary ? *ports_.vocabulary : noVocabulary;
 }
@@ -150,7 +154,8 @@ void WordPrediction::WPCopyDB() {
     if (files_.userDatabase.empty() || Exists(files_.userDatabase)) return;
     int error = 0;
     if (!zt::files::CopyFile(files_.factoryDatabase, files_.userDatabase, &error))
-      zt::Raise(zt::errnum::kPathFileAccess, files_.factoryDatabase + ": " + zt::files::ErrorText(error));
+      zt::Raise(zt::errnum::kPathFileAccess,
+                files_.factoryDatabase + ": " + zt::files::ErrorText(error));
   });
 }
 

@@ -150,7 +150,8 @@ void WordPrediction::RMBTrain() {
     const int answer = Frame().MessageBox(
         selection ? "Do you want to add the selected words to the Word Prediction training?"
                   : "Do you want to add one word to the Word Prediction training?",
-        "Press Enter to add to the Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion, false);
+        "Press Enter to add to the Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
+        false);
     if (answer != zt::mb::kAnswerYes) return;
     Spelling().SpellCheckInit();
     WPBuildDatabase(true);

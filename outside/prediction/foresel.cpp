@@ -89,7 +89,8 @@ int32_t Predictor::PairFrequency(const std::string& first, const std::string& se
   const int64_t a = d_->store.Find(KeyOf(first));
   const int64_t b = d_->store.Find(KeyOf(second));
   if (a < 0 || b < 0) return 0;
-  return static_cast<int32_t>(d_->store.PairFrequency(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
+  return static_cast<int32_t>(
+      d_->store.PairFrequency(static_cast<uint32_t>(a), static_cast<uint32_t>(b)));
 }
 
 void Predictor::Clear() {
@@ -150,8 +151,9 @@ std::string Predictor::FirstCompletion(const std::string& prefix) {
     for (const auto& [name, list] : d.lists) {
       if (!list.predicts) continue;
       for (const auto& p : prefixes) {
-        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), p,
-                                   [](const ListEntry& e, const std::string& k) { return e.key < k; });
+        auto it =
+            std::lower_bound(list.entries.begin(), list.entries.end(), p,
+                             [](const ListEntry& e, const std::string& k) { return e.key < k; });
         for (; it != list.entries.end() && it->key.compare(0, p.size(), p) == 0; ++it) {
           const int64_t id = d.store.Find(it->key);
           if (id >= 0 && d.store.At(static_cast<uint32_t>(id)).frequency > 0) continue;
@@ -186,7 +188,8 @@ std::string Predictor::FirstFollower(const std::string& previous, const std::str
   const int64_t id = ValidWord(previous) ? d.store.Find(KeyOf(previous)) : -1;
   const auto* list = id < 0 ? nullptr : d.store.FollowersOf(static_cast<uint32_t>(id));
   if (list && prefix.size() <= kMaxWordBytes) {
-    const auto prefixes = prefix.empty() ? std::vector<std::string>{std::string()} : d.PrefixesOf(prefix);
+    const auto prefixes =
+        prefix.empty() ? std::vector<std::string>{std::string()} : d.PrefixesOf(prefix);
     for (const auto& f : *list) {
       const auto& key = d.store.At(f.id).key;
       for (const auto& p : prefixes) {
@@ -279,7 +282,8 @@ int32_t Predictor::SaveDatabase(const std::string& path) {
   lines.reserve(order.size() + d.store.PairCount());
   for (uint32_t id : order) {
     const auto& e = d.store.At(id);
-    lines.push_back(e.frequency > 0 ? "w\t" + std::to_string(e.frequency) + "\t" + e.text : "o\t" + e.text);
+    lines.push_back(e.frequency > 0 ? "w\t" + std::to_string(e.frequency) + "\t" + e.text
+                                    : "o\t" + e.text);
   }
   for (uint32_t id : order) {
     const auto* followers = d.store.FollowersOf(id);

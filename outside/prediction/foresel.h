@@ -111,8 +111,7 @@ class Predictor {
   // 31: related holds words each ended by a line feed; an entry of the
   // same word is replaced.  Non-zero on success.
   int32_t AddListEntry(const std::string& name, const std::string& word,
-                       const std::string& definition, const std::string& related,
-                       int32_t reserved);
+                       const std::string& definition, const std::string& related, int32_t reserved);
   // 32
   void DeleteListEntry(const std::string& name, const std::string& word);
   // 33: non-zero on success.

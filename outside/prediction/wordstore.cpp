@@ -39,11 +39,13 @@ void WordStore::Build(const std::vector<NewEntry>& newEntries, const std::vector
   std::vector<Item> items;
   items.reserve(newEntries.size());
   for (std::size_t i = 0; i < newEntries.size(); ++i)
-    items.push_back({KeyOf(newEntries[i].text), newEntries[i].text, newEntries[i].frequency, static_cast<uint32_t>(i)});
+    items.push_back({KeyOf(newEntries[i].text), newEntries[i].text, newEntries[i].frequency,
+                     static_cast<uint32_t>(i)});
   // A saved database lists its entries in key order, each once.
   auto byKey = [](const Item& a, const Item& b) { return a.key < b.key; };
   bool ordered = true;
-  for (std::size_t i = 1; i < items.size() && ordered; ++i) ordered = items[i - 1].key < items[i].key;
+  for (std::size_t i = 1; i < items.size() && ordered; ++i)
+    ordered = items[i - 1].key < items[i].key;
   if (!ordered) std::stable_sort(items.begin(), items.end(), byKey);
   std::vector<uint32_t> idOf(items.size());
   entries_.reserve(items.size());
@@ -65,8 +67,9 @@ void WordStore::Build(const std::vector<NewEntry>& newEntries, const std::vector
   links.reserve(pairs.size());
   for (const auto& p : pairs) links.push_back({idOf[p.first], idOf[p.second], p.frequency});
   std::sort(links.begin(), links.end(), [](const NewPair& a, const NewPair& b) {
-    return a.first != b.first ? a.first < b.first : a.second != b.second ? a.second < b.second
-                                                                         : a.frequency > b.frequency;
+    return a.first != b.first     ? a.first < b.first
+           : a.second != b.second ? a.second < b.second
+                                  : a.frequency > b.frequency;
   });
   for (std::size_t i = 0; i < links.size();) {
     const uint32_t first = links[i].first;
@@ -78,8 +81,9 @@ void WordStore::Build(const std::vector<NewEntry>& newEntries, const std::vector
       ++pairs_;
     }
     // Ids follow key order: ties stay alphabetical.
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Follower& a, const Follower& b) { return a.frequency > b.frequency; });
+    std::stable_sort(list.begin(), list.end(), [](const Follower& a, const Follower& b) {
+      return a.frequency > b.frequency;
+    });
   }
   // Entries only in pairs that were never given are dropped, at once.
   std::vector<uint32_t> kept;
@@ -110,9 +114,9 @@ int64_t WordStore::Find(std::string_view key) const {
 }
 
 uint32_t WordStore::FindOrAdd(const std::string& text, const std::string& key) {
-  auto it = std::lower_bound(order_.begin(), order_.end(), key, [&](uint32_t id, const std::string& k) {
-    return entries_[id].key < k;
-  });
+  auto it =
+      std::lower_bound(order_.begin(), order_.end(), key,
+                       [&](uint32_t id, const std::string& k) { return entries_[id].key < k; });
   if (it != order_.end() && entries_[*it].key == key) return *it;
   uint32_t id;
   if (!freeIds_.empty()) {
@@ -198,10 +202,12 @@ const std::vector<WordStore::Follower>* WordStore::FollowersOf(uint32_t id) cons
 }
 
 std::pair<std::size_t, std::size_t> WordStore::PrefixRange(std::string_view prefix) const {
-  auto first = std::lower_bound(order_.begin(), order_.end(), prefix,
-                                [&](uint32_t id, std::string_view k) { return entries_[id].key < k; });
+  auto first =
+      std::lower_bound(order_.begin(), order_.end(), prefix,
+                       [&](uint32_t id, std::string_view k) { return entries_[id].key < k; });
   auto last = first;
-  while (last != order_.end() && std::string_view(entries_[*last].key).substr(0, prefix.size()) == prefix)
+  while (last != order_.end() &&
+         std::string_view(entries_[*last].key).substr(0, prefix.size()) == prefix)
     ++last;
   return {static_cast<std::size_t>(first - order_.begin()),
           static_cast<std::size_t>(last - order_.begin())};
@@ -240,8 +246,9 @@ bool WordStore::Delete(uint32_t id) {
   leaders_[id].clear();
   for (uint32_t leader : leaders) {
     auto& list = followers_[leader];
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Follower& f) { return f.id == id; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Follower& f) { return f.id == id; }),
+        list.end());
     touched.push_back(leader);
     --pairs_;
     deleted = true;

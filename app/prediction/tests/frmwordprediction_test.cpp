@@ -10,12 +10,12 @@
 
 #include "app/prediction/tests/predictionfakes.h"
 #include "app/prediction/windowrules.h"
+#include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
-#include "platform/core/errors.h"
 #include "platform/testing/testroots.h"
 
 namespace WPModule {
@@ -30,8 +30,9 @@ TEST(WindowRules, SizeLevelsFollowTheDesign) {
     int threshold, buttonWidth, height, boxLeft, font;
     bool bold;
   } expected[] = {
-      {2484, 300, 285, 405, 8, false}, {3312, 375, 360, 480, 10, false}, {3864, 450, 420, 555, 12, true},
-      {4416, 525, 495, 630, 14, true}, {0, 600, 570, 705, 18, true},
+      {2484, 300, 285, 405, 8, false}, {3312, 375, 360, 480, 10, false},
+      {3864, 450, 420, 555, 12, true}, {4416, 525, 495, 630, 14, true},
+      {0, 600, 570, 705, 18, true},
   };
   for (int k = 0; k < 5; ++k) {
     EXPECT_EQ(l[k].threshold, expected[k].threshold) << k;
@@ -46,13 +47,12 @@ TEST(WindowRules, SizeLevelsFollowTheDesign) {
     int32_t from, to;
     int level;
   } changes[] = {
-      {2760, 4500, 4},  // several thresholds at once: the band of the new width
-      {4500, 2055, 0},
-      {3000, 3300, -1},  // within one band
-      {3300, 3400, 2},
-      {3400, 3300, 1},
+      {2760, 4500, 4},                    // several thresholds at once: the band of the new width
+      {4500, 2055, 0}, {3000, 3300, -1},  // within one band
+      {3300, 3400, 2}, {3400, 3300, 1},
   };
-  for (const auto& c : changes) EXPECT_EQ(LevelForWidth(l, c.to, c.from), c.level) << c.from << "->" << c.to;
+  for (const auto& c : changes)
+    EXPECT_EQ(LevelForWidth(l, c.to, c.from), c.level) << c.from << "->" << c.to;
   EXPECT_EQ(BoxCountFor(1280, 12), 12);
   EXPECT_EQ(BoxCountFor(800, 40), 30);
   EXPECT_EQ(BoxCountFor(0, 40), 30);
@@ -68,7 +68,10 @@ TEST(WindowRules, TheWindowStandsBesideTheCaretInsideTheWorkArea) {
     Placement expected;
   } cases[] = {
       {"room below and right", 3000, 4000, {3000, 4045, false}},
-      {"near the bottom: above, 150 over the line", 10000, 4000, {10000 - (h + line + 150), 4045, false}},
+      {"near the bottom: above, 150 over the line",
+       10000,
+       4000,
+       {10000 - (h + line + 150), 4045, false}},
       {"near the right edge: to the left", 3000, 14000, {3000, 14000 - (w + 45), false}},
   };
   for (const auto& c : cases) {
@@ -142,7 +145,8 @@ TEST_F(Window, RowsAreBuiltUpToTheMachineLimitWithDigitCaptions) {
   ASSERT_EQ(window.BoxCount(), 12);
   std::vector<std::string> captions;
   for (int i = 0; i < 12; ++i) captions.push_back(window.NumBut(i).Caption());
-  EXPECT_EQ(captions, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "", ""}));
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "", ""}));
   EXPECT_EQ(window.Caption(), "Word Prediction");
   EXPECT_TRUE(window.Topmost());
   // Ten rows as stored by default, each of them shown.
@@ -178,7 +182,8 @@ TEST_F(Window, AWordIsShownOnceAndTakesItsListColour) {
   EXPECT_EQ(window.FilledCount(), 3);
   EXPECT_EQ(window.BoxWord(1), "The");
   const auto picture = window.WordBox(2).Paint();
-  EXPECT_EQ(picture.Pixel(picture.Width() - 4, 3) & 0xFFFFFF, ATX45Lib::ColourOfNumber(14) & 0xFFFFFF);
+  EXPECT_EQ(picture.Pixel(picture.Width() - 4, 3) & 0xFFFFFF,
+            ATX45Lib::ColourOfNumber(14) & 0xFFFFFF);
   window.ClearDialog(1);
   EXPECT_EQ(window.FilledCount(), 1);
   EXPECT_EQ(window.BoxWord(2), "");

@@ -31,8 +31,10 @@ struct ListManager : ::testing::Test {
     frame.folders.userFolder = roots.Base() + "/user";
     frame.folders.commonFilesFolder = roots.Base() + "/common/";
     frame.folders.tempFolder = roots.Base() + "/temp";
-    for (const char* f : {"/user", "/common", "/temp"}) std::filesystem::create_directories(roots.Base() + f);
-    Save({{"the", 5}, {"cat", 3}, {"dog", 2}}, frame.folders.commonFilesFolder + "PredictionEnglish.zwp");
+    for (const char* f : {"/user", "/common", "/temp"})
+      std::filesystem::create_directories(roots.Base() + f);
+    Save({{"the", 5}, {"cat", 3}, {"dog", 2}},
+         frame.folders.commonFilesFolder + "PredictionEnglish.zwp");
   }
   ~ListManager() override { zt::SetReporter(nullptr); }
 
@@ -43,14 +45,18 @@ struct ListManager : ::testing::Test {
   }
   std::vector<std::string> Listed() {
     std::vector<std::string> out;
-    for (int i = 0; i < dialog->wordsListBox().ListCount(); ++i) out.push_back(dialog->wordsListBox().List(i));
+    for (int i = 0; i < dialog->wordsListBox().ListCount(); ++i)
+      out.push_back(dialog->wordsListBox().List(i));
     return out;
   }
   void Open() {
-    dialog = std::make_unique<frmWPListMgr>(module, PredictionPorts{&docs, &frame, nullptr, nullptr, nullptr});
+    dialog = std::make_unique<frmWPListMgr>(
+        module, PredictionPorts{&docs, &frame, nullptr, nullptr, nullptr});
     dialog->Load();
   }
-  std::string UserFile() { return zt::testing::ReadFile(frame.folders.userFolder + "/Foresel.zwp"); }
+  std::string UserFile() {
+    return zt::testing::ReadFile(frame.folders.userFolder + "/Foresel.zwp");
+  }
 
   zt::testing::ScopedRoots roots;
   testing::FakeDocuments docs;
@@ -132,8 +138,9 @@ TEST_F(ListManager, ImportReplacesTheListsAndAFileThatCannotBeReadChangesNothing
   frame.files = {bad};
   frame.answers = {zt::mb::kAnswerYes};
   dialog->ImportButton().SetValue(true);
-  EXPECT_EQ(frame.messages.back(),
-            "Can't open Word Prediction list. Please see your System Administrator for assistance.");
+  EXPECT_EQ(
+      frame.messages.back(),
+      "Can't open Word Prediction list. Please see your System Administrator for assistance.");
   EXPECT_EQ(Listed(), (std::vector<std::string>{"cat", "dog", "the"}));
   EXPECT_FALSE(dialog->LifeListChanged());
   frame.files = {good};

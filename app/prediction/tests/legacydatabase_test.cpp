@@ -15,9 +15,17 @@ TEST(LegacyDatabase, ExportedTablesAreReadByColumnName) {
     bool ok;
     Rows rows;
   } cases[] = {
-      {"word\tprobability\nthe\t12\r\ncat\t3\n", {"word", "probability"}, true, {{"the", "12"}, {"cat", "3"}}},
-      {"ID\tProbability\tWord\n1\t5\tdog\n", {"word", "probability"}, true, {{"dog", "5"}}},  // any order, any case
-      {"word1\tword2\tprobability\nlonely\t\t3\nold\tdays\n", {"word1", "word2", "probability"}, true,
+      {"word\tprobability\nthe\t12\r\ncat\t3\n",
+       {"word", "probability"},
+       true,
+       {{"the", "12"}, {"cat", "3"}}},
+      {"ID\tProbability\tWord\n1\t5\tdog\n",
+       {"word", "probability"},
+       true,
+       {{"dog", "5"}}},  // any order, any case
+      {"word1\tword2\tprobability\nlonely\t\t3\nold\tdays\n",
+       {"word1", "word2", "probability"},
+       true,
        {{"lonely", "", "3"}, {"old", "days", ""}}},
       {"name\tcount\nx\t1\n", {"word", "probability"}, false, {}},
       {"", {"word"}, false, {}},

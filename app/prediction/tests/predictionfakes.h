@@ -34,20 +34,29 @@ struct FakeDocuments : PredictionDocuments {
 
   int16_t ActiveDocTag() override { return doc; }
   bool IsDisplayingPicture(int16_t) override { return picture; }
-  ATX45Lib::TextDocument* TextBox(int16_t d) override { return d == doc && doc > 0 ? &box : nullptr; }
+  ATX45Lib::TextDocument* TextBox(int16_t d) override {
+    return d == doc && doc > 0 ? &box : nullptr;
+  }
   bool TextBoxVisible(int16_t) override { return !picture; }
   void MarkDirty(int16_t) override { ++dirty; }
   int32_t ImageSelectionLength(int16_t) override { return imageSelection; }
   std::string SelectedWords(int16_t) override { return selectedWords; }
   int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }
-  bool PageHasText(int16_t, int32_t page) override { return !pages[static_cast<std::size_t>(page - 1)].empty(); }
-  std::string PageText(int16_t, int32_t page) override { return pages[static_cast<std::size_t>(page - 1)]; }
+  bool PageHasText(int16_t, int32_t page) override {
+    return !pages[static_cast<std::size_t>(page - 1)].empty();
+  }
+  std::string PageText(int16_t, int32_t page) override {
+    return pages[static_cast<std::size_t>(page - 1)];
+  }
   void RestoreShownPage(int16_t) override { restored = true; }
   void SelectWordAtCaret(int16_t) override {
     // The word around the caret, as the lexical helper selects it.
     const std::string text = box.Text();
     int32_t s = box.SelStart(), e = s;
-    auto letter = [&](int32_t p) { return p >= 0 && p < static_cast<int32_t>(text.size()) && std::isalpha(static_cast<unsigned char>(text[static_cast<std::size_t>(p)])); };
+    auto letter = [&](int32_t p) {
+      return p >= 0 && p < static_cast<int32_t>(text.size()) &&
+             std::isalpha(static_cast<unsigned char>(text[static_cast<std::size_t>(p)]));
+    };
     while (letter(s - 1)) --s;
     while (letter(e)) ++e;
     box.SetSelStart(s);
@@ -96,7 +105,8 @@ struct FakeFrame : PredictionFrame {
     }
     return (style & 7) == 0 ? 1 : 6;
   }
-  std::string Setting(const std::string&, const std::string& name, const std::string& fallback) override {
+  std::string Setting(const std::string&, const std::string& name,
+                      const std::string& fallback) override {
     auto it = settings.find(name);
     return it == settings.end() ? fallback : it->second;
   }
@@ -109,7 +119,8 @@ struct FakeFrame : PredictionFrame {
   }
   std::deque<std::string> files;  // the file dialog's answers
   std::vector<std::string> filters;
-  std::string FileDialog(int, const std::string& filter, const std::string&, const std::string&) override {
+  std::string FileDialog(int, const std::string& filter, const std::string&,
+                         const std::string&) override {
     filters.push_back(filter);
     if (files.empty()) return {};
     std::string f = files.front();
@@ -152,7 +163,9 @@ struct FakeWindow : PredictionWindow {
     if (filled >= first) filled = first;
     for (auto i = static_cast<std::size_t>(first); i < boxes.size(); ++i) boxes[i].clear();
   }
-  std::string BoxWord(int32_t index) const override { return boxes[static_cast<std::size_t>(index)]; }
+  std::string BoxWord(int32_t index) const override {
+    return boxes[static_cast<std::size_t>(index)];
+  }
   void SetFocusToWP() override { focused = true; }
   void TrackCursor() override {}
   void TrackCursorNote(NoteBox*) override {}

@@ -78,7 +78,7 @@ TEST_F(Typing, TheWindowFollowsTheTypingAndANumberInsertsAPrediction) {
   EXPECT_EQ(box.SelStart(), 5);
   Keys("the c");
   EXPECT_EQ(window.BoxWord(0), "cat");  // the pair comes first
-  box.SendKey(97, 0);  // keypad 1
+  box.SendKey(97, 0);                   // keypad 1
   zt::forms::Runtime::DoEvents();
   EXPECT_EQ(box.Text(), "Then the cat ");
   EXPECT_GT(docs.changes, 0);

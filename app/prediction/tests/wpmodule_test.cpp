@@ -38,7 +38,8 @@ struct Module : ::testing::Test {
     frame.folders.userFolder = roots.Base() + "/user";
     frame.folders.commonFilesFolder = roots.Base() + "/common/";
     frame.folders.tempFolder = roots.Base() + "/temp";
-    for (const char* f : {"/user", "/common", "/temp"}) std::filesystem::create_directories(roots.Base() + f);
+    for (const char* f : {"/user", "/common", "/temp"})
+      std::filesystem::create_directories(roots.Base() + f);
     spelling.words = {"am", "the", "cat", "sat", "on", "mat", "hello", "world", "phone", "them"};
     wp.AttachWindow(&window);
   }
@@ -57,7 +58,8 @@ struct Module : ::testing::Test {
       wp.WPCaretMoved();
     }
   }
-  void Factory(const std::vector<std::pair<std::string, int>>& words, const std::string& name = "PredictionEnglish.zwp") {
+  void Factory(const std::vector<std::pair<std::string, int>>& words,
+               const std::string& name = "PredictionEnglish.zwp") {
     FORESELLibCtl::Predictor p;
     for (const auto& [w, f] : words) p.AddWord(w, f);
     ASSERT_EQ(p.SaveDatabase(frame.folders.commonFilesFolder + name), 1);
@@ -80,19 +82,19 @@ TEST_F(Module, TheContextIsCutAtTheCaret) {
     const char* previous;
     const char* current;
   } cases[] = {
-      {"Hello, wor|", "Hello", "wor"},      // punctuation between the words skipped
-      {"Hello wor|ld", "", ""},              // inside a word
-      {"Hello |wor|ld", "", ""},             // a selected range
-      {"it's|", "", "it's"},                 // an apostrophe inside a word belongs to it
+      {"Hello, wor|", "Hello", "wor"},  // punctuation between the words skipped
+      {"Hello wor|ld", "", ""},         // inside a word
+      {"Hello |wor|ld", "", ""},        // a selected range
+      {"it's|", "", "it's"},            // an apostrophe inside a word belongs to it
       {"a well-known|", "a", "well-known"},
-      {"say 'tis|", "say", "tis"},           // not at a word's start
+      {"say 'tis|", "say", "tis"},  // not at a word's start
       {"x -ish|", "x", "ish"},
-      {"abc1|", "abc", ""},                  // a digit ends a word
-      {"word |", "word", ""},                // after a finished word
-      {"I am|", "I", "am"},                  // a one-letter word at the start
+      {"abc1|", "abc", ""},    // a digit ends a word
+      {"word |", "word", ""},  // after a finished word
+      {"I am|", "I", "am"},    // a one-letter word at the start
       {"|", "", ""},
-      {"one\r\ntwo|", "one", "two"},         // across a paragraph end
-      {"καλή μέρ|", "καλή", "μέρ"},           // letters of other scripts
+      {"one\r\ntwo|", "one", "two"},  // across a paragraph end
+      {"καλή μέρ|", "καλή", "μέρ"},   // letters of other scripts
   };
   for (const auto& c : cases) {
     docs.Put(c.text);
@@ -101,7 +103,8 @@ TEST_F(Module, TheContextIsCutAtTheCaret) {
     EXPECT_EQ(wp.Context().previous, c.previous) << c.text;
     EXPECT_EQ(wp.Context().current, c.current) << c.text;
     const std::string text = c.text;
-    EXPECT_EQ(docs.box.SelStart(), static_cast<int32_t>(zt::text::Length(text.substr(0, text.find('|')))))
+    EXPECT_EQ(docs.box.SelStart(),
+              static_cast<int32_t>(zt::text::Length(text.substr(0, text.find('|')))))
         << "caret kept: " << c.text;
     EXPECT_EQ(docs.box.Text(), before);
   }
@@ -171,16 +174,17 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "", false, {}, false},
       {"", "cat", true, {"cat"}, false},
       {"cat", "", true, {"cat"}, false},
-      {"the", "cta", false, {}, false},          // misspelled current: nothing
-      {"teh", "cat", false, {"cat"}, false},      // misspelled previous: no pair
+      {"the", "cta", false, {}, false},       // misspelled current: nothing
+      {"teh", "cat", false, {"cat"}, false},  // misspelled previous: no pair
       {"the", "cat", true, {"the", "cat"}, true},
-      {"", "x", false, {}, false},                // one letter: only a, A and I
+      {"", "x", false, {}, false},  // one letter: only a, A and I
       {"", "A", true, {"A"}, false},
-      {"", "abc1", false, {}, false},             // never a word with a digit
+      {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
     WordPrediction m({&docs, &frame, nullptr, &spelling, nullptr});
-    EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result) << c.previous << "/" << c.current;
+    EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
+        << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
     for (const auto& w : c.learned) EXPECT_GT(m.WordPredictor().WordFrequency(w), 0) << w;
     EXPECT_EQ(m.WordPredictor().PairFrequency(c.previous, c.current) > 0, c.pair) << c.current;
@@ -203,7 +207,8 @@ TEST_F(Module, AskingAboutUnknownWordsKeepsTheAnswers) {
   EXPECT_FALSE(wp.WPIsWordCorrect("blim", kTrainAsking));  // not asked again
   EXPECT_FALSE(wp.WPIsWordCorrect("quux", kTrainAsking));
   EXPECT_EQ(frame.messages.size(), 3u);
-  EXPECT_EQ(frame.messages[0], "The word \"zorp\" is not in the spelling dictionary. Is it spelled correctly?");
+  EXPECT_EQ(frame.messages[0],
+            "The word \"zorp\" is not in the spelling dictionary. Is it spelled correctly?");
   EXPECT_TRUE(wp.IsOnSkipList("quux"));
   EXPECT_FALSE(wp.WPIsWordCorrect("zorp2", kTrainSilently));
 }
@@ -231,8 +236,16 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::vector<std::pair<std::string, std::string>> notPairs;
   } cases[] = {
-      {"|the cat sat on the mat", false, "Total words trained: 6", {{"the", "cat"}, {"on", "the"}, {"the", "mat"}}, {}},
-      {"the cat |sat on| the mat", false, "Total words trained: 2", {{"sat", "on"}}, {{"cat", "sat"}}},
+      {"|the cat sat on the mat",
+       false,
+       "Total words trained: 6",
+       {{"the", "cat"}, {"on", "the"}, {"the", "mat"}},
+       {}},
+      {"the cat |sat on| the mat",
+       false,
+       "Total words trained: 2",
+       {{"sat", "on"}},
+       {{"cat", "sat"}}},
       {"the c|at sat", true, "Trained: cat", {}, {{"the", "cat"}}},
       {"|", false, "No words trained.", {}, {}},
   };
@@ -242,8 +255,10 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
     EXPECT_EQ(frame.status.back(), c.report) << c.text;
-    for (const auto& [a, b] : c.pairs) EXPECT_GT(m.WordPredictor().PairFrequency(a, b), 0) << a << " " << b;
-    for (const auto& [a, b] : c.notPairs) EXPECT_EQ(m.WordPredictor().PairFrequency(a, b), 0) << a << " " << b;
+    for (const auto& [a, b] : c.pairs)
+      EXPECT_GT(m.WordPredictor().PairFrequency(a, b), 0) << a << " " << b;
+    for (const auto& [a, b] : c.notPairs)
+      EXPECT_EQ(m.WordPredictor().PairFrequency(a, b), 0) << a << " " << b;
     EXPECT_FALSE(m.TrainingRunning());
     if (!c.selectionOnly) {
       EXPECT_EQ(docs.Marked(), marked) << "caret and selection back";
@@ -268,7 +283,8 @@ TEST_F(Module, EscapeStopsTrainingAfterTheNextTenWordsAndKeepsWhatWasLearned) {
   docs.Put(text);
   frame.onDoEvents = [&] { EXPECT_TRUE(wp.WPInterruptTraining()); };
   wp.WPBuildDatabase(false);
-  EXPECT_EQ(frame.status.back(), "Training was interrupted before all words were trained. Total words trained: 10");
+  EXPECT_EQ(frame.status.back(),
+            "Training was interrupted before all words were trained. Total words trained: 10");
   EXPECT_FALSE(wp.WPInterruptTraining());
   FORESELLibCtl::Predictor saved;
   ASSERT_EQ(saved.LoadDatabase(wp.Files().userDatabase), 1);
@@ -308,14 +324,14 @@ TEST_F(Module, AChosenPredictionGoesIntoTheText) {
     const char* after;
     bool used;
   } cases[] = {
-      {"Th|", '1', kCtrl, "The |", true},                  // the typed part stays as typed
-      {"fone|", '1', kCtrl, "phone |", true},               // not the typed letters: replaced
+      {"Th|", '1', kCtrl, "The |", true},                     // the typed part stays as typed
+      {"fone|", '1', kCtrl, "phone |", true},                 // not the typed letters: replaced
       {"see fone| now", '1', kCtrl, "see phone |now", true},  // mid-line: no blank of its own
-      {"Th|", 97, 0, "The |", true},                        // keypad 1
-      {"se|", 103, 0, "se|", true},                         // keypad 7, five shown: swallowed
-      {"se|", '7', kCtrl, "se|", false},                    // Ctrl+7, five shown: not used
-      {"se|", '7', 0, "se|", false},                        // a plain digit is typed
-      {"|", '1', kCtrl, "|", false},                        // at the very start
+      {"Th|", 97, 0, "The |", true},                          // keypad 1
+      {"se|", 103, 0, "se|", true},                           // keypad 7, five shown: swallowed
+      {"se|", '7', kCtrl, "se|", false},                      // Ctrl+7, five shown: not used
+      {"se|", '7', 0, "se|", false},                          // a plain digit is typed
+      {"|", '1', kCtrl, "|", false},                          // at the very start
   };
   for (const auto& c : cases) {
     docs.Put(c.text);
@@ -454,7 +470,8 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
 
 TEST_F(Module, ADamagedUserDatabaseIsRefusedAndNeverOverwritten) {
   const std::string user = frame.folders.userFolder + "/Foresel.zwp";
-  zt::testing::WriteFile(user, "Zandrel Tessaly word prediction database\nformat 1 lines 1 crc 00000000\nw\t1\tx\n");
+  zt::testing::WriteFile(
+      user, "Zandrel Tessaly word prediction database\nformat 1 lines 1 crc 00000000\nw\t1\tx\n");
   wp.ToggleWordPrediction();
   EXPECT_FALSE(wp.DatabaseLoaded());
   ASSERT_FALSE(reports.empty());

@@ -7,9 +7,9 @@
 //
 //   zt_prediction_show COMMON_FILES_DIR [--text "typed text"] [--manager] [--seconds N]
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -29,7 +29,8 @@ namespace {
 struct ToolFrame : WPModule::PredictionFrame {
   std::string user, common, temp;
   bool follow = true;
-  std::string Setting(const std::string&, const std::string& name, const std::string& fallback) override {
+  std::string Setting(const std::string&, const std::string& name,
+                      const std::string& fallback) override {
     if (name == "WPTrackCursor") return follow ? "True" : "False";
     return fallback;
   }
@@ -43,7 +44,8 @@ struct ToolFrame : WPModule::PredictionFrame {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s COMMON_FILES_DIR [--text T] [--manager] [--seconds N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s COMMON_FILES_DIR [--text T] [--manager] [--seconds N]\n",
+                 argv[0]);
     return 2;
   }
   std::string common = std::filesystem::absolute(argv[1]).string() + "/";
@@ -52,9 +54,12 @@ int main(int argc, char** argv) {
   int seconds = 8;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--manager") manager = true;
-    else if (option == "--text" && i + 1 < argc) text = argv[++i];
-    else if (option == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    if (option == "--manager")
+      manager = true;
+    else if (option == "--text" && i + 1 < argc)
+      text = argv[++i];
+    else if (option == "--seconds" && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
   }
   char scratch[] = "/tmp/zt-prediction-XXXXXX";
   if (!mkdtemp(scratch)) return 1;

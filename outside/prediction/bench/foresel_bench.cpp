@@ -22,8 +22,9 @@ constexpr int kPairs = 400000;
 // Word shapes like English: letters drawn by their frequency in English
 // text, lengths 2 to 12, Zipf-like frequencies.
 std::vector<std::string> MakeWords() {
-  static const char kLetters[] = "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnssssssrrrrrr"
-                                 "hhhhhhlllldddcccuuummmfffppggwwyybbvkxjqz";
+  static const char kLetters[] =
+      "eeeeeeeeeeeetttttttttaaaaaaaaoooooooiiiiiiinnnnnnnssssssrrrrrr"
+      "hhhhhhlllldddcccuuummmfffppggwwyybbvkxjqz";
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> length(2, 12);
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
@@ -102,7 +103,8 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 
 // The largest database the program ships.
 void BM_LoadShippedLargeDatabase(benchmark::State& state) {
-  const std::string path = std::string(ZT_SHIPPED_DATA) + "/Common Files/PredictionEnglishLarge.zwp";
+  const std::string path =
+      std::string(ZT_SHIPPED_DATA) + "/Common Files/PredictionEnglishLarge.zwp";
   for (auto _ : state) {
     FORESELLibCtl::Predictor p;
     if (p.LoadDatabase(path) != 1) state.SkipWithError("no shipped database");

@@ -16,16 +16,19 @@ namespace {
 
 using FORESELLibCtl::Predictor;
 
-std::vector<std::string> Completions(Predictor& p, const std::string& prefix, std::size_t max = 50) {
+std::vector<std::string> Completions(Predictor& p, const std::string& prefix,
+                                     std::size_t max = 50) {
   std::vector<std::string> out;
   for (auto w = p.FirstCompletion(prefix); !w.empty() && out.size() < max; w = p.NextCompletion())
     out.push_back(w);
   return out;
 }
 
-std::vector<std::string> Followers(Predictor& p, const std::string& previous, const std::string& prefix) {
+std::vector<std::string> Followers(Predictor& p, const std::string& previous,
+                                   const std::string& prefix) {
   std::vector<std::string> out;
-  for (auto w = p.FirstFollower(previous, prefix); !w.empty(); w = p.NextFollower()) out.push_back(w);
+  for (auto w = p.FirstFollower(previous, prefix); !w.empty(); w = p.NextFollower())
+    out.push_back(w);
   return out;
 }
 
@@ -94,7 +97,7 @@ TEST(Predictor, LearningRaisesAndAddingSetsAtLeast) {
   EXPECT_EQ(p.WordFrequency("word"), 10);
   // What cannot be stored is refused.
   for (const std::string& bad : {std::string(), std::string("tab\there"), std::string("a\nb"),
-                                std::string(101, 'a'), std::string("\xff\xfe")}) {
+                                 std::string(101, 'a'), std::string("\xff\xfe")}) {
     p.LearnWord(bad);
     p.LearnPair("word", bad);
     EXPECT_EQ(p.WordFrequency(bad), 0);
@@ -113,7 +116,8 @@ TEST(Predictor, DeletingAWordTakesItsPairsAndTheEnumerationsFollow) {
       out.push_back(w);
     return out;
   };
-  EXPECT_EQ(all(false), (std::vector<std::string>{"apple", "the", "then", "they", "this", "Thomas"}));
+  EXPECT_EQ(all(false),
+            (std::vector<std::string>{"apple", "the", "then", "they", "this", "Thomas"}));
   EXPECT_EQ(all(true), (std::vector<std::string>{"course", "of", "them"}));
   EXPECT_NE(p.DeleteWord("THE"), 0);
   EXPECT_EQ(p.WordFrequency("the"), 0);
@@ -163,7 +167,8 @@ TEST(Predictor, AFileThatCannotBeTakenIsRefusedAndTheDatabaseKept) {
       {"other kind", "Zandrel Tessaly word list\nformat 1 lines 0 crc 00000000\n"},
       {"checksum", flipped},
       {"truncated", bytes.substr(0, bytes.size() - 5)},
-      {"future format", "Zandrel Tessaly word prediction database\nformat 2 lines 0 crc 00000000\n"},
+      {"future format",
+       "Zandrel Tessaly word prediction database\nformat 2 lines 0 crc 00000000\n"},
   };
   for (const auto& c : cases) {
     const std::string path = Temp(std::string("bad-") + c.name + ".zwp");
@@ -185,8 +190,9 @@ std::string Checked(const std::vector<std::string>& lines) {
   std::string body;
   for (const auto& l : lines) body += l + "\n";
   char header[80];
-  std::snprintf(header, sizeof header, "format 1 lines %zu crc %08lx\n", lines.size(),
-                crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  std::snprintf(
+      header, sizeof header, "format 1 lines %zu crc %08lx\n", lines.size(),
+      crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
   return std::string("Zandrel Tessaly word prediction database\n") + header + body;
 }
 
@@ -196,7 +202,9 @@ TEST(Predictor, AHandMadeFileIsTakenInAnyOrderButNeverWithBrokenPairs) {
     std::vector<std::string> lines;
     bool ok;
   } cases[] = {
-      {"unsorted, repeated", {"w\t2\tZoo", "w\t5\tapple", "w\t9\tzoo", "p\t4\t1\t0", "p\t6\t1\t2"}, true},
+      {"unsorted, repeated",
+       {"w\t2\tZoo", "w\t5\tapple", "w\t9\tzoo", "p\t4\t1\t0", "p\t6\t1\t2"},
+       true},
       {"a pair before its word", {"p\t1\t0\t1", "w\t1\ta", "w\t1\tb"}, false},
       {"a pair out of range", {"w\t1\ta", "p\t1\t0\t7"}, false},
       {"a frequency of 0", {"w\t0\ta"}, false},
@@ -210,7 +218,7 @@ TEST(Predictor, AHandMadeFileIsTakenInAnyOrderButNeverWithBrokenPairs) {
   }
   Predictor p;
   ASSERT_EQ(p.LoadDatabase(Temp("hand-unsorted, repeated.zwp")), 1);
-  EXPECT_EQ(p.WordFrequency("ZOO"), 9);  // the highest
+  EXPECT_EQ(p.WordFrequency("ZOO"), 9);                             // the highest
   EXPECT_EQ(Completions(p, "z"), std::vector<std::string>{"Zoo"});  // the first spelling
   EXPECT_EQ(p.PairFrequency("apple", "zoo"), 6);
   EXPECT_EQ(p.WordCount(), 2);
@@ -253,7 +261,9 @@ TEST(Predictor, ThePhoneticMapFindsSoundAlikeSpellings) {
 TEST(Predictor, WordListsSurviveASaveAndLoadWithHelpAndRelatedWords) {
   Predictor p;
   ASSERT_NE(p.CreateList("Science"), 0);
-  ASSERT_NE(p.AddListEntry("Science", "Photon", "A particle\tof light.\nSee \\ optics.", "light\nwave\n", 0), 0);
+  ASSERT_NE(p.AddListEntry("Science", "Photon", "A particle\tof light.\nSee \\ optics.",
+                           "light\nwave\n", 0),
+            0);
   ASSERT_NE(p.AddListEntry("science", "atom", "", "", 0), 0);
   ASSERT_NE(p.AddListEntry("Science", "ATOM", "Smallest part.", "", 0), 0);  // replaces
   EXPECT_EQ(p.AddListEntry("Missing", "x", "", "", 0), 0);
