@@ -77,7 +77,14 @@ struct frmWordPrediction::Box : zt::forms::HostedControlHandler {
     w_.BoxChar(index, c);
     return true;  // a character typed in a box is always swallowed
   }
-  bool OnTranslateAccelerator(int keyCode, int) override { return keyCode == 13; }
+  // Enter is a character typed in the box: it chooses the box's word
+  // rather than the form's default button.
+  bool OnTranslateAccelerator(int keyCode, int) override {
+    if (keyCode != 13) return false;
+    w_.userFocus_ = true;
+    w_.BoxChar(index, '\r');
+    return true;
+  }
   void OnSetFocus() override {
     focused = true;
     control->Invalidate();

@@ -213,6 +213,11 @@ TEST_F(Window, DigitsTypedInABoxChooseTheirRowAndOtherKeysTheFocusedOne) {
   docs.Put("w|");
   module.WPCaretMoved();
   Fill(words);
+  window.WordBox(6).SimulateKey(13);  // Enter
+  EXPECT_EQ(docs.box.Text(), "g ");
+  docs.Put("w|");
+  module.WPCaretMoved();
+  Fill(words);
   window.NumBut(2).SetValue(true);
   EXPECT_EQ(docs.box.Text(), "c ");
 }
