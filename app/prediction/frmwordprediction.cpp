@@ -63,11 +63,13 @@ struct frmWordPrediction::Box : zt::forms::HostedControlHandler {
   }
   void OnMouse(const zt::forms::MouseInput& input) override {
     if (input.action == zt::forms::MouseAction::LeftDown) {
-      const bool wasFocused = focused;
       w_.userFocus_ = true;
-      control->TakeFocus();
-      // The focus came before the press: the word is spoken now.
-      if (wasFocused || focused) w_.SpeakBox(index);
+      // The window system gives the focus before the press, silently: the
+      // word is spoken now; else the focus that follows speaks it.
+      if (focused)
+        w_.SpeakBox(index);
+      else
+        control->TakeFocus();
     } else if (input.action == zt::forms::MouseAction::LeftDoubleClick) {
       w_.BoxDoubleClick(index);
     }
