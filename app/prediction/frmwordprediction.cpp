@@ -159,6 +159,14 @@ frmWordPrediction::frmWordPrediction(WordPrediction& module, PredictionPorts por
 }
 
 frmWordPrediction::~frmWordPrediction() {
+  // The controls outlive this part of the window: their events must not
+  // reach it while the form takes its window down.
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
+  train_->Click = nullptr;
+  train_->GotFocus = nullptr;
+  train_->LostFocus = nullptr;
+  pinIn_->Click = pinOut_->Click = nullptr;
+  for (auto* button : buttons_) button->Click = nullptr;
   for (auto& box : boxes_) {
     if (box->control) box->control->SetHandler(nullptr);
   }

@@ -116,7 +116,13 @@ frmWPListMgr::frmWPListMgr(WordPrediction& module, PredictionPorts ports)
       *this, [this] { FormResize(); }, nullptr);
 }
 
-frmWPListMgr::~frmWPListMgr() = default;
+frmWPListMgr::~frmWPListMgr() {
+  // The controls outlive this part of the dialog: their events must not
+  // reach it while the form takes its window down.
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
+  list_->SelectionChange = nullptr;
+  list_->KeyDown = nullptr;
+}
 
 PredictionDocuments& frmWPListMgr::Docs() {
   return ports_.documents ? *ports_.documents : noDocuments;
