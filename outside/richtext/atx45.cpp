@@ -494,6 +494,8 @@ void ATX45::SendKey(int keyCode, int shift) {
   if (shift & 1) m |= Qt::ShiftModifier;
   if (shift & 2) m |= Qt::ControlModifier;
   if (shift & 4) m |= Qt::AltModifier;
+  const bool keypad = keyCode >= 96 && keyCode <= 105;
+  if (keypad) m |= Qt::KeypadModifier;
   QString text;
   if (!(shift & 6)) {
     if (key >= 'A' && key <= 'Z') text = QChar((shift & 1) ? key : key + 32);

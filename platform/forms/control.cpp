@@ -41,6 +41,8 @@ class ControlWatcher final : public QObject {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         int code = VirtualKeyOf(key->key());
+        // The keypad's digits have codes of their own (96-105).
+        if ((key->modifiers() & Qt::KeypadModifier) && code >= 48 && code <= 57) code += 48;
         if (code == 0) break;
         if (c_->KeyDown) {
           const int shift = ShiftFlagsOf(static_cast<int>(key->modifiers()));
@@ -224,6 +226,7 @@ int VirtualKeyOf(int key) {
     case Qt::Key_Delete: return 46;
     case Qt::Key_NumLock: return kVkNumLock;
     case Qt::Key_ScrollLock: return kVkScrollLock;
+    case Qt::Key_QuoteLeft: return 192;
     default: return 0;
   }
 }
@@ -231,13 +234,14 @@ int VirtualKeyOf(int key) {
 int QtKeyOfVirtualKey(int code) {
   if (code >= 65 && code <= 90) return Qt::Key_A + (code - 65);
   if (code >= 48 && code <= 57) return Qt::Key_0 + (code - 48);
+  if (code >= 96 && code <= 105) return Qt::Key_0 + (code - 96);  // with the keypad modifier
   if (code >= 112 && code <= 135) return Qt::Key_F1 + (code - 112);
   static const int keys[] = {
       Qt::Key_Backspace, Qt::Key_Tab,     Qt::Key_Return, Qt::Key_Shift,   Qt::Key_Control,
       Qt::Key_Alt,       Qt::Key_Pause,   Qt::Key_Escape, Qt::Key_Space,   Qt::Key_PageUp,
       Qt::Key_PageDown,  Qt::Key_End,     Qt::Key_Home,   Qt::Key_Left,    Qt::Key_Up,
       Qt::Key_Right,     Qt::Key_Down,    Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_NumLock,
-      Qt::Key_ScrollLock};
+      Qt::Key_ScrollLock, Qt::Key_QuoteLeft};
   for (int key : keys) {
     if (VirtualKeyOf(key) == code) return key;
   }

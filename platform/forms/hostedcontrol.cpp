@@ -380,6 +380,10 @@ HostedControl::HostedControl(Form& form, std::string name, HostedControlHandler*
 
 HostedControl::~HostedControl() {
   if (Internals().widget) {
+    // A window with the focus loses it now, while all of it still stands:
+    // taking the widget down would report the loss from a half-destroyed
+    // window.
+    if (window_->viewport->hasFocus()) window_->viewport->clearFocus();
     window_->Call("Destroy", [](HostedControlHandler& h) { h.OnDestroy(); });
     window_->handler = nullptr;
     window_->owner = nullptr;

@@ -13,7 +13,9 @@ namespace zt::forms {
 constexpr int kVkNumLock = 144;
 constexpr int kVkScrollLock = 145;
 
-// The virtual-key code of a Qt key number; 0 when the key has none.
+// The virtual-key code of a Qt key number; 0 when the key has none.  The
+// keypad's digits (96-105) are told apart by the event's keypad modifier,
+// which the control's key events add.
 int VirtualKeyOf(int qtKey);
 // The Qt key number of a virtual-key code; 0 when there is none.
 int QtKeyOfVirtualKey(int keyCode);

@@ -176,6 +176,31 @@ ListBox::ListBox(Form& form, std::string name, Control* container, bool sorted)
   });
   QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                    [this] { Fire(DblClick, "DblClick"); });
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list,
+                   [this] { Fire(SelectionChange, "SelectionChange"); });
+}
+void ListBox::SetMultiSelect(int mode) {
+  ListOf(*this)->setSelectionMode(mode == 1   ? QAbstractItemView::MultiSelection
+                                  : mode == 2 ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
+}
+bool ListBox::Selected(int index) const {
+  if (index < 0 || index >= ListCount()) return false;
+  return ListOf(*this)->item(index)->isSelected();
+}
+void ListBox::SetSelected(int index, bool selected) {
+  if (index < 0 || index >= ListCount()) InvalidValue();
+  ListOf(*this)->item(index)->setSelected(selected);
+}
+int ListBox::SelCount() const { return static_cast<int>(ListOf(*this)->selectedItems().size()); }
+void ListBox::SetItems(const std::vector<std::string>& items) {
+  QListWidget* list = ListOf(*this);
+  const QSignalBlocker block(list);
+  QStringList texts;
+  texts.reserve(static_cast<qsizetype>(items.size()));
+  for (const auto& item : items) texts.push_back(QString::fromStdString(item));
+  list->clear();
+  list->addItems(texts);
 }
 void ListBox::AddItem(const std::string& item) {
   QListWidget* list = ListOf(*this);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/control.h"
 
@@ -57,8 +58,20 @@ class ListBox : public Control {
   void SetListIndex(int index);  // fires Click when it changes
   std::string Text() const;      // the selected item
 
+  // 0 one item at a time, 1 each click toggles an item, 2 extended (Shift
+  // and Ctrl with the click or the arrow keys).
+  void SetMultiSelect(int mode);
+  bool Selected(int index) const;
+  void SetSelected(int index, bool selected);
+  int SelCount() const;
+  // Replaces every item at once, in the order given (a sorted box expects
+  // them sorted); nothing is fired.
+  void SetItems(const std::vector<std::string>& items);
+
   std::function<void()> Click;
   std::function<void()> DblClick;
+  // Any change of which items are selected, by the user or from code.
+  std::function<void()> SelectionChange;
 };
 
 }  // namespace zt::forms
