@@ -118,7 +118,8 @@ TEST(LoopbackTest, APeerOfAnotherUserIsRefused) {
   char c = 0;
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   ::close(ready[0]);
-  EXPECT_FALSE(server.Accept(2000));
+  // The connection waits in the queue already: no time needs to pass.
+  EXPECT_FALSE(server.Accept(0));
   EXPECT_EQ(server.RefusedPeers(), 1);
   int status = 0;
   ::waitpid(child, &status, 0);
