@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>  // TCP_NODELAY
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,6 +85,13 @@ bool Ends(int fd, TableAddress* local, TableAddress* remote) {
 
 bool IsLoopback(const TableAddress& a) { return (ntohl(a.address) >> 24) == 127; }
 
+// The protocols spoken here are short texts that want an answer: sent at
+// once, not held back until the last one is acknowledged.
+void SendAtOnce(int fd) {
+  const int on = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
 }  // namespace
 
 std::optional<uid_t> FindSocketOwner(std::string_view table, TableAddress local,
@@ -160,8 +168,10 @@ std::unique_ptr<LocalConnection> LoopbackListener::Accept(int timeoutMs) {
     const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (c >= 0) {
       PeerCredentials peer;
-      if (LoopbackPeer(c, &peer) && policy_.Allows(peer))
+      if (LoopbackPeer(c, &peer) && policy_.Allows(peer)) {
+        SendAtOnce(c);
         return std::make_unique<LocalConnection>(c, peer);
+      }
       ::close(c);
       ++refused_;
       continue;
@@ -212,6 +222,7 @@ std::unique_ptr<LocalConnection> ConnectLoopback(uint16_t port, int timeoutMs,
   PeerCredentials peer;
   if (!LoopbackPeer(fd, &peer)) return fail(where + ": the listener's owner cannot be told");
   if (!serverPolicy.Allows(peer)) return fail(where + ": the listener belongs to another user");
+  SendAtOnce(fd);
   return std::make_unique<LocalConnection>(fd, peer);
 }
 
