@@ -245,7 +245,9 @@ class FakeFrame final : public LinkFrame {
   void WriteLogLine(const std::string& text) override { logLines.push_back(text); }
   std::string UserName() override { return "ann"; }
   int32_t UILanguage() override { return language; }
-  uint32_t ColorNumberToRGB(int16_t n) override { return n == 12 ? 0x0000FFu : n == 10 ? 0x00FF00u : 0u; }
+  uint32_t ColorNumberToRGB(int16_t n) override {
+    return n == 12 ? 0x0000FFu : n == 10 ? 0x00FF00u : n == 15 ? 0xFFFFFFu : 0u;
+  }
   bool ReadAltText() override { return readAltText; }
   bool AppBarOn() override { return appBarOn; }
   std::string Browser() override { return browser; }
