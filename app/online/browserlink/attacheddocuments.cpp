@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 
 using browserlink::AttachedApp;
+using namespace browserlink;
 
 namespace {
 
@@ -12,6 +13,9 @@ constexpr const char* kUserKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\User";
 constexpr const char* kClipboardReaderKey = "SOFTWARE\\ZNDL\\Zandrel Tessaly\\Clipboard Reader";
 constexpr const char* kMozillaCaption = "Mozilla Firefox Document";
 constexpr const char* kExtractedCaption = "Extracted Text Document";
+constexpr const char* kLenderGone =
+    "The program that lent this text cannot be reached any more. The window keeps the text it "
+    "showed.";
 
 constexpr int32_t kObjectVariableNotSet = 91;
 
@@ -75,19 +79,27 @@ int16_t AttachedDocuments::ActiveApplicationDocumentTag() {
 
 void AttachedDocuments::GetApplicationText(int16_t tag) {
   auto step = [](auto&& body) { zt::Guard("GetApplicationText", body); };
-  step([&] { p_.windows->SetText(tag, ""); });
   if (p_.frame->MozillaMode()) {
+    step([&] { p_.windows->SetText(tag, ""); });
     Report("GetApplicationText: called for Mozilla");
     step([&] { form_.mozSendData(p_.windows->MozillaSocket(tag), "G"); });
     return;
   }
+  // The text is asked for before the window is emptied: a program that
+  // cannot answer any more leaves the window its text.
   std::shared_ptr<AttachedApp> app;
   int16_t chunks = 0;
+  bool answered = false;
   step([&] {
     app = p_.windows->AttachedAppObject(tag);
     if (!app) zt::Raise(kObjectVariableNotSet, "the window has no application");
     chunks = app->NumTextChunks();
+    answered = true;
   });
+  if (!answered) {
+    if (app) step([&] { p_.frame->MessageBox(kLenderGone, kOkOnly, kIconExclamation); });
+    return;
+  }
   // Built in one piece and set once; a chunk that cannot be read adds
   // nothing.
   std::string text;
@@ -103,7 +115,7 @@ void AttachedDocuments::GetApplicationText(int16_t tag) {
     else if (c.front() == ' ' || text.back() == ' ') text += c;
     else text += " " + c;
   }
-  if (!text.empty()) step([&] { p_.windows->SetText(tag, text); });
+  step([&] { p_.windows->SetText(tag, text); });
 }
 
 // ---------------------------------------------------------------------------

@@ -58,6 +58,17 @@ TEST_F(AttachedDocumentsTest, AnApplicationsWindowIsMadeAndFilled) {
   EXPECT_TRUE(f.frame.minimized);
 }
 
+TEST_F(AttachedDocumentsTest, AProgramThatHasGoneLeavesTheWindowItsText) {
+  auto app = Attach(5, {"Lent text"});
+  app->gone = true;
+  form->ChangedPageEvent(5);
+  EXPECT_EQ(f.windows.W(1)->text, "Lent text");
+  EXPECT_TRUE(std::any_of(f.log.begin(), f.log.end(), [](const std::string& l) {
+    return l.rfind("box [The program that lent this text cannot be reached", 0) == 0;
+  }));
+  EXPECT_TRUE(Has(reports, "GetApplicationText"));
+}
+
 TEST_F(AttachedDocumentsTest, LookUpsOfTheWindows) {
   EXPECT_EQ(Docs().ActiveApplicationDocumentTag(), 0);
   Attach(5);

@@ -38,7 +38,10 @@ class FakeApp final : public AttachedApp {
       zt::Raise(3077, "the text is not ready");
     }
   }
-  int16_t NumTextChunks() override { return static_cast<int16_t>(chunks.size()); }
+  int16_t NumTextChunks() override {
+    if (gone) zt::Raise(440, "The application no longer exists");
+    return static_cast<int16_t>(chunks.size());
+  }
   std::string GetTextChunk(int16_t index) override {
     const std::string& c = chunks.at(static_cast<std::size_t>(index - 1));
     if (c == "!") zt::Raise(440, "the chunk cannot be read");
@@ -62,7 +65,7 @@ class FakeApp final : public AttachedApp {
 
   std::vector<std::string> chunks;
   int checkFailures = 0;
-  bool scrollFails = false;
+  bool scrollFails = false, gone = false;
 
  private:
   Log& log_;
