@@ -3,13 +3,14 @@
 #define APP_ONLINE_BROWSERLINK_DESKTOPCONTROLS_H
 
 // The outside controls of the desktop behind the browser link's ports:
-// the floating app bar and the clipboard extraction control.  The
-// controls belong to the program's start-up controls; these only pass the
-// calls on.
+// the floating app bar, the clipboard extraction control, and starting a
+// browser.  The controls belong to the program's start-up controls; these
+// only pass the calls on.
 
 #include "app/online/browserlinkports.h"
 #include "outside/appbar/appbarwindow.h"
 #include "outside/clipboardreader/clipboardreader.h"
+#include "platform/shell/launch.h"
 
 class AppBarControl final : public browserlink::AppBar {
  public:
@@ -39,6 +40,14 @@ class ClipboardExtractionControl final : public browserlink::ClipboardExtraction
 
  private:
   zt::clipboardreader::ClipboardReader& reader_;
+};
+
+// A browser started by its argument list, never through a shell.
+class ShellProgramStarter final : public browserlink::ProgramStarter {
+ public:
+  bool Start(const std::vector<std::string>& args) override {
+    return zt::shell::StartProgram(args).Started();
+  }
 };
 
 #endif  // APP_ONLINE_BROWSERLINK_DESKTOPCONTROLS_H
