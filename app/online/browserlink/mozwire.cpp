@@ -229,28 +229,37 @@ MozArrival MozFramer::Feed(std::string_view bytes) {
 }
 
 std::string DecodePageText(std::string& carry, std::string_view bytes) {
-  std::string data = std::move(carry);
+  std::string joined;
+  std::string_view data = bytes;
+  if (!carry.empty()) {
+    joined = std::move(carry);
+    joined.append(bytes);
+    data = joined;
+  }
   carry.clear();
-  data.append(bytes);
   std::string out;
   out.reserve(data.size());
   const std::size_t n = data.size();
   std::size_t k = 0;
   while (k < n) {
-    const unsigned char v = static_cast<unsigned char>(data[k]);
-    if (v < 0x80) {
-      if (v == '\r' && k + 1 == n) {
+    // A run of plain bytes goes over in one piece.
+    std::size_t run = k;
+    while (run < n && static_cast<unsigned char>(data[run]) < 0x80) ++run;
+    if (run > k) {
+      if (run == n && data[n - 1] == '\r') {
+        out.append(data.substr(k, n - 1 - k));
         carry = "\r";  // a CR LF cut in two stays one line break
         break;
       }
-      out += static_cast<char>(v);
-      ++k;
+      out.append(data.substr(k, run - k));
+      k = run;
       continue;
     }
+    const unsigned char v = static_cast<unsigned char>(data[k]);
     const std::size_t len = v >= 0xC2 && v <= 0xDF ? 2 : v >= 0xE0 && v <= 0xEF ? 3
                           : v >= 0xF0 && v <= 0xF4 ? 4 : 0;
     bool ok = len != 0;
-    std::size_t have = ok ? std::min(len, n - k) : 1;
+    const std::size_t have = ok ? std::min(len, n - k) : 1;
     for (std::size_t j = 1; ok && j < have; ++j) {
       const unsigned char b = static_cast<unsigned char>(data[k + j]);
       if (!IsContinuation(b)) ok = false;
@@ -265,12 +274,11 @@ std::string DecodePageText(std::string& carry, std::string_view bytes) {
       continue;
     }
     if (have < len) {
-      carry = data.substr(k);
+      carry = std::string(data.substr(k));
       break;
     }
-    char32_t c = v & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-    for (std::size_t j = 1; j < len; ++j) c = (c << 6) | (static_cast<unsigned char>(data[k + j]) & 0x3F);
-    AppendCodePoint(out, c);
+    // A valid sequence is copied as it stands.
+    out.append(data.substr(k, len));
     k += len;
   }
   return out;
