@@ -184,19 +184,29 @@ std::shared_ptr<TextDocument> DocumentOf(AtspiAccessible* obj) {
   return std::make_shared<AtspiDocument>(obj, text, static_cast<int32_t>(pid), AppNameOf(obj));
 }
 
-constexpr const char* kEvents[] = {"object:state-changed:focused", "window:activate",
-                                   "object:text-changed", "document:load-complete",
-                                   "object:text-selection-changed", "object:text-caret-moved"};
+constexpr const char* kFocusEvents[] = {"object:state-changed:focused", "window:activate"};
+constexpr const char* kDocumentEvents[] = {"object:text-changed", "document:load-complete",
+                                           "object:text-selection-changed", "object:text-caret-moved"};
 
 class AtspiBus final : public Bus {
  public:
   AtspiBus() {
     listener_ = atspi_event_listener_new(&AtspiBus::OnEvent, this, nullptr);
-    for (const char* kind : kEvents) atspi_event_listener_register(listener_, kind, nullptr);
+    for (const char* kind : kFocusEvents) atspi_event_listener_register(listener_, kind, nullptr);
   }
   ~AtspiBus() override {
-    for (const char* kind : kEvents) atspi_event_listener_deregister(listener_, kind, nullptr);
+    WatchDocuments(false);
+    for (const char* kind : kFocusEvents) atspi_event_listener_deregister(listener_, kind, nullptr);
     g_object_unref(listener_);
+  }
+
+  void WatchDocuments(bool on) override {
+    if (on == watching_) return;
+    watching_ = on;
+    for (const char* kind : kDocumentEvents) {
+      if (on) atspi_event_listener_register(listener_, kind, nullptr);
+      else atspi_event_listener_deregister(listener_, kind, nullptr);
+    }
   }
 
   void Pump() override {
@@ -284,6 +294,7 @@ class AtspiBus final : public Bus {
   }
 
   AtspiEventListener* listener_ = nullptr;
+  bool watching_ = false;
   BusListener* sink_ = nullptr;
   std::shared_ptr<TextDocument> focused_;
 };

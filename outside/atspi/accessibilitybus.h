@@ -76,7 +76,12 @@ class Bus {
 
   // Runs what the bus has delivered; the listener's calls happen here.
   virtual void Pump() = 0;
+  // The listener hears of focus moves and activated windows.
   virtual void SetListener(BusListener* listener) = 0;
+  // While on, it hears of text, selection and document changes as well.
+  // Every program on the desktop reports those to whoever asks, so they
+  // are asked for only while a document is being read.
+  virtual void WatchDocuments(bool on) = 0;
   // The text object of another program that had the focus last (since the
   // bus was opened, or the one focused now); null when none.
   virtual std::shared_ptr<TextDocument> FocusedDocument() = 0;

@@ -177,6 +177,7 @@ std::shared_ptr<browserlink::AttachedApp> AtspiIntegration::Attach(std::shared_p
   if (!doc) return nullptr;
   auto app = std::make_shared<Application>(std::move(doc), *this);
   attached_[app->Document().AppId()] = app;
+  bus_->WatchDocuments(true);
   return app;
 }
 
@@ -221,4 +222,5 @@ void AtspiIntegration::CheckAlive() {
     attached_.erase(id);
     if (sink_) sink_->ApplicationEndedEvent(id);
   }
+  if (attached_.empty()) bus_->WatchDocuments(false);
 }

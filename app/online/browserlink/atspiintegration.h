@@ -20,7 +20,8 @@
 // the last change), the user moved its selection (SelectionPageEvent; the
 // moves this control made itself are not reported), the program gone
 // (ApplicationEndedEvent, looked at every second).  The bus is pumped by a
-// 50 ms timer on the loop once it has been opened.
+// 50 ms timer on the loop once it has been opened; the programs' text and
+// selection changes are asked for only while one of them is attached.
 
 #include <cstdint>
 #include <map>

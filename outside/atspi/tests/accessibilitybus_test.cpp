@@ -25,6 +25,7 @@ class AccessibilityBusTest : public ::testing::Test, public BusListener {
     bus_ = Bus::Open(&why);
     if (!bus_) GTEST_SKIP() << "no accessibility bus: " << why;
     bus_->SetListener(this);
+    bus_->WatchDocuments(true);
     static int windows = 0;
     title_ = "Lender " + std::to_string(::getpid()) + "." + std::to_string(++windows);
     lender_ = ::fork();
