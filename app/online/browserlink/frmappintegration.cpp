@@ -181,7 +181,7 @@ void frmAppIntegration::PollSockets() {
       const auto status = c->socket->ReceiveSome(bytes, kReadBytes, 0);
       if (status == LocalConnection::Status::kOk) {
         c->busy = true;
-        DataArrival(s, bytes);
+        zt::Guard("Winsock1_DataArrival", [&] { DataArrival(s, bytes); });
         if (Conn* again = Find(s)) again->busy = false;
         continue;
       }
