@@ -84,7 +84,10 @@ class AtspiDocument final : public TextDocument {
   std::string Text(int32_t start, int32_t end) override {
     GError* error = nullptr;
     gchar* s = atspi_text_get_text(text_, start, end, &error);
-    if (error) Fail(error, "Text");
+    if (error) {
+      g_free(s);  // an empty text comes with the error
+      Fail(error, "Text");
+    }
     return TakeString(s);
   }
 
@@ -94,7 +97,10 @@ class AtspiDocument final : public TextDocument {
     if (error) Fail(error, "Selection");
     if (n > 0) {
       AtspiRange* r = atspi_text_get_selection(text_, 0, &error);
-      if (error) Fail(error, "Selection");
+      if (error) {
+        g_free(r);
+        Fail(error, "Selection");
+      }
       const std::pair<int32_t, int32_t> span{r->start_offset, r->end_offset};
       g_free(r);
       return span;
