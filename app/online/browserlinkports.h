@@ -110,7 +110,7 @@ class ClipboardExtraction {
 
 // ---------------------------------------------------------------------------
 // How a new document window is made.
-struct TextWindowSpec {
+struct TextWindowSetup {
   std::string caption;
   bool readOnly = true;
   // The extracted-text window: not read-only, a top and bottom page margin
@@ -143,7 +143,7 @@ class LinkedWindows {
   // (without marking it changed, except for the extracted-text window),
   // the command state of a text window applied and its editable state
   // set, no complex text.  Its tag, 0 when it could not be made.
-  virtual int16_t NewTextWindow(const TextWindowSpec& spec) = 0;
+  virtual int16_t NewTextWindow(const TextWindowSetup& setup) = 0;
   virtual void SetCaption(int16_t tag, const std::string& caption) = 0;
   // Gives the window the focus (activates it).
   virtual void Activate(int16_t tag) = 0;

@@ -24,11 +24,11 @@ namespace {
 
 constexpr int kBarHeight = 44;
 
-struct ButtonSpec {
+struct ButtonText {
   AppBarButton id;
   const char* text;
 };
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonText kButtons[] = {
     {AppBarButton::kRead, "Read"},          {AppBarButton::kPause, "Pause"},
     {AppBarButton::kBack, "Back"},          {AppBarButton::kForward, "Forward"},
     {AppBarButton::kDictionary, "Dictionary"}, {AppBarButton::kSyllables, "Syllables"},
@@ -114,12 +114,12 @@ struct AppBarWindow::Impl {
     row->setContentsMargins(6, 2, 6, 2);
     user = new QLabel(bar);
     row->addWidget(user);
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonText& button : kButtons) {
       auto* b = new QToolButton(bar);
-      b->setText(spec.text);
-      b->setObjectName(spec.text);
+      b->setText(button.text);
+      b->setObjectName(button.text);
       b->setFocusPolicy(Qt::NoFocus);
-      const AppBarButton id = spec.id;
+      const AppBarButton id = button.id;
       QObject::connect(b, &QToolButton::clicked, bar, [this, id] { Raise(id); });
       buttons[id] = b;
       row->addWidget(b);

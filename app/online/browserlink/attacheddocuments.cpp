@@ -129,9 +129,9 @@ int16_t AttachedDocuments::CreateMozillaDocument(int16_t socket) {
     if (!p_.frame->MainWindowMinimized()) p_.frame->MinimizeMainWindow();
   });
   step([&] {
-    browserlink::TextWindowSpec spec;
-    spec.caption = kMozillaCaption;
-    tag = p_.windows->NewTextWindow(spec);
+    browserlink::TextWindowSetup setup;
+    setup.caption = kMozillaCaption;
+    tag = p_.windows->NewTextWindow(setup);
   });
   if (tag > 0) step([&] { p_.windows->SetMozillaSocket(tag, socket); });
   return tag;
@@ -149,9 +149,9 @@ void AttachedDocuments::CreateAppIntegrationDocument(std::shared_ptr<AttachedApp
   });
   int16_t tag = 0;
   step([&] {
-    browserlink::TextWindowSpec spec;
-    spec.caption = name + " Document";
-    tag = p_.windows->NewTextWindow(spec);
+    browserlink::TextWindowSetup setup;
+    setup.caption = name + " Document";
+    tag = p_.windows->NewTextWindow(setup);
   });
   if (tag <= 0) return;
   if (!app) Report("CreateAppIntegrationDocument: null AppObject");
@@ -185,11 +185,11 @@ int16_t AttachedDocuments::CreateTextExtractionDocument() {
   int16_t tag = 0;
   step([&] { p_.reading->StopReading(); });
   step([&] {
-    browserlink::TextWindowSpec spec;
-    spec.caption = kExtractedCaption;
-    spec.readOnly = false;
-    spec.extractedText = true;
-    tag = p_.windows->NewTextWindow(spec);
+    browserlink::TextWindowSetup setup;
+    setup.caption = kExtractedCaption;
+    setup.readOnly = false;
+    setup.extractedText = true;
+    tag = p_.windows->NewTextWindow(setup);
   });
   return tag;
 }

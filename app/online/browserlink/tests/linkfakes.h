@@ -118,16 +118,16 @@ class FakeWindows final : public LinkedWindows {
   bool IsExtractedTextDocument(int16_t tag) override { return W(tag) && W(tag)->extracted; }
   AppSelection* Selection(int16_t tag) override { return W(tag) ? W(tag)->selection.get() : nullptr; }
 
-  int16_t NewTextWindow(const TextWindowSpec& spec) override {
+  int16_t NewTextWindow(const TextWindowSetup& setup) override {
     auto w = std::make_unique<Window>();
-    w->caption = spec.caption;
-    w->readOnly = spec.readOnly;
-    w->extracted = spec.extractedText;
+    w->caption = setup.caption;
+    w->readOnly = setup.readOnly;
+    w->extracted = setup.extractedText;
     windows.push_back(std::move(w));
     const int16_t tag = static_cast<int16_t>(windows.size());
     if (link) windows.back()->selection = std::make_unique<AppSelection>(ports, *link, tag, loop);
     active = tag;
-    log_.push_back("open " + std::to_string(tag) + " " + spec.caption);
+    log_.push_back("open " + std::to_string(tag) + " " + setup.caption);
     return tag;
   }
   void SetCaption(int16_t tag, const std::string& caption) override { W(tag)->caption = caption; }

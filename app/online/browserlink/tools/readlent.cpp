@@ -58,13 +58,13 @@ class ToolWindows final : public browserlink::LinkedWindows {
   }
   bool IsExtractedTextDocument(int16_t) override { return false; }
   AppSelection* Selection(int16_t) override { return selection_.get(); }
-  int16_t NewTextWindow(const browserlink::TextWindowSpec& spec) override {
-    form_.SetCaption(spec.caption);
+  int16_t NewTextWindow(const browserlink::TextWindowSetup& setup) override {
+    form_.SetCaption(setup.caption);
     // Beside the lending window (at 40, 300 pixels), below the app bar.
     form_.Move(8700, 1200);
     form_.Resize(6300, 4800);
     box_.Move(120, 120, 5900, 4000);
-    box_.SetLocked(spec.readOnly);
+    box_.SetLocked(setup.readOnly);
     form_.Show();
     open_ = true;
     selection_ = std::make_unique<AppSelection>(ports_, *link_, 1);
