@@ -106,7 +106,6 @@ struct AppBarWindow::Impl {
   void Build() {
     bar = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                    Qt::WindowDoesNotAcceptFocus);
-    bar->setAttribute(Qt::WA_X11NetWmWindowTypeDock);
     bar->setAttribute(Qt::WA_ShowWithoutActivating);
     bar->setWindowTitle("Zandrel Tessaly");
     bar->setObjectName("AppBar");
@@ -151,24 +150,28 @@ struct AppBarWindow::Impl {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     bar->setGeometry(area.x(), area.y(), area.width(), kBarHeight);
-    bar->show();
     reserved = kBarHeight;
-    // Other windows make room for the bar: the window manager reads its
-    // strut from the X server.
+    // The window manager reads the bar's kind and its strut from the X
+    // server when the window is mapped, so both go there before it shows;
+    // other windows then make room for it.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->display()) return;
-    Display* display = x11->display();
-    const qreal ratio = bar->devicePixelRatioF();
-    const auto strut = TopStrut(static_cast<int>(area.x() * ratio), static_cast<int>(area.y() * ratio),
-                                static_cast<int>(area.width() * ratio), static_cast<int>(kBarHeight * ratio));
-    const Window window = static_cast<Window>(bar->winId());
-    const Atom partial = XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False);
-    const Atom whole = XInternAtom(display, "_NET_WM_STRUT", False);
-    XChangeProperty(display, window, partial, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(strut.data()), 12);
-    XChangeProperty(display, window, whole, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(strut.data()), 4);
-    XFlush(display);
+    if (x11 && x11->display()) {
+      Display* display = x11->display();
+      const Window window = static_cast<Window>(bar->winId());
+      const qreal ratio = bar->devicePixelRatioF();
+      const auto strut = TopStrut(static_cast<int>(area.x() * ratio), static_cast<int>(area.y() * ratio),
+                                  static_cast<int>(area.width() * ratio), static_cast<int>(kBarHeight * ratio));
+      const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+      const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+      XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&dock), 1);
+      XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()), 12);
+      XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()), 4);
+      XFlush(display);
+    }
+    bar->show();
   }
 };
 
