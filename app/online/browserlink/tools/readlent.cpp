@@ -220,8 +220,13 @@ int main(int argc, char** argv) {
     RunFor(500);
     status = 0;
     if (argc > 2) {
+      std::string out = argv[2];
+      if (out.front() != '/') {
+        char here[4096];
+        if (::getcwd(here, sizeof here)) out = std::string(here) + "/" + out;
+      }
       zt::shell::ProcessOptions shot;
-      shot.args = {"import", "-window", "root", argv[2]};
+      shot.args = {"import", "-window", "root", out};
       shot.timeoutMs = 20000;
       const auto r = zt::shell::RunProcess(shot);
       if (!r.Succeeded()) {
