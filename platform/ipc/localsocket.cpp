@@ -18,32 +18,15 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/roots.h"
+#include "platform/ipc/socketwait_p.h"
 
 namespace zt::ipc {
 namespace {
 
-using SteadyTime = std::chrono::steady_clock::time_point;
-
-SteadyTime DeadlineAfter(int timeoutMs) {
-  return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-}
-
-// Milliseconds left until the deadline, never negative.
-int Remaining(SteadyTime deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(std::min<int64_t>(left.count(), INT32_MAX)) : 0;
-}
-
-// Waits for events on fd up to ms; the events seen, 0 on time-out.
-int WaitFor(int fd, short events, int ms) {
-  pollfd p{fd, events, 0};
-  for (;;) {
-    const int rc = ::poll(&p, 1, ms);
-    if (rc >= 0) return rc == 0 ? 0 : p.revents;
-    if (errno != EINTR) return POLLERR;
-  }
-}
+using detail::DeadlineAfter;
+using detail::Remaining;
+using detail::SteadyTime;
+using detail::WaitFor;
 
 std::string SysText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -277,6 +260,58 @@ LocalConnection::Status LocalConnection::Receive(std::string& message, int timeo
     const int ev = WaitFor(fd_, POLLIN, left);
     if (ev == 0) return Status::kTimedOut;
     // POLLIN or POLLHUP: the next recv tells data from the end.
+  }
+}
+
+LocalConnection::Status LocalConnection::SendRaw(std::string_view bytes, int timeoutMs) {
+  if (fd_ < 0) return Status::kClosed;
+  std::size_t sent = 0;
+  const SteadyTime deadline = DeadlineAfter(timeoutMs);
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const int left = Remaining(deadline);
+      const int ev = left > 0 ? WaitFor(fd_, POLLOUT, left) : 0;
+      if (ev & POLLOUT) continue;
+      if (ev == 0) {
+        if (sent == 0) return Status::kTimedOut;
+        Close();
+        return Status::kBroken;
+      }
+    }
+    Close();
+    return Status::kClosed;
+  }
+  return Status::kOk;
+}
+
+LocalConnection::Status LocalConnection::ReceiveSome(std::string& bytes, std::size_t max,
+                                                     int timeoutMs) {
+  if (max == 0) return Status::kTimedOut;
+  const SteadyTime deadline = DeadlineAfter(timeoutMs);
+  for (;;) {
+    if (fd_ < 0) return Status::kClosed;
+    const std::size_t had = bytes.size();
+    bytes.resize(had + max);
+    const ssize_t n = ::recv(fd_, bytes.data() + had, max, 0);
+    bytes.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n > 0) return Status::kOk;
+    if (n == 0) {
+      Close();
+      return Status::kClosed;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      Close();
+      return Status::kClosed;
+    }
+    const int left = Remaining(deadline);
+    if (left == 0 || WaitFor(fd_, POLLIN, left) == 0) return Status::kTimedOut;
   }
 }
 

@@ -94,6 +94,15 @@ class LocalConnection {
   // that has not fully arrived are kept for the next call.
   Status Receive(std::string& message, int timeoutMs);
 
+  // Raw bytes, for peers that speak a protocol of their own on the stream
+  // (loopback.h); not to be mixed with Send and Receive on one connection.
+  // SendRaw sends the bytes as they stand; what could not be sent in time
+  // breaks the connection as Send does.  ReceiveSome appends what has
+  // arrived, at most max bytes, within timeoutMs: kOk with at least one
+  // byte.
+  Status SendRaw(std::string_view bytes, int timeoutMs);
+  Status ReceiveSome(std::string& bytes, std::size_t max, int timeoutMs);
+
   void SetMaxMessage(std::size_t bytes) { maxMessage_ = bytes; }
   const PeerCredentials& Peer() const { return peer_; }
   bool IsOpen() const { return fd_ >= 0; }

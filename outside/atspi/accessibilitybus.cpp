@@ -1,0 +1,334 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/atspi/accessibilitybus.h"
+
+#include <atspi/atspi.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/errors.h"
+
+namespace zt::atspi {
+namespace {
+
+// Each call to another program waits at most this long.
+constexpr int kCallTimeoutMs = 1500;
+constexpr int kStartupTimeoutMs = 5000;
+// A search of a window stops after this many objects.
+constexpr int kMaxVisited = 5000;
+constexpr int kMaxDepth = 40;
+
+[[noreturn]] void Fail(GError* error, const char* what) {
+  std::string why = std::string(what) + ": " + (error && error->message ? error->message : "no answer");
+  if (error) g_error_free(error);
+  zt::Raise(zt::errnum::kAutomationError, why);
+}
+
+std::string TakeString(gchar* s) {
+  std::string out = s ? s : "";
+  g_free(s);
+  return out;
+}
+
+bool IsDocumentRole(AtspiRole role) {
+  switch (role) {
+    case ATSPI_ROLE_TEXT:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+    case ATSPI_ROLE_DOCUMENT_WEB:
+    case ATSPI_ROLE_DOCUMENT_FRAME:
+    case ATSPI_ROLE_TERMINAL:
+    case ATSPI_ROLE_ENTRY:
+    case ATSPI_ROLE_PARAGRAPH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class AtspiDocument final : public TextDocument {
+ public:
+  // Takes a reference of its own to obj, which must have a text interface.
+  AtspiDocument(AtspiAccessible* obj, AtspiText* text, int32_t pid, std::string appName)
+      : obj_(static_cast<AtspiAccessible*>(g_object_ref(obj))), text_(text), pid_(pid),
+        appName_(std::move(appName)) {}
+  ~AtspiDocument() override {
+    g_object_unref(text_);
+    g_object_unref(obj_);
+  }
+
+  int32_t AppId() const override { return pid_; }
+  std::string AppName() const override { return appName_; }
+
+  bool Alive() override {
+    GError* error = nullptr;
+    atspi_text_get_character_count(text_, &error);
+    if (error) {
+      g_error_free(error);
+      return false;
+    }
+    AtspiStateSet* states = atspi_accessible_get_state_set(obj_);
+    const bool defunct = states && atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT);
+    if (states) g_object_unref(states);
+    return !defunct;
+  }
+
+  int32_t CharacterCount() override {
+    GError* error = nullptr;
+    const gint n = atspi_text_get_character_count(text_, &error);
+    if (error) Fail(error, "CharacterCount");
+    return n;
+  }
+
+  std::string Text(int32_t start, int32_t end) override {
+    GError* error = nullptr;
+    gchar* s = atspi_text_get_text(text_, start, end, &error);
+    if (error) {
+      g_free(s);  // an empty text comes with the error
+      Fail(error, "Text");
+    }
+    return TakeString(s);
+  }
+
+  std::pair<int32_t, int32_t> Selection() override {
+    GError* error = nullptr;
+    const gint n = atspi_text_get_n_selections(text_, &error);
+    if (error) Fail(error, "Selection");
+    if (n > 0) {
+      AtspiRange* r = atspi_text_get_selection(text_, 0, &error);
+      if (error) {
+        g_free(r);
+        Fail(error, "Selection");
+      }
+      const std::pair<int32_t, int32_t> span{r->start_offset, r->end_offset};
+      g_free(r);
+      return span;
+    }
+    const gint caret = atspi_text_get_caret_offset(text_, &error);
+    if (error) Fail(error, "Selection");
+    return {caret, caret};
+  }
+
+  void Select(int32_t start, int32_t end) override {
+    GError* error = nullptr;
+    if (end <= start) {
+      ClearSelection();
+      atspi_text_set_caret_offset(text_, start, &error);
+      if (error) Fail(error, "Select");
+      return;
+    }
+    const gint n = atspi_text_get_n_selections(text_, &error);
+    if (error) Fail(error, "Select");
+    if (n > 0) atspi_text_set_selection(text_, 0, start, end, &error);
+    else atspi_text_add_selection(text_, start, end, &error);
+    if (error) Fail(error, "Select");
+  }
+
+  void ClearSelection() override {
+    GError* error = nullptr;
+    const gint n = atspi_text_get_n_selections(text_, &error);
+    if (error) Fail(error, "ClearSelection");
+    for (gint i = n - 1; i >= 0; --i) {
+      atspi_text_remove_selection(text_, i, &error);
+      if (error) Fail(error, "ClearSelection");
+    }
+  }
+
+  void ScrollTo(int32_t start, int32_t end) override {
+    GError* error = nullptr;
+    atspi_text_scroll_substring_to(text_, start, end, ATSPI_SCROLL_ANYWHERE, &error);
+    if (error) Fail(error, "ScrollTo");
+  }
+
+  void Focus() override {
+    AtspiComponent* c = atspi_accessible_get_component_iface(obj_);
+    if (!c) zt::Raise(zt::errnum::kAutomationError, "Focus: the object cannot take the focus");
+    GError* error = nullptr;
+    atspi_component_grab_focus(c, &error);
+    g_object_unref(c);
+    if (error) Fail(error, "Focus");
+  }
+
+  bool SameAs(const TextDocument& other) const override {
+    const auto* o = dynamic_cast<const AtspiDocument*>(&other);
+    if (!o) return false;
+    if (o->obj_ == obj_) return true;
+    const AtspiObject& a = obj_->parent;
+    const AtspiObject& b = o->obj_->parent;
+    return a.path && b.path && std::strcmp(a.path, b.path) == 0 && a.app && b.app && a.app->bus_name &&
+           b.app->bus_name && std::strcmp(a.app->bus_name, b.app->bus_name) == 0;
+  }
+
+ private:
+  AtspiAccessible* obj_;
+  AtspiText* text_;
+  int32_t pid_;
+  std::string appName_;
+};
+
+std::string AppNameOf(AtspiAccessible* obj) {
+  AtspiAccessible* app = atspi_accessible_get_application(obj, nullptr);
+  if (!app) return {};
+  std::string name = TakeString(atspi_accessible_get_name(app, nullptr));
+  g_object_unref(app);
+  return name;
+}
+
+// A document for obj when it has a text interface; null otherwise.
+std::shared_ptr<TextDocument> DocumentOf(AtspiAccessible* obj) {
+  if (!obj) return nullptr;
+  AtspiText* text = atspi_accessible_get_text_iface(obj);
+  if (!text) return nullptr;
+  GError* error = nullptr;
+  const guint pid = atspi_accessible_get_process_id(obj, &error);
+  if (error) {
+    g_error_free(error);
+    g_object_unref(text);
+    return nullptr;
+  }
+  return std::make_shared<AtspiDocument>(obj, text, static_cast<int32_t>(pid), AppNameOf(obj));
+}
+
+constexpr const char* kFocusEvents[] = {"object:state-changed:focused", "window:activate"};
+constexpr const char* kDocumentEvents[] = {"object:text-changed", "document:load-complete",
+                                           "object:text-selection-changed", "object:text-caret-moved"};
+
+class AtspiBus final : public Bus {
+ public:
+  AtspiBus() {
+    listener_ = atspi_event_listener_new(&AtspiBus::OnEvent, this, nullptr);
+    for (const char* kind : kFocusEvents) atspi_event_listener_register(listener_, kind, nullptr);
+  }
+  ~AtspiBus() override {
+    WatchDocuments(false);
+    for (const char* kind : kFocusEvents) atspi_event_listener_deregister(listener_, kind, nullptr);
+    g_object_unref(listener_);
+  }
+
+  void WatchDocuments(bool on) override {
+    if (on == watching_) return;
+    watching_ = on;
+    for (const char* kind : kDocumentEvents) {
+      if (on) atspi_event_listener_register(listener_, kind, nullptr);
+      else atspi_event_listener_deregister(listener_, kind, nullptr);
+    }
+  }
+
+  void Pump() override {
+    for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+  }
+
+  void SetListener(BusListener* listener) override { sink_ = listener; }
+
+  std::shared_ptr<TextDocument> FocusedDocument() override {
+    if (focused_ && !focused_->Alive()) focused_.reset();
+    return focused_;
+  }
+
+  std::shared_ptr<TextDocument> FindDocument(const std::string& windowTitle) override {
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop) return nullptr;
+    std::shared_ptr<TextDocument> found;
+    int visited = 0;
+    const gint apps = atspi_accessible_get_child_count(desktop, nullptr);
+    for (gint i = 0; i < apps && !found; ++i) {
+      AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+      if (!app) continue;
+      if (atspi_accessible_get_process_id(app, nullptr) != static_cast<guint>(::getpid())) {
+        const gint windows = atspi_accessible_get_child_count(app, nullptr);
+        for (gint w = 0; w < windows && !found; ++w) {
+          AtspiAccessible* win = atspi_accessible_get_child_at_index(app, w, nullptr);
+          if (!win) continue;
+          if (TakeString(atspi_accessible_get_name(win, nullptr)) == windowTitle)
+            found = Search(win, 0, visited);
+          g_object_unref(win);
+        }
+      }
+      g_object_unref(app);
+    }
+    g_object_unref(desktop);
+    return found;
+  }
+
+ private:
+  static std::shared_ptr<TextDocument> Search(AtspiAccessible* obj, int depth, int& visited) {
+    if (++visited > kMaxVisited || depth > kMaxDepth) return nullptr;
+    if (IsDocumentRole(atspi_accessible_get_role(obj, nullptr))) {
+      if (auto doc = DocumentOf(obj)) return doc;
+    }
+    const gint n = atspi_accessible_get_child_count(obj, nullptr);
+    for (gint i = 0; i < n; ++i) {
+      AtspiAccessible* child = atspi_accessible_get_child_at_index(obj, i, nullptr);
+      if (!child) continue;
+      auto doc = Search(child, depth + 1, visited);
+      g_object_unref(child);
+      if (doc) return doc;
+    }
+    return nullptr;
+  }
+
+  static void OnEvent(AtspiEvent* event, void* data) {
+    auto* self = static_cast<AtspiBus*>(data);
+    // A C callback: nothing may escape into libatspi.
+    zt::Guard("AccessibilityBus::OnEvent", [&] { self->Handle(event); });
+    g_boxed_free(ATSPI_TYPE_EVENT, event);
+  }
+
+  void Handle(AtspiEvent* event) {
+    if (!event || !event->source || !event->type) return;
+    const guint pid = atspi_accessible_get_process_id(event->source, nullptr);
+    if (pid == 0 || pid == static_cast<guint>(::getpid())) return;  // our own windows
+    const std::string type = event->type;
+    if (type.rfind("object:state-changed:focused", 0) == 0) {
+      if (event->detail1 == 0) return;
+      if (auto doc = DocumentOf(event->source)) {
+        focused_ = doc;
+        if (sink_) sink_->FocusMoved(doc);
+      }
+    } else if (type.rfind("window:activate", 0) == 0) {
+      if (sink_) sink_->WindowActivated(static_cast<int32_t>(pid));
+    } else if (type.rfind("document:load-complete", 0) == 0) {
+      if (sink_) sink_->DocumentLoaded(static_cast<int32_t>(pid));
+    } else if (type.rfind("object:text-changed", 0) == 0) {
+      if (auto doc = DocumentOf(event->source); doc && sink_) sink_->TextChanged(doc);
+    } else if (type.rfind("object:text-selection-changed", 0) == 0 ||
+               type.rfind("object:text-caret-moved", 0) == 0) {
+      if (auto doc = DocumentOf(event->source); doc && sink_) sink_->SelectionMoved(doc);
+    }
+  }
+
+  AtspiEventListener* listener_ = nullptr;
+  bool watching_ = false;
+  BusListener* sink_ = nullptr;
+  std::shared_ptr<TextDocument> focused_;
+};
+
+}  // namespace
+
+std::unique_ptr<Bus> Bus::Open(std::string* error) {
+  auto fail = [&](const char* why) -> std::unique_ptr<Bus> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  // Without a session there is nobody to ask for the bus; libatspi would
+  // only wait and warn.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DISPLAY"))
+    return fail("no desktop session");
+  static int opened = atspi_init();  // process-wide; 1 when it was already
+  if (opened < 0) return fail("the accessibility bus cannot be reached");
+  atspi_set_timeout(kCallTimeoutMs, kStartupTimeoutMs);
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  if (!desktop) return fail("the accessibility bus has no desktop");
+  GError* err = nullptr;
+  atspi_accessible_get_child_count(desktop, &err);
+  g_object_unref(desktop);
+  if (err) {
+    g_error_free(err);
+    return fail("the accessibility bus does not answer");
+  }
+  return std::make_unique<AtspiBus>();
+}
+
+}  // namespace zt::atspi

@@ -1,0 +1,103 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/atspi/accessibilitybus.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/core/errors.h"
+
+namespace zt::atspi {
+namespace {
+
+// A GTK window lending its text, started by the test, on the desktop the
+// test runs on (tests/with-desktop.sh makes one).  Without an
+// accessibility bus the tests are skipped.
+class AccessibilityBusTest : public ::testing::Test, public BusListener {
+ protected:
+  void SetUp() override {
+    std::string why;
+    bus_ = Bus::Open(&why);
+    if (!bus_) GTEST_SKIP() << "no accessibility bus: " << why;
+    bus_->SetListener(this);
+    bus_->WatchDocuments(true);
+    static int windows = 0;
+    title_ = "Lender " + std::to_string(::getpid()) + "." + std::to_string(++windows);
+    lender_ = ::fork();
+    ASSERT_GE(lender_, 0);
+    if (lender_ == 0) {
+      ::execl("/usr/bin/python3", "python3", ZT_LENDER_SCRIPT, title_.c_str(), kText, nullptr);
+      ::_exit(127);
+    }
+    ASSERT_TRUE(Until([&] { return (doc_ = bus_->FindDocument(title_)) != nullptr; }))
+        << "the lender's window did not appear on the bus";
+  }
+  void TearDown() override {
+    doc_.reset();
+    EndLender();
+  }
+  void EndLender() {
+    if (lender_ <= 0) return;
+    ::kill(lender_, SIGTERM);
+    ::waitpid(lender_, nullptr, 0);
+    lender_ = 0;
+  }
+
+  // Pumps the bus until done() holds, at most 15 s.
+  bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 1500; ++i) {
+      bus_->Pump();
+      if (done()) return true;
+      ::poll(nullptr, 0, 10);
+    }
+    return false;
+  }
+
+  void SelectionMoved(std::shared_ptr<TextDocument> d) override {
+    if (doc_ && d->SameAs(*doc_)) ++selectionEvents_;
+  }
+
+  static constexpr const char* kText = "The quick brown fox.\nIt jumps over the lazy dog.";
+  std::unique_ptr<Bus> bus_;
+  std::string title_;
+  pid_t lender_ = 0;
+  std::shared_ptr<TextDocument> doc_;
+  int selectionEvents_ = 0;
+};
+
+TEST_F(AccessibilityBusTest, TheTextOfAnotherProgramIsReadAndItsSelectionSet) {
+  EXPECT_EQ(doc_->AppId(), lender_);
+  const int32_t n = doc_->CharacterCount();
+  EXPECT_EQ(n, 48);
+  EXPECT_EQ(doc_->Text(0, n), kText);
+  EXPECT_EQ(doc_->Text(4, 9), "quick");
+
+  doc_->Select(4, 9);
+  EXPECT_EQ(doc_->Selection(), std::make_pair(4, 9));
+  EXPECT_TRUE(Until([&] { return selectionEvents_ > 0; }));
+  doc_->Select(25, 30);  // a second span replaces the first
+  EXPECT_EQ(doc_->Selection(), std::make_pair(25, 30));
+  doc_->Select(12, 12);  // an empty one is the caret
+  EXPECT_EQ(doc_->Selection(), std::make_pair(12, 12));
+  doc_->ScrollTo(25, 30);
+}
+
+TEST_F(AccessibilityBusTest, AProgramThatHasGoneFailsClearly) {
+  EndLender();
+  EXPECT_TRUE(Until([&] { return !doc_->Alive(); }));
+  try {
+    const std::string text = doc_->Text(0, 5);
+    FAIL() << "a call to a program that has gone succeeded: " << text;
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(e.Number(), zt::errnum::kAutomationError);
+  }
+  EXPECT_EQ(bus_->FindDocument(title_), nullptr);
+}
+
+}  // namespace
+}  // namespace zt::atspi

@@ -1,0 +1,72 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef OUTSIDE_BROWSERLINK_HOSTRELAY_H
+#define OUTSIDE_BROWSERLINK_HOSTRELAY_H
+
+// The native-messaging host's work: it carries the reader add-on's texts
+// between the browser and the program.  The browser side is the host's
+// standard input and output, in the browsers' native-messaging frames (a
+// 32-bit length in the machine's byte order, then that many bytes of
+// JSON); every message is one JSON string holding protocol text.  The
+// program side is a TCP connection to the program's listener on
+// 127.0.0.1, checked to belong to the same user, carrying the protocol
+// text as UTF-8 bytes.
+//
+// While the program is not running the host waits for it: it listens for
+// the program's start-up notice (a connection to the start port that
+// carries nothing) when no other host listens there already, and tries
+// again every retryMs in any case.  What the add-on sends meanwhile is
+// kept and sent once connected.  The relay ends when either side goes, or
+// when the browser sends a frame that cannot be read (too long, not a JSON
+// string): the host then exits, and the browser's port closes.
+//
+//   HostRelay relay(0, 1, settings);
+//   while (relay.Step(-1)) {}
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zt {
+class Clock;
+}
+
+namespace zt::browserlink {
+
+struct RelaySettings {
+  uint16_t port = 1007;       // the program's listener
+  uint16_t startPort = 5003;  // the program's start-up notice
+  int64_t retryMs = 1000;
+};
+
+class HostRelay {
+ public:
+  // The longest message the browser may send.
+  static constexpr uint32_t kMaxBrowserMessage = 64u << 20;
+  // What is kept for the program while it is not there yet.
+  static constexpr std::size_t kMaxWaiting = 64u << 20;
+  // Bytes of program text in one message to the browser (browsers take
+  // messages of at most 1 MB from a host; escapes may grow the text).
+  static constexpr std::size_t kMaxPiece = 128u << 10;
+
+  // fromBrowser and toBrowser are not owned.  clock: null for the process
+  // clock (its time paces the retries).
+  HostRelay(int fromBrowser, int toBrowser, RelaySettings settings, Clock* clock = nullptr);
+  ~HostRelay();
+  HostRelay(const HostRelay&) = delete;
+  HostRelay& operator=(const HostRelay&) = delete;
+
+  // One turn: waits up to timeoutMs (-1: until something happens) and
+  // handles what came.  False once the relay has ended.
+  bool Step(int timeoutMs);
+  bool Connected() const;
+  bool Ended() const;
+  const std::string& EndReason() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace zt::browserlink
+
+#endif  // OUTSIDE_BROWSERLINK_HOSTRELAY_H

@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_IPC_SOCKETWAIT_P_H
+#define PLATFORM_IPC_SOCKETWAIT_P_H
+
+// Bounded waits on one socket, shared by the local and the loopback
+// sockets.
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+namespace zt::ipc::detail {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+inline SteadyTime DeadlineAfter(int timeoutMs) {
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+}
+
+// Milliseconds left until the deadline, never negative.
+inline int Remaining(SteadyTime deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(std::min<int64_t>(left.count(), INT32_MAX)) : 0;
+}
+
+// Waits for events on fd up to ms; the events seen, 0 on time-out.
+inline int WaitFor(int fd, short events, int ms) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    const int rc = ::poll(&p, 1, ms);
+    if (rc >= 0) return rc == 0 ? 0 : p.revents;
+    if (errno != EINTR) return POLLERR;
+  }
+}
+
+}  // namespace zt::ipc::detail
+
+#endif  // PLATFORM_IPC_SOCKETWAIT_P_H
