@@ -1,0 +1,1 @@
+// Zandrel Tessaly - GPL-3.0-or-later
