@@ -101,6 +101,7 @@ void frmNetworkUserName::StayOpen() {
   zt::Guard(kOkProcedure, [this] {
     EnableEntry(true);
     SetTopmost();
+    Activate();  // shown again by the topmost change, it must take the keys again
     comboUserName.SetFocus();
   });
 }

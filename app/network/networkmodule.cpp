@@ -234,6 +234,12 @@ bool Client::LogOn(const std::string& given, bool accountCreated) {
     if (!reply) return false;
     switch (LogonResult(*reply, kLogOn)) {
       case kLogonNoAccount:
+        // A server that still knows no such account after making it would
+        // be asked forever.
+        if (accountCreated) {
+          Box(kLogonCreateFailed, kRefusal);
+          return false;
+        }
         if (logonOption_ != 1) {
           if (!varModule::ValidateNewAccountName(name)) return false;
           if (Box("The user '" + name + "' does not exist on the network.  Create a new account?",
@@ -244,12 +250,6 @@ bool Client::LogOn(const std::string& given, bool accountCreated) {
         } else {
           LexicalModule::ErrorReporter(zt::text::EqualsNoCase(name, app::WindowsUserName),
                                        "LogOnToServer: username = " + name);
-        }
-        // A server that still knows no such account after making it would
-        // be asked forever.
-        if (accountCreated) {
-          Box(kLogonCreateFailed, kRefusal);
-          return false;
         }
         if (!CreateAccount(name, kLogonCreateFailed)) return false;
         return LogOn(name, true);
@@ -296,16 +296,16 @@ bool Client::ChangeUser(const std::string& currentName, const std::string& newNa
     if (!reply) return false;
     switch (LogonResult(*reply, kChangeUser)) {
       case kLogonNoAccount:
+        if (accountCreated) {
+          Box(kChangeCreateFailed, kRefusal);
+          return false;
+        }
         if (logonOption_ == 1) {
           LexicalModule::ErrorReporter(zt::text::EqualsNoCase(newName, app::WindowsUserName),
                                        "LogOnToServer: username = " + newName);
         } else if (Box("The user '" + newName + "' does not exist.  Create a new account?",
                        app::kMbYesNo | app::kMbQuestion,
                        "Press Enter to create new account") == zt::mb::kAnswerNo) {
-          return false;
-        }
-        if (accountCreated) {
-          Box(kChangeCreateFailed, kRefusal);
           return false;
         }
         if (!CreateAccount(newName, kChangeCreateFailed)) return false;

@@ -86,6 +86,7 @@ TEST_F(ConnectionTest, EveryServerMessageCode) {
     Sync();
     std::vector<int> expected = c.sent;
     expected.insert(expected.begin(), kServerVersion);  // the sync goes out first
+    server.WaitForRequests(from + expected.size());
     EXPECT_EQ(CodesFrom(from), expected) << c.message;
     EXPECT_EQ(frame.Texts(), c.boxes) << c.message;
     EXPECT_EQ(toolbars.applied, c.applied) << c.message;

@@ -49,7 +49,8 @@ class FakeFrame : public NetworkFrame {
       answers.pop_front();
       return a;
     }
-    return 1;
+    const int buttons = style & 7;
+    return buttons == 3 || buttons == 4 ? 6 : 1;  // Yes, else OK
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
@@ -77,6 +78,16 @@ class FakeReading : public NetworkReading {
   int stops = 0;
 };
 
+// A handler giving the results in turn, the last one again and again.
+inline Handler Results(std::vector<std::string> results) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [results, next](const ServedRequest& r) {
+    const std::string& result = results[std::min(*next, results.size() - 1)];
+    ++*next;
+    return Replies{ScriptedServer::Ack(r, result)};
+  };
+}
+
 // 5 March 2026, 09:07:02 local time.
 inline std::time_t FixedNow() {
   std::tm tm{};
@@ -97,6 +108,12 @@ class NetworkTest : public ::testing::Test {
   static void SetUpTestSuite() { zt::forms::Runtime::Start(); }
 
   void SetUp() override {
+    // "Let events run" runs the windows' events too, as in the program: the
+    // windows' runtime pumps them through the test main's loop.
+    loop.SetPump([this] {
+      if (windowsLoop) windowsLoop->DoEvents(&windowsLoop);
+      loop.RunPending();
+    });
     zt::registry::RegistryControl::Reset();  // the fresh roots' settings
     app::InitDefaultPaths();
     app::CurrentUserName.clear();
@@ -164,6 +181,7 @@ class NetworkTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
+  zt::EventLoop* windowsLoop = zt::EventLoop::UiOrNull();
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
   zt::testing::ScopedUiLoop ui{&loop};

@@ -88,6 +88,15 @@ std::vector<ServedRequest> ScriptedServer::Requests() const {
   return requests_;
 }
 
+bool ScriptedServer::WaitUntil(const std::function<bool(const std::vector<ServedRequest>&)>& seen) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return zt::WaitFor(lock, cv_, 10000, [&] { return seen(requests_); });
+}
+
+bool ScriptedServer::WaitForRequests(std::size_t count) {
+  return WaitUntil([count](const std::vector<ServedRequest>& r) { return r.size() >= count; });
+}
+
 std::vector<int> ScriptedServer::Codes() const {
   std::vector<int> codes;
   for (const ServedRequest& r : Requests()) codes.push_back(r.code);
@@ -158,6 +167,7 @@ void ScriptedServer::Handle(const std::string& raw) {
     auto it = handlers_.find(r.code);
     if (it != handlers_.end()) handler = it->second;
   }
+  cv_.notify_all();
   Replies replies;
   if (handler) {
     replies = handler(r);

@@ -69,6 +69,10 @@ class ScriptedServer {
   void Drop();
 
   std::vector<ServedRequest> Requests() const;
+  // Waits (at most 10 s) until seen holds for the requests so far: for
+  // those the client sends without waiting for a reply.
+  bool WaitUntil(const std::function<bool(const std::vector<ServedRequest>&)>& seen);
+  bool WaitForRequests(std::size_t count);
   std::vector<int> Codes() const;
   int Connections() const;
 
