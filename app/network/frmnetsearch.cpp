@@ -17,13 +17,16 @@ frmNetSearch::frmNetSearch(std::string serverName)
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterScreen);
   SetCaption("Connecting to Network Engine");
-  Resize(6165, 1035);
+  // Wider than the window this one follows (6165 twips): the first line
+  // in 12-point bold does not fit that in the desktop's sans-serif fonts.
+  constexpr int32_t kWidth = 7500;
+  Resize(kWidth, 1035);
   const Font bold{"Arial", 12, true};
   int top = 60;
   for (Label* label : {&lblSearching, &lblServerName, &lblWait}) {
     label->SetFont(bold);
     label->SetAlignment(Alignment::Center);
-    label->Move(0, top, 6165, 300);
+    label->Move(0, top, kWidth, 300);
     top += 315;
   }
   lblSearching.SetCaption("Connecting to the Zandrel Tessaly Network Engine");

@@ -47,6 +47,10 @@ frmNetworkUserName::frmNetworkUserName(Procedures procedures)
   if (!procs_.UserNameIsValid) procs_.UserNameIsValid = varModule::UserNameIsValidEntry;
   const Font serif{"Times New Roman", 14.25};
   SetFont(serif);
+  for (Control* c : {static_cast<Control*>(&lblUserName), static_cast<Control*>(&comboUserName),
+                     static_cast<Control*>(&cmdOK), static_cast<Control*>(&cmdCancel)}) {
+    c->SetFont(serif);
+  }
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
   SetMinMaxButtons(false);
