@@ -108,6 +108,9 @@ class Connection {
   void MonitorConnection();
 
   bool IsConnectedToServer() const { return connected_; }
+  // The server is spoken to from the UI loop's thread only.
+  bool OnOwnerThread() const { return loop_.IsLoopThread(); }
+  zt::EventLoop& Loop() const { return loop_; }
   void SetConnected(bool connected) { connected_ = connected; }
   bool IsServerLost() const { return serverLost_; }
   const std::string& MachineName() const { return machineName_; }

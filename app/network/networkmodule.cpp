@@ -276,7 +276,7 @@ bool Client::LogOn(const std::string& given, bool accountCreated) {
         true);
     app::CurrentUserName = name;
     networkUserName_ = name;
-    connection_->MonitorConnection();
+    if (connection_->IsConnectedToServer()) connection_->MonitorConnection();
     return true;
   });
 }

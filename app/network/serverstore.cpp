@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/network/serverstore.h"
 
+#include <algorithm>
+
 #include "app/common/fields.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
@@ -58,15 +60,19 @@ ServerStore::Address ServerStore::AddressOf(std::string_view key, std::string_vi
   return {zt::text::Fold(fileName), zt::text::Fold(section), zt::text::Fold(key)};
 }
 
-bool ServerStore::IsConnected() { return connection_.IsConnectedToServer(); }
+bool ServerStore::IsConnected() {
+  return connection_.OnOwnerThread() && connection_.IsConnectedToServer();
+}
 
 std::string ServerStore::Get(std::string_view valueName, std::string_view section,
                              std::string_view defaultText, std::string_view fileName) {
+  if (!connection_.OnOwnerThread()) return std::string(kNoValue);
   return GetNetworkPref(valueName, section, defaultText, fileName);
 }
 
 bool ServerStore::Save(std::string_view valueName, std::string_view section,
                        std::string_view value, std::string_view fileName) {
+  if (!connection_.OnOwnerThread()) return false;
   return SaveNetworkPref(valueName, section, value, fileName);
 }
 
@@ -211,6 +217,15 @@ bool ServerStore::GetServerLockFeatures() {
 bool ServerStore::ServerLockFeaturesLoaded() const { return app::ServerLockFeaturesLoaded; }
 
 void ServerStore::LogServerEvent(int code, const std::string& text) {
+  if (!connection_.OnOwnerThread()) {
+    std::weak_ptr<bool> alive = alive_;
+    connection_.Loop().Post(
+        [this, alive, code, text] {
+          if (alive.lock()) LogServerEvent(code, text);
+        },
+        "NetworkModule::LogServerEvent");
+    return;
+  }
   zt::Guard("NetworkModule::LogServerEvent", [&] {
     if (!networkMode_ || !connection_.IsConnectedToServer()) return;
     connection_.SendToServer(Request(kUsageEvent)

@@ -11,12 +11,17 @@
 // server does not answer, the operation gives its fallback ("~", false,
 // nothing shown) and the connection is lost, so the local files serve.
 //
+// The server is spoken to from the UI thread only: asked from another
+// thread, the store is not connected (the local files serve), and a usage
+// event is handed to the UI loop.
+//
 // A preference whose value or address cannot travel (a separator or a
 // character outside Windows-1252 in it) is kept in the local file
 // instead: the save gives false, and reads of that address go to the
 // local file for the rest of the run, so a value once saved is never
 // shadowed by an older one on the server.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +99,7 @@ class ServerStore : public app::NetworkPrefStore {
   NetworkToolbars& toolbars_;
   const bool& networkMode_;
   std::set<Address> keptLocally_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace NetworkModule

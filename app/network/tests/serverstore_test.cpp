@@ -10,7 +10,9 @@
 #include "app/core/messagehook.h"
 #include "app/core/preffilemodule.h"
 #include "app/network/tests/networkfixture.h"
+#include "platform/core/packagedcall.h"
 #include "platform/core/secrets.h"
+#include "platform/core/workerthread.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -196,6 +198,26 @@ TEST_F(ServerStoreTest, UsageEventsCarryNoPasswordAndGoNowhereOnceTheServerIsLos
   store().LogServerEvent(302, "Essay.rtf");
   EXPECT_EQ(RequestsOf(kUsageEvent).size(), 1u);
   EXPECT_EQ(clock.NowMs(), now);
+}
+
+TEST_F(ServerStoreTest, OtherThreadsGetTheLocalFilesAndTheirEventsGoThroughTheUiLoop) {
+  zt::WorkerThread worker(&loop);
+  ASSERT_TRUE(worker.Start());
+  bool connected = true;
+  std::string value;
+  worker.ExecuteInThread(zt::MakeFuncCall([&] {
+                           connected = store().IsConnected();
+                           value = store().Get("FontSize", "View", "12", "");
+                           store().LogServerEvent(302, "Essay.rtf");
+                         }),
+                         zt::kInfinite);
+  worker.Shutdown(5000);
+  EXPECT_FALSE(connected);
+  EXPECT_EQ(value, "~");
+  EXPECT_TRUE(RequestsOf(kUsageEvent).empty());
+  loop.RunPending();  // the event, on the UI thread
+  ASSERT_EQ(RequestsOf(kUsageEvent).size(), 1u);
+  EXPECT_EQ(RequestsOf(kUsageEvent)[0].Field(4), "Essay.rtf");
 }
 
 }  // namespace
