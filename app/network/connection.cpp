@@ -37,8 +37,10 @@ void ReportFailure(std::string_view procedure, int32_t number, const std::string
 // A number field; a text that does not read is reported and gives nullopt.
 std::optional<int64_t> NumberField(std::string_view text, const char* what) {
   const auto n = ReadNumber(text);
-  if (!n) ReportFailure("NetworkModule::ProcessIncomingMessage", zt::errnum::kTypeMismatch,
-                        std::string("Type mismatch: the ") + what + " of a server message is not a number");
+  if (!n)
+    ReportFailure(
+        "NetworkModule::ProcessIncomingMessage", zt::errnum::kTypeMismatch,
+        std::string("Type mismatch: the ") + what + " of a server message is not a number");
   return n;
 }
 
@@ -82,7 +84,8 @@ std::time_t Connection::Now() const { return now_ ? now_() : std::time(nullptr);
 
 std::string Connection::GetServerAddress() {
   return zt::GuardValue<std::string>("NetworkModule::GetServerAddress", {}, [] {
-    return varModule::GetRegistrySetting(varModule::SettingsKey("Installed"), "ServerName", "", true);
+    return varModule::GetRegistrySetting(varModule::SettingsKey("Installed"), "ServerName", "",
+                                         true);
   });
 }
 
@@ -158,9 +161,8 @@ void Connection::OpenLink(const std::string& host, int port) {
         "NetworkModule::tcpClient_DataArrival");
   };
   reader_->PostToThread(zt::MakeFuncCall([link, host, port, notify] {
-    const bool open =
-        link->stream.Connect(host, static_cast<uint16_t>(port), TcpStream::kNoLimit) ==
-        TcpStream::Status::kOk;
+    const bool open = link->stream.Connect(host, static_cast<uint16_t>(port),
+                                           TcpStream::kNoLimit) == TcpStream::Status::kOk;
     {
       std::lock_guard<std::mutex> lock(link->mutex);
       if (open) link->localIp = link->stream.LocalAddress();
@@ -344,50 +346,50 @@ bool Connection::PumpUntil(const std::function<bool()>& done, int64_t deadline) 
 }
 
 std::optional<Reply> Connection::Ask(const Request& request, int waitFactor) {
-  return zt::GuardValue<std::optional<Reply>>("NetworkModule::SendToServer", std::nullopt, [&]()
-                                                  -> std::optional<Reply> {
-    if (!request.Ok()) {
-      ReportFailure("NetworkModule::SendToServer", zt::errnum::kInvalidCall,
-                    "request " + std::to_string(request.Code()) +
-                        " holds a field that cannot travel to the server; not sent");
-      return std::nullopt;
-    }
-    if (!connected_ || !link_) return std::nullopt;
-    const int slot = static_cast<int>(table_.size()) + 1;
-    table_.push_back(FrameRequest(slot, ToLocalTime(Now()), request.Text()));
-    zt::Clock& clock = loop_.GetClock();
-    const int64_t deadline =
-        clock.NowMs() + int64_t{waitSeconds_} * 1000 * std::max(1, waitFactor);
-    waiting_[slot];
-    const auto sent = link_->stream.Send(WireBytes(table_.back()), waitSeconds_ * 1000);
-    if (sent != TcpStream::Status::kOk) {
-      waiting_.erase(slot);
-      NetConnectionLost();
-      ServerNotResponding();
-      return std::nullopt;
-    }
-    const bool acknowledged = PumpUntil(
-        [&] {
-          auto it = waiting_.find(slot);
-          return it != waiting_.end() && it->second.has_value();
-        },
-        deadline);
-    std::optional<Reply> reply;
-    if (auto it = waiting_.find(slot); it != waiting_.end()) {
-      reply = std::move(it->second);
-      waiting_.erase(it);
-    }
-    if (!acknowledged) {
-      // The server is lost for the rest of the run: the socket is closed,
-      // so the server sees the client go.
-      connected_ = false;
-      CloseLink();
-      NukeMessageQueue();
-      ServerNotResponding();
-      return std::nullopt;
-    }
-    return reply;
-  });
+  return zt::GuardValue<std::optional<Reply>>(
+      "NetworkModule::SendToServer", std::nullopt, [&]() -> std::optional<Reply> {
+        if (!request.Ok()) {
+          ReportFailure("NetworkModule::SendToServer", zt::errnum::kInvalidCall,
+                        "request " + std::to_string(request.Code()) +
+                            " holds a field that cannot travel to the server; not sent");
+          return std::nullopt;
+        }
+        if (!connected_ || !link_) return std::nullopt;
+        const int slot = static_cast<int>(table_.size()) + 1;
+        table_.push_back(FrameRequest(slot, ToLocalTime(Now()), request.Text()));
+        zt::Clock& clock = loop_.GetClock();
+        const int64_t deadline =
+            clock.NowMs() + int64_t{waitSeconds_} * 1000 * std::max(1, waitFactor);
+        waiting_[slot];
+        const auto sent = link_->stream.Send(WireBytes(table_.back()), waitSeconds_ * 1000);
+        if (sent != TcpStream::Status::kOk) {
+          waiting_.erase(slot);
+          NetConnectionLost();
+          ServerNotResponding();
+          return std::nullopt;
+        }
+        const bool acknowledged = PumpUntil(
+            [&] {
+              auto it = waiting_.find(slot);
+              return it != waiting_.end() && it->second.has_value();
+            },
+            deadline);
+        std::optional<Reply> reply;
+        if (auto it = waiting_.find(slot); it != waiting_.end()) {
+          reply = std::move(it->second);
+          waiting_.erase(it);
+        }
+        if (!acknowledged) {
+          // The server is lost for the rest of the run: the socket is closed,
+          // so the server sees the client go.
+          connected_ = false;
+          CloseLink();
+          NukeMessageQueue();
+          ServerNotResponding();
+          return std::nullopt;
+        }
+        return reply;
+      });
 }
 
 bool Connection::SendToServer(const Request& request, bool wait, int waitFactor) {
@@ -463,8 +465,8 @@ void Connection::ServerNotResponding() {
 
 void Connection::MonitorConnection() {
   if (pingTimer_ && loop_.TimerActive(pingTimer_)) return;
-  pingTimer_ = loop_.StartTimer(kMinuteMs, true, [this] { tmrPing_Timer(); },
-                                "frmNetwork::tmrPing_Timer");
+  pingTimer_ = loop_.StartTimer(
+      kMinuteMs, true, [this] { tmrPing_Timer(); }, "frmNetwork::tmrPing_Timer");
 }
 
 void Connection::tmrPing_Timer() {

@@ -57,7 +57,9 @@ frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
   if (!ports_.start) {
     ports_.start = [](const std::vector<std::string>& args) {
       const zt::shell::StartResult started = zt::shell::StartProgram(args);
-      return started.Started() ? std::string() : started.error.empty() ? "not started" : started.error;
+      return started.Started()       ? std::string()
+             : started.error.empty() ? "not started"
+                                     : started.error;
     };
   }
 }
@@ -70,8 +72,8 @@ bool frmMAPI::MAPIInit() {
 }
 
 std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {
-  std::vector<std::string> args = {ports_.mailProgram, "--utf8", "--subject", message.subject,
-                                   "--body", message.noteText};
+  std::vector<std::string> args = {ports_.mailProgram, "--utf8", "--subject",
+                                   message.subject,    "--body", message.noteText};
   if (!message.attachmentPath.empty()) {
     args.push_back("--attach");
     args.push_back(message.attachmentPath);
@@ -100,12 +102,16 @@ void frmMAPI::SendMail(bool asAttachment) {
         return ports_.frame->MessageBox(text, buttons | app::kMbQuestion, "Press Enter to accept");
       };
       if (docs.IsUntitled(tag)) {
-        goOn = ask("The file is untitled. Do you want to save it?", kOkCancel) == zt::mb::kAnswerOk &&
-               docs.SaveFile(tag) == 1;
+        goOn =
+            ask("The file is untitled. Do you want to save it?", kOkCancel) == zt::mb::kAnswerOk &&
+            docs.SaveFile(tag) == 1;
       } else if (docs.IsDirty(tag)) {
-        const int answer = ask("The file has been changed. Do you want to save it?", app::kMbYesNoCancel);
-        if (answer == zt::mb::kAnswerYes) goOn = docs.SaveFile(tag) == 1;
-        else goOn = answer == zt::mb::kAnswerNo;  // No: the file as last saved
+        const int answer =
+            ask("The file has been changed. Do you want to save it?", app::kMbYesNoCancel);
+        if (answer == zt::mb::kAnswerYes)
+          goOn = docs.SaveFile(tag) == 1;
+        else
+          goOn = answer == zt::mb::kAnswerNo;  // No: the file as last saved
       }
     });
     if (!goOn) return;
@@ -122,13 +128,13 @@ void frmMAPI::SendMail(bool asAttachment) {
     }
   });
   zt::Guard(kSendProcedure, [&] {
-    message.noteText = asAttachment ? "File " + message.subject + " is attached."
-                                    : docs.ActiveDocumentText();
+    message.noteText =
+        asAttachment ? "File " + message.subject + " is attached." : docs.ActiveDocumentText();
   });
   zt::Guard(kSendProcedure, [&] {
     std::string why;
     const uint32_t result = SendToMailProgram(message, why);
-    LexicalModule::ErrorReporter(result == 0, "frmMAPI.SendMail: " + Hex(result) +
-                                                  (why.empty() ? "" : " (" + why + ")"));
+    LexicalModule::ErrorReporter(
+        result == 0, "frmMAPI.SendMail: " + Hex(result) + (why.empty() ? "" : " (" + why + ")"));
   });
 }

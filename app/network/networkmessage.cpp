@@ -154,7 +154,8 @@ void MessageReader::Add(std::string_view bytes) {
       if (!discarding_) ++dropped_;
       discarding_ = false;
     } else {
-      const std::string_view raw = WithoutLeadingBreaks(std::string_view(buffer_).substr(start, end - start));
+      const std::string_view raw =
+          WithoutLeadingBreaks(std::string_view(buffer_).substr(start, end - start));
       if (!raw.empty()) ready_.push_back(zt::text::FromCp1252(raw));
     }
     start = end + 1;

@@ -38,13 +38,14 @@ int LogonResult(const Reply& reply, int requestCode) {
   if (text.empty()) return 0;
   const auto n = ReadNumber(text);
   if (!n) {
-    zt::SetPendingError(zt::errnum::kTypeMismatch, "Type mismatch: a log-on result is not a number");
+    zt::SetPendingError(zt::errnum::kTypeMismatch,
+                        "Type mismatch: a log-on result is not a number");
     zt::Report(false, "NetworkModule::ProcessIncomingMessage");
     zt::ClearPendingError();
     return 0;
   }
-  return static_cast<int>(std::clamp<int64_t>(*n, std::numeric_limits<int>::min(),
-                                              std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(*n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -81,8 +82,10 @@ Client::Client(NetworkPorts ports, zt::EventLoop* loop)
   if (!ports_.frame) ports_.frame = events_.get();
   if (!ports_.toolbars) ports_.toolbars = events_.get();
   if (!ports_.reading) ports_.reading = events_.get();
-  connection_ = std::make_unique<Connection>(*events_, loop ? *loop : zt::EventLoop::Ui(), ports_.now);
-  store_ = std::make_unique<ServerStore>(*connection_, *ports_.frame, *ports_.toolbars, networkMode_);
+  connection_ =
+      std::make_unique<Connection>(*events_, loop ? *loop : zt::EventLoop::Ui(), ports_.now);
+  store_ =
+      std::make_unique<ServerStore>(*connection_, *ports_.frame, *ports_.toolbars, networkMode_);
 }
 
 Client::~Client() = default;
@@ -146,8 +149,11 @@ std::string Client::GetServerVersion() {
 
 int Client::GetNetworkLogonOption() {
   return zt::GuardValue("NetworkModule::GetNetworkLogonOption", 0, [&] {
-    const auto reply = connection_->Ask(
-        Request(kServerOption).Field(connection_->MachineName()).Field("").Field("UserLogon").Field(""));
+    const auto reply = connection_->Ask(Request(kServerOption)
+                                            .Field(connection_->MachineName())
+                                            .Field("")
+                                            .Field("UserLogon")
+                                            .Field(""));
     if (!reply) return 0;
     const auto n = ReadNumber(reply->ResultFor(kServerOption));
     if (!n || *n < std::numeric_limits<int16_t>::min() || *n > std::numeric_limits<int16_t>::max())

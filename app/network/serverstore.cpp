@@ -70,8 +70,8 @@ std::string ServerStore::Get(std::string_view valueName, std::string_view sectio
   return GetNetworkPref(valueName, section, defaultText, fileName);
 }
 
-bool ServerStore::Save(std::string_view valueName, std::string_view section,
-                       std::string_view value, std::string_view fileName) {
+bool ServerStore::Save(std::string_view valueName, std::string_view section, std::string_view value,
+                       std::string_view fileName) {
   if (!connection_.OnOwnerThread()) return false;
   return SaveNetworkPref(valueName, section, value, fileName);
 }
@@ -105,8 +105,9 @@ bool ServerStore::SaveNetworkPref(std::string_view key, std::string_view section
     if (!request.Ok()) {
       if (!connection_.IsConnectedToServer()) return false;
       keptLocally_.insert(address);
-      zt::SetPendingError(zt::errnum::kInvalidCall,
-                          "a preference that cannot travel to the server is kept in the local file");
+      zt::SetPendingError(
+          zt::errnum::kInvalidCall,
+          "a preference that cannot travel to the server is kept in the local file");
       zt::Report(false, "NetworkModule::SaveNetworkPref");
       zt::ClearPendingError();
       return false;
@@ -123,8 +124,10 @@ bool ServerStore::SaveNetworkPref(std::string_view key, std::string_view section
 bool ServerStore::NetworkButtonSetExists(const std::string& setName) {
   return zt::GuardValue("NetworkModule::NetworkButtonSetExists", false, [&] {
     AssertUserName("NetworkButtonSetExists: no user name");
-    const auto reply = connection_.Ask(
-        Request(kToolbarSetExists).Field(connection_.MachineName()).Field(app::CurrentUserName).Field(setName));
+    const auto reply = connection_.Ask(Request(kToolbarSetExists)
+                                           .Field(connection_.MachineName())
+                                           .Field(app::CurrentUserName)
+                                           .Field(setName));
     return reply && ReadBoolean(reply->ResultFor(kToolbarSetExists)).value_or(false);
   });
 }
@@ -132,13 +135,16 @@ bool ServerStore::NetworkButtonSetExists(const std::string& setName) {
 void ServerStore::GetNetworkButtonSetList(std::vector<std::string>& sets) {
   zt::Guard("NetworkModule::GetNetworkButtonSetList", [&] {
     AssertUserName("GetNetworkButtonSetList: no user name");
-    const auto reply = connection_.Ask(
-        Request(kToolbarSetNames).Field(connection_.MachineName()).Field(app::CurrentUserName).Field(""));
+    const auto reply = connection_.Ask(Request(kToolbarSetNames)
+                                           .Field(connection_.MachineName())
+                                           .Field(app::CurrentUserName)
+                                           .Field(""));
     if (reply) ParseNetworkButtonSetList(reply->ResultFor(kToolbarSetNames), sets);
   });
 }
 
-void ServerStore::ParseNetworkButtonSetList(std::string_view reply, std::vector<std::string>& sets) {
+void ServerStore::ParseNetworkButtonSetList(std::string_view reply,
+                                            std::vector<std::string>& sets) {
   std::vector<std::string> names = Items(reply, kNameSeparator);
   if (names.empty()) return;
   sets.assign(1, std::string());
@@ -166,11 +172,11 @@ void ServerStore::LoadServerToolbarSet(const std::string& setName) {
     return;
   }
   zt::Guard("NetworkModule::LoadServerToolbarSet", [&] {
-    frame_.MessageBox("The Zandrel Tessaly Network Engine has requested you load the toolbar set \"" +
-                          setName +
-                          "\".  This toolbar set will now be loaded from the Zandrel Tessaly "
-                          "Network Engine.",
-                      app::kMbOk | app::kMbInformation, "");
+    frame_.MessageBox(
+        "The Zandrel Tessaly Network Engine has requested you load the toolbar set \"" + setName +
+            "\".  This toolbar set will now be loaded from the Zandrel Tessaly "
+            "Network Engine.",
+        app::kMbOk | app::kMbInformation, "");
   });
   zt::Guard("NetworkModule::LoadServerToolbarSet", [&] { toolbars_.ApplyToolbarSet(setName); });
 }

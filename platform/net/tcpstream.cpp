@@ -34,7 +34,9 @@ Steady::time_point DeadlineAfter(int timeoutMs) {
   return Steady::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
 }
 
-std::string SysText(const char* what, int err) { return std::string(what) + ": " + std::strerror(err); }
+std::string SysText(const char* what, int err) {
+  return std::string(what) + ": " + std::strerror(err);
+}
 
 }  // namespace
 
@@ -97,8 +99,8 @@ TcpStream::Status TcpStream::Connect(const std::string& host, uint16_t port, int
   Status result = Status::kFailed;
   error_ = "no address of " + host;
   for (addrinfo* a = found; a; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                            a->ai_protocol);
+    const int fd =
+        ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {
       error_ = SysText("socket", errno);
       continue;

@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"

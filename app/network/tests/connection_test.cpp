@@ -22,7 +22,10 @@ TEST_F(ConnectionTest, WaitSettingsAreCorrectedAndWrittenBack) {
     int waitSeconds;
     int pingMinutes;
   } cases[] = {
-      {"5", "1", 15, 2}, {"90", "12", 60, 10}, {"abc", "", 15, 2}, {"20", "3", 20, 3},
+      {"5", "1", 15, 2},
+      {"90", "12", 60, 10},
+      {"abc", "", 15, 2},
+      {"20", "3", 20, 3},
   };
   for (const Case& c : cases) {
     SetMachine("Network", "MaxWaitSeconds", c.wait);
@@ -66,7 +69,11 @@ TEST_F(ConnectionTest, EveryServerMessageCode) {
     std::vector<std::string> applied;
     bool connectedAfter;
   } cases[] = {
-      {"200§Please save your work", {}, {"Message from Network Engine: Please save your work"}, {}, true},
+      {"200§Please save your work",
+       {},
+       {"Message from Network Engine: Please save your work"},
+       {},
+       true},
       {"209§Class",
        {},
        {"The Zandrel Tessaly Network Engine has requested you load the toolbar set \"Class\".  "
@@ -103,9 +110,7 @@ TEST_F(ConnectionTest, AKeepAliveOfTheServerIsAnsweredOnItsOwnSlot) {
     server.Push("2");
     return Replies{};
   });
-  server.On(kAnswerKeepAlive, [](const ServedRequest&) {
-    return Replies{"1§1§207§10.0"};
-  });
+  server.On(kAnswerKeepAlive, [](const ServedRequest&) { return Replies{"1§1§207§10.0"}; });
   EXPECT_EQ(client->GetServerVersion(), "10.0");
   const auto requests = server.Requests();
   ASSERT_GE(requests.size(), 2u);

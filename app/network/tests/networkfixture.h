@@ -149,7 +149,8 @@ class NetworkTest : public ::testing::Test {
   // The server's answers to the options "UserLogon" and "ShowAccountList".
   void ScriptOptions(const std::string& logonOption, const std::string& showAccountList) {
     server.On(NetworkConstants::kServerOption, [=](const ServedRequest& r) {
-      return Replies{ScriptedServer::Ack(r, r.Field(3) == "UserLogon" ? logonOption : showAccountList)};
+      return Replies{
+          ScriptedServer::Ack(r, r.Field(3) == "UserLogon" ? logonOption : showAccountList)};
     });
   }
   static void SetMachine(const char* group, const char* name, const std::string& value) {

@@ -59,7 +59,11 @@ TEST(NetworkMessage, RequestFramesAndTheirBytes) {
   const std::string entry = FrameRequest(3, t, option.Text());
   EXPECT_EQ(entry, "3§03-05-2026§09:07:02§206§HOST§§UserLogon§");
   // One byte per character, the end mark and a line feed after it.
-  EXPECT_EQ(WireBytes(entry), "3\xA7" "03-05-2026\xA7" "09:07:02\xA7" "206\xA7HOST\xA7\xA7UserLogon\xA7\xBB\n");
+  EXPECT_EQ(WireBytes(entry),
+            "3\xA7"
+            "03-05-2026\xA7"
+            "09:07:02\xA7"
+            "206\xA7HOST\xA7\xA7UserLogon\xA7\xBB\n");
 }
 
 TEST(NetworkMessage, FieldsThatCannotTravelRefuseTheRequest) {
@@ -67,7 +71,7 @@ TEST(NetworkMessage, FieldsThatCannotTravelRefuseTheRequest) {
     const char* text;
     bool travels;
   } cases[] = {
-      {"Student1", true}, {"café €", true}, {"", true}, {"a°b¦c", true},
+      {"Student1", true}, {"café €", true}, {"", true},      {"a°b¦c", true},
       {"a§b", false},     {"end»", false},  {"日本", false}, {"Ωmega", false},
   };
   for (const Case& c : cases) {
@@ -89,9 +93,14 @@ TEST(NetworkMessage, NumbersAndBooleansOfReplies) {
     std::optional<int64_t> number;
     std::optional<bool> boolean;
   } cases[] = {
-      {"0", 0, false},          {"-1", -1, true},          {" 12 ", 12, true},
-      {"True", std::nullopt, true}, {"fALSE", std::nullopt, false}, {"", std::nullopt, std::nullopt},
-      {"1.5", std::nullopt, std::nullopt}, {"-", std::nullopt, std::nullopt},
+      {"0", 0, false},
+      {"-1", -1, true},
+      {" 12 ", 12, true},
+      {"True", std::nullopt, true},
+      {"fALSE", std::nullopt, false},
+      {"", std::nullopt, std::nullopt},
+      {"1.5", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
       {"99999999999999999999", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

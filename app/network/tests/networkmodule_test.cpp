@@ -51,9 +51,15 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
     std::function<void()> op;
     std::string body;
   } cases[] = {
-      {kAnswerKeepAlive, [&] { server.Push("2"); Sync(); }, "1"},
+      {kAnswerKeepAlive,
+       [&] {
+         server.Push("2");
+         Sync();
+       },
+       "1"},
       {kKeepAlive, [&] { loop.AdvanceTime(2 * 60000); }, "2"},
-      {kUsageEvent, [&] { store.LogServerEvent(302, "Essay.rtf"); }, "3§" + h + "§ANN§302§Essay.rtf"},
+      {kUsageEvent, [&] { store.LogServerEvent(302, "Essay.rtf"); },
+       "3§" + h + "§ANN§302§Essay.rtf"},
       {kUserList, [&] { client->GetNetworkUserList(); }, "100§" + h + "§§"},
       {kLogOn, [&] { client->LogOnToServer("ANN"); }, "101§" + h + "§ANN§¦¦10.0¦127.0.0.1"},
       {kLogOnDetail, [&] { client->LogOnToServer("ANN"); },
@@ -65,7 +71,8 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
       {kWritePref, [&] { store.SaveNetworkPref("Key", "Toolbar", "V", "ToolbarSet_Class.zqs"); },
        "203§" + h + "§ANN§ToolbarSet_Class.zqs§Key°Toolbar°V"},
       {kToolbarSetNames, [&] { store.GetNetworkButtonSetList(sets); }, "204§" + h + "§ANN§"},
-      {kToolbarSetExists, [&] { store.NetworkButtonSetExists("Class"); }, "205§" + h + "§ANN§Class"},
+      {kToolbarSetExists, [&] { store.NetworkButtonSetExists("Class"); },
+       "205§" + h + "§ANN§Class"},
       {kServerOption, [&] { client->GetNetworkLogonOption(); }, "206§" + h + "§§UserLogon§"},
       {kServerOption, [&] { client->GetNetworkAccountListOption(); },
        "206§" + h + "§§ShowAccountList§"},
@@ -73,7 +80,8 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
       {kTextMessages, [&] { store.GetServerMessages(); }, "208§" + h + "§ANN"},
       {kToolbarSetRequests, [&] { store.GetServerToolbarSetRequests(); }, "210§" + h + "§ANN"},
       {kFeatureLocks, [&] { store.GetServerLockFeatures(); }, "221§" + h + "§ANN"},
-      {kCreateAccount, [&] {
+      {kCreateAccount,
+       [&] {
          server.On(kLogOn, Results({"1", ""}));
          server.Answer(kCreateAccount, "True");
          client->LogOnToServer("CAROL");
@@ -85,7 +93,8 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
     c.op();
     // Some go out without waiting for a reply: the server may still be
     // reading them.
-    server.WaitUntil([&](const std::vector<ServedRequest>& r) { return Body(Last(r, c.code)) == c.body; });
+    server.WaitUntil(
+        [&](const std::vector<ServedRequest>& r) { return Body(Last(r, c.code)) == c.body; });
     EXPECT_EQ(Body(Last(server, c.code)), c.body) << c.code;
   }
   EXPECT_FALSE(client->IsConnectedToServer());  // after the log-off
@@ -113,38 +122,57 @@ TEST_F(NetworkModuleTest, StartUpOutcomes) {
     bool started;
     std::vector<int> codes;
   } cases[] = {
-      {"dialog with the user list", [] {}, true, {kServerVersion, kServerOption, kServerOption, kUserList}},
-      {"automatic log-on", [&] { ScriptOptions("1", "True"); }, true, {kServerVersion, kServerOption}},
-      {"other option: no user list", [&] { ScriptOptions("3", "True"); }, true,
-       {kServerVersion, kServerOption}},
-      {"unreadable option counts as 0", [&] { ScriptOptions("abc", "True"); }, true,
+      {"dialog with the user list",
+       [] {},
+       true,
        {kServerVersion, kServerOption, kServerOption, kUserList}},
-      {"network start-up refused", [&] { ScriptOptions("-1", "True"); }, false,
+      {"automatic log-on",
+       [&] { ScriptOptions("1", "True"); },
+       true,
        {kServerVersion, kServerOption}},
-      {"no account list: nothing to load", [&] { ScriptOptions("0", "False"); }, true,
+      {"other option: no user list",
+       [&] { ScriptOptions("3", "True"); },
+       true,
+       {kServerVersion, kServerOption}},
+      {"unreadable option counts as 0",
+       [&] { ScriptOptions("abc", "True"); },
+       true,
+       {kServerVersion, kServerOption, kServerOption, kUserList}},
+      {"network start-up refused",
+       [&] { ScriptOptions("-1", "True"); },
+       false,
+       {kServerVersion, kServerOption}},
+      {"no account list: nothing to load",
+       [&] { ScriptOptions("0", "False"); },
+       true,
        {kServerVersion, kServerOption, kServerOption}},
       // The list may take eight times the usual wait, and no more.
-      {"slow user list", [&] {
+      {"slow user list",
+       [&] {
          server.On(kUserList, [this](const ServedRequest& r) {
            clock.Advance(119000);
            return Replies{ScriptedServer::Ack(r, "Amy")};
          });
        },
-       true, {kServerVersion, kServerOption, kServerOption, kUserList}},
-      {"user list too slow", [&] { server.Silence(kUserList, [this] { clock.Advance(120000); }); },
-       false, {kServerVersion, kServerOption, kServerOption, kUserList}},
+       true,
+       {kServerVersion, kServerOption, kServerOption, kUserList}},
+      {"user list too slow",
+       [&] { server.Silence(kUserList, [this] { clock.Advance(120000); }); },
+       false,
+       {kServerVersion, kServerOption, kServerOption, kUserList}},
   };
   for (const Case& c : cases) {
     ScriptOptions("0", "True");
-    server.On(kUserList, [](const ServedRequest& r) { return Replies{ScriptedServer::Ack(r, "Amy")}; });
+    server.On(kUserList,
+              [](const ServedRequest& r) { return Replies{ScriptedServer::Ack(r, "Amy")}; });
     c.script();
     frame.boxes.clear();
     const std::size_t from = server.Requests().size();
     EXPECT_EQ(client->InitNetwork(), c.started) << c.name;
     EXPECT_EQ(CodesFrom(from), c.codes) << c.name;
     EXPECT_EQ(client->IsConnectedToServer(), c.started) << c.name;
-    EXPECT_EQ(frame.Texts(), c.started ? std::vector<std::string>{}
-                                       : std::vector<std::string>{kNotAvailable})
+    EXPECT_EQ(frame.Texts(),
+              c.started ? std::vector<std::string>{} : std::vector<std::string>{kNotAvailable})
         << c.name;
     EXPECT_EQ(client->GetConnection().WaitSeconds(), 15) << c.name;
     client->LogOffOfServer(true);
@@ -163,7 +191,8 @@ TEST_F(NetworkModuleTest, UserListIsSortedAndSuppressible) {
 }
 
 TEST_F(NetworkModuleTest, LogOnResults) {
-  const std::string created = "The user 'Carol' does not exist on the network.  Create a new account?";
+  const std::string created =
+      "The user 'Carol' does not exist on the network.  Create a new account?";
   struct Case {
     const char* name;
     std::vector<std::string> results;  // of request 101, in turn
@@ -175,19 +204,43 @@ TEST_F(NetworkModuleTest, LogOnResults) {
   } cases[] = {
       {"accepted", {""}, "True", {}, true, {}, {kLogOn, kLogOnDetail}},
       {"any other number is accepted", {"7"}, "True", {}, true, {}, {kLogOn, kLogOnDetail}},
-      {"already logged on", {"2"}, "True", {}, false,
-       {"The user Carol is already logged on to the Network Engine."}, {kLogOn}},
-      {"locked", {"5"}, "True", {}, false, {kLocked}, {kLogOn}},
-      {"wrong version", {"6"}, "True", {}, false,
-       {"Incorrect version.  You must be running Zandrel Tessaly 9.9.  You are running Zandrel "
-        "Tessaly " + app::VersionNumberText + "."},
+      {"already logged on",
+       {"2"},
+       "True",
+       {},
+       false,
+       {"The user Carol is already logged on to the Network Engine."},
        {kLogOn}},
-      {"new account", {"1", ""}, "True", {6}, true, {created},
+      {"locked", {"5"}, "True", {}, false, {kLocked}, {kLogOn}},
+      {"wrong version",
+       {"6"},
+       "True",
+       {},
+       false,
+       {"Incorrect version.  You must be running Zandrel Tessaly 9.9.  You are running Zandrel "
+        "Tessaly " +
+        app::VersionNumberText + "."},
+       {kLogOn}},
+      {"new account",
+       {"1", ""},
+       "True",
+       {6},
+       true,
+       {created},
        {kLogOn, kCreateAccount, kServerOption, kLogOn, kLogOnDetail}},
       {"new account declined", {"1"}, "True", {7}, false, {created}, {kLogOn}},
-      {"new account refused", {"1"}, "False", {6}, false,
-       {created, "Unable to create a new network account."}, {kLogOn, kCreateAccount}},
-      {"account made yet still unknown", {"1"}, "True", {6}, false,
+      {"new account refused",
+       {"1"},
+       "False",
+       {6},
+       false,
+       {created, "Unable to create a new network account."},
+       {kLogOn, kCreateAccount}},
+      {"account made yet still unknown",
+       {"1"},
+       "True",
+       {6},
+       false,
        {created, "Unable to create a new network account."},
        {kLogOn, kCreateAccount, kServerOption, kLogOn}},
   };
@@ -257,7 +310,12 @@ TEST_F(NetworkModuleTest, ChangeOfUserResults) {
       {"locked", {"5"}, "True", {}, false, {kLocked}},
       {"new account", {"1", ""}, "True", {6}, true, {question}},
       {"new account declined", {"1"}, "True", {7}, false, {question}},
-      {"new account refused", {"1"}, "False", {6}, false, {question, "Unable to create a new account."}},
+      {"new account refused",
+       {"1"},
+       "False",
+       {6},
+       false,
+       {question, "Unable to create a new account."}},
   };
   StartAndLogOn("ANN");
   for (const Case& c : cases) {
@@ -375,7 +433,8 @@ TEST_F(LogOnWindowTest, TheWindowListsNobodyWithoutTheAccountListOrWhenSuppresse
 TEST_F(NetworkModuleTest, ServerServesThenDropsAndTheProgramFallsBack) {
   app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
   std::filesystem::create_directories(app::Paths.SettingsFolder);
-  zt::testing::WriteFile(app::Paths.SettingsFolder + "/ZTessalySettings.zqs", "[View]\nFontSize=10\n");
+  zt::testing::WriteFile(app::Paths.SettingsFolder + "/ZTessalySettings.zqs",
+                         "[View]\nFontSize=10\n");
   app::SetNetworkPrefStore(&client->Store());
   server.On(kReadPref, [](const ServedRequest& r) {
     const std::string value = r.Field(4).rfind("FontSize", 0) == 0 ? "18" : "~";

@@ -12,15 +12,11 @@ namespace {
 
 using zt::net::TcpStream;
 
-std::string Framed(const std::string& message) {
-  return zt::text::ToCp1252(message) + "\xBB\n";
-}
+std::string Framed(const std::string& message) { return zt::text::ToCp1252(message) + "\xBB\n"; }
 
 }  // namespace
 
-std::string ServedRequest::Field(int n) const {
-  return Piece(text, kFieldSeparator, 4 + n);
-}
+std::string ServedRequest::Field(int n) const { return Piece(text, kFieldSeparator, 4 + n); }
 
 std::string ScriptedServer::Ack(const ServedRequest& r, const std::string& result) {
   return "1§" + r.slot + "§" + std::to_string(r.code) + "§" + result;

@@ -86,7 +86,8 @@ TEST_F(ServerStoreTest, AValueThatCannotTravelIsKeptInTheLocalFile) {
   EXPECT_EQ(PrefFileModule::GetFromPrefFile(kView, "FontSize", 12), "日本語");
   EXPECT_EQ(RequestsOf(kReadPref).size(), reads);
   EXPECT_TRUE(client->IsConnectedToServer());
-  EXPECT_NE(std::find(reports.begin(), reports.end(), "NetworkModule::SaveNetworkPref"), reports.end());
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "NetworkModule::SaveNetworkPref"),
+            reports.end());
   // A value that travels goes to the server again, and so do the reads.
   PrefFileModule::SaveToPrefFile(kView, "FontSize", "24");
   EXPECT_EQ(RequestsOf(kWritePref).size(), 1u);
@@ -152,8 +153,8 @@ TEST_F(ServerStoreTest, MessagesShowOneBoxEachInOrder) {
     const char* reply;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"Hand in°Log off at 3", {"Message from Network Engine: Hand in",
-                                 "Message from Network Engine: Log off at 3"}},
+      {"Hand in°Log off at 3",
+       {"Message from Network Engine: Hand in", "Message from Network Engine: Log off at 3"}},
       {"", {}},
   };
   for (const Case& c : cases) {

@@ -7,10 +7,10 @@
 //
 //   zt_network_show_windows [--window connecting|logon] [--seconds N]
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "app/network/frmnetsearch.h"
 #include "app/network/frmnetworkusername.h"
@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
   std::string window = "logon";
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else if (option == "--window" && i + 1 < argc) window = argv[++i];
+    if (option == "--seconds" && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
+    else if (option == "--window" && i + 1 < argc)
+      window = argv[++i];
   }
   char scratch[] = "/tmp/zt-networkwindows-XXXXXX";
   if (!mkdtemp(scratch)) return 1;
