@@ -55,6 +55,16 @@ TcpStream::~TcpStream() {
   if (wake_ >= 0) ::close(wake_);
 }
 
+void TcpStream::SetError(std::string text) {
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  error_ = std::move(text);
+}
+
+std::string TcpStream::Error() const {
+  std::lock_guard<std::mutex> lock(errorMutex_);
+  return error_;
+}
+
 void TcpStream::Interrupt() {
   interrupted_ = true;
   if (wake_ >= 0) {
@@ -66,6 +76,13 @@ void TcpStream::Interrupt() {
 void TcpStream::Close() {
   const int fd = fd_.exchange(-1);
   if (fd >= 0) ::close(fd);
+  broken_ = false;
+}
+
+void TcpStream::Break() {
+  broken_ = true;
+  const int fd = fd_.load();
+  if (fd >= 0) ::shutdown(fd, SHUT_RDWR);  // the descriptor stays ours until Close
 }
 
 int TcpStream::Wait(short events, int timeoutMs) {
@@ -92,17 +109,17 @@ TcpStream::Status TcpStream::Connect(const std::string& host, uint16_t port, int
   const std::string service = std::to_string(port);
   const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
   if (rc != 0) {
-    error_ = "cannot resolve " + host + ": " + ::gai_strerror(rc);
+    SetError("cannot resolve " + host + ": " + ::gai_strerror(rc));
     return Status::kFailed;
   }
   const auto deadline = DeadlineAfter(timeoutMs);
   Status result = Status::kFailed;
-  error_ = "no address of " + host;
+  SetError("no address of " + host);
   for (addrinfo* a = found; a; a = a->ai_next) {
     const int fd =
         ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {
-      error_ = SysText("socket", errno);
+      SetError(SysText("socket", errno));
       continue;
     }
     fd_ = fd;
@@ -116,7 +133,7 @@ TcpStream::Status TcpStream::Connect(const std::string& host, uint16_t port, int
         break;
       }
       if (ev == 0) {
-        error_ = "no answer from " + host + " within the time";
+        SetError("no answer from " + host + " within the time");
         result = Status::kTimedOut;
         Close();
         continue;
@@ -130,7 +147,7 @@ TcpStream::Status TcpStream::Connect(const std::string& host, uint16_t port, int
       result = Status::kOk;
       break;
     }
-    error_ = SysText(("connect to " + host).c_str(), err);
+    SetError(SysText(("connect to " + host).c_str(), err));
     result = Status::kFailed;
     Close();
   }
@@ -140,7 +157,7 @@ TcpStream::Status TcpStream::Connect(const std::string& host, uint16_t port, int
 
 TcpStream::Status TcpStream::Send(std::string_view bytes, int timeoutMs) {
   if (interrupted_) return Status::kInterrupted;
-  if (!IsOpen()) return Status::kClosed;
+  if (!IsOpen()) return Status::kClosed;  // or broken by an earlier send
   const auto deadline = DeadlineAfter(timeoutMs);
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -154,15 +171,16 @@ TcpStream::Status TcpStream::Send(std::string_view bytes, int timeoutMs) {
       const int ev = Wait(POLLOUT, Left(timeoutMs, deadline));
       if (ev < 0) return Status::kInterrupted;
       if (ev == 0) {
-        error_ = "send cut off by its time limit";
-        Close();
+        SetError("send cut off by its time limit");
+        Break();
         return Status::kTimedOut;
       }
       continue;
     }
-    error_ = SysText("send", errno);
-    Close();
-    return errno == EPIPE || errno == ECONNRESET ? Status::kClosed : Status::kFailed;
+    const int err = errno;
+    SetError(SysText("send", err));
+    Break();
+    return err == EPIPE || err == ECONNRESET ? Status::kClosed : Status::kFailed;
   }
   return Status::kOk;
 }
@@ -183,9 +201,10 @@ TcpStream::Status TcpStream::Receive(std::string& out, int timeoutMs, std::size_
       return Status::kOk;
     }
     if (n == 0) return Status::kClosed;
-    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-    error_ = SysText("recv", errno);
-    return errno == ECONNRESET ? Status::kClosed : Status::kFailed;
+    const int err = errno;
+    if (err == EINTR || err == EAGAIN || err == EWOULDBLOCK) continue;
+    SetError(SysText("recv", err));
+    return err == ECONNRESET ? Status::kClosed : Status::kFailed;
   }
 }
 

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,9 @@ class TcpStream {
   // address that answers within timeoutMs.
   Status Connect(const std::string& host, uint16_t port, int timeoutMs);
   // Sends all of bytes within timeoutMs.  A send cut off by its limit, or
-  // refused, closes the stream: the peer would hold half a message.
+  // refused, shuts the connection down (the peer would hold half a
+  // message): a Receive on another thread then ends, and the descriptor
+  // stays this stream's until Close.
   Status Send(std::string_view bytes, int timeoutMs);
   // Appends what has arrived (up to maxBytes) to out, waiting up to
   // timeoutMs for the first byte.
@@ -59,12 +62,12 @@ class TcpStream {
   // Any thread: ends blocked calls and refuses later ones (kInterrupted).
   void Interrupt();
   void Close();
-  bool IsOpen() const { return fd_.load() >= 0; }
+  bool IsOpen() const { return fd_.load() >= 0 && !broken_.load(); }
 
   // The numeric address of this end ("127.0.0.1"), "" when not connected.
   std::string LocalAddress() const;
   // What the last failure was, in words.
-  const std::string& Error() const { return error_; }
+  std::string Error() const;
 
   // The machine's host name, "" when it cannot be read.
   static std::string LocalHostName();
@@ -72,10 +75,14 @@ class TcpStream {
  private:
   // Waits for events on the socket or an interruption.
   int Wait(short events, int timeoutMs);
+  void SetError(std::string text);
+  void Break();
 
   std::atomic<int> fd_{-1};
   int wake_ = -1;  // eventfd written by Interrupt
   std::atomic<bool> interrupted_{false};
+  std::atomic<bool> broken_{false};
+  mutable std::mutex errorMutex_;  // the two directions may fail at once
   std::string error_;
 };
 

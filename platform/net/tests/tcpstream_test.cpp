@@ -51,6 +51,13 @@ TEST(TcpStream, PeerClosingEndsReceiveAndNothingWaitsForever) {
   p.server.reset();
   EXPECT_EQ(p.client.Receive(got, 2000), Status::kClosed);
   EXPECT_TRUE(got.empty());
+  // Sending to the gone peer fails within a few tries, and the stream is
+  // shut for every later call.
+  Status sent = Status::kOk;
+  for (int i = 0; i < 100 && sent == Status::kOk; ++i) sent = p.client.Send("x", 2000);
+  EXPECT_EQ(sent, Status::kClosed);
+  EXPECT_FALSE(p.client.IsOpen());
+  EXPECT_EQ(p.client.Receive(got, 2000), Status::kClosed);
 }
 
 TEST(TcpStream, InterruptEndsABlockedReceiveOnAnotherThread) {
