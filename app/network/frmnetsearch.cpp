@@ -17,8 +17,8 @@ frmNetSearch::frmNetSearch(std::string serverName)
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterScreen);
   SetCaption("Connecting to Network Engine");
-  // Wider than the window this one follows (6165 twips): the first line
-  // in 12-point bold does not fit that in the desktop's sans-serif fonts.
+  // The first line in 12-point bold needs this width in the desktop's
+  // sans-serif fonts.
   constexpr int32_t kWidth = 7500;
   Resize(kWidth, 1035);
   const Font bold{"Arial", 12, true};
