@@ -1,0 +1,140 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/network/frmmapi.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "platform/core/errors.h"
+#include "platform/shell/launch.h"
+#include "platform/shell/process.h"
+
+namespace {
+
+constexpr int kOkCancel = 1;
+constexpr const char* kSendProcedure = "frmMAPI.SendMail Error";
+// What the mail stub answered when the message could not be handed over.
+constexpr uint32_t kMailFailure = 2;
+
+std::string Hex(uint32_t n) {
+  char out[16];
+  std::snprintf(out, sizeof out, "%X", n);
+  return out;
+}
+
+// The file-name part of a path.
+std::string FileNamePart(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const std::size_t slash = p.rfind('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+}  // namespace
+
+// The quiet defaults of ports left null: no document is active.
+class frmMAPI::Defaults : public NetworkModule::MailDocuments, public NetworkModule::NetworkFrame {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool CopyProtected(int16_t) override { return true; }
+  bool IsUntitled(int16_t) override { return true; }
+  bool IsDirty(int16_t) override { return false; }
+  std::string FileName(int16_t) override { return {}; }
+  int SaveFile(int16_t) override { return 2; }
+  std::string ActiveDocumentText() override { return {}; }
+  int MessageBox(const std::string& text, int style, const std::string&) override {
+    return app::ShowCoreMessage(text, style);
+  }
+};
+
+frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
+    : ports_(std::move(ports)), defaults_(std::make_unique<Defaults>()) {
+  if (!ports_.documents) ports_.documents = defaults_.get();
+  if (!ports_.frame) ports_.frame = defaults_.get();
+  if (ports_.mailProgram.empty()) ports_.mailProgram = "xdg-email";
+  if (!ports_.start) {
+    ports_.start = [](const std::vector<std::string>& args) {
+      const zt::shell::StartResult started = zt::shell::StartProgram(args);
+      return started.Started()       ? std::string()
+             : started.error.empty() ? "not started"
+                                     : started.error;
+    };
+  }
+}
+
+frmMAPI::~frmMAPI() = default;
+
+bool frmMAPI::MAPIInit() {
+  return zt::GuardValue("frmMAPI.MAPIInit", false,
+                        [&] { return !zt::shell::FindProgram(ports_.mailProgram).empty(); });
+}
+
+std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {
+  std::vector<std::string> args = {ports_.mailProgram, "--utf8", "--subject",
+                                   message.subject,    "--body", message.noteText};
+  if (!message.attachmentPath.empty()) {
+    args.push_back("--attach");
+    args.push_back(message.attachmentPath);
+  }
+  return args;
+}
+
+uint32_t frmMAPI::SendToMailProgram(const MailMessage& message, std::string& why) {
+  why = ports_.start(MailCommand(message));
+  return why.empty() ? 0 : kMailFailure;
+}
+
+void frmMAPI::SendMail(bool asAttachment) {
+  NetworkModule::MailDocuments& docs = *ports_.documents;
+  int16_t tag = 0;
+  zt::Guard(kSendProcedure, [&] { tag = docs.ActiveDocTag(); });
+  if (tag <= 0) return;
+  bool forbidden = true;
+  zt::Guard(kSendProcedure, [&] { forbidden = docs.CopyProtected(tag); });
+  if (forbidden) return;
+
+  if (asAttachment) {
+    bool goOn = true;
+    zt::Guard(kSendProcedure, [&] {
+      auto ask = [&](const char* text, int buttons) {
+        return ports_.frame->MessageBox(text, buttons | app::kMbQuestion, "Press Enter to accept");
+      };
+      if (docs.IsUntitled(tag)) {
+        goOn =
+            ask("The file is untitled. Do you want to save it?", kOkCancel) == zt::mb::kAnswerOk &&
+            docs.SaveFile(tag) == 1;
+      } else if (docs.IsDirty(tag)) {
+        const int answer =
+            ask("The file has been changed. Do you want to save it?", app::kMbYesNoCancel);
+        if (answer == zt::mb::kAnswerYes)
+          goOn = docs.SaveFile(tag) == 1;
+        else
+          goOn = answer == zt::mb::kAnswerNo;  // No: the file as last saved
+      }
+    });
+    if (!goOn) return;
+  }
+
+  MailMessage message;
+  zt::Guard(kSendProcedure, [&] {
+    if (docs.IsUntitled(tag)) {
+      message.subject = "Untitled.rtf";
+    } else {
+      const std::string path = docs.FileName(tag);
+      message.subject = FileNamePart(path);
+      if (asAttachment) message.attachmentPath = path;
+    }
+  });
+  zt::Guard(kSendProcedure, [&] {
+    message.noteText =
+        asAttachment ? "File " + message.subject + " is attached." : docs.ActiveDocumentText();
+  });
+  zt::Guard(kSendProcedure, [&] {
+    std::string why;
+    const uint32_t result = SendToMailProgram(message, why);
+    LexicalModule::ErrorReporter(
+        result == 0, "frmMAPI.SendMail: " + Hex(result) + (why.empty() ? "" : " (" + why + ")"));
+  });
+}

@@ -1,0 +1,87 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_NETWORK_NETWORKPORTS_H
+#define APP_NETWORK_NETWORKPORTS_H
+
+// What the classroom network client and the mail procedures need of the
+// rest of the program, one interface per neighbour.  The program's
+// composition root fills NetworkPorts and MailPorts and hands them to
+// NetworkModule::Client and frmMAPI by constructor; a port left null
+// gets the quiet default named beside it.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace NetworkModule {
+
+// The frame's message box (varModule::ZNDLBox).  style is buttons plus
+// icon (app::kMb*); prompt is the spoken hint after the text, "" for the
+// default one ("Press Enter to continue").  Returns the button pressed:
+// 1 OK, 2 Cancel, 6 Yes, 7 No.  Default: the core's notice road
+// (app::ShowCoreMessage), which speaks nothing.
+class NetworkFrame {
+ public:
+  virtual ~NetworkFrame() = default;
+  virtual int MessageBox(const std::string& text, int style, const std::string& prompt) = 0;
+};
+
+// The toolbars (Toolbars.ApplyToolbarSet): applies the named set, "Classic"
+// being the built-in one.  Default: nothing is applied.
+class NetworkToolbars {
+ public:
+  virtual ~NetworkToolbars() = default;
+  virtual void ApplyToolbarSet(const std::string& setName) = 0;
+};
+
+// Reading aloud, stopped when the server is lost.  Default: never reading.
+class NetworkReading {
+ public:
+  virtual ~NetworkReading() = default;
+  virtual bool IsReading() = 0;
+  virtual void StopReading() = 0;
+};
+
+struct NetworkPorts {
+  NetworkFrame* frame = nullptr;
+  NetworkToolbars* toolbars = nullptr;
+  NetworkReading* reading = nullptr;
+  // Local time for the requests' date and time fields; empty: the system's.
+  std::function<std::time_t()> now;
+};
+
+// The documents, for mailing the active one.  Tags are the document
+// windows' DocTag; 0 or below is none.  Default: no document is active.
+class MailDocuments {
+ public:
+  virtual ~MailDocuments() = default;
+  virtual int16_t ActiveDocTag() = 0;
+  // The document's permissions forbid copying.
+  virtual bool CopyProtected(int16_t tag) = 0;
+  virtual bool IsUntitled(int16_t tag) = 0;
+  virtual bool IsDirty(int16_t tag) = 0;
+  // The document's full file name.
+  virtual std::string FileName(int16_t tag) = 0;
+  // The Save command for the document (asking for a name when it is
+  // untitled): 1 saved, 2 not.
+  virtual int SaveFile(int16_t tag) = 0;
+  // The active document's text: the recognised text of every page of an
+  // image document, or the whole text of a text document.
+  virtual std::string ActiveDocumentText() = 0;
+};
+
+struct MailPorts {
+  NetworkFrame* frame = nullptr;
+  MailDocuments* documents = nullptr;
+  // The desktop's mail program, started with the message's fields as
+  // arguments; empty: "xdg-email" (xdg-utils).
+  std::string mailProgram;
+  // Starts a program by its argument list without waiting; "" when it
+  // started, else why not.  Empty: platform/shell's StartProgram.
+  std::function<std::string(const std::vector<std::string>& args)> start;
+};
+
+}  // namespace NetworkModule
+
+#endif  // APP_NETWORK_NETWORKPORTS_H

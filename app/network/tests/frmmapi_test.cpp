@@ -1,0 +1,178 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/network/frmmapi.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+
+namespace {
+
+using NetworkModule::MailDocuments;
+using NetworkModule::NetworkFrame;
+
+class FakeDocuments : public MailDocuments {
+ public:
+  int16_t ActiveDocTag() override { return tag; }
+  bool CopyProtected(int16_t) override { return protectedCopy; }
+  bool IsUntitled(int16_t) override { return untitled; }
+  bool IsDirty(int16_t) override { return dirty; }
+  std::string FileName(int16_t) override { return fileName; }
+  int SaveFile(int16_t) override {
+    ++saves;
+    if (saveResult == 1) {
+      untitled = false;
+      dirty = false;
+      if (fileName.empty()) fileName = "/home/ann/Documents/Essay.rtf";
+    }
+    return saveResult;
+  }
+  std::string ActiveDocumentText() override { return "The whole text."; }
+
+  int16_t tag = 1;
+  bool protectedCopy = false, untitled = false, dirty = false;
+  std::string fileName = "/home/ann/Documents/Notes.rtf";
+  int saveResult = 1;
+  int saves = 0;
+};
+
+class FakeFrame : public NetworkFrame {
+ public:
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    texts.push_back(text);
+    styles.push_back(style);
+    prompts.push_back(prompt);
+    return answer;
+  }
+  std::vector<std::string> texts, prompts;
+  std::vector<int> styles;
+  int answer = 1;
+};
+
+constexpr const char* kUntitled = "The file is untitled. Do you want to save it?";
+constexpr const char* kChanged = "The file has been changed. Do you want to save it?";
+
+TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
+  struct Case {
+    const char* name;
+    bool attach;
+    std::function<void(FakeDocuments&)> setup;
+    int answer;
+    std::vector<std::string> boxes;
+    std::vector<std::string> args;  // empty: nothing started
+  } cases[] = {
+      {"no document", false, [](FakeDocuments& d) { d.tag = 0; }, 1, {}, {}},
+      {"copying forbidden", true, [](FakeDocuments& d) { d.protectedCopy = true; }, 1, {}, {}},
+      {"text of an untitled document",
+       false,
+       [](FakeDocuments& d) { d.untitled = true; },
+       1,
+       {},
+       {"mailer", "--utf8", "--subject", "Untitled.rtf", "--body", "The whole text."}},
+      {"text of a changed document: no question",
+       false,
+       [](FakeDocuments& d) { d.dirty = true; },
+       1,
+       {},
+       {"mailer", "--utf8", "--subject", "Notes.rtf", "--body", "The whole text."}},
+      {"attached",
+       true,
+       [](FakeDocuments&) {},
+       1,
+       {},
+       {"mailer", "--utf8", "--subject", "Notes.rtf", "--body", "File Notes.rtf is attached.",
+        "--attach", "/home/ann/Documents/Notes.rtf"}},
+      {"untitled, saved first",
+       true,
+       [](FakeDocuments& d) {
+         d.untitled = true;
+         d.fileName.clear();
+       },
+       1,
+       {kUntitled},
+       {"mailer", "--utf8", "--subject", "Essay.rtf", "--body", "File Essay.rtf is attached.",
+        "--attach", "/home/ann/Documents/Essay.rtf"}},
+      {"untitled, cancelled",
+       true,
+       [](FakeDocuments& d) { d.untitled = true; },
+       2,
+       {kUntitled},
+       {}},
+      {"untitled, save failed",
+       true,
+       [](FakeDocuments& d) {
+         d.untitled = true;
+         d.saveResult = 2;
+       },
+       1,
+       {kUntitled},
+       {}},
+      {"changed, not saved: as last saved",
+       true,
+       [](FakeDocuments& d) { d.dirty = true; },
+       7,
+       {kChanged},
+       {"mailer", "--utf8", "--subject", "Notes.rtf", "--body", "File Notes.rtf is attached.",
+        "--attach", "/home/ann/Documents/Notes.rtf"}},
+      {"changed, saved",
+       true,
+       [](FakeDocuments& d) { d.dirty = true; },
+       6,
+       {kChanged},
+       {"mailer", "--utf8", "--subject", "Notes.rtf", "--body", "File Notes.rtf is attached.",
+        "--attach", "/home/ann/Documents/Notes.rtf"}},
+      {"changed, cancelled", true, [](FakeDocuments& d) { d.dirty = true; }, 2, {kChanged}, {}},
+  };
+  for (const Case& c : cases) {
+    FakeDocuments docs;
+    FakeFrame frame;
+    frame.answer = c.answer;
+    c.setup(docs);
+    std::vector<std::string> started;
+    NetworkModule::MailPorts ports;
+    ports.frame = &frame;
+    ports.documents = &docs;
+    ports.mailProgram = "mailer";
+    ports.start = [&](const std::vector<std::string>& args) {
+      started = args;
+      return std::string();
+    };
+    frmMAPI mail(ports);
+    mail.SendMail(c.attach);
+    EXPECT_EQ(frame.texts, c.boxes) << c.name;
+    EXPECT_EQ(started, c.args) << c.name;
+    for (const std::string& p : frame.prompts) EXPECT_EQ(p, "Press Enter to accept") << c.name;
+  }
+}
+
+TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool condition, std::string_view text) {
+    if (!condition) reports.emplace_back(text);
+  });
+  FakeDocuments docs;
+  FakeFrame frame;
+  NetworkModule::MailPorts ports;
+  ports.frame = &frame;
+  ports.documents = &docs;
+  ports.start = [](const std::vector<std::string>&) { return std::string("No such file"); };
+  frmMAPI mail(ports);
+  mail.SendMail(false);
+  zt::SetReporter(nullptr);
+  EXPECT_TRUE(frame.texts.empty());
+  EXPECT_EQ(reports, std::vector<std::string>{"frmMAPI.SendMail: 2 (No such file)"});
+}
+
+TEST(frmMAPI, MailIsAvailableWhenTheMailProgramIsThere) {
+  NetworkModule::MailPorts there;
+  there.mailProgram = "/bin/sh";
+  EXPECT_TRUE(frmMAPI(there).MAPIInit());
+  NetworkModule::MailPorts missing;
+  missing.mailProgram = "no-such-mail-program-here";
+  EXPECT_FALSE(frmMAPI(missing).MAPIInit());
+}
+
+}  // namespace
