@@ -154,14 +154,13 @@ bool AudioSpooler::AlreadyCompleted(const std::string& line) {
   return false;
 }
 
-std::string AudioSpooler::Render(const std::string& line, bool recovered) {
+std::string AudioSpooler::Render(const std::string& line) {
   const std::vector<std::string> fields = audioexport::LineFields(line);
   // Only files right in the spooler's own folders are read or written,
   // whatever a line names.
   const std::string jobPath = InFolder(Field(fields, 3), pending_);
   const std::string output = InFolder(Field(fields, 4), completed_);
   if (jobPath.empty() || output.empty()) return "the job names a file outside the spooler's folders";
-  if (recovered) RemoveLeftOvers(output);
   int error = 0;
   auto bytes = zt::files::ReadFile(jobPath, &error, kMaxJobFileBytes);
   if (!bytes) return "the job file cannot be read (" + zt::files::ErrorText(error) + ")";
@@ -202,6 +201,10 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   const std::string line = TakeJob(&recovered, &code);
   if (exitCode) *exitCode = code;
   if (line.empty()) return false;
+  if (recovered) {
+    const std::string output = InFolder(Field(audioexport::LineFields(line), 4), completed_);
+    if (!output.empty()) RemoveLeftOvers(output);
+  }
   if (recovered && AlreadyCompleted(line)) {
     if (!Finish(line, {})) {
       if (exitCode) *exitCode = kSpoolerQueueBusy;
@@ -209,7 +212,7 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
     }
     return true;
   }
-  const std::string failure = Render(line, recovered);
+  const std::string failure = Render(line);
   std::string completedLine = line + "|";
   completedLine += failure.empty() ? LocalTimeText("%x") : audioexport::FieldText("Failed: " + failure);
   completedLine += "|" + LocalTimeText("%H:%M:%S");

@@ -59,7 +59,8 @@ class AudioSpooler {
   std::string TakeJob(bool* recovered, int* exitCode);
   bool AlreadyCompleted(const std::string& line);
   bool Finish(const std::string& line, const std::string& completedLine);
-  std::string Render(const std::string& line, bool recovered);
+  // "" when the job was rendered, else why not.
+  std::string Render(const std::string& line);
 
   std::string pending_, completed_;
   JobRenderer& renderer_;
