@@ -68,10 +68,11 @@ ListView::ListView(Form& form, std::string name, Control* container)
     const int index = ViewOf(*this)->indexOfTopLevelItem(item) + 1;
     zt::Guard(EventName(*this, "ItemClick"), [&] { ItemClick(index); });
   };
-  // Keys move the current row; SelectItem blocks the signal.
+  // Keys move the current row and select it; SelectItem blocks the
+  // signal, and the focus arriving makes a row current without choosing it.
   QObject::connect(view, &QTreeWidget::currentItemChanged, view,
                    [fire, pressing](QTreeWidgetItem* item, QTreeWidgetItem*) {
-                     if (!*pressing) fire(item);
+                     if (!*pressing && item && item->isSelected()) fire(item);
                    });
   QObject::connect(view, &QTreeWidget::itemPressed, view,
                    [fire, pressing](QTreeWidgetItem* item, int) {

@@ -194,9 +194,14 @@ TEST(ControlsTest, ListViewRowsAndClicks) {
   EXPECT_EQ(view.ColumnKey(2), "QT");
   EXPECT_THROW(view.SetSubItem(1, 2, "x"), zt::Error);  // no third column
 
+  f.Show();
+  user::Focus(view);  // the focus makes a row current without choosing it
+  EXPECT_TRUE(fired.empty());
   view.SelectItem(2);
   EXPECT_EQ(view.SelectedIndex(), 2);
-  f.Show();
+  user::PressKey(f, 38);  // Up: a choice by keys
+  EXPECT_EQ(fired, std::vector<std::string>{"click 1"});
+  fired.clear();
   user::ClickItem(view, 1);
   user::ClickItem(view, 1);
   EXPECT_EQ(fired, (std::vector<std::string>{"down 1", "click 1", "down 1", "click 1"}));
