@@ -31,6 +31,7 @@
 #include "outside/audiospooler/speechrenderer.h"
 #include "outside/audiospooler/tests/mp3check.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
@@ -178,6 +179,9 @@ TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {
     again.timeoutMs = 300000;
     const auto result = zt::shell::RunProcess(again);
     ASSERT_TRUE(result.Succeeded()) << c.name << ": " << result.output;
+    // A spooler the program started for a later job may have taken the
+    // queue up first (the new one then left it to it): all must be done.
+    ASSERT_TRUE(PollUntil([] { return zt::shell::ReapStartedPrograms() == 0; }, 300000));
 
     std::vector<std::string> files = Names(completed);
     std::erase_if(files, [](const std::string& n) { return n.ends_with(".lock"); });
@@ -239,6 +243,32 @@ TEST_F(KilledSpoolerTest, ADiskThatTakesNoMoreFailsTheJobCleanly) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"CompletedJobs.zms", "Short.mp3"}));
   EXPECT_FALSE(AnyName(SpeechRenderer::WorkFolder(), std::to_string(pid)));
+}
+
+TEST_F(KilledSpoolerTest, AVoiceThatIsNotInstalledFailsItsJob) {
+  frame.settings[ae::kSpoolerCommandValue] = "true";  // started here, below
+  voices.voices.push_back(voices.voices[0]);
+  voices.voices[1].speakerName = "Nobody";
+  Queue("Spoken.mp3", 5);
+  docs.wholeText = "Spoken.";
+  ae::ExportRequest r;
+  r.docTag = 1;
+  r.voiceIndex = 2;
+  r.speed = 170;
+  r.outputFileName = "Nobody.mp3";
+  module.EnqueueMP3Job(r);  // the job names the voice "Nobody"
+  zt::shell::ProcessOptions run;
+  run.args = {ZT_SPOOLER_PROGRAM};
+  run.timeoutMs = 120000;
+  ASSERT_TRUE(zt::shell::RunProcess(run).Succeeded());
+  const auto done = *JobList(completed + ae::kCompletedJobsFile).Lines();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(ae::LineFields(done[0]).size(), 6u);
+  const auto failed = ae::LineFields(done[1]);
+  ASSERT_EQ(failed.size(), 7u);
+  EXPECT_EQ(failed[4], "Failed: the voice \"Nobody\" of eSpeak NG is not installed");
+  EXPECT_GT(Mp3Seconds(zt::testing::ReadFile(completed + "Spoken.mp3")), 0.5);
+  EXPECT_FALSE(zt::files::IsRegularFile(completed + "Nobody.mp3"));
 }
 
 }  // namespace
