@@ -9,19 +9,15 @@
 #include <ctime>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/ipc/instancelock.h"
 
 namespace audiospooler {
 namespace {
-
-using audioexport::JobList;
-using audioexport::ListLock;
-using audioexport::ListResult;
 
 // Larger job files are refused, not read into memory.
 constexpr uint64_t kMaxJobFileBytes = 256ull << 20;
@@ -32,7 +28,7 @@ std::string LocalTimeText(const char* format) {
   localtime_r(&now, &local);
   char buffer[64] = {};
   std::strftime(buffer, sizeof buffer, format, &local);
-  return audioexport::FieldText(buffer);
+  return FieldText(buffer);
 }
 
 std::string Field(const std::vector<std::string>& fields, std::size_t n) {
@@ -41,8 +37,8 @@ std::string Field(const std::vector<std::string>& fields, std::size_t n) {
 
 // The path when it names a plain file right in folder, else "".
 std::string InFolder(const std::string& path, const std::string& folder) {
-  const std::string name = audioexport::ParseFileName(path);
-  if (!audioexport::IsPlainFileName(name) || path != folder + name) return {};
+  const std::string name = ParseFileName(path);
+  if (!IsPlainFileName(name) || path != folder + name) return {};
   return path;
 }
 
@@ -71,13 +67,13 @@ void RemoveLeftOvers(const std::string& output) {
 
 AudioSpooler::AudioSpooler(std::string pendingFolder, std::string completedFolder,
                            JobRenderer& renderer)
-    : pending_(std::move(pendingFolder)), completed_(std::move(completedFolder)),
+    : pending_(std::move(pendingFolder)),
+      completed_(std::move(completedFolder)),
       renderer_(renderer) {}
 
 int AudioSpooler::Run() {
-  if (audioexport::IsMissingSetting(pending_) || audioexport::IsMissingSetting(completed_))
-    return kSpoolerNoQueue;
-  zt::ipc::InstanceLock lock(pending_ + audioexport::kSpoolerLockFile);
+  if (IsMissingSetting(pending_) || IsMissingSetting(completed_)) return kSpoolerNoQueue;
+  zt::ipc::InstanceLock lock(pending_ + kSpoolerLockFile);
   if (lock.Acquire() != zt::ipc::InstanceLock::Result::kAcquired) return kSpoolerDone;
   for (;;) {
     int exitCode = kSpoolerDone;
@@ -93,7 +89,7 @@ int AudioSpooler::Run() {
 }
 
 bool AudioSpooler::HasPendingJobs() {
-  auto lines = JobList(pending_ + audioexport::kPendingJobsFile).Lines();
+  auto lines = JobList(pending_ + kPendingJobsFile).Lines();
   if (!lines) return false;
   for (const std::string& line : *lines) {
     if (!line.empty()) return true;
@@ -102,11 +98,11 @@ bool AudioSpooler::HasPendingJobs() {
 }
 
 std::string AudioSpooler::TakeJob(bool* recovered, int* exitCode) {
-  JobList pending(pending_ + audioexport::kPendingJobsFile);
-  JobList current(pending_ + audioexport::kCurrentJobFile);
+  JobList pending(pending_ + kPendingJobsFile);
+  JobList current(pending_ + kCurrentJobFile);
   // Always the pending list's lock first, then the current one's.
-  ListLock pendingLock(pending.Path(), audioexport::kListWaitMs);
-  ListLock currentLock(current.Path(), audioexport::kListWaitMs);
+  ListLock pendingLock(pending.Path(), kListWaitMs);
+  ListLock currentLock(current.Path(), kListWaitMs);
   if (!pendingLock.Held() || !currentLock.Held()) {
     *exitCode = kSpoolerQueueBusy;
     return {};
@@ -145,7 +141,7 @@ std::string AudioSpooler::TakeJob(bool* recovered, int* exitCode) {
 }
 
 bool AudioSpooler::AlreadyCompleted(const std::string& line) {
-  auto lines = JobList(completed_ + audioexport::kCompletedJobsFile).Lines();
+  auto lines = JobList(completed_ + kCompletedJobsFile).Lines();
   if (!lines) return false;
   const std::string prefix = line + "|";
   for (const std::string& l : *lines) {
@@ -155,17 +151,18 @@ bool AudioSpooler::AlreadyCompleted(const std::string& line) {
 }
 
 std::string AudioSpooler::Render(const std::string& line) {
-  const std::vector<std::string> fields = audioexport::LineFields(line);
+  const std::vector<std::string> fields = LineFields(line);
   // Only files right in the spooler's own folders are read or written,
   // whatever a line names.
   const std::string jobPath = InFolder(Field(fields, 3), pending_);
   const std::string output = InFolder(Field(fields, 4), completed_);
-  if (jobPath.empty() || output.empty()) return "the job names a file outside the spooler's folders";
+  if (jobPath.empty() || output.empty())
+    return "the job names a file outside the spooler's folders";
   int error = 0;
   auto bytes = zt::files::ReadFile(jobPath, &error, kMaxJobFileBytes);
   if (!bytes) return "the job file cannot be read (" + zt::files::ErrorText(error) + ")";
   std::string why;
-  auto job = audioexport::ParseJobFile(*bytes, &why);
+  auto job = ParseJobFile(*bytes, &why);
   if (!job) return why;
   try {
     renderer_.Render(*job, output);
@@ -179,15 +176,15 @@ std::string AudioSpooler::Render(const std::string& line) {
 
 // completedLine "" when the completed list holds the job already.
 bool AudioSpooler::Finish(const std::string& line, const std::string& completedLine) {
-  JobList completed(completed_ + audioexport::kCompletedJobsFile);
+  JobList completed(completed_ + kCompletedJobsFile);
   if (!completedLine.empty() && completed.Append(completedLine) != ListResult::kDone) {
     // Kept as the current job: the next start records it.
     zt::Report(false, "AudioSpooler: " + completed.Path() + ": " + completed.ErrorText());
     return false;
   }
-  const std::string jobPath = InFolder(Field(audioexport::LineFields(line), 3), pending_);
+  const std::string jobPath = InFolder(Field(LineFields(line), 3), pending_);
   if (!jobPath.empty()) ::unlink(jobPath.c_str());
-  JobList current(pending_ + audioexport::kCurrentJobFile);
+  JobList current(pending_ + kCurrentJobFile);
   if (current.Delete() != ListResult::kDone) {
     zt::Report(false, "AudioSpooler: " + current.Path() + ": " + current.ErrorText());
     return false;
@@ -202,7 +199,7 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   if (exitCode) *exitCode = code;
   if (line.empty()) return false;
   if (recovered) {
-    const std::string output = InFolder(Field(audioexport::LineFields(line), 4), completed_);
+    const std::string output = InFolder(Field(LineFields(line), 4), completed_);
     if (!output.empty()) RemoveLeftOvers(output);
   }
   if (recovered && AlreadyCompleted(line)) {
@@ -214,7 +211,7 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   }
   const std::string failure = Render(line);
   std::string completedLine = line + "|";
-  completedLine += failure.empty() ? LocalTimeText("%x") : audioexport::FieldText("Failed: " + failure);
+  completedLine += failure.empty() ? LocalTimeText("%x") : FieldText("Failed: " + failure);
   completedLine += "|" + LocalTimeText("%H:%M:%S");
   if (!failure.empty()) completedLine += "|*";
   if (!Finish(line, completedLine)) {

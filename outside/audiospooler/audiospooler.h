@@ -4,7 +4,7 @@
 
 // The audio spooler: renders the queued jobs one after the other, in the
 // order of PendingJobs.zms, into the completed folder, and records each in
-// CompletedJobs.zms (app/reading/audioexport/audiojob.h).  One spooler runs
+// CompletedJobs.zms (audiojob.h, joblist.h).  One spooler runs
 // per queue (it holds the queue's lock file while it works).
 //
 // A job is never lost or done twice, however the spooler ends:
@@ -24,18 +24,16 @@
 
 #include <string>
 
-namespace audioexport {
-struct AudioJob;
-}
-
 namespace audiospooler {
+
+struct AudioJob;
 
 // Renders one job into output, a ".mp3" or ".wav" file that appears only
 // whole.  Throws zt::Error with the reason the user reads.
 class JobRenderer {
  public:
   virtual ~JobRenderer() = default;
-  virtual void Render(const audioexport::AudioJob& job, const std::string& output) = 0;
+  virtual void Render(const AudioJob& job, const std::string& output) = 0;
 };
 
 // Exit codes of the program.

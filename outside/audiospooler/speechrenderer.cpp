@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
 #include "controls/mp3/mp3encoder.h"
 #include "controls/speech/voice.h"
 #include "controls/speech/voicecollection.h"
+#include "outside/audiospooler/audiojob.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/files.h"
@@ -57,13 +57,18 @@ struct Mp3Outcome : sonavra::CMp3EncoderNotifySink {
 
 const char* Mp3StatusText(sonavra::MP3STATUS s) {
   switch (s) {
-    case sonavra::MP3S_TARGET_FAILED: return "the MP3 file cannot be created";
+    case sonavra::MP3S_TARGET_FAILED:
+      return "the MP3 file cannot be created";
     case sonavra::MP3S_WRITE_FAILED:
-    case sonavra::MP3S_ENCODE_FAILED: return "the MP3 file cannot be written (is the disk full?)";
-    case sonavra::MP3S_NO_ENCODER: return "no MP3 encoder (LAME) is installed";
+    case sonavra::MP3S_ENCODE_FAILED:
+      return "the MP3 file cannot be written (is the disk full?)";
+    case sonavra::MP3S_NO_ENCODER:
+      return "no MP3 encoder (LAME) is installed";
     case sonavra::MP3S_SOURCE_FAILED:
-    case sonavra::MP3S_READ_FAILED: return "the spoken audio cannot be read back";
-    default: return "the MP3 encoder failed";
+    case sonavra::MP3S_READ_FAILED:
+      return "the spoken audio cannot be read back";
+    default:
+      return "the MP3 encoder failed";
   }
 }
 
@@ -86,12 +91,12 @@ void SpeechRenderer::RunLoopUntil(const std::function<bool()>& done) {
   }
 }
 
-void SpeechRenderer::SpeakToWav(const audioexport::AudioJob& job, const std::string& wav) {
+void SpeechRenderer::SpeakToWav(const AudioJob& job, const std::string& wav) {
   if (!control_) {
     control_ = std::make_unique<vocalon::CVocalonCtrl>();
     control_->SetEventSink(this);
   }
-  const audioexport::AudioJobHeader& h = job.header;
+  const AudioJobHeader& h = job.header;
   const auto voices = control_->Voices();
   const auto& records = voices->Records();
   int32_t index = 0;
@@ -103,8 +108,8 @@ void SpeechRenderer::SpeakToWav(const audioexport::AudioJob& job, const std::str
       index = static_cast<int32_t>(i) + 1;
   }
   if (index == 0) {
-    zt::Raise(kErrRender, "the voice \"" + h.speakerName + "\" of " + h.manufacturer +
-                              " is not installed");
+    zt::Raise(kErrRender,
+              "the voice \"" + h.speakerName + "\" of " + h.manufacturer + " is not installed");
   }
   std::shared_ptr<vocalon::CVoice> voice = voices->Item(index);
   if (!voice || !voice->Activate()) {
@@ -133,7 +138,7 @@ void SpeechRenderer::EncodeMp3(const std::string& wav, const std::string& output
   if (outcome.status != sonavra::MP3S_DONE) zt::Raise(kErrRender, Mp3StatusText(outcome.status));
 }
 
-void SpeechRenderer::Render(const audioexport::AudioJob& job, const std::string& output) {
+void SpeechRenderer::Render(const AudioJob& job, const std::string& output) {
   const bool mp3 = EndsWithNoCase(output, ".mp3");
   if (!mp3 && !EndsWithNoCase(output, ".wav"))
     zt::Raise(kErrRender, "the output file must end in .mp3 or .wav");

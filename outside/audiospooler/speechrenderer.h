@@ -28,7 +28,7 @@ class SpeechRenderer : public JobRenderer, private vocalon::VocalonEvents {
   explicit SpeechRenderer(zt::EventLoop& loop);
   ~SpeechRenderer() override;
 
-  void Render(const audioexport::AudioJob& job, const std::string& output) override;
+  void Render(const AudioJob& job, const std::string& output) override;
 
   // Where the speech goes before it is encoded: a folder of the user's
   // private temp folder.
@@ -37,7 +37,7 @@ class SpeechRenderer : public JobRenderer, private vocalon::VocalonEvents {
  private:
   void SpeechStopped(const std::shared_ptr<vocalon::CVoice>& voice) override;
   void RunLoopUntil(const std::function<bool()>& done);
-  void SpeakToWav(const audioexport::AudioJob& job, const std::string& wav);
+  void SpeakToWav(const AudioJob& job, const std::string& wav);
   void EncodeMp3(const std::string& wav, const std::string& output, int quality);
 
   zt::EventLoop& loop_;

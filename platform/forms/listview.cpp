@@ -31,9 +31,12 @@ class PressWatcher final : public QObject {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       int button = 0;
-      if (mouse->button() == Qt::LeftButton) button = 1;
-      else if (mouse->button() == Qt::RightButton) button = 2;
-      else if (mouse->button() == Qt::MiddleButton) button = 4;
+      if (mouse->button() == Qt::LeftButton)
+        button = 1;
+      else if (mouse->button() == Qt::RightButton)
+        button = 2;
+      else if (mouse->button() == Qt::MiddleButton)
+        button = 4;
       const int shift = ShiftFlagsOf(static_cast<int>(mouse->modifiers()));
       if (view_.MouseDown) {
         zt::Guard(EventName(view_, "MouseDown"), [&] { view_.MouseDown(button, shift); });

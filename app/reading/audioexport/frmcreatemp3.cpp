@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "app/core/language.h"
-#include "app/reading/audioexport/audiojob.h"
 #include "app/reading/audioexport/mp3module.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/convert.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -214,8 +214,8 @@ void frmCreateMP3::OnLoad() {
 void frmCreateMP3::optRange_Click(int index) {
   const bool pages = index == 1;
   chkSecondary.SetEnabled(index != 2);
-  for (Control* c : std::initializer_list<Control*>{&lblStartPage, &txtStartPage, &lblEndPage,
-                                                     &txtEndPage})
+  for (Control* c :
+       std::initializer_list<Control*>{&lblStartPage, &txtStartPage, &lblEndPage, &txtEndPage})
     c->SetEnabled(pages);
   if (pages) txtStartPage.SetFocus();
 }
@@ -242,8 +242,8 @@ bool frmCreateMP3::ValidateSpeed() {
   if (!zt::vb::IsNumeric(text)) {
     message = "Reading speed must be numeric.";
   } else if (zt::vb::Val(text) < kMinSpeed) {
-    message = "Reading speed must be greater than " + std::to_string(kMinSpeed) +
-              " words per minute.";
+    message =
+        "Reading speed must be greater than " + std::to_string(kMinSpeed) + " words per minute.";
   } else if (zt::vb::Val(text) > kMaxSpeed) {
     message = "Reading speed must be less than " + std::to_string(kMaxSpeed) + " words per minute.";
   } else {
@@ -285,11 +285,12 @@ bool frmCreateMP3::ValidateOutputFileName() {
   };
   // The name is joined to the folder and written into the queue's "|"
   // lines: one plain file name only.
-  if (!IsPlainFileName(name)) return refuse(kBadFileNameMessage);
+  if (!audiospooler::IsPlainFileName(name)) return refuse(kBadFileNameMessage);
   if (zt::text::Length(name) <= 4) return refuse(kNoFileName);
-  if (!IsMissingSetting(completedFolder_) && ::access(completedFolder_.c_str(), W_OK) != 0) {
-    Message("The folder \"" + completedFolder_ + "\" cannot be written to: " +
-                zt::files::ErrorText(errno),
+  if (!audiospooler::IsMissingSetting(completedFolder_) &&
+      ::access(completedFolder_.c_str(), W_OK) != 0) {
+    Message("The folder \"" + completedFolder_ +
+                "\" cannot be written to: " + zt::files::ErrorText(errno),
             zt::mb::kInformation);
     return false;
   }

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
 #include "app/reading/audioexport/mp3module.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
 
@@ -127,9 +127,9 @@ frmMP3Spooler::frmMP3Spooler(MP3Module& module)
 void frmMP3Spooler::LoadQueuePaths() {
   pendingFolder_ = module_.GetPendingMP3PathName();
   completedFolder_ = module_.GetCompletedMP3PathName();
-  currentList_ = pendingFolder_ + kCurrentJobFile;
-  pendingList_ = pendingFolder_ + kPendingJobsFile;
-  completedList_ = completedFolder_ + kCompletedJobsFile;
+  currentList_ = pendingFolder_ + audiospooler::kCurrentJobFile;
+  pendingList_ = pendingFolder_ + audiospooler::kPendingJobsFile;
+  completedList_ = completedFolder_ + audiospooler::kCompletedJobsFile;
 }
 
 void frmMP3Spooler::OnLoad() {
@@ -156,7 +156,7 @@ void frmMP3Spooler::InitListView(ListView& view, bool completed) {
 bool frmMP3Spooler::ReadInFileData(ListKind kind, const std::string& path) {
   std::vector<std::string>& table = tables_[kind];
   table.clear();
-  JobList list(path);
+  audiospooler::JobList list(path);
   if (!list.Exists()) return true;
   BusyPointer busy(*module_.Ports().frame);
   auto lines = list.Lines();
@@ -170,7 +170,7 @@ bool frmMP3Spooler::ReadInFileData(ListKind kind, const std::string& path) {
 
 void frmMP3Spooler::FillList(ListView& view, ListKind kind, const std::string& path) {
   view.Clear();
-  if (!JobList(path).Exists()) {
+  if (!audiospooler::JobList(path).Exists()) {
     view.AddItem(kNone);
     return;
   }
@@ -178,11 +178,11 @@ void frmMP3Spooler::FillList(ListView& view, ListKind kind, const std::string& p
   if (tables_[kind].empty()) view.AddItem(kNone);
   for (const std::string& line : tables_[kind]) {
     if (line.empty()) continue;
-    const std::vector<std::string> f = LineFields(line);
+    const std::vector<std::string> f = audiospooler::LineFields(line);
     const int row = view.AddItem(Field(f, 1));
     view.SetSubItem(row, 1, Field(f, 2));
-    view.SetSubItem(row, 2, ParseFileName(Field(f, 3)));
-    view.SetSubItem(row, 3, ParseFileName(Field(f, 4)));
+    view.SetSubItem(row, 2, audiospooler::ParseFileName(Field(f, 3)));
+    view.SetSubItem(row, 3, audiospooler::ParseFileName(Field(f, 4)));
     if (kind != kCompleted) continue;
     view.SetSubItem(row, 4, Field(f, 5));
     view.SetSubItem(row, 5, Field(f, 6));
@@ -219,33 +219,35 @@ bool frmMP3Spooler::Ask(const std::string& question, const std::string& prompt) 
 std::string frmMP3Spooler::SelectedPendingLine() const {
   const int i = lvPending.SelectedIndex();
   if (i == 0) return {};
-  return JoinFields({lvPending.ItemText(i), lvPending.SubItem(i, 1),
-                     pendingFolder_ + lvPending.SubItem(i, 2),
-                     completedFolder_ + lvPending.SubItem(i, 3)});
+  return audiospooler::JoinFields({lvPending.ItemText(i), lvPending.SubItem(i, 1),
+                                   pendingFolder_ + lvPending.SubItem(i, 2),
+                                   completedFolder_ + lvPending.SubItem(i, 3)});
 }
 
 std::string frmMP3Spooler::SelectedCompletedLine() const {
   const int i = lvCompleted.SelectedIndex();
   if (i == 0) return {};
-  std::string line = JoinFields({lvCompleted.ItemText(i), lvCompleted.SubItem(i, 1),
-                                 pendingFolder_ + lvCompleted.SubItem(i, 2),
-                                 completedFolder_ + lvCompleted.SubItem(i, 3),
-                                 lvCompleted.SubItem(i, 4), lvCompleted.SubItem(i, 5)});
+  std::string line = audiospooler::JoinFields(
+      {lvCompleted.ItemText(i), lvCompleted.SubItem(i, 1),
+       pendingFolder_ + lvCompleted.SubItem(i, 2), completedFolder_ + lvCompleted.SubItem(i, 3),
+       lvCompleted.SubItem(i, 4), lvCompleted.SubItem(i, 5)});
   if (lvCompleted.SubItem(i, 6) == "*") line += "|*";
   return line;
 }
 
 bool frmMP3Spooler::DeleteEntry(const std::string& listPath, const std::string& line) {
-  if (JobList(listPath).Remove(line, module_.listWaitMs) == ListResult::kDone) return true;
+  if (audiospooler::JobList(listPath).Remove(line, module_.listWaitMs) ==
+      audiospooler::ListResult::kDone)
+    return true;
   TellUnableToAccess();
   return false;
 }
 
 bool frmMP3Spooler::MovePendingJob(const std::string& line, bool toBottom) {
-  JobList pending(pendingList_);
-  const ListResult r = toBottom ? pending.MoveToBottom(line, module_.listWaitMs)
-                                : pending.MoveToTop(line, module_.listWaitMs);
-  if (r == ListResult::kDone) return true;
+  audiospooler::JobList pending(pendingList_);
+  const audiospooler::ListResult r = toBottom ? pending.MoveToBottom(line, module_.listWaitMs)
+                                              : pending.MoveToTop(line, module_.listWaitMs);
+  if (r == audiospooler::ListResult::kDone) return true;
   TellUnableToAccess();
   return false;
 }
@@ -270,7 +272,7 @@ void frmMP3Spooler::cmdDelPending_Click() {
     RefreshDisplay();
     return;
   }
-  if (IsPlainFileName(jobFile) && !TimedFileDelete(pendingFolder_ + jobFile)) return;
+  if (audiospooler::IsPlainFileName(jobFile) && !TimedFileDelete(pendingFolder_ + jobFile)) return;
   RefreshDisplay();
 }
 
@@ -311,7 +313,8 @@ void frmMP3Spooler::cmdClearCompleted_Click() {
            "Press Enter to clear the completed job information"))
     return;
   BusyPointer busy(*module_.Ports().frame);
-  if (JobList(completedList_).Delete(module_.listWaitMs) != ListResult::kDone) {
+  if (audiospooler::JobList(completedList_).Delete(module_.listWaitMs) !=
+      audiospooler::ListResult::kDone) {
     TellUnableToAccess();
     return;
   }
@@ -321,15 +324,13 @@ void frmMP3Spooler::cmdClearCompleted_Click() {
 void frmMP3Spooler::lvPending_ItemClick(int index) {
   cmdDelCompleted.SetEnabled(false);
   const bool job = !IsNoneRow(lvPending, index);
-  for (CommandButton* b : {&cmdDelPending, &cmdPendingTop, &cmdPendingBottom})
-    b->SetEnabled(job);
+  for (CommandButton* b : {&cmdDelPending, &cmdPendingTop, &cmdPendingBottom}) b->SetEnabled(job);
 }
 
 void frmMP3Spooler::lvCurrent_ItemClick(int) { RowButtonsOff(); }
 
 void frmMP3Spooler::lvCompleted_ItemClick(int index) {
-  for (CommandButton* b : {&cmdDelPending, &cmdPendingTop, &cmdPendingBottom})
-    b->SetEnabled(false);
+  for (CommandButton* b : {&cmdDelPending, &cmdPendingTop, &cmdPendingBottom}) b->SetEnabled(false);
   cmdDelCompleted.SetEnabled(!IsNoneRow(lvCompleted, index));
 }
 

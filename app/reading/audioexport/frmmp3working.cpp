@@ -5,8 +5,7 @@ using namespace zt::forms;
 
 namespace audioexport {
 
-frmMP3Working::frmMP3Working()
-    : Form("frmMP3Working"), lblWorking(Add<Label>("lblWorking")) {
+frmMP3Working::frmMP3Working() : Form("frmMP3Working"), lblWorking(Add<Label>("lblWorking")) {
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
   SetShowInTaskbar(false);

@@ -8,12 +8,12 @@
 #include <ctime>
 #include <exception>
 
-#include "app/reading/audioexport/audiojob.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
 #include "app/reading/audioexport/frmmp3working.h"
-#include "app/reading/audioexport/joblist.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
@@ -33,7 +33,7 @@ std::string LocalTimeText(const char* format) {
   localtime_r(&now, &local);
   char buffer[64] = {};
   std::strftime(buffer, sizeof buffer, format, &local);
-  return FieldText(buffer);
+  return audiospooler::FieldText(buffer);
 }
 
 // Reserves the first free "<base><n>.zmd" in the folder by creating it
@@ -41,7 +41,7 @@ std::string LocalTimeText(const char* format) {
 // when the folder takes no file.
 std::string ReserveJobFile(const std::string& folder, const std::string& base, int* error) {
   for (int n = 1; n < 1000000; ++n) {
-    const std::string path = folder + base + std::to_string(n) + kJobFileExtension;
+    const std::string path = folder + base + std::to_string(n) + audiospooler::kJobFileExtension;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) {
       ::close(fd);
@@ -61,15 +61,18 @@ std::string ReserveJobFile(const std::string& folder, const std::string& base, i
 MP3Module::MP3Module(AudioExportPorts ports) : ports_(ports) {}
 
 std::string MP3Module::GetPendingMP3PathName() {
-  return SpoolerFolder(ports_.frame->MachineSetting(kSpoolerSettingsKey, kPendingFolderValue));
+  return audiospooler::SpoolerFolder(ports_.frame->MachineSetting(
+      audiospooler::kSpoolerSettingsKey, audiospooler::kPendingFolderValue));
 }
 
 std::string MP3Module::GetCompletedMP3PathName() {
-  return SpoolerFolder(ports_.frame->MachineSetting(kSpoolerSettingsKey, kCompletedFolderValue));
+  return audiospooler::SpoolerFolder(ports_.frame->MachineSetting(
+      audiospooler::kSpoolerSettingsKey, audiospooler::kCompletedFolderValue));
 }
 
 std::string MP3Module::GetSpoolerCommandLine() {
-  return ports_.frame->MachineSetting(kSpoolerSettingsKey, kSpoolerCommandValue);
+  return ports_.frame->MachineSetting(audiospooler::kSpoolerSettingsKey,
+                                      audiospooler::kSpoolerCommandValue);
 }
 
 void MP3Module::CreateMP3File() {
@@ -140,7 +143,7 @@ void MP3Module::WritePagesToZMDFile(std::string& block, int16_t doc, int32_t fir
     for (int32_t page = firstPage - offset; page <= lastPage - offset; ++page) {
       if (page < 1 || page > count) continue;
       block += PageText(doc, page, primaryOnly);
-      block += kLineEnd;
+      block += audiospooler::kLineEnd;
     }
   } catch (...) {
     failure = std::current_exception();
@@ -163,10 +166,10 @@ void MP3Module::WriteDocToZMDFile(std::string& block, int16_t doc, bool primaryO
 bool MP3Module::StartSpooler(const std::string& pendingFolder, const std::string& commandLine) {
   // A running spooler holds its lock and finds the new line itself (it
   // looks at the list once more after letting the lock go).
-  zt::ipc::InstanceLock lock(pendingFolder + kSpoolerLockFile);
+  zt::ipc::InstanceLock lock(pendingFolder + audiospooler::kSpoolerLockFile);
   if (lock.Acquire() == zt::ipc::InstanceLock::Result::kHeldElsewhere) return true;
   lock.Release();
-  const auto words = SplitCommandLine(commandLine);
+  const auto words = audiospooler::SplitCommandLine(commandLine);
   if (!words) return false;
   return zt::shell::StartProgram(*words).Started();
 }
@@ -201,12 +204,13 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
     const std::string pending = GetPendingMP3PathName();
     const std::string completed = GetCompletedMP3PathName();
     const std::string command = GetSpoolerCommandLine();
-    if (IsMissingSetting(pending) || IsMissingSetting(completed) || IsMissingSetting(command)) {
+    if (audiospooler::IsMissingSetting(pending) || audiospooler::IsMissingSetting(completed) ||
+        audiospooler::IsMissingSetting(command)) {
       end(kNoQueueMessage);
       return;
     }
     const std::string& name = r.outputFileName;
-    if (!IsPlainFileName(name) || zt::text::Length(name) <= 4) {
+    if (!audiospooler::IsPlainFileName(name) || zt::text::Length(name) <= 4) {
       end(kBadFileNameMessage);
       return;
     }
@@ -219,7 +223,7 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
       return;
     }
 
-    AudioJobHeader header;
+    audiospooler::AudioJobHeader header;
     header.speed = r.speed;
     header.quality = r.quality;
     step("MP3Module.EnqueueMP3Job", [&] {
@@ -232,24 +236,29 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
     });
     std::string block;
     step("MP3Module.EnqueueMP3Job", [&] {
-      if (r.range == 1) WritePagesToZMDFile(block, r.docTag, r.firstPage, r.lastPage, r.primaryOnly);
-      else if (r.range == 2) WriteSelectionToZMDFile(block, r.docTag);
-      else WriteDocToZMDFile(block, r.docTag, r.primaryOnly);
+      if (r.range == 1)
+        WritePagesToZMDFile(block, r.docTag, r.firstPage, r.lastPage, r.primaryOnly);
+      else if (r.range == 2)
+        WriteSelectionToZMDFile(block, r.docTag);
+      else
+        WriteDocToZMDFile(block, r.docTag, r.primaryOnly);
     });
 
     // The job file is whole before its line is listed.
     zt::files::NewFile file;
-    if (!file.Create(jobPath) || !file.Write(FormatJobFile(header, PrepareJobText(block))) ||
+    if (!file.Create(jobPath) ||
+        !file.Write(audiospooler::FormatJobFile(header, audiospooler::PrepareJobText(block))) ||
         !file.Commit()) {
       ::unlink(jobPath.c_str());
       end(kJobFileMessage, zt::files::ErrorText(file.Error()));
       return;
     }
 
-    const std::string line = JoinFields({LocalTimeText("%x"), LocalTimeText("%H:%M:%S"),
-                                         FieldText(jobPath), FieldText(completed + name)});
-    JobList list(pending + kPendingJobsFile);
-    if (list.Append(line, listWaitMs) != ListResult::kDone) {
+    const std::string line = audiospooler::JoinFields(
+        {LocalTimeText("%x"), LocalTimeText("%H:%M:%S"), audiospooler::FieldText(jobPath),
+         audiospooler::FieldText(completed + name)});
+    audiospooler::JobList list(pending + audiospooler::kPendingJobsFile);
+    if (list.Append(line, listWaitMs) != audiospooler::ListResult::kDone) {
       end(kPendingBusyMessage);  // the job file stays, unlisted
       return;
     }

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/reading/audioexport/audioexportports.h"
-#include "app/reading/audioexport/joblist.h"
+#include "outside/audiospooler/joblist.h"
 
 namespace audioexport {
 
@@ -74,7 +74,7 @@ class MP3Module {
   // Set once the slow-voice warning was asked in this run.
   bool voiceWarningShown = false;
   // How long a list another program holds is waited for.
-  int64_t listWaitMs = kListWaitMs;
+  int64_t listWaitMs = audiospooler::kListWaitMs;
 
   const AudioExportPorts& Ports() const { return ports_; }
 

@@ -25,8 +25,8 @@ frmCorrections::frmCorrections(ListEditors& editors)
 }
 
 std::string frmCorrections::StatusText() {
-  return std::to_string(list_.List().Count()) + " entries.  Language: " +
-         editors_.Ports().scan->ScanLanguageDisplayName();
+  return std::to_string(list_.List().Count()) +
+         " entries.  Language: " + editors_.Ports().scan->ScanLanguageDisplayName();
 }
 
 // The dialog opens over the editor, which takes the rows from the list

@@ -60,9 +60,9 @@ bool frmPronounce::Locked() { return editors_.Ports().voice->EditingLocked(); }
 
 std::string frmPronounce::StatusText() {
   PronunciationVoice& voice = *editors_.Ports().voice;
-  return std::to_string(list_.List().Count()) + " entries." + "  Language: " +
-         voice.LanguageDisplayName(voice.ActiveVoiceLanguage()) + "    Speech Engine: " +
-         voice.ActiveVoiceEngineName();
+  return std::to_string(list_.List().Count()) + " entries." +
+         "  Language: " + voice.LanguageDisplayName(voice.ActiveVoiceLanguage()) +
+         "    Speech Engine: " + voice.ActiveVoiceEngineName();
 }
 
 // The word "New Pronunciation" handed over: the rows up to the first one

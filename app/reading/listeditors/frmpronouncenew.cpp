@@ -19,8 +19,7 @@ constexpr int kSpaceKey = 32;
 // Western code page (A-Z, a-z, 192-255, 140, 156, 0-9), and those of
 // other scripts.
 bool IsWordChar(char32_t c) {
-  if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9'))
-    return true;
+  if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')) return true;
   if (c < 0x80) return false;
   const int code = zt::text::Cp1252Code(c);
   if (code == 63) return zt::text::IsLetter(c) || zt::text::IsDigit(c);  // not in the code page
@@ -188,9 +187,10 @@ void frmPronounceNew::OK() {
   }
   EditedList& list = *editors_.Ports().pronunciations;
   if (list.List().MultiFind(word)) {
-    Message("There is already a replacement for this word. Use the Edit button if you want to "
-            "change it.",
-            zt::mb::kInformation);
+    Message(
+        "There is already a replacement for this word. Use the Edit button if you want to "
+        "change it.",
+        zt::mb::kInformation);
     return;
   }
   if (word.find(' ') != std::string::npos) {
@@ -200,8 +200,8 @@ void frmPronounceNew::OK() {
   if (pron.empty()) pron = " ";
   if (pron.find_first_not_of(' ') == std::string::npos &&
       Message("Pronunciation is empty. The word will no longer be spoken. Is this what you want?",
-              zt::mb::kYesNo + zt::mb::kInformation, "Press Enter to answer Yes") !=
-          zt::mb::kAnswerYes) {
+              zt::mb::kYesNo + zt::mb::kInformation,
+              "Press Enter to answer Yes") != zt::mb::kAnswerYes) {
     return;
   }
   int32_t result = 0;

@@ -51,7 +51,8 @@ ListEditor::ListEditor(std::string name, Kind kind, ListEditors& editors, Edited
       lblWord(Add<Label>("lblWord")),
       lvwWord(Add<ListView>("lvwWord")),
       lblReplacement(Add<Label>("lblReplacement")),
-      txtReplacement(Add<TextBox>(kind == Kind::kPronunciations ? "txtPronounce" : "txtCorrection")),
+      txtReplacement(
+          Add<TextBox>(kind == Kind::kPronunciations ? "txtPronounce" : "txtCorrection")),
       boxCase(Add<CheckBox>("boxCase")),
       cmdDelete(Add<CommandButton>("cmdDelete")),
       cmdOK(Add<CommandButton>("cmdOK")),
@@ -91,8 +92,8 @@ ListEditor::ListEditor(std::string name, Kind kind, ListEditors& editors, Edited
     int32_t left, top;
   };
   const Place places[] = {
-      {&cmdDelete, "&Delete", 4680, 1320},     {&cmdOK, "&OK", 3000, 1800},
-      {&cmdCancel, "&Cancel", 4680, 1800},     {&cmdHelp, "&Help", 3000, 2280},
+      {&cmdDelete, "&Delete", 4680, 1320},        {&cmdOK, "&OK", 3000, 1800},
+      {&cmdCancel, "&Cancel", 4680, 1800},        {&cmdHelp, "&Help", 3000, 2280},
       {&cmdAdvanced, "Ad&vanced >>", 4680, 2280},
   };
   for (const Place& p : places) {
@@ -246,7 +247,8 @@ bool ListEditor::CommitChange() {
   // Refused: the entry stays in the list as it was.
   if (before.caseSensitive != caseSensitive) {
     int32_t ignored = 0;
-    swaplex::RaiseIfFailed(list.Add(before.word, before.replacement, before.caseSensitive, ignored));
+    swaplex::RaiseIfFailed(
+        list.Add(before.word, before.replacement, before.caseSensitive, ignored));
     entry = before;
   }
   Message(swaplex::AddResultText(result));
@@ -259,9 +261,8 @@ void ListEditor::DeleteEntry() {
   if (row < 1) return;
   updating_ = true;
   const ListEditorEntry entry = entries_[row - 1];
-  zt::Guard(Name() + ".DeleteEntry", [&] {
-    swaplex::RaiseIfFailed(list_.List().Remove(entry.word, entry.caseSensitive));
-  });
+  zt::Guard(Name() + ".DeleteEntry",
+            [&] { swaplex::RaiseIfFailed(list_.List().Remove(entry.word, entry.caseSensitive)); });
   entries_.erase(entries_.begin() + (row - 1));
   lvwWord.RemoveItem(row);
   const int next = std::min(row, static_cast<int>(entries_.size()));

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
-#include "app/reading/audioexport/spoolerpaths.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voicecollection.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "outside/audiospooler/tests/mp3check.h"
 #include "platform/core/roots.h"
 #include "platform/registry/registry.h"
@@ -34,12 +34,12 @@ extern char** environ;
 
 namespace {
 
-namespace ae = audioexport;
+namespace ae = audiospooler;
 
 constexpr int kWords = 10000;
-constexpr int kSpeed = 180;      // the speech control's speed; espeak-ng's rate 175
+constexpr int kSpeed = 180;  // the speech control's speed; espeak-ng's rate 175
 constexpr int kEspeakRate = 175;
-constexpr int kQuality = 2;      // 32 kbit/s
+constexpr int kQuality = 2;  // 32 kbit/s
 constexpr const char* kBitRate = "32";
 
 std::string Text() {
@@ -70,8 +70,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 bool RunReference(const std::string& textFile, const std::string& voice, const std::string& out) {
   int fds[2];
   if (::pipe(fds) != 0) return false;
-  std::vector<std::string> speak = {"espeak-ng", "-v", voice, "-s", std::to_string(kEspeakRate),
-                                    "-f", textFile, "--stdout"};
+  std::vector<std::string> speak = {
+      "espeak-ng", "-v", voice, "-s", std::to_string(kEspeakRate), "-f", textFile, "--stdout"};
   std::vector<std::string> encode = {"lame", "--quiet", "-b", kBitRate, "-", out};
   auto spawn = [](std::vector<std::string>& args, int in, int outFd, int closeFd) {
     std::vector<char*> argv;
@@ -107,14 +107,14 @@ void BM_TenThousandWordsToMp3(benchmark::State& state) {
   const std::string base = scratch;
   zt::testing::MoveRootsTo(base);
   ::setenv("ZT_AUDIO", "silent", 1);
-  const std::string pending = ae::SpoolerFolder(base + "/pending");
-  const std::string completed = ae::SpoolerFolder(base + "/completed");
+  const std::string pending = audiospooler::SpoolerFolder(base + "/pending");
+  const std::string completed = audiospooler::SpoolerFolder(base + "/completed");
   auto& reg = zt::registry::RegistryControl::Instance();
-  auto key = reg.CreateKey(reg.MachineRoot(), ae::kSpoolerSettingsKey);
-  key.SetValue(ae::kPendingFolderValue, pending);
-  key.SetValue(ae::kCompletedFolderValue, completed);
+  auto key = reg.CreateKey(reg.MachineRoot(), audiospooler::kSpoolerSettingsKey);
+  key.SetValue(audiospooler::kPendingFolderValue, pending);
+  key.SetValue(audiospooler::kCompletedFolderValue, completed);
 
-  ae::AudioJobHeader header;
+  audiospooler::AudioJobHeader header;
   std::string espeakVoice = "en";
   {
     vocalon::RegisterEspeakEngine();
@@ -125,8 +125,13 @@ void BM_TenThousandWordsToMp3(benchmark::State& state) {
       if ((r.ModeInfo.languageId & 0x3FF) != 9) continue;
       const bool standard = r.ModeInfo.gModeID == "gmw/en";
       if (!header.speakerName.empty() && !standard) continue;
-      header = {r.ModeInfo.szMfgName, r.ModeInfo.szProductName, r.ModeInfo.szModeName,
-                r.ModeInfo.szSpeaker, r.ModeInfo.languageId, kSpeed, kQuality};
+      header = {r.ModeInfo.szMfgName,
+                r.ModeInfo.szProductName,
+                r.ModeInfo.szModeName,
+                r.ModeInfo.szSpeaker,
+                r.ModeInfo.languageId,
+                kSpeed,
+                kQuality};
       espeakVoice = r.ModeInfo.gModeID;
       if (standard) break;
     }
@@ -139,9 +144,10 @@ void BM_TenThousandWordsToMp3(benchmark::State& state) {
   for (auto _ : state) {
     const std::string jobPath = pending + "Bench1.zmd";
     const std::string output = completed + "Bench.mp3";
-    zt::testing::WriteFile(jobPath, ae::FormatJobFile(header, ae::PrepareJobText(text)));
-    ae::JobList(pending + ae::kPendingJobsFile)
-        .Append(ae::JoinFields({"01/02/2025", "10:00:00", jobPath, output}));
+    zt::testing::WriteFile(jobPath,
+                           audiospooler::FormatJobFile(header, audiospooler::PrepareJobText(text)));
+    audiospooler::JobList(pending + audiospooler::kPendingJobsFile)
+        .Append(audiospooler::JoinFields({"01/02/2025", "10:00:00", jobPath, output}));
     zt::shell::ProcessOptions run;
     run.args = {ZT_SPOOLER_PROGRAM};
     run.timeoutMs = 30 * 60 * 1000;

@@ -1,8 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The spooler's walk of the queue on a renderer that writes text files:
 // order, failed jobs, and taking a job up again after a break at each step.
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/audiojob.h"
 #include "outside/audiospooler/audiospooler.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/ipc/instancelock.h"
@@ -23,16 +23,15 @@
 namespace audiospooler {
 namespace {
 
-using audioexport::JobList;
-
 struct TextRenderer : JobRenderer {
   std::vector<std::string> rendered;  // output names, in order
-  void Render(const audioexport::AudioJob& job, const std::string& output) override {
+  void Render(const AudioJob& job, const std::string& output) override {
     if (job.text == "unknown voice") zt::Raise(75, "the voice \"Nobody\" is not installed");
     zt::files::NewFile file;
     if (!file.Create(output) || !file.Write("audio of " + job.text) || !file.Commit())
-      zt::Raise(75, "the audio file cannot be written (" + zt::files::ErrorText(file.Error()) + ")");
-    rendered.push_back(audioexport::ParseFileName(output));
+      zt::Raise(75,
+                "the audio file cannot be written (" + zt::files::ErrorText(file.Error()) + ")");
+    rendered.push_back(ParseFileName(output));
   }
 };
 
@@ -40,25 +39,25 @@ class SpoolerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string base = zt::testing::MakeTempDir("spool");
-    pending = audioexport::SpoolerFolder(base + "/pending");
-    completed = audioexport::SpoolerFolder(base + "/completed");
+    pending = SpoolerFolder(base + "/pending");
+    completed = SpoolerFolder(base + "/completed");
   }
   // A job file and its line, as the program writes them; the line.
   std::string Job(const std::string& name, const std::string& text, bool list = true) {
-    audioexport::AudioJobHeader h;
+    AudioJobHeader h;
     h.speakerName = "English";
     h.speed = 170;
     const std::string jobPath = pending + name + "1.zmd";
-    zt::testing::WriteFile(jobPath, audioexport::FormatJobFile(h, audioexport::PrepareJobText(text)));
+    zt::testing::WriteFile(jobPath, FormatJobFile(h, PrepareJobText(text)));
     const std::string line = "01/02/2025|10:00:00|" + jobPath + "|" + completed + name + ".mp3";
     if (list) {
-      EXPECT_EQ(PendingList().Append(line), audioexport::ListResult::kDone);
+      EXPECT_EQ(PendingList().Append(line), ListResult::kDone);
     }
     return line;
   }
-  JobList PendingList() { return JobList(pending + audioexport::kPendingJobsFile); }
-  JobList CurrentList() { return JobList(pending + audioexport::kCurrentJobFile); }
-  JobList CompletedList() { return JobList(completed + audioexport::kCompletedJobsFile); }
+  JobList PendingList() { return JobList(pending + kPendingJobsFile); }
+  JobList CurrentList() { return JobList(pending + kCurrentJobFile); }
+  JobList CompletedList() { return JobList(completed + kCompletedJobsFile); }
   std::vector<std::string> Completed() {
     auto lines = CompletedList().Lines();
     return lines ? *lines : std::vector<std::string>{};
@@ -87,7 +86,7 @@ TEST_F(SpoolerTest, JobsAreRenderedInOrderAndRecorded) {
   const auto done = Completed();
   ASSERT_EQ(done.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    const auto f = audioexport::LineFields(done[i]);
+    const auto f = LineFields(done[i]);
     ASSERT_EQ(f.size(), 6u) << done[i];
     EXPECT_EQ(done[i].rfind(lines[i] + "|", 0), 0u);
     EXPECT_EQ(f[5].size(), 8u);  // hh:mm:ss
@@ -95,7 +94,7 @@ TEST_F(SpoolerTest, JobsAreRenderedInOrderAndRecorded) {
   EXPECT_EQ(zt::testing::ReadFile(completed + "Two.mp3"), "audio of second");
   EXPECT_TRUE(PendingList().Lines()->empty());
   EXPECT_FALSE(CurrentList().Exists());
-  EXPECT_EQ(FilesIn(pending), (std::set<std::string>{audioexport::kPendingJobsFile}));
+  EXPECT_EQ(FilesIn(pending), (std::set<std::string>{kPendingJobsFile}));
 }
 
 // A job that cannot be rendered is recorded as failed, with the reason in
@@ -124,17 +123,17 @@ TEST_F(SpoolerTest, AFailedJobIsRecordedAndTheQueueGoesOn) {
        "Failed: the voice \"Nobody\" is not installed"},
       {"output outside the folder",
        [&] {
-         const std::string line = "01/02/2025|10:00:00|" + pending + "Bad1.zmd|" + completed +
-                                  "../Bad.mp3";
+         const std::string line =
+             "01/02/2025|10:00:00|" + pending + "Bad1.zmd|" + completed + "../Bad.mp3";
          Job("Bad", "x", false);
-         EXPECT_EQ(PendingList().Append(line), audioexport::ListResult::kDone);
+         EXPECT_EQ(PendingList().Append(line), ListResult::kDone);
          return line;
        },
        "Failed: the job names a file outside the spooler's folders"},
       {"job file outside the folder",
        [&] {
          const std::string line = "01/02/2025|10:00:00|/etc/passwd|" + completed + "Bad.mp3";
-         EXPECT_EQ(PendingList().Append(line), audioexport::ListResult::kDone);
+         EXPECT_EQ(PendingList().Append(line), ListResult::kDone);
          return line;
        },
        "Failed: the job names a file outside the spooler's folders"},
@@ -149,12 +148,12 @@ TEST_F(SpoolerTest, AFailedJobIsRecordedAndTheQueueGoesOn) {
     EXPECT_EQ(renderer.rendered, std::vector<std::string>{"Good.mp3"}) << c.name;
     const auto done = Completed();
     ASSERT_EQ(done.size(), 2u) << c.name;
-    const auto f = audioexport::LineFields(done[0]);
+    const auto f = LineFields(done[0]);
     ASSERT_EQ(f.size(), 7u) << done[0];
     EXPECT_EQ(done[0].rfind(bad + "|", 0), 0u) << c.name;
     EXPECT_EQ(f[4], c.reason) << c.name;
     EXPECT_EQ(f[6], "*");
-    EXPECT_EQ(audioexport::LineFields(done[1]).size(), 6u);
+    EXPECT_EQ(LineFields(done[1]).size(), 6u);
     EXPECT_FALSE(zt::files::IsRegularFile(completed + "Bad.mp3")) << c.name;
   }
 }
@@ -186,7 +185,7 @@ TEST_F(SpoolerTest, AnInterruptedJobIsTakenUpOnce) {
     zt::testing::WriteFile(stale, "half");
     if (c.recorded) {
       zt::testing::WriteFile(completed + "Two.mp3", "audio of second");
-      ASSERT_EQ(CompletedList().Append(two + "|01/02/2025|10:01:00"), audioexport::ListResult::kDone);
+      ASSERT_EQ(CompletedList().Append(two + "|01/02/2025|10:01:00"), ListResult::kDone);
     }
     if (c.jobFileDeleted) ::unlink((pending + "Two1.zmd").c_str());
     AudioSpooler spooler(pending, completed, renderer);
@@ -195,16 +194,16 @@ TEST_F(SpoolerTest, AnInterruptedJobIsTakenUpOnce) {
     const auto done = Completed();
     ASSERT_EQ(done.size(), 2u) << c.name;
     EXPECT_EQ(done[0].rfind(two + "|", 0), 0u) << c.name;
-    EXPECT_EQ(FilesIn(completed), (std::set<std::string>{"Two.mp3", "Three.mp3",
-                                                         audioexport::kCompletedJobsFile}))
+    EXPECT_EQ(FilesIn(completed),
+              (std::set<std::string>{"Two.mp3", "Three.mp3", kCompletedJobsFile}))
         << c.name;
-    EXPECT_EQ(FilesIn(pending), (std::set<std::string>{audioexport::kPendingJobsFile})) << c.name;
+    EXPECT_EQ(FilesIn(pending), (std::set<std::string>{kPendingJobsFile})) << c.name;
   }
 }
 
 TEST_F(SpoolerTest, ASecondSpoolerLeavesTheQueueToTheFirst) {
   Job("One", "first");
-  zt::ipc::InstanceLock first(pending + audioexport::kSpoolerLockFile);
+  zt::ipc::InstanceLock first(pending + kSpoolerLockFile);
   ASSERT_TRUE(first.TryAcquire());
   AudioSpooler second(pending, completed, renderer);
   EXPECT_EQ(second.Run(), kSpoolerDone);

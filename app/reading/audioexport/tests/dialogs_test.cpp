@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
-#include "app/reading/audioexport/joblist.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "app/reading/audioexport/tests/exportfakes.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
 #include "platform/core/files.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -29,9 +29,9 @@ class ExportDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     base = zt::testing::MakeTempDir("dialog");
-    frame.settings = {{kPendingFolderValue, base + "/pending"},
-                      {kCompletedFolderValue, base + "/completed"},
-                      {kSpoolerCommandValue, "true"}};
+    frame.settings = {{audiospooler::kPendingFolderValue, base + "/pending"},
+                      {audiospooler::kCompletedFolderValue, base + "/completed"},
+                      {audiospooler::kSpoolerCommandValue, "true"}};
     voices.voices = {{"eSpeak NG", "eSpeak NG", "", "English", 1033},
                      {"eSpeak NG", "eSpeak NG", "", "German", 1031},
                      {"ScanSoft", "RealSpeak Solo", "", "ScanSoft Tom_Full_22kHz", 2057}};
@@ -50,7 +50,7 @@ class ExportDialogTest : public ::testing::Test {
     return closedByItself;
   }
   std::vector<std::string> Queued() {
-    return *JobList(base + "/pending/" + kPendingJobsFile).Lines();
+    return *audiospooler::JobList(base + "/pending/" + audiospooler::kPendingJobsFile).Lines();
   }
 
   std::string base;
@@ -79,8 +79,9 @@ TEST_F(ExportDialogTest, ATextDocumentExportsWhole) {
   EXPECT_TRUE(frame.Texts().empty());
   const auto lines = Queued();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(LineFields(lines[0])[3], base + "/completed/Report.mp3");
-  auto job = ParseJobFile(zt::testing::ReadFile(LineFields(lines[0])[2]));
+  EXPECT_EQ(audiospooler::LineFields(lines[0])[3], base + "/completed/Report.mp3");
+  auto job =
+      audiospooler::ParseJobFile(zt::testing::ReadFile(audiospooler::LineFields(lines[0])[2]));
   ASSERT_TRUE(job);
   EXPECT_EQ(job->text, "Some text.");
   EXPECT_EQ(job->header.speakerName, "English");
@@ -242,9 +243,10 @@ class MonitorTest : public ::testing::Test {
     base = zt::testing::MakeTempDir("monitor");
     pending = base + "/pending/";
     completed = base + "/completed/";
-    frame.settings = {{kPendingFolderValue, pending}, {kCompletedFolderValue, completed}};
-    SpoolerFolder(pending);
-    SpoolerFolder(completed);
+    frame.settings = {{audiospooler::kPendingFolderValue, pending},
+                      {audiospooler::kCompletedFolderValue, completed}};
+    audiospooler::SpoolerFolder(pending);
+    audiospooler::SpoolerFolder(completed);
   }
   std::string PendingLine(const std::string& job) {
     return "01/02/2025|10:00:0" + std::to_string(job.size()) + "|" + pending + job + "1.zmd|" +
@@ -256,13 +258,13 @@ class MonitorTest : public ::testing::Test {
       lines.push_back(PendingLine(j));
       zt::testing::WriteFile(pending + j + "1.zmd", "job");
     }
-    ASSERT_TRUE(JobList(pending + kPendingJobsFile).Write(lines));
+    ASSERT_TRUE(audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Write(lines));
   }
   std::vector<std::string> Jobs(const std::string& list) {
     std::vector<std::string> out;
-    const auto lines = JobList(list).Lines();
+    const auto lines = audiospooler::JobList(list).Lines();
     for (const auto& line : *lines)
-      out.push_back(ParseFileName(LineFields(line)[3]));
+      out.push_back(audiospooler::ParseFileName(audiospooler::LineFields(line)[3]));
     return out;
   }
   void Run(const std::function<void(frmMP3Spooler&)>& action) {
@@ -315,18 +317,32 @@ TEST_F(MonitorTest, PendingMoves) {
     std::vector<std::string> after;
     std::vector<std::string> jobFilesLeft;
   } cases[] = {
-      {"top", 3, "cmdPendingTop", zt::mb::kAnswerYes, {"C.mp3", "A.mp3", "B.mp3"},
+      {"top", 3, "cmdPendingTop", zt::mb::kAnswerYes, {"C.mp3", "A.mp3", "B.mp3"}, {"A", "B", "C"}},
+      {"bottom",
+       1,
+       "cmdPendingBottom",
+       zt::mb::kAnswerYes,
+       {"B.mp3", "C.mp3", "A.mp3"},
        {"A", "B", "C"}},
-      {"bottom", 1, "cmdPendingBottom", zt::mb::kAnswerYes,
-       {"B.mp3", "C.mp3", "A.mp3"}, {"A", "B", "C"}},
-      {"top of the top", 1, "cmdPendingTop", zt::mb::kAnswerYes,
-       {"A.mp3", "B.mp3", "C.mp3"}, {"A", "B", "C"}},
-      {"delete", 2, "cmdDelPending", zt::mb::kAnswerYes, {"A.mp3", "C.mp3"},
-       {"A", "C"}},
-      {"no to delete", 2, "cmdDelPending", zt::mb::kAnswerNo,
-       {"A.mp3", "B.mp3", "C.mp3"}, {"A", "B", "C"}},
-      {"no to bottom", 1, "cmdPendingBottom", zt::mb::kAnswerNo,
-       {"A.mp3", "B.mp3", "C.mp3"}, {"A", "B", "C"}},
+      {"top of the top",
+       1,
+       "cmdPendingTop",
+       zt::mb::kAnswerYes,
+       {"A.mp3", "B.mp3", "C.mp3"},
+       {"A", "B", "C"}},
+      {"delete", 2, "cmdDelPending", zt::mb::kAnswerYes, {"A.mp3", "C.mp3"}, {"A", "C"}},
+      {"no to delete",
+       2,
+       "cmdDelPending",
+       zt::mb::kAnswerNo,
+       {"A.mp3", "B.mp3", "C.mp3"},
+       {"A", "B", "C"}},
+      {"no to bottom",
+       1,
+       "cmdPendingBottom",
+       zt::mb::kAnswerNo,
+       {"A.mp3", "B.mp3", "C.mp3"},
+       {"A", "B", "C"}},
   };
   for (const Case& c : cases) {
     WritePending({"A", "B", "C"});
@@ -344,10 +360,10 @@ TEST_F(MonitorTest, PendingMoves) {
       m.Unload();
     });
     EXPECT_EQ(frame.messages.size(), 1u) << c.name;  // the question only
-    EXPECT_EQ(Jobs(pending + kPendingJobsFile), c.after) << c.name;
+    EXPECT_EQ(Jobs(pending + audiospooler::kPendingJobsFile), c.after) << c.name;
     for (const char* job : {"A", "B", "C"}) {
-      const bool left = std::find(c.jobFilesLeft.begin(), c.jobFilesLeft.end(), job) !=
-                        c.jobFilesLeft.end();
+      const bool left =
+          std::find(c.jobFilesLeft.begin(), c.jobFilesLeft.end(), job) != c.jobFilesLeft.end();
       EXPECT_EQ(zt::files::IsRegularFile(pending + job + "1.zmd"), left) << c.name << job;
     }
   }
@@ -359,7 +375,9 @@ TEST_F(MonitorTest, AJobTakenMeanwhileKeepsItsFile) {
   WritePending({"A", "B"});
   Run([&](frmMP3Spooler& m) {
     user::ClickItem(m.lvPending, 1);
-    ASSERT_EQ(JobList(pending + kPendingJobsFile).Remove(PendingLine("A")), ListResult::kDone);
+    ASSERT_EQ(
+        audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Remove(PendingLine("A")),
+        audiospooler::ListResult::kDone);
     user::Press(m.cmdDelPending);
     EXPECT_EQ(m.lvPending.ListCount(), 1);  // shown afresh
     m.Unload();
@@ -372,7 +390,8 @@ TEST_F(MonitorTest, AJobTakenMeanwhileKeepsItsFile) {
 TEST_F(MonitorTest, CompletedEntriesAreClearedNotTheirFiles) {
   const std::string done = PendingLine("A") + "|01/02/2025|10:05:00";
   const std::string failed = PendingLine("B") + "|Failed: the voice is not installed|10:06:00|*";
-  ASSERT_TRUE(JobList(completed + kCompletedJobsFile).Write({done, failed}));
+  ASSERT_TRUE(
+      audiospooler::JobList(completed + audiospooler::kCompletedJobsFile).Write({done, failed}));
   zt::testing::WriteFile(completed + "A.mp3", "mp3");
   Run([&](frmMP3Spooler& m) {
     ASSERT_EQ(m.lvCompleted.ListCount(), 2);
@@ -398,14 +417,14 @@ TEST_F(MonitorTest, CompletedEntriesAreClearedNotTheirFiles) {
     EXPECT_FALSE(m.cmdClearCompleted.Enabled());
     m.Unload();
   });
-  EXPECT_FALSE(JobList(completed + kCompletedJobsFile).Exists());
+  EXPECT_FALSE(audiospooler::JobList(completed + audiospooler::kCompletedJobsFile).Exists());
   EXPECT_TRUE(zt::files::IsRegularFile(completed + "A.mp3"));
 }
 
 TEST_F(MonitorTest, EmptyAndBlankLists) {
-  zt::testing::WriteFile(pending + kPendingJobsFile, "\r\n\r\n");
-  zt::testing::WriteFile(completed + kCompletedJobsFile, "   \r\n");
-  zt::testing::WriteFile(pending + kCurrentJobFile, PendingLine("Now"));
+  zt::testing::WriteFile(pending + audiospooler::kPendingJobsFile, "\r\n\r\n");
+  zt::testing::WriteFile(completed + audiospooler::kCompletedJobsFile, "   \r\n");
+  zt::testing::WriteFile(pending + audiospooler::kCurrentJobFile, PendingLine("Now"));
   Run([&](frmMP3Spooler& m) {
     EXPECT_EQ(m.lvPending.ItemText(1), "<None>");
     EXPECT_EQ(m.lvCompleted.ListCount(), 0);  // blank lines: no row at all

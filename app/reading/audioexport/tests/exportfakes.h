@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/reading/audioexport/audioexportports.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/notices.h"
 
 namespace audioexport::testing {
@@ -105,7 +105,7 @@ struct FakeFrame : ExportFrame {
   void RestoreMousePointer() override { pointer = 0; }
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   std::string MachineSetting(const std::string& key, const std::string& name) override {
-    if (key != kSpoolerSettingsKey) return {};
+    if (key != audiospooler::kSpoolerSettingsKey) return {};
     auto it = settings.find(name);
     return it == settings.end() ? std::string() : it->second;
   }

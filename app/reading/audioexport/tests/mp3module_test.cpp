@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
 #include "app/reading/audioexport/mp3module.h"
-#include "app/reading/audioexport/spoolerpaths.h"
 #include "app/reading/audioexport/tests/exportfakes.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/files.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
@@ -29,9 +29,9 @@ class MP3ModuleTest : public ::testing::Test {
     base = zt::testing::MakeTempDir("export");
     pending = base + "/pending/";
     completed = base + "/completed/";
-    frame.settings = {{kPendingFolderValue, base + "/pending"},
-                      {kCompletedFolderValue, base + "/completed"},
-                      {kSpoolerCommandValue, "true"}};
+    frame.settings = {{audiospooler::kPendingFolderValue, base + "/pending"},
+                      {audiospooler::kCompletedFolderValue, base + "/completed"},
+                      {audiospooler::kSpoolerCommandValue, "true"}};
     voices.voices = {{"eSpeak NG", "eSpeak NG", "English (America)", "English", 1033}};
     docs.wholeText = "Dr. Smith\xC2\xA0reads.";
   }
@@ -47,14 +47,15 @@ class MP3ModuleTest : public ::testing::Test {
     return r;
   }
   std::vector<std::string> PendingLines() {
-    return *JobList(pending + kPendingJobsFile).Lines();
+    return *audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Lines();
   }
   // The text block of the only job queued.
   std::string QueuedText() {
     auto lines = PendingLines();
     EXPECT_EQ(lines.size(), 1u);
     if (lines.empty()) return {};
-    auto job = ParseJobFile(zt::testing::ReadFile(LineFields(lines[0])[2]));
+    auto job =
+        audiospooler::ParseJobFile(zt::testing::ReadFile(audiospooler::LineFields(lines[0])[2]));
     EXPECT_TRUE(job);
     return job ? job->text : std::string();
   }
@@ -74,7 +75,7 @@ TEST_F(MP3ModuleTest, JobFilesAreNumberedWholeAndListed) {
   const auto lines = PendingLines();
   ASSERT_EQ(lines.size(), 2u);
   for (int i = 0; i < 2; ++i) {
-    const auto f = LineFields(lines[i]);
+    const auto f = audiospooler::LineFields(lines[i]);
     ASSERT_EQ(f.size(), 4u);
     EXPECT_FALSE(f[0].empty());
     EXPECT_EQ(f[1].size(), 8u);  // hh:mm:ss
@@ -82,13 +83,14 @@ TEST_F(MP3ModuleTest, JobFilesAreNumberedWholeAndListed) {
     EXPECT_EQ(f[3], completed + "Chapter.mp3");
   }
   const std::string file = zt::testing::ReadFile(pending + "Chapter1.zmd");
-  EXPECT_EQ(file, FormatJobHeader({"eSpeak NG", "eSpeak NG", "English (America)", "English",
-                                   1033, 180, 1}) +
+  EXPECT_EQ(file, audiospooler::FormatJobHeader(
+                      {"eSpeak NG", "eSpeak NG", "English (America)", "English", 1033, 180, 1}) +
                       "\r\nDoctor Smith reads.\r\n");
 }
 
 TEST_F(MP3ModuleTest, MissingSettingsWriteNothing) {
-  for (const char* value : {kPendingFolderValue, kCompletedFolderValue, kSpoolerCommandValue}) {
+  for (const char* value : {audiospooler::kPendingFolderValue, audiospooler::kCompletedFolderValue,
+                            audiospooler::kSpoolerCommandValue}) {
     FakeFrame f;
     f.settings = frame.settings;
     f.settings[value] = "";
@@ -107,7 +109,7 @@ TEST_F(MP3ModuleTest, BadOutputNamesAreRefused) {
     module.EnqueueMP3Job(Request(name));
     EXPECT_EQ(frame.Texts(), std::vector<std::string>{kBadFileNameMessage}) << name;
   }
-  EXPECT_FALSE(JobList(pending + kPendingJobsFile).Exists());
+  EXPECT_FALSE(audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Exists());
 }
 
 // The pages walked with the page offset taken off, each page's secondary
@@ -117,7 +119,13 @@ TEST_F(MP3ModuleTest, PagesAreWalkedAndTheWindowGoesBack) {
   docs.pageDocument = true;
   docs.offset = 10;
   docs.current = 3;
-  docs.pages = {{"page one\x04" "caption", 9}, {"page two", -1}, {"Dr. three\x04" "note", 10}};
+  docs.pages = {{"page one\x04"
+                 "caption",
+                 9},
+                {"page two", -1},
+                {"Dr. three\x04"
+                 "note",
+                 10}};
   struct Case {
     int16_t range, first, last;
     bool primaryOnly;
@@ -129,7 +137,7 @@ TEST_F(MP3ModuleTest, PagesAreWalkedAndTheWindowGoesBack) {
       {0, 0, 0, true, "page one\r\npage two\r\nDoctor three\r\n", {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    ::unlink((pending + kPendingJobsFile).c_str());
+    ::unlink((pending + audiospooler::kPendingJobsFile).c_str());
     docs.loaded.clear();
     docs.returnedTo.clear();
     ExportRequest r = Request("Pages.mp3", c.range);
@@ -151,14 +159,14 @@ TEST_F(MP3ModuleTest, SelectionOfAPageImageOrAText) {
   module.EnqueueMP3Job(Request("Sel.wav", 2));
   EXPECT_EQ(QueuedText(), "two three");
 
-  ::unlink((pending + kPendingJobsFile).c_str());
+  ::unlink((pending + audiospooler::kPendingJobsFile).c_str());
   docs.selStart = -1;  // no words selected: a header and an empty block
   module.EnqueueMP3Job(Request("Sel.wav", 2));
   EXPECT_EQ(QueuedText(), "");
   EXPECT_EQ(zt::testing::ReadFile(pending + "Sel2.zmd").find("\">\r\n\r\n"),
             zt::testing::ReadFile(pending + "Sel2.zmd").size() - 6);
 
-  ::unlink((pending + kPendingJobsFile).c_str());
+  ::unlink((pending + audiospooler::kPendingJobsFile).c_str());
   docs.pageImage = false;
   docs.selectedText = "a <zmdTextBlock b";
   module.EnqueueMP3Job(Request("Sel.wav", 2));
@@ -169,21 +177,21 @@ TEST_F(MP3ModuleTest, SelectionOfAPageImageOrAText) {
 
 TEST_F(MP3ModuleTest, ABusyPendingListKeepsTheJobFileUnlisted) {
   module.listWaitMs = 0;
-  SpoolerFolder(pending);
-  ListLock other(pending + kPendingJobsFile, 0);
+  audiospooler::SpoolerFolder(pending);
+  audiospooler::ListLock other(pending + audiospooler::kPendingJobsFile, 0);
   ASSERT_TRUE(other.Held());
   module.EnqueueMP3Job(Request("Chapter.mp3"));
   EXPECT_EQ(frame.Texts(), std::vector<std::string>{kPendingBusyMessage});
   EXPECT_TRUE(zt::files::IsRegularFile(pending + "Chapter1.zmd"));
-  EXPECT_FALSE(JobList(pending + kPendingJobsFile).Exists());
+  EXPECT_FALSE(audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Exists());
   EXPECT_EQ(frame.pointer, 0);
 }
 
 TEST_F(MP3ModuleTest, TheSpoolerStartsOnlyWhenItIsNotRunning) {
-  frame.settings[kSpoolerCommandValue] = "/nonexistent/zandrel-tessaly-spooler -q";
+  frame.settings[audiospooler::kSpoolerCommandValue] = "/nonexistent/zandrel-tessaly-spooler -q";
   {
-    SpoolerFolder(pending);
-    zt::ipc::InstanceLock running(pending + kSpoolerLockFile);
+    audiospooler::SpoolerFolder(pending);
+    zt::ipc::InstanceLock running(pending + audiospooler::kSpoolerLockFile);
     ASSERT_TRUE(running.TryAcquire());
     module.EnqueueMP3Job(Request("One.mp3"));
     EXPECT_TRUE(frame.Texts().empty());  // the running spooler takes it
@@ -194,12 +202,12 @@ TEST_F(MP3ModuleTest, TheSpoolerStartsOnlyWhenItIsNotRunning) {
 }
 
 TEST_F(MP3ModuleTest, AFolderThatTakesNoFileIsToldAndNothingIsListed) {
-  SpoolerFolder(pending);
+  audiospooler::SpoolerFolder(pending);
   zt::testing::WithoutWriteAccess(pending, [&] {
     module.EnqueueMP3Job(Request("Chapter.mp3"));
     ASSERT_EQ(frame.messages.size(), 1u);
     EXPECT_EQ(frame.messages[0].text.rfind(kJobFileMessage, 0), 0u) << frame.messages[0].text;
-    EXPECT_FALSE(JobList(pending + kPendingJobsFile).Exists());
+    EXPECT_FALSE(audiospooler::JobList(pending + audiospooler::kPendingJobsFile).Exists());
   });
 }
 

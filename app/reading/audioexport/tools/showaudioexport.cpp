@@ -7,18 +7,18 @@
 //
 //   zt_audioexport_show [--monitor] [--seconds N]
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "app/reading/audioexport/audiojob.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
-#include "app/reading/audioexport/joblist.h"
 #include "app/reading/audioexport/mp3module.h"
-#include "app/reading/audioexport/spoolerpaths.h"
 #include "app/reading/audioexport/tests/exportfakes.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
@@ -33,11 +33,12 @@ void FillQueue(const std::string& pending, const std::string& completed) {
     return std::string("12/15/2025|") + at + "|" + pending + job + "1.zmd|" + completed + job +
            ".mp3";
   };
-  ae::JobList(pending + ae::kCurrentJobFile).Write({line("Chapter 3", "09:41:07")});
-  ae::JobList(pending + ae::kPendingJobsFile)
+  audiospooler::JobList(pending + audiospooler::kCurrentJobFile)
+      .Write({line("Chapter 3", "09:41:07")});
+  audiospooler::JobList(pending + audiospooler::kPendingJobsFile)
       .Write({line("Chapter 4", "09:41:30"), line("Chapter 5", "09:42:02"),
               line("Field notes", "09:50:12")});
-  ae::JobList(completed + ae::kCompletedJobsFile)
+  audiospooler::JobList(completed + audiospooler::kCompletedJobsFile)
       .Write({line("Chapter 1", "09:30:55") + "|12/15/2025|09:33:10",
               line("Chapter 2", "09:31:20") + "|12/15/2025|09:41:06",
               line("Old voice", "09:32:00") +
@@ -51,8 +52,10 @@ int main(int argc, char** argv) {
   bool monitor = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--monitor") monitor = true;
-    else if (option == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
+    if (option == "--monitor")
+      monitor = true;
+    else if (option == "--seconds" && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
   }
   char scratch[] = "/tmp/zt-audioexport-XXXXXX";
   if (!mkdtemp(scratch)) return 1;
@@ -67,17 +70,19 @@ int main(int argc, char** argv) {
   docs.selStart = 4;
   docs.selLength = 12;
   ae::testing::FakeVoices voices;
-  voices.voices = {{"eSpeak NG", "eSpeak NG", "English (Great Britain)", "English (Great Britain)", 2057},
-                   {"eSpeak NG", "eSpeak NG", "English (America)", "English (America)", 1033},
-                   {"eSpeak NG", "eSpeak NG", "German", "German", 1031}};
+  voices.voices = {
+      {"eSpeak NG", "eSpeak NG", "English (Great Britain)", "English (Great Britain)", 2057},
+      {"eSpeak NG", "eSpeak NG", "English (America)", "English (America)", 1033},
+      {"eSpeak NG", "eSpeak NG", "German", "German", 1031}};
   voices.languageVoice = 2;
   ae::testing::FakeFrame frame;
   frame.caption = "Zandrel Tessaly - [Rivers of the North.znd]";
   const std::string pending = std::string(scratch) + "/AudioSpooler/Pending/";
   const std::string completed = std::string(scratch) + "/AudioSpooler/Completed/";
-  frame.settings = {{ae::kPendingFolderValue, pending}, {ae::kCompletedFolderValue, completed}};
-  ae::SpoolerFolder(pending);
-  ae::SpoolerFolder(completed);
+  frame.settings = {{audiospooler::kPendingFolderValue, pending},
+                    {audiospooler::kCompletedFolderValue, completed}};
+  audiospooler::SpoolerFolder(pending);
+  audiospooler::SpoolerFolder(completed);
   FillQueue(pending, completed);
   ae::MP3Module module({&docs, &voices, &frame});
   try {
@@ -85,7 +90,8 @@ int main(int argc, char** argv) {
     ae::frmMP3Spooler queue(module);
     zt::forms::Form& shown = monitor ? static_cast<zt::forms::Form&>(queue) : dialog;
     shown.Show();
-    if (!monitor) dialog.optRange[1]->SetValue(true);
+    if (!monitor)
+      dialog.optRange[1]->SetValue(true);
     else {
       queue.lvPending.SelectItem(2);
       queue.lvPending_ItemClick(2);

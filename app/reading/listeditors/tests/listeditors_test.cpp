@@ -106,7 +106,7 @@ struct FakeVoice : PronunciationVoice {
   std::string CurrentPronunciation(const std::string& word) override {
     auto m = list->MultiFind(word);
     return m && m->Offset == 0 && m->Length == static_cast<int16_t>(word.size()) ? m->Replacement
-                                                                                : word;
+                                                                                 : word;
   }
   bool DocumentListHasEntries() override { return documentList; }
   bool EditingLocked() override { return locked; }
@@ -230,7 +230,7 @@ TEST_F(ListEditorTest, EditsRoundTripThroughTheFile) {
     user::Press(e.boxCase);  // dr becomes case-sensitive
     user::ClickItem(e.lvwWord, 4);
     EXPECT_EQ(pron.list.Count(), 5);  // replaced under its new flag
-    user::Press(e.cmdDelete);        // NASA
+    user::Press(e.cmdDelete);         // NASA
     EXPECT_EQ(Rows(e), (std::vector<std::string>{"apple", "Dr", "dr", "zoo"}));
     EXPECT_EQ(e.lvwWord.SelectedIndex(), 4);
     EXPECT_EQ(frame.controlTexts.back(), "zoo");
@@ -250,8 +250,10 @@ TEST_F(ListEditorTest, EditsRoundTripThroughTheFile) {
       user::Press(e.cmdAdvanced);
       user::Press(e.cmdDeleteAll);
       EXPECT_EQ(pron.list.Count(), 0);
-      if (closeBox) user::CloseBox(e);
-      else user::Press(e.cmdCancel);
+      if (closeBox)
+        user::CloseBox(e);
+      else
+        user::Press(e.cmdCancel);
     });
     EXPECT_EQ(ReadList(pron.path), Sorted(kStored));
     EXPECT_EQ(pron.list.Count(), 5);  // the control holds the stored list again
@@ -305,8 +307,9 @@ TEST_F(ListEditorTest, ARefusedCommitKeepsTheEntry) {
     EXPECT_TRUE(e.Visible());
     user::Press(e.cmdCancel);
   });
-  EXPECT_EQ(frame.Texts(), (std::vector<std::string>(2, "The word and its replacement are "
-                                                         "identical.")));
+  EXPECT_EQ(frame.Texts(), (std::vector<std::string>(2,
+                                                     "The word and its replacement are "
+                                                     "identical.")));
   EXPECT_EQ(ReadList(pron.path), Sorted(kStored));
 }
 
@@ -329,9 +332,9 @@ TEST_F(ListEditorTest, TestAllSpeaksFromTheSelectedRowToTheLast) {
     EXPECT_EQ(e.boxCase.Value(), 0);  // the tested entry's own flag
     finished();
     EXPECT_FALSE(editors.PronunciationTestRunning);
-    EXPECT_EQ(voice.spoken, (std::vector<std::string>{"dr will be pronounced doctor",
-                                                      "dr as doctor", "NASA as nasa",
-                                                      "zoo as zu"}));
+    EXPECT_EQ(voice.spoken,
+              (std::vector<std::string>{"dr will be pronounced doctor", "dr as doctor",
+                                        "NASA as nasa", "zoo as zu"}));
     // Test All again, or Cancel, or the close box while it runs: the test
     // ends after the entry being spoken, the window stays.
     voice.spoken.clear();
@@ -357,8 +360,8 @@ TEST_F(ListEditorTest, TestAllSpeaksFromTheSelectedRowToTheLast) {
 TEST_F(ListEditorTest, TheTeachersLockLeavesLookingAndListening) {
   voice.locked = true;
   RunPronounce([&](frmPronounce& e) {
-    for (auto* b : {&e.cmdOK, &e.cmdDelete, &e.cmdDeleteAll, &e.cmdImport, &e.cmdExport,
-                    &e.cmdDefaults})
+    for (auto* b :
+         {&e.cmdOK, &e.cmdDelete, &e.cmdDeleteAll, &e.cmdImport, &e.cmdExport, &e.cmdDefaults})
       EXPECT_FALSE(b->Enabled()) << b->Name();
     e.txtReplacement.SetText("changed");
     EXPECT_TRUE(e.CommitChange());  // and nothing changes
@@ -381,10 +384,15 @@ TEST_F(ListEditorTest, WordOfASelection) {
       {"\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE.", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xAE"},  // Greek
       {"one\ttwo", "one"},
       {"...", ""},
-      {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyzabcdefghijklmn"},
-      {"\xC2\xB7" "dot\xC2\xB7" "ted", "dotted"},
+      {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz",
+       "abcdefghijklmnopqrstuvwxyzabcdefghijklmn"},
+      {"\xC2\xB7"
+       "dot\xC2\xB7"
+       "ted",
+       "dotted"},
   };
-  for (const Case& c : cases) EXPECT_EQ(frmPronounceNew::WordOfSelection(c.selection), c.word) << c.selection;
+  for (const Case& c : cases)
+    EXPECT_EQ(frmPronounceNew::WordOfSelection(c.selection), c.word) << c.selection;
 }
 
 TEST_F(ListEditorTest, NewPronunciationAddsOneEntry) {

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_AUDIOEXPORT_JOBLIST_H
-#define APP_READING_AUDIOEXPORT_JOBLIST_H
+#ifndef OUTSIDE_AUDIOSPOOLER_JOBLIST_H
+#define OUTSIDE_AUDIOSPOOLER_JOBLIST_H
 
 // One of the spooler's queue lists (audiojob.h), shared by the program,
 // the queue monitor and the spooler, each a process of its own.
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace audioexport {
+namespace audiospooler {
 
 inline constexpr int64_t kListWaitMs = 11000;
 
@@ -86,6 +86,6 @@ class JobList {
   std::string error_;
 };
 
-}  // namespace audioexport
+}  // namespace audiospooler
 
-#endif  // APP_READING_AUDIOEXPORT_JOBLIST_H
+#endif  // OUTSIDE_AUDIOSPOOLER_JOBLIST_H

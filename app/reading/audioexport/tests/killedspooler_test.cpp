@@ -3,8 +3,8 @@
 // starts the spooler), the spooler is killed during the second, started
 // again, and each MP3 file is there once and whole.  Real speech
 // (espeak-ng into WAV, on the silent device) and real MP3 (LAME).
-#include <gtest/gtest.h>
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
 #include "app/reading/audioexport/mp3module.h"
-#include "app/reading/audioexport/spoolerpaths.h"
 #include "app/reading/audioexport/tests/exportfakes.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voicecollection.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
 #include "outside/audiospooler/speechrenderer.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "outside/audiospooler/tests/mp3check.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -39,11 +39,11 @@
 #include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
 
-namespace audiospooler {
+namespace audioexport {
 namespace {
 
-using audioexport::JobList;
-namespace ae = audioexport;
+namespace as = audiospooler;
+using as::JobList;
 
 bool PollUntil(const std::function<bool()>& done, int64_t timeoutMs = 60000) {
   std::mutex m;
@@ -70,8 +70,8 @@ std::vector<std::string> Names(const std::string& folder) {
 }
 
 std::string Words(int count) {
-  static const char* kWords[] = {"the", "reader", "listens", "to", "a", "story", "about",
-                                 "seven", "quiet", "rivers", "and", "one", "bright", "lamp."};
+  static const char* kWords[] = {"the",   "reader", "listens", "to",  "a",   "story",  "about",
+                                 "seven", "quiet",  "rivers",  "and", "one", "bright", "lamp."};
   std::string text;
   for (int i = 0; i < count; ++i) {
     if (i) text += ' ';
@@ -87,11 +87,11 @@ class KilledSpoolerTest : public ::testing::Test {
     zt::registry::RegistryControl::Reset();
     pending = roots.Base() + "/queue/pending/";
     completed = roots.Base() + "/queue/completed/";
-    frame.settings = {{ae::kPendingFolderValue, pending},
-                      {ae::kCompletedFolderValue, completed},
-                      {ae::kSpoolerCommandValue, ZT_SPOOLER_PROGRAM}};
+    frame.settings = {{as::kPendingFolderValue, pending},
+                      {as::kCompletedFolderValue, completed},
+                      {as::kSpoolerCommandValue, ZT_SPOOLER_PROGRAM}};
     auto& reg = zt::registry::RegistryControl::Instance();
-    auto key = reg.CreateKey(reg.MachineRoot(), ae::kSpoolerSettingsKey);
+    auto key = reg.CreateKey(reg.MachineRoot(), as::kSpoolerSettingsKey);
     for (const auto& [name, value] : frame.settings) key.SetValue(name, value);
 
     vocalon::RegisterEspeakEngine();
@@ -112,7 +112,7 @@ class KilledSpoolerTest : public ::testing::Test {
 
   void Queue(const std::string& name, int words) {
     docs.wholeText = Words(words);
-    ae::ExportRequest r;
+    ExportRequest r;
     r.docTag = 1;
     r.voiceIndex = 1;
     r.speed = 250;
@@ -122,12 +122,10 @@ class KilledSpoolerTest : public ::testing::Test {
     ASSERT_TRUE(frame.messages.empty()) << frame.messages.front().text;
   }
   std::string Current() {
-    auto lines = JobList(pending + ae::kCurrentJobFile).Lines();
+    auto lines = JobList(pending + as::kCurrentJobFile).Lines();
     return lines && !lines->empty() ? lines->front() : std::string();
   }
-  pid_t SpoolerPid() {
-    return zt::ipc::InstanceLock(pending + ae::kSpoolerLockFile).HolderPid();
-  }
+  pid_t SpoolerPid() { return zt::ipc::InstanceLock(pending + as::kSpoolerLockFile).HolderPid(); }
   bool AnyName(const std::string& folder, const std::string& prefix) {
     for (const auto& n : Names(folder)) {
       if (n.rfind(prefix, 0) == 0) return true;
@@ -137,10 +135,10 @@ class KilledSpoolerTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   std::string pending, completed;
-  ae::testing::FakeDocuments docs;
-  ae::testing::FakeVoices voices;
-  ae::testing::FakeFrame frame;
-  ae::MP3Module module{{&docs, &voices, &frame}};
+  testing::FakeDocuments docs;
+  testing::FakeVoices voices;
+  testing::FakeFrame frame;
+  MP3Module module{{&docs, &voices, &frame}};
 };
 
 TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {
@@ -152,10 +150,9 @@ TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {
       {"as it is taken", [](pid_t) { return true; }},
       {"while it is spoken",
        [this](pid_t pid) {
-         return AnyName(SpeechRenderer::WorkFolder(), std::to_string(pid) + "-");
+         return AnyName(as::SpeechRenderer::WorkFolder(), std::to_string(pid) + "-");
        }},
-      {"while it is encoded",
-       [this](pid_t) { return AnyName(completed, ".Two.mp3."); }},
+      {"while it is encoded", [this](pid_t) { return AnyName(completed, ".Two.mp3."); }},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(roots.Base() + "/queue");
@@ -186,33 +183,33 @@ TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {
     std::vector<std::string> files = Names(completed);
     std::erase_if(files, [](const std::string& n) { return n.ends_with(".lock"); });
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"CompletedJobs.zms", "One.mp3", "Three.mp3",
-                                               "Two.mp3"}))
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"CompletedJobs.zms", "One.mp3", "Three.mp3", "Two.mp3"}))
         << c.name;
-    const double one = Mp3Seconds(zt::testing::ReadFile(completed + "One.mp3"));
-    const double two = Mp3Seconds(zt::testing::ReadFile(completed + "Two.mp3"));
+    const double one = as::Mp3Seconds(zt::testing::ReadFile(completed + "One.mp3"));
+    const double two = as::Mp3Seconds(zt::testing::ReadFile(completed + "Two.mp3"));
     EXPECT_GT(one, 1.0) << c.name;
     EXPECT_GT(two, 30 * one) << c.name;  // the whole text, not a part of it
-    EXPECT_GT(Mp3Seconds(zt::testing::ReadFile(completed + "Three.mp3")), 1.0) << c.name;
+    EXPECT_GT(as::Mp3Seconds(zt::testing::ReadFile(completed + "Three.mp3")), 1.0) << c.name;
 
-    const auto done = *JobList(completed + ae::kCompletedJobsFile).Lines();
+    const auto done = *JobList(completed + as::kCompletedJobsFile).Lines();
     std::multiset<std::string> outputs;
     for (const auto& line : done) {
-      const auto f = ae::LineFields(line);
+      const auto f = as::LineFields(line);
       EXPECT_EQ(f.size(), 6u) << line;  // none failed
-      outputs.insert(ae::ParseFileName(f[3]));
+      outputs.insert(as::ParseFileName(f[3]));
     }
     EXPECT_EQ(outputs, (std::multiset<std::string>{"One.mp3", "Three.mp3", "Two.mp3"})) << c.name;
     EXPECT_EQ(Current(), "") << c.name;
     EXPECT_FALSE(AnyName(pending, "Two")) << c.name;  // no job file left
-    EXPECT_FALSE(AnyName(SpeechRenderer::WorkFolder(), std::to_string(pid))) << c.name;
+    EXPECT_FALSE(AnyName(as::SpeechRenderer::WorkFolder(), std::to_string(pid))) << c.name;
   }
 }
 
 // The disk refuses the audio: the job fails with the reason, no part of an
 // audio file is left, and the next job runs.
 TEST_F(KilledSpoolerTest, ADiskThatTakesNoMoreFailsTheJobCleanly) {
-  frame.settings[ae::kSpoolerCommandValue] = "true";  // started here, below
+  frame.settings[as::kSpoolerCommandValue] = "true";  // started here, below
   Queue("Long.mp3", 600);
   Queue("Short.mp3", 5);
   // No file of the spooler may grow past 1 MB, as on a disk that is full.
@@ -229,29 +226,29 @@ TEST_F(KilledSpoolerTest, ADiskThatTakesNoMoreFailsTheJobCleanly) {
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-  const auto done = *JobList(completed + ae::kCompletedJobsFile).Lines();
+  const auto done = *JobList(completed + as::kCompletedJobsFile).Lines();
   ASSERT_EQ(done.size(), 2u);
-  const auto failed = ae::LineFields(done[0]);
+  const auto failed = as::LineFields(done[0]);
   ASSERT_EQ(failed.size(), 7u) << done[0];
-  EXPECT_EQ(ae::ParseFileName(failed[3]), "Long.mp3");
+  EXPECT_EQ(as::ParseFileName(failed[3]), "Long.mp3");
   EXPECT_EQ(failed[4].rfind("Failed: ", 0), 0u) << failed[4];
   EXPECT_GT(failed[4].size(), 12u) << failed[4];  // and why
   EXPECT_EQ(failed[6], "*");
-  EXPECT_EQ(ae::LineFields(done[1]).size(), 6u) << done[1];
+  EXPECT_EQ(as::LineFields(done[1]).size(), 6u) << done[1];
   std::vector<std::string> files = Names(completed);
   std::erase_if(files, [](const std::string& n) { return n.ends_with(".lock"); });
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"CompletedJobs.zms", "Short.mp3"}));
-  EXPECT_FALSE(AnyName(SpeechRenderer::WorkFolder(), std::to_string(pid)));
+  EXPECT_FALSE(AnyName(as::SpeechRenderer::WorkFolder(), std::to_string(pid)));
 }
 
 TEST_F(KilledSpoolerTest, AVoiceThatIsNotInstalledFailsItsJob) {
-  frame.settings[ae::kSpoolerCommandValue] = "true";  // started here, below
+  frame.settings[as::kSpoolerCommandValue] = "true";  // started here, below
   voices.voices.push_back(voices.voices[0]);
   voices.voices[1].speakerName = "Nobody";
   Queue("Spoken.mp3", 5);
   docs.wholeText = "Spoken.";
-  ae::ExportRequest r;
+  ExportRequest r;
   r.docTag = 1;
   r.voiceIndex = 2;
   r.speed = 170;
@@ -261,15 +258,15 @@ TEST_F(KilledSpoolerTest, AVoiceThatIsNotInstalledFailsItsJob) {
   run.args = {ZT_SPOOLER_PROGRAM};
   run.timeoutMs = 120000;
   ASSERT_TRUE(zt::shell::RunProcess(run).Succeeded());
-  const auto done = *JobList(completed + ae::kCompletedJobsFile).Lines();
+  const auto done = *JobList(completed + as::kCompletedJobsFile).Lines();
   ASSERT_EQ(done.size(), 2u);
-  EXPECT_EQ(ae::LineFields(done[0]).size(), 6u);
-  const auto failed = ae::LineFields(done[1]);
+  EXPECT_EQ(as::LineFields(done[0]).size(), 6u);
+  const auto failed = as::LineFields(done[1]);
   ASSERT_EQ(failed.size(), 7u);
   EXPECT_EQ(failed[4], "Failed: the voice \"Nobody\" of eSpeak NG is not installed");
-  EXPECT_GT(Mp3Seconds(zt::testing::ReadFile(completed + "Spoken.mp3")), 0.5);
+  EXPECT_GT(as::Mp3Seconds(zt::testing::ReadFile(completed + "Spoken.mp3")), 0.5);
   EXPECT_FALSE(zt::files::IsRegularFile(completed + "Nobody.mp3"));
 }
 
 }  // namespace
-}  // namespace audiospooler
+}  // namespace audioexport

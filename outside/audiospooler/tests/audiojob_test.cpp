@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/reading/audioexport/audiojob.h"
-#include "app/reading/audioexport/joblist.h"
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/audiojob.h"
+#include "outside/audiospooler/joblist.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/text.h"
 #include "platform/testing/testroots.h"
 
-namespace audioexport {
+namespace audiospooler {
 namespace {
 
 AudioJobHeader Header() {
@@ -45,9 +45,11 @@ TEST(AudioJobTest, TextRoundTripsThroughTheJobFile) {
       {"plain text", "plain text"},
       {"a <zmdTextBlock b", "a <<zmdTextBlock b"},
       {"a <ZMDTEXTBLOCK b <zmdtextblock c", "a <<ZMDTEXTBLOCK b <<zmdtextblock c"},
-      {"<<zmdTextBlock x", "<<<zmdTextBlock x"},   // an element with "<" before it already
-      {"<zmdTextBlockx", "<zmdTextBlockx"},        // the element needs its blank
-      {"no\xC2\xA0" "break", "no break"},          // no-break spaces become blanks
+      {"<<zmdTextBlock x", "<<<zmdTextBlock x"},  // an element with "<" before it already
+      {"<zmdTextBlockx", "<zmdTextBlockx"},       // the element needs its blank
+      {"no\xC2\xA0"
+       "break",
+       "no break"},  // no-break spaces become blanks
       {"line one\r\nline two\r\n", "line one\r\nline two\r\n"},
       {"", ""},
       {"\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7", "\xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7"},  // Greek stays
@@ -83,11 +85,11 @@ TEST(AudioJobTest, DamagedJobFilesAreRefusedWithAReason) {
   const std::string cases[] = {
       "",
       "hello\r\n",
-      good.substr(0, 40) + "\r\ntext\r\n",                                   // header cut short
-      zt::text::ReplaceAll(good, "\"TEXT\"", "\"FILE\"") + "\r\nx\r\n",     // another command
-      zt::text::ReplaceAll(good, "\"170\"", "\"fast\"") + "\r\nx\r\n",      // speed not a number
+      good.substr(0, 40) + "\r\ntext\r\n",                               // header cut short
+      zt::text::ReplaceAll(good, "\"TEXT\"", "\"FILE\"") + "\r\nx\r\n",  // another command
+      zt::text::ReplaceAll(good, "\"170\"", "\"fast\"") + "\r\nx\r\n",   // speed not a number
       zt::text::ReplaceAll(good, "\"QUAL\" = \"2\"", "\"QUAL\" = \"7\"") + "\r\nx\r\n",
-      zt::text::ReplaceAll(good, "\"SPEED\"", "\"SPD\"") + "\r\nx\r\n",     // a key missing
+      zt::text::ReplaceAll(good, "\"SPEED\"", "\"SPD\"") + "\r\nx\r\n",  // a key missing
       std::string("\x00\xFF\xFE", 3),
   };
   for (const std::string& bytes : cases) {
@@ -158,15 +160,21 @@ TEST_F(JobListTest, LineOperations) {
   } cases[] = {
       {"remove middle", {"a", "b", "c"}, &JobList::Remove, "b", ListResult::kDone, {"a", "c"}},
       {"remove missing", {"a", "b"}, &JobList::Remove, "x", ListResult::kNotFound, {"a", "b"}},
-      {"remove first of two alike", {"a", "b", "a"}, &JobList::Remove, "a", ListResult::kDone,
+      {"remove first of two alike",
+       {"a", "b", "a"},
+       &JobList::Remove,
+       "a",
+       ListResult::kDone,
        {"b", "a"}},
-      {"remove, blanks at the ends", {"a", "b"}, &JobList::Remove, "  b ", ListResult::kDone,
+      {"remove, blanks at the ends",
+       {"a", "b"},
+       &JobList::Remove,
+       "  b ",
+       ListResult::kDone,
        {"a"}},
       {"top", {"a", "b", "c"}, &JobList::MoveToTop, "c", ListResult::kDone, {"c", "a", "b"}},
-      {"top, already there", {"a", "b"}, &JobList::MoveToTop, "a", ListResult::kDone,
-       {"a", "b"}},
-      {"bottom", {"a", "b", "c"}, &JobList::MoveToBottom, "a", ListResult::kDone,
-       {"b", "c", "a"}},
+      {"top, already there", {"a", "b"}, &JobList::MoveToTop, "a", ListResult::kDone, {"a", "b"}},
+      {"bottom", {"a", "b", "c"}, &JobList::MoveToBottom, "a", ListResult::kDone, {"b", "c", "a"}},
       {"bottom, missing", {"a"}, &JobList::MoveToBottom, "z", ListResult::kNotFound, {"a"}},
       {"append", {"a"}, &JobList::Append, "b", ListResult::kDone, {"a", "b"}},
       {"append to no file", {}, &JobList::Append, "a", ListResult::kDone, {"a"}},
@@ -185,7 +193,8 @@ TEST_F(JobListTest, LineOperations) {
 TEST_F(JobListTest, ReadsEveryLineEndAndKeepsBlankOnlyLines) {
   zt::testing::WriteFile(path, "a|1\r\n\r\n  b|2  \n   \rc|3");
   EXPECT_EQ(Lines(), (std::vector<std::string>{"a|1", "b|2", "", "c|3"}));
-  EXPECT_EQ(zt::testing::ReadFile(path), "a|1\r\n\r\n  b|2  \n   \rc|3");  // reading changes nothing
+  EXPECT_EQ(zt::testing::ReadFile(path),
+            "a|1\r\n\r\n  b|2  \n   \rc|3");  // reading changes nothing
   JobList list(path);
   ASSERT_EQ(list.Remove("c|3"), ListResult::kDone);
   EXPECT_EQ(zt::testing::ReadFile(path), "a|1\r\nb|2\r\n\r\n");
@@ -238,4 +247,4 @@ TEST_F(JobListTest, ConcurrentWritersLoseNoLine) {
 }
 
 }  // namespace
-}  // namespace audioexport
+}  // namespace audiospooler

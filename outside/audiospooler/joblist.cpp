@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/reading/audioexport/joblist.h"
+#include "outside/audiospooler/joblist.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,12 +11,12 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/reading/audioexport/audiojob.h"
+#include "outside/audiospooler/audiojob.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 
-namespace audioexport {
+namespace audiospooler {
 namespace {
 
 // Pause between two tries of a busy lock.
@@ -176,4 +176,4 @@ ListResult JobList::Delete(int64_t waitMs) {
   return ListResult::kFailed;
 }
 
-}  // namespace audioexport
+}  // namespace audiospooler

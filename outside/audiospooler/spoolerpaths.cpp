@@ -1,9 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/reading/audioexport/spoolerpaths.h"
+#include "outside/audiospooler/spoolerpaths.h"
 
 #include "platform/core/roots.h"
 
-namespace audioexport {
+namespace audiospooler {
 
 std::string SpoolerFolder(const std::string& value) {
   std::string folder = value;
@@ -35,8 +35,10 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) 
       inWord = false;
     } else {
       inWord = true;
-      if (c == '"') quoted = true;
-      else word.push_back(c);
+      if (c == '"')
+        quoted = true;
+      else
+        word.push_back(c);
     }
   }
   if (quoted) return std::nullopt;
@@ -45,4 +47,4 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line) 
   return words;
 }
 
-}  // namespace audioexport
+}  // namespace audiospooler

@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_AUDIOEXPORT_SPOOLERPATHS_H
-#define APP_READING_AUDIOEXPORT_SPOOLERPATHS_H
+#ifndef OUTSIDE_AUDIOSPOOLER_SPOOLERPATHS_H
+#define OUTSIDE_AUDIOSPOOLER_SPOOLERPATHS_H
 
 // Where the audio spooler keeps its queue, and how it is started: three
 // string values of the machine settings (written by the administrator
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace audioexport {
+namespace audiospooler {
 
 inline constexpr const char* kSpoolerSettingsKey = "SOFTWARE\\ZNDL\\AudioSpooler\\Paths";
 inline constexpr const char* kPendingFolderValue = "PendingFilePath";
@@ -40,6 +40,6 @@ bool IsMissingSetting(const std::string& value);
 // that is not closed or a line without words.
 std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line);
 
-}  // namespace audioexport
+}  // namespace audiospooler
 
-#endif  // APP_READING_AUDIOEXPORT_SPOOLERPATHS_H
+#endif  // OUTSIDE_AUDIOSPOOLER_SPOOLERPATHS_H

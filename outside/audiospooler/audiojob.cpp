@@ -1,14 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/reading/audioexport/audiojob.h"
+#include "outside/audiospooler/audiojob.h"
 
 #include <charconv>  // from_chars: the header's numbers
 
 #include "platform/core/text.h"
 
-namespace audioexport {
+namespace audiospooler {
 namespace {
 
-constexpr const char* kKeys[] = {"COMMAND", "MANUF", "PROD", "MODE",
+constexpr const char* kKeys[] = {"COMMAND", "MANUF", "PROD",  "MODE",
                                  "VOICE",   "LANG",  "SPEED", "QUAL"};
 constexpr int kKeyCount = 8;
 
@@ -199,4 +199,4 @@ std::string DecodeListText(std::string_view bytes) {
   return zt::text::FromCp1252(bytes);
 }
 
-}  // namespace audioexport
+}  // namespace audiospooler

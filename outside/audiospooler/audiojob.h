@@ -1,8 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_READING_AUDIOEXPORT_AUDIOJOB_H
-#define APP_READING_AUDIOEXPORT_AUDIOJOB_H
+#ifndef OUTSIDE_AUDIOSPOOLER_AUDIOJOB_H
+#define OUTSIDE_AUDIOSPOOLER_AUDIOJOB_H
 
-// The two file formats the program shares with the audio spooler.
+// The audio spooler's two file formats, which the main program writes too.
 //
 // A job file ("<name><n>.zmd" in the pending folder) is one header line
 // and the text to speak, each ended by CR LF:
@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-namespace audioexport {
+namespace audiospooler {
 
 inline constexpr const char* kPendingJobsFile = "PendingJobs.zms";
 inline constexpr const char* kCurrentJobFile = "CurrentJob.zms";
@@ -89,6 +89,6 @@ std::string ParseFileName(std::string_view path);
 // bytes are not UTF-8.
 std::string DecodeListText(std::string_view bytes);
 
-}  // namespace audioexport
+}  // namespace audiospooler
 
-#endif  // APP_READING_AUDIOEXPORT_AUDIOJOB_H
+#endif  // OUTSIDE_AUDIOSPOOLER_AUDIOJOB_H
