@@ -2,6 +2,7 @@
 #include "outside/audiospooler/audiojob.h"
 
 #include <charconv>  // from_chars: the header's numbers
+#include <ctime>
 
 #include "platform/core/text.h"
 
@@ -172,6 +173,26 @@ std::string JoinFields(const std::vector<std::string>& fields) {
   }
   return line;
 }
+
+std::string FieldAt(const std::vector<std::string>& fields, std::size_t n) {
+  return n >= 1 && n <= fields.size() ? fields[n - 1] : std::string();
+}
+
+namespace {
+
+std::string LocalTimeText(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buffer[64] = {};
+  std::strftime(buffer, sizeof buffer, format, &local);
+  return FieldText(buffer);
+}
+
+}  // namespace
+
+std::string DateField() { return LocalTimeText("%x"); }
+std::string TimeField() { return LocalTimeText("%H:%M:%S"); }
 
 std::string FieldText(std::string_view text) {
   std::string out(text);

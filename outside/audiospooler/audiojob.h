@@ -72,11 +72,17 @@ std::string FormatJobFile(const AudioJobHeader& header, std::string_view prepare
 // *error, for a file that is not a job file.
 std::optional<AudioJob> ParseJobFile(std::string_view bytes, std::string* error = nullptr);
 
-// A list line's fields (1-based in the comments of the callers) and back.
+// A list line's fields and back; FieldAt counts from 1 and gives "" past
+// the last field.
 std::vector<std::string> LineFields(std::string_view line);
+std::string FieldAt(const std::vector<std::string>& fields, std::size_t n);
 std::string JoinFields(const std::vector<std::string>& fields);
 // A value fit for a field: "|", CR and LF become blanks.
 std::string FieldText(std::string_view text);
+// Now as the lists write a date (the locale's short date) and a time
+// (hh:mm:ss, 24 hours).
+std::string DateField();
+std::string TimeField();
 
 // One file name, without folder parts, "|" or control characters, and
 // neither "." nor "..".

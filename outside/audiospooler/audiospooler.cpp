@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <vector>
 
 #include "outside/audiospooler/audiojob.h"
@@ -21,19 +20,6 @@ namespace {
 
 // Larger job files are refused, not read into memory.
 constexpr uint64_t kMaxJobFileBytes = 256ull << 20;
-
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[64] = {};
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return FieldText(buffer);
-}
-
-std::string Field(const std::vector<std::string>& fields, std::size_t n) {
-  return n <= fields.size() ? fields[n - 1] : std::string();
-}
 
 // The path when it names a plain file right in folder, else "".
 std::string InFolder(const std::string& path, const std::string& folder) {
@@ -154,8 +140,8 @@ std::string AudioSpooler::Render(const std::string& line) {
   const std::vector<std::string> fields = LineFields(line);
   // Only files right in the spooler's own folders are read or written,
   // whatever a line names.
-  const std::string jobPath = InFolder(Field(fields, 3), pending_);
-  const std::string output = InFolder(Field(fields, 4), completed_);
+  const std::string jobPath = InFolder(FieldAt(fields, 3), pending_);
+  const std::string output = InFolder(FieldAt(fields, 4), completed_);
   if (jobPath.empty() || output.empty())
     return "the job names a file outside the spooler's folders";
   int error = 0;
@@ -182,7 +168,7 @@ bool AudioSpooler::Finish(const std::string& line, const std::string& completedL
     zt::Report(false, "AudioSpooler: " + completed.Path() + ": " + completed.ErrorText());
     return false;
   }
-  const std::string jobPath = InFolder(Field(LineFields(line), 3), pending_);
+  const std::string jobPath = InFolder(FieldAt(LineFields(line), 3), pending_);
   if (!jobPath.empty()) ::unlink(jobPath.c_str());
   JobList current(pending_ + kCurrentJobFile);
   if (current.Delete() != ListResult::kDone) {
@@ -199,7 +185,7 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   if (exitCode) *exitCode = code;
   if (line.empty()) return false;
   if (recovered) {
-    const std::string output = InFolder(Field(LineFields(line), 4), completed_);
+    const std::string output = InFolder(FieldAt(LineFields(line), 4), completed_);
     if (!output.empty()) RemoveLeftOvers(output);
   }
   if (recovered && AlreadyCompleted(line)) {
@@ -211,8 +197,8 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   }
   const std::string failure = Render(line);
   std::string completedLine = line + "|";
-  completedLine += failure.empty() ? LocalTimeText("%x") : FieldText("Failed: " + failure);
-  completedLine += "|" + LocalTimeText("%H:%M:%S");
+  completedLine += failure.empty() ? DateField() : FieldText("Failed: " + failure);
+  completedLine += "|" + TimeField();
   if (!failure.empty()) completedLine += "|*";
   if (!Finish(line, completedLine)) {
     if (exitCode) *exitCode = kSpoolerQueueBusy;

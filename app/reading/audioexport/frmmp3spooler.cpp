@@ -22,10 +22,6 @@ constexpr const char* kHelpTopic = "dboxes/file_menu/db_audio_mon";
 constexpr const char* kUnableToAccess =
     "Unable to access the MP3 Spooler Queue.  Please try again in a few minutes.";
 
-std::string Field(const std::vector<std::string>& fields, std::size_t n) {
-  return n <= fields.size() ? fields[n - 1] : std::string();
-}
-
 bool IsNoneRow(const ListView& view, int index) {
   return zt::text::EqualsNoCase(view.ItemText(index), kNone);
 }
@@ -179,14 +175,14 @@ void frmMP3Spooler::FillList(ListView& view, ListKind kind, const std::string& p
   for (const std::string& line : tables_[kind]) {
     if (line.empty()) continue;
     const std::vector<std::string> f = audiospooler::LineFields(line);
-    const int row = view.AddItem(Field(f, 1));
-    view.SetSubItem(row, 1, Field(f, 2));
-    view.SetSubItem(row, 2, audiospooler::ParseFileName(Field(f, 3)));
-    view.SetSubItem(row, 3, audiospooler::ParseFileName(Field(f, 4)));
+    const int row = view.AddItem(audiospooler::FieldAt(f, 1));
+    view.SetSubItem(row, 1, audiospooler::FieldAt(f, 2));
+    view.SetSubItem(row, 2, audiospooler::ParseFileName(audiospooler::FieldAt(f, 3)));
+    view.SetSubItem(row, 3, audiospooler::ParseFileName(audiospooler::FieldAt(f, 4)));
     if (kind != kCompleted) continue;
-    view.SetSubItem(row, 4, Field(f, 5));
-    view.SetSubItem(row, 5, Field(f, 6));
-    view.SetSubItem(row, 6, Field(f, 7).empty() ? "" : "*");
+    view.SetSubItem(row, 4, audiospooler::FieldAt(f, 5));
+    view.SetSubItem(row, 5, audiospooler::FieldAt(f, 6));
+    view.SetSubItem(row, 6, audiospooler::FieldAt(f, 7).empty() ? "" : "*");
   }
 }
 

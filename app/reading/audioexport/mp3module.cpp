@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <exception>
 
 #include "app/reading/audioexport/frmcreatemp3.h"
@@ -26,15 +25,6 @@ namespace {
 
 constexpr int kHourglass = 11;
 constexpr char32_t kSecondaryMarker = 4;
-
-std::string LocalTimeText(const char* format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[64] = {};
-  std::strftime(buffer, sizeof buffer, format, &local);
-  return audiospooler::FieldText(buffer);
-}
 
 // Reserves the first free "<base><n>.zmd" in the folder by creating it
 // empty, so two programs never pick the same name; "" with *error set
@@ -255,7 +245,7 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
     }
 
     const std::string line = audiospooler::JoinFields(
-        {LocalTimeText("%x"), LocalTimeText("%H:%M:%S"), audiospooler::FieldText(jobPath),
+        {audiospooler::DateField(), audiospooler::TimeField(), audiospooler::FieldText(jobPath),
          audiospooler::FieldText(completed + name)});
     audiospooler::JobList list(pending + audiospooler::kPendingJobsFile);
     if (list.Append(line, listWaitMs) != audiospooler::ListResult::kDone) {
