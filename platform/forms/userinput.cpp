@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/listview.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/treeview.h"
 
@@ -81,6 +83,23 @@ void ClickNode(TreeView& tree, int index) {
   if (!Reachable(tree)) return;
   auto* widget = static_cast<QTreeWidget*>(tree.Internals().widget.data());
   if (QTreeWidgetItem* item = widget->topLevelItem(index - 1)) widget->setCurrentItem(item);
+}
+
+void ClickItem(ListView& view, int index) {
+  if (!Reachable(view)) return;
+  Focus(view);
+  auto* widget = static_cast<QTreeWidget*>(view.Internals().widget.data());
+  QTreeWidgetItem* item = widget->topLevelItem(index - 1);
+  if (!item) return;
+  widget->scrollToItem(item);
+  const QPointF at = widget->visualItemRect(item).center();
+  const QPointF global = widget->viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(widget->viewport(), &release);
 }
 
 void PressKey(Form& form, int keyCode, int shift) {

@@ -15,6 +15,7 @@ class ComboBox;
 class CommandButton;
 class Control;
 class Form;
+class ListView;
 class OptionButton;
 class TextBox;
 class TreeView;
@@ -34,6 +35,8 @@ void Type(ComboBox& box, const std::string& text);
 // Chooses an item of the list, as the mouse does.
 void Choose(ComboBox& box, int index);
 void ClickNode(TreeView& tree, int index);
+// Clicks a row of a list view (1-based) with the left button.
+void ClickItem(ListView& view, int index);
 // A key on the form's focused control: Windows key code, shift flags.
 void PressKey(Form& form, int keyCode, int shift = 0);
 // The window's close box.

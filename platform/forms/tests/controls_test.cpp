@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/listview.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/treeview.h"
@@ -171,6 +172,44 @@ TEST(ControlsTest, TreeViewNodesAndClicks) {
   EXPECT_EQ(clicks, std::vector<int>{1});
   EXPECT_EQ(tree.NodeKey(1), "reading");
   EXPECT_EQ(tree.NodeText(3), "");
+}
+
+// Rows, sub-items and columns; only the user's choice is an ItemClick, and
+// every click of a row is one, after the MouseDown of its press.
+TEST(ControlsTest, ListViewRowsAndClicks) {
+  Form f("frmTest");
+  auto& view = f.Add<ListView>("lvPending");
+  view.Move(0, 0, 4000, 2000);
+  view.AddColumn("Queued", "QD", 900);
+  view.AddColumn("At", "QT", 900);
+  std::vector<std::string> fired;
+  view.ItemClick = [&](int i) { fired.push_back("click " + std::to_string(i)); };
+  view.MouseDown = [&](int button, int) { fired.push_back("down " + std::to_string(button)); };
+  EXPECT_EQ(view.AddItem("01/02/2025"), 1);
+  EXPECT_EQ(view.AddItem("<None>"), 2);
+  view.SetSubItem(1, 1, "10:00:00");
+  EXPECT_EQ(view.SubItem(1, 1), "10:00:00");
+  EXPECT_EQ(view.ItemText(2), "<None>");
+  EXPECT_EQ(view.ItemText(3), "");
+  EXPECT_EQ(view.ColumnKey(2), "QT");
+  EXPECT_THROW(view.SetSubItem(1, 2, "x"), zt::Error);  // no third column
+
+  f.Show();
+  user::Focus(view);  // the focus makes a row current without choosing it
+  EXPECT_TRUE(fired.empty());
+  view.SelectItem(2);
+  EXPECT_EQ(view.SelectedIndex(), 2);
+  user::PressKey(f, 38);  // Up: a choice by keys
+  EXPECT_EQ(fired, std::vector<std::string>{"click 1"});
+  fired.clear();
+  user::ClickItem(view, 1);
+  user::ClickItem(view, 1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"down 1", "click 1", "down 1", "click 1"}));
+  EXPECT_EQ(view.SelectedIndex(), 1);
+  view.RemoveItem(1);
+  EXPECT_EQ(view.ListCount(), 1);
+  view.Clear();
+  EXPECT_EQ(view.SelectedIndex(), 0);
 }
 
 TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {

@@ -1,0 +1,129 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_AUDIOEXPORT_AUDIOEXPORTPORTS_H
+#define APP_READING_AUDIOEXPORT_AUDIOEXPORTPORTS_H
+
+// What audio export asks of the rest of the program: the document windows
+// and the reading engine's text, the speech control's voices and the
+// pronunciation lists, and the main frame.  The program's composition
+// root fills them; tests give fakes.  All of it runs on the UI thread.
+//
+// Documents are named by their DocTag.  Pages are counted from 1 without
+// the document's page offset unless a name says otherwise.
+
+#include <cstdint>
+#include <string>
+
+namespace zt::forms {
+class Form;
+}
+
+namespace audioexport {
+
+// The reading string of a page as the reading engine builds it.
+struct PageReadingText {
+  std::string text;
+  // The reading engine's MajorTextEnd: the 1-based position of the mark
+  // (character 4) that opens the secondary text; 0 or less when none.
+  int32_t majorTextEnd = -1;
+};
+
+class ExportDocuments {
+ public:
+  virtual ~ExportDocuments() = default;
+  // 0 when no document is open.
+  virtual int16_t ActiveDocTag() = 0;
+  // The window forbids copying its text.
+  virtual bool CopyProtected(int16_t doc) = 0;
+  // The window holds a page document (FormFileIsZNDLFile).
+  virtual bool HoldsPageDocument(int16_t doc) = 0;
+  // The window's page image control is visible.
+  virtual bool ShowsPageImage(int16_t doc) = 0;
+  virtual int32_t PageOffset(int16_t doc) = 0;
+  // Pages of the document's current section.
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual int32_t CurrentPage(int16_t doc) = 0;
+  // The selection on the page image: first word (-1 none) and word count.
+  virtual int32_t SelectStartWord(int16_t doc) = 0;
+  virtual int32_t SelectLength(int16_t doc) = 0;
+  // The text of a word of the current page's word layer, numbered as the
+  // selection numbers them.
+  virtual std::string PageWordText(int16_t doc, int32_t word) = 0;
+  // The rich-text box: its selection and its whole text.
+  virtual std::string SelectedText(int16_t doc) = 0;
+  virtual std::string WholeText(int16_t doc) = 0;
+  // Shows the page in the window (the picture, its text and notes) and
+  // builds its reading string.
+  virtual PageReadingText LoadPageText(int16_t doc, int32_t page) = 0;
+  // Shows the page again and rebuilds its reading string, so that reading
+  // aloud finds the page's own text after an export.
+  virtual void ReturnToPage(int16_t doc, int32_t page) = 0;
+};
+
+// A voice of the speech control, by its 1-based index.
+struct ExportVoice {
+  std::string manufacturer;
+  std::string productName;
+  std::string modeName;
+  std::string speakerName;
+  int32_t language = 0;
+};
+
+class ExportVoices {
+ public:
+  virtual ~ExportVoices() = default;
+  virtual int16_t VoiceCount() = 0;
+  virtual ExportVoice Voice(int16_t index) = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  virtual std::string LanguageDisplayName(int32_t language) = 0;
+  // The voice and speed chosen for a language.
+  virtual int16_t LanguageVoice(int32_t language) = 0;
+  virtual int32_t LanguageSpeed(int32_t language) = 0;
+  // An MP3 encoder can be had.
+  virtual bool CanEncodeMP3() = 0;
+  // The text after the active document's and the voice's pronunciation
+  // lists, as plain text (no speech tags).
+  virtual std::string ChangePronunciation(const std::string& text) = 0;
+};
+
+// A message for the program's message box.  style is buttons + icon
+// (zt::mb); prompt is the spoken hint ("" the default one); owner null
+// for none.
+struct ExportMessage {
+  std::string text;
+  int style = 0;
+  zt::forms::Form* owner = nullptr;
+  std::string prompt;
+};
+
+class ExportFrame {
+ public:
+  virtual ~ExportFrame() = default;
+  // The button pressed (zt::mb answers).
+  virtual int MessageBox(const ExportMessage& message) = 0;
+  // The hourglass on every window of the program, and back.
+  virtual void SetMousePointer(int pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // A string value of the machine settings; "" when missing, never
+  // written back.
+  virtual std::string MachineSetting(const std::string& key, const std::string& name) = 0;
+  // Lets pending window messages run once.
+  virtual void DoEvents() = 0;
+  // Stops reading aloud, so that no reading's events arrive while an
+  // export walks the pages.
+  virtual void StopReading() = 0;
+  // The program-wide count of open modal dialogs, up or down.
+  virtual void ModalDialogOpened(bool opened) = 0;
+  // The main window's caption.
+  virtual std::string MainCaption() = 0;
+};
+
+struct AudioExportPorts {
+  ExportDocuments* documents = nullptr;
+  ExportVoices* voices = nullptr;
+  ExportFrame* frame = nullptr;
+};
+
+}  // namespace audioexport
+
+#endif  // APP_READING_AUDIOEXPORT_AUDIOEXPORTPORTS_H

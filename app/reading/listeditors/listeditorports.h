@@ -1,0 +1,110 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_LISTEDITORS_LISTEDITORPORTS_H
+#define APP_READING_LISTEDITORS_LISTEDITORPORTS_H
+
+// What the pronunciation and correction list editors ask of the rest of
+// the program: the two lists they edit (the active voice's pronunciation
+// list, the scanning language's correction list), the voice that speaks
+// and the document it serves, scanning's add-correction dialog, the list
+// text import and export, and the frame.  The composition root fills them
+// (voicelists.h fills the pronunciation side over the program's voices);
+// tests give fakes.  UI thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace swaplex {
+class CSwaplexCtrl;
+}
+namespace zt::forms {
+class Form;
+}
+
+namespace listeditors {
+
+class ListEditor;
+
+// A list that an editor edits, in the list control the program keeps open
+// on its file.  The editors change the control; the file changes only by
+// SaveAndReopen.
+class EditedList {
+ public:
+  virtual ~EditedList() = default;
+  virtual swaplex::CSwaplexCtrl& List() = 0;
+  // Saves the list when it changed, closes it and opens it again.
+  virtual void SaveAndReopen() = 0;
+  // Closes the list without saving and opens it again from its file.
+  virtual void DiscardAndReopen() = 0;
+  // The factory copy of the list; "" when there is none.
+  virtual std::string FactoryFile() = 0;
+};
+
+// The voice side of the pronunciation editors.
+class PronunciationVoice {
+ public:
+  virtual ~PronunciationVoice() = default;
+  // Makes a voice of the reading language the active one.
+  virtual void SwitchToReadingLanguage() = 0;
+  virtual int32_t ActiveVoiceLanguage() = 0;
+  virtual std::string LanguageDisplayName(int32_t language) = 0;
+  virtual std::string ActiveVoiceEngineName() = 0;
+  // Speaks a plain text (never speech tags) in the active voice.
+  virtual void Speak(const std::string& text) = 0;
+  // The word after the voice's list alone, as plain text.
+  virtual std::string CurrentPronunciation(const std::string& word) = 0;
+  // The active document's own pronunciation list holds entries.
+  virtual bool DocumentListHasEntries() = 0;
+  // The teacher locked pronunciation editing.
+  virtual bool EditingLocked() = 0;
+  // The text selected in the active document; "" without one.
+  virtual std::string SelectedText() = 0;
+};
+
+// Scanning's side of the correction editor.
+class CorrectionScan {
+ public:
+  virtual ~CorrectionScan() = default;
+  virtual std::string ScanLanguageDisplayName() = 0;
+  // The add-correction dialog, shown modally over owner.
+  virtual void ShowCorrectionAdd(zt::forms::Form& owner) = 0;
+};
+
+// A message for the program's message box: style is buttons + icon
+// (zt::mb), prompt the spoken hint ("" the default), owner null for none.
+struct EditorMessage {
+  std::string text;
+  int style = 0;
+  zt::forms::Form* owner = nullptr;
+  std::string prompt;
+};
+
+class EditorFrame {
+ public:
+  virtual ~EditorFrame() = default;
+  virtual int MessageBox(const EditorMessage& message) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  virtual void SetMousePointer(int pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+  virtual void Beep() = 0;
+  // A window's text, spoken when the user's settings ask for it.
+  virtual void SpeakControlText(const std::string& text) = 0;
+  virtual void StopReading() = 0;
+  // The program-wide count of open modal dialogs, up or down.
+  virtual void ModalDialogOpened(bool opened) = 0;
+  // The text export and import of the list an editor edits: they work on
+  // editor.EditedControl(), and an import ends with editor.AfterImport().
+  virtual void ImportList(ListEditor& editor) = 0;
+  virtual void ExportList(ListEditor& editor) = 0;
+};
+
+struct ListEditorPorts {
+  EditedList* pronunciations = nullptr;
+  EditedList* corrections = nullptr;
+  PronunciationVoice* voice = nullptr;
+  CorrectionScan* scan = nullptr;
+  EditorFrame* frame = nullptr;
+};
+
+}  // namespace listeditors
+
+#endif  // APP_READING_LISTEDITORS_LISTEDITORPORTS_H

@@ -1,0 +1,53 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_READING_LISTEDITORS_LISTEDITORS_H
+#define APP_READING_LISTEDITORS_LISTEDITORS_H
+
+// The pronunciation and correction list editors: the two commands that
+// open them, and what the editors keep for the program's run.
+//
+//   ListEditors editors(ports);          // composition root
+//   editors.EditPronunciation();         // "mnuEditPronounce"
+//   editors.EditCorrections();           // "mnuEditCorrections"
+//   // the frame's speech-stopped handler:
+//   if (editors.PronunciationTestRunning) editors.PronunciationSpeechStopped();
+//
+// UI thread only.
+
+#include <string>
+
+#include "app/reading/listeditors/listeditorports.h"
+
+namespace listeditors {
+
+class frmPronounce;
+
+class ListEditors {
+ public:
+  explicit ListEditors(ListEditorPorts ports);
+
+  // Each stops reading aloud, saves and reopens its list (so the editor
+  // starts from the list as stored) and shows its dialog modally.
+  void EditPronunciation();
+  void EditCorrections();
+  // The pronunciations editor's "Test All" goes on with the next entry,
+  // 100 ms after the last one was spoken.
+  void PronunciationSpeechStopped();
+
+  const ListEditorPorts& Ports() const { return ports_; }
+
+  // Set while "Test All" runs.
+  bool PronunciationTestRunning = false;
+  // The state of "Test every word", unchecked at start.
+  bool TestEveryWord = false;
+  // The word "New Pronunciation" hands to "Pronunciations".
+  std::string HandedWord;
+  // The pronunciations editor while it is open.
+  frmPronounce* OpenPronounce = nullptr;
+
+ private:
+  ListEditorPorts ports_;
+};
+
+}  // namespace listeditors
+
+#endif  // APP_READING_LISTEDITORS_LISTEDITORS_H

@@ -1,0 +1,166 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/forms/listview.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "platform/core/errors.h"
+#include "platform/forms/form_p.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+QTreeWidget* ViewOf(const Control& c) {
+  return static_cast<QTreeWidget*>(c.Internals().widget.data());
+}
+
+// A press on the rows: MouseDown first, and the row the press chooses is
+// reported once, by the press, not also by the change of the current row.
+class PressWatcher final : public QObject {
+ public:
+  PressWatcher(ListView& view, bool& pressing, QObject* parent)
+      : QObject(parent), view_(view), pressing_(pressing) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      int button = 0;
+      if (mouse->button() == Qt::LeftButton)
+        button = 1;
+      else if (mouse->button() == Qt::RightButton)
+        button = 2;
+      else if (mouse->button() == Qt::MiddleButton)
+        button = 4;
+      const int shift = ShiftFlagsOf(static_cast<int>(mouse->modifiers()));
+      if (view_.MouseDown) {
+        zt::Guard(EventName(view_, "MouseDown"), [&] { view_.MouseDown(button, shift); });
+      }
+      pressing_ = true;
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressing_ = false;
+    }
+    return false;
+  }
+
+ private:
+  ListView& view_;
+  bool& pressing_;
+};
+
+}  // namespace
+
+ListView::ListView(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new QTreeWidget, container)) {
+  QTreeWidget* view = ViewOf(*this);
+  view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
+  view->setColumnCount(0);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->header()->setStretchLastSection(false);
+  view->header()->setSectionsMovable(false);
+  auto pressing = std::make_shared<bool>(false);
+  view->viewport()->installEventFilter(new PressWatcher(*this, *pressing, view));
+  auto fire = [this](QTreeWidgetItem* item) {
+    if (!item || !ItemClick) return;
+    const int index = ViewOf(*this)->indexOfTopLevelItem(item) + 1;
+    zt::Guard(EventName(*this, "ItemClick"), [&] { ItemClick(index); });
+  };
+  // Keys move the current row and select it; SelectItem blocks the
+  // signal, and the focus arriving makes a row current without choosing it.
+  QObject::connect(view, &QTreeWidget::currentItemChanged, view,
+                   [fire, pressing](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                     if (!*pressing && item && item->isSelected()) fire(item);
+                   });
+  QObject::connect(view, &QTreeWidget::itemPressed, view,
+                   [fire, pressing](QTreeWidgetItem* item, int) {
+                     *pressing = false;
+                     fire(item);
+                   });
+}
+
+void ListView::AddColumn(const std::string& text, const std::string& key, int32_t width) {
+  QTreeWidget* view = ViewOf(*this);
+  const int column = view->columnCount();
+  view->setColumnCount(column + 1);
+  QTreeWidgetItem* header = view->headerItem();
+  header->setText(column, QString::fromStdString(text));
+  header->setData(column, kKeyRole, QString::fromStdString(key));
+  view->setColumnWidth(column, TwipsToPixelsX(width));
+}
+
+int ListView::ColumnCount() const { return ViewOf(*this)->columnCount(); }
+
+std::string ListView::ColumnKey(int column) const {
+  if (column < 1 || column > ColumnCount()) return {};
+  return ViewOf(*this)->headerItem()->data(column - 1, kKeyRole).toString().toStdString();
+}
+
+void ListView::SetColumnHeadersVisible(bool visible) { ViewOf(*this)->setHeaderHidden(!visible); }
+
+int ListView::AddItem(const std::string& text) {
+  QTreeWidget* view = ViewOf(*this);
+  if (view->columnCount() == 0) view->setColumnCount(1);
+  const QSignalBlocker block(view);
+  new QTreeWidgetItem(view, QStringList{QString::fromStdString(text)});
+  return view->topLevelItemCount();
+}
+
+void ListView::SetSubItem(int index, int subItem, const std::string& text) {
+  QTreeWidgetItem* item = ViewOf(*this)->topLevelItem(index - 1);
+  if (!item || subItem < 1 || subItem >= ColumnCount()) Raise(380, "Invalid property value");
+  item->setText(subItem, QString::fromStdString(text));
+}
+
+std::string ListView::ItemText(int index) const { return SubItem(index, 0); }
+
+std::string ListView::SubItem(int index, int subItem) const {
+  QTreeWidgetItem* item = ViewOf(*this)->topLevelItem(index - 1);
+  if (!item || subItem < 0) return {};
+  return item->text(subItem).toStdString();
+}
+
+void ListView::RemoveItem(int index) {
+  QTreeWidget* view = ViewOf(*this);
+  if (index < 1 || index > view->topLevelItemCount()) Raise(380, "Invalid property value");
+  const QSignalBlocker block(view);
+  delete view->takeTopLevelItem(index - 1);
+}
+
+void ListView::Clear() {
+  const QSignalBlocker block(ViewOf(*this));
+  ViewOf(*this)->clear();
+}
+
+int ListView::ListCount() const { return ViewOf(*this)->topLevelItemCount(); }
+
+void ListView::SelectItem(int index) {
+  QTreeWidget* view = ViewOf(*this);
+  const QSignalBlocker block(view);
+  QTreeWidgetItem* item = view->topLevelItem(index - 1);
+  if (!item) {
+    view->setCurrentItem(nullptr);
+    view->clearSelection();
+    return;
+  }
+  view->setCurrentItem(item);
+  item->setSelected(true);
+}
+
+int ListView::SelectedIndex() const {
+  QTreeWidget* view = ViewOf(*this);
+  QTreeWidgetItem* item = view->currentItem();
+  return item && item->isSelected() ? view->indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void ListView::EnsureVisible(int index) {
+  QTreeWidget* view = ViewOf(*this);
+  if (QTreeWidgetItem* item = view->topLevelItem(index - 1)) view->scrollToItem(item);
+}
+
+}  // namespace zt::forms
