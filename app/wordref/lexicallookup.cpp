@@ -205,6 +205,9 @@ void Lookup::LookupWord(const std::string& word, const std::string& command, int
   if (language == -1) language = Speech().ReadingLanguage();
   const int16_t number = GetLanguageDictionary(language);
   if (number <= 9) {
+    // A word typed into a dialog may come before any command made the
+    // language's dictionary current.
+    SelectDictionary(number, language);
     newDictionaryLookup(word, command, fromDialog, owner);
     return;
   }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/common/charcodes.h"
 #include "platform/core/text.h"
@@ -133,40 +132,6 @@ std::string DictionaryFontTag(std::string_view fontName, int fontSize) {
   else if (fontSize >= 24 && fontSize <= 34) size = "6>";
   else if (fontSize >= 36 && fontSize <= 72) size = "7>";
   return "<font face = \"" + AttributeEscaped(fontName) + "\" size=" + size;
-}
-
-std::string PhoneticTextToRtf(std::string_view text, int points) {
-  const std::string a = "\\fs" + std::to_string(2 * points) + " ";
-  const std::string b = "\\fs" + std::to_string(2 * points + 2) + " ";
-  const std::string c = "\\fs" + std::to_string(2 * points + 4) + " ";
-  std::string out = a;
-  bool previousLarger = false;
-  for (char32_t ch : zt::text::Decode(text)) {
-    char32_t code = ch;
-    switch (ch) {
-      case 8220: code = 147; break;
-      case 8221: code = 148; break;
-      case 8230: code = 133; break;
-      case 8249: code = 139; break;
-      case 8250: code = 155; break;
-      default: break;
-    }
-    if (code == 13) {
-      out += "\\par ";
-      previousLarger = false;
-    } else if (code < 128 || code > 255) {
-      // RTF's own characters stay text.
-      if (code == U'\\' || code == U'{' || code == U'}') out += '\\';
-      zt::text::AppendUtf8(out, ch);
-      previousLarger = false;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\'%02X", static_cast<unsigned>(code));
-      out += (previousLarger ? c : b) + hex + a;
-      previousLarger = !previousLarger;
-    }
-  }
-  return out;
 }
 
 bool IsPunctuationToken(std::string_view text) {

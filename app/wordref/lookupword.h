@@ -4,9 +4,8 @@
 
 // The text procedures of the look-ups: cleaning a selected or typed text
 // into the word that is looked up, finding the word at a caret, the
-// dictionary's languages and keys, the font tag of the dictionary pages,
-// the layout of the thesaurus page and the rich-text form of a
-// pronunciation.  Pure functions; positions and lengths count characters.
+// dictionary's languages and keys, the font tag of the dictionary pages
+// and the layout of the thesaurus page.  Pure functions; positions and lengths count characters.
 
 #include <cstdint>
 #include <string>
@@ -46,10 +45,6 @@ TextRange WordAtCaret(std::u32string_view text, int32_t caret);
 // The opening font tag of the dictionary pages: the user's font face
 // (escaped) and the HTML size of the user's font size.
 std::string DictionaryFontTag(std::string_view fontName, int fontSize);
-
-// The rich-text fragment of a pronunciation at a size in points: symbols
-// of codes 128-255 one or two points larger, the size back after each.
-std::string PhoneticTextToRtf(std::string_view text, int points);
 
 // No letter, no digit and no "("; true for "".
 bool IsPunctuationToken(std::string_view text);

@@ -88,7 +88,7 @@ void HtmlRunWriter::ParagraphEnd() { body_ += "<br>\n"; }
 
 std::string HtmlRunWriter::Html(std::string_view title) const {
   return "<html><head><meta charset=\"utf-8\"><title>" + zt::lexical::HtmlEscape(title) +
-         "</title></head>\n<body>" + body_ + "</body></html>\n";
+         "</title></head>\n<body>" + body_ + "</body></html>";
 }
 
 std::string RtfToHtml(std::string_view rtf, std::string_view title, bool* damaged) {

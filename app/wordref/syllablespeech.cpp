@@ -440,7 +440,12 @@ std::string EspeakMarkup(std::string_view pronunciation) {
   return out.empty() ? out : out + "\\";
 }
 
-std::string SyllableSpeechText(std::string_view p, SyllableEngineFamily family) {
+std::string SyllableSpeechText(std::string_view pronunciation, SyllableEngineFamily family) {
+  // The notation never holds a quote or a backslash; one in a dictionary's
+  // text could end a phoneme block or open a tag of its own.
+  std::string p;
+  for (char c : pronunciation)
+    if (c != '"' && c != '\\') p += c;
   const std::string esc = Utf8(kEsc);
   switch (family) {
     case SyllableEngineFamily::kFlexTalk:

@@ -47,7 +47,7 @@ std::string HtmlPage::Html() const {
   html += fontTag_;
   html += body_;
   if (!fontTag_.empty()) html += "</font>";
-  html += "</body></html>\n";
+  html += "</body></html>";
   return html;
 }
 

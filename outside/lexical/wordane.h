@@ -56,24 +56,26 @@ struct LexMeaning {
   std::vector<LexSynonym> Synonyms;
 };
 
+// Its members are virtual so that a stand-in with entries of its own can
+// take its place (tests).
 class Wordane {
  public:
   explicit Wordane(zt::lexical::Lexicon& lexicon);
-  ~Wordane();
+  virtual ~Wordane();
   Wordane(const Wordane&) = delete;
   Wordane& operator=(const Wordane&) = delete;
 
   // Member 6.  A path that holds no dictd database leaves the default.
-  void SetDictionaryPath(const std::string& path);
+  virtual void SetDictionaryPath(const std::string& path);
   const std::string& DictionaryPath() const { return path_; }
   // Member 2.
-  void SetLexicalDataFile(const std::string& path);
+  virtual void SetLexicalDataFile(const std::string& path);
   const std::string& EntryLanguage() const { return language_; }
 
   // Member 12: the entries; empty when there is none.
-  std::vector<LexEntry> LookUp(const std::string& word);
+  virtual std::vector<LexEntry> LookUp(const std::string& word);
   // Member 13: the meanings; empty when there is none.
-  std::vector<LexMeaning> Thesaurus(const std::string& word);
+  virtual std::vector<LexMeaning> Thesaurus(const std::string& word);
 
  private:
   const zt::lexical::DictdDatabase* Database();
