@@ -31,8 +31,17 @@ std::string IpaOf(Lexicon& lexicon, std::string_view word) {
   return notation.empty() ? std::string() : "/" + NotationToIpa(notation) + "/";
 }
 
-void HeadLine(HtmlPage& page, Lexicon& lexicon, const std::string& lemma) {
-  page.Markup("<p><b><big>").Text(ShownStressMarks(lexicon.SyllabifiedWord(lemma))).Markup("</big></b>");
+// A headword one HTML size above the body text of the font tag.
+std::string HeadwordFont(const std::string& fontTag) {
+  const std::size_t at = fontTag.find("size=");
+  int size = 4;
+  if (at != std::string::npos && at + 5 < fontTag.size() && fontTag[at + 5] >= '1' && fontTag[at + 5] <= '7')
+    size = fontTag[at + 5] - '0';
+  return "<font size=" + std::to_string(std::min(size + 1, 7)) + ">";
+}
+
+void HeadLine(HtmlPage& page, Lexicon& lexicon, const std::string& lemma, const std::string& font) {
+  page.Markup("<p><b>" + font).Text(ShownStressMarks(lexicon.SyllabifiedWord(lemma))).Markup("</font></b>");
   const std::string ipa = IpaOf(lexicon, lemma);
   if (!ipa.empty()) page.Text("  " + ipa);
   page.Markup("</p>\n");
@@ -68,7 +77,7 @@ std::optional<std::string> WordNetEntryPage(Lexicon& lexicon, std::string_view w
   HtmlPage page(w, fontTag);
   if (!NamesWord(forms, w)) page.Markup("<p><b>").Text(w).Markup("</b></p>\n");
   for (const std::string& lemma : DistinctLemmas(forms)) {
-    HeadLine(page, lexicon, lemma);
+    HeadLine(page, lexicon, lemma, HeadwordFont(fontTag));
     for (const LemmaForm& f : forms) {
       if (f.lemma != lemma) continue;
       page.Markup("<p><b><i>").Text(PartOfSpeechName(f.pos)).Markup("</i></b></p>\n<ol>\n");
@@ -103,9 +112,9 @@ std::optional<std::string> GcideEntryPage(Lexicon& lexicon, std::string_view wor
   if (!zt::text::EqualsNoCase(entries.front().headword, w)) page.Markup("<p><b>").Text(w).Markup("</b></p>\n");
   std::vector<std::string> spoken;
   for (const GcideEntry& e : entries) {
-    page.Markup("<p><b><big>")
+    page.Markup("<p><b>" + HeadwordFont(fontTag))
         .Text(ShownStressMarks(e.marked.empty() ? e.headword : e.marked))
-        .Markup("</big></b>");
+        .Markup("</font></b>");
     const std::string folded = zt::text::Fold(e.headword);
     if (std::find(spoken.begin(), spoken.end(), folded) == spoken.end()) {
       spoken.push_back(folded);
@@ -132,7 +141,7 @@ std::optional<std::string> ThesaurusPage(Lexicon& lexicon, std::string_view word
   HtmlPage page("Synonyms for " + w, fontTag);
   if (!NamesWord(forms, w)) page.Markup("<p><b>").Text(w).Markup("</b></p>\n");
   for (const std::string& lemma : DistinctLemmas(forms)) {
-    page.Markup("<p><b><big>").Text(lemma).Markup("</big></b></p>\n");
+    page.Markup("<p><b>" + HeadwordFont(fontTag)).Text(lemma).Markup("</font></b></p>\n");
     for (const LemmaForm& f : forms) {
       if (f.lemma != lemma) continue;
       page.Markup("<p><b><i>").Text(PartOfSpeechName(f.pos)).Markup("</i></b></p>\n<ol>\n");

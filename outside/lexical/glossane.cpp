@@ -104,15 +104,6 @@ class DataDictionary : public GlossaneDictionary {
     status = kFound;
   }
 
-  void PictureInfo(const std::string&, std::string& smallPicture, std::string& caption,
-                   std::string& largePicture) override {
-    smallPicture.clear();
-    caption.clear();
-    largePicture.clear();
-  }
-
-  int32_t LargePicturePage(const std::string&, const std::string&) override { return kFailed; }
-
   std::string ResolveShortcut(const std::string& shortcutPath) override {
     const auto t = zt::lexical::ResolveShortcut(shortcutPath);
     return t.folder ? std::string() : t.path;

@@ -5,13 +5,14 @@
 // The dictionary control: dictionary objects the program picks by key and
 // calls synchronously.  Three objects carry data:
 //
-//   member 1  "WordNet"    WordNet's senses; also answers pronunciations,
-//                          entry pictures and shortcuts for the program
+//   member 1  "WordNet"    WordNet's senses; also answers pronunciations
+//                          and shortcuts for the program
 //   member 2  "Thesaurus"  WordNet's synonyms
 //   member 3  "GCIDE"      the Collaborative International Dictionary of English
 //
-// Members 4 and 5 have no data here and give no object.  A look-up writes
-// its page as HTML ("result.htm") into the page folder, the user's private
+// Members 4 and 5 have no data here and give no object; the data has no
+// entry pictures, so there are no picture members.  A look-up writes its
+// page as HTML ("result.htm") into the page folder, the user's private
 // temp folder.  Statuses: 0 found, -1 no entry, -2 too many matches, above
 // 0 a failure whose text says what is wrong (missing data among others).
 //
@@ -58,11 +59,6 @@ class GlossaneDictionary {
   virtual void Pronunciations(const std::string& word, std::string& syllabified,
                               std::vector<std::string>& pronunciations, int32_t& status,
                               std::string& errorText) = 0;
-  // Members 8 and 9: the data has no entry pictures; names stay empty and
-  // no large-picture page is written (status 1).
-  virtual void PictureInfo(const std::string& anchor, std::string& smallPicture,
-                           std::string& caption, std::string& largePicture) = 0;
-  virtual int32_t LargePicturePage(const std::string& dictionaryPath, const std::string& anchor) = 0;
   // Members 10 and 11: where a ".lnk" shortcut points ("" when unusable).
   virtual std::string ResolveShortcut(const std::string& shortcutPath) = 0;
   virtual void ResolveFolderShortcut(const std::string& shortcutPath, std::string& target,

@@ -60,7 +60,7 @@ TEST_F(LookupRoad, LookUpsOfSelectedWords) {
   const Case cases[] = {
       {"the ponies ran", 5, 0, "Definition", 0, "Definition of 'ponies' from " + kWordNet,
        {"<b>ponies</b>", "po′ny", "noun"}, "", "307|ponies|" + kWordNet},
-      {"he ran home", 4, 0, "Definition", 0, "Definition of 'ran' from " + kWordNet, {"<b>ran</b>", "<big>run"},
+      {"he ran home", 4, 0, "Definition", 0, "Definition of 'ran' from " + kWordNet, {"<b>ran</b>", "<font size=6>run"},
        "", "307|ran|" + kWordNet},
       {"eat fast food now", 4, 9, "Definition", 0, "Definition of 'fast food' from " + kWordNet,
        {"fast food"}, "", "307|fast food|" + kWordNet},

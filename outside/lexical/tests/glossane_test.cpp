@@ -62,11 +62,11 @@ TEST_F(Glossane, LookUps) {
     std::vector<std::string> onPage;  // in this order
   };
   const Case cases[] = {
-      {"WordNet", "pony", kFound, {"<big>po′ny", "/ˈpoʊni/", "noun", "horse"}},
-      {"WordNet", "ran", kFound, {"<b>ran</b>", "<big>run", "verb"}},
-      {"WordNet", "ponies", kFound, {"<b>ponies</b>", "<big>po′ny"}},
+      {"WordNet", "pony", kFound, {"<font size=6>po′ny", "/ˈpoʊni/", "noun", "horse"}},
+      {"WordNet", "ran", kFound, {"<b>ran</b>", "<font size=6>run", "verb"}},
+      {"WordNet", "ponies", kFound, {"<b>ponies</b>", "<font size=6>po′ny"}},
       {"WordNet", "fast food", kFound, {"fast food", "noun"}},
-      {"WordNet", "Experiment", kFound, {"<big>ex·per′i·ment", "/ɛkˈspɛɹɪmənt/"}},
+      {"WordNet", "Experiment", kFound, {"<font size=6>ex·per′i·ment", "/ɛkˈspɛɹɪmənt/"}},
       {"WordNet", "xqzt", kNoEntry, {}},
       {"WordNet", std::string(10000, 'a'), kNoEntry, {}},
       {"WordNet", "", kNoEntry, {}},
@@ -74,8 +74,8 @@ TEST_F(Glossane, LookUps) {
       {"GCIDE", "ran", kFound, {"Run", "Ran"}},
       {"GCIDE", "experiment", kFound, {"Ex·per′i·ment", "A trial"}},
       {"GCIDE", "xqzt", kNoEntry, {}},
-      {"Thesaurus", "fast", kFound, {"<big>fast", "Synonyms:", "quick"}},
-      {"Thesaurus", "running", kFound, {"<big>running", "<big>run"}},
+      {"Thesaurus", "fast", kFound, {"<font size=6>fast", "Synonyms:", "quick"}},
+      {"Thesaurus", "running", kFound, {"<font size=6>running", "<font size=6>run"}},
       {"Thesaurus", "xqzt", kNoEntry, {}},
   };
   for (const Case& c : cases) {
