@@ -40,8 +40,7 @@ std::string ShownPronunciation(const std::string& text) {
 
 class DefinitionWriter {
  public:
-  DefinitionWriter(LookupStore& store, const CurrentDictionaryState& dictionary)
-      : store_(store), dictionary_(dictionary) {
+  DefinitionWriter(LookupStore& store, const CurrentDictionaryState& dictionary) : dictionary_(dictionary) {
     userFont_ = store.FontName();
     userSize_ = store.FontSize();
     textColour_ = store.ColorRgb(store.TextColorNumber());
@@ -146,7 +145,6 @@ class DefinitionWriter {
     pending_.clear();
   }
 
-  LookupStore& store_;
   const CurrentDictionaryState& dictionary_;
   HtmlRunWriter writer_;
   std::string userFont_;

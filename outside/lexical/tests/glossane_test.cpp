@@ -50,7 +50,7 @@ TEST_F(Glossane, ObjectsArePickedByKeyOrMember) {
   EXPECT_EQ(control_->Dictionary(3)->Key(), "GCIDE");
   EXPECT_EQ(control_->Dictionary(4), nullptr);
   EXPECT_EQ(control_->Dictionary(0), nullptr);
-  EXPECT_EQ(control_->DictionaryByKey("AHD"), nullptr);
+  EXPECT_EQ(control_->DictionaryByKey("Unknown"), nullptr);
 }
 
 // Look-ups with inflected forms, phrases and no entry, in each dictionary.
