@@ -48,16 +48,18 @@ struct Hyphenator::Impl {
       out.push_back(word);
       return;
     }
-    // Cut the word as written after every byte the patterns mark odd.
-    std::string piece;
-    for (int i = 0; i < n; ++i) {
-      piece += word[static_cast<std::size_t>(i)];
-      if ((hyphens[static_cast<std::size_t>(i)] & 1) && i + 1 < n) {
-        out.push_back(piece);
+    // Cut the word as written after every character the patterns mark odd
+    // (with UTF-8 patterns the marks count characters, not bytes).
+    const std::u32string chars = zt::text::Decode(word);
+    std::u32string piece;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      piece.push_back(chars[i]);
+      if (i < hyphens.size() && (hyphens[i] & 1) && i + 1 < chars.size()) {
+        out.push_back(zt::text::Encode(piece));
         piece.clear();
       }
     }
-    if (!piece.empty()) out.push_back(piece);
+    if (!piece.empty()) out.push_back(zt::text::Encode(piece));
   }
 };
 

@@ -39,14 +39,13 @@ std::string MakeDictzip(std::string_view data, uint32_t chunkLength) {
   for (std::size_t at = 0; at < data.size() || (at == 0 && data.empty()); at += chunkLength) {
     std::string_view piece = data.substr(at, chunkLength);
     const bool last = at + chunkLength >= data.size();
-    std::string out(deflateBound(&z, piece.size()) + 64, '\0');
+    std::vector<Bytef> out(deflateBound(&z, static_cast<uLong>(piece.size())) + 64);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
     z.avail_in = static_cast<uInt>(piece.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
     deflate(&z, last ? Z_FINISH : Z_FULL_FLUSH);
-    out.resize(out.size() - z.avail_out);
-    chunks.push_back(out);
+    chunks.emplace_back(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
     if (data.empty()) break;
   }
   deflateEnd(&z);

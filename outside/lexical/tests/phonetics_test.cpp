@@ -83,6 +83,7 @@ TEST(Hyphenator, SplitsWordsAtThePatternsPlaces) {
   const Case cases[] = {
       {"experiment", {"ex", "per", "i", "ment"}},
       {"Picture", {"Pic", "ture"}},  // case kept
+      {"reëlection", {"reëlec", "tion"}},  // the marks count characters
       {"cat", {"cat"}},
       {"fast food", {"fast", " ", "food"}},
       {"", {}},
