@@ -123,8 +123,8 @@ void CheckAvailableDicts() {
     });
   }
   const std::string& common = app::Paths.CommonFilesFolder;
-  if (!have0) have0 = AddAvailableDictionary(0, "American Heritage Fourth Edition", common + "/AHD");
-  if (!have1) AddAvailableDictionary(1, "American Heritage Children's", common + "/Child");
+  if (!have0) have0 = AddAvailableDictionary(0, "WordNet English Dictionary", common + "/WordNet");
+  if (!have1) AddAvailableDictionary(1, "Collaborative International Dictionary of English", common + "/GCIDE");
   st.DefaultDictionaryAvailable = have0;
 }
 

@@ -44,8 +44,8 @@ class ProgramStateTest : public ::testing::Test {
     RegistryControl::Reset();
     app::InitDefaultPaths();
     app::Paths.CommonFilesFolder = roots.Base() + "/common";
-    fs::create_directories(app::Paths.CommonFilesFolder + "/AHD");
-    fs::create_directories(app::Paths.CommonFilesFolder + "/Child");
+    fs::create_directories(app::Paths.CommonFilesFolder + "/WordNet");
+    fs::create_directories(app::Paths.CommonFilesFolder + "/GCIDE");
     app::State = {};
     app::SetCommandBar(&bar);
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
@@ -71,9 +71,9 @@ TEST_F(ProgramStateTest, TheDictionaryListIsSortedAndHoldsOnlyWhatIsInstalledAnd
   varModule::CheckAvailableDicts();
   const auto& list = app::State.AvailableDictionaries;
   ASSERT_EQ(list.Count(), 2u);
-  EXPECT_EQ(list.names[0], "American Heritage Children's");
+  EXPECT_EQ(list.names[0], "Collaborative International Dictionary of English");
   EXPECT_EQ(list.numbers[0], 1);
-  EXPECT_EQ(list.names[1], "American Heritage Fourth Edition");
+  EXPECT_EQ(list.names[1], "WordNet English Dictionary");
   EXPECT_TRUE(app::State.DefaultDictionaryAvailable);
 
   const std::string extra = roots.Base() + "/extra";
@@ -102,15 +102,15 @@ TEST_F(ProgramStateTest, DictionaryMenusAreBuiltOnceAndFollowTheLanguage) {
   varModule::BuildDictMenus();
   varModule::BuildDictMenus();
   const std::vector<std::string> expected = {
-      "Select Dictionary Menu:mnuDictChoice0:&1 American Heritage Children's",
-      "Select Dictionary Menu:mnuDictChoice1:&2 American Heritage Fourth Edition",
-      "Select Dictionary Menu:mnuDictChoice2:&3 Duden"};
+      "Select Dictionary Menu:mnuDictChoice0:&1 Collaborative International Dictionary of English",
+      "Select Dictionary Menu:mnuDictChoice1:&2 Duden",
+      "Select Dictionary Menu:mnuDictChoice2:&3 WordNet English Dictionary"};
   EXPECT_EQ(bar.added, expected);
   varModule::EnableDictMenus(36, 1031);
   EXPECT_FALSE(bar.shown["mnuDictChoice0"]);
-  EXPECT_TRUE(bar.shown["mnuDictChoice2"]);
-  EXPECT_TRUE(bar.checked["mnuDictChoice2"]);
-  EXPECT_FALSE(bar.checked["mnuDictChoice1"]);
+  EXPECT_TRUE(bar.shown["mnuDictChoice1"]);
+  EXPECT_TRUE(bar.checked["mnuDictChoice1"]);
+  EXPECT_FALSE(bar.checked["mnuDictChoice2"]);
 }
 
 TEST_F(ProgramStateTest, RecentWordsAreNewestFirstDistinctAndAtMostTen) {

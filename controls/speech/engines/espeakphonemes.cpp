@@ -1,0 +1,42 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "controls/speech/engines/espeakphonemes.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include "controls/speech/engines/espeakruntime.h"
+#include "platform/core/errors.h"
+
+namespace vocalon {
+namespace {
+// Texts longer than a look-up word are not asked for.
+constexpr std::size_t kMaxText = 1000;
+}  // namespace
+
+std::string EspeakSeparatedIpa(std::string_view text, const std::string& voice) {
+  if (text.empty() || text.size() > kMaxText) return {};
+  EspeakRuntime& runtime = EspeakRuntime::Get();
+  auto espeak = runtime.Lock();
+  try {
+    runtime.Initialise("");
+    runtime.SelectVoice(voice);
+  } catch (const zt::Error&) {
+    return {};  // no speech data: no pronunciations, which the caller reports
+  }
+  const std::string input(text);
+  const void* at = input.c_str();
+  std::string out;
+  const int mode = espeakPHONEMES_IPA | ('_' << 8);
+  while (at != nullptr) {
+    const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, mode);
+    if (!clause) break;
+    std::string piece(clause);
+    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\n')) piece.erase(0, 1);
+    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\n')) piece.pop_back();
+    if (piece.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += piece;
+  }
+  return out;
+}
+
+}  // namespace vocalon

@@ -1,0 +1,68 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The dictionary control on the installed data: a page look-up and the
+// match list of a pattern over the whole word list (target: under 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "outside/lexical/glossane.h"
+#include "outside/lexical/lexicon.h"
+#include "outside/lexical/tests/lexicaltestdata.h"
+
+namespace {
+
+using zt::lexical::Lexicon;
+
+struct Setup {
+  zt::lexical::testing::TablePhonemes phonemes;
+  Lexicon lexicon{zt::lexical::LexiconPaths{}, &phonemes};
+  std::string folder = std::filesystem::temp_directory_path().string();
+  GLOSSANELib::GlossaneCtrl control{lexicon, folder};
+  Setup() {
+    // Warm: the data is open and the word lists folded, as after the first look-up.
+    lexicon.WordNetLemmaList();
+    lexicon.GcideHeadwordList();
+  }
+};
+
+Setup& Shared() {
+  static Setup s;
+  return s;
+}
+
+void BM_LookUpPage(benchmark::State& state, const char* key, const char* word) {
+  auto* d = Shared().control.DictionaryByKey(key);
+  for (auto _ : state) {
+    int32_t status = 0;
+    std::string error;
+    d->LookUp(word, "<font face = \"Arial\" size=5>", status, error);
+    if (status != GLOSSANELib::kFound) state.SkipWithError("no entry");
+  }
+}
+BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_run, "WordNet", "run")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_ran, "WordNet", "ran")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, gcide_experiment, "GCIDE", "experiment")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, thesaurus_fast, "Thesaurus", "fast")->Unit(benchmark::kMillisecond);
+
+// Patterns that walk the whole list: few matches, many, the worst back-tracking.
+void BM_MatchList(benchmark::State& state, const char* key, const char* pattern) {
+  auto* d = Shared().control.DictionaryByKey(key);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::vector<std::string> matches;
+    int32_t status = 0;
+    std::string error;
+    d->MatchList(pattern, matches, status, error);
+    found = matches.size();
+  }
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_MatchList, wordnet_star, "WordNet", "*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchList, wordnet_x_star_q, "WordNet", "x*q")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchList, wordnet_vowels, "WordNet", "*a*e*i*o*u*")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchList, gcide_x_star_q, "GCIDE", "x*q")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchList, gcide_vowels, "GCIDE", "*a*e*i*o*u*")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

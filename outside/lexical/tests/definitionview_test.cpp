@@ -1,0 +1,50 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/lexical/definitionview.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+
+namespace zt::lexical {
+namespace {
+
+class DefinitionViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { zt::forms::Runtime::Start(); }
+  zt::forms::Form form_{"frmTest"};
+  DefinitionView& view_ = form_.Add<DefinitionView>("view");
+};
+
+TEST_F(DefinitionViewTest, TextAndPositionsOfAPage) {
+  view_.SetPage("<html><body><p><b>pony</b> /ˈpoʊni/</p><ol><li>a small horse</li></ol>"
+                "<p>𝔸 wide</p></body></html>");
+  EXPECT_EQ(view_.Text(), "pony /ˈpoʊni/\na small horse\n𝔸 wide");
+  EXPECT_EQ(view_.TextLength(), 34);
+  // A character beyond the BMP counts one.
+  view_.MarkRange(29, 6, 0x00FFFF, true);
+  EXPECT_EQ(view_.MarkStart(), 29);
+  EXPECT_EQ(view_.MarkLength(), 5);  // cut at the end of the text
+  view_.MarkRange(100, 3, 0x00FFFF, true);
+  EXPECT_EQ(view_.MarkLength(), 0);
+  view_.ClearMark();
+  EXPECT_EQ(view_.MarkLength(), 0);
+}
+
+TEST_F(DefinitionViewTest, LanguageRunsComeFromTheirAnchors) {
+  view_.SetPage("<p>chat <a href=\"lang:9\" style=\"text-decoration:none\">cat, tomcat</a> m.</p>");
+  const auto runs = view_.Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].start, 5);
+  EXPECT_EQ(runs[1].length, 11);
+  EXPECT_EQ(runs[1].language, 9);
+  EXPECT_EQ(runs[2].language, 0);
+}
+
+TEST_F(DefinitionViewTest, PlainTextStandsAsWritten) {
+  view_.SetPlainText("Sorry!!\nThere is no entry for '<b>x</b>'.");
+  EXPECT_EQ(view_.Text(), "Sorry!!\nThere is no entry for '<b>x</b>'.");
+}
+
+}  // namespace
+}  // namespace zt::lexical
