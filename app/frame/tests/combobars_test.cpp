@@ -33,7 +33,7 @@ TEST(ReadBoxRules, TypedPagesFollowTheOffset) {
   for (const Case& c : cases) {
     int32_t page = 0;
     EXPECT_EQ(ConvertPageNum(c.text, page, c.offset), c.accepted) << c.text;
-    if (c.accepted) EXPECT_EQ(page, c.page) << c.text;
+    if (c.accepted) { EXPECT_EQ(page, c.page) << c.text; }
   }
   EXPECT_EQ(vocalonModule::PageBoxText(3, 0), "3");
   EXPECT_EQ(vocalonModule::PageBoxText(1, -2), "(1)");

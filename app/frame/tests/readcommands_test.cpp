@@ -93,7 +93,7 @@ TEST_F(ReadCommandsTest, ViewCommandsRefuseTextFilesAndKeepTheZoomLimits) {
     EXPECT_EQ(ran, c.ran) << c.id << " " << c.zoom;
     EXPECT_EQ(speech.said, c.said) << c.id << " " << c.zoom;
     EXPECT_EQ(script.Messages().size() - boxes, *c.box ? 1u : 0u) << c.id;
-    if (*c.box) EXPECT_EQ(Boxes().back(), c.box);
+    if (*c.box) { EXPECT_EQ(Boxes().back(), c.box); }
   }
 }
 
