@@ -17,86 +17,78 @@ app::DocModel* ModelOf(int16_t tag) {
   return w ? w->Model() : nullptr;
 }
 
-class DocumentStateFacts : public app::StateFacts {
- public:
-  int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
-  bool ThumbView(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->bThumbView;
-  }
-  bool HasCurrentPage(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->CurrentPage() != nullptr;
-  }
-  bool IsEditable(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->IsEditable();
-  }
-  bool CopyProtected(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->CopyProtected;
-  }
-  bool NoPrinting(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->NoPrinting;
-  }
-  int32_t TextSelLength(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
-  }
-  bool IsDisplayingText(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->IsDisplayingText();
-  }
-  bool IsDisplayingPicture(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->IsDisplayingPicture();
-  }
-  bool DisplayingColor(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->bDisplayingColor;
-  }
-  bool ImageControlVisible(int16_t tag) override { return IsDisplayingPicture(tag); }
-  bool MainTextBoxVisible(int16_t tag) override { return IsDisplayingText(tag); }
-  bool IsOwnFormat(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->FormFileIsZNDLFile;
-  }
-  bool IsHelpFile(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->FormFileIsHelpFile;
-  }
-  bool IsDictionaryWindow(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->IsDictionaryWindow;
-  }
-  bool IsPlainTextFile(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->FormFileIsASCIIText();
-  }
-  bool FileReadOnly(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->FileReadOnly();
-  }
-  bool DocEditingEnabled(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return !m || m->DocEditingEnabled;
-  }
-  bool SectionHasManyPages(int16_t tag) override {
-    app::DocModel* m = ModelOf(tag);
-    return m && m->CurrentSection && m->CurrentSection->Pages()->Count() > 1;
-  }
-  bool HasRubberBand(int16_t tag) override {
-    frmChildDoc* w = Window(tag);
-    return w && w->HasRubberBand();
-  }
-};
-
 }  // namespace
 
-void InstallDocumentStateFacts() {
-  static DocumentStateFacts facts;
-  app::SetStateFacts(&facts);
+int16_t DocumentStateFacts::CurrentDocTag() { return app::Docs().ActiveDocTag(); }
+bool DocumentStateFacts::ThumbView(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->bThumbView;
+}
+bool DocumentStateFacts::HasCurrentPage(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->CurrentPage() != nullptr;
+}
+bool DocumentStateFacts::IsEditable(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsEditable();
+}
+bool DocumentStateFacts::CopyProtected(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->CopyProtected;
+}
+bool DocumentStateFacts::NoPrinting(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->NoPrinting;
+}
+int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
+}
+bool DocumentStateFacts::IsDisplayingText(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsDisplayingText();
+}
+bool DocumentStateFacts::IsDisplayingPicture(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsDisplayingPicture();
+}
+bool DocumentStateFacts::DisplayingColor(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->bDisplayingColor;
+}
+bool DocumentStateFacts::ImageControlVisible(int16_t tag) { return IsDisplayingPicture(tag); }
+bool DocumentStateFacts::MainTextBoxVisible(int16_t tag) { return IsDisplayingText(tag); }
+bool DocumentStateFacts::IsOwnFormat(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->FormFileIsZNDLFile;
+}
+bool DocumentStateFacts::IsHelpFile(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->FormFileIsHelpFile;
+}
+bool DocumentStateFacts::IsDictionaryWindow(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->IsDictionaryWindow;
+}
+bool DocumentStateFacts::IsPlainTextFile(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->FormFileIsASCIIText();
+}
+bool DocumentStateFacts::FileReadOnly(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->FileReadOnly();
+}
+bool DocumentStateFacts::DocEditingEnabled(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return !m || m->DocEditingEnabled;
+}
+bool DocumentStateFacts::SectionHasManyPages(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->CurrentSection && m->CurrentSection->Pages()->Count() > 1;
+}
+bool DocumentStateFacts::HasRubberBand(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->HasRubberBand();
 }
 
 }  // namespace docwindow

@@ -205,7 +205,6 @@ struct ComboBars::Impl final : app::FrameControls {
   std::vector<int16_t> speakerVoiceNumbers;
   int16_t speakerCombosLanguage = 0;
   std::map<std::string, zt::forms::Control*, std::less<>> byName;
-  app::FrameControls* previousControls = nullptr;
   bool inSpeedText = false, inZoomText = false, inPageText = false;
 
   explicit Impl(frmMDI& f) : frame(f) {}
@@ -217,28 +216,21 @@ struct ComboBars::Impl final : app::FrameControls {
     return &c;
   }
 
-  // app::FrameControls: the modes reach the bars by name; names of other
-  // controls (the writing row's) go on to the controls installed before.
+  // app::FrameControls: the modes reach the bars by name; other names are
+  // not the bars' and change nothing.
   void SetEnabled(std::string_view name, bool enabled) override {
     if (auto it = byName.find(name); it != byName.end()) {
       it->second->SetEnabled(enabled);
-    } else if (previousControls) {
-      previousControls->SetEnabled(name, enabled);
     }
   }
   void SetToolTip(std::string_view name, std::string_view text) override {
     if (auto it = byName.find(name); it != byName.end()) {
       it->second->SetToolTipText(std::string(text));
-    } else if (previousControls) {
-      previousControls->SetToolTip(name, text);
     }
   }
   void SetListIndex(std::string_view name, int32_t index) override {
     auto it = byName.find(name);
-    if (it == byName.end()) {
-      if (previousControls) previousControls->SetListIndex(name, index);
-      return;
-    }
+    if (it == byName.end()) return;
     if (auto* box = dynamic_cast<ComboBox*>(it->second); box && index >= -1 && index < box->ListCount()) {
       box->SetListIndex(index);
     }
@@ -391,12 +383,9 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
   };
 
   frame.AttachComboBars(this);
-  d.previousControls = app::Controls();
-  app::SetFrameControls(&d);
 }
 
 ComboBars::~ComboBars() {
-  if (app::Controls() == d_.get()) app::SetFrameControls(d_->previousControls);
   if (d_->frame.Combos() == this) d_->frame.AttachComboBars(nullptr);
 }
 
@@ -409,6 +398,8 @@ void ComboBars::ApplyTypedSpeed(bool silent) {
 ComboBarControls& ComboBars::Bar(int copy) { return d_->bars[copy == 0 ? 0 : 1]; }
 zt::forms::Timer& ComboBars::tmrSpinRepeat() { return *d_->spinTimer; }
 const std::vector<int16_t>& ComboBars::SpeakerVoiceNumbers() const { return d_->speakerVoiceNumbers; }
+
+app::FrameControls& ComboBars::Controls() { return *d_; }
 
 ComboBox* ComboBars::Combo(std::string_view name) const {
   auto it = d_->byName.find(name);

@@ -32,6 +32,8 @@ class Timer;
 
 namespace app {
 
+class FrameControls;
+
 // Raised while code sets the bars' lists; the bars' click procedures do
 // nothing meanwhile.
 extern int16_t ComboUpdateDepth;
@@ -116,6 +118,8 @@ class ComboBars {
   void SetPageCaptions(const std::string& first, const std::string& last);
   // Any control of the bars by name ("comboReadBy2"), null when none.
   zt::forms::ComboBox* Combo(std::string_view name) const;
+  // The bars' controls by name, as the modes enable them.
+  app::FrameControls& Controls();
 
   // The lists.
   void BuildMDICombos();

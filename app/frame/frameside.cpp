@@ -151,15 +151,34 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
   Reading::FrameReading& reading_;
 };
 
+// The modes enable, label and pick the combo bars' controls by name.
+class ModeControlsOf final : public app::FrameControls {
+ public:
+  explicit ModeControlsOf(frmMDI*& frame) : frame_(frame) {}
+  void SetEnabled(std::string_view control, bool enabled) override {
+    if (ComboBars* b = Bars()) b->Controls().SetEnabled(control, enabled);
+  }
+  void SetToolTip(std::string_view control, std::string_view text) override {
+    if (ComboBars* b = Bars()) b->Controls().SetToolTip(control, text);
+  }
+  void SetListIndex(std::string_view control, int32_t index) override {
+    if (ComboBars* b = Bars()) b->Controls().SetListIndex(control, index);
+  }
+
+ private:
+  ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
+  frmMDI*& frame_;
+};
 
 }  // namespace
 
 struct FrameSide::Impl {
   explicit Impl(Reading::FrameReading& reading)
-      : face(frame), controls(frame), voices(frame, reading) {}
+      : face(frame), controls(frame), modeControls(frame), voices(frame, reading) {}
   frmMDI* frame = nullptr;
   FaceOf face;
   FrameControlsOf controls;
+  ModeControlsOf modeControls;
   VoiceNeighboursOf voices;
 };
 
@@ -171,5 +190,6 @@ frmMDI* FrameSide::Frame() const { return d_->frame; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 vocalonModule::VoiceNeighbours& FrameSide::VoiceNeighbours() { return d_->voices; }
+app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 
 }  // namespace mainframe

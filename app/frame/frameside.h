@@ -14,6 +14,7 @@
 #include <string>
 
 namespace app {
+class FrameControls;
 class FrameFace;
 }
 namespace pageview {
@@ -45,6 +46,8 @@ class FrameSide {
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
   vocalonModule::VoiceNeighbours& VoiceNeighbours();
+  // The combo bars' controls as the modes reach them.
+  app::FrameControls& ModeControls();
 
  private:
   struct Impl;

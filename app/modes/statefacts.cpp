@@ -6,25 +6,21 @@ namespace {
 StateFacts gDefaultFacts;
 StateActions gDefaultActions;
 ModeHost gDefaultHost;
-StateFacts* gFacts = nullptr;
-StateActions* gActions = nullptr;
-FrameToolbars* gToolbars = nullptr;
-FrameControls* gControls = nullptr;
-AppBar* gAppBar = nullptr;
-ModeHost* gHost = nullptr;
+Modes* gModes = nullptr;
 }  // namespace
 
-StateFacts& Facts() { return gFacts ? *gFacts : gDefaultFacts; }
-StateActions& Actions() { return gActions ? *gActions : gDefaultActions; }
-FrameToolbars* Toolbars() { return gToolbars; }
-FrameControls* Controls() { return gControls; }
-AppBar* TheAppBar() { return gAppBar; }
-ModeHost& TheModeHost() { return gHost ? *gHost : gDefaultHost; }
-void SetStateFacts(StateFacts* facts) { gFacts = facts; }
-void SetStateActions(StateActions* actions) { gActions = actions; }
-void SetFrameToolbars(FrameToolbars* toolbars) { gToolbars = toolbars; }
-void SetFrameControls(FrameControls* controls) { gControls = controls; }
-void SetAppBar(AppBar* bar) { gAppBar = bar; }
-void SetModeHost(ModeHost* host) { gHost = host; }
+Modes::Modes(ModeNeighbours neighbours) : n_(neighbours), previous_(gModes) { gModes = this; }
+Modes::~Modes() {
+  if (gModes == this) gModes = previous_;
+}
+
+StateFacts& Facts() { return gModes && gModes->n_.facts ? *gModes->n_.facts : gDefaultFacts; }
+StateActions& Actions() {
+  return gModes && gModes->n_.actions ? *gModes->n_.actions : gDefaultActions;
+}
+FrameToolbars* Toolbars() { return gModes ? gModes->n_.toolbars : nullptr; }
+FrameControls* Controls() { return gModes ? gModes->n_.controls : nullptr; }
+AppBar* TheAppBar() { return gModes ? gModes->n_.appBar : nullptr; }
+ModeHost& TheModeHost() { return gModes && gModes->n_.host ? *gModes->n_.host : gDefaultHost; }
 
 }  // namespace app

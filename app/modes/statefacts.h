@@ -171,21 +171,45 @@ class ModeHost {
   virtual void StopScanEndTimer() {}
 };
 
-// The ones in use: the installed ones, else the defaults (the frame
-// interfaces: none, so nothing is changed).  Not owned; null puts the
-// defaults back.
+// The modes' neighbours.  Null ones stand for a program without them:
+// default facts and actions, no toolbars, controls or app bar.
+struct ModeNeighbours {
+  StateFacts* facts = nullptr;
+  StateActions* actions = nullptr;
+  FrameToolbars* toolbars = nullptr;
+  FrameControls* controls = nullptr;
+  AppBar* appBar = nullptr;
+  ModeHost* host = nullptr;
+};
+
+// While a Modes lives, the state procedures, the locks and the mode
+// dialogs reach its neighbours; a later one stands in front of an earlier
+// one until it goes.  The program makes one; so does a test.
+class Modes {
+ public:
+  explicit Modes(ModeNeighbours neighbours);
+  ~Modes();
+  Modes(const Modes&) = delete;
+  Modes& operator=(const Modes&) = delete;
+
+ private:
+  ModeNeighbours n_;
+  Modes* previous_ = nullptr;
+  friend StateFacts& Facts();
+  friend StateActions& Actions();
+  friend FrameToolbars* Toolbars();
+  friend FrameControls* Controls();
+  friend AppBar* TheAppBar();
+  friend ModeHost& TheModeHost();
+};
+
+// The neighbours in use: the live Modes' ones, else the defaults.
 StateFacts& Facts();
 StateActions& Actions();
 FrameToolbars* Toolbars();
 FrameControls* Controls();
 AppBar* TheAppBar();
 ModeHost& TheModeHost();
-void SetStateFacts(StateFacts* facts);
-void SetStateActions(StateActions* actions);
-void SetFrameToolbars(FrameToolbars* toolbars);
-void SetFrameControls(FrameControls* controls);
-void SetAppBar(AppBar* bar);
-void SetModeHost(ModeHost* host);
 
 }  // namespace app
 

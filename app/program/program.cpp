@@ -14,6 +14,7 @@
 #include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docwindows.h"
@@ -105,6 +106,7 @@ struct Program {
                                           nullptr, nullptr, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
+        modes({&stateFacts, nullptr, nullptr, &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         frameNeighbours{windows, frameView, reading.Face(), voices},
         receivers{reading.Face(), windows} {
@@ -157,6 +159,8 @@ struct Program {
   ocrglue::ProgramOcr ocr;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
+  docwindow::DocumentStateFacts stateFacts;
+  app::Modes modes;
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   mainframe::FrameNeighbours frameNeighbours;

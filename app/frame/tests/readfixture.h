@@ -55,10 +55,11 @@ class ReadFixture : public FrameFixture {
     app::SpeakButtonsOn = app::SpeakMessagesOn = true;
     app::ComboUpdateDepth = 0;
     app::ComboEntryHasFocus = app::PageSelectionEnabled = false;
-    app::SetStateFacts(&facts);
     MakeFrame();
     FillFrameCommands(*frame);
     read = std::make_unique<ReadControls>(*frame);
+    modes = std::make_unique<app::Modes>(
+        app::ModeNeighbours{&facts, nullptr, nullptr, &read->bars.Controls()});
     frame->Show();  // the load reads the bars' settings
     mainframe::Bars.comboBarOneVisible = mainframe::Bars.comboBarTwoVisible = true;
     frame->ApplyToolbarLayout();
@@ -70,7 +71,7 @@ class ReadFixture : public FrameFixture {
   }
   void TearDown() override {
     read.reset();
-    app::SetStateFacts(nullptr);
+    modes.reset();
     app::SpeakButtonsOn = app::SpeakMessagesOn = false;
     app::ComboUpdateDepth = 0;
     FrameFixture::TearDown();
@@ -95,6 +96,7 @@ class ReadFixture : public FrameFixture {
   }
 
   DocFacts facts;
+  std::unique_ptr<app::Modes> modes;
   SaidRecorder speech;
   std::unique_ptr<ReadControls> read;
 };

@@ -75,21 +75,16 @@ struct Facts : app::StateFacts {
 struct Setup {
   Setup() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
     app::SetActiveTB(&bar);
-    app::SetStateFacts(&facts);
-    app::SetFrameToolbars(&toolbars);
-    app::SetFrameControls(&controls);
     StateModule::ResetState();
   }
   ~Setup() {
     app::SetActiveTB(nullptr);
-    app::SetStateFacts(nullptr);
-    app::SetFrameToolbars(nullptr);
-    app::SetFrameControls(nullptr);
   }
   zt::commandbar::Tavrix bar;
   Facts facts;
   Toolbars toolbars;
   Controls controls;
+  app::Modes modes{{&facts, nullptr, &toolbars, &controls, nullptr, nullptr}};
 };
 
 // Activating an image document window: the image set, the editable set,

@@ -50,12 +50,10 @@ class FeatureLocksTest : public ::testing::Test {
     RegistryControl::Reset();
     app::SetLockHashCost(10);
     app::ResetLockState();
-    app::SetModeHost(&host);
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::SetModeHost(nullptr);
     app::ResetLockState();
     RegistryControl::Reset();
   }
@@ -72,6 +70,7 @@ class FeatureLocksTest : public ::testing::Test {
   }
   zt::testing::ScopedRoots roots;
   Host host;
+  app::Modes modes{{nullptr, nullptr, nullptr, nullptr, nullptr, &host}};
   std::vector<std::string> reports;
 };
 

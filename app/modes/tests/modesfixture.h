@@ -122,10 +122,6 @@ class ModesTest : public ::testing::Test {
  protected:
   ModesTest() : bar(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {
     app::SetActiveTB(&bar);
-    app::SetStateFacts(&facts);
-    app::SetFrameToolbars(&toolbars);
-    app::SetFrameControls(&controls);
-    app::SetAppBar(&appBar);
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     app::ResetLockState();
     // Everything the sets show is checked, as the catalogue ships it.
@@ -140,10 +136,6 @@ class ModesTest : public ::testing::Test {
     StateModule::SetDocumentActiveFlag(false);
     zt::SetReporter(nullptr);
     app::SetActiveTB(nullptr);
-    app::SetStateFacts(nullptr);
-    app::SetFrameToolbars(nullptr);
-    app::SetFrameControls(nullptr);
-    app::SetAppBar(nullptr);
     app::CommandEchoSuppressed = false;
     app::MainWindowClosing = false;
     app::ResetLockState();
@@ -157,6 +149,7 @@ class ModesTest : public ::testing::Test {
   Toolbars toolbars;
   Controls controls;
   Bar appBar;
+  app::Modes modes{{&facts, nullptr, &toolbars, &controls, &appBar, nullptr}};
   std::vector<std::string> reports;
 };
 
