@@ -9,6 +9,7 @@
 // reading highlight on the page image).  UI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/reading/engine/readingports.h"
@@ -38,6 +39,10 @@ class ProgramOcr {
   docwindow::OcrSeam& WindowSeam();
   // Fills the engine's page-word and image-highlight hooks.
   void FillReadingHooks(Reading::WindowDocuments& documents);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
 };
 
 // The virtual word layer of the page a window shows, in reading order;

@@ -227,12 +227,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
 };
 
-ProgramQueueHost gQueueHost;
-
 }  // namespace
 
-void InstallQueue() { OCR::SetQueueHost(&gQueueHost); }
-void ReleaseQueue() { OCR::SetQueueHost(nullptr); }
+std::unique_ptr<OCR::QueueHost> MakeQueueHost() { return std::make_unique<ProgramQueueHost>(); }
 
 void InvalidateShownPage() {
   OCR::VirInvalidate();

@@ -5,8 +5,13 @@
 // The background page queue in the program, and what the parts of the
 // glue share.
 
+#include <memory>
+
 namespace docwindow {
 class Neighbours;
+}
+namespace OCR {
+class QueueHost;
 }
 
 namespace ocrglue {
@@ -16,8 +21,7 @@ const docwindow::Neighbours& Windows();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.
-void InstallQueue();
-void ReleaseQueue();
+std::unique_ptr<OCR::QueueHost> MakeQueueHost();
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.

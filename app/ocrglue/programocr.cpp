@@ -189,11 +189,19 @@ class WindowOcr final : public docwindow::OcrSeam {
   int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
 };
 
-PoolHost gPoolHost;
-LayerHost gLayerHost;
-WindowOcr gWindowOcr;
-
 }  // namespace
+
+// The hosts of the pool, the word layer and the queue, and the three
+// objects over them, made in that order.
+struct ProgramOcr::Impl {
+  PoolHost poolHost;
+  LayerHost layerHost;
+  WindowOcr windowOcr;
+  std::unique_ptr<OCR::QueueHost> queueHost = MakeQueueHost();
+  OCR::OcrPagePool pool{poolHost};
+  OCR::WordLayer layer{layerHost};
+  OCR::PageQueue queue{*queueHost, pool};
+};
 
 std::string AddOcrSpaces(const std::string& text) {
   static const std::string kNbsp = "\xC2\xA0";
@@ -222,10 +230,8 @@ const docwindow::Neighbours& Windows() {
 
 ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
   gWindows = &windows;
-  OCR::SetScanOcrHost(&gPoolHost);
-  OCR::SetWordLayerHost(&gLayerHost);
+  d_ = std::make_unique<Impl>();
   OCR::VirAllocate();
-  InstallQueue();
   app::DocServices& services = app::Docs().services;
   services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
     return OCR::ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
@@ -234,16 +240,15 @@ ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
                               const std::string& colourFile) {
     return OCR::ReadAddedPage(tag, page, colourFile);
   };
-  services.imageQueueBusy = [] { return app::bDoingOCR || OCR::NumQueueItems() > 0; };
+  services.imageQueueBusy = [] { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; };
 }
 
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [] {
-    ReleaseQueue();
     for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
       if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
     }
-    app::OCRPagePool.clear();
+    OCR::Pool().OCRPagePool.clear();
     if (auto& c = Control()) {
       c->Shutdown();
       c.reset();
@@ -253,11 +258,10 @@ ProgramOcr::~ProgramOcr() {
   services.readCurrentPage = nullptr;
   services.readAddedPage = nullptr;
   services.imageQueueBusy = nullptr;
-  OCR::SetWordLayerHost(nullptr);
-  OCR::SetScanOcrHost(nullptr);
+  d_.reset();
   gWindows = nullptr;
 }
 
-docwindow::OcrSeam& ProgramOcr::WindowSeam() { return gWindowOcr; }
+docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }
 
 }  // namespace ocrglue

@@ -11,32 +11,26 @@
 #include "outside/ocr/ocrerrors.h"
 #include "platform/core/errors.h"
 
-namespace app {
-std::vector<std::shared_ptr<zt::ocr::OcrPage>> OCRPagePool;
-int16_t BkgdNumOcrPage = 0;
-int16_t nRemoveOCRPage = 0;
-bool bDoingOCR = false;
-}  // namespace app
-
 namespace OCR {
 namespace {
 
-ScanOcrHost* gHost = nullptr;
+OcrPagePool* gLive = nullptr;
 
 ScanOcrHost& Host() {
-  if (!gHost) zt::Raise(zt::errnum::kInvalidCall, "no scanning host");
-  return *gHost;
+  ScanOcrHost* host = Pool().Host();
+  if (!host) zt::Raise(zt::errnum::kInvalidCall, "no scanning host");
+  return *host;
 }
 
 zt::ocr::PageCollection& Pages() { return Host().OcrControl().Pages(); }
 
 int16_t SlotCount() {
-  return app::OCRPagePool.empty() ? 0 : static_cast<int16_t>(app::OCRPagePool.size() - 1);
+  return Pool().OCRPagePool.empty() ? 0 : static_cast<int16_t>(Pool().OCRPagePool.size() - 1);
 }
 
 std::shared_ptr<zt::ocr::OcrPage>& Slot(int16_t n) {
   if (n < 1 || n > SlotCount()) zt::Raise(zt::errnum::kSubscriptOutOfRange, "no such pool page");
-  return app::OCRPagePool[static_cast<std::size_t>(n)];
+  return Pool().OCRPagePool[static_cast<std::size_t>(n)];
 }
 
 void Assert(bool condition, std::string_view text) {
@@ -69,15 +63,24 @@ void LoadInto(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, bool
 
 }  // namespace
 
-void SetScanOcrHost(ScanOcrHost* host) { gHost = host; }
-ScanOcrHost* GetScanOcrHost() { return gHost; }
+OcrPagePool::OcrPagePool(ScanOcrHost& host) : host_(&host), previous_(gLive) { gLive = this; }
+OcrPagePool::~OcrPagePool() {
+  if (gLive == this) gLive = previous_;
+}
+
+OcrPagePool& Pool() {
+  static OcrPagePool none;
+  return gLive ? *gLive : none;
+}
+
+ScanOcrHost* GetScanOcrHost() { return Pool().Host(); }
 
 int16_t FindFreeOCRPage() {
   for (int16_t n = 1; n <= SlotCount(); ++n) {
-    if (!app::OCRPagePool[static_cast<std::size_t>(n)]) return n;
+    if (!Pool().OCRPagePool[static_cast<std::size_t>(n)]) return n;
   }
   const int16_t next = static_cast<int16_t>(SlotCount() + 1);
-  app::OCRPagePool.resize(static_cast<std::size_t>(next) + 1);
+  Pool().OCRPagePool.resize(static_cast<std::size_t>(next) + 1);
   return next;
 }
 
@@ -89,7 +92,7 @@ int16_t CreateOCRPage() {
     position = Pages().Count() + 1;
     Slot(n) = Pages().Add(position);
   });
-  if (n > 0 && !app::OCRPagePool[static_cast<std::size_t>(n)]) {
+  if (n > 0 && !Pool().OCRPagePool[static_cast<std::size_t>(n)]) {
     Assert(false, "CreateOCRPage: null page: " + std::to_string(n));
   }
   LexicalModule::DebugLog("CreateOCRPage " + std::to_string(n) + " " + std::to_string(position));
@@ -98,7 +101,7 @@ int16_t CreateOCRPage() {
 
 std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) {
   if (n < 1 || n > SlotCount()) return nullptr;
-  return app::OCRPagePool[static_cast<std::size_t>(n)];
+  return Pool().OCRPagePool[static_cast<std::size_t>(n)];
 }
 
 int32_t GetOCRPageIndex(int16_t poolPage) {
@@ -112,8 +115,8 @@ int32_t GetOCRPageIndex(int16_t poolPage) {
 int16_t GetOCRPageNum(int32_t position) {
   return zt::GuardValue("GetOCRPageNum", int16_t{-1}, [&]() -> int16_t {
     const auto page = Pages().Item(position);
-    for (int16_t n = 0; n < static_cast<int16_t>(app::OCRPagePool.size()); ++n) {
-      if (app::OCRPagePool[static_cast<std::size_t>(n)] == page) return n;
+    for (int16_t n = 0; n < static_cast<int16_t>(Pool().OCRPagePool.size()); ++n) {
+      if (Pool().OCRPagePool[static_cast<std::size_t>(n)] == page) return n;
     }
     return -1;
   });
@@ -132,7 +135,7 @@ bool AnyOCRPagesInUse() {
     ScanOcrHost& host = Host();
     if (host.ActiveDocTag() <= 0 || !host.AnyVisibleDocumentWindow()) return false;
     for (int16_t n = 1; n <= SlotCount(); ++n) {
-      if (app::OCRPagePool[static_cast<std::size_t>(n)]) return true;
+      if (Pool().OCRPagePool[static_cast<std::size_t>(n)]) return true;
     }
     return false;
   });
@@ -143,7 +146,7 @@ void ReleaseOCRPage(int16_t doc) {
     ScanOcrHost& host = Host();
     bool background = false;
     if (doc == 0) {
-      doc = app::nRemoveOCRPage;
+      doc = Pool().nRemoveOCRPage;
       background = true;
     } else if (const int16_t n = host.NumOcrPage(doc); n != 0) {
       VirReset();
@@ -161,17 +164,17 @@ void ReleaseOCRPage(int16_t doc) {
     }
     if (!background) return;
     LexicalModule::DebugLog("ReleaseOCRPage at DoBkgd, DocIndex = " + std::to_string(doc) +
-                            " BkgdNumOcrPage = " + std::to_string(app::BkgdNumOcrPage));
-    if (app::BkgdNumOcrPage == 0) return;
-    if (app::bDoingOCR) {
-      Assert(app::nRemoveOCRPage == 0, "ReleaseOCRPage nRemoveOCRPage <> 0");
-      app::nRemoveOCRPage = doc;
+                            " BkgdNumOcrPage = " + std::to_string(Pool().BkgdNumOcrPage));
+    if (Pool().BkgdNumOcrPage == 0) return;
+    if (Pool().bDoingOCR) {
+      Assert(Pool().nRemoveOCRPage == 0, "ReleaseOCRPage nRemoveOCRPage <> 0");
+      Pool().nRemoveOCRPage = doc;
       return;
     }
     VirReset();
-    const int32_t position = GetOCRPageIndex(app::BkgdNumOcrPage);
-    if (app::BkgdNumOcrPage <= SlotCount()) Slot(app::BkgdNumOcrPage).reset();
-    app::BkgdNumOcrPage = 0;
+    const int32_t position = GetOCRPageIndex(Pool().BkgdNumOcrPage);
+    if (Pool().BkgdNumOcrPage <= SlotCount()) Slot(Pool().BkgdNumOcrPage).reset();
+    Pool().BkgdNumOcrPage = 0;
     if (position > 0) {
       Pages().Remove(position);
     } else {
@@ -183,7 +186,7 @@ void ReleaseOCRPage(int16_t doc) {
     LexicalModule::ErrorReporter(false, "ReleaseOCRPage");
     zt::ClearPendingError();
     // The page queue carries the release out once the tasks are done.
-    if (busy) app::nRemoveOCRPage = doc;
+    if (busy) Pool().nRemoveOCRPage = doc;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     LexicalModule::ErrorReporter(false, "ReleaseOCRPage");
@@ -192,12 +195,12 @@ void ReleaseOCRPage(int16_t doc) {
 }
 
 void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page) {
-  LexicalModule::DebugLog("SaveBkgdOCRPage " + std::to_string(app::BkgdNumOcrPage));
-  if (app::BkgdNumOcrPage == 0) return;
+  LexicalModule::DebugLog("SaveBkgdOCRPage " + std::to_string(Pool().BkgdNumOcrPage));
+  if (Pool().BkgdNumOcrPage == 0) return;
   std::shared_ptr<zt::ocr::OcrPage> ocr;
   zt::Guard("SaveBkgdOCRPage", [&] {
-    ocr = PoolPage(app::BkgdNumOcrPage);
-    Host().AutoCorrect(app::BkgdNumOcrPage);
+    ocr = PoolPage(Pool().BkgdNumOcrPage);
+    Host().AutoCorrect(Pool().BkgdNumOcrPage);
   });
   zt::Guard("SaveBkgdOCRPage", [&] {
     if (!ocr || !page) zt::Raise(zt::errnum::kInvalidCall, "no page");
@@ -231,7 +234,7 @@ void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page) {
     Assert(false, "SaveBkgdOCRPage: no stats");
     // Tags of an earlier recognition would describe another text.
     zt::Guard("SaveBkgdOCRPage", [&] {
-      if (page && gHost) {
+      if (page && Pool().Host()) {
         for (const char* name : kStatisticsTags) ClearTag(page, name);
       }
     });

@@ -6,7 +6,7 @@
 // control; the program keeps references to them in a pool of slots
 // (numbered from 1, 0 = none).  Each document window holds at most one
 // (its NumOcrPage), the background page queue one more
-// (app::BkgdNumOcrPage).  Slots never move; positions in the control's
+// (BkgdNumOcrPage).  Slots never move; positions in the control's
 // collection shift on removal, and the two are matched by identity.
 //
 // Pages go to and from the document store through the page streams
@@ -31,19 +31,40 @@ namespace zt::ocr {
 class OcrPage;
 }
 
-namespace app {
-// Slot i holds a page or nothing; [0] is never used; empty: unallocated.
-extern std::vector<std::shared_ptr<zt::ocr::OcrPage>> OCRPagePool;
-// The pool page the background queue works on; 0 none.
-extern int16_t BkgdNumOcrPage;
-// The document whose background page could not be released while it was
-// being recognised; 0 none.
-extern int16_t nRemoveOCRPage;
-// The OCR control is running tasks on the background page.
-extern bool bDoingOCR;
-}  // namespace app
-
 namespace OCR {
+
+// The page pool of this run: its slots, the background page and the host
+// it reaches.  The program makes one; while it lives the procedures below
+// and the page queue work on it.  Without one they work on an empty pool
+// of their own that has no host, so every call reports and does nothing.
+class OcrPagePool {
+ public:
+  explicit OcrPagePool(ScanOcrHost& host);
+  ~OcrPagePool();
+  OcrPagePool(const OcrPagePool&) = delete;
+  OcrPagePool& operator=(const OcrPagePool&) = delete;
+
+  ScanOcrHost* Host() const { return host_; }
+
+  // Slot i holds a page or nothing; [0] is never used; empty: unallocated.
+  std::vector<std::shared_ptr<zt::ocr::OcrPage>> OCRPagePool;
+  // The pool page the background queue works on; 0 none.
+  int16_t BkgdNumOcrPage = 0;
+  // The document whose background page could not be released while it
+  // was being recognised; 0 none.
+  int16_t nRemoveOCRPage = 0;
+  // The OCR control is running tasks on the background page.
+  bool bDoingOCR = false;
+
+ private:
+  friend OcrPagePool& Pool();
+  OcrPagePool() = default;
+  ScanOcrHost* host_ = nullptr;
+  OcrPagePool* previous_ = nullptr;
+};
+
+// The live pool, else the empty one without a host.
+OcrPagePool& Pool();
 
 int16_t CreateOCRPage();
 int16_t FindFreeOCRPage();

@@ -14,19 +14,9 @@
 
 namespace OCR {
 
-std::vector<OCRQueueItem> OCRQueue;
-int16_t OCRDocTag = 0;
-int16_t OcrDonePageNumber = -1;
-int32_t OrientationAngle = 0;
-std::string TempTextPicture;
-int16_t CurrentTask = 0;
-double DeskewAngle = 0.0;
-int32_t ProcessStep = 0;
-
 namespace {
 
-QueueHost* gQueueHost = nullptr;
-zt::TimerId gTimerOCRDone = 0;
+PageQueue* gLive = nullptr;
 
 void Assert(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
@@ -64,11 +54,11 @@ void Step(F&& body) {
     body();
   } catch (...) {
     zt::CaptureCurrentException();
-    LexicalModule::ErrorReporter(false, "ProcessQueue Error. Task: " + std::to_string(CurrentTask) +
-                                            " Step: " + std::to_string(ProcessStep));
+    LexicalModule::ErrorReporter(false, "ProcessQueue Error. Task: " + std::to_string(Queue().CurrentTask) +
+                                            " Step: " + std::to_string(Queue().ProcessStep));
     zt::ClearPendingError();
-    if (ProcessStep == 250 || ProcessStep == 320 || ProcessStep == 330) {
-      if (const auto ocr = PoolPage(app::BkgdNumOcrPage)) {
+    if (Queue().ProcessStep == 250 || Queue().ProcessStep == 320 || Queue().ProcessStep == 330) {
+      if (const auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage)) {
         OCR::WriteLogLine("Image.ErrorText: " + ocr->Image().ErrorText());
         OCR::WriteLogLine("Page.ErrorText: " + ocr->ErrorText());
       }
@@ -87,29 +77,26 @@ void Quietly(F&& body) {
 }
 
 std::shared_ptr<zt::ocr::OcrPage> BkgdPage() {
-  auto ocr = PoolPage(app::BkgdNumOcrPage);
+  auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage);
   if (!ocr) zt::Raise(zt::errnum::kInvalidCall, "no background OCR page");
   return ocr;
 }
 
-// Whether the task just started will end by itself: an engine start, or
-// the timer armed for a task that ended at once.
-bool gEndPending = false;
 
 void EndTaskAtOnce() {
-  OcrDonePageNumber = app::BkgdNumOcrPage;
+  Queue().OcrDonePageNumber = OCR::Pool().BkgdNumOcrPage;
   EnableTimerOCRDone();
-  gEndPending = true;
+  Queue().endPending = true;
 }
 
 void StartEngine(int16_t tasks) {
   QueueHost& host = GetQueueHost();
   const bool noColumns = !host.TwoPageSplitPending() && !host.RecognizeColumnsOn();
   BkgdPage()->AsyncMultipleTasks(tasks, noColumns, false, false);
-  gEndPending = true;
+  Queue().endPending = true;
 }
 
-void LoadTempIntoBkgd() { BkgdPage()->Image().LoadImage(TempTextPicture, 1, 0); }
+void LoadTempIntoBkgd() { BkgdPage()->Image().LoadImage(Queue().TempTextPicture, 1, 0); }
 
 void Status(const std::string& text) {
   Step([&] { GetQueueHost().SetStatusBarText(text); });
@@ -124,24 +111,24 @@ void DropColourFile(const OCRQueueItem& item) {
 
 void FinishTask(const OCRQueueItem& item, int32_t angle) {
   QueueHost& host = GetQueueHost();
-  switch (CurrentTask) {
+  switch (Queue().CurrentTask) {
     case kDeskew:
       SetProcessStep(20);
       Step([&] {
         const int32_t hint = item.force ? 0 : (item.autoRotate ? angle : item.rotation);
-        DeskewAngle = host.HuevaneDeskewAngle(app::BkgdNumOcrPage, hint);
+        Queue().DeskewAngle = host.HuevaneDeskewAngle(OCR::Pool().BkgdNumOcrPage, hint);
       });
       SetProcessStep(30);
       Step([&] {
-        if (!item.tasks[kColorRotate] && DeskewAngle != 0) {
-          BkgdPage()->Image().SaveImage(TempTextPicture);
+        if (!item.tasks[kColorRotate] && Queue().DeskewAngle != 0) {
+          BkgdPage()->Image().SaveImage(Queue().TempTextPicture);
         }
       });
       SetProcessStep(40);
       Step([&] {
         if (!item.zones && WindowOpen(item.doc) &&
             (IsPageCurrent(item) || (!Scan().TwoPageMode() && host.ShowNewScans()))) {
-          host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, false);
+          host.ImgControlOpenTiffFile(Queue().TempTextPicture, true, item.doc, false);
         }
       });
       SetProcessStep(43);
@@ -151,8 +138,8 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
     case kColorRotate:
       SetProcessStep(50);
       Step([&] {
-        if (WindowOpen(item.doc) && IsPageCurrent(item) && DeskewAngle != 0) {
-          host.ImgControlOpenTiffFile(TempTextPicture, true, item.doc, true);
+        if (WindowOpen(item.doc) && IsPageCurrent(item) && Queue().DeskewAngle != 0) {
+          host.ImgControlOpenTiffFile(Queue().TempTextPicture, true, item.doc, true);
         }
       });
       Debug("ColorRotate Task: finished");
@@ -182,7 +169,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
       Step([&] {
         if (WindowOpen(item.doc) && IsPageCurrent(item)) {
           SetProcessStep(80);
-          host.ImgControlLoadCompressedColorPicture(item.doc, item.page, app::BkgdNumOcrPage, true);
+          host.ImgControlLoadCompressedColorPicture(item.doc, item.page, OCR::Pool().BkgdNumOcrPage, true);
         }
       });
       Debug("ColorComp Task: finished");
@@ -207,9 +194,9 @@ void CompleteItem(const OCRQueueItem& item) {
     });
     SetProcessStep(105);
     Step([&] { item.page->SetContainsModifiedOCRInfo(false); });
-    if (item.tasks[kDeskew] && !item.tasks[kColorComp] && DeskewAngle != 0) {
+    if (item.tasks[kDeskew] && !item.tasks[kColorComp] && Queue().DeskewAngle != 0) {
       SetProcessStep(110);
-      Step([&] { host.SaveTextPictureToPageViaBkgd(item.page, TempTextPicture); });
+      Step([&] { host.SaveTextPictureToPageViaBkgd(item.page, Queue().TempTextPicture); });
     }
     SetProcessStep(115);
     Step([&] {
@@ -223,11 +210,11 @@ void CompleteItem(const OCRQueueItem& item) {
       });
     }
   }
-  if (item.page && !TempTextPicture.empty()) {
+  if (item.page && !Queue().TempTextPicture.empty()) {
     SetProcessStep(120);
-    Step([&] { host.SafeKill(TempTextPicture); });
+    Step([&] { host.SafeKill(Queue().TempTextPicture); });
   }
-  TempTextPicture.clear();
+  Queue().TempTextPicture.clear();
   SetProcessStep(130);
 
   // A page-less item counts as current; its window must still be open to
@@ -237,8 +224,8 @@ void CompleteItem(const OCRQueueItem& item) {
   if (toWindow) {
     SetProcessStep(140);
     Step([&] {
-      Scan().SetNumOcrPage(item.doc, app::BkgdNumOcrPage);
-      app::BkgdNumOcrPage = 0;
+      Scan().SetNumOcrPage(item.doc, OCR::Pool().BkgdNumOcrPage);
+      OCR::Pool().BkgdNumOcrPage = 0;
     });
     Quietly([&] { host.ApplyDefaultFit(item.doc, true); });
     Quietly([&] { host.SetCurrentDocument(item.doc); });
@@ -250,13 +237,13 @@ void CompleteItem(const OCRQueueItem& item) {
     Step([&] { host.SpeakControlText("Recognition completed."); });
   } else {
     SetProcessStep(160);
-    Assert(app::bDoingOCR, "ProcessQueue: bDoingOCR");
+    Assert(OCR::Pool().bDoingOCR, "ProcessQueue: bDoingOCR");
     // With bDoingOCR clear the release happens at once instead of being
     // deferred to the end of the task.
-    app::bDoingOCR = false;
+    OCR::Pool().bDoingOCR = false;
     Debug("ProcessQueue calling ReleaseOCRPage");
     ReleaseOCRPage(0);
-    app::bDoingOCR = true;
+    OCR::Pool().bDoingOCR = true;
   }
   Step([&] { host.SetMousePointer(0); });
   Debug("ProcessQueue: all done");
@@ -268,26 +255,26 @@ void CompleteItem(const OCRQueueItem& item) {
 
 void PrepareTempTextPicture(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
-  DeskewAngle = 0;
+  Queue().DeskewAngle = 0;
   if (!item.page) {
-    Assert(TempTextPicture.empty(), "ProcessQueue 7");
-    Step([&] { TempTextPicture = host.NoImagesPicturePath(); });
+    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 7");
+    Step([&] { Queue().TempTextPicture = host.NoImagesPicturePath(); });
   } else if (item.page->TextPictureIsCPC()) {
     SetProcessStep(210);
-    Assert(TempTextPicture.empty(), "ProcessQueue 8");
+    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 8");
     Step([&] {
       if (host.BkgdImgControlLoadCPCPicture(item.page)) {
-        TempTextPicture = host.GetUniqueTmpFileName();
+        Queue().TempTextPicture = host.GetUniqueTmpFileName();
         SetProcessStep(220);
-        host.SaveBkgdTextPicture(TempTextPicture);
+        host.SaveBkgdTextPicture(Queue().TempTextPicture);
       }
     });
   } else {
-    Assert(TempTextPicture.empty(), "ProcessQueue 9");
+    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 9");
     SetProcessStep(230);
     Step([&] {
-      TempTextPicture = item.page->CopyTextPictureFromPage();
-      Debug("ProcessQueue CopyTextPictureFromPage: " + TempTextPicture);
+      Queue().TempTextPicture = item.page->CopyTextPictureFromPage();
+      Debug("ProcessQueue CopyTextPictureFromPage: " + Queue().TempTextPicture);
     });
   }
 }
@@ -298,9 +285,9 @@ void StartDeskew(const OCRQueueItem& item) {
   Debug("Deskew Task: starting");
   Status("Deskew in progress...");
   Assert(item.page != nullptr, "ProcessQueue 10");
-  if (app::BkgdNumOcrPage == 0) {
-    app::BkgdNumOcrPage = CreateOCRPage();
-    Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(app::BkgdNumOcrPage));
+  if (OCR::Pool().BkgdNumOcrPage == 0) {
+    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+    Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(OCR::Pool().BkgdNumOcrPage));
     SetProcessStep(250);
     Step([&] {
       auto ocr = BkgdPage();
@@ -330,7 +317,7 @@ void StartColorRotate(const OCRQueueItem& item) {
   Assert(item.tasks[kDeskew], "ProcessQueue 12");
   int32_t skew = 0, orientation = 0;
   Step([&] {
-    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
+    const SkewSplit split = SplitDeskewAngle(Queue().DeskewAngle);
     skew = split.skew;
     orientation = item.autoRotate && !item.force ? split.orientation : 0;
   });
@@ -339,7 +326,7 @@ void StartColorRotate(const OCRQueueItem& item) {
     Step([&] { host.ClearImageControl(HiddenImage::Background); });
     SetProcessStep(282);
     Step([&] {
-      const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
+      const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, Queue().TempTextPicture, 0);
       if (status != 0) Trace("Step 282 Status: " + std::to_string(status));
     });
     SetProcessStep(290);
@@ -351,7 +338,7 @@ void StartColorRotate(const OCRQueueItem& item) {
       if (skew != 0) host.ImgControlRotate(HiddenImage::Background, PositiveDegrees(skew));
     });
     SetProcessStep(310);
-    Step([&] { host.ImgControlSaveFile(HiddenImage::Background, TempTextPicture); });
+    Step([&] { host.ImgControlSaveFile(HiddenImage::Background, Queue().TempTextPicture); });
     SetProcessStep(315);
     Step([&] { host.ClearImageControl(HiddenImage::Background); });
     SetProcessStep(316);
@@ -367,11 +354,11 @@ void StartRecognize(const OCRQueueItem& item) {
   if (item.tasks[kDeskew]) {
     SetProcessStep(330);
     Step([&] {
-      if (item.tasks[kColorRotate] && DeskewAngle != 0) LoadTempIntoBkgd();
+      if (item.tasks[kColorRotate] && Queue().DeskewAngle != 0) LoadTempIntoBkgd();
     });
-  } else if (app::BkgdNumOcrPage == 0) {
-    app::BkgdNumOcrPage = CreateOCRPage();
-    Debug("BkgdNumOcrPage (Recognize) = " + std::to_string(app::BkgdNumOcrPage));
+  } else if (OCR::Pool().BkgdNumOcrPage == 0) {
+    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+    Debug("BkgdNumOcrPage (Recognize) = " + std::to_string(OCR::Pool().BkgdNumOcrPage));
     Step([&] { LoadTempIntoBkgd(); });
   }
   SetProcessStep(340);
@@ -379,7 +366,7 @@ void StartRecognize(const OCRQueueItem& item) {
   Step([&] {
     if (item.zones) {
       tasks = 8;
-      host.PutZones(item.doc, app::BkgdNumOcrPage);
+      host.PutZones(item.doc, OCR::Pool().BkgdNumOcrPage);
       host.ZoneEditorCleanup();
     } else {
       tasks = static_cast<int16_t>(BkgdPage()->TasksToDo());
@@ -406,13 +393,13 @@ void StartColorComp(const OCRQueueItem& item) {
   Step([&] { host.ClearImageControl(HiddenImage::Background); });
   SetProcessStep(372);
   Step([&] {
-    const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, TempTextPicture, 0);
+    const int32_t status = host.ImgControlLoadFile(HiddenImage::Background, Queue().TempTextPicture, 0);
     if (status != 0) Trace("Step 372 Status: " + std::to_string(status));
   });
   SetProcessStep(374);
   int32_t skew = 0, orientation = 0;
   Step([&] {
-    const SkewSplit split = SplitDeskewAngle(DeskewAngle);
+    const SkewSplit split = SplitDeskewAngle(Queue().DeskewAngle);
     skew = split.skew;
     orientation = split.orientation;
     host.ClearImageControl(HiddenImage::Color);
@@ -451,12 +438,12 @@ void StartColorComp(const OCRQueueItem& item) {
     if (!item.page) zt::Raise(zt::errnum::kInvalidCall, "no page for the colour layer");
     if (item.rotation == 0 && item.page->ContainsColorJPEG()) {
       host.WindowControlTakeBackgroundPicture(item.doc);
-      host.ImgControlLoadCompressedColorPicture(item.doc, item.page, app::BkgdNumOcrPage, true);
+      host.ImgControlLoadCompressedColorPicture(item.doc, item.page, OCR::Pool().BkgdNumOcrPage, true);
       host.WindowControlGiveBackPicture(item.doc);
       result = true;
     } else {
       SetProcessStep(470);
-      result = host.HuevaneCompressImage(item.doc, app::BkgdNumOcrPage, item.page);
+      result = host.HuevaneCompressImage(item.doc, OCR::Pool().BkgdNumOcrPage, item.page);
     }
   });
   Assert(result, "ProcessQueue 15");
@@ -492,7 +479,7 @@ void StartColorComp(const OCRQueueItem& item) {
 }
 
 void StartTask(const OCRQueueItem& item) {
-  switch (CurrentTask) {
+  switch (Queue().CurrentTask) {
     case kDeskew:
       StartDeskew(item);
       break;
@@ -513,17 +500,30 @@ void StartTask(const OCRQueueItem& item) {
 
 }  // namespace
 
-void SetQueueHost(QueueHost* host) { gQueueHost = host; }
-
-QueueHost& GetQueueHost() {
+PageQueue::PageQueue(QueueHost& host, OcrPagePool& pool) : host_(&host), previous_(gLive) {
+  (void)pool;  // the pool procedures reach the live pool
+  gLive = this;
+}
+PageQueue::PageQueue() {
   static QueueHost none;
-  return gQueueHost ? *gQueueHost : none;
+  host_ = &none;
+}
+PageQueue::~PageQueue() {
+  if (zt::EventLoop* loop = zt::EventLoop::UiOrNull(); loop && timerOCRDone) loop->StopTimer(timerOCRDone);
+  if (gLive == this) gLive = previous_;
 }
 
-int16_t QueueHeadDoc() { return OCRQueue.empty() ? 0 : OCRQueue.front().doc; }
+PageQueue& Queue() {
+  static PageQueue none;
+  return gLive ? *gLive : none;
+}
+
+QueueHost& GetQueueHost() { return Queue().Host(); }
+
+int16_t QueueHeadDoc() { return Queue().OCRQueue.empty() ? 0 : Queue().OCRQueue.front().doc; }
 
 void SetProcessStep(int32_t step) {
-  ProcessStep = step;
+  Queue().ProcessStep = step;
   if (app::DebugMessagesOn) Debug("Step " + std::to_string(step));
 }
 
@@ -534,12 +534,12 @@ SkewSplit SplitDeskewAngle(double angle) {
   return split;
 }
 
-int16_t NumQueueItems() { return static_cast<int16_t>(OCRQueue.size()); }
+int16_t NumQueueItems() { return static_cast<int16_t>(Queue().OCRQueue.size()); }
 
 bool IsQueued(int16_t doc, const PagePtr& page) {
   if (!page) return false;
   const int32_t number = page->PageNumber();
-  for (const OCRQueueItem& item : OCRQueue) {
+  for (const OCRQueueItem& item : Queue().OCRQueue) {
     if (item.doc == doc && item.page && item.page->PageNumber() == number) return true;
   }
   return false;
@@ -547,18 +547,18 @@ bool IsQueued(int16_t doc, const PagePtr& page) {
 
 int16_t NewQueueSlot() {
   return zt::GuardValue("NewQueueSlot", int16_t{0}, [&]() -> int16_t {
-    if (OCRQueue.size() >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) return 0;
-    OCRQueue.emplace_back();
-    return static_cast<int16_t>(OCRQueue.size());
+    if (Queue().OCRQueue.size() >= static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) return 0;
+    Queue().OCRQueue.emplace_back();
+    return static_cast<int16_t>(Queue().OCRQueue.size());
   });
 }
 
 void OCRQueueDelete() {
-  if (OCRQueue.empty()) {
+  if (Queue().OCRQueue.empty()) {
     Assert(false, "OCRQueueDelete 1");
     return;
   }
-  zt::Guard("OCRQueueDelete 2", [&] { OCRQueue.erase(OCRQueue.begin()); });
+  zt::Guard("OCRQueueDelete 2", [&] { Queue().OCRQueue.erase(Queue().OCRQueue.begin()); });
 }
 
 bool IsPageCurrent(const OCRQueueItem& item) {
@@ -572,7 +572,7 @@ bool IsPageCurrent(const OCRQueueItem& item) {
 }
 
 int16_t NumOCRPages() {
-  return app::OCRPagePool.empty() ? 0 : static_cast<int16_t>(app::OCRPagePool.size() - 1);
+  return OCR::Pool().OCRPagePool.empty() ? 0 : static_cast<int16_t>(OCR::Pool().OCRPagePool.size() - 1);
 }
 
 bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
@@ -580,7 +580,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
   try {
     QueueHost& host = GetQueueHost();
     ScanOcrHost& scan = Scan();
-    OCRDocTag = doc;
+    Queue().OCRDocTag = doc;
     Debug("ReadPage " + std::to_string(doc));
     const PagePtr windowPage = scan.CurrentPage(doc);
     if (doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo()) {
@@ -648,7 +648,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
         return false;
       }
       const ColorSettingsSnapshot colour = host.ColorSettings();
-      OCRQueueItem& item = OCRQueue[static_cast<std::size_t>(slot - 1)];
+      OCRQueueItem& item = Queue().OCRQueue[static_cast<std::size_t>(slot - 1)];
       item.page = page;
       item.doc = doc;
       item.autoRotate = autoRotate;
@@ -663,11 +663,11 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
       item.tasks = tasks;
     }
 
-    if (app::bDoingOCR) {
+    if (OCR::Pool().bDoingOCR) {
       Debug("ReadPage: bDoingOCR is True");
     } else {
-      ProcessQueue(app::BkgdNumOcrPage, 0);
-      if (!app::bDoingOCR) host.BeginNextQueuedPage();
+      ProcessQueue(OCR::Pool().BkgdNumOcrPage, 0);
+      if (!OCR::Pool().bDoingOCR) host.BeginNextQueuedPage();
     }
     return true;
   } catch (...) {
@@ -703,18 +703,18 @@ bool ReadPageForReRecognize(int16_t doc, const PagePtr& page) {
 
 void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   QueueHost& host = GetQueueHost();
-  const int16_t tagAtEntry = OCRDocTag;
-  gEndPending = false;
+  const int16_t tagAtEntry = Queue().OCRDocTag;
+  Queue().endPending = false;
   SetProcessStep(10);
   Debug("ProcessQueue");
   Step([&] { host.SetStatusBarText("Image processing in progress..."); });
-  Assert(ocrPageNumber == app::BkgdNumOcrPage, "ProcessQueue 1");
-  if (OCRQueue.empty()) {
+  Assert(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ProcessQueue 1");
+  if (Queue().OCRQueue.empty()) {
     Trace("ProcessQueue 2");
     Step([&] { host.SetStatusBarText(std::string()); });
     // Nothing is left to run: a set flag would keep every later page
     // waiting for a task end that never comes.
-    app::bDoingOCR = false;
+    OCR::Pool().bDoingOCR = false;
     return;
   }
   bool hourglass = false;
@@ -730,12 +730,12 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   };
 
   bool moreTasks = false;
-  if (app::bDoingOCR) {
-    Assert(!TempTextPicture.empty(), "ProcessQueue 3");
-    const OCRQueueItem item = OCRQueue.front();
+  if (OCR::Pool().bDoingOCR) {
+    Assert(!Queue().TempTextPicture.empty(), "ProcessQueue 3");
+    const OCRQueueItem item = Queue().OCRQueue.front();
     Assert(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
     FinishTask(item, angle);
-    for (int16_t k = static_cast<int16_t>(CurrentTask + 1); k <= kColorComp; ++k) {
+    for (int16_t k = static_cast<int16_t>(Queue().CurrentTask + 1); k <= kColorComp; ++k) {
       if (k >= 1 && item.tasks[static_cast<std::size_t>(k)]) moreTasks = true;
     }
     if (!moreTasks) CompleteItem(item);
@@ -743,11 +743,11 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
   SetProcessStep(170);
   bool newItem = false;
-  if (!app::bDoingOCR) {
+  if (!OCR::Pool().bDoingOCR) {
     Assert(NumQueueItems() == 1,
            "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
-    app::bDoingOCR = true;
-    CurrentTask = kDeskew;
+    OCR::Pool().bDoingOCR = true;
+    Queue().CurrentTask = kDeskew;
     newItem = true;
     Step([&] {
       host.EnableTool("mnuRotateLeft", false);
@@ -755,100 +755,100 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
       host.EnableTool("mnuRotate180", false);
     });
   } else if (moreTasks) {
-    ++CurrentTask;
+    ++Queue().CurrentTask;
     newItem = false;
-    Assert(CurrentTask <= kColorComp, "ProcessQueue 5");
+    Assert(Queue().CurrentTask <= kColorComp, "ProcessQueue 5");
   } else {
     SetProcessStep(180);
-    const int16_t doneDoc = OCRQueue.empty() ? 0 : OCRQueue.front().doc;
+    const int16_t doneDoc = Queue().OCRQueue.empty() ? 0 : Queue().OCRQueue.front().doc;
     OCRQueueDelete();
     bool windowFree = false;
     Step([&] { windowFree = host.DocWindowFree(doneDoc); });
-    while (!OCRQueue.empty() && windowFree) {
-      DropColourFile(OCRQueue.front());
+    while (!Queue().OCRQueue.empty() && windowFree) {
+      DropColourFile(Queue().OCRQueue.front());
       OCRQueueDelete();
       Step([&] { windowFree = host.DocWindowFree(doneDoc); });
     }
-    if (OCRQueue.empty()) {
-      app::bDoingOCR = false;
+    if (Queue().OCRQueue.empty()) {
+      OCR::Pool().bDoingOCR = false;
       restore();
       return;
     }
-    CurrentTask = kDeskew;
+    Queue().CurrentTask = kDeskew;
     newItem = true;
   }
 
   SetProcessStep(190);
-  const OCRQueueItem item = OCRQueue.front();
-  while (CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(CurrentTask)]) {
-    ++CurrentTask;
+  const OCRQueueItem item = Queue().OCRQueue.front();
+  while (Queue().CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(Queue().CurrentTask)]) {
+    ++Queue().CurrentTask;
   }
-  Assert(app::bDoingOCR, "ProcessQueue 6");
+  Assert(OCR::Pool().bDoingOCR, "ProcessQueue 6");
   SetProcessStep(200);
   if (newItem) PrepareTempTextPicture(item);
   StartTask(item);
   // A task whose start failed would leave the queue waiting for an end
   // that never comes; end it here so the item goes on.
-  if (!gEndPending) EndTaskAtOnce();
+  if (!Queue().endPending) EndTaskAtOnce();
   restore();
 }
 
 void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
   QueueHost& host = GetQueueHost();
-  Assert(ocrPageNumber == app::BkgdNumOcrPage, "ReadingPageDone: wrong page");
+  Assert(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ReadingPageDone: wrong page");
   Debug("ReadingPageDone ocrpagenum = " + std::to_string(ocrPageNumber) +
         " angle = " + std::to_string(angle));
-  if (app::nRemoveOCRPage != 0) {
-    app::bDoingOCR = false;
-    const int16_t released = app::nRemoveOCRPage;
+  if (OCR::Pool().nRemoveOCRPage != 0) {
+    OCR::Pool().bDoingOCR = false;
+    const int16_t released = OCR::Pool().nRemoveOCRPage;
     ReleaseOCRPage(released);
     // The background page belongs to the head item being dropped; left
     // bound it would give the next item this page's recognition.
-    if (app::BkgdNumOcrPage != 0) ReleaseOCRPage(0);
-    app::nRemoveOCRPage = 0;
-    const bool hadPage = !OCRQueue.empty() && OCRQueue.front().page;
-    if (!OCRQueue.empty()) DropColourFile(OCRQueue.front());
+    if (OCR::Pool().BkgdNumOcrPage != 0) ReleaseOCRPage(0);
+    OCR::Pool().nRemoveOCRPage = 0;
+    const bool hadPage = !Queue().OCRQueue.empty() && Queue().OCRQueue.front().page;
+    if (!Queue().OCRQueue.empty()) DropColourFile(Queue().OCRQueue.front());
     OCRQueueDelete();
     // The no-images picture of a page-less item is the program's own file.
-    if (!TempTextPicture.empty() && hadPage) {
-      Quietly([&] { host.SafeKill(TempTextPicture); });
+    if (!Queue().TempTextPicture.empty() && hadPage) {
+      Quietly([&] { host.SafeKill(Queue().TempTextPicture); });
     }
-    TempTextPicture.clear();
+    Queue().TempTextPicture.clear();
     // Pages of a window that is gone can no longer be shown; the others
     // would wait for good if nothing else started the queue again.
     bool closed = false;
     zt::Guard("ReadingPageDone", [&] { closed = host.DocWindowFree(released); });
     if (closed) {
-      for (std::size_t i = 0; i < OCRQueue.size();) {
-        if (OCRQueue[i].doc != released) {
+      for (std::size_t i = 0; i < Queue().OCRQueue.size();) {
+        if (Queue().OCRQueue[i].doc != released) {
           ++i;
           continue;
         }
-        DropColourFile(OCRQueue[i]);
-        OCRQueue.erase(OCRQueue.begin() + static_cast<std::ptrdiff_t>(i));
+        DropColourFile(Queue().OCRQueue[i]);
+        Queue().OCRQueue.erase(Queue().OCRQueue.begin() + static_cast<std::ptrdiff_t>(i));
       }
     }
-    if (!OCRQueue.empty()) ProcessQueue(app::BkgdNumOcrPage, 0);
+    if (!Queue().OCRQueue.empty()) ProcessQueue(OCR::Pool().BkgdNumOcrPage, 0);
   } else {
     ProcessQueue(ocrPageNumber, angle);
     zt::Guard("ReadingPageDone", [&] { host.UpdateThumbnail(); });
   }
-  if (!app::bDoingOCR) zt::Guard("ReadingPageDone", [&] { host.BeginNextQueuedPage(); });
+  if (!OCR::Pool().bDoingOCR) zt::Guard("ReadingPageDone", [&] { host.BeginNextQueuedPage(); });
 }
 
 void OCRTimerDone() {
   QueueHost& host = GetQueueHost();
-  const int16_t page = OcrDonePageNumber;
-  OcrDonePageNumber = -1;
-  ReadingPageDone(page, OrientationAngle);
+  const int16_t page = Queue().OcrDonePageNumber;
+  Queue().OcrDonePageNumber = -1;
+  ReadingPageDone(page, Queue().OrientationAngle);
   zt::Guard("OCRTimerDone", [&] {
     host.ClearKeepZoomAfterRotation();
     if (!Scan().TwoPageMode() || host.TwoPageSplitDone()) return;
-    if (OCRDocTag < 1) {
+    if (Queue().OCRDocTag < 1) {
       Assert(false, "OCRTimerDone: no tag");
       return;
     }
-    if (Scan().NumOcrPage(OCRDocTag) == 0) return;
+    if (Scan().NumOcrPage(Queue().OCRDocTag) == 0) return;
     zt::Guard("OCRTimerDone", [&] { host.StartTwoPageSplitTimer(); });
     host.SetTwoPageSplitDone(true);
   });
@@ -856,11 +856,11 @@ void OCRTimerDone() {
 
 void EnableTimerOCRDone() {
   zt::EventLoop& loop = zt::EventLoop::Ui();
-  if (gTimerOCRDone != 0 && loop.TimerActive(gTimerOCRDone)) return;
-  gTimerOCRDone = loop.StartTimer(
+  if (Queue().timerOCRDone != 0 && loop.TimerActive(Queue().timerOCRDone)) return;
+  Queue().timerOCRDone = loop.StartTimer(
       1, false,
       [] {
-        gTimerOCRDone = 0;
+        Queue().timerOCRDone = 0;
         zt::Guard("TimerOCRDone_Timer", [] { OCRTimerDone(); });
       },
       "TimerOCRDone");
@@ -868,15 +868,15 @@ void EnableTimerOCRDone() {
 
 bool TimerOCRDoneEnabled() {
   zt::EventLoop* loop = zt::EventLoop::UiOrNull();
-  return loop && gTimerOCRDone != 0 && loop->TimerActive(gTimerOCRDone);
+  return loop && Queue().timerOCRDone != 0 && loop->TimerActive(Queue().timerOCRDone);
 }
 
-void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { OrientationAngle = degrees; }
+void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { Queue().OrientationAngle = degrees; }
 
 void QueueEvents::TasksDone(int32_t position) {
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [&] {
-    Assert(OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
-    OcrDonePageNumber = GetOCRPageNum(position);
+    Assert(Queue().OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
+    Queue().OcrDonePageNumber = GetOCRPageNum(position);
     EnableTimerOCRDone();
   });
 }

@@ -10,9 +10,9 @@
 // tick runs OCRTimerDone -> ReadingPageDone -> ProcessQueue, so the next
 // task never starts from inside the control's event handler.
 //
-// app::bDoingOCR is the re-entrancy guard: set from the first task of the
+// bDoingOCR is the re-entrancy guard: set from the first task of the
 // first item until the queue is empty; ReadPage only appends while it is
-// set.  app::BkgdNumOcrPage is the pool page being processed; it passes to
+// set.  BkgdNumOcrPage is the pool page being processed; it passes to
 // the window when the item of its shown page completes, else it is
 // released.
 //
@@ -206,19 +206,43 @@ class QueueHost {
   virtual std::string GetOCREngineName() { return {}; }
 };
 
-// Not owned; null: a host that answers "none" everywhere.
-void SetQueueHost(QueueHost* host);
-QueueHost& GetQueueHost();
+// The background page queue of this run: its items, the task under way
+// and the host it reaches.  The program makes one over its page pool;
+// while it lives the procedures below work on it.  Without one they work
+// on an empty queue of their own whose host answers "none" everywhere.
+class PageQueue {
+ public:
+  // Both outlive the queue.
+  PageQueue(QueueHost& host, OcrPagePool& pool);
+  ~PageQueue();
+  PageQueue(const PageQueue&) = delete;
+  PageQueue& operator=(const PageQueue&) = delete;
 
-// Queue state.
-extern std::vector<OCRQueueItem> OCRQueue;  // head first
-extern int16_t OCRDocTag;
-extern int16_t OcrDonePageNumber;  // -1 none
-extern int32_t OrientationAngle;
-extern std::string TempTextPicture;
-extern int16_t CurrentTask;
-extern double DeskewAngle;
-extern int32_t ProcessStep;
+  QueueHost& Host() const { return *host_; }
+
+  std::vector<OCRQueueItem> OCRQueue;  // head first
+  int16_t OCRDocTag = 0;
+  int16_t OcrDonePageNumber = -1;  // -1 none
+  int32_t OrientationAngle = 0;
+  std::string TempTextPicture;
+  int16_t CurrentTask = 0;
+  double DeskewAngle = 0.0;
+  int32_t ProcessStep = 0;
+  // TimerOCRDone while armed; whether the task just started ends by itself.
+  uint64_t timerOCRDone = 0;  // a zt::TimerId
+  bool endPending = false;
+
+ private:
+  friend PageQueue& Queue();
+  PageQueue();
+  QueueHost* host_ = nullptr;
+  PageQueue* previous_ = nullptr;
+};
+
+// The live queue, else the empty one.
+PageQueue& Queue();
+// The live queue's host.
+QueueHost& GetQueueHost();
 
 bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool applyFit,
               int32_t& rotation, bool zones, const std::string& fileName);

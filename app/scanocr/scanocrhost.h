@@ -61,8 +61,8 @@ class ScanOcrHost {
                                     const std::string& name, const std::string& value) = 0;
 };
 
-// Not owned; null makes the procedures report and do nothing.
-void SetScanOcrHost(ScanOcrHost* host);
+// The host of the live page pool (ocrpagepool.h); null when there is none,
+// and the procedures then report and do nothing.
 ScanOcrHost* GetScanOcrHost();
 
 }  // namespace OCR

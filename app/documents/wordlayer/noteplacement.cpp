@@ -13,7 +13,7 @@
 namespace OCR {
 namespace {
 
-VirLayerState& L() { return app::VirLayer; }
+VirLayerState& L() { return OCR::Layer().VirLayer; }
 
 void Assert(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);

@@ -11,14 +11,12 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
-VirLayerState app::VirLayer;
-
 namespace OCR {
 namespace {
 
-WordLayerHost* gHost = nullptr;
+WordLayer* gLive = nullptr;
 
-VirLayerState& L() { return app::VirLayer; }
+VirLayerState& L() { return Layer().VirLayer; }
 
 int32_t WordBound() { return static_cast<int32_t>(L().Words.size()) - 1; }
 int32_t LineBound() { return static_cast<int32_t>(L().Lines.size()) - 1; }
@@ -61,12 +59,13 @@ void Assert(bool condition, std::string_view text) {
 
 // The host, or a report and null.
 WordLayerHost* Host(std::string_view procName) {
-  if (!gHost) {
+  WordLayerHost* host = Layer().Host();
+  if (!host) {
     zt::SetPendingError(zt::errnum::kInvalidCall, "no word layer host");
     LexicalModule::ErrorReporter(false, procName);
     zt::ClearPendingError();
   }
-  return gHost;
+  return host;
 }
 
 // The note's text with piece `place` (0-based) replaced, separators kept.
@@ -91,8 +90,17 @@ std::string ReplacePiece(const std::string& noteText, int32_t place, const std::
 
 }  // namespace
 
-void SetWordLayerHost(WordLayerHost* host) { gHost = host; }
-WordLayerHost* GetWordLayerHost() { return gHost; }
+WordLayer::WordLayer(WordLayerHost& host) : host_(&host), previous_(gLive) { gLive = this; }
+WordLayer::~WordLayer() {
+  if (gLive == this) gLive = previous_;
+}
+
+WordLayer& Layer() {
+  static WordLayer none;
+  return gLive ? *gLive : none;
+}
+
+WordLayerHost* GetWordLayerHost() { return Layer().Host(); }
 
 int32_t RoundHalfEven(double value) {
   // The default rounding mode takes halves to the even neighbour.

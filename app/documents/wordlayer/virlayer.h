@@ -72,11 +72,30 @@ struct VirLayerState {
   std::vector<int32_t> IndexOfOcrWord;
 };
 
-namespace app {
-extern VirLayerState VirLayer;
-}
-
 namespace OCR {
+
+// The virtual word layer of this run and the host it calls.  The program
+// makes one; while it lives the procedures below work on it.  Without one
+// they work on a layer of their own that has no host.
+class WordLayer {
+ public:
+  explicit WordLayer(WordLayerHost& host);
+  ~WordLayer();
+  WordLayer(const WordLayer&) = delete;
+  WordLayer& operator=(const WordLayer&) = delete;
+
+  WordLayerHost* Host() const { return host_; }
+  VirLayerState VirLayer;
+
+ private:
+  friend WordLayer& Layer();
+  WordLayer() = default;
+  WordLayerHost* host_ = nullptr;
+  WordLayer* previous_ = nullptr;
+};
+
+// The live layer, else the one without a host.
+WordLayer& Layer();
 
 // Table sizes when the main window loads.
 inline constexpr int32_t kVirInitialWords = 512;

@@ -128,9 +128,8 @@ class WordLayerHost {
   virtual std::string AddOCRSpaces(const std::string& text) = 0;
 };
 
-// The host the layer calls; not owned.  Null makes every operation that
-// needs one report and do nothing.
-void SetWordLayerHost(WordLayerHost* host);
+// The live word layer's host (virlayer.h); null when there is none, and
+// every operation that needs one then reports and does nothing.
 WordLayerHost* GetWordLayerHost();
 
 }  // namespace OCR

@@ -128,7 +128,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(zt::testing::RunLoopUntil(
         zt::EventLoop::Ui(),
-        [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !app::bDoingOCR; },
+        [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
         60000));
     EXPECT_TRUE((*docs_)->Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Displaying150DPIColor(), c.colour);

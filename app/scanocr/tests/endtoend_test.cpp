@@ -26,20 +26,20 @@ TEST_F(EndToEnd, ARecognisedPageSurvivesTheDocumentAndItsTextLayer) {
       dir + "/page.png", {"Reading aloud helps every student,", "one word after another."});
 
   // The background queue's road: a pool page, its image, its tasks.
-  app::BkgdNumOcrPage = CreateOCRPage();
-  auto ocr = PoolPage(app::BkgdNumOcrPage);
+  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+  auto ocr = PoolPage(OCR::Pool().BkgdNumOcrPage);
   ocr->Image().LoadImage(rendered.path, 1, 1);
   ocr->SetTasksToDo(GetTasksToDo(false, false));
   zt::ocr::testing::RecordingSink sink;
   control_->SetEventSink(&sink);
   int16_t tasks = static_cast<int16_t>(ocr->TasksToDo());
-  app::bDoingOCR = true;
+  OCR::Pool().bDoingOCR = true;
   ocr->AsyncMultipleTasks(tasks, false);  // deskew first
   ASSERT_TRUE(sink.WaitDone());
   tasks = static_cast<int16_t>(ocr->TasksToDo());
   ocr->AsyncMultipleTasks(tasks, false);  // then layout and recognition
   ASSERT_TRUE(sink.WaitDone(2));
-  app::bDoingOCR = false;
+  OCR::Pool().bDoingOCR = false;
   EXPECT_EQ(sink.events, (std::vector<std::string>{"done 1", "done 1"})) << ocr->ErrorText();
   EXPECT_EQ(ocr->TasksToDo(), 0);
   ASSERT_EQ(ocr->WordCount(), static_cast<int32_t>(rendered.words.size()));

@@ -72,7 +72,7 @@ class FakeQueueHost : public QueueHost {
   int32_t BackgroundPictureHeight() override { return 3200; }
   double HuevaneDeskewAngle(int16_t poolPage, int32_t hint) override {
     Call("DeskewAngle hint " + std::to_string(hint));
-    deskewTemp = OCR::TempTextPicture;
+    deskewTemp = OCR::Queue().TempTextPicture;
     if (deskewFromPage) {
       const auto ocr = PoolPage(poolPage);
       return ocr ? ocr->RotationAngle() : 0.0;

@@ -46,8 +46,8 @@ class Pool : public PoolTest {
     engine.blocks[0].lines[1].words[0].suspect = 2;
     const std::string picture = zt::testing::MakeTempDir("pool") + "/p.tif";
     zt::ocr::testing::WriteTiff(picture, 300, 200);
-    app::BkgdNumOcrPage = CreateOCRPage();
-    auto page = PoolPage(app::BkgdNumOcrPage);
+    OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+    auto page = PoolPage(OCR::Pool().BkgdNumOcrPage);
     page->Image().LoadImage(picture, 1, 0);
     zt::ocr::testing::RecordingSink sink;
     control_->SetEventSink(&sink);
@@ -60,7 +60,7 @@ class Pool : public PoolTest {
 
 TEST_F(Pool, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
   EXPECT_EQ(CreateOCRPage(), 1);
-  EXPECT_EQ(app::OCRPagePool.size(), 2u);
+  EXPECT_EQ(OCR::Pool().OCRPagePool.size(), 2u);
   host_.windows[1].numOcrPage = 1;
   ReleaseOCRPage(1);
   EXPECT_EQ(CreateOCRPage(), 1);
@@ -75,9 +75,9 @@ TEST_F(Pool, SlotsAreTakenLowestFirstAndTheTableOnlyGrows) {
 TEST_F(Pool, ReleasingAWindowsPageRemovesItsPositionAndLaterPagesKeepTheirSlots) {
   for (int i = 0; i < 4; ++i) CreateOCRPage();
   host_.windows[1].numOcrPage = 3;
-  app::VirLayer.Valid = true;
+  OCR::Layer().VirLayer.Valid = true;
   ReleaseOCRPage(1);
-  EXPECT_FALSE(app::VirLayer.Valid);
+  EXPECT_FALSE(OCR::Layer().VirLayer.Valid);
   EXPECT_EQ(host_.windows[1].numOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 3);
   EXPECT_EQ(GetOCRPageNum(3), 4);
@@ -90,21 +90,21 @@ TEST_F(Pool, ReleasingAWindowsPageRemovesItsPositionAndLaterPagesKeepTheirSlots)
 }
 
 TEST_F(Pool, TheBackgroundPageIsReleasedLaterWhileItIsRecognised) {
-  app::BkgdNumOcrPage = CreateOCRPage();
+  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
   host_.queueHead = 2;
-  app::bDoingOCR = true;
+  OCR::Pool().bDoingOCR = true;
   ReleaseOCRPage(2);
-  EXPECT_EQ(app::nRemoveOCRPage, 2);
+  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 2);
   EXPECT_TRUE(reports.empty());
   host_.queueHead = 3;
   ReleaseOCRPage(3);
   EXPECT_TRUE(Reported("ReleaseOCRPage nRemoveOCRPage <> 0"));
-  EXPECT_EQ(app::nRemoveOCRPage, 3);
+  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 3);
   EXPECT_EQ(control_->Pages().Count(), 1);
   // The queue carries it out once the recognition has ended.
-  app::bDoingOCR = false;
+  OCR::Pool().bDoingOCR = false;
   ReleaseOCRPage(0);
-  EXPECT_EQ(app::BkgdNumOcrPage, 0);
+  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Pool, ABusyPageThatCannotBeRemovedIsReleasedLater) {
   host_.windows[4].numOcrPage = n;
   ReleaseOCRPage(4);
   EXPECT_TRUE(Reported("ReleaseOCRPage"));
-  EXPECT_EQ(app::nRemoveOCRPage, 4);
+  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 4);
   EXPECT_EQ(control_->Pages().Count(), 1);
   engine.Release();
   ASSERT_TRUE(sink.WaitDone());
@@ -178,7 +178,7 @@ TEST_F(Pool, TheBackgroundPageIsCorrectedStoredAndRated) {
   auto storePage = NewStorePage();
   storePage->SetTag("OCRBroken=5;Other=kept");
   SaveBkgdOCRPage(storePage);
-  EXPECT_EQ(host_.corrected, (std::vector<int16_t>{app::BkgdNumOcrPage}));
+  EXPECT_EQ(host_.corrected, (std::vector<int16_t>{OCR::Pool().BkgdNumOcrPage}));
   EXPECT_TRUE(storePage->ContainsOCRInfo());
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCRChars"), "16");
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCRIllegible"), "0");
@@ -195,8 +195,8 @@ TEST_F(Pool, TheBackgroundPageIsCorrectedStoredAndRated) {
 }
 
 TEST_F(Pool, APageWithoutStatisticsLosesTheOldTagsButKeepsItsStream) {
-  app::BkgdNumOcrPage = CreateOCRPage();
-  PoolPage(app::BkgdNumOcrPage)->SetContent(Regions({{1, 1, 5, 5}}));
+  OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
+  PoolPage(OCR::Pool().BkgdNumOcrPage)->SetContent(Regions({{1, 1, 5, 5}}));
   auto storePage = NewStorePage();
   storePage->SetTag("OCRChars=900;ZTConf=99;OCREngine=1;Other=kept");
   SaveBkgdOCRPage(storePage);
@@ -207,7 +207,7 @@ TEST_F(Pool, APageWithoutStatisticsLosesTheOldTagsButKeepsItsStream) {
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "OCREngine"), "");
   EXPECT_EQ(host_.GetPropValueFromObjTag(storePage, "Other"), "kept");
   // Without a background page nothing happens.
-  app::BkgdNumOcrPage = 0;
+  OCR::Pool().BkgdNumOcrPage = 0;
   reports.clear();
   SaveBkgdOCRPage(storePage);
   EXPECT_TRUE(reports.empty());

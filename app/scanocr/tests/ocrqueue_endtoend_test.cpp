@@ -32,14 +32,14 @@ TEST_F(QueueEndToEnd, AShownUnrecognisedPageIsRecognisedIntoItsWindow) {
   host_.deskewFromPage = true;
 
   ASSERT_TRUE(ReadCurrentPage(1, page, true, ""));
-  EXPECT_TRUE(app::bDoingOCR);
-  EXPECT_EQ(CurrentTask, kDeskew);
+  EXPECT_TRUE(OCR::Pool().bDoingOCR);
+  EXPECT_EQ(OCR::Queue().CurrentTask, kDeskew);
   ASSERT_TRUE(RunUntilIdle());
 
   EXPECT_EQ(host_.CallsStarting("DeskewAngle"), std::vector<std::string>{"DeskewAngle hint 0"});
   const int16_t n = scan_.windows[1].numOcrPage;
   ASSERT_NE(n, 0);
-  EXPECT_EQ(app::BkgdNumOcrPage, 0);
+  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
   const auto ocr = PoolPage(n);
   ASSERT_TRUE(ocr);
   ASSERT_EQ(ocr->WordCount(), static_cast<int32_t>(rendered.words.size())) << ocr->ErrorText();
@@ -54,10 +54,10 @@ TEST_F(QueueEndToEnd, AShownUnrecognisedPageIsRecognisedIntoItsWindow) {
   EXPECT_TRUE(host_.Called("SetCurrentDocument 1"));
   EXPECT_TRUE(host_.Called("ResetReadingAfterOCR"));
   EXPECT_EQ(NumQueueItems(), 0);
-  EXPECT_TRUE(TempTextPicture.empty());
+  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
   ASSERT_FALSE(host_.deskewTemp.empty());
   EXPECT_FALSE(std::filesystem::exists(host_.deskewTemp));
-  EXPECT_EQ(OcrDonePageNumber, -1);
+  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, -1);
 }
 
 }  // namespace

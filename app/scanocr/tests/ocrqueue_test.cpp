@@ -78,7 +78,7 @@ TEST_F(Queue, AShownPageWithStoredRecognitionQueuesNothingAndLoadsItsStream) {
   Show(1, page);
   EXPECT_TRUE(ReadCurrentPage(1, page, true, ""));
   EXPECT_EQ(NumQueueItems(), 0);
-  EXPECT_FALSE(app::bDoingOCR);
+  EXPECT_FALSE(OCR::Pool().bDoingOCR);
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "stored");
   EXPECT_TRUE(host_.CallsStarting("LoadCompressedColor").empty());
   EXPECT_FALSE(host_.Called("SetNoTextState"));
@@ -120,7 +120,7 @@ TEST_F(Queue, TheSamePageShownTwiceWhileTheEngineIsBusyIsQueuedOnce) {
   auto second = ScannedPage();
   Show(1, first);
   EXPECT_TRUE(ReadCurrentPage(1, first, true, ""));
-  ASSERT_TRUE(app::bDoingOCR);
+  ASSERT_TRUE(OCR::Pool().bDoingOCR);
   Show(1, second);
   EXPECT_TRUE(ReadCurrentPage(1, second, true, ""));
   EXPECT_TRUE(ReadCurrentPage(1, second, true, ""));
@@ -166,7 +166,7 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
     page->SetContainsOCRInfo(c.recognised);
   }
   if (c.call != KindCase::Added) Show(1, page);
-  app::bDoingOCR = true;  // only append
+  OCR::Pool().bDoingOCR = true;  // only append
   bool ok = false;
   switch (c.call) {
     case KindCase::Added:
@@ -187,7 +187,7 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
   }
   EXPECT_TRUE(ok);
   ASSERT_EQ(NumQueueItems(), 1);
-  const OCRQueueItem& item = OCRQueue.front();
+  const OCRQueueItem& item = OCR::Queue().OCRQueue.front();
   EXPECT_EQ(item.tasks, c.tasks);
   EXPECT_EQ(item.force, c.force);
   EXPECT_EQ(item.autoRotate, c.autoRotate);
@@ -195,8 +195,8 @@ TEST_P(TaskSets, EachKindOfItemGetsItsTasks) {
   EXPECT_EQ(item.rotation, c.rotation);
   EXPECT_EQ(item.fileName, c.fileName);
   EXPECT_EQ(host_.Called("ApplyDefaultFit 1 notext"), c.fit);
-  OCRQueue.clear();
-  app::bDoingOCR = false;
+  OCR::Queue().OCRQueue.clear();
+  OCR::Pool().bDoingOCR = false;
 }
 
 constexpr std::array<bool, 5> kDR{false, true, false, true, false};
@@ -292,13 +292,14 @@ TEST_F(Queue, AFailedColourCompressionLeavesThePageWithoutAColourLayer) {
   FailingHost failing;
   failing.tmpDir = host_.tmpDir;
   failing.picture = host_.picture;
-  SetQueueHost(&failing);
+  std::optional<PageQueue> failingQueue(std::in_place, failing, *pool_);
   const std::string raw = dir_ + "/scan.raw";
   std::ofstream(raw) << "raw";
   auto page = ScannedPage();
   ASSERT_TRUE(ReadAddedPage(1, page, raw));
   ASSERT_TRUE(RunUntilIdle());
-  SetQueueHost(&host_);
+  EXPECT_EQ(NumQueueItems(), 0);
+  failingQueue.reset();
   EXPECT_TRUE(Reported("ProcessQueue 15"));
   EXPECT_FALSE(page->ContainsColorJPEG());
   EXPECT_TRUE(page->ContainsOCRInfo());
@@ -332,7 +333,7 @@ TEST_F(Queue, EveryTemporaryPictureOfAColourItemIsDeleted) {
   ASSERT_FALSE(host_.temps.empty());
   for (const auto& t : host_.temps) EXPECT_FALSE(std::filesystem::exists(t)) << t;
   EXPECT_FALSE(std::filesystem::exists(raw));
-  EXPECT_TRUE(TempTextPicture.empty());
+  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
   // The text picture went into the page from the background control.
   EXPECT_TRUE(page->ContainsTextPicture());
   EXPECT_TRUE(host_.Called("CompressImage"));
@@ -346,7 +347,7 @@ TEST_F(Queue, AShownPageGoesToItsWindowAndIsAnnounced) {
   EXPECT_TRUE(host_.Called("EnableTool mnuRotateLeft off"));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(FirstWord(scan_.windows[1].numOcrPage), "Hello");
-  EXPECT_EQ(app::BkgdNumOcrPage, 0);
+  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
   EXPECT_TRUE(page->ContainsOCRInfo());
   EXPECT_FALSE(page->OCRStream()->Read().empty());
   EXPECT_EQ(host_.spoken, std::vector<std::string>{"Recognition completed."});
@@ -365,7 +366,7 @@ TEST_F(Queue, APageProcessedWhileAnotherIsShownReleasesItsPoolPageSilently) {
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(added->ContainsOCRInfo());
   EXPECT_EQ(scan_.windows[1].numOcrPage, 0);
-  EXPECT_EQ(app::BkgdNumOcrPage, 0);
+  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
   EXPECT_TRUE(host_.spoken.empty());
   EXPECT_FALSE(host_.Called("Thumbnail 1"));
@@ -467,17 +468,17 @@ TEST_F(Queue, AReleaseRefusedWhileBusyDropsTheHeadItemAtTheTaskEnd) {
   auto a = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
   ASSERT_TRUE(ReadAddedPage(1, a, ""));
-  const std::string picture = TempTextPicture;
+  const std::string picture = OCR::Queue().TempTextPicture;
   ASSERT_TRUE(ReadAddedPage(2, b, ""));
   // The window's page is released while the engine has its page.
   ReleaseOCRPage(1);
-  EXPECT_EQ(app::nRemoveOCRPage, 1);
+  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 1);
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(app::nRemoveOCRPage, 0);
-  EXPECT_EQ(app::BkgdNumOcrPage, 0);
+  EXPECT_EQ(OCR::Pool().nRemoveOCRPage, 0);
+  EXPECT_EQ(OCR::Pool().BkgdNumOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
   EXPECT_FALSE(a->ContainsOCRInfo());
-  EXPECT_TRUE(TempTextPicture.empty());
+  EXPECT_TRUE(OCR::Queue().TempTextPicture.empty());
   ASSERT_FALSE(picture.empty());
   EXPECT_FALSE(std::filesystem::exists(picture));
   // The rest goes on by itself, then the file queue is asked for more.
@@ -543,9 +544,9 @@ TEST_F(Queue, AControlThatCannotTakeThePageNeverLeavesTheQueueBusy) {
 }
 
 TEST_F(Queue, AnEmptyQueueNeverStaysBusy) {
-  app::bDoingOCR = true;
+  OCR::Pool().bDoingOCR = true;
   ProcessQueue(0, 0);
-  EXPECT_FALSE(app::bDoingOCR);
+  EXPECT_FALSE(OCR::Pool().bDoingOCR);
   EXPECT_TRUE(Reported("ProcessQueue 2"));
 }
 
@@ -563,7 +564,7 @@ TEST_F(Queue, TheTimerStartsTheTwoPageSplitOnceForAWindowWithItsPage) {
     scan_.twoPage = c.twoPage;
     host_.splitDone = c.splitDone;
     scan_.windows[1].numOcrPage = c.windowPage;
-    OCRDocTag = c.tag;
+    OCR::Queue().OCRDocTag = c.tag;
     OCRTimerDone();
     EXPECT_TRUE(host_.Called("ClearKeepZoom"));
     EXPECT_EQ(host_.Called("StartTwoPageSplitTimer"), c.split) << c.twoPage << c.splitDone << c.tag;
@@ -577,15 +578,15 @@ TEST_F(Queue, TheEngineEventsReportThePoolPageAndTheAngle) {
   CreateOCRPage();
   const int16_t second = CreateOCRPage();
   OcrQueueEvents().Angle(2, 270);
-  EXPECT_EQ(OrientationAngle, 270);
+  EXPECT_EQ(OCR::Queue().OrientationAngle, 270);
   OcrQueueEvents().TasksDone(2);
-  EXPECT_EQ(OcrDonePageNumber, second);
+  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, second);
   EXPECT_TRUE(TimerOCRDoneEnabled());
   // A second end before the timer ran is logged.
   OcrQueueEvents().TasksDone(1);
   EXPECT_TRUE(Reported("ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber"));
   ASSERT_TRUE(RunUntilIdle());
-  EXPECT_EQ(OcrDonePageNumber, -1);
+  EXPECT_EQ(OCR::Queue().OcrDonePageNumber, -1);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
+#include <optional>
+
 #include "platform/core/errors.h"
 
 namespace OCR::testing {
@@ -24,17 +26,17 @@ class PoolTest : public ::testing::Test {
       : control_(std::move(control)), host_(*control_) {}
   void SetUp() override {
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
-    SetScanOcrHost(&host_);
-    app::OCRPagePool.clear();
-    app::BkgdNumOcrPage = 0;
-    app::nRemoveOCRPage = 0;
-    app::bDoingOCR = false;
+    pool_.emplace(host_);
+    OCR::Pool().OCRPagePool.clear();
+    OCR::Pool().BkgdNumOcrPage = 0;
+    OCR::Pool().nRemoveOCRPage = 0;
+    OCR::Pool().bDoingOCR = false;
     document_ = store_.CreateDocument();
   }
   void TearDown() override {
-    SetScanOcrHost(nullptr);
+    pool_.reset();
     zt::SetReporter(nullptr);
-    app::OCRPagePool.clear();
+    OCR::Pool().OCRPagePool.clear();
   }
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -45,6 +47,7 @@ class PoolTest : public ::testing::Test {
 
   std::unique_ptr<zt::ocr::Glyphor> control_;
   FakeScanHost host_;
+  std::optional<OcrPagePool> pool_;
   zt::docstore::Pagivane store_;
   std::shared_ptr<zt::docstore::Document> document_;
   std::vector<std::string> reports;

@@ -13,6 +13,8 @@
 #include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/tests/testpictures.h"
+#include <optional>
+
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/testing/runloop.h"
@@ -32,8 +34,8 @@ class QueueTest : public ::testing::Test {
       if (!condition) reports.emplace_back(t);
     });
     ResetState();
-    SetScanOcrHost(&scan_);
-    SetQueueHost(&host_);
+    pool_.emplace(scan_);
+    queue_.emplace(host_, *pool_);
     control_->SetEventSink(&OcrQueueEvents());
     dir_ = zt::testing::MakeTempDir("ocrqueue");
     host_.tmpDir = dir_;
@@ -47,30 +49,30 @@ class QueueTest : public ::testing::Test {
   void TearDown() override {
     RunUntilIdle();
     control_->SetEventSink(nullptr);
-    SetQueueHost(nullptr);
-    SetScanOcrHost(nullptr);
+    queue_.reset();
+    pool_.reset();
     zt::SetReporter(nullptr);
     ResetState();
   }
 
   static void ResetState() {
-    OCRQueue.clear();
-    OCRDocTag = 0;
-    OcrDonePageNumber = -1;
-    OrientationAngle = 0;
-    TempTextPicture.clear();
-    CurrentTask = 0;
-    DeskewAngle = 0;
-    app::OCRPagePool.clear();
-    app::BkgdNumOcrPage = 0;
-    app::nRemoveOCRPage = 0;
-    app::bDoingOCR = false;
+    OCR::Queue().OCRQueue.clear();
+    OCR::Queue().OCRDocTag = 0;
+    OCR::Queue().OcrDonePageNumber = -1;
+    OCR::Queue().OrientationAngle = 0;
+    OCR::Queue().TempTextPicture.clear();
+    OCR::Queue().CurrentTask = 0;
+    OCR::Queue().DeskewAngle = 0;
+    OCR::Pool().OCRPagePool.clear();
+    OCR::Pool().BkgdNumOcrPage = 0;
+    OCR::Pool().nRemoveOCRPage = 0;
+    OCR::Pool().bDoingOCR = false;
   }
 
   // Runs the UI loop until the queue is idle and no task end is pending.
   bool RunUntilIdle() {
     return zt::testing::RunLoopUntil(zt::EventLoop::Ui(),
-                                     [] { return !app::bDoingOCR && !TimerOCRDoneEnabled(); });
+                                     [] { return !OCR::Pool().bDoingOCR && !TimerOCRDoneEnabled(); });
   }
 
   bool Reported(const std::string& text) const {
@@ -93,6 +95,8 @@ class QueueTest : public ::testing::Test {
   std::unique_ptr<zt::ocr::Glyphor> control_;
   QueueScanHost scan_;
   FakeQueueHost host_;
+  std::optional<OcrPagePool> pool_;
+  std::optional<PageQueue> queue_;
   zt::docstore::Pagivane store_;
   std::shared_ptr<zt::docstore::Document> document_;
   std::string dir_;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The word under a point of a 500-word page with its layer index, and the
 // conversions reading does per spoken word.
+#include <optional>
 #include <benchmark/benchmark.h>
 
 #include "app/documents/wordlayer/tests/fakehost.h"
@@ -23,11 +24,12 @@ struct Page500 {
     host.poolPage = page;
     host.stickyOrder = "Manual";
     for (int i = 0; i < 5; ++i) host.notes.push_back(testing::LaidOutNote(i + 1, "a note"));
-    SetWordLayerHost(&host);
+    layer.emplace(host);
     VirAllocate();
     VirValidate(nullptr, 1, nullptr);
   }
   testing::FakeHost host;
+  std::optional<WordLayer> layer;
   std::shared_ptr<zt::ocr::OcrPage> page;
 };
 

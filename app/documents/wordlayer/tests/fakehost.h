@@ -151,7 +151,7 @@ class FakeHost : public WordLayerHost, public NoteTable {
 
 // The layer's words by line: "The quick | brown fox".
 inline std::string LayerText() {
-  const VirLayerState& s = app::VirLayer;
+  const VirLayerState& s = OCR::Layer().VirLayer;
   std::string out;
   for (int32_t l = 1; l <= s.NumLines; ++l) {
     if (l > 1) out += " | ";

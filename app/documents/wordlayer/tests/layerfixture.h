@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/documents/wordlayer/tests/fakehost.h"
 #include "platform/core/errors.h"
@@ -16,13 +17,13 @@ class LayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
-    SetWordLayerHost(&host);
+    layer.emplace(host);
     VirAllocate();
   }
   void TearDown() override {
-    SetWordLayerHost(nullptr);
     zt::SetReporter(nullptr);
     VirReset();
+    layer.reset();
   }
   bool Reported(const std::string& text) const {
     return std::find(reports.begin(), reports.end(), text) != reports.end();
@@ -35,6 +36,7 @@ class LayerTest : public ::testing::Test {
   }
 
   FakeHost host;
+  std::optional<WordLayer> layer;
   std::vector<std::string> reports;
 };
 

@@ -113,7 +113,7 @@ TEST_F(NotePlacement, InPlaceNotesGoWhereTheyStand) {
   Build(page);
   EXPECT_EQ(host.notes[0].position, -4);
   EXPECT_EQ(LayerText(), "main text | here | goes on | side words");
-  EXPECT_EQ(app::VirLayer.Lines[2].Region, -1);
+  EXPECT_EQ(OCR::Layer().VirLayer.Lines[2].Region, -1);
 }
 
 TEST_F(NotePlacement, JoinCodesOfNotesBeforeTheSameWord) {
@@ -192,8 +192,8 @@ TEST_F(NotePlacement, ANoteOnAPageWithoutTextOpensLineOneOfItsOwn) {
   host.notes = {LaidOutNote(4, "alone here")};
   Build(HandBuiltPage({}));
   EXPECT_EQ(LayerText(), "alone here");
-  EXPECT_EQ(app::VirLayer.Lines[1].Region, -1);
-  EXPECT_EQ(app::VirLayer.Words[2].LineIndex, 1);
+  EXPECT_EQ(OCR::Layer().VirLayer.Lines[1].Region, -1);
+  EXPECT_EQ(OCR::Layer().VirLayer.Words[2].LineIndex, 1);
 }
 
 TEST_F(NotePlacement, StoredNotesJoinTheLineOfTheWordTheyFollowWithoutBoxes) {
@@ -203,7 +203,7 @@ TEST_F(NotePlacement, StoredNotesJoinTheLineOfTheWordTheyFollowWithoutBoxes) {
   host.poolPage = TwoTexts();
   VirBuild(host.poolPage, 1, true, nullptr);
   EXPECT_EQ(LayerText(), "main text temp note | goes on | side words");
-  EXPECT_EQ(app::VirLayer.Words[3].Right, 0);
+  EXPECT_EQ(OCR::Layer().VirLayer.Words[3].Right, 0);
   EXPECT_EQ(host.sortedTemp, 1);
 }
 

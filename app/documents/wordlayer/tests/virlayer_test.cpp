@@ -13,7 +13,7 @@ using WordLayer = LayerTest;
 TEST_F(WordLayer, BuildWalksRegionsLinesAndWordsInOrder) {
   auto page = HandBuiltPage({{"The quick", "brown fox"}, {"jumps"}});
   Build(page);
-  const VirLayerState& s = app::VirLayer;
+  const VirLayerState& s = OCR::Layer().VirLayer;
   ASSERT_TRUE(s.Valid);
   EXPECT_EQ(LayerText(), "The quick | brown fox | jumps");
   EXPECT_EQ(VirGetNumWords(1, nullptr), 5);
@@ -50,21 +50,21 @@ TEST_F(WordLayer, ValidateWithoutDocumentOrPageLeavesTheLayerStale) {
   host.numOcrPage = 0;
   VirValidate(nullptr, 0, nullptr);
   EXPECT_TRUE(Reported("VirValidate: no page"));
-  EXPECT_FALSE(app::VirLayer.Valid);
+  EXPECT_FALSE(OCR::Layer().VirLayer.Valid);
 }
 
 TEST_F(WordLayer, APageWithoutRegionsGivesNoLinesAndAnUnwalkablePageStillBuilds) {
   Build(HandBuiltPage({}));
-  EXPECT_EQ(app::VirLayer.NumLines, 0);
-  EXPECT_EQ(app::VirLayer.NumWords, 0);
+  EXPECT_EQ(OCR::Layer().VirLayer.NumLines, 0);
+  EXPECT_EQ(OCR::Layer().VirLayer.NumWords, 0);
   VirBuild(nullptr, 1, false, nullptr);
   EXPECT_TRUE(Reported("VirBuild"));
-  EXPECT_TRUE(app::VirLayer.Valid);
+  EXPECT_TRUE(OCR::Layer().VirLayer.Valid);
 }
 
 // A layer of OCR words 1..3 with note words between: N7 w1 w2 N9 N9 w3.
 void NoteWordsBetween() {
-  VirLayerState& s = app::VirLayer;
+  VirLayerState& s = OCR::Layer().VirLayer;
   const int32_t ids[] = {-7, 1, 2, -9, -9, 3};
   s.NumWords = 6;
   for (int32_t i = 1; i <= 6; ++i) s.Words[static_cast<std::size_t>(i)].WordID = ids[i - 1];
@@ -111,7 +111,7 @@ TEST_F(WordLayer, ConversionsFollowInsertions) {
   Build(HandBuiltPage({{"a b c"}}));
   EXPECT_EQ(WordNumberToVirIndex(2, 1), 2);
   VirInsertWord(1, 0);
-  app::VirLayer.Words[2].WordID = -4;
+  OCR::Layer().VirLayer.Words[2].WordID = -4;
   EXPECT_EQ(WordNumberToVirIndex(2, 1), 3);
   EXPECT_EQ(VirIndexToWordNumber(3), 2);
   EXPECT_EQ(LayerText(), "a b b c");  // the opened slot still holds the old text
@@ -120,7 +120,7 @@ TEST_F(WordLayer, ConversionsFollowInsertions) {
 TEST_F(WordLayer, SplittingAtTheFirstWordLeavesAnEmptyLineWithoutReport) {
   Build(HandBuiltPage({{"a b", "c d"}}));
   VirCreateLine(3, 0);  // word 3 starts line 2
-  const VirLayerState& s = app::VirLayer;
+  const VirLayerState& s = OCR::Layer().VirLayer;
   ASSERT_EQ(s.NumLines, 3);
   EXPECT_EQ(s.Lines[2].NumWords, 0);
   EXPECT_EQ(s.Lines[3].FirstWord, 3);
@@ -135,11 +135,11 @@ TEST_F(WordLayer, SplittingAtTheFirstWordLeavesAnEmptyLineWithoutReport) {
 
 TEST_F(WordLayer, InsertingAtTheEndMovesNothing) {
   Build(HandBuiltPage({{"a b"}}));
-  app::VirLayer.Words[3].WordID = 42;  // a left-over entry
+  OCR::Layer().VirLayer.Words[3].WordID = 42;  // a left-over entry
   VirInsertWord(2, 0);
-  EXPECT_EQ(app::VirLayer.NumWords, 3);
-  EXPECT_EQ(app::VirLayer.Words[3].WordID, 42);
-  EXPECT_EQ(app::VirLayer.Lines[1].NumWords, 3);
+  EXPECT_EQ(OCR::Layer().VirLayer.NumWords, 3);
+  EXPECT_EQ(OCR::Layer().VirLayer.Words[3].WordID, 42);
+  EXPECT_EQ(OCR::Layer().VirLayer.Lines[1].NumWords, 3);
 }
 
 TEST_F(WordLayer, TablesGrowAtTheirBoundAndRefuseIndexesOutsideThem) {
@@ -148,15 +148,15 @@ TEST_F(WordLayer, TablesGrowAtTheirBoundAndRefuseIndexesOutsideThem) {
   EXPECT_THROW(VirGetWordID(kVirInitialWords + 1), std::out_of_range);
   EXPECT_NO_THROW(VirGetWordID(kVirInitialWords));  // a left-over entry
   for (int i = 0; i < kVirInitialWords; ++i) {
-    VirInsertWord(app::VirLayer.NumWords, 0);
-    app::VirLayer.Words[static_cast<std::size_t>(app::VirLayer.NumWords)].LineIndex = 1;
+    VirInsertWord(OCR::Layer().VirLayer.NumWords, 0);
+    OCR::Layer().VirLayer.Words[static_cast<std::size_t>(OCR::Layer().VirLayer.NumWords)].LineIndex = 1;
   }
-  EXPECT_GE(app::VirLayer.Words.size(), static_cast<std::size_t>(kVirInitialWords + 129));
+  EXPECT_GE(OCR::Layer().VirLayer.Words.size(), static_cast<std::size_t>(kVirInitialWords + 129));
 }
 
 TEST_F(WordLayer, LinesWithoutBoxesKeepTheirRectangles) {
   Build(HandBuiltPage({{"a b"}}));
-  VirLayerState& s = app::VirLayer;
+  VirLayerState& s = OCR::Layer().VirLayer;
   s.Words[1].Right = 0;
   s.Words[2].Right = -5;
   s.Lines[1].Left = 7;
@@ -182,7 +182,7 @@ TEST_F(WordLayer, IndexOfAnOcrWordObjectCountsNoteWordsInFront) {
   auto page = HandBuiltPage({{"a b c"}});
   Build(page);
   VirInsertWord(0, 0);
-  app::VirLayer.Words[1] = VirWord{-3, "note"};
+  OCR::Layer().VirLayer.Words[1] = VirWord{-3, "note"};
   EXPECT_EQ(VirGetIndexOfWord(1, page, page->GetWordN(2)), 3);
   auto other = HandBuiltPage({{"x"}});
   EXPECT_EQ(VirGetIndexOfWord(1, page, other->GetWordN(1)), 1);
@@ -197,7 +197,7 @@ TEST_F(WordLayer, ContainerLeftIsTheRegionsLeftHalvedOnTheColourDisplay) {
   EXPECT_EQ(VirGetWordContainerLeft(1, VirGetWordN(1, nullptr, 2)), 50);  // 50.5 to even
   EXPECT_EQ(HalveToEven(51), 26);
   // A line opened for a note has no region: its own left.
-  VirLayerState& s = app::VirLayer;
+  VirLayerState& s = OCR::Layer().VirLayer;
   s.Lines[1].Region = -2;
   s.Lines[1].Left = 77;
   EXPECT_EQ(VirGetWordContainerLeft(1, VirGetWordN(1, nullptr, 1)), 38);
@@ -211,12 +211,12 @@ TEST_F(WordLayer, SettingAWordsTextWritesThroughToThePageOrTheNote) {
   EXPECT_EQ(LayerText(), "teh cat | first secnod third");
   VirSetWordNText(1, 1, "the");
   EXPECT_EQ(page->GetWordN(1)->Text(), "the");
-  EXPECT_EQ(app::VirLayer.Words[1].Text, "the");
+  EXPECT_EQ(OCR::Layer().VirLayer.Words[1].Text, "the");
   VirSetWordNText(1, 4, "second");
   EXPECT_EQ(host.notes[0].text, "first  second\tthird");
   EXPECT_EQ(host.notes[0].annotation->text, "first  second\tthird");
 
-  app::VirLayer.Words[2].WordID = 0;
+  OCR::Layer().VirLayer.Words[2].WordID = 0;
   VirSetWordNText(1, 2, "x");
   EXPECT_TRUE(Reported("VirSetWordNText: WordID"));
   EXPECT_EQ(page->GetWordN(2)->Text(), "cat");
@@ -224,7 +224,7 @@ TEST_F(WordLayer, SettingAWordsTextWritesThroughToThePageOrTheNote) {
   EXPECT_TRUE(Reported("VirSetWordNText"));
 
   VirEditWordNText(1, 1, "The");
-  EXPECT_FALSE(app::VirLayer.Valid);
+  EXPECT_FALSE(OCR::Layer().VirLayer.Valid);
   EXPECT_EQ(page->GetWordN(1)->Text(), "The");
   EXPECT_EQ(host.invalidated, 1);
   EXPECT_EQ(host.dirty, 1);
