@@ -39,9 +39,6 @@ class HuevaneDecoder : public ColorLayerDecoder {
 
 }  // namespace
 
-void InstallColorLayerDecoder() {
-  static HuevaneDecoder decoder;
-  SetColorLayerDecoder(&decoder);
-}
+std::unique_ptr<ColorLayerDecoder> MakeColorLayerDecoder() { return std::make_unique<HuevaneDecoder>(); }
 
 }  // namespace pageview

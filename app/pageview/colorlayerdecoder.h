@@ -2,10 +2,14 @@
 #ifndef APP_PAGEVIEW_COLORLAYERDECODER_H
 #define APP_PAGEVIEW_COLORLAYERDECODER_H
 
+#include <memory>
+
 namespace pageview {
 
-// Makes the colour processor the page view's colour layer decoder.
-void InstallColorLayerDecoder();
+class ColorLayerDecoder;
+
+// The colour processor as the page view's colour layer decoder.
+std::unique_ptr<ColorLayerDecoder> MakeColorLayerDecoder();
 
 }  // namespace pageview
 

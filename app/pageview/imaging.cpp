@@ -17,14 +17,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 
-namespace pageview {
-namespace {
-ColorLayerDecoder* gDecoder = nullptr;
-}
-void SetColorLayerDecoder(ColorLayerDecoder* decoder) { gDecoder = decoder; }
-ColorLayerDecoder* GetColorLayerDecoder() { return gDecoder; }
-}  // namespace pageview
-
 namespace Imaging {
 namespace {
 

@@ -29,8 +29,8 @@ class ColorLayerDecoder {
   virtual Docuvant::PicturePtr Decode(const Docuvant::PicturePtr& textPicture,
                                       zt::docstore::Page& page) = 0;
 };
-// Not owned; null: no decoder (every colour page shows black and white).
-void SetColorLayerDecoder(ColorLayerDecoder* decoder);
+// The live page view site's decoder; null: none (every colour page shows
+// black and white).
 ColorLayerDecoder* GetColorLayerDecoder();
 
 }  // namespace pageview

@@ -80,15 +80,21 @@ class NoFrame : public FrameControls {
 
 NoWindows gNoWindows;
 NoFrame gNoFrame;
-PageViewHost* gHost = nullptr;
-FrameControls* gFrame = nullptr;
+PageViewSite* gSite = nullptr;
 
 }  // namespace
 
-void SetPageViewHost(PageViewHost* host) { gHost = host; }
-PageViewHost& Host() { return gHost ? *gHost : gNoWindows; }
-void SetFrameControls(FrameControls* frame) { gFrame = frame; }
-FrameControls& Frame() { return gFrame ? *gFrame : gNoFrame; }
+PageViewSite::PageViewSite(PageViewHost* host, FrameControls* frame, ColorLayerDecoder* decoder)
+    : host_(host), frame_(frame), decoder_(decoder), previous_(gSite) {
+  gSite = this;
+}
+PageViewSite::~PageViewSite() {
+  if (gSite == this) gSite = previous_;
+}
+
+PageViewHost& Host() { return gSite && gSite->host_ ? *gSite->host_ : gNoWindows; }
+FrameControls& Frame() { return gSite && gSite->frame_ ? *gSite->frame_ : gNoFrame; }
+ColorLayerDecoder* GetColorLayerDecoder() { return gSite ? gSite->decoder_ : nullptr; }
 
 void PageViewHost::SpeakButtonName(const std::string& text) {
   vocalonModule::SpeakButtonName(text);

@@ -312,11 +312,31 @@ class PageViewHost {
   virtual void DoEvents() {}
 };
 
-// The installed seams (not owned); null puts back the ones that do
-// nothing (no windows, no frame).
-void SetPageViewHost(PageViewHost* host);
+class ColorLayerDecoder;
+
+// The page view's neighbours.  While a PageViewSite lives, the page
+// view's procedures reach its host, frame controls and colour layer
+// decoder; a later one stands in front of an earlier one until it goes.
+// A null member, or no site, stands for none: no windows, no frame, every
+// colour page black and white.  None is owned.
+class PageViewSite {
+ public:
+  PageViewSite(PageViewHost* host, FrameControls* frame, ColorLayerDecoder* decoder = nullptr);
+  ~PageViewSite();
+  PageViewSite(const PageViewSite&) = delete;
+  PageViewSite& operator=(const PageViewSite&) = delete;
+
+ private:
+  friend PageViewHost& Host();
+  friend FrameControls& Frame();
+  friend ColorLayerDecoder* GetColorLayerDecoder();
+  PageViewHost* host_;
+  FrameControls* frame_;
+  ColorLayerDecoder* decoder_;
+  PageViewSite* previous_;
+};
+
 PageViewHost& Host();
-void SetFrameControls(FrameControls* frame);
 FrameControls& Frame();
 
 }  // namespace pageview

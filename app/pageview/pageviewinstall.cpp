@@ -357,30 +357,33 @@ docwindow::PageViewSeam& WindowPageViewSeam() {
   return seam;
 }
 
+// Without the colour processor every colour page shows black and white.
+static std::unique_ptr<ColorLayerDecoder> Decoder() {
+#ifdef ZT_HAVE_COLORLAYER
+  return MakeColorLayerDecoder();
+#else
+  return nullptr;
+#endif
+}
+
 struct ProgramPageView::Impl {
-  Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails)
-      : host(windows, thumbnails) {}
+  Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
+       FrameControls& frame)
+      : host(windows, thumbnails), site(&host, &frame, decoder.get()) {}
   ProgramHost host;
+  std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
+  PageViewSite site;
 };
 
 ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame)
-    : d_(std::make_unique<Impl>(windows, thumbnails)) {
-  SetPageViewHost(&d_->host);
-  SetFrameControls(&frame);
+    : d_(std::make_unique<Impl>(windows, thumbnails, frame)) {
   app::ThumbnailPaneShown = app::Settings.ShowThumbnail;
   app::ThumbnailSizeCode = app::Settings.ThumbnailSize;
   app::AnchorSizeSetting = app::Settings.AnchorSize;
-#ifdef ZT_HAVE_COLORLAYER
-  InstallColorLayerDecoder();
-#endif
 }
 
-ProgramPageView::~ProgramPageView() {
-  d_->host.ReleaseHidden();
-  SetFrameControls(nullptr);
-  SetPageViewHost(nullptr);
-}
+ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }
 
 PageViewHost& ProgramPageView::Host() { return d_->host; }
 

@@ -5,6 +5,7 @@
 // default fit (fit width) and paints the window into its backing store.
 // The counters give the median and the worst turn over all 500 pages, the
 // first turn, and the median of the paint alone (the rest is the load).
+#include <optional>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ struct Fixture {
     window = std::make_unique<BenchWindow>(*ctl);
     host.window = window.get();
     host.dpi = ctl->Window()->LogicalDpiY();
-    pageview::SetPageViewHost(&host);
+    site.emplace(&host, nullptr);
     app::Settings.ImageDefaultFitCode = app::kFitWidth;
     ctl->Window()->PaintInto(screen);
   }
@@ -121,6 +122,7 @@ struct Fixture {
   std::vector<std::shared_ptr<zt::docstore::Page>> all;
   std::unique_ptr<BenchWindow> window;
   BenchHost host;
+  std::optional<pageview::PageViewSite> site;
   zt::gdi::Bitmap screen;
 };
 

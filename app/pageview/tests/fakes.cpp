@@ -43,16 +43,13 @@ zt::ocr::RegionData MakeRegion(int32_t left, int32_t top, int32_t lines, int32_t
 void PageViewTest::SetUp() {
   app::ResetPageViewState();
   Selection::State() = {};
-  SetPageViewHost(&host);
-  SetFrameControls(&frame);
+  site.emplace(&host, &frame);
   zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
 }
 
 void PageViewTest::TearDown() {
   zt::SetReporter(nullptr);
-  SetPageViewHost(nullptr);
-  SetFrameControls(nullptr);
-  SetColorLayerDecoder(nullptr);
+  site.reset();
   app::ResetPageViewState();
 }
 

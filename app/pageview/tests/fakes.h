@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,7 @@ class PageViewTest : public ::testing::Test {
   void TearDown() override;
   FakeHost host;
   FakeFrame frame;
+  std::optional<PageViewSite> site;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
 };

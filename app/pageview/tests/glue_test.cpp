@@ -78,7 +78,6 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     seam.SetStatusText("Ready");
     EXPECT_EQ(frame.panels["status"], "Ready");
 
-    SetColorLayerDecoder(nullptr);
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
   }

@@ -271,7 +271,7 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   EscHost esc;
   esc.windows[1] = std::make_unique<FootnoteWindow>(1);
   esc.active = esc.bound = 1;
-  SetPageViewHost(&esc);
+  std::optional<PageViewSite> escSite(std::in_place, &esc, &frame);
   viewerModule::EscapeKeyCommand();
   EXPECT_EQ(esc.steps, (std::vector<std::string>{"close footnote", "exit editing"}));
   esc.steps.clear();
@@ -282,7 +282,7 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   esc.searching = true;
   EXPECT_TRUE(viewerModule::InterruptSearch());
   EXPECT_EQ(esc.steps, std::vector<std::string>{"stop search"});
-  SetPageViewHost(&host);
+  escSite.reset();
 }
 
 TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {

@@ -306,7 +306,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   host.background.picture = bw;
 
   ScriptedDecoder decoder;
-  SetColorLayerDecoder(&decoder);
+  PageViewSite withDecoder(&host, &frame, &decoder);
   // A stream that decodes shows colour at 150 dpi.
   decoder.answer = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(2, 2));
   Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
@@ -350,7 +350,8 @@ TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
   host.background.pictureWidth = 200;
   host.background.pictureHeight = 200;
   host.background.picture = Docuvant::CPicture::FromBitmap(text);
-  InstallColorLayerDecoder();
+  const std::unique_ptr<ColorLayerDecoder> processor = MakeColorLayerDecoder();
+  PageViewSite withProcessor(&host, &frame, processor.get());
 
   std::string damaged = stream;
   damaged[damaged.size() / 2] ^= 0x5A;

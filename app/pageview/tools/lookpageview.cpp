@@ -130,8 +130,7 @@ int main(int argc, char** argv) {
   host.window = &window;
   host.dpi = ctl.Window()->LogicalDpiY();
   CaptionFrame frame(form);
-  pageview::SetPageViewHost(&host);
-  pageview::SetFrameControls(&frame);
+  pageview::PageViewSite site(&host, &frame);
   form.Show();
 
   if (command == "fitheight") Imaging::ImgControlFitToCommand(true, 1);
@@ -150,8 +149,6 @@ int main(int argc, char** argv) {
   vocalonModule::UpdatePageSelection(1);
   captureModule::SetStatusText(command);
   const int code = zt::forms::Runtime::Run();
-  pageview::SetPageViewHost(nullptr);
-  pageview::SetFrameControls(nullptr);
   zt::EventLoop::InstallUi(nullptr);
   return code;
 }
