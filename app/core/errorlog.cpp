@@ -157,9 +157,10 @@ void WriteReport(bool condition, std::string_view text) {
   app::tReportInProgress = false;
 }
 
-void InstallErrorReporter() {
+ProgramReporter::ProgramReporter() {
   zt::SetReporter([](bool condition, std::string_view text) { WriteReport(condition, text); });
 }
+ProgramReporter::~ProgramReporter() { zt::SetReporter(nullptr); }
 
 }  // namespace LexicalModule
 

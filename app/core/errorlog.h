@@ -49,14 +49,21 @@ void WriteLogLine(std::string_view text);
 
 namespace LexicalModule {
 // The one reporter: every procedure reports through it.  It goes through
-// zt::Report, behind which InstallErrorReporter puts WriteReport.
+// zt::Report, behind which a ProgramReporter puts WriteReport.
 void ErrorReporter(bool condition, std::string_view text);
 // Writes a report to the program log and shows it when it must be seen.
 void WriteReport(bool condition, std::string_view text);
 std::string GetLogFilePath();
 void DebugLog(std::string_view text);
-// Makes WriteReport the reporter behind zt::Report and zt::Guard.
-void InstallErrorReporter();
+// While one lives, WriteReport is the reporter behind zt::Report and
+// zt::Guard; after it, reports go to standard error.
+class ProgramReporter {
+ public:
+  ProgramReporter();
+  ~ProgramReporter();
+  ProgramReporter(const ProgramReporter&) = delete;
+  ProgramReporter& operator=(const ProgramReporter&) = delete;
+};
 }  // namespace LexicalModule
 
 #endif  // APP_CORE_ERRORLOG_H

@@ -385,6 +385,5 @@ void NotePopup::ShowNotePopup() {
 ReadControls::ReadControls(frmMDI& frame) : bars(frame), notePopup(frame) { FillReadCommands(frame); }
 ReadControls::~ReadControls() = default;
 
-std::unique_ptr<ReadControls> InstallReadControls(frmMDI& frame) { return std::make_unique<ReadControls>(frame); }
 
 }  // namespace mainframe

@@ -51,7 +51,7 @@ struct ReadControls {
   ComboBars bars;
   NotePopup notePopup;
 };
-std::unique_ptr<ReadControls> InstallReadControls(frmMDI& frame);
+
 
 }  // namespace mainframe
 

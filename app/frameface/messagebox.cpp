@@ -98,22 +98,22 @@ int16_t ZNDLBox(const std::string& text, std::string* prompt, std::optional<int>
   return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
 }
 
-namespace {
 // The program's message box as the one road for notices.  Notices carry no
 // spoken hint: they are read as written.
-class MessageBoxSink final : public zt::NoticeSink {
- public:
+struct MessageBoxNotices::Sink final : zt::NoticeSink {
   int Show(const zt::Notice& notice) override {
     const int iconCode = notice.style & 0x70;
     return static_cast<int>(ZNDLBox(notice.text, nullptr, notice.style & 0x0F,
                                     iconCode ? std::optional<int>(iconCode) : std::nullopt));
   }
 };
-}  // namespace
 
-void InstallMessageBox() {
-  static MessageBoxSink sink;
-  zt::SetNoticeSink(&sink);
+MessageBoxNotices::MessageBoxNotices()
+    : sink_(std::make_unique<Sink>()), previous_(zt::GetNoticeSink()) {
+  zt::SetNoticeSink(sink_.get());
+}
+MessageBoxNotices::~MessageBoxNotices() {
+  if (zt::GetNoticeSink() == sink_.get()) zt::SetNoticeSink(previous_);
 }
 
 }  // namespace varModule

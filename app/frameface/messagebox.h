@@ -11,8 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace zt {
+class NoticeSink;
+}
 
 namespace zt::forms {
 class Form;
@@ -56,9 +61,21 @@ std::string WrapMessageText(const std::string& text);
 // and five blanks after a letter, else one blank).
 std::string SpokenMessageText(const std::string& text, const std::string* prompt);
 
-// Makes ZNDLBox the core's message box (app::SetMessageBoxHook), so the
-// reporter's and the preference files' messages show through it.
-void InstallMessageBox();
+// While one lives, ZNDLBox is the road of every notice (zt::Notice), so
+// the reporter's, the core's and the preference files' messages show
+// through it; the road before comes back when it goes.
+class MessageBoxNotices {
+ public:
+  MessageBoxNotices();
+  ~MessageBoxNotices();
+  MessageBoxNotices(const MessageBoxNotices&) = delete;
+  MessageBoxNotices& operator=(const MessageBoxNotices&) = delete;
+
+ private:
+  struct Sink;
+  std::unique_ptr<Sink> sink_;
+  zt::NoticeSink* previous_;
+};
 
 }  // namespace varModule
 

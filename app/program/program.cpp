@@ -178,7 +178,7 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
     }
     args.emplace_back(argv[i]);
   }
-  LexicalModule::InstallErrorReporter();
+  LexicalModule::ProgramReporter reporter;
   // The speech control's engines: espeak-ng, recorded voices, the
   // synthesizers on serial ports and in loadable libraries, and the
   // desktop's speech service.
@@ -187,7 +187,7 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   vocalon::RegisterHardwareEngines();
   vocalon::RegisterSpeechDispatcherEngine();
   zt::forms::Runtime::Start(argc, argv);
-  varModule::InstallMessageBox();
+  varModule::MessageBoxNotices messageBox;
   app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
     width = zt::forms::Runtime::ScreenWidthTwips();
     height = zt::forms::Runtime::ScreenHeightTwips();

@@ -84,8 +84,6 @@ void ThumbnailSite::FocusWindow(int16_t doc) {
 }
 
 ThumbnailSite& Site() { return installed ? *installed : defaultSite; }
-void SetThumbnailSite(ThumbnailSite* site) { installed = site; }
-
 int16_t ThumbnailPercentOfCode(int32_t code) {
   switch (code) {
     case 1: return 25;

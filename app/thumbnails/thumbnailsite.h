@@ -59,15 +59,14 @@ class ThumbnailSite {
   virtual void FocusWindow(int16_t doc);
 };
 
-// The installed site, or the default one.
+// The site of the innermost ScopedThumbnailSite, or the default one.
 ThumbnailSite& Site();
-// Not owned; null puts the default back.
-void SetThumbnailSite(ThumbnailSite* site);
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives
 // 37, 4 gives 75, 5 gives 100, 6 gives 140, anything else 50.
 int16_t ThumbnailPercentOfCode(int32_t code);
 
+// While one lives its site (null: the default) is the thumbnails' site.
 class ScopedThumbnailSite {
  public:
   explicit ScopedThumbnailSite(ThumbnailSite* site);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
@@ -37,7 +38,7 @@ class ErrorLogTest : public ::testing::Test {
     app::ResetProgramLog();
     app::DebugMessagesOn = false;
     app::MarathonModeOn = false;
-    LexicalModule::InstallErrorReporter();
+    reporter.emplace();
     notices.answer = [this](const zt::Notice& n) {
       boxes.push_back(n.text);
       styles.push_back(n.style);
@@ -48,7 +49,7 @@ class ErrorLogTest : public ::testing::Test {
   }
   void TearDown() override {
     app::SetLogClock(nullptr);
-    zt::SetReporter(nullptr);
+    reporter.reset();
     zt::ClearPendingError();
     zt::secrets::ForgetAll();
     app::DebugMessagesOn = false;
@@ -56,6 +57,7 @@ class ErrorLogTest : public ::testing::Test {
   void SetClock(int y, int mo, int d, int h, int mi, int s, int utcS, int utcMs) {
     app::SetLogClock([=] { return app::LogClockReading{y, mo, d, h, mi, s, utcS, utcMs}; });
   }
+  std::optional<LexicalModule::ProgramReporter> reporter;
   std::vector<std::string> Log() { return Lines(LexicalModule::GetLogFilePath()); }
 
   zt::testing::ScopedRoots roots;

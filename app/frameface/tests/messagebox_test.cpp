@@ -3,6 +3,7 @@
 
 #include "app/core/application.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,10 +141,10 @@ TEST_F(ZndlBoxTest, ModalDepthIsRaisedOnlyWhileShown) {
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {
-  varModule::InstallMessageBox();
+  std::optional<varModule::MessageBoxNotices> notices(std::in_place);
   script.AnswerMessage(6);
   EXPECT_EQ(app::ShowCoreMessage("Please enter your user name", app::kMbYesNo), 6);
-  zt::SetNoticeSink(nullptr);
+  notices.reset();
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Please enter your user name");
   EXPECT_EQ(script.Messages()[0].style, 36);
