@@ -21,6 +21,9 @@ class OcrSeam;
 namespace Reading {
 class WindowDocuments;
 }
+namespace zt::docstore {
+class Page;
+}
 
 namespace ocrglue {
 
@@ -39,6 +42,13 @@ class ProgramOcr {
   docwindow::OcrSeam& WindowSeam();
   // Fills the engine's page-word and image-highlight hooks.
   void FillReadingHooks(Reading::WindowDocuments& documents);
+
+  // What the documents ask of recognition: the page shown or a page added
+  // queued with its colour file; whether the queue is at work.
+  bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile);
+  bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                     const std::string& colourFile);
+  bool QueueBusy();
 
  private:
   struct Impl;

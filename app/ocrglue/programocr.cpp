@@ -232,16 +232,16 @@ ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
   gWindows = &windows;
   d_ = std::make_unique<Impl>();
   OCR::VirAllocate();
-  app::DocServices& services = app::Docs().services;
-  services.readCurrentPage = [](int16_t tag, bool firstDisplay, const std::string& colourFile) {
-    return OCR::ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
-  };
-  services.readAddedPage = [](int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                              const std::string& colourFile) {
-    return OCR::ReadAddedPage(tag, page, colourFile);
-  };
-  services.imageQueueBusy = [] { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; };
 }
+
+bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) {
+  return OCR::ReadCurrentPage(tag, ShownPage(tag), firstDisplay, colourFile);
+}
+bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                               const std::string& colourFile) {
+  return OCR::ReadAddedPage(tag, page, colourFile);
+}
+bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
 
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [] {
@@ -254,10 +254,6 @@ ProgramOcr::~ProgramOcr() {
       c.reset();
     }
   });
-  app::DocServices& services = app::Docs().services;
-  services.readCurrentPage = nullptr;
-  services.readAddedPage = nullptr;
-  services.imageQueueBusy = nullptr;
   d_.reset();
   gWindows = nullptr;
 }

@@ -114,11 +114,6 @@ struct Program {
     app::App().speech = &voices.SpeechServices();
     app::App().settings = &voices.SettingsFollowUps();
     app::App().languages = &languages;
-    app::Documents& docs = app::Docs();
-    docs.services.setStatusText = [this](const std::string& text) { side.Face().SetStatusText(text); };
-    docs.services.setStateForDocument = [](int16_t tag, bool force) {
-      StateModule::SetStateForDocument(tag, force);
-    };
     ocr.FillReadingHooks(reading.Documents());
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -127,9 +122,6 @@ struct Program {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
     app::App().SetWindows(nullptr);
-    app::Documents& docs = app::Docs();
-    docs.services.setStatusText = nullptr;
-    docs.services.setStateForDocument = nullptr;
     app::App().languages = nullptr;
     app::App().settings = nullptr;
     app::App().speech = nullptr;
@@ -151,6 +143,24 @@ struct Program {
     Program& p_;
   };
 
+  // What the documents ask of the program.
+  struct DocumentServices final : app::DocServices {
+    explicit DocumentServices(Program& p) : p_(p) {}
+    bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
+      return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colourFile) override {
+      return p_.ocr.ReadAddedPage(tag, page, colourFile);
+    }
+    void SetStateForDocument(int16_t tag, bool force) override {
+      StateModule::SetStateForDocument(tag, force);
+    }
+    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    Program& p_;
+  };
+
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
   vocalonModule::ProgramVoices voices;
@@ -161,6 +171,7 @@ struct Program {
   docwindow::DocumentWindows windows;
   docwindow::DocumentStateFacts stateFacts;
   app::Modes modes;
+  DocumentServices documentServices{*this};
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   mainframe::FrameNeighbours frameNeighbours;

@@ -14,8 +14,7 @@ namespace fileModule {
 namespace {
 
 bool ServerLost() {
-  auto& lost = app::Docs().services.isServerLost;
-  return lost && lost();
+  return app::Docs().Services().IsServerLost();
 }
 
 }  // namespace
@@ -50,7 +49,7 @@ bool UnloadForm(bool isDirty, bool isUntitled, const std::string& fileName, int1
     docs.SkipSaveQuestion = false;
     return false;
   }
-  if (docs.services.isDocInFileQueue && docs.services.isDocInFileQueue(tag) &&
+  if (docs.Services().IsDocInFileQueue(tag) &&
       zt::ShowNotice("Recognition in progress. Do you want to quit?",
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;

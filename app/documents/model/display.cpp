@@ -84,8 +84,8 @@ bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
     } else if (page->ContainsTextPicture()) {
       shown = DisplayTextPicture(tag, {}, {}, 1, firstDisplay);
       const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
-      if (!minor.empty() && minor != "0" && app::Docs().services.setStatusText)
-        app::Docs().services.setStatusText("Page contains Secondary Text.");
+      if (!minor.empty() && minor != "0")
+        app::Docs().Services().SetStatusText("Page contains Secondary Text.");
     } else if (page->ContainsRTFText()) {
       shown = DisplayRTFText({}, false, tag);
       if (shown && !doc.IsSubDocument) doc.LoadMarks();
@@ -142,11 +142,7 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
       doc.ContainsComplexText = false;
       if (const auto& p = doc.CurrentPage(); p && p->Zoom() > 0 && doc.View().ImageVisible())
         doc.View().RestoreView(p->XCoordinate(), p->YCoordinate(), p->Zoom());
-      bool queued = true;
-      if (docs.services.readCurrentPage)
-        queued = docs.services.readCurrentPage(tag, firstDisplay, colour);
-      else
-        SafeKill(colour);  // nothing takes the colour layer yet
+      const bool queued = docs.Services().ReadCurrentPage(tag, firstDisplay, colour);
       if (queued) {
         doc.LoadMarks();
         ok = true;
@@ -260,8 +256,7 @@ void FlushUserChanges(int16_t tag) {
     };
     if (doc->FormFileIsASCIIText()) {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataPlain); });
-      auto& has = app::Docs().services.pageHasMarks;
-      if (has && has(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
+      if (app::Docs().Services().PageHasMarks(tag)) zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     } else {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     }

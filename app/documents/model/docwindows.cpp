@@ -29,18 +29,13 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   programFolder = Paths.ProgramFolder;
   settingsFolder = Paths.SettingsFolder;
   makeView = [](int16_t) { return std::make_unique<HeadlessDocView>(); };
-  services.fileDialog = [](int mode, const std::string& filter, int index,
-                           const std::string& defaultPath, const std::string& firstFolder) {
-    return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
-                               defaultPath, firstFolder);
-  };
   // The open-mode prompt answers for the window being opened; its password
   // is also the one a later save keeps.
   store_->SetRequestPasswordHandler([this](int16_t attempt, std::string& password,
                                            int16_t& cancel) {
     DocModel* doc = Doc(openingTag);
-    if (!doc || !services.askOpenPassword) return;  // the store's default: cancel
-    const std::optional<std::string> answer = services.askOpenPassword(attempt);
+    if (!doc) return;  // the store's default: cancel
+    const std::optional<std::string> answer = Services().AskOpenPassword(attempt);
     if (!answer) return;
     zt::secrets::Register(*answer);
     password = *answer;
@@ -51,6 +46,52 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
 }
 
 Documents::~Documents() = default;
+
+namespace {
+DocServices* gLiveServices = nullptr;
+}  // namespace
+
+DocServices::DocServices() : previous_(gLiveServices), live_(true) { gLiveServices = this; }
+DocServices::DocServices(NoneTag) {}
+DocServices::~DocServices() {
+  if (live_ && gLiveServices == this) gLiveServices = previous_;
+}
+
+DocServices& Documents::Services() {
+  static DocServices none{DocServices::NoneTag{}};
+  return gLiveServices ? *gLiveServices : none;
+}
+
+bool DocServices::DocumentHas(int16_t, DocContent) { return false; }
+std::optional<std::string> DocServices::AskOpenPassword(int) { return std::nullopt; }
+std::string DocServices::FileDialog(int mode, const std::string& filter, int index,
+                                    const std::string& defaultPath, const std::string& firstFolder) {
+  return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),
+                             defaultPath, firstFolder);
+}
+int16_t DocServices::SaveAsTextFile(int16_t, const std::string&) { return 2; }
+int16_t DocServices::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
+std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
+bool DocServices::ImageQueueBusy() { return false; }
+bool DocServices::IsDocInFileQueue(int16_t) { return false; }
+// Nothing takes the colour layer without a queue.
+bool DocServices::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
+  fileModule::SafeKill(colourFile);
+  return true;
+}
+bool DocServices::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&,
+                                const std::string& colourFile) {
+  if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+  return false;
+}
+bool DocServices::PageHasMarks(int16_t) { return false; }
+void DocServices::SetStateForDocument(int16_t, bool) {}
+void DocServices::AddRecentFile(const std::string&) {}
+void DocServices::SetStatusText(const std::string&) {}
+bool DocServices::IsServerLost() { return false; }
+bool DocServices::TwoPageMode() { return false; }
+std::string DocServices::ReadSetting(const std::string&) { return {}; }
+void DocServices::WriteSetting(const std::string&, const std::string&) {}
 
 int16_t Documents::GetNewDocumentIndex() {
   std::size_t index = 0;

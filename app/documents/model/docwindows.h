@@ -5,8 +5,8 @@
 // The open-documents table and what the document model needs around it:
 // the document store, the folders, the settings it reads and the
 // neighbouring services (recognition queue, file dialogs, password prompt,
-// text formats), each one hook that the subsystem fills when it lands and
-// a test fakes.  A new window takes the lowest free slot, else the table
+// text formats) behind one interface the program implements and a test
+// fakes.  A new window takes the lowest free slot, else the table
 // grows by one; tags are slot numbers from 1 and are reused.  UI thread
 // only.
 
@@ -20,6 +20,7 @@
 #include "app/documents/model/docmodel.h"
 
 namespace zt::docstore {
+class Page;
 class Pagivane;
 }
 
@@ -29,46 +30,62 @@ namespace app {
 enum class DocContent { kFootnotes, kTextOrStickyNotes, kVisibleNotes, kBookmarks, kVoiceNotes,
                         kHighlights };
 
-struct DocServices {
+// What the documents ask of the rest of the program.  While one lives
+// (the program makes one; a test its own), the documents ask it; a later
+// one stands in front of an earlier one until it goes.  Without one, and
+// in every member not overridden, the answer stands for a program without
+// that part: nothing there, nothing done.
+class DocServices {
+ public:
+  DocServices();
+  virtual ~DocServices();
+  DocServices(const DocServices&) = delete;
+  DocServices& operator=(const DocServices&) = delete;
+
   // Whether the document carries that content (the highlights, notes,
   // voice notes and bookmarks subsystems answer).
-  std::function<bool(int16_t tag, DocContent what)> documentHas;
+  virtual bool DocumentHas(int16_t tag, DocContent what);
   // The open-mode password prompt for an encrypted file; nullopt cancels.
-  std::function<std::optional<std::string>(int attempt)> askOpenPassword;
+  virtual std::optional<std::string> AskOpenPassword(int attempt);
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
-  // filter index, default path, first folder); "" when cancelled.
-  std::function<std::string(int mode, const std::string& filter, int index,
-                            const std::string& defaultPath, const std::string& firstFolder)>
-      fileDialog;
+  // filter index, default path, first folder); "" when cancelled.  The
+  // default is the forms runtime's dialog.
+  virtual std::string FileDialog(int mode, const std::string& filter, int index,
+                                 const std::string& defaultPath, const std::string& firstFolder);
   // Writing in text and picture formats; 1 written, 2 not.
-  std::function<int16_t(int16_t tag, const std::string& name)> saveAsTextFile;
-  std::function<int16_t(int16_t tag, const std::string& name)> saveCurrentPageAsPicture;
+  virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name);
+  virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name);
   // Conversion of a foreign document to RTF; the converted file or "".
-  std::function<std::string(const std::string& path)> convertToRtf;
+  virtual std::string ConvertToRtf(const std::string& path);
   // The background recognition queue.
-  std::function<bool()> imageQueueBusy;
-  std::function<bool(int16_t tag)> isDocInFileQueue;
+  virtual bool ImageQueueBusy();
+  virtual bool IsDocInFileQueue(int16_t tag);
   // Queues the page shown (or added quietly) for recognition with its
   // colour file; false when it cannot.  Without a queue the colour file is
   // deleted.
-  std::function<bool(int16_t tag, bool firstDisplay, const std::string& colourFile)>
-      readCurrentPage;
+  virtual bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile);
   // Queues a page added behind the scenes (not shown) with its colour
   // file; false when it cannot.  Without a queue the colour file is
   // deleted.
-  std::function<bool(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                     const std::string& colourFile)>
-      readAddedPage;
+  virtual bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                             const std::string& colourFile);
   // Whether the page shown carries highlights, notes, voice notes or
   // bookmarks.
-  std::function<bool(int16_t tag)> pageHasMarks;
-  std::function<void(int16_t tag, bool force)> setStateForDocument;
-  std::function<void(const std::string& path)> addRecentFile;
-  std::function<void(const std::string& text)> setStatusText;
-  std::function<bool()> isServerLost;
-  std::function<bool()> twoPageMode;
-  std::function<std::string(const std::string& name)> readSetting;
-  std::function<void(const std::string& name, const std::string& value)> writeSetting;
+  virtual bool PageHasMarks(int16_t tag);
+  virtual void SetStateForDocument(int16_t tag, bool force);
+  virtual void AddRecentFile(const std::string& path);
+  virtual void SetStatusText(const std::string& text);
+  virtual bool IsServerLost();
+  virtual bool TwoPageMode();
+  virtual std::string ReadSetting(const std::string& name);
+  virtual void WriteSetting(const std::string& name, const std::string& value);
+
+ private:
+  friend class Documents;
+  struct NoneTag {};
+  explicit DocServices(NoneTag);
+  DocServices* previous_ = nullptr;
+  bool live_ = false;
 };
 
 struct DocSettings {
@@ -106,7 +123,8 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
-  DocServices services;
+  // The live services, else the defaults.
+  DocServices& Services();
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder

@@ -14,8 +14,7 @@ namespace GetFile {
 namespace {
 
 bool Large() {
-  auto& read = app::Docs().services.readSetting;
-  const std::string v = read ? read("LargeMessageBoxes") : std::string();
+  const std::string v = app::Docs().Services().ReadSetting("LargeMessageBoxes");
   return v.empty() || v == "1" || v == "True" || v == "true" || v == "-1";
 }
 

@@ -21,8 +21,7 @@ using app::DocModel;
 bool IsTextDocument(const DocModel& doc) { return !doc.FormFileIsZNDLFile && doc.IsDisplayingText(); }
 
 void SetStatus(const std::string& text) {
-  auto& s = app::Docs().services.setStatusText;
-  if (s) s(text);
+  app::Docs().Services().SetStatusText(text);
 }
 
 int32_t PageCount(const DocModel& doc) {

@@ -69,8 +69,7 @@ int32_t ToInt32(const std::string& text, bool& numeric) {
 }
 
 void SetStatus(const std::string& text) {
-  auto& s = app::Docs().services.setStatusText;
-  if (s) s(text);
+  app::Docs().Services().SetStatusText(text);
 }
 
 }  // namespace
@@ -90,9 +89,7 @@ std::string ValidateOpenFileName(std::string name) {
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
-    auto& dialog = app::Docs().services.fileDialog;
-    if (!dialog) return {};
-    name = dialog(0, GetOpenFilter(), 1, {}, {});
+    name = app::Docs().Services().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
   } else if (!Exists(name)) {
     zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
@@ -160,7 +157,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   const std::string path = ValidateOpenFileName(requested);
   if (path.empty() || !Exists(path)) return 0;
   if (ActivateIfAlreadyOpen(path, false)) {
-    if (docs.services.addRecentFile) docs.services.addRecentFile(path);
+    docs.Services().AddRecentFile(path);
     return -1;
   }
   SetStatus("");
@@ -204,7 +201,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       // Foreign documents (PDF included) go through the conversion to text.
       kind = kKindConverted;
       const std::string converted =
-          docs.services.convertToRtf ? docs.services.convertToRtf(path) : std::string();
+          docs.Services().ConvertToRtf(path);
       quiet = true;
       if (converted.empty() || !Exists(converted)) {
         zt::ShowNotice("Unable to convert the file. ID: 0", zt::mb::kOk | zt::mb::kExclamation);
@@ -222,7 +219,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       doc.currentFileFormat = kind;
       if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
-      if (!asNew && !noRecent && docs.services.addRecentFile) docs.services.addRecentFile(path);
+      if (!asNew && !noRecent) docs.Services().AddRecentFile(path);
       SetStatus("");
       docs.SetActiveDocTag(tag);
       return kind;
@@ -312,7 +309,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       doc.SetCurrentPage(nullptr);
       GoToPage(tag, 1, true);
     }
-    if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, true);
+    docs.Services().SetStateForDocument(tag, true);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
@@ -498,11 +495,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
         throw;
       }
       SafeKill(single);
-      if (docs.services.readAddedPage) {
-        docs.services.readAddedPage(r.tag, page, r.colourFile);
-      } else if (!r.colourFile.empty()) {
-        SafeKill(r.colourFile);  // nothing takes the colour layer
-      }
+      docs.Services().ReadAddedPage(r.tag, page, r.colourFile);
       ok = true;
     }
     if (ok) {

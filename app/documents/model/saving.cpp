@@ -55,8 +55,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 void SetStatus(const std::string& text) {
-  auto& s = app::Docs().services.setStatusText;
-  if (s) s(text);
+  app::Docs().Services().SetStatusText(text);
 }
 
 // The error of the last failed write, for the message after it.
@@ -111,8 +110,7 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
   app::Documents& docs = app::Docs();
   DocModel& doc = DocOrRaise(tag);
   if (doc.FileSaveEncryptionScheme) return;
-  auto& read = docs.services.readSetting;
-  const std::string wanted = read ? read("EncryptionScheme") : std::string();
+  const std::string wanted = docs.Services().ReadSetting("EncryptionScheme");
   const auto& schemes = docs.Store().EncryptionSchemes();
   auto choice = schemes.Item(1);
   for (int32_t i = 2; i <= schemes.Count(); ++i)
@@ -122,22 +120,18 @@ void AssureFileSaveEncryptScheme(int16_t tag) {
     }
   doc.FileSaveEncryptionScheme = choice;
   int16_t length = 0;
-  if (read) {
-    try {
-      length = static_cast<int16_t>(std::stoi(read("EncryptionKeyLength")));
-    } catch (const std::exception&) {
-      length = 0;  // absent or not a number
-    }
+  try {
+    length = static_cast<int16_t>(std::stoi(docs.Services().ReadSetting("EncryptionKeyLength")));
+  } catch (const std::exception&) {
+    length = 0;  // absent or not a number
   }
   doc.FileSaveEncryptionKeyLength = length;
 }
 
 void SaveEncryptSchemePref(const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength) {
-  auto& write = app::Docs().services.writeSetting;
-  if (!write) return;
-  write("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
-  write("EncryptionKeyLength", std::to_string(keyLength));
+  app::Docs().Services().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
+  app::Docs().Services().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
 }
 
 void SaveViewStateToTag(int16_t tag) {
@@ -268,8 +262,7 @@ bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
   DocModel& doc = DocOrRaise(tag);
   if (Like(name, "doc") || Like(name, "docx")) {
     // Word files go through the conversion control.
-    auto& save = app::Docs().services.saveAsTextFile;
-    return save && save(tag, name) == kSaved;
+    return app::Docs().Services().SaveAsTextFile(tag, name) == kSaved;
   }
   if (Like(name, "htm") || Like(name, "html")) format = ATX45Lib::kDataHtml;
   ATX45Lib::TextDocument& box = doc.View().TextBox();
@@ -326,7 +319,7 @@ int16_t SaveFile(int16_t tag) {
   app::Documents& docs = app::Docs();
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.services.imageQueueBusy && docs.services.imageQueueBusy()) {
+  if (docs.Services().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -374,8 +367,7 @@ int16_t SaveFile(int16_t tag) {
       ok = EncryptSaveFile(tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
-      auto& save = docs.services.saveCurrentPageAsPicture;
-      ok = save && save(tag, name) == kSaved;
+      ok = docs.Services().SaveCurrentPageAsPicture(tag, name) == kSaved;
     } else {
       ok = TextBoxSaveFile(tag, name,
                            doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
@@ -401,11 +393,10 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
   const std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
   bool additions = !doc.FileSavePassword.empty();
   zt::Guard("GetZNDLSaveFileName", [&] {
-    auto& has = docs.services.documentHas;
-    if (!additions && has)
-      additions = has(tag, app::DocContent::kVisibleNotes) ||
-                  has(tag, app::DocContent::kVoiceNotes) ||
-                  has(tag, app::DocContent::kBookmarks);
+    if (!additions)
+      additions = docs.Services().DocumentHas(tag, app::DocContent::kVisibleNotes) ||
+                  docs.Services().DocumentHas(tag, app::DocContent::kVoiceNotes) ||
+                  docs.Services().DocumentHas(tag, app::DocContent::kBookmarks);
   });
   std::string filter;
   int index = 1;
@@ -439,9 +430,7 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
     proposed = doc.ZNDLFile()->FileName();
   else
     proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
-  auto& dialog = docs.services.fileDialog;
-  if (!dialog) return {};
-  const std::string chosen = dialog(1, filter, index, proposed, initialFolder);
+  const std::string chosen = docs.Services().FileDialog(1, filter, index, proposed, initialFolder);
   if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
     zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
     return {};
@@ -454,7 +443,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   app::Documents& docs = app::Docs();
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.services.imageQueueBusy && docs.services.imageQueueBusy()) {
+  if (docs.Services().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -495,8 +484,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
         return kNotSaved;
       }
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
-        auto& save = docs.services.saveCurrentPageAsPicture;
-        ok = save && save(tag, fileName) == kSaved;
+        ok = docs.Services().SaveCurrentPageAsPicture(tag, fileName) == kSaved;
       } else if (doc->IsDisplayingText()) {
         FlushUserChanges(tag);
         ok = TextBoxSaveFile(tag, fileName,
@@ -506,8 +494,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
           doc->SetCaption(fileName);
         }
       } else {
-        auto& save = docs.services.saveAsTextFile;
-        ok = save && save(tag, fileName) == kSaved;
+        ok = docs.Services().SaveAsTextFile(tag, fileName) == kSaved;
       }
     }
   } catch (const std::exception& e) {
@@ -523,12 +510,12 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   }
   doc->SetFileReadOnly(false);
   doc->DocEditingEnabled = true;
-  if (docs.services.addRecentFile) docs.services.addRecentFile(fileName);
+  docs.Services().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
   if (app::App().users.LogServerEvent)
     app::App().users.LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
-  if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, false);
+  docs.Services().SetStateForDocument(tag, false);
   return kSaved;
 }
 

@@ -17,8 +17,7 @@ namespace {
 using app::DocContent;
 
 bool Has(int16_t tag, DocContent what) {
-  auto& has = app::Docs().services.documentHas;
-  return has && has(tag, what);
+  return app::Docs().Services().DocumentHas(tag, what);
 }
 
 // True unless the answer is Yes.
@@ -27,8 +26,7 @@ bool Declined(const std::string& text, int buttons) {
 }
 
 void Status(const std::string& text) {
-  auto& s = app::Docs().services.setStatusText;
-  if (s) s(text);
+  app::Docs().Services().SetStatusText(text);
 }
 
 }  // namespace

@@ -96,6 +96,19 @@ class ProgramOcrTest : public ::testing::Test {
                                                       nullptr, nullptr, &ocr.WindowSeam()}};
     docwindow::DocumentWindows windows{neighbours, nullptr};
     pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+    // The documents queue their pages with recognition, as in the program.
+    struct Services final : app::DocServices {
+      explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+      bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+      bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+        return ocr.ReadCurrentPage(tag, first, colour);
+      }
+      bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                         const std::string& colour) override {
+        return ocr.ReadAddedPage(tag, page, colour);
+      }
+      ocrglue::ProgramOcr& ocr;
+    } services{ocr};
     Parts() { ocr.FillReadingHooks(reading.Documents()); }
   };
 

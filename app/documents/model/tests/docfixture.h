@@ -13,7 +13,9 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,42 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
   return out;
 }
 
+// The documents' services with each answer a function a test may set;
+// an unset one gives the default.
+struct FakeServices final : app::DocServices {
+  std::function<bool(int16_t, app::DocContent)> documentHas;
+  std::function<std::optional<std::string>(int)> askOpenPassword;
+  std::function<std::string(int, const std::string&, int, const std::string&, const std::string&)>
+      fileDialog;
+  std::function<bool(int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string&)>
+      readAddedPage;
+  std::function<bool(int16_t)> isDocInFileQueue;
+  std::function<bool()> isServerLost;
+  std::function<bool()> twoPageMode;
+
+  bool DocumentHas(int16_t tag, app::DocContent what) override {
+    return documentHas ? documentHas(tag, what) : DocServices::DocumentHas(tag, what);
+  }
+  std::optional<std::string> AskOpenPassword(int attempt) override {
+    return askOpenPassword ? askOpenPassword(attempt) : DocServices::AskOpenPassword(attempt);
+  }
+  std::string FileDialog(int mode, const std::string& filter, int index, const std::string& path,
+                         const std::string& folder) override {
+    return fileDialog ? fileDialog(mode, filter, index, path, folder)
+                      : DocServices::FileDialog(mode, filter, index, path, folder);
+  }
+  bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                     const std::string& colourFile) override {
+    return readAddedPage ? readAddedPage(tag, page, colourFile)
+                         : DocServices::ReadAddedPage(tag, page, colourFile);
+  }
+  bool IsDocInFileQueue(int16_t tag) override {
+    return isDocInFileQueue ? isDocInFileQueue(tag) : DocServices::IsDocInFileQueue(tag);
+  }
+  bool IsServerLost() override { return isServerLost && isServerLost(); }
+  bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
+};
+
 class DocTest : public ::testing::Test {
  protected:
   DocTest()
@@ -136,6 +174,7 @@ class DocTest : public ::testing::Test {
   std::string dir_, user_, temp_;
   app::ScopedDocuments docs_;
   zt::testing::RecordedNotices notices;
+  FakeServices services;
   std::vector<int> answers;  // given to the next notices, then Yes / OK
 };
 

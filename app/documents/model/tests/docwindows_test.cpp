@@ -112,7 +112,7 @@ TEST_F(DocTest, TheSaveQuestionByKindAndState) {
     EXPECT_EQ(notices.texts[0], c.text);
     EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNoCancel);
   }
-  Docs().services.isServerLost = [] { return true; };
+  services.isServerLost = [] { return true; };
   fileModule::AskSaveChanges(true, "", false, tag);
   EXPECT_EQ(notices.seen.back().style & 0xf, zt::mb::kYesNo);
 }
@@ -137,10 +137,10 @@ TEST_F(DocTest, CloseDecisions) {
   answers = {zt::mb::kAnswerNo};
   EXPECT_FALSE(fileModule::UnloadForm(true, false, "a.txt", tag));
   // Recognition still running: No keeps it open.
-  Docs().services.isDocInFileQueue = [](int16_t) { return true; };
+  services.isDocInFileQueue = [](int16_t) { return true; };
   answers = {zt::mb::kAnswerNo};
   EXPECT_TRUE(fileModule::UnloadForm(false, false, "a.txt", tag));
-  Docs().services.isDocInFileQueue = nullptr;
+  services.isDocInFileQueue = nullptr;
   // Yes with a save that cannot be made (an untitled document whose Save
   // As dialog is cancelled) keeps it open.
   answers = {zt::mb::kAnswerYes};
@@ -206,7 +206,7 @@ TEST_F(DocTest, TheListOfTypesPrintedToTiff) {
   EXPECT_FALSE(fileModule::CheckTIFFCvtList("a.gif"));
   fileModule::ForgetTIFFCvtList();
   // With two-page scanning a multi-page TIFF is refused, a single page not.
-  Docs().services.twoPageMode = [] { return true; };
+  services.twoPageMode = [] { return true; };
   doctest::WriteTiff(dir_ + "/two.tif", 2);
   doctest::WriteTiff(dir_ + "/one.tif", 1);
   EXPECT_EQ(fileModule::OpenFile(dir_ + "/two.tif"), 0);

@@ -96,7 +96,7 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
 TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   const std::string path = MakeZnd("secret.znd", 2, "Sesame");
   std::vector<std::string> given;
-  Docs().services.askOpenPassword = [&](int) -> std::optional<std::string> {
+  services.askOpenPassword = [&](int) -> std::optional<std::string> {
     if (given.empty()) return std::nullopt;
     std::string p = given.front();
     given.erase(given.begin());
@@ -227,7 +227,7 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const int16_t tag = Reading::ActiveDocTag();
   int offered = 0;
   std::string proposed;
-  Docs().services.fileDialog = [&](int mode, const std::string& filter, int index,
+  services.fileDialog = [&](int mode, const std::string& filter, int index,
                                    const std::string& name, const std::string&) {
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(filter.rfind("ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|", 0), 0u);
@@ -297,7 +297,7 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   WriteTiff(tif, 1, 64, 64, 1);
   zt::testing::WriteFile(colour, std::string(64 * 64 * 3 / 4, '\x7f'));
   std::vector<std::string> queued;
-  Docs().services.readAddedPage = [&](int16_t t, const std::shared_ptr<zt::docstore::Page>& page,
+  services.readAddedPage = [&](int16_t t, const std::shared_ptr<zt::docstore::Page>& page,
                                       const std::string& file) {
     EXPECT_EQ(t, tag);
     EXPECT_TRUE(page);
@@ -314,7 +314,7 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   EXPECT_FALSE(std::filesystem::exists(tif));
   EXPECT_TRUE(std::filesystem::exists(colour)) << "the queue deletes it";
   Docs().settings.displayNewScans = true;
-  Docs().services.readAddedPage = nullptr;
+  services.readAddedPage = nullptr;
 }
 
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
@@ -488,7 +488,7 @@ TEST_F(DocTest, ClosingAChangedDocumentSavesOnYes) {
   EXPECT_FALSE(Doc(Reading::ActiveDocTag()).IsDirty());
   // With the server lost a failed save still closes, and the working copy
   // stays for the next start.
-  Docs().services.isServerLost = [] { return true; };
+  services.isServerLost = [] { return true; };
   const int16_t last = Reading::ActiveDocTag();
   const std::string working = Doc(last).ZNDLFile()->TempFileName();
   Doc(last).MarkDirty();
@@ -515,12 +515,12 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
     WriteFile(path, c.name[0] == 'b' ? "{\\rtf1\\ansi words\\par}" : "words");
     ASSERT_GT(fileModule::OpenFile(path), 0);
     const int16_t tag = Reading::ActiveDocTag();
-    Docs().services.documentHas = [&](int16_t, app::DocContent what) {
+    services.documentHas = [&](int16_t, app::DocContent what) {
       return c.bookmarks && what == app::DocContent::kBookmarks;
     };
     std::string filter, proposed;
     int index = 0;
-    Docs().services.fileDialog = [&](int, const std::string& f, int i, const std::string& n,
+    services.fileDialog = [&](int, const std::string& f, int i, const std::string& n,
                                      const std::string&) {
       filter = f;
       index = i;
@@ -542,7 +542,7 @@ TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   WriteFile(path, "{\\rtf1\\ansi rich\\par}");
   ASSERT_GT(fileModule::OpenFile(path), 0);
   const int16_t tag = Reading::ActiveDocTag();
-  Docs().services.documentHas = [](int16_t, app::DocContent what) {
+  services.documentHas = [](int16_t, app::DocContent what) {
     return what == app::DocContent::kBookmarks;
   };
   std::string target = dir_ + "/plain.txt";
