@@ -92,6 +92,26 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The measure of the open: the same page's G4 decode alone, by libtiff
+// into a buffer of its rows.  Target: the open at most twice this.
+void BM_DecodeG4Alone(benchmark::State& state) {
+  const std::string dir = zt::testing::MakeTempDir("decode");
+  const std::string page = PageTiff(dir);
+  std::vector<uint8_t> rows;
+  for (auto _ : state) {
+    TIFF* t = TIFFOpen(page.c_str(), "r");
+    uint32_t w = 0, h = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    const auto stride = static_cast<std::size_t>(TIFFScanlineSize(t));
+    rows.resize(stride * h);
+    for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
+    TIFFClose(t);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_DecodeG4Alone)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 BENCHMARK_MAIN();
