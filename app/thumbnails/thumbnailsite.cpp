@@ -10,6 +10,7 @@
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
 #include "outside/docstore/page.h"
+#include "outside/thumbnails/thumbnaillist.h"
 #include "platform/forms/runtime.h"
 
 namespace ThumbnailModule {
@@ -18,9 +19,12 @@ namespace {
 ThumbnailSite defaultSite;
 ThumbnailSite* installed = nullptr;
 
+// At the size of a stored thumbnail: a full page is never copied whole,
+// and a bilevel page is scaled straight from its bits.
 zt::gdi::Bitmap PictureOf(Docuvant::CDocuvantCtrl& control) {
   Docuvant::PicturePtr picture;
-  if (control.get_Picture(picture) != Docuvant::S_OK || !picture) return {};
+  if (control.GetScaledPicture(zt::thumbnails::kStoredSide, picture) != Docuvant::S_OK || !picture)
+    return {};
   return picture->Bitmap();
 }
 }  // namespace

@@ -39,10 +39,12 @@ class ThumbnailSite {
   // percentage).
   virtual int16_t ThumbnailPercent();
 
-  // The picture the window's page image control shows now; empty when none.
+  // The picture the window's page image control shows now, at most the
+  // size of a stored thumbnail; empty when none.
   virtual zt::gdi::Bitmap ShownPicture(int16_t doc);
   // The hidden print page image control: emptied, and loaded from a page
-  // picture file (TIFF) answering its picture; empty when it did not load.
+  // picture file (TIFF) answering its picture at most the size of a stored
+  // thumbnail; empty when it did not load.
   virtual void ClearPrintControl(int16_t doc);
   virtual zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath);
 

@@ -104,6 +104,8 @@ class CDocuvantCtrl {
   HRESULT get_BorderStyle(int32_t& style) const;
   HRESULT put_BorderStyle(int32_t style);
   HRESULT get_Picture(PicturePtr& picture) const;
+  // The same picture scaled down to fit longestSide (CPicture::FromImage).
+  HRESULT GetScaledPicture(int32_t longestSide, PicturePtr& picture) const;
   HRESULT put_Picture(const PicturePtr& picture);
   HRESULT get_MousePointer(int32_t& pointer) const;
   HRESULT put_MousePointer(int32_t pointer);

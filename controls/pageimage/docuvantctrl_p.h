@@ -120,10 +120,10 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   std::unique_ptr<CParsedTextResults> words;
   std::string readingText;
 
-  // The zoomed view cache and the page rectangle it covers; the bitmap a
-  // paint composes in, kept between paints of one size.
+  // The zoomed view cache and the page rectangle it covers.  A paint
+  // composes in a bitmap that every control of the window thread shares
+  // (pageview.cpp), kept between paints of one size.
   ZNDImage::ImageRef cache;
-  std::unique_ptr<zt::gdi::Bitmap> paintBitmap;
   gdi::Rect cacheCovers;
   zt::forms::ScrollRange hRange, vRange;
 

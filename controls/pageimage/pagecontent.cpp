@@ -352,6 +352,22 @@ HRESULT CDocuvantCtrl::get_Picture(PicturePtr& picture) const {
   });
 }
 
+HRESULT CDocuvantCtrl::GetScaledPicture(int32_t longestSide, PicturePtr& picture) const {
+  return Invoke("CDocuvantCtrl::GetScaledPicture", [&] {
+    picture.reset();
+    if (!d_->image) return;
+    // A two-colour page whose grey picture still holds its bits is scaled
+    // from them: they are the ones get_Picture gives (set bits white).
+    auto* bits = dynamic_cast<ZNDImage::CBilevelGrayImage*>(d_->image.get());
+    if (d_->twoColour && bits != nullptr && bits->HoldsBits()) {
+      picture = CPicture::FromImage(*bits, longestSide);
+      return;
+    }
+    ZNDImage::ImageRef source(d_->ImageForExport());
+    if (source) picture = CPicture::FromImage(*source, longestSide);
+  });
+}
+
 HRESULT CDocuvantCtrl::put_Picture(const PicturePtr& picture) {
   return Invoke("CDocuvantCtrl::put_Picture", [&] {
     d_->WaitForGuard();

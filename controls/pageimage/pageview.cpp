@@ -228,6 +228,23 @@ void CDocuvantCtrl::Impl::InvalidateSentenceArea(int32_t sentence) {
   }
 }
 
+namespace {
+
+// The bitmap a paint composes in, shared by the controls of the thread
+// (paints come one at a time, on the window thread): a new window's first
+// paint then finds memory that is already the process's, where fresh
+// pages would each cost a fault.
+zt::gdi::Bitmap& PaintBitmap(int width, int height) {
+  thread_local zt::gdi::Bitmap bitmap;
+  if (bitmap.Width() != width || bitmap.Height() != height) {
+    bitmap = zt::gdi::Bitmap();  // the old memory goes first
+    bitmap = zt::gdi::Bitmap(width, height);
+  }
+  return bitmap;
+}
+
+}  // namespace
+
 void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
   const gdi::Rect clip = dc.ClipBox();
   if (clip.IsEmpty()) return;
@@ -236,11 +253,7 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
     dc.FillRect(work, backColor);
     return;
   }
-  if (!paintBitmap || paintBitmap->Width() != work.Width() ||
-      paintBitmap->Height() != work.Height()) {
-    paintBitmap = std::make_unique<zt::gdi::Bitmap>(work.Width(), work.Height());
-  }
-  zt::gdi::Bitmap& bitmap = *paintBitmap;
+  zt::gdi::Bitmap& bitmap = PaintBitmap(work.Width(), work.Height());
   bitmap.Fill(backColor);
   ZNDImage::DrawTarget target{bitmap.Pixels(), bitmap.Stride(), bitmap.Width(), bitmap.Height(), 0};
   const gdi::Rect page = PageRect();

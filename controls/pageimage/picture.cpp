@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/picture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "controls/pageimage/image/imagecreate.h"
@@ -26,6 +28,22 @@ PicturePtr CPicture::FromImage(ZNDImage::CImage& image) {
   ZNDImage::DrawTarget target{bitmap.Pixels(), bitmap.Stride(), bitmap.Width(), bitmap.Height(), 0};
   image.Draw(target, {0, 0, bitmap.Width(), bitmap.Height()}, {0, 0}, ZNDImage::kSrcCopy);
   return FromBitmap(std::move(bitmap));
+}
+
+PicturePtr CPicture::FromImage(ZNDImage::CImage& image, int longestSide) {
+  const int w = image.GetWidth(), h = image.GetHeight();
+  const int longer = std::max(w, h);
+  if (longestSide <= 0 || longer <= longestSide) return FromImage(image);
+  // The zoom rounds each side up: the percent is brought down until the
+  // longer side fits.
+  float percent = static_cast<float>(100.0 * longestSide / longer);
+  while (percent > 0 && std::ceil(static_cast<double>(longer) * percent * 0.01) > longestSide)
+    percent = std::nextafter(percent, 0.0f);
+  // Quality 2: area averaging (a bilevel page's grey picture is averaged
+  // from its bits).
+  ZNDImage::ImageRef scaled(image.Zoom({0, 0, w, h}, percent, 2));
+  if (!scaled) return FromImage(image);
+  return FromImage(*scaled);
 }
 
 ZNDImage::CImage* CPicture::ToImage(int resolution) const {

@@ -28,6 +28,11 @@ class CPicture {
   static std::shared_ptr<const CPicture> FromIcon(zt::gdi::Bitmap bitmap, zt::gdi::Point hotSpot);
   // The image's pixels (1-bit: set bits white).
   static std::shared_ptr<const CPicture> FromImage(ZNDImage::CImage& image);
+  // The same scaled down, keeping its proportions, so that its longer side
+  // is at most longestSide (never enlarged): each pixel the average of the
+  // pixels it covers, read straight from the bits of a bilevel page, so no
+  // full-size copy is ever made.
+  static std::shared_ptr<const CPicture> FromImage(ZNDImage::CImage& image, int longestSide);
 
   Type GetType() const { return type_; }
   const zt::gdi::Bitmap& Bitmap() const { return bitmap_; }

@@ -1,11 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/emphasis.h"
 
+#include <atomic>
 #include <optional>
+#include <unordered_map>
 
 #include "controls/speech/vocaloninfo.h"
 #include "controls/speech/voice.h"
+#include "platform/core/convert.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/registry/registry.h"
 
 namespace vocalon {
@@ -13,22 +17,48 @@ namespace {
 
 constexpr std::string_view kIgnoredVoicesKey = "Software\\ZNDL\\IgnoredVoices\\";
 
-// The mark as a number: a REG_DWORD, or the number text that earlier
-// builds of the program wrote; a value of another type counts as absent.
+std::atomic<uint64_t> marksWritten{0};
+
+// A mark as a number: a REG_DWORD, or the number text that earlier builds
+// of the program wrote; a value of another type counts as absent.
+std::optional<int32_t> MarkOf(const zt::registry::TypedValue& v) {
+  if (const std::optional<uint32_t> n = v.Number()) return static_cast<int32_t>(*n);
+  if (v.type != zt::registry::ValueType::kString || !zt::vb::IsNumeric(v.data)) return std::nullopt;
+  return zt::vb::CLng(v.data);
+}
+
 std::optional<int32_t> ReadMark(const zt::registry::RegistryControl& reg,
                                 const zt::registry::Root& root, const std::string& name) {
   try {
-    if (!reg.ReadValue(root, kIgnoredVoicesKey, name)) return std::nullopt;
-    const auto key = reg.OpenKey(root, kIgnoredVoicesKey);
-    const std::optional<zt::registry::TypedValue> v = key.Typed(name);
-    if (!v) return std::nullopt;
-    if (const std::optional<uint32_t> n = v->Number()) return static_cast<int32_t>(*n);
-    if (v->type == zt::registry::ValueType::kString) return key.intValue(name);
-    return std::nullopt;
+    if (!reg.KeyExists(root, kIgnoredVoicesKey)) return std::nullopt;
+    const std::optional<zt::registry::TypedValue> v =
+        reg.OpenKey(root, kIgnoredVoicesKey).Typed(name);
+    return v ? MarkOf(*v) : std::nullopt;
   } catch (...) {
     // An unreadable mark reads as missing.
     return std::nullopt;
   }
+}
+
+// Every mark of a root, by folded name, in one read.
+std::unordered_map<std::string, int32_t> ReadMarks(const zt::registry::RegistryControl& reg,
+                                                   const zt::registry::Root& root) {
+  std::unordered_map<std::string, int32_t> marks;
+  try {
+    if (!reg.KeyExists(root, kIgnoredVoicesKey)) return marks;
+    for (const auto& [name, value] : reg.OpenKey(root, kIgnoredVoicesKey).TypedValues()) {
+      try {
+        if (const std::optional<int32_t> mark = MarkOf(value))
+          marks.emplace(zt::text::Fold(name), *mark);
+      } catch (...) {
+        // A mark out of range reads as missing, as it does alone.
+      }
+    }
+  } catch (...) {
+    // An unreadable root has no marks.
+    marks.clear();
+  }
+  return marks;
 }
 
 }  // namespace
@@ -88,6 +118,29 @@ bool IsVoiceIgnored(const CVocalonInfo& info) {
   }
 }
 
+IgnoredVoices ReadIgnoredVoices() {
+  IgnoredVoices ignored;
+  try {
+    auto& reg = zt::registry::RegistryControl::Instance();
+    const auto user = ReadMarks(reg, reg.CurrentUserRoot());
+    auto marks = ReadMarks(reg, reg.MachineRoot());
+    // The user's mark hides the machine's.
+    for (const auto& [name, mark] : user) marks[name] = mark;
+    for (const auto& [name, mark] : marks)
+      if (mark != 0) ignored.folded.insert(name);
+  } catch (...) {
+    // Voices whose marks cannot be read are not ignored.
+    ignored.folded.clear();
+  }
+  return ignored;
+}
+
+bool IgnoredVoices::Has(const CVocalonInfo& info) const {
+  return !folded.empty() && folded.count(zt::text::Fold(IgnoredVoiceName(info))) != 0;
+}
+
+uint64_t IgnoreMarksWritten() { return marksWritten.load(); }
+
 void SetVoiceIgnored(const CVocalonInfo& info, bool ignored) {
   try {
     auto& reg = zt::registry::RegistryControl::Instance();
@@ -108,6 +161,9 @@ void SetVoiceIgnored(const CVocalonInfo& info, bool ignored) {
   } catch (...) {
     // A put that can open neither key does nothing.
   }
+  // Counted even when the write failed part-way: lists read before it are
+  // read again.
+  ++marksWritten;
 }
 
 }  // namespace vocalon

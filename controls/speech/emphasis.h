@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace vocalon {
 
@@ -52,6 +53,16 @@ std::string IgnoredVoiceName(const CVocalonInfo& info);
 // The user's mark when there is one, else the machine's; registry
 // failures read as not ignored.
 bool IsVoiceIgnored(const CVocalonInfo& info);
+// The marks of every voice at once, from one read of each root, as
+// IsVoiceIgnored reads them one by one.
+struct IgnoredVoices {
+  std::unordered_set<std::string> folded;  // case-folded names of ignored voices
+  bool Has(const CVocalonInfo& info) const;
+};
+IgnoredVoices ReadIgnoredVoices();
+// How many marks this process has written: a list of ignored voices read
+// before the count moved is out of date.
+uint64_t IgnoreMarksWritten();
 // Written under the machine root when it can be written, else the user's;
 // 0 removes the mark.  A mark of the user's that would hide the new value
 // is removed with it.  Registry failures are silent.

@@ -20,6 +20,10 @@ std::map<EngineKind, Entry>& Entries() {
   static std::map<EngineKind, Entry> entries;
   return entries;
 }
+std::map<EngineKind, uint64_t>& Requests() {
+  static std::map<EngineKind, uint64_t> requests;
+  return requests;
+}
 
 }  // namespace
 
@@ -43,6 +47,17 @@ VoiceProbe FindVoiceProbe(EngineKind kind) {
   std::lock_guard lock(Mutex());
   auto it = Entries().find(kind);
   return it == Entries().end() ? VoiceProbe{} : it->second.probe;
+}
+
+void RequestProbeAgain(EngineKind kind) {
+  std::lock_guard lock(Mutex());
+  ++Requests()[kind];
+}
+
+uint64_t ProbeRequests(EngineKind kind) {
+  std::lock_guard lock(Mutex());
+  auto it = Requests().find(kind);
+  return it == Requests().end() ? 0 : it->second;
 }
 
 }  // namespace vocalon

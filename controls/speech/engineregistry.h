@@ -9,6 +9,7 @@
 // order of the voice list (voicelist.h); a kind without a probe adds
 // nothing.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,14 @@ void UnregisterEngine(EngineKind kind);
 // Empty when nothing is registered.
 EngineFactory FindEngineFactory(EngineKind kind);
 VoiceProbe FindVoiceProbe(EngineKind kind);
+
+// An engine whose voices may have come since its probe ran (a service that
+// was started in the background) asks for the probe to run again: the
+// control runs it at its next look at the list and puts the voices it did
+// not have after the others, so no voice changes its place.  Any thread.
+void RequestProbeAgain(EngineKind kind);
+// How often that was asked for kind.
+uint64_t ProbeRequests(EngineKind kind);
 
 }  // namespace vocalon
 

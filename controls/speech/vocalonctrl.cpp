@@ -20,8 +20,20 @@ namespace {
 // interface offers them, but they do not work through it.
 constexpr std::string_view kBrokenEngineId = "{ED737300-8FCB-11CE-AB5D-00AA00590F2B}";
 
+// The probes in the order of the list.
+constexpr EngineKind kProbeOrder[] = {EngineKind::kSoftwareDectalk, EngineKind::kSapi4,
+                                      EngineKind::kSynth,           EngineKind::kDectalkUsb,
+                                      EngineKind::kSsilDriver,      EngineKind::kScripted};
+
 void RunProbe(EngineKind kind, std::vector<CVocalonInfo>& list) {
   if (auto probe = FindVoiceProbe(kind)) probe(list);
+}
+
+bool SameVoice(const CVocalonInfo& a, const CVocalonInfo& b) {
+  return a.engineKind == b.engineKind && a.ModeInfo.gModeID == b.ModeInfo.gModeID &&
+         a.ModeInfo.szProductName == b.ModeInfo.szProductName &&
+         a.ModeInfo.szModeName == b.ModeInfo.szModeName &&
+         a.ModeInfo.szSpeaker == b.ModeInfo.szSpeaker;
 }
 
 }  // namespace
@@ -39,7 +51,9 @@ CVocalonCtrl::~CVocalonCtrl() {
 }
 
 void CVocalonCtrl::BuildVoiceList() {
-  if (!voiceList_.empty()) return;
+  if (!voiceList_.empty()) return AddLateVoices();
+  // Taken before the probes run: a request made meanwhile runs them again.
+  for (EngineKind kind : kProbeOrder) probesSeen_[kind] = ProbeRequests(kind);
   // A probe that fails ends discovery; what was found so far is kept.
   try {
     RunProbe(EngineKind::kSoftwareDectalk, voiceList_);
@@ -57,19 +71,59 @@ void CVocalonCtrl::BuildVoiceList() {
   } catch (...) {
     zt::ReportCurrentException("CVocalonCtrl::BuildVoiceList");
   }
+  allVoices_.reset();
+  usableVoices_.reset();
+}
+
+void CVocalonCtrl::AddLateVoices() {
+  for (EngineKind kind : kProbeOrder) {
+    const uint64_t requests = ProbeRequests(kind);
+    if (requests == probesSeen_[kind]) continue;
+    probesSeen_[kind] = requests;
+    std::vector<CVocalonInfo> found;
+    try {
+      RunProbe(kind, found);
+    } catch (...) {
+      zt::ReportCurrentException("CVocalonCtrl::BuildVoiceList");
+    }
+    // The first two probes' list leaves the broken engine out.
+    const bool early = kind == EngineKind::kSoftwareDectalk || kind == EngineKind::kSapi4;
+    bool added = false;
+    for (auto& record : found) {
+      if (early && record.ModeInfo.gEngineID == kBrokenEngineId) continue;
+      const bool known = std::any_of(voiceList_.begin(), voiceList_.end(),
+                                     [&](const CVocalonInfo& r) { return SameVoice(r, record); });
+      if (known) continue;
+      voiceList_.push_back(std::move(record));
+      added = true;
+    }
+    if (added) {
+      allVoices_.reset();
+      usableVoices_.reset();
+    }
+  }
 }
 
 std::shared_ptr<CVoiceCollection> CVocalonCtrl::Voices() {
   BuildVoiceList();
-  std::vector<CVocalonInfo> usable = voiceList_;
-  for (std::size_t i = usable.size(); i-- > 0;)
-    if (IsVoiceIgnored(usable[i])) usable.erase(usable.begin() + static_cast<std::ptrdiff_t>(i));
-  return std::make_shared<CVoiceCollection>(this, std::move(usable));
+  // The count first: a mark written while the marks are read makes the
+  // next call read them again.
+  const uint64_t written = IgnoreMarksWritten();
+  if (!usableVoices_ || usableAt_ != written) {
+    const IgnoredVoices ignored = voiceList_.empty() ? IgnoredVoices() : ReadIgnoredVoices();
+    auto usable = std::make_shared<std::vector<CVocalonInfo>>();
+    for (const auto& record : voiceList_)
+      if (!ignored.Has(record)) usable->push_back(record);
+    usableVoices_ = std::move(usable);
+    usableAt_ = written;
+  }
+  return std::make_shared<CVoiceCollection>(this, usableVoices_);
 }
 
 std::shared_ptr<CVoiceCollection> CVocalonCtrl::AllVoices() {
   BuildVoiceList();
-  return std::make_shared<CVoiceCollection>(this, voiceList_);
+  if (!allVoices_) allVoices_ = std::make_shared<const std::vector<CVocalonInfo>>(voiceList_);
+  return std::make_shared<CVoiceCollection>(this, allVoices_);
 }
 
 std::shared_ptr<CHardwareDeviceCollection> CVocalonCtrl::HardwareDevices() {

@@ -4,7 +4,8 @@
 
 // The speech control: the one road by which the program speaks.  It finds
 // the voices of the registered engines once (on the first Voices or
-// AllVoices), hands out voice collections, the hardware synthesizer
+// AllVoices) and reads their ignore marks once, again only after a mark is
+// written; hands out voice collections sharing that list, the hardware synthesizer
 // entries and recorded-audio voices, and raises its voices' events on its
 // own thread, holding them in order while the host has frozen events.
 //
@@ -16,6 +17,7 @@
 //   // sink: SpeechStarted, BookMark(1), SpeechStopped, on this thread
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +92,7 @@ class CVocalonCtrl {
   std::shared_ptr<CVoiceCollection> VoicesForEmphasis(const CVoice& voice);
 
   // Fills the list when it is empty (a list that came out empty is built
-  // again next time).
+  // again next time); adds the voices of a probe asked to run again.
   void BuildVoiceList();
   const std::vector<CVocalonInfo>& VoiceList() const { return voiceList_; }
 
@@ -100,8 +102,16 @@ class CVocalonCtrl {
  private:
   template <class F>
   void Fire(CVoice& voice, F&& raise);
+  void AddLateVoices();
 
   std::vector<CVocalonInfo> voiceList_;
+  // Snapshots the collections share: every voice, and the usable ones with
+  // the count of mark writes they were read at.
+  std::shared_ptr<const std::vector<CVocalonInfo>> allVoices_;
+  std::shared_ptr<const std::vector<CVocalonInfo>> usableVoices_;
+  uint64_t usableAt_ = 0;
+  // The requests to probe again that the list has seen, per engine.
+  std::map<EngineKind, uint64_t> probesSeen_;
   bool eventsFrozen_ = false;
   bool draining_ = false;
   ctlcommon::CCallQueue eventQueue_;

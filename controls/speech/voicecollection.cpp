@@ -13,13 +13,19 @@ std::shared_ptr<CVoice> CreateVoice(CVocalonCtrl* control, const CVocalonInfo& r
 }
 
 CVoiceCollection::CVoiceCollection(CVocalonCtrl* control, std::vector<CVocalonInfo> records)
+    : CVoiceCollection(control,
+                       std::make_shared<const std::vector<CVocalonInfo>>(std::move(records))) {}
+
+CVoiceCollection::CVoiceCollection(CVocalonCtrl* control,
+                                   std::shared_ptr<const std::vector<CVocalonInfo>> records)
     : control_(control),
-      records_(std::move(records)),
+      records_(records ? std::move(records)
+                       : std::make_shared<const std::vector<CVocalonInfo>>()),
       cursor_([this](int32_t index) { return Item(index); }, [this] { return Count(); }) {}
 
 std::shared_ptr<CVoice> CVoiceCollection::Item(int32_t index) const {
   if (index < 1 || index > Count()) return nullptr;
-  return CreateVoice(control_, records_[index - 1]);
+  return CreateVoice(control_, (*records_)[index - 1]);
 }
 
 bool CVoiceCollection::Next(int32_t n, std::vector<std::shared_ptr<CVoice>>& out,

@@ -26,10 +26,12 @@ std::shared_ptr<CVoice> CreateVoice(CVocalonCtrl* control, const CVocalonInfo& r
 class CVoiceCollection {
  public:
   CVoiceCollection(CVocalonCtrl* control, std::vector<CVocalonInfo> records);
+  // Shares a list that nobody changes any more (the control's snapshots).
+  CVoiceCollection(CVocalonCtrl* control, std::shared_ptr<const std::vector<CVocalonInfo>> records);
   CVoiceCollection(const CVoiceCollection&) = delete;
   CVoiceCollection& operator=(const CVoiceCollection&) = delete;
 
-  int32_t Count() const { return static_cast<int32_t>(records_.size()); }
+  int32_t Count() const { return static_cast<int32_t>(records_->size()); }
   // A new voice for the 1-based index; null outside 1..Count.
   std::shared_ptr<CVoice> Item(int32_t index) const;
 
@@ -42,11 +44,11 @@ class CVoiceCollection {
   // A clone at the start.
   std::shared_ptr<CVoiceCollection> NewEnum() const;
 
-  const std::vector<CVocalonInfo>& Records() const { return records_; }
+  const std::vector<CVocalonInfo>& Records() const { return *records_; }
 
  private:
   CVocalonCtrl* control_;
-  std::vector<CVocalonInfo> records_;
+  std::shared_ptr<const std::vector<CVocalonInfo>> records_;
   CCollectionCursor<std::shared_ptr<CVoice>> cursor_;
 };
 

@@ -5,6 +5,9 @@
 // The letter table files of a voice record (pronunciation, phonetic letter
 // names, proofreading names), as engine discovery fills them.
 
+#include <string>
+#include <unordered_map>
+
 namespace vocalon {
 
 class CRegistryKey;
@@ -17,6 +20,17 @@ struct CVocalonInfo;
 // 8 bits of the language in two lower-case hex digits).  Missing values
 // leave a path empty; paths are cut to 259 characters.
 void ReadVoiceFileSettings(CVocalonInfo& info, const CRegistryKey* ownKey);
+
+// The same for a whole list of voices, with the language defaults read
+// once.
+class VoiceFileDefaults {
+ public:
+  static VoiceFileDefaults Read();
+  void Fill(CVocalonInfo& info, const CRegistryKey* ownKey) const;
+
+ private:
+  std::unordered_map<std::string, std::string> strings_;  // by folded name
+};
 
 }  // namespace vocalon
 

@@ -102,6 +102,10 @@ std::optional<uint32_t> RegistryKey::DwordValue(std::string_view name) const {
   return v ? v->Number() : std::nullopt;
 }
 
+std::vector<std::pair<std::string, TypedValue>> RegistryKey::TypedValues() const {
+  return store_->Values(path_);
+}
+
 std::optional<std::string> RegistryKey::ValueName(std::size_t index) const {
   return store_->ValueNameAt(path_, index);
 }

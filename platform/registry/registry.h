@@ -96,6 +96,10 @@ class RegistryKey {
   // The number of a kDword value; nullopt when missing or of another type.
   std::optional<uint32_t> DwordValue(std::string_view name) const;
 
+  // Every value with its type, (name as written, value), in the order of
+  // their names: one read for the whole key.
+  std::vector<std::pair<std::string, TypedValue>> TypedValues() const;
+
   // The name of value or direct subkey number index (from 0); nullopt past
   // the last.  Subkey names are the last component, as written.
   std::optional<std::string> ValueName(std::size_t index) const;

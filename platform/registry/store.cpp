@@ -469,6 +469,25 @@ std::vector<std::pair<std::string, std::string>> Store::TakeValues(std::string_v
   return taken;
 }
 
+std::vector<std::pair<std::string, TypedValue>> Store::Values(std::string_view normPath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Open();
+  std::vector<std::pair<std::string, TypedValue>> values;
+  if (!db_) return values;
+  sqlite3_stmt* st = nullptr;
+  const char* sql = hasType_ ? "SELECT name, data, type FROM vals WHERE key=? ORDER BY fold"
+                             : "SELECT name, data, 1 FROM vals WHERE key=? ORDER BY fold";
+  if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) Fail("read");
+  Bind(st, 1, text::Fold(normPath));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    values.emplace_back(ColumnBytes(st, 0),
+                        TypedValue{static_cast<ValueType>(sqlite3_column_int(st, 2)), ColumnBytes(st, 1)});
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) Fail("read");
+  return values;
+}
+
 std::optional<std::string> Store::ValueNameAt(std::string_view normPath, std::size_t index) {
   std::lock_guard<std::mutex> lock(mutex_);
   Open();

@@ -54,6 +54,10 @@ class Store {
   // Every value of the key (name as written, data), in the order of their
   // folded names, deleted in the same transaction that reads them.
   std::vector<std::pair<std::string, std::string>> TakeValues(std::string_view normPath);
+  // Every value of the key with its type (name as written), in the order
+  // of their folded names; nothing for a missing key.  One query, however
+  // many values.
+  std::vector<std::pair<std::string, TypedValue>> Values(std::string_view normPath);
   // Value names of the key, and names of its direct subkeys (as written),
   // in the order of their folded form.
   std::optional<std::string> ValueNameAt(std::string_view normPath, std::size_t index);

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/model/docwindows.h"
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "app/core/apppaths.h"
@@ -45,7 +47,9 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   });
 }
 
-Documents::~Documents() = default;
+Documents::~Documents() {
+  if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
+}
 
 namespace {
 DocServices* gLiveServices = nullptr;

@@ -381,6 +381,30 @@ bool OpenTextFile(const std::string& path, int16_t tag, const std::string& capti
   });
 }
 
+namespace {
+
+// Makes path a new empty document file.  A copy of the table's empty
+// document, made once: writing a document's tables anew costs a sync for
+// each of them, a copy none (until the first change nothing in it is the
+// user's only copy).
+void NewEmptyDocumentFile(const std::string& path) {
+  app::Documents& docs = app::Docs();
+  if (docs.emptyDocument.empty() || !Exists(docs.emptyDocument)) {
+    const std::string empty = GetUniqueFileNameInTemp("ZNDEmpty", "znd");
+    auto doc = docs.Store().CreateDocument();
+    doc->SetTempFileName(empty);
+    doc->SaveFile();
+    docs.emptyDocument = empty;
+  }
+  if (zt::files::CloneFile(docs.emptyDocument, path, false)) return;
+  // The name was taken meanwhile, or the copy failed: written anew.
+  auto doc = docs.Store().CreateDocument();
+  doc->SetTempFileName(path);
+  doc->SaveFile();
+}
+
+}  // namespace
+
 bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
                          int16_t tag) {
   app::Documents& docs = app::Docs();
@@ -391,10 +415,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   // start, so a crash before the first save leaves its pages behind.
   zt::Guard("OpenTextPictureFile", [&] {
     const std::string backup = GetBackupFileName();
-    auto first = docs.Store().CreateDocument();
-    first->SetTempFileName(backup);
-    first->SaveFile();
-    first.reset();
+    NewEmptyDocumentFile(backup);
     auto file = docs.Store().OpenDocument(backup);
     file->SetTempFileName(file->FileName());
     file->SetFileName("");

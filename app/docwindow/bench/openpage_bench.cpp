@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
-// up to the window's first paint, on the offscreen display (target under
-// 300 ms).  The close of each window is not timed.
+// up to the window's first paint, on the offscreen display, beside the
+// page's G4 decode alone (target: the open at most twice the decode).  The
+// close of each window is not timed.
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/docwindow/documentwindows.h"
@@ -26,6 +29,8 @@
 
 namespace {
 
+// A scanned page of text: lines of words of many widths, each word's ink
+// broken by a little texture, as G4 meets it in a real scan (about 120 KB).
 std::string PageTiff(const std::string& dir) {
   const std::string path = dir + "/page.tif";
   TIFF* t = TIFFOpen(path.c_str(), "w");
@@ -41,10 +46,22 @@ std::string PageTiff(const std::string& dir) {
   TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   std::vector<uint8_t> row(static_cast<std::size_t>((w + 7) / 8));
+  std::mt19937 random(1);
+  std::vector<std::pair<int, int>> words;  // byte ranges of this line's words
   for (int y = 0; y < h; ++y) {
-    // Lines of "words": dark runs on every fourth band of 12 rows.
-    for (std::size_t i = 0; i < row.size(); ++i)
-      row[i] = ((y / 12) % 4 == 1 && i % 9 < 5 && i > 20 && i + 20 < row.size()) ? 0xFF : 0;
+    const int within = (y - 300) % 75;
+    if (y >= 300 && within == 0) {
+      words.clear();
+      for (int x = 38; x < static_cast<int>(row.size()) - 50;) {
+        const int width = 6 + static_cast<int>(random() % 25);
+        words.emplace_back(x, x + width);
+        x += width + 4;
+      }
+    }
+    std::fill(row.begin(), row.end(), 0);
+    if (y >= 300 && y < h - 300 && within < 40)
+      for (auto [from, to] : words)
+        for (int b = from; b < to; ++b) row[static_cast<std::size_t>(b)] = (b + y) % 7 ? 0xFF : 0xE7;
     TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
   }
   TIFFClose(t);
@@ -75,10 +92,10 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
     }
     w->FirstPaint = [&] { painted = true; };
     if (offscreen) {
-      // The offscreen display sends no paint of its own: the page image's
-      // client area is painted as the window system would ask.
+      // Where the offscreen display sends no paint of its own, the page
+      // image's client area is painted as the window system would ask.
       zt::forms::Runtime::DoEvents();
-      benchmark::DoNotOptimize(w->ImageControl().Window()->Paint());
+      if (!painted) benchmark::DoNotOptimize(w->ImageControl().Window()->Paint());
       painted = true;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -93,6 +110,26 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The measure of the open: the same page's G4 decode alone, by libtiff
+// into a buffer of its rows.  Target: the open at most twice this.
+void BM_DecodeG4Alone(benchmark::State& state) {
+  const std::string dir = zt::testing::MakeTempDir("decode");
+  const std::string page = PageTiff(dir);
+  std::vector<uint8_t> rows;
+  for (auto _ : state) {
+    TIFF* t = TIFFOpen(page.c_str(), "r");
+    uint32_t w = 0, h = 0;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    const auto stride = static_cast<std::size_t>(TIFFScanlineSize(t));
+    rows.resize(stride * h);
+    for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
+    TIFFClose(t);
+    benchmark::DoNotOptimize(rows.data());
+  }
+}
+BENCHMARK(BM_DecodeG4Alone)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 #include <sys/mman.h>  // mmap, munmap
 
 namespace ZNDImage {
@@ -15,10 +17,18 @@ namespace {
 
 // Below the size from which whole-image zooms are deferred (zoom.cpp).
 constexpr std::size_t kPopulateBytes = 12582912;
+// Freed blocks kept for the next image of about their size: a page turn
+// frees a page picture and makes one of the same size, and mapping and
+// unmapping a block costs far more than clearing it (every thread's view
+// of the memory changes).  Bounded, so the memory still goes back.
+constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBytes = 24u << 20;
 
 struct Registry {
   std::mutex lock;
   std::map<const void*, std::size_t> blocks;  // address -> mapped bytes
+  std::vector<std::pair<void*, std::size_t>> kept;  // freed, oldest first
+  std::size_t keptBytes = 0;
 };
 
 Registry& TheRegistry() {
@@ -31,6 +41,21 @@ Registry& TheRegistry() {
 void* AllocatePixelPages(std::size_t bytes) {
   if (bytes > SIZE_MAX - 16) return nullptr;
   const std::size_t mapped = bytes + 16;
+  {
+    Registry& r = TheRegistry();
+    std::unique_lock<std::mutex> guard(r.lock);
+    for (auto it = r.kept.begin(); it != r.kept.end(); ++it) {
+      // At most a quarter larger than asked for.
+      if (it->second < mapped || it->second - mapped > mapped / 4) continue;
+      const auto [block, size] = *it;
+      r.kept.erase(it);
+      r.keptBytes -= size;
+      r.blocks.emplace(block, size);
+      guard.unlock();
+      std::memset(block, 0, mapped);  // as fresh pages are
+      return block;
+    }
+  }
   // A page picture or a zoom for the screen is written whole at once:
   // committing its pages in one go spares a fault per page on every turn.
   // Larger blocks (deferred zooms) fill in slowly, or never, and are left
@@ -55,8 +80,19 @@ bool FreePixelPages(void* block) {
     if (it == r.blocks.end()) return false;
     mapped = it->second;
     r.blocks.erase(it);
+    if (mapped <= kPopulateBytes && mapped <= kKeptBytes) {
+      r.kept.emplace_back(block, mapped);
+      r.keptBytes += mapped;
+      block = nullptr;
+      // The oldest go back to the system.
+      while (r.kept.size() > kKeptBlocks || r.keptBytes > kKeptBytes) {
+        ::munmap(r.kept.front().first, r.kept.front().second);
+        r.keptBytes -= r.kept.front().second;
+        r.kept.erase(r.kept.begin());
+      }
+    }
   }
-  ::munmap(block, mapped);
+  if (block != nullptr) ::munmap(block, mapped);
   return true;
 }
 

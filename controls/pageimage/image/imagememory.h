@@ -5,9 +5,11 @@
 // Pixel memory of library images: whole committed pages (image size + 16
 // bytes, zero as the system gives them), so that a large page image goes
 // back to the system at once when freed.  Blocks below the deferred-zoom
-// size are populated when mapped, not page by page as they are written.  The registry of such blocks is
-// guarded by its own lock: images are made and destroyed on the control's
-// window thread and on its rendering threads.
+// size are populated when mapped, not page by page as they are written; a
+// few of them, freed last, are kept (cleared) for the next image of their
+// size.  The registry of such blocks is guarded by its own lock: images
+// are made and destroyed on the control's window thread and on its
+// rendering threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +20,8 @@ struct KitImage;
 
 // Fresh pages of bytes + 16; null when the system has none.  Registered.
 void* AllocatePixelPages(std::size_t bytes);
-// Returns a registered block to the system; false (and nothing done) for an
-// address the registry does not hold.
+// Returns a registered block to the system, or keeps it for reuse; false
+// (and nothing done) for an address the registry does not hold.
 bool FreePixelPages(void* block);
 bool IsRegisteredPixelMemory(const void* block);
 

@@ -198,6 +198,64 @@ TEST_F(Content, RectanglesBecomePicturesAndTheClipboardsBitmap) {
   EXPECT_FALSE(gdi::ClipboardBitmap()) << "emptied, nothing placed";
 }
 
+// Each pixel of the scaled picture is the average of the block of the full
+// picture it covers: checked against get_Picture's pixels, block by block.
+TEST_F(Content, AScaledPictureAveragesThePictureAndFitsTheLongerSide) {
+  struct Case {
+    const char* what;
+    int bits, w, h, longest, scaledW, scaledH;
+  };
+  const Case cases[] = {
+      {"bilevel, tall", 1, 64, 96, 24, 16, 24},
+      {"bilevel, wide", 1, 96, 64, 48, 48, 32},
+      {"colour", 24, 40, 80, 20, 10, 20},
+      {"small enough", 1, 16, 8, 24, 16, 8},  // never enlarged
+  };
+  for (const Case& c : cases) {
+    void* pixels = nullptr;
+    ZNDImage::ImageRef page(ZNDImage::CreateImage(c.bits, c.w, c.h, &pixels));
+    // A checkerboard of 2 x 2 cells on the left, ink in a band, white
+    // elsewhere: blocks come out black, white and grey.
+    page->FillRect(0, 0, c.w - 1, c.h - 1, c.bits == 1 ? 1 : 0xFFFFFF);
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w / 2; ++x)
+        if ((x / 2 + y / 2) % 2 == 0) page->SetPixel(x, y, 0);
+    page->FillRect(c.w / 2, c.h / 4, c.w - 1, c.h / 2 - 1, 0);
+    ctl->SetPictureFromZNDImage(page.get());
+    PicturePtr full, scaled;
+    ASSERT_EQ(ctl->get_Picture(full), S_OK);
+    ASSERT_EQ(ctl->GetScaledPicture(c.longest, scaled), S_OK);
+    ASSERT_TRUE(full && scaled) << c.what;
+    const auto& f = full->Bitmap();
+    const auto& sc = scaled->Bitmap();
+    ASSERT_EQ(sc.Width(), c.scaledW) << c.what;
+    ASSERT_EQ(sc.Height(), c.scaledH) << c.what;
+    const int bw = c.w / c.scaledW, bh = c.h / c.scaledH;
+    for (int y = 0; y < sc.Height(); ++y)
+      for (int x = 0; x < sc.Width(); ++x) {
+        int sum = 0;
+        for (int j = 0; j < bh; ++j)
+          for (int i = 0; i < bw; ++i) sum += f.Pixel(x * bw + i, y * bh + j) & 0xFF;
+        const int expected = (sum + bw * bh / 2) / (bw * bh);
+        ASSERT_NEAR(static_cast<int>(sc.Pixel(x, y) & 0xFF), expected, 1)
+            << c.what << " at " << x << "," << y;
+        ASSERT_EQ(sc.Pixel(x, y) & 0xFF, (sc.Pixel(x, y) >> 16) & 0xFF) << c.what;
+      }
+  }
+  // A two-colour page whose pixels were changed is scaled from what it
+  // shows now.
+  ctl->SetPictureFromZNDImage(AllSetBits(64, 64).get());
+  ctl->SetBitmapRectangle(0, 0, 31, 63, 0);
+  PicturePtr scaled;
+  ASSERT_EQ(ctl->GetScaledPicture(16, scaled), S_OK);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->Bitmap().Pixel(0, 0) & 0xFFFFFF, 0u);
+  EXPECT_EQ(scaled->Bitmap().Pixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
+  CDocuvantCtrl empty;
+  EXPECT_EQ(empty.GetScaledPicture(16, scaled), S_OK);
+  EXPECT_FALSE(scaled);
+}
+
 TEST_F(Content, FilesThatCannotBeReadLeaveThePictureAsItWas) {
   ctl->SetPictureFromZNDImage(GrayPage(7, 7).get());
   EXPECT_EQ(ctl->SetPictureFromFile(Dir() + "/missing.tif"), DISP_E_EXCEPTION);

@@ -446,7 +446,7 @@ std::vector<EspeakVoice> EspeakEngine::ListVoices(const std::string& dataPath) {
   }
   auto& runtime = EspeakRuntime::Get();
   auto espeak = runtime.Lock();
-  runtime.Initialise(dataPath);
+  runtime.InitialisePath(dataPath);
   std::vector<EspeakVoice> voices;
   const espeak_VOICE** list = espeak_ListVoices(nullptr);
   for (; list != nullptr && *list != nullptr; ++list) {

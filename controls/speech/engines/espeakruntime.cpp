@@ -2,6 +2,8 @@
 #include "controls/speech/engines/espeakruntime.h"
 
 #include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+#include <sys/stat.h>
 
 #include "platform/core/errors.h"
 
@@ -47,6 +49,25 @@ int EspeakRuntime::Initialise(const std::string& dataPath) {
   voice_.clear();
   sampleRate_ = rate;
   return rate;
+}
+
+void EspeakRuntime::InitialisePath(const std::string& dataPath) {
+  if ((initialised_ || pathSet_) && dataPath == dataPath_) return;
+  if (initialised_)
+    throw zt::Error(kEngineError, "The speech engine is already in use with other voice data.");
+  espeak_ng_InitializePath(dataPath.empty() ? nullptr : dataPath.c_str());
+  // The phoneme table is what Initialise would miss first.
+  const char* path = nullptr;
+  espeak_Info(&path);
+  struct stat st {};
+  if (path == nullptr || ::stat((std::string(path) + "/phontab").c_str(), &st) != 0) {
+    pathSet_ = false;
+    throw zt::Error(kEngineError,
+                    "The speech engine could not start: its voice data was not found" +
+                        (dataPath.empty() ? std::string(".") : " in \"" + dataPath + "\"."));
+  }
+  pathSet_ = true;
+  dataPath_ = dataPath;
 }
 
 void EspeakRuntime::SelectVoice(const std::string& name) {

@@ -21,6 +21,10 @@ class EspeakRuntime {
   // and returns the sample rate; throws zt::Error when the data is missing
   // or the runtime already runs on another path.
   int Initialise(const std::string& dataPath);
+  // Lock held.  Only points espeak-ng at the data path, which is all its
+  // list of voices needs: the synthesiser itself (a tenth of a second of
+  // loading) waits for the first engine.  Throws zt::Error like Initialise.
+  void InitialisePath(const std::string& dataPath);
   // Lock held.  Makes the voice current unless it already is; throws
   // zt::Error when it cannot be loaded.
   void SelectVoice(const std::string& name);
@@ -29,6 +33,7 @@ class EspeakRuntime {
  private:
   std::mutex mutex_;
   bool initialised_ = false;
+  bool pathSet_ = false;
   std::string dataPath_;
   std::string voice_;
   int sampleRate_ = 0;

@@ -2,12 +2,15 @@
 #include "controls/speech/engines/espeakvoices.h"
 
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakparameters.h"
 #include "controls/speech/registryclasses.h"
 #include "controls/speech/voicefilesettings.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace vocalon {
 namespace {
@@ -67,16 +70,25 @@ void AddSynthVoices(std::vector<CVocalonInfo>& list) {
   } catch (const zt::Error&) {
     return;  // no espeak-ng data: no voices of this engine
   }
+  // The registry is read once for the whole list: the voices that have a
+  // key of their own, and the language defaults.
+  std::unordered_set<std::string> ownKeys;
+  if (const auto drivers = CMachineRegistry(kDriversKey).Open(RegAccess::kRead)) {
+    for (int32_t i = 0, n = drivers->SubKeyCount(); i < n; ++i)
+      ownKeys.insert(zt::text::Fold(drivers->EnumKeyName(i)));
+  }
+  const VoiceFileDefaults defaults = VoiceFileDefaults::Read();
   std::vector<CVocalonInfo> found;
   for (const EspeakVoice& voice : voices) {
     if (voice.name.empty()) continue;
     CVocalonInfo info = MakeSynthVoiceRecord(voice);
     // A backslash would make the name address another key.
     std::unique_ptr<CRegistryKey> ownKey;
-    if (info.ModeInfo.szModeName.find('\\') == std::string::npos)
+    if (info.ModeInfo.szModeName.find('\\') == std::string::npos &&
+        ownKeys.count(zt::text::Fold(info.ModeInfo.szModeName)) != 0)
       ownKey = CMachineRegistry(std::string(kDriversKey) + "\\" + info.ModeInfo.szModeName)
                    .Open(RegAccess::kRead);
-    ReadVoiceFileSettings(info, ownKey.get());
+    defaults.Fill(info, ownKey.get());
     found.push_back(std::move(info));
   }
   AppendHeldBackFirst(list, std::move(found));

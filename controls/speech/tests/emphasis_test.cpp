@@ -78,23 +78,50 @@ class IgnoredVoiceTest : public ::testing::Test {
 TEST_F(IgnoredVoiceTest, UserMarkWinsAndNumbersOnlyCount) {
   EXPECT_EQ(IgnoredVoiceName(voice), "ProdModeAnna");
   EXPECT_FALSE(IsVoiceIgnored(voice));
+  EXPECT_FALSE(ReadIgnoredVoices().Has(voice));
+  // Each step stores one mark; the marks read at once agree with the mark
+  // read alone.
+  struct Step {
+    bool machine;
+    const char* value;
+    bool ignored;
+  };
+  const Step steps[] = {
+      {true, "1", true},
+      {false, "0", false},
+      {false, "yes", true},  // not a number: missing, so the machine's counts
+      {false, "99999999999", true},  // out of range: missing as well
+      {true, "2", true},
+      {false, "-1", true},
+      {true, "0", true},
+      {false, "0", false},
+  };
+  for (const Step& step : steps) {
+    Store(step.machine, step.value);
+    EXPECT_EQ(IsVoiceIgnored(voice), step.ignored) << step.value;
+    EXPECT_EQ(ReadIgnoredVoices().Has(voice), step.ignored) << step.value;
+  }
+  // Names match without regard to case.
+  CVocalonInfo shouting = voice;
+  shouting.ModeInfo.szSpeaker = "ANNA";
   Store(true, "1");
-  EXPECT_TRUE(IsVoiceIgnored(voice));
-  Store(false, "0");
-  EXPECT_FALSE(IsVoiceIgnored(voice));
-  // A mark that is not a number counts as missing.
-  Store(false, "yes");
-  EXPECT_TRUE(IsVoiceIgnored(voice));
+  Store(false, "1");
+  EXPECT_TRUE(IsVoiceIgnored(shouting));
+  EXPECT_TRUE(ReadIgnoredVoices().Has(shouting));
 }
 
 TEST_F(IgnoredVoiceTest, ClearingIsNotHiddenByTheUsersMark) {
   Store(false, "1");
+  const uint64_t written = IgnoreMarksWritten();
   SetVoiceIgnored(voice, false);
   EXPECT_FALSE(IsVoiceIgnored(voice));
   SetVoiceIgnored(voice, true);
   EXPECT_TRUE(IsVoiceIgnored(voice));
   SetVoiceIgnored(voice, false);
   EXPECT_FALSE(IsVoiceIgnored(voice));
+  EXPECT_FALSE(ReadIgnoredVoices().Has(voice));
+  // Every write is counted, so a list read before it is read again.
+  EXPECT_EQ(IgnoreMarksWritten(), written + 3);
 }
 
 TEST(VocalonInfo, CopiesDoNotFollowTheList) {

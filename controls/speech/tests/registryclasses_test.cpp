@@ -225,7 +225,10 @@ TEST_F(RegistryClassesTest, IgnoreMarkIsANumber) {
   EXPECT_FALSE(IsVoiceIgnored(voice));
 }
 
-class VoiceFileSettingsTest : public RegistryClassesTest {
+// Each case runs with the settings read for one voice, and with the
+// defaults read once for a whole list.
+class VoiceFileSettingsTest : public RegistryClassesTest,
+                              public ::testing::WithParamInterface<bool> {
  protected:
   void Defaults(const std::string& lang, const char* pron, const char* pho, const char* proof) {
     auto key = MachineKey("Software\\ZNDL");
@@ -233,11 +236,17 @@ class VoiceFileSettingsTest : public RegistryClassesTest {
     key->SetValue("Lang" + lang + "_Phonetics", pho);
     key->SetValue("Lang" + lang + "_Proofread", proof);
   }
+  void Read(CVocalonInfo& info, const CRegistryKey* own) {
+    if (GetParam()) VoiceFileDefaults::Read().Fill(info, own);
+    else ReadVoiceFileSettings(info, own);
+  }
 };
+INSTANTIATE_TEST_SUITE_P(OneOrList, VoiceFileSettingsTest, ::testing::Bool());
 
-TEST_F(VoiceFileSettingsTest, OwnKeyFirstThenTheLanguageDefaults) {
+TEST_P(VoiceFileSettingsTest, OwnKeyFirstThenTheLanguageDefaults) {
   Defaults("09", "/en/pron.txt", "/en/pho.txt", "/en/proof.txt");
   Defaults("0c", "/fr/pron.txt", "/fr/pho.txt", "/fr/proof.txt");
+  MachineKey("Software\\ZNDL")->SetValue("LANG07_PRONUNCIATION", 7u);  // not a string: missing
   auto own = MachineKey("Software\\ZNDL\\SAPIDrivers\\Anna");
   own->SetValue("PronunciationFile", "/anna/pron.txt");
   own->SetValue("PhoneticsFile", "");  // empty: the default applies
@@ -245,7 +254,7 @@ TEST_F(VoiceFileSettingsTest, OwnKeyFirstThenTheLanguageDefaults) {
 
   CVocalonInfo info;
   info.ModeInfo.languageId = 0x0409;
-  ReadVoiceFileSettings(info, own.get());
+  Read(info, own.get());
   EXPECT_EQ(info.szPronunciationFile, "/anna/pron.txt");
   EXPECT_EQ(info.szPhoneticsFile, "/en/pho.txt");
   EXPECT_EQ(info.szProofreadFile, "/en/proof.txt");
@@ -253,25 +262,25 @@ TEST_F(VoiceFileSettingsTest, OwnKeyFirstThenTheLanguageDefaults) {
   // Only the low 8 bits name the language, in lower-case hex.
   CVocalonInfo french;
   french.ModeInfo.languageId = 0x080C;
-  ReadVoiceFileSettings(french, nullptr);
+  Read(french, nullptr);
   EXPECT_EQ(french.szPronunciationFile, "/fr/pron.txt");
   EXPECT_EQ(french.szProofreadFile, "/fr/proof.txt");
 
   CVocalonInfo none;
   none.ModeInfo.languageId = 0x0407;
-  ReadVoiceFileSettings(none, nullptr);
+  Read(none, nullptr);
   EXPECT_EQ(none.szPronunciationFile, "");
   EXPECT_EQ(none.szPhoneticsFile, "");
 }
 
-TEST_F(VoiceFileSettingsTest, PathsAreCutAt259CharactersOnACharacterBoundary) {
+TEST_P(VoiceFileSettingsTest, PathsAreCutAt259CharactersOnACharacterBoundary) {
   // 300 two-byte characters.
   std::string longPath;
   for (int i = 0; i < 300; ++i) longPath += "\xc3\xa9";
   Defaults("09", longPath.c_str(), "/short", "");
   CVocalonInfo info;
   info.ModeInfo.languageId = 0x0409;
-  ReadVoiceFileSettings(info, nullptr);
+  Read(info, nullptr);
   EXPECT_EQ(zt::text::Length(info.szPronunciationFile), 259u);
   EXPECT_TRUE(zt::text::IsValidUtf8(info.szPronunciationFile));
   EXPECT_EQ(info.szPhoneticsFile, "/short");

@@ -58,6 +58,20 @@ TEST_F(ControlTest, AnEmptyListIsBuiltAgain) {
   EXPECT_EQ(probeRuns, 2);
 }
 
+TEST_F(ControlTest, AProbeAskedToRunAgainAddsItsNewVoicesAfterTheOthers) {
+  EXPECT_EQ(Speakers(*control->Voices()), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+  names = {"Dee", "Bob", "Ann", "Cy"};
+  EXPECT_EQ(control->Voices()->Count(), 3);  // not asked: the list stays
+  RequestProbeAgain(EngineKind::kScripted);
+  EXPECT_EQ(Speakers(*control->Voices()), (std::vector<std::string>{"Ann", "Bob", "Cy", "Dee"}));
+  EXPECT_EQ(control->AllVoices()->Count(), 4);
+  EXPECT_EQ(probeRuns, 2);
+  // Asked for another engine: nothing runs again.
+  RequestProbeAgain(EngineKind::kSynth);
+  EXPECT_EQ(control->Voices()->Count(), 4);
+  EXPECT_EQ(probeRuns, 2);
+}
+
 TEST_F(ControlTest, IgnoredVoicesAreLeftOutOfVoicesOnly) {
   const auto all = control->AllVoices();
   for (const auto& record : all->Records()) SetVoiceIgnored(record, true);

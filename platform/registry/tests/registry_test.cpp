@@ -290,6 +290,16 @@ TEST_F(RegistryTest, EnumeratesValueAndDirectSubkeyNamesInFoldedOrder) {
   std::vector<std::string> values;
   for (std::size_t i = 0; auto n = top.ValueName(i); ++i) values.push_back(*n);
   EXPECT_EQ(values, (std::vector<std::string>{"", "A", "b"}));
+  // All of them at once: the same order, with their types.
+  const auto all = top.TypedValues();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].first, "");
+  EXPECT_EQ(all[0].second.data, "unnamed");
+  EXPECT_EQ(all[1].first, "A");
+  EXPECT_EQ(all[1].second.Number(), 1u);
+  EXPECT_EQ(all[2].first, "b");
+  EXPECT_EQ(all[2].second.type, ValueType::kString);
+  EXPECT_TRUE(reg.OpenKey(root, "Other").TypedValues().empty());
 
   std::vector<std::string> keys;
   for (std::size_t i = 0; auto n = top.SubKeyName(i); ++i) keys.push_back(*n);
@@ -358,6 +368,7 @@ TEST_F(RegistryTest, OldDatabaseThatCannotBeWrittenReadsAsStrings) {
     EXPECT_EQ(key.Value("Usage"), "42");
     EXPECT_EQ(key.Typed("Usage")->type, ValueType::kString);
     EXPECT_EQ(key.ValueName(1), "Usage");
+    EXPECT_EQ(key.TypedValues().at(1).second.type, ValueType::kString);
     EXPECT_EQ(reg.OpenKey(reg.MachineRoot(), "Software").SubKeyName(0), "ZNDL");
     EXPECT_THROW(key.SetDword("Count", 1), Error);
   });

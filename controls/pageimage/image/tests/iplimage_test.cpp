@@ -10,6 +10,7 @@
 #include "platform/testing/notices.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ZNDImage {
 namespace {
@@ -26,6 +27,35 @@ TEST(IplImage, CreateGivesAlignedZeroPixels) {
   image->SetResolution(300);
   EXPECT_EQ(ipl->Header().header.xPelsPerMeter, 11811);
   EXPECT_THROW(CreateImage(4, 10, 3, &pixels), zt::Error);
+}
+
+// A freed block may serve the next image of about its size: it comes
+// back as zero as fresh pages, and never for a much smaller image.
+TEST(IplImage, ReusedPixelMemoryIsClearedAndOfAboutTheSize) {
+  const std::size_t page = 330 * 3300;
+  for (int round = 0; round < 3; ++round) {
+    auto* block = static_cast<uint8_t*>(AllocatePixelPages(page));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(IsRegisteredPixelMemory(block));
+    for (std::size_t i = 0; i < page + 16; i += 997) ASSERT_EQ(block[i], 0) << round << " " << i;
+    std::memset(block, 0xAB, page + 16);
+    EXPECT_TRUE(FreePixelPages(block));
+    EXPECT_FALSE(IsRegisteredPixelMemory(block));
+    EXPECT_FALSE(FreePixelPages(block));
+  }
+  auto* large = AllocatePixelPages(page);
+  FreePixelPages(large);
+  void* small = AllocatePixelPages(page / 2);
+  EXPECT_NE(small, large);
+  FreePixelPages(small);
+  // More freed than is kept: every block still goes, and later ones work.
+  std::vector<void*> many;
+  for (int i = 0; i < 12; ++i) many.push_back(AllocatePixelPages(page));
+  for (void* b : many) EXPECT_TRUE(FreePixelPages(b));
+  auto* again = static_cast<uint8_t*>(AllocatePixelPages(page));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again[page + 15], 0);
+  FreePixelPages(again);
 }
 
 TEST(IplImage, PixelAccessPerFormat) {

@@ -159,6 +159,19 @@ void BM_VoiceMarkLag(benchmark::State& state) {
 }
 BENCHMARK(BM_VoiceMarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The voice list's probe of the installed voices (131 with the Debian
+// data), after the first, which reads espeak-ng's own list.
+void BM_SynthVoiceProbe(benchmark::State& state) {
+  std::size_t voices = 0;
+  for (auto _ : state) {
+    std::vector<vocalon::CVocalonInfo> list;
+    vocalon::AddSynthVoices(list);
+    voices = list.size();
+  }
+  state.counters["voices"] = static_cast<double>(voices);
+}
+BENCHMARK(BM_SynthVoiceProbe)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 // Writing speech to a WAV file, against the espeak-ng program writing the

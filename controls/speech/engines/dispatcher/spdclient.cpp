@@ -150,8 +150,8 @@ SpeechServiceOptions GetSpeechServiceOptions() {
   return Options();
 }
 
-std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(std::string* why) {
-  const SpeechServiceOptions options = GetSpeechServiceOptions();
+std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(const SpeechServiceOptions& options,
+                                                           std::string* why) {
   char* error = nullptr;
   SPDConnectionAddress* address = nullptr;
   if (!options.address.empty()) {
@@ -199,13 +199,26 @@ void SetSpeechServiceConnector(SpeechServiceConnector connector) {
   Connector() = std::move(connector);
 }
 
-std::unique_ptr<CSpeechServiceClient> OpenSpeechService(std::string* why) {
+namespace {
+
+std::unique_ptr<CSpeechServiceClient> Open(bool mayStart, std::string* why) {
   SpeechServiceConnector connector;
+  SpeechServiceOptions options;
   {
     std::lock_guard lock(OptionsMutex());
     connector = Connector();
+    options = Options();
   }
-  return connector ? connector(why) : ConnectSpeechService(why);
+  options.autospawn = options.autospawn && mayStart;
+  return connector ? connector(options, why) : ConnectSpeechService(options, why);
+}
+
+}  // namespace
+
+std::unique_ptr<CSpeechServiceClient> OpenSpeechService(std::string* why) { return Open(true, why); }
+
+std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(std::string* why) {
+  return Open(false, why);
 }
 
 }  // namespace vocalon

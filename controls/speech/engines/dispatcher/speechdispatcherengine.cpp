@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "controls/common/callchannel.h"
 #include "controls/speech/engineregistry.h"
@@ -15,6 +16,8 @@
 #include "controls/speech/voicefilesettings.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/packagedcall.h"
+#include "platform/core/workerthread.h"
 
 namespace vocalon {
 namespace {
@@ -48,6 +51,93 @@ int32_t ServiceRate(int32_t speed) {
 zt::EventLoop& EngineThreadLoop() {
   zt::EventLoop* loop = ctlcommon::CurrentThreadLoop();
   return loop != nullptr ? *loop : zt::EventLoop::Ui();
+}
+
+// Every voice of every module: (module, voice).  A service that names no
+// modules (its dummy module is never named) still offers the voices of its
+// default one, under no module name.
+using ModuleVoices = std::vector<std::pair<std::string, ServiceVoice>>;
+ModuleVoices ListVoices(CSpeechServiceClient& client) {
+  ModuleVoices voices;
+  std::vector<std::string> modules = client.Modules();
+  const bool named = !modules.empty();
+  if (!named) modules.emplace_back();
+  for (const std::string& module : modules) {
+    if (named && !client.SetModule(module)) continue;
+    for (ServiceVoice& v : client.Voices()) voices.emplace_back(module, std::move(v));
+  }
+  return voices;
+}
+
+// Starting the user's service takes a second or more, so the voice list
+// never waits for it: the connection that may start it is made on a
+// thread of its own, once per process, and when it is done the probe is
+// asked to run again.
+class ServiceStart {
+ public:
+  enum class State { kNotTried, kStarting, kDone };
+
+  // kDone: why holds what the start ran into ("" when a service answered),
+  // voices what that service offered.
+  State Get(std::string* why, ModuleVoices* voices) {
+    std::lock_guard lock(shared_->mutex);
+    *why = shared_->why;
+    *voices = shared_->voices;
+    return shared_->state;
+  }
+
+  // False when no thread could be had: the caller says so at once.
+  bool Begin() {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->state != State::kNotTried) return true;
+    worker_ = std::make_unique<zt::WorkerThread>(&owner_);
+    if (!worker_->Start() ||
+        !worker_->PostToThread(zt::MakeFuncCall([shared = shared_] { Run(*shared); }))) {
+      worker_.reset();
+      return false;
+    }
+    shared_->state = State::kStarting;
+    return true;
+  }
+
+ private:
+  // Shared with the worker, which may outlive this object at the end of
+  // the process.
+  struct Shared {
+    std::mutex mutex;
+    State state = State::kNotTried;
+    std::string why;
+    ModuleVoices voices;
+  };
+
+  // Listed while connected: a service started for nobody may end soon
+  // after this connection does.
+  static void Run(Shared& shared) {
+    std::string why;
+    ModuleVoices voices;
+    if (auto client = OpenSpeechService(&why)) {
+      voices = ListVoices(*client);
+      why.clear();
+    } else if (why.empty()) {
+      why = "it does not answer";
+    }
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.why = std::move(why);
+      shared.voices = std::move(voices);
+      shared.state = State::kDone;
+    }
+    RequestProbeAgain(EngineKind::kSapi4);
+  }
+
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  zt::EventLoop owner_;  // never run: the worker posts nothing back
+  std::unique_ptr<zt::WorkerThread> worker_;
+};
+
+ServiceStart& Starting() {
+  static ServiceStart start;
+  return start;
 }
 
 }  // namespace
@@ -182,39 +272,50 @@ void CSpeechDispatcherEngine::FillSpeedTable(SpeedTable& table) {
 
 void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list) {
   std::string why;
-  auto client = OpenSpeechService(&why);
+  ModuleVoices voices;
+  bool found = false;
+  if (auto client = OpenRunningSpeechService(&why)) {
+    voices = ListVoices(*client);
+    found = true;
+  } else if (GetSpeechServiceOptions().autospawn) {
+    // None runs: it is started in the background, and its voices come
+    // with the probe that follows.  Only a start that failed is told.
+    std::string failed;
+    switch (Starting().Get(&failed, &voices)) {
+      case ServiceStart::State::kStarting: return;
+      case ServiceStart::State::kNotTried:
+        if (Starting().Begin()) return;
+        break;
+      case ServiceStart::State::kDone:
+        found = failed.empty();
+        if (!found) why = failed;
+        break;
+    }
+  }
   {
     std::lock_guard lock(ProblemMutex());
-    Problem() = client ? std::string() : why;
+    Problem() = found ? std::string() : why;
   }
-  if (!client) {
+  if (!found) {
     zt::Guard("AddSpeechServiceVoices", [&] { zt::Raise(kErrServiceUnavailable, UnavailableText(why)); });
     return;
   }
-  // A service that names no modules (its dummy module is never named)
-  // still offers the voices of its default one, under no module name.
-  std::vector<std::string> modules = client->Modules();
-  const bool named = !modules.empty();
-  if (!named) modules.emplace_back();
-  for (const std::string& module : modules) {
-    if (named && !client->SetModule(module)) continue;
-    for (const ServiceVoice& v : client->Voices()) {
-      CVocalonInfo info;
-      TtsModeInfo& mode = info.ModeInfo;
-      mode.szMfgName = kSpeechServiceMaker;
-      mode.szProductName = module;
-      mode.szModeName = v.name;
-      mode.szSpeaker = v.name;
-      mode.szDialect = v.variant == "none" ? std::string() : v.variant;
-      mode.gModeID = module + "/" + v.name;
-      mode.languageId = LanguageIdForEspeak({v.language});
-      info.engineKind = EngineKind::kSapi4;
-      info.bUseVoiceThread = true;
-      info.bRecommendedMinRate = true;
-      info.nAudioFileSupport = kNoAudioFiles;
-      ReadVoiceFileSettings(info, nullptr);
-      list.push_back(std::move(info));
-    }
+  for (const auto& [module, v] : voices) {
+    CVocalonInfo info;
+    TtsModeInfo& mode = info.ModeInfo;
+    mode.szMfgName = kSpeechServiceMaker;
+    mode.szProductName = module;
+    mode.szModeName = v.name;
+    mode.szSpeaker = v.name;
+    mode.szDialect = v.variant == "none" ? std::string() : v.variant;
+    mode.gModeID = module + "/" + v.name;
+    mode.languageId = LanguageIdForEspeak({v.language});
+    info.engineKind = EngineKind::kSapi4;
+    info.bUseVoiceThread = true;
+    info.bRecommendedMinRate = true;
+    info.nAudioFileSupport = kNoAudioFiles;
+    ReadVoiceFileSettings(info, nullptr);
+    list.push_back(std::move(info));
   }
 }
 

@@ -69,7 +69,10 @@ class CSpeechDispatcherEngine : public CSpeechEngine {
 };
 
 // The voice list's probe: a record per voice of every module; none, with
-// the reason reported once, when the service cannot be reached.
+// the reason reported once, when the service cannot be reached.  It never
+// waits for a service to start: when none runs (and the options let the
+// program start one), the start goes on in the background and the probe
+// asks to run again once it is done.
 void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list);
 // Why the last probe found no service ("" when it found one).
 std::string SpeechServiceProblem();

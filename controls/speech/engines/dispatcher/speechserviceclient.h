@@ -63,15 +63,21 @@ struct SpeechServiceOptions {
 void SetSpeechServiceOptions(const SpeechServiceOptions& options);
 SpeechServiceOptions GetSpeechServiceOptions();
 
-// A libspeechd connection; null, with the reason in why, when no service
-// answers.
-std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(std::string* why = nullptr);
+// A libspeechd connection where the options say; null, with the reason in
+// why, when no service answers (with autospawn, once starting one failed).
+std::unique_ptr<CSpeechServiceClient> ConnectSpeechService(const SpeechServiceOptions& options,
+                                                           std::string* why = nullptr);
 
 // Makes the clients the engine and its probe use (the libspeechd one when
 // none is set; tests set their own).
-using SpeechServiceConnector = std::function<std::unique_ptr<CSpeechServiceClient>(std::string* why)>;
+using SpeechServiceConnector = std::function<std::unique_ptr<CSpeechServiceClient>(
+    const SpeechServiceOptions& options, std::string* why)>;
 void SetSpeechServiceConnector(SpeechServiceConnector connector);
+// A client on the options set now.
 std::unique_ptr<CSpeechServiceClient> OpenSpeechService(std::string* why);
+// The same, but never starting a service: a service that runs answers,
+// else null at once.
+std::unique_ptr<CSpeechServiceClient> OpenRunningSpeechService(std::string* why);
 
 }  // namespace vocalon
 

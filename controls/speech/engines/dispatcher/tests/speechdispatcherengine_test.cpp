@@ -45,7 +45,9 @@ struct Script {
   std::vector<std::string> ssml;
   CSpeechServiceClient::EventHandler handler;
   uint64_t next = 100;
-  bool reachable = true;
+  bool reachable = true;   // a service runs
+  bool startable = false;  // a connection that may start one starts it
+  int starts = 0;
   void Call(std::string c) {
     std::lock_guard lock(mutex);
     calls.push_back(std::move(c));
@@ -131,10 +133,18 @@ class Dispatcher : public ::testing::Test {
     ctlcommon::SetCurrentThreadLoop(&loop_);
     zt::SetReporter([this](bool, std::string_view) { reports_.push_back(zt::PendingError().description); });
     RegisterSpeechDispatcherEngine();
-    SetSpeechServiceConnector([this](std::string* why) -> std::unique_ptr<CSpeechServiceClient> {
-      if (!script_.reachable) {
-        *why = "connection refused";
-        return nullptr;
+    SetSpeechServiceConnector([this](const SpeechServiceOptions& options,
+                                     std::string* why) -> std::unique_ptr<CSpeechServiceClient> {
+      {
+        std::lock_guard lock(script_.mutex);
+        if (!script_.reachable && options.autospawn && script_.startable) {
+          ++script_.starts;
+          script_.reachable = true;
+        }
+        if (!script_.reachable) {
+          *why = "connection refused";
+          return nullptr;
+        }
       }
       return std::make_unique<ScriptedClient>(script_);
     });
@@ -184,6 +194,7 @@ TEST_F(Dispatcher, EveryVoiceOfEveryModuleIsListed) {
 
 TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
   script_.reachable = false;
+  SetSpeechServiceOptions({"", false});
   EXPECT_TRUE(Probe().empty());
   EXPECT_EQ(SpeechServiceProblem(), "connection refused");
   ASSERT_EQ(reports_.size(), 1u);
@@ -194,6 +205,25 @@ TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
   auto voice = CVoice::Create(nullptr, record);
   EXPECT_FALSE(voice->Activate());
   EXPECT_NE(voice->LastActivationError().find("cannot be reached"), std::string::npos);
+  SetSpeechServiceOptions({});
+}
+
+// Once per process: the first probe that finds no service starts it.
+TEST_F(Dispatcher, AServiceThatMustBeStartedIsStartedInTheBackgroundAndItsVoicesComeNext) {
+  script_.reachable = false;
+  script_.startable = true;
+  const uint64_t asked = ProbeRequests(EngineKind::kSapi4);
+  EXPECT_TRUE(Probe().empty());
+  EXPECT_TRUE(reports_.empty());  // nothing is wrong yet
+  ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return ProbeRequests(EngineKind::kSapi4) > asked; }));
+  EXPECT_EQ(script_.starts, 1);
+  // Found whether the service still runs or has ended since.
+  script_.reachable = false;
+  const auto list = Probe();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].ModeInfo.szProductName, "festival");
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(script_.starts, 1);
 }
 
 TEST_F(Dispatcher, TheSentenceGoesAsSsmlAndItsEventsComeBackInOrder) {

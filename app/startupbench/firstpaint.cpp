@@ -1,0 +1,171 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Starts a program on the X display of DISPLAY and tells how long it took
+// to its main window's first paint: the first damage of a top-level window
+// whose class (or title) holds the given text, at least 200 x 150 pixels.
+// The program is ended then; the processor time of its threads up to that
+// moment comes with the figure.
+//
+//   zt_firstpaint [--verbose] [--timeout SECONDS] TEXT -- PROGRAM ARGS...
+//
+// Prints "first_paint_ms=N cpu_ms=M"; exit status 0, or 1 when no such
+// window was painted within the time-out (60 s unless told).
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+double NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1.0e6;
+}
+
+std::string ClassAndTitle(Display* dpy, Window w) {
+  std::string text;
+  XClassHint hint{};
+  if (XGetClassHint(dpy, w, &hint)) {
+    if (hint.res_name) text += std::string(hint.res_name) + " ";
+    if (hint.res_class) text += std::string(hint.res_class) + " ";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+  }
+  char* name = nullptr;
+  if (XFetchName(dpy, w, &name) && name) {
+    text += name;
+    XFree(name);
+  }
+  return text;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// Processor time of every thread of the process so far, from the
+// scheduler's own count (nanoseconds run).
+double CpuMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  double total = 0;
+  while (dirent* d = readdir(dir)) {
+    if (d->d_name[0] == '.') continue;
+    if (FILE* f = std::fopen((tasks + "/" + d->d_name + "/schedstat").c_str(), "r")) {
+      unsigned long long ns = 0;
+      if (std::fscanf(f, "%llu", &ns) == 1) total += ns / 1.0e6;
+      std::fclose(f);
+    }
+  }
+  closedir(dir);
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool verbose = false;
+  double timeoutMs = 60000;
+  int i = 1;
+  for (; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
+    } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+      timeoutMs = std::atof(argv[++i]) * 1000.0;
+    } else {
+      break;
+    }
+  }
+  if (i + 2 >= argc || std::strcmp(argv[i + 1], "--") != 0) {
+    std::fprintf(stderr, "usage: %s [--verbose] [--timeout S] TEXT -- PROGRAM ARGS...\n", argv[0]);
+    return 2;
+  }
+  const std::string match = argv[i];
+  char** program = argv + i + 2;
+
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) {
+    std::fprintf(stderr, "no X display\n");
+    return 2;
+  }
+  XSetErrorHandler(&IgnoreErrors);
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "the display has no DAMAGE extension\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureNotifyMask);
+  XSync(dpy, False);
+
+  const double start = NowMs();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(program[0], program);
+    _exit(127);
+  }
+  std::vector<Window> watched;
+  double painted = -1, cpu = -1;
+  while (painted < 0) {
+    while (XPending(dpy) == 0) {
+      const double left = start + timeoutMs - NowMs();
+      int status = 0;
+      if (left <= 0 || waitpid(child, &status, WNOHANG) == child) goto done;
+      pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left < 50 ? left : 50));
+    }
+    XEvent e;
+    XNextEvent(dpy, &e);
+    if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect) {
+      const Window w = e.xmap.window;
+      XWindowAttributes a{};
+      XGetWindowAttributes(dpy, w, &a);
+      const std::string text = ClassAndTitle(dpy, w);
+      if (verbose)
+        std::fprintf(stderr, "%8.1f ms map 0x%lx %dx%d \"%s\"\n", NowMs() - start, w, a.width,
+                     a.height, text.c_str());
+      if (a.width >= 200 && a.height >= 150 && text.find(match) != std::string::npos) {
+        XDamageCreate(dpy, w, XDamageReportNonEmpty);
+        watched.push_back(w);
+      }
+    } else if (e.type == damageEvent + XDamageNotify) {
+      const auto* d = reinterpret_cast<XDamageNotifyEvent*>(&e);
+      for (Window w : watched)
+        if (d->drawable == w) {
+          painted = NowMs() - start;
+          cpu = CpuMs(child);
+        }
+      if (verbose) std::fprintf(stderr, "%8.1f ms damage 0x%lx\n", NowMs() - start, d->drawable);
+    }
+  }
+done:
+  kill(child, SIGTERM);
+  for (int n = 0; n < 100; ++n) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) break;
+    if (n == 99) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+    }
+    usleep(20000);
+  }
+  XCloseDisplay(dpy);
+  if (painted < 0) {
+    std::fprintf(stderr, "no window holding \"%s\" was painted\n", match.c_str());
+    return 1;
+  }
+  std::printf("first_paint_ms=%.1f cpu_ms=%.1f\n", painted, cpu);
+  return 0;
+}
