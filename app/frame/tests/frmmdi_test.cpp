@@ -92,9 +92,9 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
 TEST_F(MainFrameTest, ClosingLetsSpellingAndPredictionGo) {
   fakes.neighbours.spelling = &fakes.spelling;
   fakes.neighbours.prediction = &fakes.prediction;
-  frmMDI& frame = ShowFrame();
+  frmMDI& shown = ShowFrame();
   ran.clear();
-  ASSERT_TRUE(frame.Close());
+  ASSERT_TRUE(shown.Close());
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "SpellCheck.SpellCheckTerminate"), 1);
   EXPECT_EQ(std::count(ran.begin(), ran.end(), "Toolbars.UnloadWordPrediction"), 1);
 }
