@@ -128,6 +128,11 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   if ((what & kCurrentPage) && doc_ && app::Docs().ActiveDocTag() == DocTag()) {
     zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   }
+  // A document opened in the window or another of its pages shown: the
+  // misspellings of that page are marked once the text box has the focus.
+  if ((what & (kCurrentPage | kDocument | kDisplayKind)) && doc_) {
+    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.Spelling().AutoSpellQueueCheck(DocTag()); });
+  }
 }
 
 // ---- layouts ----------------------------------------------------------------------

@@ -281,8 +281,16 @@ class SpellingSeam {
   virtual void WPClearDialog(int16_t firstBox) { (void)firstBox; }
   // True when word prediction took the key.
   virtual bool WPKeyDown(int keyCode, int shift) { return (void)keyCode, (void)shift, false; }
-  virtual void WPKeyPressed(int character) { (void)character; }
+  // May set the character to 0, which drops it.
+  virtual void WPKeyPressed(int& character) { (void)character; }
   virtual void WPCaretMoved() {}
+  // A document window closed.
+  virtual void TurnOffWordPrediction() {}
+  // Esc: true when a word prediction training ran and is now asked to stop.
+  virtual bool WPInterruptTraining() { return false; }
+  // The window opened its document or turned to another page: its marks
+  // are made when its text box next gets the focus.
+  virtual void AutoSpellQueueCheck(int16_t doc) { (void)doc; }
   // Spell-as-you-type on the window's text box in use.
   virtual void AutoSpellStartDocument(int16_t doc) { (void)doc; }
   virtual void AutoSpellCaretMoved(int16_t doc) { (void)doc; }

@@ -563,6 +563,7 @@ void frmChildDoc::OnUnload() {
     if (n_.Online().PictureDictionaryDocTag() == tag) n_.Online().SetPictureDictionaryDocTag(0);
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
+  step([&] { n_.Spelling().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
     d_->rubberBand.reset();

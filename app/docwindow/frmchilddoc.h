@@ -210,6 +210,11 @@ class frmChildDoc : public zt::forms::Form,
   void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
   bool FileReadOnly() const override;
   bool AutoSpellEnabled() const override { return autoSpellEnabled; }
+  bool TakeAutoSpellQueued() override {
+    const bool queued = autoSpellSpellCheckQueued;
+    autoSpellSpellCheckQueued = false;
+    return queued;
+  }
   void FocusDocumentText() override;
   void SetTextCaretWidth() override;
   void Beep() override {}

@@ -202,7 +202,7 @@ void TextBoxEvents::GotFocus(int box) {
     GUIModule::UpdateEditCommands(doc);
     n_.PageView().UpdateZoomDisplay(doc);
     if (box == 2) StateModule::UpdateAnnotationTools(false);
-    if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellStartDocument(doc);
+    if (host_.TakeAutoSpellQueued()) n_.Spelling().AutoSpellStartDocument(doc);
   });
 }
 
@@ -274,6 +274,8 @@ void TextBoxEvents::KeyPress(int box, int& c) {
     if (c == 8) {
       host_.MarkDirty();
       host_.UpdateTextPageCount();
+      // Backspace ends a word for word prediction as well.
+      if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPKeyPressed(c);
       return;
     }
     if (IsReadingNow(n_) || host_.FileReadOnly() || !IsTextCharacter(c)) return;

@@ -32,6 +32,9 @@ class TextBoxHost {
   virtual void SetBoxInUse(int box) = 0;
   virtual bool FileReadOnly() const = 0;
   virtual bool AutoSpellEnabled() const = 0;
+  // Whether a spell-as-you-type marking run waits for the box's focus;
+  // taking it clears it.
+  virtual bool TakeAutoSpellQueued() { return false; }
   virtual void TakeFocus() = 0;
   virtual void FocusDocumentText() = 0;
   virtual void SetTextCaretWidth() = 0;

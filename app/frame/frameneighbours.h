@@ -26,6 +26,12 @@ class FrameReading;
 namespace vocalonModule {
 class FrameVoices;
 }
+namespace Spelling {
+class FrameSpelling;
+}
+namespace WPModule {
+class FramePrediction;
+}
 
 namespace mainframe {
 
@@ -50,6 +56,9 @@ struct FrameNeighbours {
   FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to; null: nothing.
   app::HostEvents* host = nullptr;
+  // Spelling and word prediction; null: their commands do nothing.
+  Spelling::FrameSpelling* spelling = nullptr;
+  WPModule::FramePrediction* prediction = nullptr;
 };
 
 }  // namespace mainframe

@@ -31,8 +31,10 @@
 #include "app/frame/hostforms.h"
 #include "app/modes/featurelocks.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/spelling/spellingface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -510,6 +512,12 @@ void frmMDI::OnUnload() {
     SavePlacement(p, withRectangle);
   });
   step([] { varModule::PostHelpCompanionExit(); });
+  step([&n] {
+    if (n.spelling) n.spelling->SpellCheckTerminate();
+  });
+  step([&n] {
+    if (n.prediction) n.prediction->UnloadWordPrediction();
+  });
   step([&n] { n.voices.ReleaseVoices(); });
   step([this] {
     SetStatusText("Shutting down...");

@@ -252,6 +252,7 @@ class ProgramHost : public PageViewHost {
     return {d.top, d.left, d.bottom, d.right};
   }
   void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
+  bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
   bool EditOCRActive() override { return n_.Ocr().EditUnderlyingTextActive(); }
   void ExitEditOCRMode() override { n_.Ocr().ExitEditOCRMode(); }
   void EndRectangleAdjustments() override {

@@ -28,6 +28,8 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/program/predictionwiring.h"
+#include "app/program/spellingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -101,9 +103,11 @@ struct Program {
       : side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours),
+        spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps()),
+        prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          nullptr, nullptr, nullptr,
+                                          &spelling.WindowSeam(), nullptr, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, nullptr, nullptr, &side.ModeControls(), nullptr, nullptr}),
@@ -112,9 +116,12 @@ struct Program {
         receivers{reading.Face(), windows} {
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &voices.SettingsFollowUps();
+    app::App().settings = &spelling.SettingsFollowUps();
     app::App().languages = &languages;
     ocr.FillReadingHooks(reading.Documents());
+    frameNeighbours.spelling = &spelling.Face();
+    frameNeighbours.prediction = &prediction.Face();
+    receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
   }
@@ -167,6 +174,8 @@ struct Program {
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::ProgramOcr ocr;
+  ProgramSpelling spelling;
+  ProgramPrediction prediction;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
   docwindow::DocumentStateFacts stateFacts;

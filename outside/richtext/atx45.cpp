@@ -487,6 +487,16 @@ void ATX45::CaretPosition(int32_t& x, int32_t& y, int32_t& height) const {
   height = d.ToTwips(r.height());
 }
 
+bool ATX45::CaretOnScreen(int32_t& x, int32_t& y, int32_t& height) const {
+  if (!v_->widget->isVisible()) return false;
+  const QRect r = v_->widget->cursorRect();
+  const QPoint p = v_->widget->viewport()->mapToGlobal(r.topLeft());
+  x = p.x();
+  y = p.y();
+  height = r.height();
+  return true;
+}
+
 void ATX45::SendKey(int keyCode, int shift) {
   const int key = zt::forms::QtKeyOfVirtualKey(keyCode);
   if (key == 0) return;

@@ -78,6 +78,9 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   void SetSecondPointer(int16_t code);
   // Where the caret stands in the text area, twips.
   void CaretPosition(int32_t& x, int32_t& y, int32_t& height) const;
+  // The caret's top left on the screen and its height, in pixels; false
+  // while the box is not shown.
+  bool CaretOnScreen(int32_t& x, int32_t& y, int32_t& height) const;
   // A key press and release as if typed (Windows key code; shift 1 Shift,
   // 2 Ctrl, 4 Alt), handled before this returns.
   void SendKey(int keyCode, int shift);

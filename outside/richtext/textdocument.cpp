@@ -284,6 +284,10 @@ void TextDocument::SetUnDoAction(int16_t action) {
   }
 }
 
+// The document's own block: edits through any cursor of it join it.
+void TextDocument::BeginEditBlock() { QTextCursor(&d_->doc).beginEditBlock(); }
+void TextDocument::EndEditBlock() { QTextCursor(&d_->doc).endEditBlock(); }
+
 void TextDocument::SetOLEObject(const std::string& object) {
   constexpr std::string_view kPrefix = "atxpic:";
   if (!Prefixed(object, kPrefix)) return;

@@ -127,6 +127,10 @@ class TextDocument {
   void SetClipboardAction(int16_t action);
   int16_t UnDoAction() const;        // 0: nothing to undo
   void SetUnDoAction(int16_t action);  // 0 forget, 1 undo once
+  // Every change up to the matching EndEditBlock is one step of undo;
+  // blocks nest.
+  void BeginEditBlock();
+  void EndEditBlock();
   // "atxpic:" + a picture file: inserts the picture at the caret.
   void SetOLEObject(const std::string& object);
   void SetExtObjParam(const std::string& name);

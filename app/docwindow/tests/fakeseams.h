@@ -192,7 +192,18 @@ struct CommandBar {
 
 struct FakeSpelling : docwindow::SpellingSeam {
   bool running = false;
+  bool prediction = false;
+  int dropped = 0;  // the character word prediction takes away
+  std::vector<std::string> calls;
   bool IsSpellCheckRunning() override { return running; }
+  bool WordPredictionOn() override { return prediction; }
+  void WPKeyPressed(int& character) override {
+    calls.push_back("WPKeyPressed " + std::to_string(character));
+    if (character == dropped) character = 0;
+  }
+  void AutoSpellStartDocument(int16_t doc) override {
+    calls.push_back("AutoSpellStartDocument " + std::to_string(doc));
+  }
 };
 
 struct Fakes {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/docwindow/tests/fakeseams.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/testing/notices.h"
@@ -24,6 +26,8 @@ struct FakeTextHost : TextBoxHost {
   void SetBoxInUse(int b) override { inUse = b; }
   bool FileReadOnly() const override { return readOnly; }
   bool AutoSpellEnabled() const override { return false; }
+  bool queued = false;
+  bool TakeAutoSpellQueued() override { return std::exchange(queued, false); }
   void TakeFocus() override {}
   void FocusDocumentText() override {}
   void SetTextCaretWidth() override {}
@@ -102,6 +106,33 @@ TEST_F(TextEventsTest, WhichCharactersChangeTheDocument) {
   int c = 'x';
   events.KeyPress(1, c);
   EXPECT_EQ(host.dirty, 0);
+}
+
+TEST_F(TextEventsTest, TheFocusStartsAQueuedMarkingRunOnce) {
+  events.GotFocus(1);
+  host.queued = true;
+  events.GotFocus(1);
+  events.GotFocus(1);
+  EXPECT_EQ(f.spelling.calls, (std::vector<std::string>{"AutoSpellStartDocument 1"}));
+  EXPECT_FALSE(host.queued);
+}
+
+TEST_F(TextEventsTest, WordPredictionHearsEveryCharacterAndMayDropOne) {
+  int a = 'a';
+  events.KeyPress(1, a);
+  EXPECT_TRUE(f.spelling.calls.empty()) << "nothing while prediction is off";
+  f.spelling.prediction = true;
+  f.spelling.dropped = '7';
+  int back = 8, enter = 13, seven = '7';
+  events.KeyPress(1, back);
+  events.KeyPress(1, enter);
+  events.KeyPress(1, seven);
+  events.KeyPress(1, a);
+  EXPECT_EQ(f.spelling.calls, (std::vector<std::string>{"WPKeyPressed 8", "WPKeyPressed 13",
+                                                        "WPKeyPressed 55", "WPKeyPressed 97"}));
+  EXPECT_EQ(seven, 0);
+  EXPECT_EQ(a, 'a');
+  EXPECT_EQ(back, 8);
 }
 
 TEST_F(TextEventsTest, ProgramKeysAreSwallowed) {

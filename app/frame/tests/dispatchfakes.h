@@ -19,8 +19,10 @@
 #include "app/frame/frameneighbours.h"
 #include "app/modes/commandstate.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/spelling/spellingface.h"
 
 namespace mainframe::testing {
 
@@ -287,6 +289,39 @@ class FakeVoices : public vocalonModule::FrameVoices {
 };
 
 // The frame's neighbours, all faked, logging into one log.
+class FakeSpelling : public Spelling::FrameSpelling {
+ public:
+  explicit FakeSpelling(Log& log) : log_(log) {}
+  void CheckDocument(int16_t doc) override { log_.push_back("SpellCheck.DoSpellCheck " + Num(doc)); }
+  void ShowRankedSpelling() override { log_.push_back("frmRankSpell.Show"); }
+  void ShowWordSpelling() override { log_.push_back("frmSpelling.Show"); }
+  void EditPrivateDictionary() override { log_.push_back("frmCorrectSpell.EditPrivateDictionary"); }
+  bool IsSpellCheckRunning(bool stop) override { return (void)stop, false; }
+  void SpellCheckTerminate() override { log_.push_back("SpellCheck.SpellCheckTerminate"); }
+
+ private:
+  Log& log_;
+};
+
+class FakePrediction : public WPModule::FramePrediction {
+ public:
+  explicit FakePrediction(Log& log) : log_(log) {}
+  void ToggleWordPrediction() override {
+    log_.push_back("Toolbars.ToggleWordPrediction");
+    on = !on;
+  }
+  bool WordPredictionOn() override { return on; }
+  void RMBTrain() override { log_.push_back("WPModule.RMBTrain"); }
+  bool WPInterruptTraining() override { return false; }
+  bool PredictionWindowHasFocus() override { return false; }
+  void ShowListManager() override { log_.push_back("frmWPListMgr.Show"); }
+  void UnloadWordPrediction() override { log_.push_back("Toolbars.UnloadWordPrediction"); }
+  bool on = false;
+
+ private:
+  Log& log_;
+};
+
 struct FakeNeighbours {
   Log log;
   FakeDocuments documents{log};
@@ -294,6 +329,9 @@ struct FakeNeighbours {
   FakeReading reading{log};
   FakeVoices voices{log};
   FrameNeighbours neighbours{documents, view, reading, voices};
+  // Not in neighbours unless a test puts them there.
+  FakeSpelling spelling{log};
+  FakePrediction prediction{log};
 };
 
 // What the dispatcher asks of the frame window, logged.

@@ -68,6 +68,45 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   EXPECT_EQ(app::ModalDialogDepth, 0);
 }
 
+TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
+  Run("mnuSpellCheck");  // a program without spelling: nothing happens
+  Run("mnuWordPrediction");
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(notices.texts.empty());
+  fakes.neighbours.spelling = &fakes.spelling;
+  fakes.neighbours.prediction = &fakes.prediction;
+  docs.activeDoc = 3;
+  struct Case {
+    const char* id;
+    const char* ran;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"mnuSpellCheck", "SpellCheck.DoSpellCheck 3", {"Spell checking document"}},
+      {"mnuSpellCheckPopup", "SpellCheck.DoSpellCheck 3", {"Spell checking document"}},
+      {"mnuRankedSpelling", "frmRankSpell.Show", {"Open Ranked Spelling dialog"}},
+      {"mnuSpellWords", "frmSpelling.Show", {}},
+      {"mnuSpellWordsPopup", "frmSpelling.Show", {}},
+      {"mnuWordPrediction", "Toolbars.ToggleWordPrediction", {"Word prediction mode enabled"}},
+      {"mnuWordPrediction", "Toolbars.ToggleWordPrediction", {"Word prediction mode disabled"}},
+      {"mnuRMBWPTrain", "WPModule.RMBTrain", {"Training word prediction"}},
+  };
+  for (const Case& c : cases) {
+    ran.clear();
+    speech.said.clear();
+    Run(c.id);
+    EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << c.id;
+    EXPECT_EQ(speech.said, c.said) << c.id;
+  }
+  // The teacher's lock keeps both spelling checks shut.
+  app::FeatureLocks.SpellCheckEnabled = false;
+  ran.clear();
+  Run("mnuSpellCheck");
+  Run("mnuRankedSpelling");
+  app::FeatureLocks.SpellCheckEnabled = true;
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(notices.texts.empty());
+}
+
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   Run("mnuImportFile", "&Import...");
   Run("mnuReplace");  // caption from the command bar

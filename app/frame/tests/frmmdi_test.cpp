@@ -89,6 +89,16 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
   frame.reset();
 }
 
+TEST_F(MainFrameTest, ClosingLetsSpellingAndPredictionGo) {
+  fakes.neighbours.spelling = &fakes.spelling;
+  fakes.neighbours.prediction = &fakes.prediction;
+  frmMDI& shown = ShowFrame();
+  ran.clear();
+  ASSERT_TRUE(shown.Close());
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "SpellCheck.SpellCheckTerminate"), 1);
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "Toolbars.UnloadWordPrediction"), 1);
+}
+
 TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
   frmMDI& first = ShowFrame();
   first.Move(1500, 1200);

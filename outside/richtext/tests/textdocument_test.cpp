@@ -729,6 +729,22 @@ TEST(TextDocumentEditing, UndoAndClipboard) {
   d.SetUnDoAction(1);
   EXPECT_EQ(d.Text(), "one");
 
+  // A block of replacements and marks is one step, undone whole.
+  d.SetText("teh cat teh dog");
+  d.SetUnDoAction(0);
+  d.BeginEditBlock();
+  Select(d, 0, 3);
+  d.SetSelText("the");
+  Select(d, 8, 3);
+  d.SetSelText("the");
+  Select(d, 12, 3);
+  d.SetFontUserMark1(kTrue);
+  d.EndEditBlock();
+  EXPECT_EQ(d.Text(), "the cat the dog");
+  d.SetUnDoAction(1);
+  EXPECT_EQ(d.Text(), "teh cat teh dog");
+  EXPECT_EQ(d.UnDoAction(), 0);
+
   d.SetText("bold plain");
   Select(d, 0, 4);
   d.SetFontBold(kTrue);

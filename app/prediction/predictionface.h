@@ -1,0 +1,32 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PREDICTION_PREDICTIONFACE_H
+#define APP_PREDICTION_PREDICTIONFACE_H
+
+// What the main frame asks of word prediction: the switch, the
+// right-button training, the Escape key's stop of a training, whether the
+// prediction window holds the keyboard focus, the list manager the
+// options dialog opens, and the unload at exit and before a new logon.
+// The program implements it over its WordPrediction and windows and hands
+// it to the frame.  UI thread only.
+
+namespace WPModule {
+
+class FramePrediction {
+ public:
+  virtual ~FramePrediction() = default;
+  virtual void ToggleWordPrediction() = 0;
+  virtual bool WordPredictionOn() = 0;
+  virtual void RMBTrain() = 0;
+  // True when a training ran and is now asked to stop.
+  virtual bool WPInterruptTraining() = 0;
+  // The prediction window has the keyboard focus (a word box or Train).
+  virtual bool PredictionWindowHasFocus() = 0;
+  // "Edit Word Prediction Dictionary", modal.
+  virtual void ShowListManager() = 0;
+  // Switches prediction off and lets its databases and window go.
+  virtual void UnloadWordPrediction() = 0;
+};
+
+}  // namespace WPModule
+
+#endif  // APP_PREDICTION_PREDICTIONFACE_H

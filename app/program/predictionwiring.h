@@ -1,0 +1,58 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_PREDICTIONWIRING_H
+#define APP_PROGRAM_PREDICTIONWIRING_H
+
+// Word prediction in the program: the module with its ports over the
+// document windows, the frame, the voices and spelling; the prediction
+// window and the list manager.  It answers the frame (the switch, the
+// right-button training, Esc, the list manager, the unload at exit and
+// before a new logon); the document windows reach it through spelling's
+// seam.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+
+namespace app {
+class FrameFace;
+}
+namespace docwindow {
+class Neighbours;
+}
+namespace WPModule {
+class FramePrediction;
+class WordPrediction;
+class frmWordPrediction;
+}  // namespace WPModule
+
+namespace program {
+
+class ProgramSpelling;
+
+class ProgramPrediction {
+ public:
+  // All outlive this object; windows is used only once the program is made.
+  ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
+                    ProgramSpelling& spelling);
+  ~ProgramPrediction();
+  ProgramPrediction(const ProgramPrediction&) = delete;
+  ProgramPrediction& operator=(const ProgramPrediction&) = delete;
+
+  WPModule::WordPrediction& Module();
+  // The prediction window; made when prediction is first switched on.
+  WPModule::frmWordPrediction* Window();
+  // Its boxes from first on are emptied.
+  void ClearWindow(int16_t first);
+  // Hidden while a spell check runs, shown again after it.
+  void HideWindow();
+  void ShowWindow();
+
+  WPModule::FramePrediction& Face();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_PREDICTIONWIRING_H

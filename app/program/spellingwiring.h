@@ -1,0 +1,69 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_SPELLINGWIRING_H
+#define APP_PROGRAM_SPELLINGWIRING_H
+
+// Spelling in the program: one SpellCheck with its ports over the document
+// windows, the reading engine, the word layer of recognised pages, the
+// voices and the frame; spell-as-you-type; the correction, ranked spelling
+// and word spelling dialogs.  It answers the frame (Spell Check, Ranked
+// Spelling, Spell Word, the private dictionary, Esc, the unload), the
+// document windows' spelling seam (which carries word prediction's hooks
+// too), the speech route of "Word Spelling" and the settings load.
+// UI thread only.
+
+#include <memory>
+
+namespace app {
+class FrameFace;
+class SettingsSink;
+}  // namespace app
+namespace docwindow {
+class Neighbours;
+class SpellingSeam;
+}  // namespace docwindow
+namespace mainframe {
+class SpeakingDialog;
+}
+namespace Reading {
+class ProgramReading;
+}
+namespace Spelling {
+class AutoSpell;
+class FrameSpelling;
+class SpellCheck;
+}  // namespace Spelling
+
+namespace program {
+
+class ProgramPrediction;
+
+class ProgramSpelling {
+ public:
+  // All outlive this object.  windows and prediction are used only once
+  // the program is made; next is the settings sink the follow-ups chain to.
+  ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
+                  Reading::ProgramReading& reading, ProgramPrediction& prediction,
+                  app::SettingsSink& next);
+  ~ProgramSpelling();
+  ProgramSpelling(const ProgramSpelling&) = delete;
+  ProgramSpelling& operator=(const ProgramSpelling&) = delete;
+
+  Spelling::SpellCheck& Check();
+  Spelling::AutoSpell& AutoSpell();
+
+  Spelling::FrameSpelling& Face();
+  docwindow::SpellingSeam& WindowSeam();
+  // Where the speech control's events go while "Word Spelling" spells.
+  mainframe::SpeakingDialog& WordSpellingSpeech();
+  // The settings load's follow-ups: spell-as-you-type's setting, then the
+  // rest through the next sink.
+  app::SettingsSink& SettingsFollowUps();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_SPELLINGWIRING_H

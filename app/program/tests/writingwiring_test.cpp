@@ -1,0 +1,199 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Spelling and word prediction as the program wires them, over real
+// document windows on the offscreen display: a text document's
+// misspellings marked once its text box has the focus, the interactive
+// check changing every occurrence through its dialog, and typing with word
+// prediction on, where a number inserts a prediction.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/programstate.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frameface/frameface.h"
+#include "app/prediction/frmwordprediction.h"
+#include "app/prediction/predictionface.h"
+#include "app/prediction/wpmodule.h"
+#include "app/program/predictionwiring.h"
+#include "app/program/spellingwiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/spelling/frmcorrectspell.h"
+#include "app/spelling/spellcheck.h"
+#include "app/spelling/spellingface.h"
+#include "outside/prediction/foresel.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+class StatusBar final : public app::FrameFace {
+ public:
+  void SetStatusText(const std::string& text) override { texts.push_back(text); }
+  std::string StatusText() override { return texts.empty() ? std::string() : texts.back(); }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::vector<std::string> texts;
+};
+
+// The parts in the program's order: spelling and prediction before the
+// windows' neighbours that carry their seam.
+struct Rig {
+  Rig()
+      : spelling(neighbours, frame, reading, prediction, none),
+        prediction(neighbours, frame, spelling),
+        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
+                                    &spelling.WindowSeam()}),
+        windows(neighbours, nullptr) {}
+  Reading::ProgramReading reading;
+  StatusBar frame;
+  app::SettingsSink none;
+  ProgramSpelling spelling;
+  ProgramPrediction prediction;
+  docwindow::Neighbours neighbours;
+  docwindow::DocumentWindows windows;
+};
+
+class WritingWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    app::InitDefaultPaths();
+    const std::string base = roots.Base();
+    app::Paths.UserDataFolder = base + "/user";
+    app::Paths.SettingsFolder = base + "/user";
+    app::Paths.CommonFilesFolder = base + "/common";
+    app::Paths.TempFolder = base + "/temp";
+    for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.CommonFilesFolder, app::Paths.TempFolder})
+      std::filesystem::create_directories(f);
+    zt::testing::WriteFile(app::Paths.SettingsFolder + "/ZTessalySettings.zqs",
+                           "[SpellCheck]\nAutoSpellCheck=True\n");
+    FORESELLibCtl::Predictor factory;
+    factory.AddWord("the", 90);
+    factory.AddWord("then", 40);
+    factory.AddWord("there", 30);
+    ASSERT_EQ(factory.SaveDatabase(app::Paths.CommonFilesFolder + "/PredictionEnglish.zwp"), 1);
+    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+    rig = std::make_unique<Rig>();
+    // The start-up reset and the settings load, as the frame's load runs them.
+    app::Globals().InitSpellCheckEnglishDialect();
+    rig->spelling.SettingsFollowUps().LoadAutoSpellSetting();
+  }
+  void TearDown() override {
+    rig->prediction.Face().UnloadWordPrediction();
+    rig.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+  frmChildDoc& Open(const std::string& name, const std::string& text) {
+    const std::string path = app::Paths.UserDataFolder + "/" + name;
+    zt::testing::WriteFile(path, "{\\rtf1\\ansi " + text + "}");
+    EXPECT_GT(rig->windows.OpenDocument(path), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    w->Activate();
+    w->TextBox1().SetFocus();
+    zt::forms::Runtime::DoEvents();
+    return *w;
+  }
+  static bool Marked(ATX45Lib::ATX45& box, int32_t start, int32_t length) {
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    const bool marked = box.FontUserMark1() == ATX45Lib::kTrue;
+    box.SetSelect(false);
+    return marked;
+  }
+  void Keys(ATX45Lib::ATX45& box, const std::string& letters) {
+    for (char c : letters) {
+      box.SendKey(c == ' ' ? 32 : c - 32, 0);
+      zt::forms::Runtime::DoEvents();
+    }
+  }
+
+  zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<Rig> rig;
+};
+
+TEST_F(WritingWiring, AnOpenedTextIsMarkedOnceItsBoxHasTheFocus) {
+  frmChildDoc& w = Open("essay.rtf", "I saw teh cat and a dgo.");
+  ASSERT_TRUE(w.autoSpellEnabled);
+  EXPECT_FALSE(w.autoSpellSpellCheckQueued);
+  ATX45Lib::ATX45& box = w.TextBox1();
+  EXPECT_TRUE(Marked(box, 6, 3));    // teh
+  EXPECT_FALSE(Marked(box, 10, 3));  // cat
+  EXPECT_TRUE(Marked(box, 20, 3));   // dgo
+  // Typing a correct word and a blank leaves it unmarked, a wrong one is marked.
+  box.SetSelStart(box.TextLength());
+  Keys(box, " wrod dog ");
+  const int32_t end = box.TextLength();
+  EXPECT_TRUE(Marked(box, end - 9, 4));
+  EXPECT_FALSE(Marked(box, end - 4, 3));
+}
+
+TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
+  frmChildDoc& w = Open("letter.rtf", "I saw teh cat and teh dog.");
+  w.TextBox1().SetSelStart(0);
+  zt::forms::DialogScript script;
+  std::string shown;
+  script.OnModal([&](zt::forms::Form& form) {
+    auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
+    shown = dialog.TextOrig.Text();
+    dialog.TextReplace.SetText("the");
+    zt::forms::user::Press(dialog.ChangeAllButton);
+  });
+  rig->spelling.Face().CheckDocument(w.DocTag());
+  EXPECT_EQ(shown, "teh");
+  EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmCorrectSpell"}));
+  EXPECT_NE(w.TextBox1().Text().find("I saw the cat and the dog."), std::string::npos);
+  EXPECT_TRUE(w.IsDirty());
+  EXPECT_EQ(rig->frame.StatusText(), "7 words were checked and 2 were changed.");
+}
+
+TEST_F(WritingWiring, TypingShowsPredictionsAndANumberInsertsOne) {
+  frmChildDoc& w = Open("notes.rtf", "Once");
+  ATX45Lib::ATX45& box = w.TextBox1();
+  box.SetSelStart(box.TextLength());
+  WPModule::FramePrediction& face = rig->prediction.Face();
+  face.ToggleWordPrediction();
+  ASSERT_TRUE(face.WordPredictionOn());
+  ASSERT_NE(rig->prediction.Window(), nullptr);
+  w.Activate();
+  box.SetFocus();
+  Keys(box, " th");
+  WPModule::frmWordPrediction& window = *rig->prediction.Window();
+  EXPECT_EQ(window.BoxWord(0), "the");
+  EXPECT_EQ(window.BoxWord(1), "then");
+  box.SendKey('2', 2);  // Ctrl+2
+  zt::forms::Runtime::DoEvents();
+  EXPECT_NE(box.Text().find("Once then "), std::string::npos);
+  // Closing the document (its changes not saved) switches prediction off.
+  zt::forms::DialogScript script;
+  script.AnswerMessage(7);
+  ASSERT_TRUE(rig->windows.CloseDocument(w.DocTag()));
+  EXPECT_FALSE(face.WordPredictionOn());
+}
+
+}  // namespace
+}  // namespace program

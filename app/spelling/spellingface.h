@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_SPELLINGFACE_H
+#define APP_SPELLING_SPELLINGFACE_H
+
+// What the main frame asks of spelling: its commands (the document check,
+// ranked spelling, spelling a word aloud), the private dictionary editor
+// the options dialog opens, the Escape key's stop and the frame's unload.
+// The program implements it over its SpellCheck and dialogs and hands it
+// to the frame.  UI thread only.
+
+#include <cstdint>
+
+namespace Spelling {
+
+class FrameSpelling {
+ public:
+  virtual ~FrameSpelling() = default;
+  // The interactive check of a document window, from its caret on.
+  virtual void CheckDocument(int16_t doc) = 0;
+  // "Ranked Spelling" over the active document, modal.
+  virtual void ShowRankedSpelling() = 0;
+  // "Word Spelling" on the active document's selected word, modal.
+  virtual void ShowWordSpelling() = 0;
+  // The private dictionary editor alone, modal.
+  virtual void EditPrivateDictionary() = 0;
+  // A marking run is under way; stop asks it to end at its next pause.
+  virtual bool IsSpellCheckRunning(bool stop) = 0;
+  // Closes the spelling engine (the frame's unload).
+  virtual void SpellCheckTerminate() = 0;
+};
+
+}  // namespace Spelling
+
+#endif  // APP_SPELLING_SPELLINGFACE_H
