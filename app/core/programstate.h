@@ -47,6 +47,9 @@ struct ProgramState {
   bool FindBoxHasFocus = false;
   std::string FindText;
   bool PrefFileMessageShown = false;
+  // The modifier flags (1 Shift, 2 Ctrl, 4 Alt) of the latest key the
+  // keyboard layer saw going down or up.
+  int16_t LastKeyShiftState = 0;
 };
 extern ProgramState State;
 

@@ -29,6 +29,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/handoverpoll.h"
 #include "app/frame/hostforms.h"
+#include "app/frame/keylayer.h"
 #include "app/modes/featurelocks.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -176,6 +177,9 @@ struct frmMDI::Impl {
   std::unique_ptr<FrameCommandBar> commandBar;
   std::unique_ptr<frmStartUpControls> startUp;
   std::unique_ptr<frmInvisibleControls> invisible;
+  // The keyboard layer of the key capture control, with the start-up
+  // controls; none without a control.
+  std::unique_ptr<KeyLayer> keys;
   ComboBars* bars = nullptr;
   bool unloaded = false;
 };
@@ -278,6 +282,7 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
 
 frmMDI::~frmMDI() {
   zt::forms::WatchFrame(*this, nullptr, nullptr);
+  d_->keys.reset();
   d_->commandBar.reset();
   d_->invisible.reset();
   d_->startUp.reset();
@@ -309,6 +314,9 @@ void frmMDI::OnLoad() {
     if (!d_->startUp) {
       d_->startUp = std::make_unique<frmStartUpControls>(d_->host);
       d_->startUp->Load();
+    }
+    if (!d_->keys && d_->neighbours.keyCapture) {
+      d_->keys = std::make_unique<KeyLayer>(*this, *d_->neighbours.keyCapture, d_->neighbours.keys);
     }
   } catch (const zt::Error& e) {
     app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " + e.Description(),
@@ -366,9 +374,10 @@ void frmMDI::OnLoad() {
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
       {340, [&n] { n.voices.RefreshSpeedOnToolbar(); }},
-      {350, [] {
+      {350, [this] {
          app::StartupInProgress = false;
          app::MainFrameActivated = false;
+         if (d_->keys) d_->keys->RegisterHotKeys();
        }},
       {405, [] { StateModule::ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
   };
@@ -519,6 +528,9 @@ void frmMDI::OnUnload() {
     if (n.prediction) n.prediction->UnloadWordPrediction();
   });
   step([&n] { n.voices.ReleaseVoices(); });
+  step([this] {
+    if (d_->keys) d_->keys->UnregisterHotKeys();
+  });
   step([this] {
     SetStatusText("Shutting down...");
     sbrStatusBar.Refresh();

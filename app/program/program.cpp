@@ -25,11 +25,16 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
+#include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
+
+#include "app/program/audiowiring.h"
+#include "app/program/keywiring.h"
+#include "app/program/linkwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -113,7 +118,14 @@ struct Program {
         modes({&stateFacts, nullptr, nullptr, &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         frameNeighbours{windows, frameView, reading.Face(), voices},
-        receivers{reading.Face(), windows} {
+        receivers{reading.Face(), windows},
+        audio(windows, windowNeighbours, reading, corrections),
+        link(windows, reading),
+        keys(windowNeighbours, link) {
+    frameNeighbours.audio = &audio;
+    frameNeighbours.keyCapture = &keys.Control();
+    frameNeighbours.keys = &keys;
+    receivers.pronunciationTest = &audio.PronunciationTest();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
     app::App().settings = &spelling.SettingsFollowUps();
@@ -185,6 +197,10 @@ struct Program {
   pageview::FrameView frameView;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
+  ocrglue::CorrectionList corrections;
+  ProgramAudio audio;
+  ProgramLink link;
+  ProgramKeys keys;
 };
 
 }  // namespace

@@ -2,8 +2,39 @@
 #include "outside/audiospooler/spoolerpaths.h"
 
 #include "platform/core/roots.h"
+#include "platform/core/text.h"
+#include "platform/registry/registry.h"
 
 namespace audiospooler {
+
+std::string DefaultSetting(std::string_view name) {
+  if (zt::text::EqualsNoCase(name, kPendingFolderValue))
+    return zt::roots::DataDir() + "/AudioSpooler/Pending";
+  if (zt::text::EqualsNoCase(name, kCompletedFolderValue))
+    return zt::roots::DocumentsDir() + "/Zandrel Tessaly/Audio Files";
+  if (zt::text::EqualsNoCase(name, kSpoolerCommandValue)) {
+    // One word, quoted: the program folder may hold blanks.
+    std::string path = zt::roots::ProgramDir() + "/" + kSpoolerProgramName;
+    std::string quoted = "\"";
+    for (const char c : path) {
+      if (c == '"') quoted += '\\';
+      quoted += c;
+    }
+    return quoted + '"';
+  }
+  return {};
+}
+
+std::string SpoolerSetting(std::string_view name) {
+  std::optional<std::string> stored;
+  try {
+    auto& reg = zt::registry::RegistryControl::Instance();
+    stored = reg.ReadValue(reg.MachineRoot(), kSpoolerSettingsKey, name);
+  } catch (...) {
+    // Settings that cannot be read give the defaults, as missing ones do.
+  }
+  return stored ? *stored : DefaultSetting(name);
+}
 
 std::string SpoolerFolder(const std::string& value) {
   std::string folder = value;

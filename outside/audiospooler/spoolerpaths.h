@@ -11,6 +11,14 @@
 //   SpoolerPath        the spooler's command line: words separated by
 //                      blanks, double quotes around a word with blanks
 //
+// A value the machine settings do not hold has its default: each account
+// keeps its own queue, in its data folder, and gets its audio files among
+// its documents; the spooler is the program installed beside the main
+// program.  (One queue for the whole machine would need a folder every
+// account may replace files in: in a shared folder with the sticky bit
+// an account cannot replace the lists another account wrote.)  A value
+// stored empty stays empty, which leaves the machine without a queue.
+//
 // The command line is run as an argument list, never by a shell.
 
 #include <optional>
@@ -34,6 +42,13 @@ inline constexpr const char* kSpoolerLockFile = "AudioSpooler.lock";
 std::string SpoolerFolder(const std::string& value);
 // A value of one character or less stands for no value.
 bool IsMissingSetting(const std::string& value);
+
+// The spooler's program file name, installed beside the main program.
+inline constexpr const char* kSpoolerProgramName = "zandrel-tessaly-spooler";
+// The default of one of the three values ("" for another name).
+std::string DefaultSetting(std::string_view name);
+// The value as the machine settings hold it, else its default.
+std::string SpoolerSetting(std::string_view name);
 
 // The words of a command line: blanks separate them, double quotes keep
 // blanks in a word, and \" inside quotes is a quote.  nullopt for a quote

@@ -227,6 +227,12 @@ int VirtualKeyOf(int key) {
     case Qt::Key_NumLock: return kVkNumLock;
     case Qt::Key_ScrollLock: return kVkScrollLock;
     case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_Menu: return 93;
+    // The punctuation keys of the US layout, shifted or not.
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
     default: return 0;
   }
 }
@@ -241,7 +247,8 @@ int QtKeyOfVirtualKey(int code) {
       Qt::Key_Alt,       Qt::Key_Pause,   Qt::Key_Escape, Qt::Key_Space,   Qt::Key_PageUp,
       Qt::Key_PageDown,  Qt::Key_End,     Qt::Key_Home,   Qt::Key_Left,    Qt::Key_Up,
       Qt::Key_Right,     Qt::Key_Down,    Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_NumLock,
-      Qt::Key_ScrollLock, Qt::Key_QuoteLeft};
+      Qt::Key_ScrollLock, Qt::Key_QuoteLeft, Qt::Key_Menu, Qt::Key_Equal, Qt::Key_Minus,
+      Qt::Key_BracketLeft, Qt::Key_BracketRight};
   for (int key : keys) {
     if (VirtualKeyOf(key) == code) return key;
   }

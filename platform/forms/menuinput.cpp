@@ -135,7 +135,12 @@ void Keystroke(Form& form, int keyCode, int shift) {
     QApplication::processEvents();
     target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
   }
-  if (qt_sendShortcutOverrideEvent(target, 0, qtKey, mods)) return;
+  if (qt_sendShortcutOverrideEvent(target, 0, qtKey, mods)) {
+    // The shortcut took the press; the key still comes up.
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
+    QApplication::sendEvent(target, &release);
+    return;
+  }
   SendKey(target, qtKey, mods);
 }
 

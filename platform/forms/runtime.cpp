@@ -123,6 +123,10 @@ int Runtime::ScreenColourDepth() {
   return screen ? screen->depth() : 24;
 }
 
+void Runtime::Beep() {
+  if (Started()) QApplication::beep();
+}
+
 int TwipsToPixelsX(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(true) / 1440.0)); }
 int TwipsToPixelsY(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(false) / 1440.0)); }
 int32_t PixelsToTwipsX(int pixels) {

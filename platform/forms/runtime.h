@@ -37,6 +37,8 @@ class Runtime {
   static int ScreenWidthPixels();
   // Bits per pixel of the screen.
   static int ScreenColourDepth();
+  // The system's warning sound.
+  static void Beep();
 };
 
 // Twips <-> pixels with the screen's logical dpi (rounded to nearest).

@@ -24,6 +24,8 @@
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 
+#include "outside/keycapture/keycapture.h"
+
 namespace mainframe::testing {
 
 using Log = std::vector<std::string>;
@@ -82,7 +84,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   void MarkDirty(int16_t doc) override { Say("frmChildDoc.MarkDirty " + Num(doc)); }
   bool IsDisplayingPicture(int16_t) override { return picture; }
   bool IsTextDocument(int16_t) override { return !picture; }
-  bool CopyProtected(int16_t) override { return false; }
+  bool CopyProtected(int16_t) override { return copyProtected; }
   bool DocEditingEnabled(int16_t) override { return editingEnabled; }
   void SetDocEditingEnabled(int16_t doc, bool enabled) override {
     Say("frmChildDoc.SetDocEditingEnabled " + Num(doc) + (enabled ? " true" : " false"));
@@ -128,6 +130,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   bool saveFails = false;
   int16_t activeDoc = 0;
   bool noteSelected = false, editingText = false, dirty = false, picture = true;
+  bool copyProtected = false;
   bool editingEnabled = true, canUndo = true, zndl = true;
   int16_t zoneDoc = 0, hfDoc = 0, socket = 0;
   int32_t rulerHeight = 0, currentPage = 1, pageOffset = 0;
@@ -303,6 +306,18 @@ class FakeSpelling : public Spelling::FrameSpelling {
   Log& log_;
 };
 
+class FakeAudio : public FrameAudio {
+ public:
+  explicit FakeAudio(Log& log) : log_(log) {}
+  void CreateMP3File() override { log_.push_back("MP3Module.CreateMP3File"); }
+  void ShowAudioSpoolerMonitor() override { log_.push_back("MP3Module.ShowAudioSpoolerMonitor"); }
+  void EditPronunciation() override { log_.push_back("frmPronounceNew"); }
+  void EditCorrections() override { log_.push_back("frmCorrections"); }
+
+ private:
+  Log& log_;
+};
+
 class FakePrediction : public WPModule::FramePrediction {
  public:
   explicit FakePrediction(Log& log) : log_(log) {}
@@ -320,6 +335,43 @@ class FakePrediction : public WPModule::FramePrediction {
 
  private:
   Log& log_;
+};
+
+// A key source for the keyboard layer: the test presses keys and hot
+// keys, the fake tells what the handlers swallowed and registered.
+class FakeKeyCapture : public zt::keycapture::KeyCaptureControl {
+ public:
+  void Advise(zt::keycapture::KeyCaptureEvents* s) override { sink = s; }
+  void SwallowKey() override { swallowed = true; }
+  int32_t RegisterHotKey(bool f1, bool f2, bool f3, int32_t key) override {
+    registered.push_back(std::string(f1 ? "1" : "0") + (f2 ? "1" : "0") + (f3 ? "1" : "0") + " " +
+                         std::to_string(key));
+    return refuse ? 0 : ++lastId;
+  }
+  void UnregisterHotKey(int32_t& id) override {
+    released.push_back(id);
+    id = 0;
+  }
+  // True when the handler swallowed the key (or set its code to 0).
+  bool Down(int16_t key, int16_t flags = 0) { return Raise(true, key, flags); }
+  bool Up(int16_t key, int16_t flags = 0) { return Raise(false, key, flags); }
+  bool Raise(bool down, int16_t key, int16_t flags) {
+    swallowed = false;
+    if (!sink) return false;
+    if (down)
+      sink->KeyDown(key, flags);
+    else
+      sink->KeyUp(key, flags);
+    lastKey = key;
+    return swallowed || key == 0;
+  }
+
+  zt::keycapture::KeyCaptureEvents* sink = nullptr;
+  bool swallowed = false, refuse = false;
+  int32_t lastId = 0;
+  int16_t lastKey = 0;
+  std::vector<std::string> registered;
+  std::vector<int32_t> released;
 };
 
 struct FakeNeighbours {

@@ -290,6 +290,10 @@ void AttachedDocuments::ExtractFill() {
   });
   step([&] { p_.reading->ResetReadingString(true); });
   step([&] { p_.extraction->End(); });
+  // Extract and read: the taken text is read aloud at once.
+  step([&] {
+    if (p_.reading->ReadingAllowed()) p_.reading->StartReading();
+  });
 }
 
 // ---------------------------------------------------------------------------

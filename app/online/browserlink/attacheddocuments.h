@@ -48,7 +48,9 @@ class AttachedDocuments {
 
   // ---- the app bar and extract-and-read
   void SwitchToAppBar();
-  // Starts extract-and-read; a second one while one runs does nothing.
+  // Starts extract-and-read: the selected text of the program in front
+  // fills the extracted-text window and is read aloud.  A second one
+  // while one runs does nothing.
   void ExtractAndReadCommand(bool flag);
   bool Extracting() const;
 

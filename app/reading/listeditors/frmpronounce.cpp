@@ -52,7 +52,7 @@ void frmPronounce::OnUnload() {
   ListEditor::OnUnload();
   tmrNextTest.SetEnabled(false);
   testPosition_ = -1;
-  editors_.PronunciationTestRunning = false;
+  editors_.SetPronunciationTestRunning(false);
   if (editors_.OpenPronounce == this) editors_.OpenPronounce = nullptr;
 }
 
@@ -108,7 +108,7 @@ void frmPronounce::TestAll() {
   if (StopRunningTest()) return;
   if (changePending_ && !CommitChange()) return;
   if (entries_.empty()) return;
-  editors_.PronunciationTestRunning = true;
+  editors_.SetPronunciationTestRunning(true);
   testPosition_ = lvwWord.SelectedIndex();
   TestNextEntry();
 }
@@ -123,7 +123,7 @@ void frmPronounce::TestNextEntry() {
     return;
   }
   testPosition_ = -1;
-  editors_.PronunciationTestRunning = false;
+  editors_.SetPronunciationTestRunning(false);
 }
 
 void frmPronounce::pronunciationSpeechStopped() { tmrNextTest.SetEnabled(true); }

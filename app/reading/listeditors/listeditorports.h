@@ -95,6 +95,9 @@ class EditorFrame {
   // editor.EditedControl(), and an import ends with editor.AfterImport().
   virtual void ImportList(ListEditor& editor) = 0;
   virtual void ExportList(ListEditor& editor) = 0;
+  // "Test All" started or ended (ListEditors::PronunciationTestRunning),
+  // so that the speech control's end of an utterance comes back to it.
+  virtual void PronunciationTestRunning(bool running) { (void)running; }
 };
 
 struct ListEditorPorts {

@@ -55,6 +55,11 @@ void ListEditors::EditCorrections() {
   });
 }
 
+void ListEditors::SetPronunciationTestRunning(bool running) {
+  PronunciationTestRunning = running;
+  ports_.frame->PronunciationTestRunning(running);
+}
+
 void ListEditors::PronunciationSpeechStopped() {
   if (OpenPronounce) OpenPronounce->pronunciationSpeechStopped();
 }

@@ -35,8 +35,10 @@ class ListEditors {
 
   const ListEditorPorts& Ports() const { return ports_; }
 
-  // Set while "Test All" runs.
+  // Set while "Test All" runs; changed through SetPronunciationTestRunning,
+  // which tells the frame.
   bool PronunciationTestRunning = false;
+  void SetPronunciationTestRunning(bool running);
   // The state of "Test every word", unchecked at start.
   bool TestEveryWord = false;
   // The word "New Pronunciation" hands to "Pronunciations".

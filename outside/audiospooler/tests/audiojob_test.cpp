@@ -10,7 +10,9 @@
 #include "outside/audiospooler/audiojob.h"
 #include "outside/audiospooler/joblist.h"
 #include "outside/audiospooler/spoolerpaths.h"
+#include "platform/core/roots.h"
 #include "platform/core/text.h"
+#include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 
 namespace audiospooler {
@@ -137,6 +139,31 @@ TEST(SpoolerPathsTest, FoldersAndCommandLines) {
   }
   EXPECT_FALSE(SplitCommandLine("\"unclosed"));
   EXPECT_FALSE(SplitCommandLine("   "));
+}
+
+// Absent values have their defaults in the account's own folders; a
+// stored value wins, also an empty one (no queue on this machine).
+TEST(SpoolerPathsTest, SettingsFallBackToTheAccountsDefaults) {
+  zt::testing::ScopedRoots roots;
+  ::setenv("ZT_PROGRAM_DIR", (roots.Base() + "/Program \"Files\"").c_str(), 1);
+  zt::registry::RegistryControl::Reset();
+  EXPECT_EQ(SpoolerSetting(kPendingFolderValue), zt::roots::DataDir() + "/AudioSpooler/Pending");
+  EXPECT_EQ(SpoolerSetting(kCompletedFolderValue),
+            zt::roots::DocumentsDir() + "/Zandrel Tessaly/Audio Files");
+  const auto words = SplitCommandLine(SpoolerSetting(kSpoolerCommandValue));
+  ASSERT_TRUE(words);
+  EXPECT_EQ(*words, std::vector<std::string>{roots.Base() + "/Program \"Files\"/" +
+                                             kSpoolerProgramName});
+
+  auto& reg = zt::registry::RegistryControl::Instance();
+  auto key = reg.CreateKey(reg.MachineRoot(), kSpoolerSettingsKey);
+  key.SetValue(kPendingFolderValue, "/srv/queue");
+  key.SetValue(kCompletedFolderValue, "");
+  EXPECT_EQ(SpoolerSetting(kPendingFolderValue), "/srv/queue");
+  EXPECT_EQ(SpoolerSetting(kCompletedFolderValue), "");
+  EXPECT_TRUE(IsMissingSetting(SpoolerFolder(SpoolerSetting(kCompletedFolderValue))));
+  ::unsetenv("ZT_PROGRAM_DIR");
+  zt::registry::RegistryControl::Reset();
 }
 
 class JobListTest : public ::testing::Test {

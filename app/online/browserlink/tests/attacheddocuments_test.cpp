@@ -204,7 +204,9 @@ TEST_F(AttachedDocumentsTest, ExtractAndReadFillsOneWindowWithTheSelection) {
   loop.AdvanceTime(2 * AttachedDocuments::kExtractStepMs);
   EXPECT_EQ(f.windows.W(1)->text, "picked text");
   EXPECT_TRUE(Has(f.log, "colour 1 0 on 16777215"));
-  EXPECT_TRUE(Has(f.log, "extract end"));
+  ASSERT_GE(f.log.size(), 2u);
+  EXPECT_EQ(f.log[f.log.size() - 2], "extract end");
+  EXPECT_EQ(f.log.back(), "read");  // and read aloud
 
   // The second extraction reuses the window; a true flag asks the settings.
   f.windows.clipboard = "more";

@@ -1,0 +1,216 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/keylayer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/programstate.h"
+#include "app/frame/hostforms.h"
+#include "app/frame/tests/framefixture.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+
+namespace mainframe {
+namespace {
+
+constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr int16_t kTab = 9, kEsc = 27, kF4 = 115, kF2 = 113;
+
+// The rest of the program as the key rules reach it, logged.
+class FakeKeys : public FrameKeys {
+ public:
+  explicit FakeKeys(testing::Log& log) : log_(log) {}
+  bool OptionsDialogShowing() override { return options; }
+  void TurnOptionsTab(bool back) override { Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab"); }
+  void PressFindBarButton(const std::string& caption) override { Say("find bar " + caption); }
+  bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
+  void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
+  bool FormatText(int16_t doc, TextChange change) override {
+    Say("format " + std::to_string(static_cast<int>(change)) + " " + std::to_string(doc));
+    return true;
+  }
+  void UpdateWritingControls() override { Say("TextBoxModule.UpdateWritingControls"); }
+  bool InterruptSearch() override {
+    Say("viewerModule.InterruptSearch");
+    return searching;
+  }
+  void EscapeKeyCommand() override { Say("viewerModule.EscapeKeyCommand"); }
+  bool IsEditable(int16_t) override { return editable; }
+  void ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override {
+    Say("Selection.ImageKeyDown " + std::to_string(key) + "/" + std::to_string(flags) + " " +
+        std::to_string(doc));
+  }
+  bool HighlighterOn() override { return highlighter; }
+  void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
+  void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
+  void SelectedNotePopup(int16_t doc) override { Say("note popup " + std::to_string(doc)); }
+  void ScanCommand(bool a, bool b) override {
+    Say(std::string("captureModule.ScanCommand") + (a ? " true" : " false") + (b ? " true" : " false"));
+  }
+  void ExtractAndReadCommand(bool flag) override {
+    Say(std::string("fileModule.ExtractAndReadCommand") + (flag ? " true" : " false"));
+  }
+
+  void Reset() {
+    options = searching = highlighter = false;
+    editable = true;
+    zoneKey = -1;
+  }
+  bool options = false, searching = false, editable = true, highlighter = false;
+  int16_t zoneKey = -1;
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  testing::Log& log_;
+};
+
+class KeyLayerTest : public testing::FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    fakes.neighbours.keyCapture = &capture;
+    fakes.neighbours.keys = &keys;
+    ShowFrame();
+    docs.activeDoc = 2;
+    ran.clear();
+  }
+  void TearDown() override {
+    app::ModalDialogDepth = 0;
+    app::FeatureLocks = app::FeatureLockFlags();
+    FrameFixture::TearDown();
+  }
+  // What a key-down did: swallowed or not, and the log.
+  std::string Down(int16_t key, int16_t flags = 0) {
+    ran.clear();
+    const bool swallowed = capture.Down(key, flags);
+    std::string out = swallowed ? "swallowed" : "passed";
+    for (const std::string& line : ran) out += "; " + line;
+    return out;
+  }
+
+  testing::FakeKeyCapture capture;
+  FakeKeys keys{fakes.log};
+};
+
+TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
+  struct Case {
+    const char* what;
+    int16_t key, flags;
+    const char* result;
+    std::function<void(KeyLayerTest&)> setUp = nullptr;
+  } cases[] = {
+      {"Ctrl+F4 closes nothing", kF4, kCtrl, "swallowed"},
+      {"Ctrl+Shift+F4 too", kF4, kCtrl | kShift, "swallowed"},
+      {"Shift+F4 reads on", kF4, kShift,
+       "swallowed; Reading.ReadNextUnit; Selection.ImageKeyDown 115/1 2"},
+      {"Shift+F2 reads back", kF2, kShift,
+       "swallowed; Reading.ReadPreviousUnit; Selection.ImageKeyDown 113/1 2"},
+      {"Ctrl+Tab to the next document", kTab, kCtrl, "swallowed; viewerModule.ActivateNextDocument"},
+      {"Ctrl+M my zoom", 'M', kCtrl, "swallowed; viewerModule.ZoomToMyZoom"},
+      {"keypad minus too", 109, kCtrl, "swallowed; viewerModule.ZoomToMyZoom"},
+      {"Ctrl+Shift+Z reads", 'Z', kCtrl | kShift, "passed; Reading.PauseOrResumeReadingCommand"},
+      {"Ctrl+Shift+Alt+Z does not", 'Z', kCtrl | kShift | kAlt,
+       "passed; Selection.ImageKeyDown 90/7 2"},
+      {"an image key", 'A', 0, "passed; Selection.ImageKeyDown 65/0 2"},
+      {"Esc in the document", kEsc, 0,
+       "passed; viewerModule.InterruptSearch; viewerModule.EscapeKeyCommand; "
+       "Selection.ImageKeyDown 27/0 2"},
+      {"Esc stops a find and takes the key", kEsc, 0, "swallowed; viewerModule.InterruptSearch",
+       [](KeyLayerTest& t) { t.keys.searching = true; }},
+      {"the options dialog turns its pane", kTab, kCtrl, "swallowed; frmOptions.GoToNextTab",
+       [](KeyLayerTest& t) { t.keys.options = true; }},
+      {"and back", kTab, kCtrl | kShift, "swallowed; frmOptions.GoToPreviousTab",
+       [](KeyLayerTest& t) { t.keys.options = true; }},
+      {"the zone editor's key", 'Q', 0, "swallowed", [](KeyLayerTest& t) { t.keys.zoneKey = 'Q'; }},
+      {"a modal dialog keeps its keys", 'Z', kCtrl | kShift, "passed",
+       [](KeyLayerTest&) { app::ModalDialogDepth = 1; }},
+      {"reading locked", 'Z', kCtrl | kShift, "passed",
+       [](KeyLayerTest&) { app::FeatureLocks.ReadingEnabled = false; }},
+      {"no document", 'M', kCtrl, "passed", [](KeyLayerTest& t) { t.docs.activeDoc = 0; }},
+      {"Ctrl+C of a protected document", 'C', kCtrl, "swallowed",
+       [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
+      {"its other keys go on", 'M', kCtrl, "swallowed; viewerModule.ZoomToMyZoom",
+       [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
+      {"a note of a locked page", 'A', 0, "swallowed; Selection.ImageKeyDown 65/0 2",
+       [](KeyLayerTest& t) {
+         t.keys.editable = false;
+         t.docs.noteSelected = true;
+       }},
+      {"the find bar's Alt+N", 'N', kAlt, "swallowed; find bar Find &Next",
+       [](KeyLayerTest& t) { t.frame->ShowFindBar(); }},
+      {"Ctrl+F4 while the keys are off", kF4, kCtrl, "swallowed",
+       [](KeyLayerTest& t) { t.frame->StartUpControls()->EnableKeyCap(false); }},
+      {"other keys while off", 'M', kCtrl, "passed",
+       [](KeyLayerTest& t) { t.frame->StartUpControls()->EnableKeyCap(false); }},
+  };
+  for (const Case& c : cases) {
+    keys.Reset();
+    docs.activeDoc = 2;
+    docs.copyProtected = docs.noteSelected = false;
+    frame->HideFindBar();
+    frame->StartUpControls()->EnableKeyCap(true);
+    app::ModalDialogDepth = 0;
+    app::FeatureLocks = app::FeatureLockFlags();
+    if (c.setUp) c.setUp(*this);
+    EXPECT_EQ(Down(c.key, c.flags), c.result) << c.what;
+  }
+  EXPECT_EQ(app::State.LastKeyShiftState, kCtrl);
+}
+
+TEST_F(KeyLayerTest, TextDocumentsTakeTheFormatKeys) {
+  docs.picture = false;
+  EXPECT_EQ(Down('B', kCtrl),
+            "swallowed; format 0 2; frmChildDoc.MarkDirty 2; TextBoxModule.UpdateWritingControls");
+  EXPECT_EQ(Down(187, kCtrl | kShift), "swallowed; format 3 2; frmChildDoc.MarkDirty 2");
+  EXPECT_EQ(Down(221, kCtrl),
+            "swallowed; format 6 2; frmChildDoc.MarkDirty 2; TextBoxModule.UpdateWritingControls");
+  EXPECT_EQ(Down(8), "passed; Reading.ResetReadingString true");
+  docs.picture = true;  // swallowed, and nothing changes
+  EXPECT_EQ(Down('B', kCtrl), "swallowed; Selection.ImageKeyDown 66/2 2");
+}
+
+TEST_F(KeyLayerTest, LeavingADocumentAnEditorHoldsIsRefused) {
+  docs.zoneDoc = 2;
+  EXPECT_EQ(Down(kTab, kCtrl), "swallowed");
+  docs.zoneDoc = 0;
+  docs.editingText = true;
+  EXPECT_EQ(Down(117, kCtrl), "swallowed");
+  ASSERT_EQ(script.Messages().size(), 2u);
+  EXPECT_NE(script.Messages()[0].text.find("exit the Zone Editor"), std::string::npos);
+  EXPECT_NE(script.Messages()[1].text.find("(You can use CTRL F10.)"), std::string::npos);
+}
+
+TEST_F(KeyLayerTest, KeyUpHighlightsAndOpensTheMenus) {
+  keys.highlighter = true;
+  capture.Up(16, 0);
+  capture.Up(93, kShift);
+  EXPECT_EQ(app::State.LastKeyShiftState, kShift);
+  docs.noteSelected = true;
+  capture.Up(93, 0);
+  docs.activeDoc = 0;
+  capture.Up(93, kAlt);  // no document: the flags are not stored
+  EXPECT_EQ(app::State.LastKeyShiftState, 0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"Highlight.DoHighlight 2", "viewerModule.RightButtonPopup 2",
+                                           "note popup 2"}));
+}
+
+TEST_F(KeyLayerTest, HotKeysFromLoadToUnload) {
+  EXPECT_EQ(capture.registered, (std::vector<std::string>{"110 83", "101 82", "110 82"}));
+  capture.sink->HotKey(2);
+  capture.sink->HotKey(3);
+  capture.sink->HotKey(1);
+  capture.sink->HotKey(0);
+  EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.ExtractAndReadCommand false",
+                                           "fileModule.ExtractAndReadCommand true",
+                                           "captureModule.ScanCommand true true"}));
+  StateModule::SetScanningState(true);
+  ASSERT_TRUE(StateModule::IsScanningState());
+  ran.clear();
+  capture.sink->HotKey(2);  // nothing while a scan runs
+  StateModule::SetScanningState(false);
+  for (const std::string& line : ran) EXPECT_EQ(line.find("ExtractAndRead"), std::string::npos);
+  frame->Unload();
+  EXPECT_EQ(capture.released, (std::vector<int32_t>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace mainframe

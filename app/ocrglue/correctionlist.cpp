@@ -1,0 +1,65 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/ocrglue/correctionlist.h"
+
+#include "app/core/apppaths.h"
+#include "app/core/startup.h"
+#include "controls/replacelist/swaplexerrors.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+
+namespace ocrglue {
+namespace {
+
+std::string FileName(const std::string& language) { return language + " Corrections.srp"; }
+
+}  // namespace
+
+CorrectionList::~CorrectionList() { CloseSrCorrect(); }
+
+std::string CorrectionList::GetCorrectionFileName(const std::string& language) {
+  std::string folder = app::Paths.CommonFilesFolder;
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder + FileName(language);
+}
+
+std::string CorrectionList::GetCorrectionFile(const std::string& language) {
+  const std::string user = app::Paths.UserDataFolder + "/" + FileName(language);
+  if (!zt::files::IsRegularFile(user)) {
+    const std::string factory = GetCorrectionFileName(language);
+    // A copy that fails leaves no file: the list then starts empty.
+    if (zt::files::IsRegularFile(factory)) zt::files::CopyFile(factory, user);
+  }
+  return user;
+}
+
+void CorrectionList::InitSrCorrect() {
+  zt::Guard("OCR.InitSrCorrect", [&] {
+    const std::string language = app::ScanLanguageName;
+    if (open_ && language != language_) ExitSrCorrect();
+    if (open_) return;
+    int32_t count = 0;
+    swaplex::RaiseIfFailed(list_.CreateReplList(GetCorrectionFile(language), false, count));
+    open_ = true;
+    language_ = language;
+  });
+}
+
+void CorrectionList::ExitSrCorrect() {
+  zt::Guard("OCR.ExitSrCorrect", [&] {
+    if (!open_) return;
+    // A save that fails leaves the list open, its changes and all, for
+    // the next save.
+    int32_t count = 0;
+    if (list_.IsDirty()) swaplex::RaiseIfFailed(list_.Save(count));
+    CloseSrCorrect();
+  });
+}
+
+void CorrectionList::CloseSrCorrect() {
+  if (!open_) return;
+  int32_t result = 0;
+  list_.Close(result);  // never fails
+  open_ = false;
+}
+
+}  // namespace ocrglue

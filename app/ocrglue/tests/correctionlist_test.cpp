@@ -1,0 +1,97 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/ocrglue/correctionlist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/apppaths.h"
+#include "app/core/startup.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/testing/testroots.h"
+
+namespace ocrglue {
+namespace {
+
+class CorrectionListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::InitDefaultPaths();
+    app::Paths.CommonFilesFolder = zt::testing::MakeTempDir("common") + "/";
+    app::Paths.UserDataFolder = zt::testing::MakeTempDir("user");
+    app::ScanLanguageName = "English";
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+  }
+  void TearDown() override {
+    zt::SetReporter(nullptr);
+    app::ScanLanguageName = "English";
+  }
+  // A list file with one entry, written by a list control.
+  static void WriteList(const std::string& path, const char* word, const char* replacement) {
+    swaplex::CSwaplexCtrl list;
+    int32_t n = 0;
+    ASSERT_EQ(list.CreateReplList(path, true, n), 0);
+    ASSERT_EQ(list.Add(word, replacement, false, n), 0);
+    ASSERT_EQ(list.Save(n), 0);
+  }
+  static int32_t Entries(const std::string& path) {
+    swaplex::CSwaplexCtrl list;
+    int32_t n = 0;
+    return list.OpenReplList(path, n) == 0 ? n : -1;
+  }
+  std::vector<std::string> reports;
+};
+
+// The user's list starts as the factory's copy; the factory list is never
+// written.  A change is saved by Exit, thrown away by Close.
+TEST_F(CorrectionListTest, TheUsersCopyIsEditedAndSaved) {
+  WriteList(CorrectionList::GetCorrectionFileName("English"), "rn", "m");
+  const std::string user = app::Paths.UserDataFolder + "/English Corrections.srp";
+  CorrectionList list;
+  list.InitSrCorrect();
+  ASSERT_TRUE(list.IsOpen());
+  EXPECT_EQ(list.srCorrect().Count(), 1);
+  int32_t n = 0;
+  ASSERT_EQ(list.srCorrect().Add("cl", "d", false, n), 0);
+  list.CloseSrCorrect();
+  list.InitSrCorrect();
+  EXPECT_EQ(list.srCorrect().Count(), 1);  // thrown away
+  ASSERT_EQ(list.srCorrect().Add("cl", "d", false, n), 0);
+  list.ExitSrCorrect();
+  EXPECT_FALSE(list.IsOpen());
+  EXPECT_EQ(Entries(user), 2);
+  EXPECT_EQ(Entries(CorrectionList::GetCorrectionFileName("English")), 1);
+  EXPECT_TRUE(reports.empty());
+}
+
+// Another scanning language saves the open list and opens its own; a
+// language without any list starts empty.
+TEST_F(CorrectionListTest, TheScanningLanguageChoosesTheList) {
+  CorrectionList list;
+  list.InitSrCorrect();
+  int32_t n = 0;
+  ASSERT_EQ(list.srCorrect().Add("vv", "w", false, n), 0);
+  app::ScanLanguageName = "German";
+  list.InitSrCorrect();
+  EXPECT_EQ(list.Language(), "German");
+  EXPECT_EQ(list.srCorrect().Count(), 0);
+  EXPECT_EQ(Entries(app::Paths.UserDataFolder + "/English Corrections.srp"), 1);
+}
+
+// A list that cannot be saved is reported and stays open with its change.
+TEST_F(CorrectionListTest, AFailedSaveKeepsTheChanges) {
+  CorrectionList list;
+  list.InitSrCorrect();
+  int32_t n = 0;
+  ASSERT_EQ(list.srCorrect().Add("vv", "w", false, n), 0);
+  zt::testing::WithoutWriteAccess(app::Paths.UserDataFolder, [&] {
+    list.ExitSrCorrect();
+    EXPECT_TRUE(list.IsOpen());
+    EXPECT_EQ(list.srCorrect().Count(), 1);
+    EXPECT_FALSE(reports.empty());
+  });
+}
+
+}  // namespace
+}  // namespace ocrglue

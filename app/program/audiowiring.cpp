@@ -1,0 +1,402 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/audiowiring.h"
+
+#include <string>
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/help.h"
+#include "app/core/language.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/startup.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
+#include "app/frame/speechroute.h"
+#include "app/frameface/messagebox.h"
+#include "app/frameface/speechflags.h"
+#include "app/modes/featurelocks.h"
+#include "app/ocrglue/correctionlist.h"
+#include "app/reading/audioexport/mp3module.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/listeditors/listeditor.h"
+#include "app/reading/listeditors/listeditors.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/speechcontrol.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
+#include "app/spelling/frmcorrectionadd.h"
+#include "app/spelling/spellcheck.h"
+#include "controls/mp3/lameencdll.h"
+#include "controls/replacelist/cswaplexctrl.h"
+#include "controls/replacelist/replacementlistexport.h"
+#include "controls/replacelist/swaplexerrors.h"
+#include "controls/speech/vocalonctrl.h"
+#include "outside/audiospooler/spoolerpaths.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+
+namespace program {
+namespace {
+
+frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+
+// The hourglass on the main window and back.
+void MainPointer(int pointer) {
+  if (app::MainFrameWindow) {
+    app::MainFrameWindow->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
+                                                        : zt::forms::MousePointer::Default);
+  }
+}
+
+// The program's message box for a style of buttons + icon.
+int Box(const std::string& text, int style, zt::forms::Form* owner, const std::string& prompt) {
+  std::string spoken = prompt;
+  return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
+}
+
+// The text the image selection of a window covers, its words joined by
+// blanks.
+std::string SelectedImageWords(const docwindow::Neighbours& windows, int16_t doc) {
+  docwindow::PageViewSeam& view = windows.PageView();
+  const int32_t start = view.SelectStartWord(doc);
+  const int32_t length = view.SelectLength(doc);
+  std::string text;
+  for (int32_t w = start; start >= 0 && w < start + length; ++w) {
+    if (w > start) text.push_back(' ');
+    text += view.WordText(doc, w);
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Audio export.
+
+class ExportDocuments final : public audioexport::ExportDocuments {
+ public:
+  ExportDocuments(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+                  Reading::ProgramReading& reading)
+      : docs_(docs), windows_(windows), reading_(reading) {}
+  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
+  bool CopyProtected(int16_t doc) override { return docs_.CopyProtected(doc); }
+  bool HoldsPageDocument(int16_t doc) override { return docs_.FormFileIsZNDLFile(doc); }
+  bool ShowsPageImage(int16_t doc) override { return docs_.IsDisplayingPicture(doc); }
+  int32_t PageOffset(int16_t doc) override { return docs_.PageOffset(doc); }
+  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  int32_t CurrentPage(int16_t doc) override { return docs_.CurrentPageNumber(doc); }
+  int32_t SelectStartWord(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
+  int32_t SelectLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
+  std::string PageWordText(int16_t doc, int32_t word) override {
+    return windows_.PageView().WordText(doc, word);
+  }
+  std::string SelectedText(int16_t doc) override {
+    frmChildDoc* w = Window(doc);
+    return w ? w->TextBox().SelText() : std::string();
+  }
+  std::string WholeText(int16_t doc) override {
+    frmChildDoc* w = Window(doc);
+    return w ? w->TextBox().Text() : std::string();
+  }
+  audioexport::PageReadingText LoadPageText(int16_t doc, int32_t page) override {
+    docs_.GoToPage(doc, page);
+    zt::forms::Runtime::DoEvents();
+    Reading::ReadingEngine& engine = reading_.Engine();
+    engine.ResetReadingString(false);
+    engine.SetupReadingString(doc, false);
+    return {engine.ReadingText(), engine.State().MajorTextEnd};
+  }
+  void ReturnToPage(int16_t doc, int32_t page) override { LoadPageText(doc, page); }
+
+ private:
+  docwindow::FrameDocuments& docs_;
+  const docwindow::Neighbours& windows_;
+  Reading::ProgramReading& reading_;
+};
+
+class ExportVoices final : public audioexport::ExportVoices {
+ public:
+  int16_t VoiceCount() override { return vocalonModule::GetVoiceCount(); }
+  audioexport::ExportVoice Voice(int16_t index) override {
+    const auto voices = vocalonModule::Vocalon1().Voices();
+    const auto& records = voices->Records();
+    if (index < 1 || index > static_cast<int16_t>(records.size())) zt::Raise(9, "Subscript out of range");
+    const vocalon::TtsModeInfo& m = records[static_cast<std::size_t>(index - 1)].ModeInfo;
+    return {m.szMfgName, m.szProductName, m.szModeName, m.szSpeaker, m.languageId};
+  }
+  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
+  std::string LanguageDisplayName(int32_t language) override {
+    return vocalonModule::GetLanguageDisplayName(language);
+  }
+  int16_t LanguageVoice(int32_t language) override { return Language::GetLanguageVoice(language); }
+  int32_t LanguageSpeed(int32_t language) override { return Language::GetLanguageSpeed(language); }
+  // The spooler encodes with LAME: MP3 is there when the library is.
+  bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
+  std::string ChangePronunciation(const std::string& text) override {
+    return vocalonModule::ChangePronunciation(text, false);
+  }
+};
+
+class ExportFrame final : public audioexport::ExportFrame {
+ public:
+  explicit ExportFrame(Reading::ProgramReading& reading) : reading_(reading) {}
+  int MessageBox(const audioexport::ExportMessage& m) override {
+    return Box(m.text, m.style, m.owner, m.prompt);
+  }
+  void SetMousePointer(int pointer) override { MainPointer(pointer); }
+  void RestoreMousePointer() override { MainPointer(0); }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  std::string MachineSetting(const std::string& key, const std::string& name) override {
+    if (zt::text::EqualsNoCase(key, audiospooler::kSpoolerSettingsKey))
+      return audiospooler::SpoolerSetting(name);
+    return varModule::GetRegistrySetting(key, name, {}, true);
+  }
+  void DoEvents() override { zt::forms::Runtime::DoEvents(); }
+  void StopReading() override { reading_.Face().StopReading(); }
+  void ModalDialogOpened(bool opened) override { app::ModalDialogDepth += opened ? 1 : -1; }
+  std::string MainCaption() override {
+    return app::MainFrameWindow ? app::MainFrameWindow->Caption() : std::string();
+  }
+
+ private:
+  Reading::ProgramReading& reading_;
+};
+
+// ---------------------------------------------------------------------------
+// The lists the editors edit.
+
+// The active voice's pronunciation list, the voices' own.
+class PronunciationList final : public listeditors::EditedList {
+ public:
+  swaplex::CSwaplexCtrl& List() override { return vocalonModule::srPronounce(); }
+  void SaveAndReopen() override {
+    vocalonModule::ExitSrPronounce();
+    vocalonModule::InitSrPronounce();
+  }
+  void DiscardAndReopen() override {
+    vocalonModule::DiscardSrPronounce();
+    vocalonModule::InitSrPronounce();
+  }
+  std::string FactoryFile() override {
+    return vocalonModule::GetFactoryPronunciationFile(vocalonModule::GetActiveVoiceLanguage());
+  }
+};
+
+// The recognition's correction list, as the correction editor and the
+// add-correction dialog edit it.
+class CorrectionList final : public listeditors::EditedList, public Spelling::CorrectionList {
+ public:
+  explicit CorrectionList(ocrglue::CorrectionList& list) : list_(list) {}
+  // ---- Spelling::CorrectionList
+  void InitSrCorrect() override { list_.InitSrCorrect(); }
+  swaplex::CSwaplexCtrl* srCorrect() override { return &list_.srCorrect(); }
+  // ---- listeditors::EditedList
+  swaplex::CSwaplexCtrl& List() override { return list_.srCorrect(); }
+  void SaveAndReopen() override {
+    list_.ExitSrCorrect();
+    list_.InitSrCorrect();
+  }
+  void DiscardAndReopen() override {
+    list_.CloseSrCorrect();
+    list_.InitSrCorrect();
+  }
+  std::string FactoryFile() override {
+    return ocrglue::CorrectionList::GetCorrectionFileName(app::ScanLanguageName);
+  }
+
+ private:
+  ocrglue::CorrectionList& list_;
+};
+
+// ---------------------------------------------------------------------------
+// The editors' neighbours.
+
+class PronunciationVoice final : public listeditors::PronunciationVoice {
+ public:
+  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows)
+      : docs_(docs), windows_(windows) {}
+  void SwitchToReadingLanguage() override { vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage()); }
+  int32_t ActiveVoiceLanguage() override { return vocalonModule::GetActiveVoiceLanguage(); }
+  std::string LanguageDisplayName(int32_t language) override {
+    return vocalonModule::GetLanguageDisplayName(language);
+  }
+  std::string ActiveVoiceEngineName() override { return vocalonModule::GetActiveVoiceEngineName(); }
+  // Plain text: its backslashes doubled, so no typed word becomes a tag.
+  void Speak(const std::string& text) override {
+    vocalonModule::Speak(vocalonModule::DoubleBackslashes(text));
+  }
+  std::string CurrentPronunciation(const std::string& word) override {
+    return vocalonModule::ChangePronunciation(word, false, true);
+  }
+  bool DocumentListHasEntries() override {
+    vocalonModule::InitSrPronounceLocal(docs_.ActiveDocTag());
+    return vocalonModule::PronState().LocalPronListOpen && vocalonModule::srPronounceLocal().Count() > 0;
+  }
+  bool EditingLocked() override { return !app::FeatureLocks.EditPronEnabled; }
+  std::string SelectedText() override {
+    const int16_t doc = docs_.ActiveDocTag();
+    if (doc < 1) return {};
+    if (docs_.IsDisplayingPicture(doc)) return SelectedImageWords(windows_, doc);
+    frmChildDoc* w = Window(doc);
+    return w ? w->TextBox().SelText() : std::string();
+  }
+
+ private:
+  docwindow::FrameDocuments& docs_;
+  const docwindow::Neighbours& windows_;
+};
+
+// The add-correction dialog over the correction editor, on a spelling
+// check of its own that knows the correction list.
+class CorrectionScan final : public listeditors::CorrectionScan {
+ public:
+  explicit CorrectionScan(CorrectionList& list) : list_(list) {}
+  std::string ScanLanguageDisplayName() override {
+    return vocalonModule::GetLanguageDisplayName(Language::GetLangIDFromName(app::ScanLanguageName));
+  }
+  void ShowCorrectionAdd(zt::forms::Form& owner) override {
+    if (!check_) {
+      Spelling::SpellingPorts ports;
+      ports.corrections = &list_;
+      check_ = std::make_unique<Spelling::SpellCheck>(ports);
+    }
+    frmCorrectionAdd dialog(*check_);
+    dialog.Show(true, &owner);
+  }
+
+ private:
+  CorrectionList& list_;
+  std::unique_ptr<Spelling::SpellCheck> check_;
+};
+
+class EditorFrame final : public listeditors::EditorFrame {
+ public:
+  explicit EditorFrame(Reading::ProgramReading& reading) : reading_(reading) {}
+  int MessageBox(const listeditors::EditorMessage& m) override {
+    return Box(m.text, m.style, m.owner, m.prompt);
+  }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  void SetMousePointer(int pointer) override { MainPointer(pointer); }
+  void RestoreMousePointer() override { MainPointer(0); }
+  void Beep() override { zt::forms::Runtime::Beep(); }
+  void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
+  void StopReading() override { reading_.Face().StopReading(); }
+  void ModalDialogOpened(bool opened) override { app::ModalDialogDepth += opened ? 1 : -1; }
+  // The speech routing hears the test's speech while it runs.
+  void PronunciationTestRunning(bool running) override { app::PronunciationTestActive = running; }
+
+  void ExportList(listeditors::ListEditor& editor) override {
+    zt::Guard("ReplacementListExport", [&] {
+      const std::string path = GetFile::FileDialog(GetFile::kSave, kFilter, 1, "", "");
+      if (path.empty()) return;
+      const bool corrections = editor.GetKind() == listeditors::ListEditor::Kind::kCorrections;
+      const std::string header =
+          corrections ? swaplex::CorrectionExportHeader(CorrectionLanguageName())
+                      : swaplex::PronunciationExportHeader(
+                            vocalonModule::GetLanguageDisplayName(vocalonModule::GetActiveVoiceLanguage()),
+                            vocalonModule::GetActiveVoiceEngineName());
+      const int32_t written = swaplex::ExportReplacementList(editor.EditedControl(), header, path);
+      Tell(corrections ? "Export complete. %% corrections written."
+                       : "Export complete. %% pronunciations written.",
+           written);
+    });
+  }
+  void ImportList(listeditors::ListEditor& editor) override {
+    zt::Guard("ReplacementListImport", [&] {
+      const std::string path = GetFile::FileDialog(GetFile::kOpen, kFilter, 1, "", "");
+      if (path.empty()) return;
+      swaplex::ImportResult result;
+      // Entries added before a failure stay, as the list's Cancel can
+      // still throw them away.
+      try {
+        result = swaplex::ImportReplacementList(editor.EditedControl(), path);
+      } catch (...) {
+        editor.AfterImport();
+        throw;
+      }
+      editor.AfterImport();
+      const bool corrections = editor.GetKind() == listeditors::ListEditor::Kind::kCorrections;
+      Tell(corrections ? "Import Complete. %% corrections added." : "Import Complete. %% pronunciations added.",
+           result.linesTaken);
+    });
+  }
+
+ private:
+  static constexpr const char* kFilter = "*.TXT|*.txt|";
+  static std::string CorrectionLanguageName() {
+    return vocalonModule::GetLanguageDisplayName(Language::GetLangIDFromName(app::ScanLanguageName));
+  }
+  static void Tell(std::string message, int32_t count) {
+    const std::size_t at = message.find("%%");
+    if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
+    std::string prompt;
+    varModule::ZNDLBox(message, &prompt, 0, 64);
+  }
+  Reading::ProgramReading& reading_;
+};
+
+// "Test All" goes on when the control has spoken an entry.
+class PronunciationTest final : public mainframe::SpeakingDialog {
+ public:
+  explicit PronunciationTest(listeditors::ListEditors& editors) : editors_(editors) {}
+  void Bookmark(int32_t) override {}
+  void SpeechStopped() override {
+    zt::Guard("frmPronounce.pronunciationSpeechStopped", [&] {
+      if (editors_.PronunciationTestRunning) editors_.PronunciationSpeechStopped();
+    });
+  }
+
+ private:
+  listeditors::ListEditors& editors_;
+};
+
+}  // namespace
+
+struct ProgramAudio::Impl {
+  Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows, Reading::ProgramReading& reading,
+       ocrglue::CorrectionList& correctionList)
+      : exportDocuments(docs, windows, reading),
+        exportFrame(reading),
+        mp3({&exportDocuments, &exportVoices, &exportFrame}),
+        corrections(correctionList),
+        voice(docs, windows),
+        scan(corrections),
+        editorFrame(reading),
+        editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
+        test(editors) {}
+
+  ExportDocuments exportDocuments;
+  ExportVoices exportVoices;
+  ExportFrame exportFrame;
+  audioexport::MP3Module mp3;
+  PronunciationList pronunciations;
+  CorrectionList corrections;
+  PronunciationVoice voice;
+  CorrectionScan scan;
+  EditorFrame editorFrame;
+  listeditors::ListEditors editors;
+  PronunciationTest test;
+};
+
+ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
+                           Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections)) {}
+
+ProgramAudio::~ProgramAudio() = default;
+
+void ProgramAudio::CreateMP3File() { d_->mp3.CreateMP3File(); }
+void ProgramAudio::ShowAudioSpoolerMonitor() { d_->mp3.ShowAudioSpoolerMonitor(); }
+void ProgramAudio::EditPronunciation() { d_->editors.EditPronunciation(); }
+void ProgramAudio::EditCorrections() { d_->editors.EditCorrections(); }
+mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
+
+}  // namespace program

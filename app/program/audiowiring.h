@@ -1,0 +1,60 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_AUDIOWIRING_H
+#define APP_PROGRAM_AUDIOWIRING_H
+
+// Audio export and the pronunciation and correction list editors in the
+// program: the export module and the editors with their ports over the
+// document windows, the reading engine's text, the program's voices and
+// pronunciation lists, the recognition's correction list, the frame's
+// message box and settings.  The frame opens them through FrameAudio; the
+// pronunciation test hears its speech through the speech routing.  UI
+// thread only; made after the voices and the windows, used once the whole
+// program is made.
+
+#include <memory>
+
+#include "app/frame/frameneighbours.h"
+
+namespace docwindow {
+class FrameDocuments;
+class Neighbours;
+}  // namespace docwindow
+namespace mainframe {
+class SpeakingDialog;
+}
+namespace ocrglue {
+class CorrectionList;
+}
+namespace Reading {
+class ProgramReading;
+}
+
+namespace program {
+
+class ProgramAudio final : public mainframe::FrameAudio {
+ public:
+  // All four outlive this object.
+  ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
+               Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections);
+  ~ProgramAudio() override;
+  ProgramAudio(const ProgramAudio&) = delete;
+  ProgramAudio& operator=(const ProgramAudio&) = delete;
+
+  void CreateMP3File() override;
+  void ShowAudioSpoolerMonitor() override;
+  void EditPronunciation() override;
+  void EditCorrections() override;
+
+  // The pronunciation editor's "Test All", which goes on after each
+  // utterance (mainframe::SpeechReceivers::pronunciationTest).
+  mainframe::SpeakingDialog& PronunciationTest();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_AUDIOWIRING_H

@@ -1,0 +1,56 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_KEYWIRING_H
+#define APP_PROGRAM_KEYWIRING_H
+
+// The keyboard layer in the program: the key capture control (the keys of
+// the program's windows first, the system-wide hot keys through the X
+// server) and what its rules reach beyond the frame's faces: the text box
+// formats of a text document, the page view's next document, find and
+// Esc, the window's thumbnails and editing state, the highlighter, and
+// extract-and-read for the hot keys.  UI thread only; made once the forms
+// runtime runs.
+
+#include <memory>
+
+#include "app/frame/keylayer.h"
+
+namespace docwindow {
+class Neighbours;
+}
+namespace zt::keycapture {
+class KeyCaptureControl;
+}
+
+namespace program {
+
+class ProgramLink;
+
+class ProgramKeys final : public mainframe::FrameKeys {
+ public:
+  // Both outlive this object.
+  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link);
+  ~ProgramKeys() override;
+  ProgramKeys(const ProgramKeys&) = delete;
+  ProgramKeys& operator=(const ProgramKeys&) = delete;
+
+  zt::keycapture::KeyCaptureControl& Control();
+
+  void ActivateNextDocument() override;
+  bool FormatText(int16_t doc, TextChange change) override;
+  bool InterruptSearch() override;
+  void EscapeKeyCommand() override;
+  bool ShowsThumbnails(int16_t doc) override;
+  bool IsEditable(int16_t doc) override;
+  bool HighlighterOn() override;
+  void DoHighlight(int16_t doc) override;
+  void ScanCommand(bool newScan, bool fromHotKey) override;
+  void ExtractAndReadCommand(bool useSetting) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_KEYWIRING_H
