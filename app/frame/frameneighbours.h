@@ -17,6 +17,9 @@ class HostEvents;
 namespace docwindow {
 class FrameDocuments;
 }
+namespace LexicalModule {
+class FrameWordRef;
+}
 namespace pageview {
 class FramePageView;
 }
@@ -50,6 +53,8 @@ struct FrameNeighbours {
   FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to; null: nothing.
   app::HostEvents* host = nullptr;
+  // The word reference's look-ups; null: its commands do nothing.
+  LexicalModule::FrameWordRef* wordRef = nullptr;
 };
 
 }  // namespace mainframe

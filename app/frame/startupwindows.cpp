@@ -12,6 +12,7 @@
 #include "app/frame/frmwhichdir.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/speechroute.h"
+#include "app/frame/wordrefcommands.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "platform/forms/runtime.h"
 
@@ -92,6 +93,7 @@ void ProgramWindows::LoadMainFrame() {
   };
   d.side.Attach(d.frame.get());
   FillFrameCommands(*d.frame);
+  FillWordRefCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);
   // The speech control's events need the UI thread, as the frame does.
   d.speech = ConnectSpeechEvents(vocalonModule::Vocalon1(), d.receivers);

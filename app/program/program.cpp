@@ -27,6 +27,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -106,11 +107,14 @@ struct Program {
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
-        frameNeighbours{windows, frameView, reading.Face(), voices},
-        receivers{reading.Face(), windows} {
+        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, voices.SettingsFollowUps()),
+        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
+        receivers{wordRef.ReadingFace(), windows} {
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &voices.SettingsFollowUps();
+    app::App().settings = &wordRef.SettingsFollowUps();
+    frameNeighbours.wordRef = &wordRef.Face();
+    receivers.syllables = &wordRef.SyllablesReceiver();
     app::App().languages = &languages;
     app::Documents& docs = app::Docs();
     docs.services.setStatusText = [this](const std::string& text) { side.Face().SetStatusText(text); };
@@ -159,6 +163,7 @@ struct Program {
   docwindow::DocumentWindows windows;
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
+  ProgramWordRef wordRef;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
 };
