@@ -14,6 +14,7 @@
 #include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docwindows.h"
@@ -23,6 +24,7 @@
 #include "app/frame/startupwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
@@ -114,6 +116,8 @@ struct Program {
     app::App().speech = &voices.SpeechServices();
     app::App().settings = &wordRef.SettingsFollowUps();
     frameNeighbours.wordRef = &wordRef.Face();
+    // The command sets read the windows' facts.
+    docwindow::InstallDocumentStateFacts();
     receivers.syllables = &wordRef.SyllablesReceiver();
     app::App().languages = &languages;
     app::Documents& docs = app::Docs();
@@ -133,6 +137,7 @@ struct Program {
     docs.services.setStatusText = nullptr;
     docs.services.setStateForDocument = nullptr;
     app::App().languages = nullptr;
+    app::SetStateFacts(nullptr);
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     vocalonModule::ReleaseSpeechControl();

@@ -61,6 +61,8 @@ using LexicalModule::DictionaryPage;
 using LexicalModule::DocTag;
 
 constexpr int kEscape = 27;
+// The size an HTML page's font sizes count from: its "size=3".
+constexpr double kHtmlBaseFontSize = 12;
 // The language tags the text box keeps on its runs: 0x50000000 + id.
 constexpr int32_t kLanguageTagBase = 0x50000000;
 
@@ -254,7 +256,6 @@ struct ProgramWordRef::Impl {
         if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
         auto& page = w->Add<PageView>("DictionaryPage");
         LexicalModule::LookupStore& store = p_.store;
-        page.SetFont(zt::forms::Font{store.FontName(), static_cast<double>(store.FontSize())});
         page.SetPageColours(store.ColorRgb(store.BackgroundColorNumber()),
                             store.ColorRgb(store.TextColorNumber()));
         w->SetDictionaryPage(&page);
@@ -271,6 +272,11 @@ struct ProgramWordRef::Impl {
     bool ShowDictionaryPage(DocTag d, const DictionaryPage& page) override {
       PageView* view = PageOf(d);
       if (!view) return false;
+      // A plain page stands in the user's font; the HTML pages carry the
+      // user's size in their font tags, relative to the view's own size.
+      LexicalModule::LookupStore& store = p_.store;
+      const double size = page.html.empty() ? store.FontSize() : kHtmlBaseFontSize;
+      view->SetFont(zt::forms::Font{store.FontName(), size});
       if (page.html.empty()) view->SetPlainText(page.plainText);
       else view->SetPage(page.html, page.pictureFolder);
       if (app::DocModel* doc = app::Docs().Doc(d)) doc->SetCaption(page.caption);
@@ -283,7 +289,13 @@ struct ProgramWordRef::Impl {
       if (app::DocModel* doc = app::Docs().Doc(tag)) doc->SetFileReadOnly(true);
       return tag;
     }
-    void TileDocs(DocTag master, DocTag sub) override { captureModule::TileDocs(1, master, sub); }
+    // Both windows are laid out for their new places: the one not active
+    // leaves its layout for its next activation otherwise.
+    void TileDocs(DocTag master, DocTag sub) override {
+      captureModule::TileDocs(1, master, sub);
+      p_.documents.SizeDocControls(master);
+      p_.documents.SizeDocControls(sub);
+    }
     void OpenInBrowserAddOn(int32_t socket, const std::string& path) override {
       p_.windowNeighbours.Online().MozSendData(static_cast<int16_t>(socket),
                                                browserlink::ShowFileCommand(path));
