@@ -159,7 +159,13 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
       w->SetVisible(false);
     }
   }
-  place(*d_->text1, L.text1);
+  if (dictionaryPage_ && L.arrangement == Arrangement::kDictionaryHelp) {
+    place(*dictionaryPage_, L.text1);
+    d_->text1->SetVisible(false);
+  } else {
+    if (dictionaryPage_) dictionaryPage_->SetVisible(false);
+    place(*d_->text1, L.text1);
+  }
   if (L.text1DocWidth > 0) d_->text1->SetDocWidth(L.text1DocWidth);
   place(*d_->text2, L.text2);
   if (L.text2DocWidth > 0) d_->text2->SetDocWidth(L.text2DocWidth);
@@ -192,6 +198,11 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
   if (L.arrangement == Arrangement::kSplitImage) lowerInUse_ = true;
   else if (L.arrangement == Arrangement::kSplitText) lowerInUse_ = lowerAtEntry;
   else if (!L.text2.shown) lowerInUse_ = false;
+}
+
+void frmChildDoc::SetDictionaryPage(zt::forms::Control* page) {
+  dictionaryPage_ = page;
+  SizeDocControls();
 }
 
 void frmChildDoc::SizeDocControls() {
@@ -629,7 +640,8 @@ void frmChildDoc::ImageControlActivated() {
 void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
 
 void frmChildDoc::FocusDocumentText() {
-  if (TextBox().Visible()) TextBox().SetFocus();
+  if (dictionaryPage_ && dictionaryPage_->Visible()) dictionaryPage_->SetFocus();
+  else if (TextBox().Visible()) TextBox().SetFocus();
 }
 
 void frmChildDoc::SetTextCaretWidth() {

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docwindow/docstatefacts.h"
 
+#include "app/core/programstate.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
@@ -8,6 +9,7 @@
 #include "app/modes/statefacts.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/shell/process.h"
 
 namespace docwindow {
 namespace {
@@ -90,5 +92,8 @@ bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->HasRubberBand();
 }
+
+bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDictionaryAvailable; }
+bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }
 
 }  // namespace docwindow

@@ -446,6 +446,10 @@ void DocumentWindows::ImageControlRemoveHighlightAnnotations(int16_t doc) {
   frmChildDoc* w = Window(doc);
   if (w && w->Data()) w->Data()->Tables().ImageControlRemoveHighlightAnnotations();
 }
+int32_t DocumentWindows::TextSelLength(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w ? w->TextBox().SelLength() : 0;
+}
 void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
   if (frmChildDoc* w = Window(doc)) w->TextBox().SetSelLength(length);
 }

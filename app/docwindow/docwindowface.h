@@ -106,6 +106,7 @@ class FrameDocuments {
   virtual void ImageControlRemoveNoteAnnotations(int16_t doc) = 0;
   virtual void ImageControlRemoveHighlightAnnotations(int16_t doc) = 0;
   // The text box's selection length (a look-up without a selection).
+  virtual int32_t TextSelLength(int16_t doc) = 0;
   virtual void SetTextSelLength(int16_t doc, int32_t length) = 0;
   // The browser add-on's connection of the window (0: none).
   virtual int16_t MozillaSocket(int16_t doc) = 0;

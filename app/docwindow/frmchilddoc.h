@@ -112,6 +112,10 @@ class frmChildDoc : public zt::forms::Form,
   void FormDblClick();
   docwindow::Arrangement CurrentArrangement() const { return arrangement_; }
   int32_t RulerHeight() const;
+  // A dictionary window shows its page in this control (made on this form
+  // by the word reference) where the text box would stand; null: none.
+  void SetDictionaryPage(zt::forms::Control* page);
+  zt::forms::Control* DictionaryPage() const { return dictionaryPage_; }
 
   // ---- zoom
   void CopyZoomItemsToGlobals();
@@ -266,6 +270,7 @@ class frmChildDoc : public zt::forms::Form,
   bool formFileIsIEControl_ = false;
   bool skipQuery_ = false;
   docwindow::Arrangement arrangement_ = docwindow::Arrangement::kNone;
+  zt::forms::Control* dictionaryPage_ = nullptr;
 };
 
 #endif  // APP_DOCWINDOW_FRMCHILDDOC_H

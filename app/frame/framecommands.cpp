@@ -12,12 +12,14 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/spellingcommands.h"
+#include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -285,6 +287,8 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   FillSpellingCommands(frame);
+  FillAudioCommands(frame);
+  FillWordRefCommands(frame);
 }
 
 }  // namespace mainframe

@@ -17,6 +17,9 @@ class HostEvents;
 namespace docwindow {
 class FrameDocuments;
 }
+namespace LexicalModule {
+class FrameWordRef;
+}
 namespace pageview {
 class FramePageView;
 }
@@ -83,6 +86,8 @@ struct FrameNeighbours {
   // what its rules reach beyond the faces above (null: the defaults).
   zt::keycapture::KeyCaptureControl* keyCapture = nullptr;
   FrameKeys* keys = nullptr;
+  // The word reference's look-ups; null: its commands do nothing.
+  LexicalModule::FrameWordRef* wordRef = nullptr;
 };
 
 }  // namespace mainframe

@@ -22,6 +22,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/framecommands.h"
@@ -437,6 +438,9 @@ void frmMDI::OnActivate() {
       } else if (o.ExitAfterCommands) {
         DoNextCommandLineOperation();
       }
+    });
+    zt::Guard("MDIForm_Activate", [&n] {
+      if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
     zt::Guard("MDIForm_Activate", [this] { LoadInvisibleControls(); });
   }

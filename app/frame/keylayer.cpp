@@ -275,7 +275,7 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
     default: return false;
   }
   control_.SwallowKey();
-  FrameDocuments& docs = frame_.Neighbours().documents;
+  docwindow::FrameDocuments& docs = frame_.Neighbours().documents;
   if (!docs.IsTextDocument(doc) || !keys_.FormatText(doc, change)) return true;
   docs.MarkDirty(doc);
   if (refresh) keys_.UpdateWritingControls();
@@ -296,7 +296,7 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
 }
 
 void KeyLayer::LeaveDocumentRefused(int16_t doc) {
-  FrameDocuments& docs = frame_.Neighbours().documents;
+  docwindow::FrameDocuments& docs = frame_.Neighbours().documents;
   if (doc == docs.ZoneEditorDocTag()) {
     Inform("You must exit the Zone Editor before you can leave this document.");
   } else if (doc == docs.HFEditorDocTag()) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/core/programstate.h"
-#include "app/frame/audiocommands.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -93,7 +92,6 @@ void ProgramWindows::LoadMainFrame() {
   };
   d.side.Attach(d.frame.get());
   FillFrameCommands(*d.frame);
-  FillAudioCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);
   // The speech control's events need the UI thread, as the frame does.
   d.speech = ConnectSpeechEvents(vocalonModule::Vocalon1(), d.receivers);

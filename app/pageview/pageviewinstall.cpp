@@ -186,9 +186,10 @@ class ChildDocWindow : public PageWindow {
     zt::forms::SetWindowState(w_, static_cast<zt::forms::WindowState>(state));
   }
   int32_t Top() override { return w_.Top(); }
+  // The placement counts the window's frame, as the tiling computes it.
   void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) override {
     w_.Move(left, top);
-    w_.Resize(width, height);
+    zt::forms::SetOuterSize(w_, width, height);
   }
   int32_t RulerHeight() override { return w_.RulerHeight(); }
   ShownKinds ShownAnnotations() override {

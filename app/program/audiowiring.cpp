@@ -38,6 +38,7 @@
 #include "controls/replacelist/replacementlistexport.h"
 #include "controls/replacelist/swaplexerrors.h"
 #include "controls/speech/vocalonctrl.h"
+#include "controls/speech/voicecollection.h"
 #include "outside/audiospooler/spoolerpaths.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -384,7 +385,7 @@ struct ProgramAudio::Impl {
   CorrectionScan scan;
   EditorFrame editorFrame;
   listeditors::ListEditors editors;
-  PronunciationTest test;
+  class PronunciationTest test;  // the class, not ProgramAudio::PronunciationTest()
 };
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,

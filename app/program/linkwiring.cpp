@@ -224,7 +224,7 @@ class LinkFrame final : public browserlink::LinkFrame {
     std::string prompt;
     return varModule::ZNDLBox(text, &prompt, buttons, icon);
   }
-  void WriteLogLine(const std::string& text) override { LexicalModule::WriteLogLine(text); }
+  void WriteLogLine(const std::string& text) override { OCR::WriteLogLine(text); }
   std::string UserName() override { return app::CurrentUserName; }
   int32_t UILanguage() override { return app::InterfaceLanguage; }
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }

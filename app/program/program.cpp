@@ -24,17 +24,18 @@
 #include "app/frame/startupwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
-#include "app/program/predictionwiring.h"
-#include "app/program/spellingwiring.h"
-
 #include "app/program/audiowiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
+#include "app/program/predictionwiring.h"
+#include "app/program/spellingwiring.h"
+#include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -117,18 +118,21 @@ struct Program {
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, nullptr, nullptr, &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
-        frameNeighbours{windows, frameView, reading.Face(), voices},
-        receivers{reading.Face(), windows},
+        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
+        frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
+        receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading),
         keys(windowNeighbours, link) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
+    frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
+    receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &spelling.SettingsFollowUps();
+    app::App().settings = &wordRef.SettingsFollowUps();
     app::App().languages = &languages;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
@@ -195,6 +199,7 @@ struct Program {
   DocumentServices documentServices{*this};
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
+  ProgramWordRef wordRef;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
   ocrglue::CorrectionList corrections;

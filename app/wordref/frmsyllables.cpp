@@ -130,7 +130,7 @@ void frmSyllables::OnLoad() {
 
 void frmSyllables::OnUnload() {
   Quietly([this] { lookup_.Speech().ShutUpAll(); });
-  lookup_.State().syllablesSpeaking = false;
+  lookup_.SetSyllablesSpeaking(false);
   lookup_.SetOpenSyllablesDialog(nullptr);
 }
 
@@ -238,7 +238,6 @@ void frmSyllables::DisplayPhonetics(const std::string& pronunciation) {
 void frmSyllables::SpeakPronunciation(const std::string& pronunciation) {
   if (!engineSupported_) return;
   auto& speech = lookup_.Speech();
-  auto& s = lookup_.State();
   if (!pronunciation.empty()) {
     speech.SwitchSpeakerLanguage(9);
     const LexicalModule::VoiceFacts voice{speech.ActiveVoiceProductName(), speech.ActiveVoiceLanguage(),
@@ -249,7 +248,7 @@ void frmSyllables::SpeakPronunciation(const std::string& pronunciation) {
       return;
     }
     if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
-    s.syllablesSpeaking = true;
+    lookup_.SetSyllablesSpeaking(true);
     bookmarkCount_ = 0;
     speech.Speak(text);
     return;
@@ -257,7 +256,7 @@ void frmSyllables::SpeakPronunciation(const std::string& pronunciation) {
   speech.SwitchSpeakerLanguage(speech.InterfaceLanguage());
   // Heard even while silent reading keeps the reading voice at volume 0.
   if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
-  s.syllablesSpeaking = true;
+  lookup_.SetSyllablesSpeaking(true);
   speech.Speak(Language::LangIsEnglish(speech.ReadingLanguage()) ? "Word is not in dictionary."
                                                                  : "Word is not in English dictionary.");
 }

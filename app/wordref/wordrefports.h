@@ -151,6 +151,10 @@ class LookupSpeech {
   virtual std::string ActiveVoiceProductName() { return {}; }
   virtual int32_t ActiveVoiceLanguage() { return -1; }
   virtual bool VoiceSupportsPhoTag() { return false; }
+  // The program-wide flag by which the frame sends the voice's events to
+  // the syllables dialog: up from the dialog's first speech until it
+  // unloads.
+  virtual void SetSyllablesSpeaking(bool /*on*/) {}
 };
 
 struct AvailableDictionary {

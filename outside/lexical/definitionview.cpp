@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/lexical/definitionview.h"
 
+#include <algorithm>
+
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -57,6 +59,11 @@ struct DefinitionView::View {
     qtPos.push_back(doc->characterCount() - 1);
     markStart = markLength = 0;
     widget->setExtraSelections({});
+  }
+
+  // The position of Text() at a document position.
+  int32_t At(int qt) const {
+    return static_cast<int32_t>(std::lower_bound(qtPos.begin(), qtPos.end(), qt) - qtPos.begin());
   }
 
   int QtAt(int32_t position) const {
@@ -125,6 +132,30 @@ std::vector<LanguageRun> DefinitionView::Runs() const {
     ++runs.back().length;
   }
   return runs;
+}
+
+int32_t DefinitionView::SelStart() const {
+  const QTextCursor c = v_->widget->textCursor();
+  return v_->At(c.selectionStart());
+}
+
+int32_t DefinitionView::SelLength() const {
+  const QTextCursor c = v_->widget->textCursor();
+  return v_->At(c.selectionEnd()) - v_->At(c.selectionStart());
+}
+
+void DefinitionView::Select(int32_t start, int32_t length) {
+  start = std::clamp(start, 0, TextLength());
+  length = std::clamp(length, 0, TextLength() - start);
+  QTextCursor c(v_->widget->document());
+  c.setPosition(v_->QtAt(start));
+  c.setPosition(v_->QtAt(start + length), QTextCursor::KeepAnchor);
+  v_->widget->setTextCursor(c);
+}
+
+std::string DefinitionView::SelText() const {
+  const int32_t start = SelStart();
+  return zt::text::Encode(v_->text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(SelLength())));
 }
 
 void DefinitionView::MarkRange(int32_t start, int32_t length, uint32_t colour, bool background) {

@@ -50,6 +50,13 @@ class DefinitionView : public zt::forms::WidgetControl {
   int32_t TextLength() const;
   std::vector<LanguageRun> Runs() const;
 
+  // The user's selection (a caret when the length is 0): a word of a page
+  // can be looked up in its turn.
+  int32_t SelStart() const;
+  int32_t SelLength() const;
+  void Select(int32_t start, int32_t length);
+  std::string SelText() const;
+
   // Marks the range by its background (background true) or its letters in
   // colour (0x00BBGGRR) and scrolls it into view; the page is not changed.
   void MarkRange(int32_t start, int32_t length, uint32_t colour, bool background);

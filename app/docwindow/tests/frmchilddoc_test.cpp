@@ -20,6 +20,7 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 
@@ -384,6 +385,23 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   w.Resize(9000, 8000);
   w.SizeDocControls();
   EXPECT_NEAR(w.TextBox2().Height() / 8000.0, w.NoteRatio, 0.01);
+}
+
+TEST_F(ChildDocTest, ADictionaryWindowShowsItsPageOverTheWholeWindow) {
+  frmChildDoc& w = Open(Rtf("entry.rtf", "pony"));
+  w.Resize(7000, 5000);
+  w.Model()->IsDictionaryWindow = true;
+  auto& page = w.Add<zt::forms::PictureBox>("DictionaryPage");
+  w.SetDictionaryPage(&page);
+  EXPECT_EQ(w.CurrentArrangement(), Arrangement::kDictionaryHelp);
+  EXPECT_TRUE(page.Visible());
+  EXPECT_FALSE(w.TextBox1().Visible());
+  EXPECT_EQ(page.Width(), w.Width());
+  EXPECT_EQ(page.Height(), w.Height());
+  w.Resize(6000, 4000);
+  w.SizeDocControls();
+  EXPECT_EQ(page.Width(), w.Width());
+  EXPECT_LT(page.Width(), 6100);
 }
 
 TEST_F(ChildDocTest, ThePageImageControlsEventsReachTheTools) {

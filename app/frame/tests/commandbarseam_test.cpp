@@ -16,14 +16,14 @@ TEST(CommandBarSeamTest, DictionaryMenuIsBuiltOnceOnTheRealBarAndCaptionsReachTh
   mainframe::TavrixCommandBarSeam seam(bar);
   app::State = {};
   auto& list = app::State.AvailableDictionaries;
-  list.names = {"American Heritage Children's", "Duden"};
+  list.names = {"Collaborative International Dictionary of English", "German-English"};
   list.folders = {"/a", "/b"};
   list.numbers = {1, 36};
   varModule::BuildDictMenus();
   varModule::BuildDictMenus();
   auto& menu = bar.Bars("Select Dictionary Menu");
   ASSERT_EQ(menu.Tools().Count(), 2);
-  EXPECT_EQ(menu.Tools().Item(2)->Name(), "&2 Duden");
+  EXPECT_EQ(menu.Tools().Item(2)->Name(), "&2 German-English");
   varModule::EnableDictMenus(36, 1031);
   EXPECT_FALSE(bar.Tools("mnuDictChoice0")->Visible());
   EXPECT_TRUE(bar.Tools("mnuDictChoice1")->Visible());

@@ -23,6 +23,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
+#include "app/wordref/wordrefface.h"
 
 #include "outside/keycapture/keycapture.h"
 
@@ -119,6 +120,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
     Say("frmChildDoc.ImageControlRemoveHighlightAnnotations " + Num(doc));
   }
+  int32_t TextSelLength(int16_t) override { return selLength; }
   void SetTextSelLength(int16_t doc, int32_t length) override {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
   }
@@ -133,6 +135,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   bool copyProtected = false;
   bool editingEnabled = true, canUndo = true, zndl = true;
   int16_t zoneDoc = 0, hfDoc = 0, socket = 0;
+  int32_t selLength = 0;
   int32_t rulerHeight = 0, currentPage = 1, pageOffset = 0;
   std::map<std::string, bool> shown;
   std::vector<docwindow::WindowEntry> windows;
@@ -291,6 +294,27 @@ class FakeVoices : public vocalonModule::FrameVoices {
   Log& log_;
 };
 
+class FakeWordRef : public LexicalModule::FrameWordRef {
+ public:
+  explicit FakeWordRef(Log& log) : log_(log) {}
+  void LexicalCommand(const std::string& command) override {
+    Say("LexicalModule.LexicalCommand " + command);
+  }
+  void LookUpTypedWord() override { Say("frmLexOptions.GetWord"); }
+  void DictionaryChoice(int index) override { Say("LexicalModule.DictionaryChoiceCommand " + Num(index)); }
+  void LookupInEncyclopedia() override { Say("LexicalModule.LookupInEncarta"); }
+  void TogglePictureDictionary(const std::string& id) override {
+    Say("pictureDictionary.TogglePictureDictionary " + id);
+  }
+  void PictureDictionarySetup() override { Say("frmPictureDictionaries"); }
+  bool InterruptPictureLookup() override { return false; }
+  void SelectReadingDictionary() override { Say("LexicalModule.SelectDictionary"); }
+
+ private:
+  void Say(const std::string& line) { log_.push_back(line); }
+  Log& log_;
+};
+
 // The frame's neighbours, all faked, logging into one log.
 class FakeSpelling : public Spelling::FrameSpelling {
  public:
@@ -375,11 +399,13 @@ class FakeKeyCapture : public zt::keycapture::KeyCaptureControl {
 };
 
 struct FakeNeighbours {
+  FakeNeighbours() { neighbours.wordRef = &wordRef; }
   Log log;
   FakeDocuments documents{log};
   FakeView view{log};
   FakeReading reading{log};
   FakeVoices voices{log};
+  FakeWordRef wordRef{log};
   FrameNeighbours neighbours{documents, view, reading, voices};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};

@@ -61,7 +61,8 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
       "viewerModule.UpdateReadMenus",   "viewerModule.DisableZoomControls",
       "Reading.InitDocWindows",         "viewerModule.RefreshSpeedOnToolbar",
       "asrModule.RefreshASRCommandSet", "fileModule.RestoreCrashBackups",
-      "fileModule.DeleteTempImageFiles", "vocalonModule.SetVoiceSpeed"};
+      "fileModule.DeleteTempImageFiles", "vocalonModule.SetVoiceSpeed",
+      "LexicalModule.SelectDictionary"};
   EXPECT_EQ(ran, expected);
   EXPECT_TRUE(reports.empty());
 

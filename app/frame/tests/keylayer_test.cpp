@@ -64,6 +64,11 @@ class FakeKeys : public FrameKeys {
 };
 
 class KeyLayerTest : public testing::FrameFixture {
+ public:
+  // The table's set-ups reach the fixture through a KeyLayerTest&.
+  using FrameFixture::docs;
+  using FrameFixture::frame;
+
  protected:
   void SetUp() override {
     FrameFixture::SetUp();
@@ -87,6 +92,7 @@ class KeyLayerTest : public testing::FrameFixture {
     return out;
   }
 
+ public:
   testing::FakeKeyCapture capture;
   FakeKeys keys{fakes.log};
 };

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/childdocs.h"
 #include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docwindows.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -198,11 +198,12 @@ int MakeThumbnails(const std::string& document) {
   std::filesystem::create_directories(temp);
   zt::testing::RecordedNotices notices;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
-  docwindow::ScopedSeams seams(docwindow::Seams{});
-  ThumbnailModule::InstallThumbnailControls();
+  docwindow::Seams seams;
+  seams.thumbnails = ThumbnailModule::ThumbnailControls();
+  const docwindow::Neighbours neighbours(seams);
   app::ScopedDocuments docs(user, temp);
-  docwindow::InstallDocumentWindows();
-  if (docwindow::OpenDocument(document) <= 0) return 1;
+  docwindow::DocumentWindows windows(neighbours, nullptr);
+  if (windows.OpenDocument(document) <= 0) return 1;
   const int16_t tag = docs->ActiveDocTag();
   zt::forms::Runtime::DoEvents();
   const auto start = std::chrono::steady_clock::now();

@@ -142,7 +142,9 @@ class FakeSpeech : public LexicalModule::LookupSpeech {
   int32_t ActiveVoiceLanguage() override { return voiceLanguage; }
   bool VoiceSupportsPhoTag() override { return phoTag; }
   void StopReadingIfActive() override { ++readingStops; }
+  void SetSyllablesSpeaking(bool on) override { syllablesFlag = on; }
 
+  bool syllablesFlag = false;
   int32_t readingLanguage = 9, interfaceLanguage = 9, voiceLanguage = 1033;
   std::string productName = "eSpeak NG";
   bool phoTag = true, silent = false;

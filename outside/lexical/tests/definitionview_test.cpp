@@ -41,6 +41,20 @@ TEST_F(DefinitionViewTest, LanguageRunsComeFromTheirAnchors) {
   EXPECT_EQ(runs[2].language, 0);
 }
 
+TEST_F(DefinitionViewTest, TheSelectionCountsInPositionsOfTheText) {
+  // Past a paragraph end and a character beyond the BMP, the selection's
+  // positions are those of Text(), not of the document underneath.
+  view_.SetPage("<p>pony</p><p>𝔸 small horse</p>");
+  view_.Select(7, 5);
+  EXPECT_EQ(view_.SelStart(), 7);
+  EXPECT_EQ(view_.SelLength(), 5);
+  EXPECT_EQ(view_.SelText(), "small");
+  view_.Select(40, 3);  // beyond the end: a caret at the end
+  EXPECT_EQ(view_.SelStart(), view_.TextLength());
+  EXPECT_EQ(view_.SelLength(), 0);
+  EXPECT_EQ(view_.SelText(), "");
+}
+
 TEST_F(DefinitionViewTest, PlainTextStandsAsWritten) {
   view_.SetPlainText("Sorry!!\nThere is no entry for '<b>x</b>'.");
   EXPECT_EQ(view_.Text(), "Sorry!!\nThere is no entry for '<b>x</b>'.");

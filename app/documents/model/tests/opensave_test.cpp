@@ -215,7 +215,11 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     EXPECT_TRUE(fileModule::CloseDoc(tag));
     EXPECT_FALSE(zt::files::IsRegularFile(backup));
   }
-  EXPECT_TRUE(Matching(temp_, "ZND*").empty());
+  // Only the empty document new picture documents are copied from stays
+  // while the documents do.
+  const std::vector<std::string> left = Matching(temp_, "ZND*");
+  EXPECT_TRUE(left.empty() || (left.size() == 1 && left[0] == Docs().emptyDocument))
+      << ::testing::PrintToString(left);
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
 }
 

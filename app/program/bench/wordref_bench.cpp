@@ -1,0 +1,84 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A definition look-up in the program's own windows: from the caret in a
+// text document to the page shown in a new dictionary window tiled beside
+// it (target: under 50 ms warm), on the installed word data.  The closing
+// of the window is not counted.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/core/apppaths.h"
+#include "app/core/programstate.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frame/tests/dispatchfakes.h"
+#include "app/frameface/frameface.h"
+#include "app/program/wordrefwiring.h"
+#include "app/wordref/wordrefface.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+struct NoFrame : app::FrameFace {
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+};
+
+void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
+  const std::string root = zt::testing::TestRootDir();
+  zt::testing::MoveRootsTo(root);
+  zt::forms::Runtime::Start();
+  zt::SetReporter([](bool, std::string_view) {});
+  std::filesystem::create_directories(root + "/user");
+  std::filesystem::create_directories(root + "/temp");
+  std::filesystem::create_directories(root + "/shared/WordNet");
+  app::ScopedDocuments docs(root + "/user", root + "/temp");
+  app::Paths.CommonFilesFolder = root + "/shared/";
+  app::Paths.TempFolder = root + "/temp";
+  app::State.AvailableDictionaries.names = {"WordNet English Dictionary"};
+  app::State.AvailableDictionaries.folders = {root + "/shared/WordNet"};
+  app::State.AvailableDictionaries.numbers = {0};
+  zt::testing::WriteFile(root + "/user/doc.txt", "The ponies ran across the meadow.");
+  docwindow::Neighbours neighbours;
+  docwindow::DocumentWindows windows(neighbours, nullptr);
+  mainframe::testing::Log log;
+  mainframe::testing::FakeReading reading{log};
+  mainframe::testing::FakeVoices voices{log};
+  NoFrame frame;
+  app::SettingsSink settings;
+  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, settings);
+  windows.OpenDocument(root + "/user/doc.txt");
+  const int16_t source = app::Docs().ActiveDocTag();
+  auto lookUp = [&] {
+    app::Docs().SetActiveDocTag(source);
+    frmChildDoc* w = docwindow::Window(source);
+    w->TextBox1().SetSelLength(0);
+    w->TextBox1().SetSelStart(6);
+    wordRef.Face().LexicalCommand("Definition");
+  };
+  lookUp();  // warm: the data is open
+  windows.CloseAllDocuments(true);
+  for (auto _ : state) {
+    lookUp();
+    state.PauseTiming();
+    windows.CloseAllDocuments(true);
+    zt::forms::Runtime::DoEvents();
+    state.ResumeTiming();
+  }
+  zt::SetReporter(nullptr);
+}
+BENCHMARK(BM_DefinitionInADictionaryWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,202 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The word reference in the program's document windows: a look-up from a
+// text document opens a read-only dictionary window whose page stands in
+// its text box's place; reading aloud reads that page and hears only its
+// own events; the syllables dialog's speech is routed to it; the settings
+// load's follow-ups reach their owners.
+
+#include "app/program/wordrefwiring.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/apppaths.h"
+#include "app/core/programstate.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frame/speechroute.h"
+#include "app/frame/tests/dispatchfakes.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/speechflags.h"
+#include "app/wordref/lexicallookup.h"
+#include "app/wordref/picturedictionary.h"
+#include "app/wordref/wordrefface.h"
+#include "outside/lexical/definitionview.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+struct NoFrame : app::FrameFace {
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+};
+
+struct RecordedSettings : app::SettingsSink {
+  void LoadAutoSpellSetting() override { calls.push_back("LoadAutoSpellSetting"); }
+  void LoadPictureDictionaries(bool) override { calls.push_back("LoadPictureDictionaries"); }
+  std::vector<std::string> calls;
+};
+
+bool HaveWordData() { return zt::files::IsRegularFile("/usr/share/wordnet/index.noun"); }
+
+class WordRefWiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(roots.Base() + "/shared/WordNet");
+    docs = std::make_unique<app::ScopedDocuments>(user, temp);
+    app::Paths.CommonFilesFolder = roots.Base() + "/shared/";
+    app::Paths.TempFolder = temp;
+    app::State.AvailableDictionaries = {};
+    app::State.AvailableDictionaries.names = {"WordNet English Dictionary"};
+    app::State.AvailableDictionaries.folders = {roots.Base() + "/shared/WordNet"};
+    app::State.AvailableDictionaries.numbers = {0};
+    app::Settings.EnglishDictionary = 0;
+    document = user + "/doc.txt";
+    zt::testing::WriteFile(document, "The ponies ran across the meadow.");
+    // The reports of a run without a command bar or a user are not this test's.
+    zt::SetReporter([](bool, std::string_view) {});
+    windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
+    wordRef = std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices, settings);
+  }
+  void TearDown() override {
+    wordRef.reset();
+    windows.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();  // the windows go on a later turn
+    app::State.AvailableDictionaries = {};
+    app::SyllablesSpeechActive = false;
+    zt::SetReporter(nullptr);
+  }
+  // The document with the caret inside its second word, as the active window.
+  frmChildDoc& OpenDocument() {
+    EXPECT_GT(windows->OpenDocument(document), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    w->TextBox1().SetSelStart(6);
+    return *w;
+  }
+  zt::lexical::DefinitionView* PageOf(int16_t tag) {
+    frmChildDoc* w = docwindow::Window(tag);
+    return w ? dynamic_cast<zt::lexical::DefinitionView*>(w->DictionaryPage()) : nullptr;
+  }
+
+  zt::testing::ScopedRoots roots;
+  zt::forms::DialogScript script;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  docwindow::Neighbours neighbours;
+  std::unique_ptr<docwindow::DocumentWindows> windows;
+  mainframe::testing::Log log;
+  mainframe::testing::FakeReading reading{log};
+  mainframe::testing::FakeVoices voices{log};
+  NoFrame frame;
+  RecordedSettings settings;
+  std::unique_ptr<ProgramWordRef> wordRef;
+  std::string document;
+};
+
+TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPage) {
+  if (!HaveWordData()) GTEST_SKIP() << "WordNet's data is not installed";
+  frmChildDoc& source = OpenDocument();
+  const int16_t sourceTag = source.DocTag();
+  wordRef->Face().LexicalCommand("Definition");
+  EXPECT_TRUE(script.Messages().empty()) << script.Messages().front().text;
+  // The word at the caret was selected and looked up.
+  EXPECT_EQ(source.TextBox1().SelText(), "ponies");
+  const int16_t tag = app::Docs().ActiveDocTag();
+  ASSERT_NE(tag, sourceTag);
+  frmChildDoc* w = docwindow::Window(tag);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Model()->IsDictionaryWindow);
+  EXPECT_TRUE(w->Model()->FileReadOnly());
+  EXPECT_EQ(w->GetMyCaptionName(), "Definition of 'ponies' from WordNet English Dictionary");
+  zt::lexical::DefinitionView* page = PageOf(tag);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Text().rfind("ponies\n", 0), 0u) << page->Text();
+  EXPECT_NE(page->Text().find("horse"), std::string::npos);
+  EXPECT_TRUE(page->Visible());
+  EXPECT_FALSE(w->TextBox1().Visible());
+
+  // A word of the page is looked up in its turn: the word at its caret.
+  // Positions count characters: the pronunciation before it has letters
+  // of more than one byte.
+  page->Select(static_cast<int32_t>(zt::text::Decode(page->Text()).find(U"horse")) + 2, 0);
+  wordRef->Face().LexicalCommand("Definition");
+  EXPECT_EQ(page->SelText(), "horse");
+  EXPECT_EQ(docwindow::Window(app::Docs().ActiveDocTag())->GetMyCaptionName(),
+            "Definition of 'horse' from WordNet English Dictionary");
+  EXPECT_TRUE(windows->CloseAllDocuments(true));
+  EXPECT_EQ(app::Docs().CountOpenDocs(), 1);
+}
+
+TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes) {
+  if (!HaveWordData()) GTEST_SKIP() << "WordNet's data is not installed";
+  OpenDocument();
+  wordRef->Face().LexicalCommand("Definition");
+  const int16_t tag = app::Docs().ActiveDocTag();
+  zt::lexical::DefinitionView* page = PageOf(tag);
+  ASSERT_NE(page, nullptr);
+  Reading::FrameReading& face = wordRef->ReadingFace();
+  log.clear();
+  face.PauseOrResumeReadingCommand();
+  EXPECT_TRUE(face.IsReading());
+  face.BookmarkEvent(1);  // the first word of the page
+  EXPECT_EQ(page->MarkStart(), 0);
+  EXPECT_EQ(page->MarkLength(), 6);
+  EXPECT_EQ(log, (mainframe::testing::Log{"Reading.StopReadingIfActive"}));
+
+  // The window goes while its page is read: its events end the reading.
+  ASSERT_TRUE(windows->CloseDocument(tag));
+  zt::forms::Runtime::DoEvents();
+  face.BookmarkEvent(8);
+  EXPECT_FALSE(face.IsReading());
+  face.BookmarkEvent(9);
+  EXPECT_EQ(log.back(), "Reading.BookmarkEvent 9");
+  // Read on a document is reading's own.
+  face.PauseOrResumeReadingCommand();
+  EXPECT_EQ(log.back(), "Reading.PauseOrResumeReadingCommand");
+}
+
+TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedWhileItSpeaks) {
+  mainframe::SpeechReceivers receivers{wordRef->ReadingFace(), *windows};
+  receivers.syllables = &wordRef->SyllablesReceiver();
+  wordRef->Lookup().SetSyllablesSpeaking(true);
+  EXPECT_TRUE(app::SyllablesSpeechActive);
+  mainframe::RouteBookMark(receivers, 2);
+  EXPECT_TRUE(log.empty());
+  wordRef->Lookup().SetSyllablesSpeaking(false);
+  mainframe::RouteBookMark(receivers, 2);
+  EXPECT_EQ(log, (mainframe::testing::Log{"Reading.BookmarkEvent 2"}));
+}
+
+TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheirOwners) {
+  app::SettingsSink& sink = wordRef->SettingsFollowUps();
+  sink.LoadAutoSpellSetting();
+  sink.LoadPictureDictionaries(true);
+  EXPECT_EQ(settings.calls, (std::vector<std::string>{"LoadAutoSpellSetting"}));
+  EXPECT_TRUE(wordRef->Lookup().Pictures().MenuBuilt());
+  wordRef->Lookup().State().current.number = 0;
+  sink.SetCurrentDictionary(-1);
+  EXPECT_EQ(wordRef->Lookup().State().current.number, -1);
+}
+
+}  // namespace
+}  // namespace program

@@ -1,0 +1,70 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_WORDREFWIRING_H
+#define APP_PROGRAM_WORDREFWIRING_H
+
+// The word reference in the program: the look-up over the document
+// windows, the frame, the voices and the application core, with the
+// dictionary data opened at the first use (once the start-up has set the
+// shared data folder).  A dictionary window is a document window whose
+// page a definition view shows where its text box would stand; reading
+// aloud reads that page with the spoken word marked.  The object also
+// gives the frame its face of the word reference, the syllables dialog's
+// speech route, and the settings load's dictionary follow-ups.  UI thread
+// only.
+
+#include <memory>
+
+namespace app {
+class FrameFace;
+class SettingsSink;
+}  // namespace app
+namespace docwindow {
+class DocumentWindows;
+class Neighbours;
+}  // namespace docwindow
+namespace LexicalModule {
+class FrameWordRef;
+class Lookup;
+}  // namespace LexicalModule
+namespace mainframe {
+class SpeakingDialog;
+}
+namespace Reading {
+class FrameReading;
+}
+namespace vocalonModule {
+class FrameVoices;
+}
+
+namespace program {
+
+class ProgramWordRef {
+ public:
+  // All outlive this object.  reading is the program's reading aloud;
+  // settings the follow-ups of the settings load that are not the word
+  // reference's.
+  ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
+                 app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                 app::SettingsSink& settings);
+  ~ProgramWordRef();
+  ProgramWordRef(const ProgramWordRef&) = delete;
+  ProgramWordRef& operator=(const ProgramWordRef&) = delete;
+
+  LexicalModule::FrameWordRef& Face();
+  // Reading aloud as the frame and its speech routing see it: the page of
+  // a dictionary window is read here, everything else by reading.
+  Reading::FrameReading& ReadingFace();
+  mainframe::SpeakingDialog& SyllablesReceiver();
+  // The dictionary's follow-ups, the others passed on.
+  app::SettingsSink& SettingsFollowUps();
+  // The look-up, its data opened on the first call.
+  LexicalModule::Lookup& Lookup();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_WORDREFWIRING_H
