@@ -218,7 +218,7 @@ constexpr Button kButtons[] = {
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
     "HFEditor.HFShowHelp", "ZoneEditor.ZoneRestoreAll", "ZoneEditor.ZoneShowHelp",
-    "frmMDI.ApplyToolbarSet", "frmMDI.EditCorrectionsDialog", "frmMDI.EditPronounceDialog",
+    "frmMDI.EditCorrectionsDialog", "frmMDI.EditPronounceDialog",
     "frmMDI.InsertTiff", "frmMDI.mnuAddSound_Click", "frmMDI.mnuAlignmentCenter_Click",
     "frmMDI.mnuAlignmentLeft_Click", "frmMDI.mnuAlignmentRight_Click",
     "frmMDI.mnuAnnPopupAutoWidth_Click", "frmMDI.mnuAnnPopupCopy_Click",
@@ -227,8 +227,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuAnnPopupPaste_Click", "frmMDI.mnuAnnPopupSticky_Click",
     "frmMDI.mnuAnnPopupText_Click", "frmMDI.mnuAudioMonitor_Click", "frmMDI.mnuBatchMode_Click",
     "frmMDI.mnuBookmarks_Click", "frmMDI.mnuChangeUser_Click", "frmMDI.mnuConfigureLibrary_Click",
-    "frmMDI.mnuCopyPopup_Click", "frmMDI.mnuCreateMP3_Click", "frmMDI.mnuCustomizeRMB_Click",
-    "frmMDI.mnuCustomizeToolbars_Click", "frmMDI.mnuCutPopup_Click",
+    "frmMDI.mnuCopyPopup_Click", "frmMDI.mnuCreateMP3_Click", "frmMDI.mnuCutPopup_Click",
     "frmMDI.mnuDecreaseWordSpacing_Click", "frmMDI.mnuDeleteNote_Click",
     "frmMDI.mnuDeleteZoneAll_Click", "frmMDI.mnuDeleteZone_Click", "frmMDI.mnuDictChoice_Click",
     "frmMDI.mnuDuplex_Click", "frmMDI.mnuEditDeletePage_Click", "frmMDI.mnuEditReplaceWord_Click",
@@ -257,7 +256,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuOpenFromLibrary_Click", "frmMDI.mnuOpenWithWordPad_Click",
     "frmMDI.mnuOpenWithWord_Click", "frmMDI.mnuOptions_Click", "frmMDI.mnuPageBreak_Click",
     "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictDictSetup_Click", "frmMDI.mnuPictureProps_Click",
-    "frmMDI.mnuQuickPick_Click", "frmMDI.mnuRMBWPTrain_Click", "frmMDI.mnuRankedSpelling_Click",
+    "frmMDI.mnuRMBWPTrain_Click", "frmMDI.mnuRankedSpelling_Click",
     "frmMDI.mnuReRecognize_Click", "frmMDI.mnuReadTheWeb_Click", "frmMDI.mnuRemoveNote_Click",
     "frmMDI.mnuReplace_Click", "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
     "frmMDI.mnuScanCancelScanning_Click", "frmMDI.mnuScanInsertScan_Click",
@@ -271,7 +270,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuTwoPageMode_Click", "frmMDI.mnuUsageLogOptions_Click", "frmMDI.mnuUseColor_Click",
     "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
     "frmMDI.mnuWordPrediction_Click", "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click",
-    "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click", "frmMDI.tlbBackColor_Click",
+    "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
     "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
     "pictureDictionary.TogglePictureDictionary", "varModule.CheckFreeTLSSlots",
 };

@@ -26,6 +26,9 @@ class FrameReading;
 namespace vocalonModule {
 class FrameVoices;
 }
+namespace Toolbars {
+class ToolbarsFace;
+}
 
 namespace mainframe {
 
@@ -50,6 +53,8 @@ struct FrameNeighbours {
   FrameNotes* notes = nullptr;
   // What the hidden host forms' handlers forward to; null: nothing.
   app::HostEvents* host = nullptr;
+  // The toolbars subsystem; null: the bars keep what they hold.
+  Toolbars::ToolbarsFace* toolbars = nullptr;
 };
 
 }  // namespace mainframe

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frame/combobars.h"
+#include "app/frame/framebars.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statefacts.h"
@@ -156,11 +157,12 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
 
 struct FrameSide::Impl {
   explicit Impl(Reading::FrameReading& reading)
-      : face(frame), controls(frame), voices(frame, reading) {}
+      : face(frame), controls(frame), voices(frame, reading), bars(frame) {}
   frmMDI* frame = nullptr;
   FaceOf face;
   FrameControlsOf controls;
   VoiceNeighboursOf voices;
+  FrameBars bars;
 };
 
 FrameSide::FrameSide(Reading::FrameReading& reading) : d_(std::make_unique<Impl>(reading)) {}
@@ -171,5 +173,7 @@ frmMDI* FrameSide::Frame() const { return d_->frame; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 vocalonModule::VoiceNeighbours& FrameSide::VoiceNeighbours() { return d_->voices; }
+Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
+Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
 
 }  // namespace mainframe

@@ -25,6 +25,10 @@ class FrameReading;
 namespace vocalonModule {
 class VoiceNeighbours;
 }
+namespace Toolbars {
+class CommandTools;
+class ToolbarFrame;
+}  // namespace Toolbars
 
 namespace mainframe {
 
@@ -45,6 +49,9 @@ class FrameSide {
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
   vocalonModule::VoiceNeighbours& VoiceNeighbours();
+  // The bar area and the command bar's tools, for the toolbars.
+  Toolbars::ToolbarFrame& ToolbarFrame();
+  Toolbars::CommandTools& CommandTools();
 
  private:
   struct Impl;

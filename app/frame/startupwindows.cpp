@@ -5,6 +5,7 @@
 
 #include "app/core/programstate.h"
 #include "app/frame/framecommands.h"
+#include "app/frame/toolbarcommands.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmsplash.h"
@@ -92,6 +93,7 @@ void ProgramWindows::LoadMainFrame() {
   };
   d.side.Attach(d.frame.get());
   FillFrameCommands(*d.frame);
+  FillToolbarsCommands(*d.frame);
   d.read = std::make_unique<ReadControls>(*d.frame);
   // The speech control's events need the UI thread, as the frame does.
   d.speech = ConnectSpeechEvents(vocalonModule::Vocalon1(), d.receivers);

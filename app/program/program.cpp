@@ -27,6 +27,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/program/toolbarswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -102,11 +103,12 @@ struct Program {
         ocr(windowNeighbours),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          nullptr, nullptr, nullptr,
+                                          nullptr, &toolbars, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
-        frameNeighbours{windows, frameView, reading.Face(), voices},
+        toolbars(side, windows, reading.Face(), voices),
+        frameNeighbours{windows, frameView, reading.Face(), voices, nullptr, nullptr, &toolbars.Face()},
         receivers{reading.Face(), windows} {
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -159,6 +161,7 @@ struct Program {
   docwindow::DocumentWindows windows;
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
+  ProgramToolbars toolbars;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
 };

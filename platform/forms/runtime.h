@@ -37,6 +37,8 @@ class Runtime {
   static int ScreenWidthPixels();
   // Bits per pixel of the screen.
   static int ScreenColourDepth();
+  // The families of the screen fonts, sorted.
+  static std::vector<std::string> ScreenFontNames();
 };
 
 // Twips <-> pixels with the screen's logical dpi (rounded to nearest).

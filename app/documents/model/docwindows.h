@@ -64,6 +64,10 @@ struct DocServices {
   std::function<bool(int16_t tag)> pageHasMarks;
   std::function<void(int16_t tag, bool force)> setStateForDocument;
   std::function<void(const std::string& path)> addRecentFile;
+  // A page-based document's own toolbar set: applied when it has opened,
+  // rewritten from the current layout before it is saved.
+  std::function<void(int16_t tag)> applyDocToolbar;
+  std::function<void(int16_t tag)> saveDocToolbar;
   std::function<void(const std::string& text)> setStatusText;
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;

@@ -313,6 +313,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       GoToPage(tag, 1, true);
     }
     if (docs.services.setStateForDocument) docs.services.setStateForDocument(tag, true);
+    if (docs.services.applyDocToolbar) docs.services.applyDocToolbar(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();

@@ -288,6 +288,7 @@ bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
     DocModel& doc = DocOrRaise(tag);
     FlushUserChanges(tag);
     SaveViewStateToTag(tag);
+    if (app::Docs().services.saveDocToolbar) app::Docs().services.saveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
       file->Flush();
@@ -367,6 +368,7 @@ int16_t SaveFile(int16_t tag) {
     FlushUserChanges(tag);
     if (doc->FormFileIsZNDLFile) {
       StampFileVersion(tag);
+      if (docs.services.saveDocToolbar) docs.services.saveDocToolbar(tag);
       auto file = doc->ZNDLFile();
       file->Flush();
       const std::string k = file->TempFileName();

@@ -17,6 +17,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/frame/framecommands.h"
+#include "app/frame/toolbarcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/messagebox.h"
@@ -70,6 +71,7 @@ class FrameFixture : public ::testing::Test {
   frmMDI& ShowFrame() {
     MakeFrame();
     FillFrameCommands(*frame);
+    FillToolbarsCommands(*frame);
     frame->Show();
     zt::forms::Runtime::DoEvents();
     return *frame;
