@@ -291,7 +291,7 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
     return c;
   };
   b.tlbReading = toolbar("tlbReading", 9900, {"tlbPageThumbnail", "tlbThumbnailView"},
-                         {"view-paged", "view-grid"}, {"Page thumbnail", "Thumbnail view"});
+                         {"view-paged-symbolic", "view-grid-symbolic"}, {"Page thumbnail", "Thumbnail view"});
   b.comboWritingFont = list("comboWritingFont", 120, 2205, "Font");
   b.comboWritingFontSize = list("comboWritingFontSize", 2400, 735, "Font size");
   b.tlbWritingFontStyle = toolbar("tlbWritingFontStyle", 3240, {"tlbBold", "tlbItalic", "tlbUnderline"},

@@ -263,8 +263,8 @@ frmToolbars::frmToolbars(ToolbarModule& toolbars) : Form("frmToolbars"), d_(std:
     tab.inactiveBar->SetShowCaptions(!IsButtonTab(t));
     tab.inactiveBar->Move(120, kBarTop, inner - 150, 600);
     tab.inactiveBar->SetTag(n);
-    tab.inactiveBar->ButtonClick = [this, t](zt::forms::ToolButton& button) {
-      const std::string key = button.Key();
+    tab.inactiveBar->ButtonClick = [this, t](zt::forms::ToolButton& clicked) {
+      const std::string key = clicked.Key();
       InactiveButtonClicked(t, ItemIdByName(t, key));
     };
   }
@@ -357,6 +357,8 @@ void RepositionSeparatorToggles(frmToolbars::Impl& d, frmToolbars& form, int t) 
   if (!IsButtonTab(t)) return;
   frmToolbars::Impl::Tab& tab = d.tabs[t];
   ToolBar& bar = *d.Shown(t);
+  // The bar lays its new buttons out before their places are read.
+  if (form.Visible()) zt::forms::Runtime::DoEvents();
   const std::size_t m = tab.active.size();
   for (std::size_t n = 1; n <= m; ++n) {
     if (tab.sepToggles.size() < n) {
@@ -768,7 +770,7 @@ void frmToolbars::ChooseView(int index) {
     d.ignoreViewClick = false;
     return;
   }
-  const std::string entry = d.comboView->Text();
+  const std::string entry = d.comboView->List(index);
   std::string prompt = "Press Enter to display the " + entry + " view";
   if (varModule::ZNDLBox("Are you sure you want to display the \"" + entry + "\" view?", &prompt, app::kMbYesNo,
                          app::kMbQuestion, 0, this) != zt::mb::kAnswerYes) {
