@@ -31,7 +31,9 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/toolbar.h"
 
 namespace app {
 int16_t ComboUpdateDepth = 0;
@@ -208,6 +210,7 @@ struct ComboBars::Impl final : app::FrameControls {
   bool inSpeedText = false, inZoomText = false, inPageText = false;
 
   explicit Impl(frmMDI& f) : frame(f) {}
+  void MakeItemControls(ComboBarControls& b, int copy, Frame& holder);
 
   template <class T, class... Args>
   T* Make(const std::string& name, zt::forms::Control* container, Args&&... args) {
@@ -236,6 +239,80 @@ struct ComboBars::Impl final : app::FrameControls {
     }
   }
 };
+
+zt::forms::Control* ComboBarControls::Item(int item) const {
+  zt::forms::Control* const items[14] = {comboReadMode, comboReadBy, pctWPM, pctZoom, pctPage, tlbReading,
+                                         comboWritingFont, comboWritingFontSize, tlbWritingFontStyle,
+                                         comboTextAlignment, comboLineSpacing, tlbWriting, comboLanguage,
+                                         comboReadingVoice};
+  return item >= 1 && item <= 14 ? items[item - 1] : nullptr;
+}
+
+// The combo items the reading controls above leave: the thumbnail buttons,
+// the writing font, size and style, the alignment and spacing lists, and
+// the writing buttons.  Their buttons and lists run the commands of the
+// same names.
+void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& holder) {
+  Impl& d = *this;
+  frmMDI& fr = frame;
+  const std::string sfx = copy == 0 ? "2" : "";
+  const int32_t top = kRowTop[copy == 0 ? 1 : 0];
+  auto toolbar = [&](const char* name, int32_t left, std::initializer_list<const char*> keys,
+                     std::initializer_list<const char*> icons, std::initializer_list<const char*> tips) {
+    zt::forms::ToolBar* t = d.Make<zt::forms::ToolBar>(name + sfx, &holder);
+    t->SetShowCaptions(false);
+    t->SetIconSize(16);
+    auto icon = icons.begin();
+    auto tip = tips.begin();
+    for (const char* key : keys) {
+      zt::forms::ToolButton& button = t->AddButton(key, "", zt::forms::ButtonStyle::Check);
+      button.SetImage(*icon++);
+      button.SetToolTipText(*tip++);
+    }
+    t->Move(left - holder.Left(), top, 420 * static_cast<int32_t>(keys.size()) + 180, kRowHeight + 60);
+    t->ButtonClick = [&fr](zt::forms::ToolButton& pressed) {
+      const std::string key = pressed.Key();
+      fr.Dispatcher().HandleToolbarButton(key);
+    };
+    return t;
+  };
+  auto list = [&](const char* name, int32_t left, int32_t width, const char* tip) {
+    ComboBox* c = d.Make<ComboBox>(name + sfx, &holder, ComboStyle::DropDownList);
+    c->Move(left - holder.Left(), top, width, kRowHeight);
+    c->SetToolTipText(tip);
+    return c;
+  };
+  b.tlbReading = toolbar("tlbReading", 9900, {"tlbPageThumbnail", "tlbThumbnailView"},
+                         {"view-paged-symbolic", "view-grid-symbolic"}, {"Page thumbnail", "Thumbnail view"});
+  b.comboWritingFont = list("comboWritingFont", 120, 2205, "Font");
+  b.comboWritingFontSize = list("comboWritingFontSize", 2400, 735, "Font size");
+  b.tlbWritingFontStyle = toolbar("tlbWritingFontStyle", 3240, {"tlbBold", "tlbItalic", "tlbUnderline"},
+                                  {"format-text-bold", "format-text-italic", "format-text-underline"},
+                                  {"Bold", "Italic", "Underline"});
+  b.comboTextAlignment = list("comboTextAlignment", 4320, 1095, "Text alignment");
+  b.comboLineSpacing = list("comboLineSpacing", 5520, 1095, "Line spacing");
+  b.tlbWriting = toolbar("tlbWriting", 6720, {"tlbSpellCheck", "tlbWordPrediction"},
+                         {"tools-check-spelling", "zt-word-prediction"},
+                         {"Spell check active document", "Word prediction"});
+  {
+    UpdateDepth depth;
+    for (const std::string& family : zt::forms::Runtime::ScreenFontNames()) b.comboWritingFont->AddItem(family);
+    b.comboWritingFontSize->AddItem("");
+    for (int size = 8; size <= 72; size += 2) b.comboWritingFontSize->AddItem(std::to_string(size));
+    for (const char* a : {"Left", "Center", "Right"}) b.comboTextAlignment->AddItem(a);
+    for (const char* s : {"Single", "Double", "Triple"}) b.comboLineSpacing->AddItem(s);
+  }
+  auto command = [&fr](ComboBox* box, std::initializer_list<const char*> ids) {
+    std::vector<std::string> byIndex(ids.begin(), ids.end());
+    box->Click = [&fr, box, byIndex] {
+      const int i = box->ListIndex();
+      if (app::ComboUpdateDepth > 0 || i < 0 || i >= static_cast<int>(byIndex.size())) return;
+      fr.Dispatcher().HandleMenuItem(byIndex[static_cast<std::size_t>(i)], "", 0, true);
+    };
+  };
+  command(b.comboTextAlignment, {"mnuAlignmentLeft", "mnuAlignmentCenter", "mnuAlignmentRight"});
+  command(b.comboLineSpacing, {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"});
+}
 
 ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
   Impl& d = *d_;
@@ -296,6 +373,7 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
     b.cmdLastPage = button("cmdLastPage", b.pctPage, 1700, 615, "L", "Last page");
     b.comboLanguage = combo("comboLanguage", list, copy == 0 ? 8520 : 8400, writeTop, 1000, "Language", &holder);
     b.comboReadingVoice = combo("comboReadingVoice", list, 120, kRowTop[2], 1695, "Speaker", &holder);
+    d.MakeItemControls(b, copy, holder);
 
     // Events: both copies run one procedure.
     b.comboReadMode->Click = [this, &b] { ReadModeClicked(b.comboReadMode->ListIndex()); };

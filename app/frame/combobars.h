@@ -25,9 +25,11 @@
 namespace zt::forms {
 class ComboBox;
 class CommandButton;
+class Control;
 class Frame;
 class TextBox;
 class Timer;
+class ToolBar;
 }  // namespace zt::forms
 
 namespace app {
@@ -80,6 +82,17 @@ struct ComboBarControls {
   zt::forms::CommandButton* cmdLastPage = nullptr;
   zt::forms::ComboBox* comboLanguage = nullptr;
   zt::forms::ComboBox* comboReadingVoice = nullptr;
+  // The thumbnail buttons and the writing controls; their names end in
+  // "2" on combo bar one (copy 0).
+  zt::forms::ToolBar* tlbReading = nullptr;
+  zt::forms::ComboBox* comboWritingFont = nullptr;
+  zt::forms::ComboBox* comboWritingFontSize = nullptr;
+  zt::forms::ToolBar* tlbWritingFontStyle = nullptr;
+  zt::forms::ComboBox* comboTextAlignment = nullptr;
+  zt::forms::ComboBox* comboLineSpacing = nullptr;
+  zt::forms::ToolBar* tlbWriting = nullptr;
+  // The control of combo item 1-14 on this bar; null outside.
+  zt::forms::Control* Item(int item) const;
 };
 
 // The controls on the frame's two combo bars, and their procedures.  One

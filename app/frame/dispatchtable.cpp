@@ -218,7 +218,6 @@ constexpr Button kButtons[] = {
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
     "HFEditor.HFShowHelp", "ZoneEditor.ZoneRestoreAll", "ZoneEditor.ZoneShowHelp",
-    "frmMDI.ApplyToolbarSet",
     "frmMDI.InsertTiff", "frmMDI.mnuAddSound_Click", "frmMDI.mnuAlignmentCenter_Click",
     "frmMDI.mnuAlignmentLeft_Click", "frmMDI.mnuAlignmentRight_Click",
     "frmMDI.mnuAnnPopupAutoWidth_Click", "frmMDI.mnuAnnPopupCopy_Click",
@@ -227,8 +226,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuAnnPopupPaste_Click", "frmMDI.mnuAnnPopupSticky_Click",
     "frmMDI.mnuAnnPopupText_Click", "frmMDI.mnuBatchMode_Click",
     "frmMDI.mnuBookmarks_Click", "frmMDI.mnuChangeUser_Click", "frmMDI.mnuConfigureLibrary_Click",
-    "frmMDI.mnuCopyPopup_Click", "frmMDI.mnuCustomizeRMB_Click",
-    "frmMDI.mnuCustomizeToolbars_Click", "frmMDI.mnuCutPopup_Click",
+    "frmMDI.mnuCopyPopup_Click", "frmMDI.mnuCutPopup_Click",
     "frmMDI.mnuDecreaseWordSpacing_Click", "frmMDI.mnuDeleteNote_Click",
     "frmMDI.mnuDeleteZoneAll_Click", "frmMDI.mnuDeleteZone_Click",
     "frmMDI.mnuDuplex_Click", "frmMDI.mnuEditDeletePage_Click", "frmMDI.mnuEditReplaceWord_Click",
@@ -255,7 +253,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuOnlNews_Click", "frmMDI.mnuOnlSearch_Click", "frmMDI.mnuOnlUpdates_Click",
     "frmMDI.mnuOpenFromLibrary_Click", "frmMDI.mnuOpenWithWordPad_Click",
     "frmMDI.mnuOpenWithWord_Click", "frmMDI.mnuOptions_Click", "frmMDI.mnuPageBreak_Click",
-    "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictureProps_Click", "frmMDI.mnuQuickPick_Click",
+    "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictureProps_Click",
     "frmMDI.mnuReRecognize_Click", "frmMDI.mnuReadTheWeb_Click", "frmMDI.mnuRemoveNote_Click",
     "frmMDI.mnuReplace_Click", "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
     "frmMDI.mnuScanCancelScanning_Click", "frmMDI.mnuScanInsertScan_Click",
@@ -267,8 +265,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuTipOfTheDayPrev_Click", "frmMDI.mnuTipOfTheDay_Click", "frmMDI.mnuTransNote_Click",
     "frmMDI.mnuTwoPageMode_Click", "frmMDI.mnuUsageLogOptions_Click", "frmMDI.mnuUseColor_Click",
     "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
-    "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click",
-    "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click", "frmMDI.tlbBackColor_Click",
+    "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
     "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
     "varModule.CheckFreeTLSSlots",
 };

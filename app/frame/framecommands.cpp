@@ -19,6 +19,7 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/spellingcommands.h"
+#include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -28,6 +29,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/toolbars/toolbarsface.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"
@@ -199,7 +201,7 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
     Fill(d, s.id, [s, &frame](const CommandCall&) {
       bool& visible = s.bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
       int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
-      const std::string name = ToolbarName(s.bar);
+      const std::string name = ToolbarName(frame, s.bar);
       if (s.size < 0) {
         Speak("Hiding " + name);
         visible = false;
@@ -207,6 +209,8 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
         Speak((s.size == 1 ? "Showing small " : "Showing large ") + name);
         visible = true;
         size = s.size;
+        // Captions come and go only with a rebuild.
+        if (Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars) toolbars->SetTBDirty(s.bar);
       }
       frame.ApplyToolbarLayout();
     });
@@ -214,7 +218,7 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
   for (int16_t bar : {int16_t{2}, int16_t{3}}) {
     Fill(d, bar == 2 ? "mnuToolbarPopupTB2" : "mnuToolbarPopupTB3", [bar, &frame](const CommandCall&) {
       bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
-      Speak((visible ? "Hiding " : "Showing ") + ToolbarName(bar));
+      Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
       visible = !visible;
       frame.ApplyToolbarLayout();
     });
@@ -227,14 +231,13 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
 
 }  // namespace
 
-std::string ToolbarName(int16_t bar) {
+std::string ToolbarName(frmMDI& frame, int16_t bar) {
   static const char* const kSections[] = {"ButtonBarOneCustomization", "ButtonBarTwoCustomization",
                                           "ComboBarOneCustomization", "ComboBarTwoCustomization"};
-  static const char* const kDefaults[] = {"Button Bar One", "Button Bar Two", "Combo Bar One",
-                                          "Combo Bar Two"};
+  static const char* const kDefaults[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
   if (bar < 0 || bar > 3) return {};
-  return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(kSections[bar]), "ToolbarName",
-                                         kDefaults[bar]);
+  if (Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars) return toolbars->ToolbarName(bar);
+  return PrefFileModule::GetFromPrefFile(kSections[bar], "ToolbarName", kDefaults[bar]);
 }
 
 void SetMainMenu(bool visible) {
@@ -275,7 +278,7 @@ void ToolbarToggleClicked(frmMDI& frame, int16_t bar) {
     if (bar < 0 || bar > 3) return;
     *flags[bar] = !*flags[bar];
     zt::Guard("frmMDI::ToolbarToggleClicked()",
-              [&] { Speak((*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(bar)); });
+              [&] { Speak((*flags[bar] ? "Showing " : "Hiding ") + ToolbarName(frame, bar)); });
     frame.ApplyToolbarLayout();
   });
 }
@@ -289,6 +292,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillSpellingCommands(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
+  FillToolbarsCommands(frame);
 }
 
 }  // namespace mainframe

@@ -27,7 +27,7 @@ void ShowToolbarPopup(int16_t button);
 // Shows or hides bar 0-3 from its toggle.
 void ToolbarToggleClicked(frmMDI& frame, int16_t bar);
 // A bar's spoken name (its customisation's "ToolbarName").
-std::string ToolbarName(int16_t bar);
+std::string ToolbarName(frmMDI& frame, int16_t bar);
 
 }  // namespace mainframe
 

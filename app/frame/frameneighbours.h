@@ -38,6 +38,9 @@ class FramePrediction;
 namespace zt::keycapture {
 class KeyCaptureControl;
 }
+namespace Toolbars {
+class ToolbarsFace;
+}
 
 namespace mainframe {
 
@@ -88,6 +91,8 @@ struct FrameNeighbours {
   FrameKeys* keys = nullptr;
   // The word reference's look-ups; null: its commands do nothing.
   LexicalModule::FrameWordRef* wordRef = nullptr;
+  // The toolbars subsystem; null: the bars keep what they hold.
+  Toolbars::ToolbarsFace* toolbars = nullptr;
 };
 
 }  // namespace mainframe

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/frame/combobars.h"
+#include "app/frame/framebars.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statefacts.h"
@@ -174,12 +175,13 @@ class ModeControlsOf final : public app::FrameControls {
 
 struct FrameSide::Impl {
   explicit Impl(Reading::FrameReading& reading)
-      : face(frame), controls(frame), modeControls(frame), voices(frame, reading) {}
+      : face(frame), controls(frame), modeControls(frame), voices(frame, reading), bars(frame) {}
   frmMDI* frame = nullptr;
   FaceOf face;
   FrameControlsOf controls;
   ModeControlsOf modeControls;
   VoiceNeighboursOf voices;
+  FrameBars bars;
 };
 
 FrameSide::FrameSide(Reading::FrameReading& reading) : d_(std::make_unique<Impl>(reading)) {}
@@ -191,5 +193,8 @@ app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 vocalonModule::VoiceNeighbours& FrameSide::VoiceNeighbours() { return d_->voices; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
+Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
+Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
+app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
 
 }  // namespace mainframe

@@ -16,6 +16,7 @@
 namespace app {
 class FrameControls;
 class FrameFace;
+class FrameToolbars;
 }
 namespace pageview {
 class FrameControls;
@@ -26,6 +27,10 @@ class FrameReading;
 namespace vocalonModule {
 class VoiceNeighbours;
 }
+namespace Toolbars {
+class CommandTools;
+class ToolbarFrame;
+}  // namespace Toolbars
 
 namespace mainframe {
 
@@ -48,6 +53,11 @@ class FrameSide {
   vocalonModule::VoiceNeighbours& VoiceNeighbours();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
+  // The bar area and the command bar's tools, for the toolbars.
+  Toolbars::ToolbarFrame& ToolbarFrame();
+  Toolbars::CommandTools& CommandTools();
+  // The buttons of the bars as the modes reach them.
+  app::FrameToolbars& ModeToolbars();
 
  private:
   struct Impl;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frmmdi.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
+#include "app/frame/framebars.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameneighbours.h"
@@ -40,6 +42,8 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
+#include "app/toolbars/layoutplan.h"
+#include "app/toolbars/toolbarsface.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
 #include "platform/core/errors.h"
@@ -63,7 +67,6 @@ constexpr int32_t kToggleWidth = 120;
 constexpr int32_t kFindBarHeight = 495;
 constexpr int32_t kStatusBarHeight = 375;
 constexpr int32_t kThumbHolderWidth = 2040;
-constexpr int32_t kHiddenStripHeight = 120;
 
 std::string ViewKey() { return varModule::SettingsKey("View"); }
 std::string UserKey() { return varModule::SettingsKey("User"); }
@@ -168,7 +171,7 @@ void SavePlacement(const WindowPlacement& p, bool withRectangle) {
 
 struct frmMDI::Impl {
   Impl(FrameNeighbours& n, frmMDI& frame)
-      : neighbours(n), host(n.host ? *n.host : noHost), dispatcher(n, frame) {}
+      : neighbours(n), host(n.host ? *n.host : noHost), dispatcher(n, frame), self(&frame), bars(self) {}
   FrameNeighbours& neighbours;
   app::HostEvents noHost;
   app::HostEvents& host;
@@ -181,7 +184,10 @@ struct frmMDI::Impl {
   // The keyboard layer of the key capture control, with the start-up
   // controls; none without a control.
   std::unique_ptr<KeyLayer> keys;
-  ComboBars* bars = nullptr;
+  ComboBars* combos = nullptr;
+  frmMDI* self;
+  // The bars of a frame that has no toolbars subsystem.
+  FrameBars bars;
   bool unloaded = false;
 };
 
@@ -247,9 +253,17 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
   tlbTB1Small.Move(kToggleWidth, 0, 0, 330);
   fraHideTB2.Move(kToggleWidth, 0, 0, 1215);
   fraHideTB3.Move(kToggleWidth, 0, 0, 1215);
+  tlbTB0Large.SetIconSize(24);
+  tlbTB1Large.SetIconSize(24);
+  tlbTB0Small.SetIconSize(16);
+  tlbTB1Small.SetIconSize(16);
+  tlbTB0Small.SetShowCaptions(false);
+  tlbTB1Small.SetShowCaptions(false);
   for (zt::forms::ToolBar* bar : {&tlbTB0Large, &tlbTB0Small, &tlbTB1Large, &tlbTB1Small}) {
     bar->ButtonClick = [this](zt::forms::ToolButton& button) {
-      d_->dispatcher.HandleToolbarButton(button.Key());
+      // The command may rebuild the bar, and the button with it.
+      const std::string key = button.Key();
+      d_->dispatcher.HandleToolbarButton(key);
     };
     bar->MouseUp = [this](int button, int, int32_t, int32_t) {
       if (button == 2) ShowToolbarPopup(2);
@@ -292,8 +306,10 @@ frmMDI::~frmMDI() {
 
 FrameNeighbours& frmMDI::Neighbours() { return d_->neighbours; }
 CommandDispatcher& frmMDI::Dispatcher() { return d_->dispatcher; }
-ComboBars* frmMDI::Combos() const { return d_->bars; }
-void frmMDI::AttachComboBars(ComboBars* bars) { d_->bars = bars; }
+ComboBars* frmMDI::Combos() const { return d_->combos; }
+void frmMDI::AttachComboBars(ComboBars* bars) { d_->combos = bars; }
+FrameBars& frmMDI::BarParts() { return d_->bars; }
+const std::string& frmMDI::IconFolder() const { return d_->iconFolder; }
 frmStartUpControls* frmMDI::StartUpControls() const { return d_->startUp.get(); }
 frmInvisibleControls* frmMDI::InvisibleControls() const { return d_->invisible.get(); }
 
@@ -361,7 +377,13 @@ void frmMDI::OnLoad() {
       {80, [] { varModule::InitStrings(); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
       {140, [] { varModule::LoadSettings(); }},
-      {160, [] { LoadBarState(); }},
+      {160, [&n] {
+         if (n.toolbars) {
+           n.toolbars->InitToolbars();
+         } else {
+           LoadBarState();
+         }
+       }},
       {170, [this] { pctThumbHolder.SetVisible(Bars.showThumbnail); }},
       {178, [&n] { n.voices.BuildAvailableVocalonLangList(); }},
       {180, [this] {
@@ -396,6 +418,7 @@ void frmMDI::OnActivate() {
   if (!app::MainFrameActivated) {
     try {
       ApplyToolbarLayout();
+      if (n.toolbars) n.toolbars->TweakBackColorButton();
       EnableToolbarToggles(app::FeatureLocks.CustomizableToolbarsEnabled);
       StateModule::ResetState();
     } catch (...) {
@@ -582,37 +605,13 @@ int32_t frmMDI::CalcToolbarHeight() const {
 }
 
 void frmMDI::ApplyToolbarLayout() {
-  // The bars in their order, each with a separator above it; a hidden
-  // bar keeps a strip that shows its toggle.
-  const int32_t width = Width();
-  int32_t y = 0;
-  int sep = 0;
-  auto place = [&](Frame& holder, bool shown, int32_t height) {
-    if (sep < 4) {
-      fraTBSep[sep]->Move(0, y, width, kSeparatorHeight);
-      fraTBSep[sep]->SetVisible(true);
-      ++sep;
-      y += kSeparatorHeight;
-    }
-    const int32_t h = shown ? height : kHiddenStripHeight;
-    holder.Move(0, y, width, h);
-    holder.SetVisible(true);
-    y += h;
-  };
-  const bool oneSmall = Bars.buttonBarOneButtonSize == 1;
-  const bool twoSmall = Bars.buttonBarTwoButtonSize == 1;
-  pctTB0Large.SetVisible(false);
-  pctTB0Small.SetVisible(false);
-  pctTB1Large.SetVisible(false);
-  pctTB1Small.SetVisible(false);
-  place(oneSmall ? pctTB0Small : pctTB0Large, Bars.buttonBarOneVisible, oneSmall ? 330 : 780);
-  place(twoSmall ? pctTB1Small : pctTB1Large, Bars.buttonBarTwoVisible, twoSmall ? 330 : 780);
-  place(pctTB2, Bars.comboBarOneVisible, 1215);
-  place(pctTB3, Bars.comboBarTwoVisible, 1215);
-  fraHideTB2.SetVisible(Bars.comboBarOneVisible);
-  fraHideTB3.SetVisible(Bars.comboBarTwoVisible);
-  zt::forms::SetDockedExtent(pctToolbars, Dock::Top, y);
-  sbrStatusBar.SetVisible(Bars.statusBarOn);
+  if (Toolbars::ToolbarsFace* toolbars = d_->neighbours.toolbars) {
+    toolbars->ApplyToolbarLayout(true);
+    return;
+  }
+  // A frame without the toolbars subsystem lays out what its bars hold.
+  const std::array<std::string, 4> names{"Main Toolbar", "Study Skills", "Reading", "Writing"};
+  d_->bars.ApplyLayout(Toolbars::PlanToolbarLayout(mainframe::Bars, names, {780, 390, 780, 390}, kSeparatorHeight));
   SaveBarState();
 }
 

@@ -37,6 +37,7 @@ class HostEvents;
 namespace mainframe {
 
 class ComboBars;
+class FrameBars;
 class FrameCommandBar;
 struct FrameNeighbours;
 
@@ -83,8 +84,14 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   int32_t CalcClientWidth() const;
   int32_t CalcToolbarHeight() const;
   FrameSizes Sizes() const;
-  // Shows the bars of the bar state in their order and sizes the bar area.
+  // Lays the bar area out as the bar state says and stores the view
+  // settings: through the toolbars subsystem when the frame has one.
   void ApplyToolbarLayout();
+  // The frame's bars and command bar as the toolbars and command states
+  // reach them.
+  FrameBars& BarParts();
+  // The folder of the program's own pictures.
+  const std::string& IconFolder() const;
 
   void PositionWindow();
   void DoNextCommandLineOperation();

@@ -21,6 +21,11 @@ struct BarState {
   bool statusBarOn = true;
   bool showRuler = true;
   bool showThumbnail = false;
+  // The toggle pictures at the bars' left edges; the bar area at the top
+  // (1) or the bottom (2) of the frame.
+  bool toolbarTogglesVisible = true;
+  int16_t toolbarAlignment = 1;
+  int16_t rulerUnits = 0;
 };
 
 extern BarState Bars;

@@ -35,6 +35,7 @@
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
@@ -113,12 +114,13 @@ struct Program {
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          &spelling.WindowSeam(), nullptr, nullptr,
+                                          &spelling.WindowSeam(), &toolbars, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, nullptr, nullptr, &side.ModeControls(), nullptr, nullptr}),
+        modes({&stateFacts, nullptr, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
+        toolbars(side, windows, wordRef.ReadingFace(), voices),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -129,6 +131,7 @@ struct Program {
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
+    frameNeighbours.toolbars = &toolbars.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -181,6 +184,9 @@ struct Program {
       StateModule::SetStateForDocument(tag, force);
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
+    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
+    void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
     Program& p_;
   };
 
@@ -200,6 +206,7 @@ struct Program {
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   ProgramWordRef wordRef;
+  ProgramToolbars toolbars;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
   ocrglue::CorrectionList corrections;

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/menus.h"
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -81,18 +83,24 @@ class BarRightClickFilter : public QObject {
 }  // namespace
 
 QIcon LoadIcon(const std::string& themeName, const std::string& fallbackFile) {
+  // Toolbars are rebuilt with the same pictures again and again; the
+  // theme lookup is the dear part (UI thread only).
+  static std::map<std::string, QIcon> loaded;
+  const std::string key = themeName + '\n' + fallbackFile;
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
   EnsureIconTheme();
-  if (!themeName.empty()) {
-    QIcon icon = QIcon::fromTheme(QString::fromStdString(themeName));
-    if (!icon.isNull()) return icon;
+  QIcon icon;
+  if (!themeName.empty()) icon = QIcon::fromTheme(QString::fromStdString(themeName));
+  if (icon.isNull()) {
+    const QString file = QString::fromStdString(fallbackFile);
+    if (!file.isEmpty() && QFile::exists(file)) {
+      QIcon fromFile(file);
+      // A file no image reader takes gives no picture.
+      if (!fromFile.pixmap(16, 16).isNull()) icon = fromFile;
+    }
   }
-  const QString file = QString::fromStdString(fallbackFile);
-  if (!file.isEmpty() && QFile::exists(file)) {
-    QIcon icon(file);
-    // A file no image reader takes gives no picture.
-    if (!icon.pixmap(16, 16).isNull()) return icon;
-  }
-  return QIcon();
+  loaded.emplace(key, icon);
+  return icon;
 }
 
 

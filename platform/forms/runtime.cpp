@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include <QFontDatabase>
 #include "platform/forms/runtime.h"
 
 #include <QApplication>
@@ -134,6 +135,13 @@ int32_t PixelsToTwipsX(int pixels) {
 }
 int32_t PixelsToTwipsY(int pixels) {
   return static_cast<int32_t>(std::lround(pixels * 1440.0 / Dpi(false)));
+}
+
+std::vector<std::string> Runtime::ScreenFontNames() {
+  Start();
+  std::vector<std::string> names;
+  for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
+  return names;
 }
 
 }  // namespace zt::forms

@@ -39,6 +39,8 @@ class Runtime {
   static int ScreenColourDepth();
   // The system's warning sound.
   static void Beep();
+  // The families of the screen fonts, sorted.
+  static std::vector<std::string> ScreenFontNames();
 };
 
 // Twips <-> pixels with the screen's logical dpi (rounded to nearest).

@@ -121,6 +121,39 @@ ToolButton& ToolBar::ButtonAt(int index) const {
   return *b_->buttons[static_cast<std::size_t>(index - 1)];
 }
 
+void ToolBar::RemoveButton(int index) {
+  if (index < 1 || index > ButtonCount()) Raise(zt::errnum::kSubscriptOutOfRange, "Subscript out of range");
+  const auto at = b_->buttons.begin() + (index - 1);
+  ToolButton* button = at->release();
+  b_->buttons.erase(at);
+  QAction* action = button->d_->action;
+  QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+  WidgetOf(*this)->removeAction(action);
+  // The button may be the one whose click is running: both go once the
+  // event is over.
+  QObject::connect(action, &QObject::destroyed, [button] { delete button; });
+  action->deleteLater();
+}
+
+namespace {
+QWidget* ButtonWidget(const ToolBar& bar, int index) {
+  if (index < 1 || index > bar.ButtonCount()) return nullptr;
+  return WidgetOf(bar)->widgetForAction(bar.ButtonAt(index).Internals().action);
+}
+}  // namespace
+
+int32_t ToolBar::ButtonLeft(int index) const {
+  QWidget* w = ButtonWidget(*this, index);
+  return w && w->isVisible() ? PixelsToTwipsX(w->x()) : 0;
+}
+
+int32_t ToolBar::ButtonWidth(int index) const {
+  QWidget* w = ButtonWidget(*this, index);
+  return w && w->isVisible() ? PixelsToTwipsX(w->width()) : 0;
+}
+
+void ToolBar::SetIconSize(int pixels) { WidgetOf(*this)->setIconSize(QSize(pixels, pixels)); }
+
 void ToolBar::SetShowCaptions(bool show) {
   WidgetOf(*this)->setToolButtonStyle(show ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
 }

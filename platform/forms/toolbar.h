@@ -65,6 +65,14 @@ class ToolBar : public Control {
   int ButtonCount() const;
   // 1-based; error 9 outside.
   ToolButton& ButtonAt(int index) const;
+  // Takes the button at 1-based index off the bar; error 9 outside.
+  void RemoveButton(int index);
+  // The edge of the buttons' pictures, in pixels.
+  void SetIconSize(int pixels);
+  // Where the button at 1-based index stands on the bar, twips; 0 while
+  // it is not laid out (hidden, or the bar not shown).
+  int32_t ButtonLeft(int index) const;
+  int32_t ButtonWidth(int index) const;
   // Captions under the icons, or icons alone.
   void SetShowCaptions(bool show);
 

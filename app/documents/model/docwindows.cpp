@@ -91,6 +91,8 @@ bool DocServices::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Pag
 bool DocServices::PageHasMarks(int16_t) { return false; }
 void DocServices::SetStateForDocument(int16_t, bool) {}
 void DocServices::AddRecentFile(const std::string&) {}
+void DocServices::ApplyDocToolbar(int16_t) {}
+void DocServices::SaveDocToolbar(int16_t) {}
 void DocServices::SetStatusText(const std::string&) {}
 bool DocServices::IsServerLost() { return false; }
 bool DocServices::TwoPageMode() { return false; }

@@ -74,6 +74,10 @@ class DocServices {
   virtual bool PageHasMarks(int16_t tag);
   virtual void SetStateForDocument(int16_t tag, bool force);
   virtual void AddRecentFile(const std::string& path);
+  // A page-based document's own toolbar set: applied when it has opened,
+  // rewritten from the current layout before it is saved.
+  virtual void ApplyDocToolbar(int16_t tag);
+  virtual void SaveDocToolbar(int16_t tag);
   virtual void SetStatusText(const std::string& text);
   virtual bool IsServerLost();
   virtual bool TwoPageMode();

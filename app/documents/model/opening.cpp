@@ -310,6 +310,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       GoToPage(tag, 1, true);
     }
     docs.Services().SetStateForDocument(tag, true);
+    docs.Services().ApplyDocToolbar(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();

@@ -281,6 +281,7 @@ bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
     DocModel& doc = DocOrRaise(tag);
     FlushUserChanges(tag);
     SaveViewStateToTag(tag);
+    app::Docs().Services().SaveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
       file->Flush();
@@ -360,6 +361,7 @@ int16_t SaveFile(int16_t tag) {
     FlushUserChanges(tag);
     if (doc->FormFileIsZNDLFile) {
       StampFileVersion(tag);
+      docs.Services().SaveDocToolbar(tag);
       auto file = doc->ZNDLFile();
       file->Flush();
       const std::string k = file->TempFileName();

@@ -17,6 +17,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
+#include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -325,6 +326,26 @@ class FakeSpelling : public Spelling::FrameSpelling {
   void EditPrivateDictionary() override { log_.push_back("frmCorrectSpell.EditPrivateDictionary"); }
   bool IsSpellCheckRunning(bool stop) override { return (void)stop, false; }
   void SpellCheckTerminate() override { log_.push_back("SpellCheck.SpellCheckTerminate"); }
+
+ private:
+  Log& log_;
+};
+
+// The toolbars subsystem, logged.
+class FakeToolbars : public Toolbars::ToolbarsFace {
+ public:
+  explicit FakeToolbars(Log& log) : log_(log) {}
+  void InitToolbars() override { log_.push_back("Toolbars.InitToolbars"); }
+  void ApplyToolbarLayout(bool save) override { log_.push_back(save ? "ApplyToolbarLayout save" : "ApplyToolbarLayout"); }
+  void SetTBDirty(int bar) override { log_.push_back("SetTBDirty " + std::to_string(bar)); }
+  std::string ToolbarName(int bar) override { return "Bar " + std::to_string(bar); }
+  void CustomizeToolbars() override { log_.push_back("CustomizeToolbars"); }
+  void CustomizeRightMouseButton() override { log_.push_back("CustomizeRightMouseButton"); }
+  void ApplyToolbarSet(const std::string& name) override { log_.push_back("ApplyToolbarSet " + name); }
+  void OpenQuickPick(int n) override { log_.push_back("OpenQuickPick " + std::to_string(n)); }
+  void CycleBackColor() override { log_.push_back("CycleBackColor"); }
+  void TweakBackColorButton() override { log_.push_back("TweakBackColorButton"); }
+  bool RightMouseButtonEnabled() override { return true; }
 
  private:
   Log& log_;

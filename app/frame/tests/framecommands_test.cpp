@@ -163,15 +163,15 @@ TEST_F(FrameCommandTest, ToolbarPopupAndMainMenu) {
   Bars.comboBarOneVisible = false;
   Run("mnuToolbarPopupTB0None");
   EXPECT_FALSE(Bars.buttonBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Hiding Button Bar One");
+  EXPECT_EQ(speech.said.back(), "Hiding Main Toolbar");
   Run("mnuToolbarPopupTB0Small");
   EXPECT_TRUE(Bars.buttonBarOneVisible);
   EXPECT_EQ(Bars.buttonBarOneButtonSize, 1);
-  EXPECT_EQ(frame->pctTB0Small.Height(), 330);
+  EXPECT_EQ(frame->pctTB0Small.Height(), 390);
   EXPECT_FALSE(frame->pctTB0Large.Visible());
   Run("mnuToolbarPopupTB2");
   EXPECT_TRUE(Bars.comboBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Combo Bar One");
+  EXPECT_EQ(speech.said.back(), "Showing Reading");
 
   Run("mnuMainMenu");
   EXPECT_FALSE(Bars.mainMenuVisible);
@@ -192,8 +192,8 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   Bars.comboBarOneVisible = false;
   frame->toggles[4]->Click();  // combo bar one
   EXPECT_TRUE(Bars.comboBarOneVisible);
-  EXPECT_EQ(speech.said.back(), "Showing Combo Bar One");
-  EXPECT_EQ(frame->pctTB2.Height(), 1215);
+  EXPECT_EQ(speech.said.back(), "Showing Reading");
+  EXPECT_EQ(frame->pctTB2.Height(), 450);
   // What the user chose comes back at the next start.
   EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("View"), "ComboBarOneVisible", ""),
             "True");
@@ -206,6 +206,59 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   app::FeatureLocks.CustomizableToolbarsEnabled = true;
   EXPECT_TRUE(Bars.comboBarOneVisible);
   EXPECT_TRUE(speech.said.empty());
+}
+
+}  // namespace
+}  // namespace mainframe
+
+namespace mainframe {
+namespace {
+
+class ToolbarCommandTest : public testing::FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    fakes.neighbours.toolbars = &toolbars;
+    ShowFrame();
+    ran.clear();
+  }
+  void TearDown() override {
+    fakes.neighbours.toolbars = nullptr;
+    FrameFixture::TearDown();
+  }
+  void Run(const std::string& id, const std::string& caption = "") {
+    frame->Dispatcher().HandleMenuItem(id, caption, 0, false);
+  }
+  testing::FakeToolbars toolbars{fakes.log};
+};
+
+TEST_F(ToolbarCommandTest, TheToolbarCommandsReachTheToolbars) {
+  struct Case {
+    const char* id;
+    const char* caption;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {"mnuCustomizeToolbars", "", {"CustomizeToolbars"}},
+      {"mnuToolbarPopupCustomize", "", {"CustomizeToolbars"}},
+      {"mnuCustomizeRMB", "", {"CustomizeRightMouseButton"}},
+      // The set's name is the caption after its number, blanks and all.
+      {"mnuButtonSet2", "&2 Gamma Set", {"ApplyToolbarSet Gamma Set"}},
+      {"mnuToolbarPopupApplySet0", "&0 Classic", {"ApplyToolbarSet Classic"}},
+      {"mnuButtonSetEmpty", "<empty>", {}},
+      {"mnuQuickPick3", "&3 notes.txt", {"OpenQuickPick 3"}},
+      {"mnuQuickPicksEmpty", "<empty>", {}},
+      {"mnuToolbarPopupTB1LargeNC", "", {"SetTBDirty 1", "ApplyToolbarLayout save"}},
+      {"mnuToolbarPopupTB1None", "", {"ApplyToolbarLayout save"}},
+  };
+  for (const Case& c : cases) {
+    ran.clear();
+    Run(c.id, c.caption);
+    EXPECT_EQ(ran, c.ran) << c.id;
+  }
+  ran.clear();
+  frame->Dispatcher().HandleToolbarButton("tlbBackColor");
+  EXPECT_EQ(ran, (std::vector<std::string>{"CycleBackColor"}));
+  EXPECT_TRUE(notices.texts.empty());
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "app/frame/framecommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/wordrefcommands.h"
 #include "app/frameface/messagebox.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/modes/commandstate.h"
@@ -71,7 +70,6 @@ class FrameFixture : public ::testing::Test {
   frmMDI& ShowFrame() {
     MakeFrame();
     FillFrameCommands(*frame);
-    FillWordRefCommands(*frame);
     frame->Show();
     zt::forms::Runtime::DoEvents();
     return *frame;

@@ -1,0 +1,98 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The main frame's four bars after a toolbar set (run with DISPLAY set,
+// e.g. Xvfb): applying a set - read, stored as the user's, all four bars
+// rebuilt and laid out, the window repainted - alternately "Classic" and
+// a saved set with 40 buttons and separators (target under 50 ms); and
+// the rebuild and layout alone.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/frame/combobars.h"
+#include "app/frame/framebars.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/tests/dispatchfakes.h"
+#include "app/frameface/framestate.h"
+#include "app/toolbars/toolbars.h"
+#include "platform/forms/runtime.h"
+#include "platform/registry/registry.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using namespace mainframe;
+
+struct NoDocuments final : Toolbars::ToolbarDocuments {
+  int16_t ActiveDocTag() override { return 0; }
+  bool HasDocumentObject(int16_t) override { return false; }
+  std::string DocumentTag(int16_t) override { return {}; }
+  void SetDocumentTag(int16_t, const std::string&) override {}
+  void MarkDirty(int16_t) override {}
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  std::vector<int16_t> OpenDocs() override { return {}; }
+  void SetTextBackColor(int16_t, int16_t) override {}
+  void SetImageBackgroundColor(int16_t) override {}
+  int16_t OpenRecentFile(const std::string&) override { return 0; }
+};
+
+struct Bench {
+  Bench() {
+    zt::forms::Runtime::Start();
+    zt::registry::RegistryControl::Reset();
+    app::InitDefaultPaths();
+    app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+    app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n[View]\n");
+    app::CurrentUserName = "ANN";
+    std::string set = "[ToolbarSet]\nButtonBarTwoVisible=True\nComboBarTwoVisible=True\n";
+    for (int bar : {0, 1}) {
+      set += std::string("[") + Toolbars::CustomizationSection(bar) + "]\nSeparatorPositions=4|8|12|16|\n";
+      for (int id = 1; id <= Toolbars::kButtonCount; ++id) {
+        const int place = bar == 0 ? (id <= 20 ? id : -1) : (id > 20 && id <= 40 ? id - 20 : -1);
+        set += Toolbars::GetButtonName(id) + "Position=" + std::to_string(place) + "\n";
+      }
+    }
+    zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Big.zqs", set);
+    frame.EndRun = [](int) {};
+    frame.Show();
+    module.InitToolbars();
+    module.ApplyToolbarLayout(true);
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::testing::ScopedRoots roots;
+  testing::FakeNeighbours fakes;
+  frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
+  ComboBars combos{frame};
+  NoDocuments documents;
+  Toolbars::ToolbarSetServer server;
+  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server}};
+};
+
+void BM_ApplyToolbarSet(benchmark::State& state) {
+  Bench b;
+  bool big = false;
+  for (auto _ : state) {
+    big = !big;
+    b.module.ApplyToolbarSet(big ? "Big" : "Classic");
+    zt::forms::Runtime::DoEvents();
+  }
+}
+BENCHMARK(BM_ApplyToolbarSet)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAndLayOutFourBars(benchmark::State& state) {
+  Bench b;
+  b.module.ApplyToolbarSet("Big");
+  for (auto _ : state) {
+    for (int bar = 0; bar < Toolbars::kBarCount; ++bar) b.module.Layout().SetTBDirty(bar);
+    b.module.ApplyToolbarLayout(false);
+    zt::forms::Runtime::DoEvents();
+  }
+}
+BENCHMARK(BM_RebuildAndLayOutFourBars)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,59 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_TOOLBARSWIRING_H
+#define APP_PROGRAM_TOOLBARSWIRING_H
+
+// The toolbars and customisation of the program: the subsystem with its
+// ports over the document windows, the frame's bar area and command bar,
+// reading and the voices; the system's game pads and the desktop's event
+// sounds.  It answers the frame (Toolbars::ToolbarsFace) and the document
+// windows (their toolbars seam), and keeps the recent files and the
+// documents' own toolbar sets as files open and save.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/docwindow/docwindowseams.h"
+
+namespace Reading {
+class FrameReading;
+}
+namespace docwindow {
+class FrameDocuments;
+}
+namespace vocalonModule {
+class FrameVoices;
+}
+namespace mainframe {
+class FrameSide;
+}
+namespace Toolbars {
+class ToolbarsFace;
+}
+
+namespace program {
+
+class ProgramToolbars final : public docwindow::ToolbarsSeam {
+ public:
+  // Every argument outlives this object.
+  ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices);
+  ~ProgramToolbars() override;
+
+  Toolbars::ToolbarsFace& Face();
+  // What the documents ask as files open and save.
+  void AddRecentFile(const std::string& path);
+  void ApplyDocToolbar(int16_t tag);
+  void SaveDocToolbar(int16_t tag);
+
+  // docwindow::ToolbarsSeam
+  void TweakBackColorButton() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_TOOLBARSWIRING_H

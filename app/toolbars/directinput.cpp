@@ -1,0 +1,151 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/toolbars/directinput.h"
+
+#include "app/core/errorlog.h"
+#include "outside/gamepad/eventsoundplayer.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/registry/registry.h"
+
+namespace DirectInputModule {
+namespace {
+
+constexpr int64_t kFirstRepeatMs = 500;
+constexpr int64_t kRepeatMs = 100;
+
+}  // namespace
+
+EventSounds::EventSounds(zt::gamepad::EventSoundPlayer& player, GamePadActions& actions)
+    : player_(player), actions_(actions) {}
+
+std::string EventSounds::GetEventSoundFile(const std::string& eventName) {
+  try {
+    zt::registry::RegistryControl& r = zt::registry::RegistryControl::Instance();
+    const std::string key = "AppEvents\\Schemes\\Apps\\Zandrel Tessaly\\" + eventName + "\\.current";
+    if (!r.KeyExists(r.CurrentUserRoot(), key)) return {};
+    return r.OpenKey(r.CurrentUserRoot(), key).Value("");
+  } catch (const std::exception&) {
+    return {};  // no sound
+  }
+}
+
+bool EventSounds::PlayEventSound(const std::string& eventName) {
+  if (actions_.IsReading()) return false;
+  const std::string sound = GetEventSoundFile(eventName);
+  if (sound.empty()) return false;
+  try {
+    return player_.Play(sound);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+GamePadInput::GamePadInput(GamePadActions& actions, EventSounds& sounds, zt::EventLoop& loop)
+    : actions_(actions), sounds_(sounds), loop_(loop) {}
+
+GamePadInput::~GamePadInput() { StopRepeat(); }
+
+void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
+  if (button < 1 || button > 8) return;
+  zt::Guard("DirectInputButtonPressed", [&] {
+    GamePadActions& a = actions_;
+    const int16_t doc = a.ActiveDocTag();
+    bool handled = false;
+    if (doc > 0 && a.ThumbView(doc) && !(button == 5 && pressed)) {
+      zt::Guard("DirectInputButtonPressed", [&] { a.ThumbnailButton(doc, button, pressed); });
+      handled = true;
+    }
+    sounds_.PlayEventSound("ZTKGamePadButton" + std::to_string(button));
+    if (handled || !pressed) return;
+    switch (button) {
+      case 1:
+        if ((a.CommandEnabled("mnuReadStartReading") || a.CommandEnabled("mnuPauseReading")) && a.ReadingAllowed()) {
+          a.PauseOrResumeReading();
+        }
+        break;
+      case 2:
+        if (a.CommandEnabled("mnuNextPage") && doc > 0) a.NextPage(doc);
+        break;
+      case 3:
+        if (a.CommandEnabled("mnuPreviousPage") && doc > 0) a.PreviousPage(doc);
+        break;
+      case 4:
+        if (a.CommandEnabled("mnuScanNew")) {
+          a.ScanNew();
+        } else if (a.CommandEnabled("mnuScanCancelScanning")) {
+          a.CancelScan();
+        }
+        break;
+      case 5:
+        if (a.CommandEnabled("mnuThumbnailView")) a.ToggleThumbnailView(doc);
+        break;
+      case 6:
+        if (a.DictionaryAllowed() && a.CommandEnabled("mnuGetDefinition")) a.LookUpDefinition();
+        break;
+      case 7:
+        a.ActivateNextDocument();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void GamePadInput::DirectionChanged(int direction, bool pressed) {
+  if (direction % 2 == 0) return;
+  if (pressed) {
+    DirectionKeyAction(direction);
+    repeatDirection_ = direction;
+    StartRepeat(kFirstRepeatMs);
+  } else {
+    StopRepeat();
+  }
+}
+
+void GamePadInput::StartRepeat(int64_t intervalMs) {
+  StopRepeat();
+  timer_ = loop_.StartTimer(intervalMs, false, [this] {
+    timer_ = 0;
+    DirectionKeyAction(repeatDirection_);
+    StartRepeat(kRepeatMs);
+  }, "KeypadTimer");
+}
+
+void GamePadInput::StopRepeat() {
+  if (timer_ != 0) loop_.StopTimer(timer_);
+  timer_ = 0;
+}
+
+void GamePadInput::DirectionKeyAction(int direction) {
+  zt::Guard("DirectionKeyAction", [&] {
+    GamePadActions& a = actions_;
+    const int16_t doc = a.ActiveDocTag();
+    if (doc > 0 && a.ThumbView(doc)) {
+      a.ThumbnailDirection(doc, direction);
+      return;
+    }
+    switch (direction) {
+      case zt::gamepad::kNorth:
+        sounds_.PlayEventSound("ZTKGamePadAxisN");
+        a.MoveSelectionUpDown(true);
+        break;
+      case zt::gamepad::kSouth:
+        sounds_.PlayEventSound("ZTKGamePadAxisS");
+        a.MoveSelectionUpDown(false);
+        break;
+      case zt::gamepad::kEast:
+        sounds_.PlayEventSound("ZTKGamePadAxisE");
+        a.MoveSelectionRight();
+        break;
+      case zt::gamepad::kWest:
+        sounds_.PlayEventSound("ZTKGamePadAxisW");
+        a.MoveSelectionLeft();
+        break;
+      default:
+        break;
+    }
+    a.StopSpeech();
+  });
+}
+
+}  // namespace DirectInputModule

@@ -1,0 +1,97 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TOOLBARS_DIRECTINPUT_H
+#define APP_TOOLBARS_DIRECTINPUT_H
+
+// The game pad's commands and event sounds.  Eight buttons read or pause,
+// turn pages, scan or cancel, switch the thumbnail view, look up the
+// selected word and step through the open documents; the four directions
+// move the word selection as the arrow keys do, again after 500 ms and
+// then every 100 ms while held.  Every action plays its event sound
+// ("ZTKGamePadButton1".."8", "ZTKGamePadAxisN", "S", "E", "W"): the sound
+// the user set as the unnamed value of the current user's key
+// AppEvents/Schemes/Apps/Zandrel Tessaly/<event>/.current (backslashes
+// in the registry; a file, or a name of the desktop's sound theme), none
+// when that is empty.  UI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "outside/gamepad/gamepad.h"
+
+namespace zt {
+class EventLoop;
+}
+namespace zt::gamepad {
+class EventSoundPlayer;
+}
+
+namespace DirectInputModule {
+
+// What the pad's actions reach in the program.
+class GamePadActions {
+ public:
+  virtual ~GamePadActions() = default;
+  virtual int16_t ActiveDocTag() = 0;
+  // The command bar shows the command as enabled.
+  virtual bool CommandEnabled(const std::string& id) = 0;
+  virtual bool ReadingAllowed() = 0;
+  virtual bool DictionaryAllowed() = 0;
+  virtual bool IsReading() = 0;
+  // The window shows its thumbnails; a button or direction handed to them.
+  virtual bool ThumbView(int16_t doc) = 0;
+  virtual void ThumbnailButton(int16_t doc, int button, bool pressed) = 0;
+  virtual void ThumbnailDirection(int16_t doc, int direction) = 0;
+  virtual void PauseOrResumeReading() = 0;
+  virtual void NextPage(int16_t doc) = 0;
+  virtual void PreviousPage(int16_t doc) = 0;
+  virtual void ScanNew() = 0;
+  virtual void CancelScan() = 0;
+  // Thumbnails on or off; a window that left them zooms back to the zoom.
+  virtual void ToggleThumbnailView(int16_t doc) = 0;
+  virtual void LookUpDefinition() = 0;
+  virtual void ActivateNextDocument() = 0;
+  virtual void MoveSelectionUpDown(bool up) = 0;
+  virtual void MoveSelectionRight() = 0;
+  virtual void MoveSelectionLeft() = 0;
+  virtual void StopSpeech() = 0;
+};
+
+class EventSounds {
+ public:
+  explicit EventSounds(zt::gamepad::EventSoundPlayer& player, GamePadActions& actions);
+  // True when a sound was started; nothing while reading aloud runs.
+  bool PlayEventSound(const std::string& eventName);
+  static std::string GetEventSoundFile(const std::string& eventName);
+
+ private:
+  zt::gamepad::EventSoundPlayer& player_;
+  GamePadActions& actions_;
+};
+
+class GamePadInput final : public zt::gamepad::GamePadEvents {
+ public:
+  // loop: whose timers repeat a held direction.
+  GamePadInput(GamePadActions& actions, EventSounds& sounds, zt::EventLoop& loop);
+  ~GamePadInput() override;
+
+  void ButtonChanged(int button, bool pressed) override { DirectInputButtonPressed(button, pressed); }
+  void DirectionChanged(int direction, bool pressed) override;
+
+  void DirectInputButtonPressed(int button, bool pressed);
+  void DirectionKeyAction(int direction);
+  bool RepeatRunning() const { return timer_ != 0; }
+
+ private:
+  void StartRepeat(int64_t intervalMs);
+  void StopRepeat();
+
+  GamePadActions& actions_;
+  EventSounds& sounds_;
+  zt::EventLoop& loop_;
+  int repeatDirection_ = 0;
+  uint64_t timer_ = 0;
+};
+
+}  // namespace DirectInputModule
+
+#endif  // APP_TOOLBARS_DIRECTINPUT_H

@@ -1,0 +1,64 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TOOLBARS_QUICKPICKS_H
+#define APP_TOOLBARS_QUICKPICKS_H
+
+// The recent files: the user's list of the files last opened or saved
+// under a new name, most recent first (settings group "QuickPicks"), shown
+// as the "Recen&t Files" submenu, whose entry n opens file n again.  Paths
+// are compared without regard to case.  UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/toolbars/toolbarports.h"
+
+namespace QuickPicks {
+
+inline constexpr int16_t kMaxEntries = 25;
+
+// The display form of a path: the path itself when short; a file in the
+// user's own folder by its name; else the file name after as much of its
+// folder as fits in 30 characters, introduced by "...".
+std::string MangleFileName(const std::string& path, const std::string& userFolder);
+
+class QuickPickList {
+ public:
+  QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents);
+
+  // Reads the group and builds the menu.
+  void LoadQuickPicks();
+  void SetNumberToSave(int16_t count);
+  void AddQuickPick(const std::string& path);
+  void EnableQuickPicks(bool enable);
+  // Entry n (from 1) opened again.
+  void OpenQuickPick(int n);
+  void BuildQuickPicksMenu();
+  void RefreshQuickPickCaptions();
+  bool IsInQuickPicks(const std::string& path) const;
+  int16_t CountQuickPicks() const;
+
+  bool UseQuickPicks() const { return use_; }
+  int16_t NumberToSave() const { return numberToSave_; }
+  // Entries 1..NumberToSave; "" for an empty slot.
+  const std::vector<std::string>& Entries() const { return list_; }
+
+  // Set while the program opens one of its own documents.
+  bool noRecordFlag = false;
+
+ private:
+  void InsertQuickPick(const std::string& path);
+  void MoveQuickPickToTop(const std::string& path);
+  void StoreEntries();
+  void SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix);
+
+  Toolbars::CommandTools& tools_;
+  Toolbars::ToolbarDocuments& documents_;
+  bool use_ = true;
+  int16_t numberToSave_ = 10;
+  std::vector<std::string> list_;
+};
+
+}  // namespace QuickPicks
+
+#endif  // APP_TOOLBARS_QUICKPICKS_H

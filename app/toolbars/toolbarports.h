@@ -1,0 +1,130 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TOOLBARS_TOOLBARPORTS_H
+#define APP_TOOLBARS_TOOLBARPORTS_H
+
+// What the toolbars ask of the program around them: the main window's bar
+// area (its toolbar controls, combo strips and layout), its command bar's
+// tools, the document windows, and the classroom server's toolbar sets.
+// The program fills one ToolbarPorts for the run; the main window's parts
+// answer "none" while no main window exists.  UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zt::forms {
+class Form;
+}
+
+namespace Toolbars {
+
+struct ToolbarLayoutPlan;
+
+// One toolbar control of a button bar, its large or its small variant.
+class BarControl {
+ public:
+  virtual ~BarControl() = default;
+  virtual int ButtonCount() = 0;
+  // Appends a button (style 0 plain, 1 check, 3 separator); false when the
+  // control refuses it, as a key already on the bar.
+  virtual bool AddButton(const std::string& key, const std::string& caption, int style,
+                         const std::string& imageKey) = 0;
+  // 1-based.
+  virtual void RemoveButton(int index) = 0;
+  virtual bool HasButton(const std::string& key) = 0;
+  virtual void SetToolTip(const std::string& key, const std::string& text) = 0;
+  virtual void SetImage(const std::string& key, const std::string& imageKey) = 0;
+  virtual void SetButtonVisible(const std::string& key, bool visible) = 0;
+  // Twips.
+  virtual int32_t Height() = 0;
+};
+
+// The main window's bar area.
+class ToolbarFrame {
+ public:
+  virtual ~ToolbarFrame() = default;
+  // Bars 0 and 1; null while there is no main window.
+  virtual BarControl* ButtonBarControl(int bar, bool small) = 0;
+  // The control of combo item 1-14 on the strip of bar 2 or 3.
+  virtual int32_t ComboItemWidth(int bar, int item) = 0;
+  virtual void HideComboItem(int bar, int item) = 0;
+  // Places it (twips from the strip's left and top) and shows it.
+  virtual void PlaceComboItem(int bar, int item, int32_t left, int32_t top) = 0;
+  virtual void SetComboStripHeight(int bar, int32_t height) = 0;
+  // Places, sizes and shows the bar area's parts as planned.
+  virtual void ApplyLayout(const ToolbarLayoutPlan& plan) = 0;
+  // The command bar's main menu shown or the empty one.
+  virtual void SetMainMenu(bool visible) = 0;
+  // Re-applies the language's hiding of commands and buttons.
+  virtual void LanguageAdjust() {}
+  virtual void UpdateRulers() {}
+  // Lets the bars repaint before the language adjustment.
+  virtual void LetEventsRun() {}
+  // The hourglass on the main window and its documents, or the default.
+  virtual void SetBusy(bool busy) { (void)busy; }
+  // The main window, as owner of the toolbars' dialogs; null when none.
+  virtual zt::forms::Form* Window() { return nullptr; }
+};
+
+// The main window's command bar, by tool id.
+class CommandTools {
+ public:
+  virtual ~CommandTools() = default;
+  virtual bool Exists(const std::string& id) = 0;
+  virtual std::string Name(const std::string& id) = 0;
+  virtual void SetName(const std::string& id, const std::string& name) = 0;
+  virtual bool Enabled(const std::string& id) = 0;
+  // A new ordinary command tool with the caption, appended to the band.
+  virtual void AddTool(const std::string& id, const std::string& caption, const std::string& band) = 0;
+  // A tool that is not there is passed over.
+  virtual void RemoveTool(const std::string& id) = 0;
+};
+
+// The document windows.
+class ToolbarDocuments {
+ public:
+  virtual ~ToolbarDocuments() = default;
+  // 0: none.
+  virtual int16_t ActiveDocTag() = 0;
+  // The window holds a page-based document (its document object).
+  virtual bool HasDocumentObject(int16_t doc) = 0;
+  // The document object's tag text.
+  virtual std::string DocumentTag(int16_t doc) = 0;
+  virtual void SetDocumentTag(int16_t doc, const std::string& tag) = 0;
+  virtual void MarkDirty(int16_t doc) = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
+  virtual std::vector<int16_t> OpenDocs() = 0;
+  // The text box's background, a colour number.
+  virtual void SetTextBackColor(int16_t doc, int16_t colourNumber) = 0;
+  // The image background colour number of every black-and-white page.
+  virtual void SetImageBackgroundColor(int16_t colourNumber) = 0;
+  // Brings the active document's view up to date before a command.
+  virtual void UpdateActiveView() {}
+  // The open procedure with an already open copy brought forward without
+  // a question; its result.
+  virtual int16_t OpenRecentFile(const std::string& path) = 0;
+  virtual void QueueSpellCheck(int16_t doc) { (void)doc; }
+  // The user's own document folder (recent files in it show by name).
+  virtual std::string UserFolder() { return {}; }
+  virtual bool IsReading() { return false; }
+};
+
+// The classroom server's toolbar sets, while connected.
+class ToolbarSetServer {
+ public:
+  virtual ~ToolbarSetServer() = default;
+  virtual bool IsConnected() { return false; }
+  virtual bool SetExists(const std::string& name) { return (void)name, false; }
+  virtual std::vector<std::string> SetNames() { return {}; }
+};
+
+struct ToolbarPorts {
+  ToolbarFrame& frame;
+  CommandTools& tools;
+  ToolbarDocuments& documents;
+  ToolbarSetServer& server;
+};
+
+}  // namespace Toolbars
+
+#endif  // APP_TOOLBARS_TOOLBARPORTS_H

@@ -1,0 +1,373 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/toolbars/toolbars.h"
+
+#include <cstdlib>
+
+#include "app/core/errorlog.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/frameface/framestate.h"
+#include "app/core/messagehook.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statefacts.h"
+#include "app/modes/statemodule.h"
+#include "app/toolbars/layoutplan.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace Toolbars {
+namespace {
+
+using mainframe::Bars;
+
+constexpr int kStyleSeparator = 3;
+constexpr int32_t kComboStartLeft = 120;
+constexpr int32_t kComboGap = 100;
+constexpr int32_t kComboTop = 60;
+constexpr int32_t kComboStripHeight = 400;
+constexpr int32_t kSeparatorHeight = 25;
+
+std::string StudySkillsKey() { return varModule::SettingsKey("StudySkills"); }
+
+// A Boolean view value: "True", "False" or a number; anything else keeps
+// fallback.
+bool ReadViewFlag(const char* name, bool byDefault, bool fallback) {
+  const std::string text = PrefFileModule::GetFromPrefFile(ViewKey(), name, byDefault ? "True" : "False");
+  if (zt::text::EqualsNoCase(text, "True")) return true;
+  if (zt::text::EqualsNoCase(text, "False")) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (!text.empty() && end && *end == '\0') return v != 0;
+  return fallback;
+}
+
+const char* Bool(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+std::string ViewKey() { return varModule::SettingsKey("View"); }
+bool IsClassic(const std::string& name) { return zt::text::EqualsNoCase(name, "Classic"); }
+
+ToolbarModule::ToolbarModule(ToolbarPorts ports) : ports_(ports) {}
+
+// --- start-up ----------------------------------------------------------------
+
+void ToolbarModule::InitToolbars() {
+  // One rewrite of the preference file for the defaults the load writes.
+  PrefFileModule::DeferredWrites batch;
+  zt::Guard("Toolbars::LoadToolbarNames()", [this] { LoadToolbarNames(); });
+  zt::Guard("Toolbars::LoadToolbarViewSettings()", [this] { LoadToolbarViewSettings(); });
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    zt::Guard("Toolbars::LoadCustomization()", [this, bar] { LoadCustomization(bar); });
+  }
+  batch.Commit();
+  RenewCommandState();
+}
+
+void ToolbarModule::LoadToolbarNames() {
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    layout_.names[bar] =
+        PrefFileModule::GetFromPrefFile(CustomizationSection(bar), "ToolbarName", DefaultToolbarName(bar));
+  }
+  SetToolbarPopupNames();
+}
+
+void ToolbarModule::LoadToolbarViewSettings() {
+  // The catalogues are constant; building them empties the layout.
+  const auto names = layout_.names;
+  layout_ = ToolbarLayoutState{};
+  layout_.names = names;
+  Bars.buttonBarOneButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarOneButtonSize", 0);
+  Bars.buttonBarTwoButtonSize = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ButtonBarTwoButtonSize", 0);
+  Bars.buttonBarTwoVisible = ReadViewFlag("ButtonBarTwoVisible", false, Bars.buttonBarTwoVisible);
+  Bars.comboBarTwoVisible = ReadViewFlag("ComboBarTwoVisible", false, Bars.comboBarTwoVisible);
+  Bars.buttonBarOneVisible = ReadViewFlag("ButtonBarOneVisible", true, true);
+  Bars.comboBarOneVisible = ReadViewFlag("ComboBarOneVisible", true, Bars.comboBarOneVisible);
+  Bars.toolbarTogglesVisible = ReadViewFlag("ToolbarTogglesVisible", true, true);
+  Bars.toolbarAlignment = PrefFileModule::GetIntFromPrefFile(ViewKey(), "ToolbarAlignment", 1);
+  if (Bars.toolbarAlignment != 1 && Bars.toolbarAlignment != 2) {
+    Bars.toolbarAlignment = 1;
+    PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1");
+  }
+  Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible);
+  ports_.frame.SetMainMenu(Bars.mainMenuVisible);
+  LoadSeparatorPositions("");
+  zt::Guard("Toolbars::BuildToolbarSetMenus()", [this] { BuildToolbarSetMenus(); });
+}
+
+void ToolbarModule::LoadCustomization(int bar) {
+  const char* section = CustomizationSection(bar);
+  const int count = ItemCount(bar);
+  for (int id = 1; id <= count; ++id) {
+    layout_.positions[bar][id] = -1;
+    const std::string key = GetPositionKey(bar, id);
+    if (!key.empty()) layout_.positions[bar][id] = PrefFileModule::GetIntFromPrefFile(section, key, -1);
+  }
+  if (!layout_.HasItems(bar)) {
+    for (int id = 1; id <= count; ++id) {
+      layout_.positions[bar][id] = DefaultPosition(bar, id);
+      PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(DefaultPosition(bar, id)));
+    }
+  }
+  if (!layout_.ValidateCustomization(bar)) ReportCorruptCustomization(bar);
+  layout_.SetTBDirty(bar);
+  RefreshBar(bar);
+}
+
+void ToolbarModule::LoadSeparatorPositions(const std::string& file) {
+  for (int bar : {kButtonBarOne, kButtonBarTwo}) {
+    const std::string text =
+        PrefFileModule::GetFromNamedPrefFile(CustomizationSection(bar), "SeparatorPositions", "", file);
+    ParseSeparatorPositions("|" + text, layout_.separators[bar]);
+  }
+}
+
+void ToolbarModule::ReportCorruptCustomization(int bar) {
+  const std::string& name = layout_.names[bar];
+  std::string prompt;
+  zt::Guard("Toolbars::ReportCorruptCustomization()", [&] {
+    varModule::ZNDLBox("The " + name + " customization information has been corrupted.  Reverting to "
+                       "standard settings for " + name + ".",
+                       &prompt, 0, app::kMbInformation);
+  });
+  layout_.ResetToolbarToDefaults(bar);
+  SaveToolbarCustomization(bar);
+}
+
+void ToolbarModule::SaveToolbarCustomization(int bar) {
+  if (bar < 0 || bar >= kBarCount) return;
+  const char* section = CustomizationSection(bar);
+  if (bar >= kComboBarOne) PrefFileModule::SaveToPrefFile(section, "ToolbarName", layout_.names[bar]);
+  for (int id = 1; id <= ItemCount(bar); ++id) {
+    const int16_t p = layout_.positions[bar][id];
+    PrefFileModule::SaveToPrefFile(section, GetPositionKey(bar, id), std::to_string(p > 0 ? p : -1));
+  }
+  if (bar <= kButtonBarTwo) SaveSeparatorPositions(bar);
+}
+
+void ToolbarModule::SaveSeparatorPositions(int bar) {
+  if (bar != kButtonBarOne && bar != kButtonBarTwo) return;
+  PrefFileModule::SaveToPrefFile(CustomizationSection(bar), "SeparatorPositions",
+                                 FormatSeparatorPositions(layout_.separators[bar], false));
+}
+
+void ToolbarModule::SetToolbarPopupNames() {
+  static const char* const kEntries[kBarCount] = {"mnuToolbarPopupTB0", "mnuToolbarPopupTB1",
+                                                  "mnuToolbarPopupTB2", "mnuToolbarPopupTB3"};
+  for (int bar = 0; bar < kBarCount; ++bar) {
+    zt::Guard("Toolbars::SetToolbarPopupNames()", [&] {
+      if (ports_.tools.Exists(kEntries[bar])) ports_.tools.SetName(kEntries[bar], layout_.names[bar]);
+    });
+  }
+}
+
+void ToolbarModule::RenewCommandState() {
+  zt::Guard("EnableToolbarPopups", [] { StateModule::EnableToolbarPopups(); });
+  zt::Guard("ResetState", [] { StateModule::ResetState(); });
+  zt::Guard("SetStateForDocument", [this] {
+    StateModule::SetStateForDocument(ports_.documents.ActiveDocTag(), false);
+  });
+}
+
+// --- building ------------------------------------------------------------------
+
+std::string ToolbarModule::ButtonToolTip(int id, bool dialog) const {
+  const ToolbarButton* b = Button(id);
+  if (!b) return {};
+  if (b->toolTipSetting) return PrefFileModule::GetFromPrefFile(StudySkillsKey(), b->toolTipSetting, b->toolTip);
+  if (dialog) {
+    // The dialog names both states of the paired buttons.
+    switch (id) {
+      case 5: return "Start/Cancel a scan";
+      case 7: return "Start/Pause reading";
+      case 9: return "Audible/Silent reading";
+      default: break;
+    }
+  }
+  return b->toolTip;
+}
+
+void ToolbarModule::AddButtonToBar(int bar, const std::string& key, const std::string& caption,
+                                   const std::string& imageKey, const std::string& toolTip, int style) {
+  for (bool small : {false, true}) {
+    BarControl* control = ports_.frame.ButtonBarControl(bar, small);
+    if (!control) continue;
+    // A refused button (its key already on the bar) is passed over.
+    try {
+      if (control->AddButton(key, small ? "" : caption, style, imageKey)) control->SetToolTip(key, toolTip);
+    } catch (const std::exception&) {
+      // The bar is built on without it.
+    }
+  }
+}
+
+void ToolbarModule::AddToolbarButton(int bar, int id, bool captions) {
+  const ToolbarButton* b = Button(id);
+  if (!b || (bar != kButtonBarOne && bar != kButtonBarTwo)) {
+    LexicalModule::ErrorReporter(false, "Toolbars::AddToolbarButton()");
+    return;
+  }
+  const int style = b->style == ButtonStyle::kCheck ? 1 : 0;
+  AddButtonToBar(bar, b->key, captions ? b->barCaption : "", b->imageKey, ButtonToolTip(id, false), style);
+  auto add = [&](int alt) {
+    const AlternateButton* a = Alternate(alt);
+    AddButtonToBar(bar, a->key, captions ? a->barCaption : "", a->imageKey, a->toolTip, 0);
+  };
+  // The alternates follow their button and take its place when the state
+  // changes; these are the states as they stand now.
+  app::StateFacts& facts = app::Facts();
+  auto show = [this, bar](const char* key, bool visible) {
+    for (bool small : {false, true}) {
+      if (BarControl* c = ports_.frame.ButtonBarControl(bar, small)) c->SetButtonVisible(key, visible);
+    }
+  };
+  switch (id) {
+    case 5: {
+      const bool colour = facts.ColorScanningOn();
+      add(1001);
+      if (colour) show("tlbScanNew", false);
+      show("tlbScanCancelScanning", false);
+      add(1002);
+      add(1003);
+      if (!colour) show("tlbScanNewColor", false);
+      show("tlbScanCancelScanningColor", false);
+      break;
+    }
+    case 7:
+      add(1004);
+      show("tlbPauseReading", false);
+      break;
+    case 9:
+      add(1005);
+      if (facts.SilentReadingOn()) {
+        show("tlbAudibleReading", false);
+      } else {
+        show("tlbSilentReading", false);
+      }
+      break;
+    case 40:
+      add(1006);
+      show("tlbEditTeacherNote", false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ToolbarModule::AddSeparator(int bar) {
+  if (bar != kButtonBarOne && bar != kButtonBarTwo) return;
+  for (bool small : {false, true}) {
+    BarControl* control = ports_.frame.ButtonBarControl(bar, small);
+    if (!control) continue;
+    const int index = control->ButtonCount() + 1;
+    control->AddButton("Sep" + std::to_string(index), "", kStyleSeparator, "");
+  }
+}
+
+void ToolbarModule::ClearButtonBar(int bar) {
+  for (bool small : {false, true}) {
+    BarControl* control = ports_.frame.ButtonBarControl(bar, small);
+    if (!control) continue;
+    const int n = control->ButtonCount();
+    for (int i = 0; i < n; ++i) control->RemoveButton(1);
+  }
+}
+
+void ToolbarModule::BuildButtonBar(int bar) {
+  const int16_t size = bar == kButtonBarOne ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
+  for (int p = 1; p <= kButtonCount; ++p) {
+    const int16_t id = layout_.ButtonAtPosition(bar, p);
+    if (id > 0) AddToolbarButton(bar, id, size == 0);
+    if (layout_.GetSeparator(bar, p)) AddSeparator(bar);
+  }
+  ports_.frame.LetEventsRun();
+  ports_.frame.LanguageAdjust();
+}
+
+void ToolbarModule::BuildComboBar(int bar) {
+  int32_t left = kComboStartLeft;
+  int32_t width = 0;
+  ports_.frame.SetComboStripHeight(bar, kComboStripHeight);
+  for (int p = 1; p <= kComboItemCount; ++p) {
+    const int16_t id = layout_.ButtonAtPosition(bar, p);
+    if (id <= 0) continue;
+    const int32_t at = left + width + kComboGap;
+    ports_.frame.PlaceComboItem(bar, id, at, kComboTop);
+    left = at;
+    width = ports_.frame.ComboItemWidth(bar, id);
+  }
+  ports_.frame.LanguageAdjust();
+}
+
+void ToolbarModule::RefreshBar(int bar) {
+  if (bar < 0 || bar >= kBarCount || !layout_.dirty[bar]) return;
+  layout_.dirty[bar] = false;
+  ++rebuilds_;
+  if (bar <= kButtonBarTwo) {
+    ClearButtonBar(bar);
+    BuildButtonBar(bar);
+  } else {
+    for (int id = 1; id <= kComboItemCount; ++id) ports_.frame.HideComboItem(bar, id);
+    BuildComboBar(bar);
+  }
+}
+
+// --- layout -------------------------------------------------------------------------
+
+void ToolbarModule::ApplyToolbarLayout(bool save) {
+  // The arrangement may fail part-way; the stored settings, the checks and
+  // the tips still follow the requested state.
+  zt::Guard("viewerModule::ApplyToolbarLayout()", [&] {
+    for (int bar = 0; bar < kBarCount; ++bar) RefreshBar(bar);
+    std::array<int32_t, 4> heights{780, 330, 780, 330};
+    for (int i = 0; i < 4; ++i) {
+      if (BarControl* c = ports_.frame.ButtonBarControl(i / 2, i % 2 == 1)) heights[i] = c->Height();
+    }
+    const ToolbarLayoutPlan plan = PlanToolbarLayout(Bars, layout_.names, heights, kSeparatorHeight);
+    ports_.frame.ApplyLayout(plan);
+    if (!plan.anyShown && !Bars.mainMenuVisible) {
+      Bars.mainMenuVisible = true;
+      ports_.frame.SetMainMenu(true);
+    }
+    ports_.frame.UpdateRulers();
+  });
+  if (save) {
+    PrefFileModule::DeferredWrites batch;
+    const std::string view = ViewKey();
+    using PrefFileModule::SaveToPrefFile;
+    SaveToPrefFile(CustomizationSection(0), "ToolbarName", layout_.names[0]);
+    SaveToPrefFile(view, "ButtonBarOneVisible", Bool(Bars.buttonBarOneVisible));
+    SaveToPrefFile(view, "ButtonBarOneButtonSize", std::to_string(Bars.buttonBarOneButtonSize));
+    SaveToPrefFile(CustomizationSection(1), "ToolbarName", layout_.names[1]);
+    SaveToPrefFile(view, "ButtonBarTwoVisible", Bool(Bars.buttonBarTwoVisible));
+    SaveToPrefFile(view, "ButtonBarTwoButtonSize", std::to_string(Bars.buttonBarTwoButtonSize));
+    SaveToPrefFile(CustomizationSection(2), "ToolbarName", layout_.names[2]);
+    SaveToPrefFile(view, "ComboBarOneVisible", Bool(Bars.comboBarOneVisible));
+    SaveToPrefFile(CustomizationSection(3), "ToolbarName", layout_.names[3]);
+    SaveToPrefFile(view, "ComboBarTwoVisible", Bool(Bars.comboBarTwoVisible));
+    SaveToPrefFile(view, "ShowRuler", Bool(Bars.showRuler));
+    SaveToPrefFile(view, "RulerUnits", std::to_string(Bars.rulerUnits));
+    SaveToPrefFile(view, "StatusBarOn", Bool(Bars.statusBarOn));
+  }
+  zt::Guard("viewerModule::ApplyToolbarLayout()", [] {
+    using StateModule::CheckTool;
+    const struct {
+      const char* prefix;
+      bool visible;
+      int16_t size;
+    } buttonBars[2] = {{"mnuToolbarPopupTB0", Bars.buttonBarOneVisible, Bars.buttonBarOneButtonSize},
+                       {"mnuToolbarPopupTB1", Bars.buttonBarTwoVisible, Bars.buttonBarTwoButtonSize}};
+    for (const auto& b : buttonBars) {
+      const std::string p = b.prefix;
+      CheckTool(p + "None", !b.visible);
+      CheckTool(p + "Large", b.visible && b.size == 0);
+      CheckTool(p + "Small", b.visible && b.size == 1);
+      CheckTool(p + "LargeNC", b.visible && b.size != 0 && b.size != 1);
+    }
+    CheckTool("mnuToolbarPopupTB2", Bars.comboBarOneVisible);
+    CheckTool("mnuToolbarPopupTB3", Bars.comboBarTwoVisible);
+  });
+}
+
+}  // namespace Toolbars

@@ -1,0 +1,38 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TOOLBARS_TOOLBARSFACE_H
+#define APP_TOOLBARS_TOOLBARSFACE_H
+
+// What the main window asks of the toolbars subsystem: building and laying
+// out its bars, their names, the customisation dialogs, the toolbar sets,
+// the recent files, the background-colour button and the right-button
+// menu's switch.  The program's toolbars implement it; the main window
+// holds a pointer (none in a window without toolbars).  UI thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace Toolbars {
+
+class ToolbarsFace {
+ public:
+  virtual ~ToolbarsFace() = default;
+  // The main window's load: the user's bars built (and the recent files
+  // and right-button settings loaded).
+  virtual void InitToolbars() = 0;
+  virtual void ApplyToolbarLayout(bool save) = 0;
+  virtual void SetTBDirty(int bar) = 0;
+  virtual std::string ToolbarName(int bar) = 0;
+  virtual void CustomizeToolbars() = 0;
+  virtual void CustomizeRightMouseButton() = 0;
+  virtual void ApplyToolbarSet(const std::string& name) = 0;
+  // Recent file n (from 1) opened again.
+  virtual void OpenQuickPick(int n) = 0;
+  virtual void CycleBackColor() = 0;
+  virtual void TweakBackColorButton() = 0;
+  // The right-button menus are offered ("RMBEnabled").
+  virtual bool RightMouseButtonEnabled() = 0;
+};
+
+}  // namespace Toolbars
+
+#endif  // APP_TOOLBARS_TOOLBARSFACE_H

@@ -1,0 +1,72 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/toolbars/toolbarsubsystem.h"
+
+#include "app/core/application.h"
+#include "app/core/usersettings.h"
+#include "app/toolbars/frmrmbcustomize.h"
+#include "app/toolbars/frmtoolbars.h"
+#include "outside/gamepad/gamepad.h"
+#include "platform/core/errors.h"
+
+namespace Toolbars {
+namespace {
+
+// Raised for the time of a modal dialog, on every way out.
+struct ModalDepth {
+  ModalDepth() { ++app::ModalDialogDepth; }
+  ~ModalDepth() { --app::ModalDialogDepth; }
+  ModalDepth(const ModalDepth&) = delete;
+  ModalDepth& operator=(const ModalDepth&) = delete;
+};
+
+}  // namespace
+
+ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadActions& padActions,
+                                   zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
+                                   zt::EventLoop& loop)
+    : module_(ports),
+      quickPicks_(ports.tools, ports.documents),
+      backColor_(ports.frame, ports.documents),
+      eventSounds_(sounds, padActions),
+      padInput_(padActions, eventSounds_, loop),
+      pad_(pad) {
+  pad_.SetSink(&padInput_);
+}
+
+ToolbarSubsystem::~ToolbarSubsystem() { pad_.SetSink(nullptr); }
+
+void ToolbarSubsystem::InitToolbars() {
+  module_.InitToolbars();
+  zt::Guard("QuickPicks.LoadQuickPicks", [this] { quickPicks_.LoadQuickPicks(); });
+}
+
+std::string ToolbarSubsystem::ToolbarName(int bar) {
+  return bar >= 0 && bar < kBarCount ? module_.Layout().names[bar] : std::string();
+}
+
+void ToolbarSubsystem::CustomizeToolbars() {
+  zt::Guard("CustomizeToolbars", [this] {
+    ModalDepth depth;
+    frmToolbars dialog(module_);
+    dialog.Show(true, module_.Ports().frame.Window());
+  });
+  module_.RenewCommandState();
+}
+
+void ToolbarSubsystem::CustomizeRightMouseButton() {
+  zt::Guard("frmMDI::mnuCustomizeRMB_Click()", [this] {
+    module_.Ports().documents.UpdateActiveView();
+    ModalDepth depth;
+    frmRMBCustomize dialog(module_.Ports().tools);
+    dialog.Show(true, module_.Ports().frame.Window());
+  });
+}
+
+void ToolbarSubsystem::CycleBackColor() {
+  module_.Ports().documents.UpdateActiveView();
+  backColor_.CycleBackColor();
+}
+
+bool ToolbarSubsystem::RightMouseButtonEnabled() { return app::Settings.RMBEnabled; }
+
+}  // namespace Toolbars
