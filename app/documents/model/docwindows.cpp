@@ -5,6 +5,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
 #include "outside/docstore/pagivane.h"
@@ -29,6 +30,8 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   programFolder = Paths.ProgramFolder;
   settingsFolder = Paths.SettingsFolder;
   makeView = [](int16_t) { return std::make_unique<HeadlessDocView>(); };
+  services.documentHas = StoredDocumentHas;
+  services.askOpenPassword = fileModule::AskOpenPassword;
   services.fileDialog = [](int mode, const std::string& filter, int index,
                            const std::string& defaultPath, const std::string& firstFolder) {
     return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),

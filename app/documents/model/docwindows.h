@@ -30,10 +30,11 @@ enum class DocContent { kFootnotes, kTextOrStickyNotes, kVisibleNotes, kBookmark
                         kHighlights };
 
 struct DocServices {
-  // Whether the document carries that content (the highlights, notes,
-  // voice notes and bookmarks subsystems answer).
+  // Whether the document carries that content; StoredDocumentHas until
+  // the highlights, notes, voice notes and bookmarks subsystems answer.
   std::function<bool(int16_t tag, DocContent what)> documentHas;
-  // The open-mode password prompt for an encrypted file; nullopt cancels.
+  // The open-mode password prompt for an encrypted file (the attempt
+  // counts from 1); nullopt cancels.  frmOpenFilePassword unless replaced.
   std::function<std::optional<std::string>(int attempt)> askOpenPassword;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
@@ -70,6 +71,12 @@ struct DocServices {
   std::function<std::string(const std::string& name)> readSetting;
   std::function<void(const std::string& name, const std::string& value)> writeSetting;
 };
+
+// What the document itself says it holds: the stored marks of every page
+// of its section (the shown page's tables stored first), its bookmarks,
+// and for a text document the background colours of its text.  False on
+// any failure, which is reported.
+bool StoredDocumentHas(int16_t tag, DocContent what);
 
 struct DocSettings {
   bool displayNewScans = true;  // "Show New Scans"

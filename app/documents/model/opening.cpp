@@ -159,6 +159,11 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   LexicalModule::DebugLog("OpenFile " + requested);
   const std::string path = ValidateOpenFileName(requested);
   if (path.empty() || !Exists(path)) return 0;
+  // A FIFO or a device under a document's name would block every reader.
+  if (!zt::files::IsRegularFile(path)) {
+    FileError(false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
+    return 0;
+  }
   if (ActivateIfAlreadyOpen(path, false)) {
     if (docs.services.addRecentFile) docs.services.addRecentFile(path);
     return -1;
@@ -255,8 +260,12 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       working = GetBackupFileName();
       ownName = path;
       // The copy needs no sync: until the first change the user's own file
-      // holds everything, and every change after is committed durably.
-      if (!zt::files::CloneFile(path, working, false)) docs.Store().CopyFile(path, working);
+      // holds everything, and every change after is committed durably.  A
+      // journal beside the file goes through the store, which rolls it
+      // back into the copy (or refuses one that is no file).
+      const bool journal = ::access((path + "-journal").c_str(), F_OK) == 0;
+      if (journal || !zt::files::CloneFile(path, working, false))
+        docs.Store().CopyFile(path, working);
     }
     ::chmod(working.c_str(), 0600);  // a read-only attribute goes from the copy
     docs.openingTag = tag;

@@ -11,7 +11,11 @@
 #include <unistd.h>
 
 #include "app/common/tagproplist.h"
+#include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "outside/docstore/pagemarkitem.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 
 namespace {
 
@@ -93,6 +97,26 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
                                       "The selected file type is not supported."}));
 }
 
+TEST_F(DocTest, AFifoUnderADocumentsNameNeverBlocks) {
+  const std::string good = MakeZnd("good.znd", 1);
+  ASSERT_EQ(::mkfifo((good + "-journal").c_str(), 0600), 0);
+  const std::string paths[] = {dir_ + "/page.fifo.tif", dir_ + "/fifo.znd", user_ + "/Z~T7.zbk",
+                               dir_ + "/notes.txt"};
+  for (const std::string& p : paths) ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0) << p;
+  ::alarm(60);  // a blocked open ends the test instead of hanging it
+  for (const std::string& p : {paths[0], paths[1], paths[2], paths[3], good}) {
+    notices.texts.clear();
+    EXPECT_EQ(fileModule::OpenFile(p), 0) << p;
+    EXPECT_EQ(notices.texts.size(), 1u) << p;
+  }
+  // The crash-backup restore passes the FIFO over without a question.
+  notices.texts.clear();
+  fileModule::RestoreCrashBackups();
+  ::alarm(0);
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+}
+
 TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   const std::string path = MakeZnd("secret.znd", 2, "Sesame");
   std::vector<std::string> given;
@@ -134,6 +158,38 @@ TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   given = {};
   ASSERT_GT(fileModule::OpenFile(path), 0);
   EXPECT_EQ(PageCount(Reading::ActiveDocTag()), 2);
+}
+
+TEST_F(DocTest, AnEncryptedDocumentAsksThroughItsPasswordPrompt) {
+  const std::string path = MakeZnd("prompted.znd", 1, "Sesame");
+  zt::forms::DialogScript script;
+  auto answer = [&](const char* label, const char* typed, bool ok) {
+    script.OnModal([=](zt::forms::Form& form) {
+      auto& prompt = static_cast<frmOpenFilePassword&>(form);
+      EXPECT_EQ(prompt.Caption(), "Password");
+      EXPECT_EQ(prompt.lblEnterPW.Caption(), label);
+      EXPECT_FALSE(prompt.lblWarn.Visible());
+      zt::forms::user::Type(prompt.txtPassword, typed);
+      if (*typed) {
+        EXPECT_EQ(prompt.txtPassword.Text().find(typed), std::string::npos);  // only masks
+      }
+      zt::forms::user::Press(ok ? prompt.OKButton : prompt.CancelButton);
+    });
+  };
+  answer("Enter password to open file:", "sesame", true);
+  answer("Password was not correct. Enter password to open file:", "Sesame", true);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmOpenFilePassword",
+                                                           "frmOpenFilePassword"}));
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
+  EXPECT_EQ(Doc(tag).FileSavePassword, "Sesame");
+  fileModule::CloseDoc(tag);
+  // Cancel opens nothing and keeps nothing.
+  answer("Enter password to open file:", "", false);
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
 
 TEST_F(DocTest, TextFilesAreOnePageDocuments) {
@@ -556,6 +612,50 @@ TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   answers = {zt::mb::kAnswerNo};
   EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
   EXPECT_NE(notices.texts[0].find("Saving it in Microsoft Word format"), std::string::npos);
+}
+
+TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
+  // A footnote stored on page 1 and a highlight on page 2; no subsystem
+  // answers for them: the document itself does.
+  const std::string path = MakeZnd("marked.znd", 2);
+  {
+    auto d = Docs().Store().OpenDocument(path);
+    auto footnote = d->RootSection()->Pages()->Item(1)->Highlights()->Add();
+    footnote->SetTagType(0);
+    footnote->SetHeightWidth(0);
+    auto highlight = d->RootSection()->Pages()->Item(2)->Highlights()->Add();
+    highlight->SetStart(3);
+    highlight->SetLength(4);
+    d->Flush();
+  }
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string target = dir_ + "/marked.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // footnotes: yes; highlighting: no
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[0].find("contains footnotes."), std::string::npos);
+  EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
+  notices.texts.clear();
+  target = dir_ + "/marked.rtf";
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("contains notes.  Saving it in Rich Text Format"),
+            std::string::npos);
+  EXPECT_FALSE(zt::files::IsRegularFile(target));
+
+  // A text document's highlighting is the background of its text.
+  const std::string rtf = dir_ + "/coloured.rtf";
+  WriteFile(rtf, "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}plain "
+                 "{\\highlight1 marked} text\\par}");
+  ASSERT_GT(fileModule::OpenFile(rtf), 0);
+  notices.texts.clear();
+  target = dir_ + "/coloured.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; highlighting: no
+  EXPECT_EQ(fileModule::SaveFileAs(Reading::ActiveDocTag(), target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
