@@ -85,9 +85,9 @@ bool EndsWithNoCase(const std::string& s, std::string_view suffix) {
   return zt::text::Length(s) >= n && zt::text::EqualsNoCase(zt::text::Right(s, n), suffix);
 }
 
-bool IsWordName(const std::string& path) {
-  return EndsWithNoCase(path, ".doc") || EndsWithNoCase(path, ".docx");
-}
+// A .docx file is a zip package that no reader takes RTF for; a .doc name
+// holds the RTF itself, which word processors read under that name.
+bool IsDocxName(const std::string& path) { return EndsWithNoCase(path, ".docx"); }
 
 // A free temporary name: prefix, a number and the extension in the temp
 // folder, taken by creating the file, so no one else can have it.
@@ -193,9 +193,7 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
       box.SetFileSave(1);
       return box.FileSave() == 0;
     }
-    // A word processor's name gets a word processor's document, not RTF
-    // under that name.
-    if (IsWordName(path)) format = kFormatWord;
+    if (IsDocxName(path)) format = kFormatWord;
     box.SetDataType(ATX45Lib::kDataRtf);
     if (format == kFormatWord) {
       tempRtf = UniqueTempName("ZNDLTemp", "rtf");

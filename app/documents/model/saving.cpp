@@ -19,6 +19,7 @@
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -266,21 +267,11 @@ bool EncryptSaveFile(int16_t tag) {
 
 bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
   DocModel& doc = DocOrRaise(tag);
-  if (Like(name, "doc") || Like(name, "docx")) {
-    // Word files go through the conversion control.
-    auto& save = app::Docs().services.saveAsTextFile;
-    return save && save(tag, name) == kSaved;
-  }
-  if (Like(name, "htm") || Like(name, "html")) format = ATX45Lib::kDataHtml;
-  ATX45Lib::TextDocument& box = doc.View().TextBox();
-  box.SetDataType(format);
-  box.SetFileName(name);
-  box.SetFileSave(1);
-  if (box.FileSave() != 0) {
-    lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
-    return false;
-  }
-  return true;
+  // RTF (a .doc name too), plain text, HTML by the name, and a .docx
+  // through the word-processor converter.
+  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format)) return true;
+  lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
+  return false;
 }
 
 bool SaveAsZNDLFile(const std::string& target, int16_t tag) {

@@ -222,6 +222,10 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
     if (answer >= 0) WriteFile(target, "PK converted");
     return answer;
   });
+  // A .doc name holds the RTF itself: the converter is not run.
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.doc", kFormatRtf));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(ReadFile(dir + "/a.doc").rfind("{\\rtf1", 0), 0u);
   // A .docx name is saved as a word-processor document even with format 3.
   ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf));
   ASSERT_EQ(seen.size(), 1u);

@@ -13,6 +13,7 @@
 #include "app/common/tagproplist.h"
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -656,6 +657,31 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
   EXPECT_EQ(fileModule::SaveFileAs(Reading::ActiveDocTag(), target), fileModule::kNotSaved);
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
+}
+
+TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
+  const std::string path = dir_ + "/letter.rtf";
+  WriteFile(path, "{\\rtf1\\ansi Dear reader\\par}");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::vector<std::string> converted;
+  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+    converted.push_back(target);
+    WriteFile(target, "PK" + ReadFile(rtf));
+    return 0;
+  });
+  // A .doc holds the RTF itself, written at once.
+  std::string target = dir_ + "/letter.doc";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_TRUE(converted.empty());
+  EXPECT_EQ(ReadFile(target).rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(ReadFile(target).find("Dear reader"), std::string::npos);
+  // A .docx goes through the word-processor converter.
+  target = dir_ + "/letter.docx";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_EQ(converted, std::vector<std::string>{target});
+  EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
+  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
