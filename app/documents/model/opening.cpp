@@ -199,6 +199,10 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       } else {
         ok = OpenTextPictureFile(path, asNew, false, tag);
       }
+    } else if (ext == "pdf" && app::pictures::PdfPageCount(path) > 0) {
+      // The OCR library reads the PDF: its pages become the pictures.
+      kind = kKindPdf;
+      ok = OpenTextPictureFile(path, asNew, false, tag);
     } else if (ext == "opf") {
       // The store cannot read DAISY packages.
       zt::ShowNotice("The selected file type is not supported.",
@@ -206,7 +210,8 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       ok = false;
       quiet = true;
     } else {
-      // Foreign documents (PDF included) go through the conversion to text.
+      // Other foreign documents, and PDFs the OCR library cannot read, go
+      // through the conversion to text.
       kind = kKindConverted;
       const std::string converted =
           docs.services.convertToRtf ? docs.services.convertToRtf(path) : std::string();
@@ -393,6 +398,33 @@ bool OpenTextFile(const std::string& path, int16_t tag, const std::string& capti
   });
 }
 
+namespace {
+
+// Each page of a PDF, rendered into a picture file of its own that goes
+// once the page holds it.
+bool AddPdfPages(int16_t tag, const std::string& pdf) {
+  const int pages = app::pictures::PdfPageCount(pdf);
+  if (pages <= 0) zt::Raise(20016, "File format is not supported.");
+  bool ok = true;
+  for (int p = 1; p <= pages && ok; ++p) {
+    PageRequest r;
+    r.tag = tag;
+    r.tiffFile = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    r.page = 1;
+    r.deleteWhenDone = true;
+    try {
+      app::pictures::RenderPdfPage(pdf, p, r.tiffFile);
+    } catch (const std::exception&) {
+      SafeKill(r.tiffFile);
+      throw;
+    }
+    ok = AddTIFFPageToDoc(r);
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
                          int16_t tag) {
   app::Documents& docs = app::Docs();
@@ -427,6 +459,13 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   doc.FormFileIsZNDLFile = true;
   std::string converted;
   const std::string ext = Extension(path);
+  if (ext == "pdf") {
+    const bool ok = AddPdfPages(tag, path);
+    if (!asUntitled) doc.strFormFile = pathIn;
+    StampFileVersion(tag);
+    doc.MarkClean();
+    return ok;
+  }
   if (ext != "tif" && ext != "tiff") {
     converted = GetUniqueFileNameInTemp("ZNDtemp", "tif");
     try {

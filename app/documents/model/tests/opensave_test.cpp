@@ -659,6 +659,24 @@ TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
   EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
 }
 
+TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
+  const std::string pdf = dir_ + "/two.pdf";
+  doctest::WritePdf(pdf, 2);
+  ASSERT_EQ(fileModule::OpenFile(pdf), fileModule::kKindPdf);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(tag), 2);
+  EXPECT_TRUE(Doc(tag).FormFileIsPicture());
+  EXPECT_EQ(View(tag).PictureWidth(), 600);  // 2 inches at 300 dpi
+  EXPECT_EQ(Doc(tag).strFormFile, pdf);
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(Matching(temp_, "ZND*").empty());  // the rendered pages are gone
+  // A PDF the OCR library cannot read goes on to the conversion to text.
+  const std::string broken = dir_ + "/broken.pdf";
+  WriteFile(broken, "%PDF-1.4 nothing more");
+  EXPECT_EQ(fileModule::OpenFile(broken), 0);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Unable to convert the file. ID: 0"});
+}
+
 TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
   const std::string path = dir_ + "/letter.rtf";
   WriteFile(path, "{\\rtf1\\ansi Dear reader\\par}");
