@@ -443,6 +443,100 @@ TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   }
 }
 
+TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+  } cases[] = {{"shared.znd", 0664}, {"private.znd", 0600}};
+  for (const Case& c : cases) {
+    const std::string path = MakeZnd(c.name, 1);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    // A save cut off before left its part file beside the document.
+    WriteFile(dir_ + "/Z~TS1.zbk.part", "cut off");
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    Doc(tag).MarkDirty();
+    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
+    fileModule::CloseDoc(tag);
+    ::unlink((dir_ + "/Z~TS1.zbk.part").c_str());
+  }
+  // A read-only document is not replaced behind the user's back.
+  const std::string locked = MakeZnd("locked.znd", 1);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const std::string before = ReadFile(locked);
+  ASSERT_GT(fileModule::OpenFile(locked), 0);
+  notices.texts.clear();
+  EXPECT_EQ(fileModule::SaveFile(Reading::ActiveDocTag()), fileModule::kNotSaved);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot replace a read-only file."});
+  EXPECT_TRUE(ReadFile(locked) == before);
+  fileModule::CloseDoc(Reading::ActiveDocTag());
+  // A document opened through a link is saved to the link's file.
+  const std::string real = MakeZnd("real.znd", 1);
+  ::mkdir((dir_ + "/links").c_str(), 0700);
+  const std::string link = dir_ + "/links/shown.znd";
+  ASSERT_EQ(::symlink("../real.znd", link.c_str()), 0);
+  ASSERT_GT(fileModule::OpenFile(link), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Saved", "through");
+  Doc(tag).MarkDirty();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  auto saved = Docs().Store().OpenDocument(real);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Saved"),
+            "through");
+}
+
+TEST_F(DocTest, ADamagedDocumentSavesWhatCanBeReadAndSaysWhatCouldNot) {
+  const std::string path = MakeZnd("damaged.znd", 2);
+  // A changed byte inside the second page's picture, which opening never
+  // reads.
+  std::string bytes = ReadFile(path);
+  const std::string picture = ReadFile(dir_ + "/page.tif").substr(200, 24);
+  const std::size_t first = bytes.find(picture);
+  const std::size_t second = bytes.find(picture, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  bytes[second + 5] = static_cast<char>(bytes[second + 5] ^ 0x55);
+  WriteFile(path, bytes);
+  ASSERT_FALSE(Docs().Store().CheckStoreFile(path, 1));
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Work", "kept");
+  Doc(tag).MarkDirty();
+  notices.texts.clear();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("could not be read"), std::string::npos);
+  EXPECT_NE(notices.texts[0].find("page 2: its picture"), std::string::npos) << notices.texts[0];
+  EXPECT_TRUE(Docs().Store().CheckStoreFile(path, 1));
+  auto saved = Docs().Store().OpenDocument(path);
+  ASSERT_EQ(saved->RootSection()->Pages()->Count(), 2);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Work"),
+            "kept");
+  EXPECT_TRUE(Matching(dir_, "*(not saved)*").empty());
+}
+
+TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
+  const std::string backup = MakeZnd("backup.znd", 1);
+  ASSERT_EQ(::rename(backup.c_str(), (user_ + "/Z~T2.zbk").c_str()), 0);
+  for (const char* left : {"/Z~TS3.zbk", "/Z~TS3.zbk.part", "/.Z~T2.zbk.77-0-1.tmp",
+                           "/.Z~TS3.zbk.77-1-2.tmp-journal"})
+    WriteFile(user_ + left, "cut off");
+  WriteFile(user_ + "/letter (not saved) 1.znd", "kept for the user");
+  fileModule::RestoreCrashBackups();
+  // One backup is offered, once: the attempt file is none.
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_EQ(Matching(user_, "*Z~TS*").size(), 0u);
+  EXPECT_EQ(Matching(user_, ".Z~T*").size(), 0u);
+  EXPECT_EQ(Matching(user_, "Z~T2.zbk").size(), 1u);  // the restored document's file
+  EXPECT_EQ(Matching(user_, "*(not saved)*").size(), 1u);
+}
+
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(path), 0);
