@@ -199,7 +199,7 @@ TEST_F(ReceiverTest, OneReceiverAtATimeInASession) {
   {
     zt::ManualClock clock;
     zt::testing::ScopedProcessClock use(&clock);
-    std::thread advance = zt::testing::AdvanceWhenWaiting(clock, 5000);
+    auto advance = zt::testing::AdvanceWhenWaiting(clock, 5000);
     EXPECT_FALSE(second.Start(5000));
     advance.join();
     EXPECT_EQ(clock.NowMs(), 5000);
