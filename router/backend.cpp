@@ -37,6 +37,9 @@ constexpr int kRouterStartMs = 30000;
 constexpr const char* kRouterStartLimit = "60000";
 // How long the receiver may take to confirm the end of the document.
 constexpr int kConfirmMs = 120000;
+// The operation policy of CUPS' default configuration that makes every job
+// authenticate.
+constexpr const char* kAuthenticatedPolicy = "authenticated";
 
 void Log(const char* level, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", level, text.c_str());
@@ -146,6 +149,33 @@ bool ConnectOrStartRouter(transmuto::VirtualPrinterDriver& driver, std::string* 
   return false;
 }
 
+// The job's user is the name CUPS gives for it; that name is the user
+// CUPS authenticated only when the queue's operation policy makes every
+// job authenticate (on the local socket, by the submitter's own
+// credentials).  Otherwise it is whatever the job asked to be called, and
+// another user's job could be rendered with that user's rights.
+bool QueueAuthenticatesJobs(const std::string& queue, std::string* why) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                   "/printers/%s", queue.c_str());
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-op-policy");
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::string policy;
+  if (response) {
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-op-policy", IPP_TAG_ZERO))
+      if (const char* v = ippGetString(a, 0, nullptr)) policy = v;
+    ippDelete(response);
+  }
+  if (policy == kAuthenticatedPolicy) return true;
+  *why = response ? "the queue " + queue + " lets a job name any user (policy \"" + policy +
+                        "\"); install it with router/install-queue.sh"
+                  : std::string("CUPS cannot be asked who printed: ") + cupsLastErrorString();
+  return false;
+}
+
 struct RemoveOnExit {
   std::string path;
   ~RemoveOnExit() {
@@ -178,6 +208,17 @@ int RunBackend(int argc, char** argv) {
     in = ::open(argv[6], O_RDONLY | O_CLOEXEC);
     if (in < 0) {
       Log("ERROR", std::string("The job cannot be read: ") + std::strerror(errno));
+      return kBackendCancel;
+    }
+  }
+  // Run by CUPS for a queue as root: the job's user is taken only from an
+  // authenticated record.
+  const char* queue = std::getenv("PRINTER");
+  if (::geteuid() == 0 && queue && *queue) {
+    std::string why;
+    if (!QueueAuthenticatesJobs(queue, &why)) {
+      Log("ERROR", "The job's user cannot be trusted: " + why);
+      if (in != STDIN_FILENO) ::close(in);
       return kBackendCancel;
     }
   }

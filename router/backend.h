@@ -17,6 +17,8 @@
 // Run as root (as CUPS runs a backend that only root may execute), it
 // becomes the job's user before it reads the job, so the job is rendered
 // with that user's rights only and reaches that user's private channel.
+// That user is the one CUPS authenticated: a job of a queue whose policy
+// lets the job name its own user is refused.
 // Without arguments it names its device for CUPS.
 
 namespace router {

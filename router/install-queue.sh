@@ -14,7 +14,11 @@
 #    printed before it reads the job;
 #  - adds the queue "ZNDL_Virtual_Printer" (a queue name holds no blanks)
 #    with the printer information "ZNDL Virtual Printer", device "zndl:/",
-#    and a PPD that has CUPS hand the backend PDF;
+#    and a PPD that has CUPS hand the backend PDF, under the operation
+#    policy "authenticated" of CUPS' default configuration: every job is
+#    authenticated (locally by the submitter's own credentials), so the
+#    user CUPS names for a job is the one who printed it, never a name the
+#    job chose; the backend refuses jobs of a queue without it;
 #  - runs the router with -i, which writes the handler entry the backend
 #    starts it by, and a default command for printouts when none is set.
 set -euo pipefail
@@ -43,9 +47,14 @@ for f in "$BACKEND" "$ROUTER"; do
   [ -x "$f" ] || { echo "install-queue: $f is missing; build first" >&2; exit 1; }
 done
 command -v lpadmin >/dev/null || { echo "install-queue: the CUPS server is not installed" >&2; exit 1; }
+CUPSD_CONF="$(cups-config --serverroot 2>/dev/null || echo /etc/cups)/cupsd.conf"
+grep -q '^<Policy authenticated>' "$CUPSD_CONF" 2>/dev/null || {
+  echo "install-queue: $CUPSD_CONF has no policy \"authenticated\"; add CUPS' default one first" >&2
+  exit 1
+}
 
 install -m 0700 -o root -g root "$BACKEND" "$BACKEND_DIR/zndl"
 lpadmin -p "$QUEUE" -D "$INFO" -v zndl:/ -P "$HERE/zndl-virtual-printer.ppd" -E \
-  -o printer-error-policy=abort-job
+  -o printer-error-policy=abort-job -o printer-op-policy=authenticated
 "$ROUTER" -i
 echo "install-queue: $QUEUE is ready; each user may run '$ROUTER -c' to choose where printouts go"

@@ -85,9 +85,9 @@ bool EndsWithNoCase(const std::string& s, std::string_view suffix) {
   return zt::text::Length(s) >= n && zt::text::EqualsNoCase(zt::text::Right(s, n), suffix);
 }
 
-bool IsWordName(const std::string& path) {
-  return EndsWithNoCase(path, ".doc") || EndsWithNoCase(path, ".docx");
-}
+// A .docx file is a zip package that no reader takes RTF for; a .doc name
+// holds the RTF itself, which word processors read under that name.
+bool IsDocxName(const std::string& path) { return EndsWithNoCase(path, ".docx"); }
 
 // A free temporary name: prefix, a number and the extension in the temp
 // folder, taken by creating the file, so no one else can have it.
@@ -107,14 +107,11 @@ std::string UniqueTempName(const std::string& prefix, const std::string& extensi
 }
 
 // The pointer and protection steps go on whatever one of them meets: a
-// window that cannot take a pointer keeps its own, which is all that is
-// lost, so the failure is not worth a report.
+// window that cannot take a pointer keeps its own.  The failure is
+// reported under the procedure's name, and the next step runs.
 template <typename F>
-void IgnoringErrors(F&& step) noexcept {
-  try {
-    step();
-  } catch (...) {
-  }
+void EachStep(std::string_view procName, F&& step) noexcept {
+  zt::Guard(procName, std::forward<F>(step));
 }
 
 void SafeKill(const std::string& path) {
@@ -196,9 +193,7 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
       box.SetFileSave(1);
       return box.FileSave() == 0;
     }
-    // A word processor's name gets a word processor's document, not RTF
-    // under that name.
-    if (IsWordName(path)) format = kFormatWord;
+    if (IsDocxName(path)) format = kFormatWord;
     box.SetDataType(ATX45Lib::kDataRtf);
     if (format == kFormatWord) {
       tempRtf = UniqueTempName("ZNDLTemp", "rtf");
@@ -391,12 +386,12 @@ void HideCaretAt(int32_t position) {
 
 namespace {
 
-// Errors are ignored step by step.
+// A failing step is reported and the next runs.
 void ProtectBoxes(int32_t docTag, int16_t value) {
   TextWindow* w = WindowOf(docTag);
   if (!w) return;
   for (ATX45* box : {w->TextBox1(), w->TextBox2()})
-    if (box) IgnoringErrors([&] { box->SetWriteProtect(value); });
+    if (box) EachStep("TextBoxModule::ProtectBoxes", [&] { box->SetWriteProtect(value); });
 }
 
 }  // namespace
@@ -485,36 +480,36 @@ void TextBoxResize() {
 void SetMousePointer(int16_t pointer) {
   if (!gHost) return;
   bool hourglass = false;
-  IgnoringErrors([&] { hourglass = gHost->IsMouseHourglass(); });
+  EachStep("TextBoxModule::SetMousePointer", [&] { hourglass = gHost->IsMouseHourglass(); });
   if (hourglass) return;  // a busy pointer stays until it is restored
-  IgnoringErrors([&] { gHost->SetMainPointer(pointer); });
+  EachStep("TextBoxModule::SetMousePointer", [&] { gHost->SetMainPointer(pointer); });
   for (int32_t tag : gHost->OpenDocTags()) {
     TextWindow* w = gHost->Window(tag);
     if (!w) continue;
-    IgnoringErrors([&] { w->SetPointerOnAll(pointer); });
+    EachStep("TextBoxModule::SetMousePointer", [&] { w->SetPointerOnAll(pointer); });
     if (pointer == kPointerCustom) {
       for (ATX45* box : {w->TextBox1(), w->TextBox2()})
-        if (box) IgnoringErrors([&] { box->SetTextAreaPointer(10); });
+        if (box) EachStep("TextBoxModule::SetMousePointer", [&] { box->SetTextAreaPointer(10); });
     }
-    IgnoringErrors([&] { w->ResetCloseImage(); });
+    EachStep("TextBoxModule::SetMousePointer", [&] { w->ResetCloseImage(); });
   }
 }
 
 void RestoreMousePointer() {
   if (!gHost) return;
-  IgnoringErrors([&] { gHost->SetMainPointer(kPointerDefault); });
+  EachStep("TextBoxModule::RestoreMousePointer", [&] { gHost->SetMainPointer(kPointerDefault); });
   for (int32_t tag : gHost->OpenDocTags()) {
     TextWindow* w = gHost->Window(tag);
     if (!w) continue;
-    IgnoringErrors([&] { w->SetPointerOnAll(kPointerDefault); });
+    EachStep("TextBoxModule::RestoreMousePointer", [&] { w->SetPointerOnAll(kPointerDefault); });
     for (ATX45* box : {w->TextBox1(), w->TextBox2()}) {
       if (!box) continue;
-      IgnoringErrors([&] {
+      EachStep("TextBoxModule::RestoreMousePointer", [&] {
         box->SetTextAreaPointer(3);
         box->SetSecondPointer(13);
       });
     }
-    IgnoringErrors([&] { w->ResetCloseImage(); });
+    EachStep("TextBoxModule::RestoreMousePointer", [&] { w->ResetCloseImage(); });
   }
 }
 

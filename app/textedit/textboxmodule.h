@@ -49,9 +49,10 @@ void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format);
 // Saves TextBox1 to a new temporary file and answers its path, or "" when
 // the save failed.
 std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format);
-// The save itself, for any box.  A name ending in ".doc" or ".docx" is
-// written as a word-processor document, one ending in ".htm" or ".html" as
-// HTML (as is format 5).  The box's selection, scroll
+// The save itself, for any box.  Format 3 writes RTF, also under a ".doc"
+// name; a name ending in ".docx" is written as a word-processor document
+// (as is format 100), one ending in ".htm" or ".html" as HTML (as is
+// format 5).  The box's selection, scroll
 // position, SelFType and protection come back as they were.
 bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format);
 // The whole plain text of the window's box in use (read in slices).

@@ -7,15 +7,19 @@
 #include <sys/file.h>  // flock
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "controls/common/callchannel.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/virtualprinterrasterstream.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/ipc/localsocket.h"
@@ -70,15 +74,22 @@ struct VirtualPrinterReceiver::Impl {
       lastError = path + ": " + std::strerror(errno);
       return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    // The wait runs on the process clock, in slices: the holder keeps the
+    // lock for a whole print job.
+    zt::Clock& clock = zt::ProcessClock();
+    const int64_t deadline = clock.NowMs() + waitMs;
+    std::mutex slice;
+    std::condition_variable never;
+    std::unique_lock<std::mutex> sliceLock(slice);
     for (;;) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         mutexFd = fd;
         return true;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) break;
-      if (std::chrono::steady_clock::now() >= deadline) break;
-      ::poll(nullptr, 0, 20);  // the holder keeps it for a whole print job
+      const int64_t left = deadline - clock.NowMs();
+      if (left <= 0) break;
+      clock.WaitFor(sliceLock, never, std::min<int64_t>(20, left), [] { return false; });
     }
     ::close(fd);
     lastError = "another program is receiving from the virtual printer";

@@ -82,13 +82,16 @@ std::optional<UrlParts> SplitUrl(std::string_view url) {
   const std::size_t bracket = authority.rfind(']');
   if (portColon != std::string_view::npos && (bracket == std::string_view::npos || portColon > bracket)) {
     host = authority.substr(0, portColon);
+    // An empty port is the scheme's default (RFC 3986 3.2.3).
     const std::string_view digits = authority.substr(portColon + 1);
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
+    if (digits.size() > 5) return std::nullopt;
     for (char c : digits) {
       if (c < '0' || c > '9') return std::nullopt;
     }
-    p.port = static_cast<int>(ParseDecimal(digits));
-    if (p.port <= 0 || p.port > 65535) return std::nullopt;
+    if (!digits.empty()) {
+      p.port = static_cast<int>(ParseDecimal(digits));
+      if (p.port <= 0 || p.port > 65535) return std::nullopt;
+    }
   }
   if (host.empty()) return std::nullopt;
   p.host = std::string(host);
@@ -102,7 +105,18 @@ std::string CombineUrl(std::string_view base, std::string_view reference) {
   const std::string_view afterScheme = base.substr(base.find("://") + 3);
   const std::string origin =
       b->scheme + "://" + std::string(afterScheme.substr(0, afterScheme.find_first_of("/?#")));
-  if (reference.substr(0, 2) == "//") return b->scheme + ":" + std::string(reference);
+  if (reference.substr(0, 2) == "//") {
+    // A network-path reference names its own host; without one there is
+    // no address to go to.  An empty port is left out.
+    std::string_view rest = reference.substr(2);
+    const std::size_t end = rest.find_first_of("/?#");
+    std::string authority(rest.substr(0, end));
+    if (!authority.empty() && authority.back() == ':') authority.pop_back();
+    const std::string combined =
+        b->scheme + "://" + authority +
+        std::string(end == std::string_view::npos ? std::string_view() : rest.substr(end));
+    return SplitUrl(combined) ? combined : std::string();
+  }
   std::string basePath = b->object;
   const std::size_t frag = basePath.find('#');
   if (frag != std::string::npos) basePath.erase(frag);

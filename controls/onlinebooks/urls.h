@@ -26,7 +26,8 @@ struct UrlParts {
 std::optional<UrlParts> SplitUrl(std::string_view url);
 
 // The reference resolved against base (RFC 3986); an absolute reference
-// stays as it is.  Empty when base cannot be split.
+// stays as it is.  Empty when base cannot be split, or when a
+// network-path reference ("//host/x") names no host.
 std::string CombineUrl(std::string_view base, std::string_view reference);
 
 // The address without a trailing slash.

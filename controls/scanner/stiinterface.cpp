@@ -182,6 +182,8 @@ bool CSTIInterface::RegisterSTILaunch(const std::string& appName, const std::str
       "#!/bin/sh\n"
       "# A scanner-button action for scanbd: it passes the button\n"
       "# (SCANBD_ACTION) and the scanner (SCANBD_DEVICE) on to the program.\n"
+      "# scanbd must run as this file's user, never as root: the user may\n"
+      "# change this file, and it runs with the daemon's rights.\n"
       "exec " + Quoted(zt::roots::ProgramDir() + "/zt-scanbutton") + " " + Quoted(appName) + " " +
       Quoted(appPath) + "\n";
   return zt::files::ReplaceFile(path, script, nullptr, 0755) == zt::files::ReplaceResult::kOk;

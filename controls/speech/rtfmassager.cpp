@@ -131,11 +131,14 @@ void CInsertMarksRTFMassager::Step(int32_t in, int32_t out) {
 }
 
 // One character as RTF: the three special characters escaped, anything
-// beyond ASCII as an escape so that the output is ASCII.
+// beyond ASCII as an escape so that the output is ASCII.  A NUL is escaped
+// too: readers that take text up to its first zero byte would stop there.
 void CInsertMarksRTFMassager::WriteChar(char32_t c) {
   if (c == '\\' || c == '{' || c == '}') {
     out_ += '\\';
     out_ += static_cast<char>(c);
+  } else if (c == 0) {
+    AppendHexEscape(out_, 0);
   } else if (c < 0x7F) {
     out_ += static_cast<char>(c);
   } else if (const int code = zt::text::Cp1252Code(c); code != '?' && code >= 0x7F) {

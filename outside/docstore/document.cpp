@@ -118,9 +118,11 @@ void Document::Flush() {
   DocCore& c = *core_;
   if (!c.db) return;  // bound to no file: nothing to commit into
   if (c.db->ReadOnly()) Raise(kErrWrite, "The document \"" + c.boundPath + "\" is read-only.");
+  const bool changed = c.HasChanges();
   c.WriteChanges(*c.db, false);
   c.MarkClean();
-  if (!c.seal) return;
+  // The sealed file is written whole: only when it lags the database.
+  if (!c.seal || (!changed && !c.sealPending)) return;
   c.sealPending = true;
   detail::WriteFileAtomically(c.boundPath, detail::Seal(c.db->Image(), *c.seal));
   c.sealPending = false;
@@ -166,6 +168,13 @@ void Document::SaveFile() {
 void Document::Copy(Document& source) {
   if (&source == this || source.core_ == core_) return;
   core_->CopyContent(*source.core_);
+}
+
+std::vector<std::string> Document::CopyReadable(Document& source) {
+  std::vector<std::string> lost;
+  if (&source == this || source.core_ == core_) return lost;
+  core_->CopyContent(*source.core_, &lost);
+  return lost;
 }
 
 void Document::Append(Document& source) { core_->AppendPages(*source.core_); }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace zt::docstore {
 
@@ -82,6 +83,9 @@ class Document {
   // Makes this document a full copy of source (sections, pages, tag,
   // bookmarks); this document's own encryption and names stay.
   void Copy(Document& source);
+  // Copy, taking what can be read of a damaged source: a page or a page's
+  // stream that cannot be read is left out.  Names what was left out.
+  std::vector<std::string> CopyReadable(Document& source);
   // Appends copies of the root pages of source after the last page.
   void Append(Document& source);
 

@@ -71,16 +71,24 @@ FileKind ClassifyFile(std::string_view head, uint64_t fileSize, const std::strin
 }
 
 FileKind ClassifyPath(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int err = 0;
+  const int fd = files::OpenRegular(path, &err);
   if (fd < 0) {
-    RaiseErrno(errno == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
-               "Cannot open \"" + path + "\"");
+    if (err == EINVAL || err == EISDIR)
+      Raise(kErrNotStoreFile, "\"" + path + "\" is not a document of this program.");
+    Raise(err == ENOENT ? errnum::kFileNotFound : errnum::kPathFileAccess,
+          "Cannot open \"" + path + "\": " + files::ErrorText(err));
+  }
+  // The database opens a journal beside it: one that is no regular file
+  // (a FIFO would block the open for good) makes the document unreadable.
+  struct stat journal {};
+  if (::stat((path + "-journal").c_str(), &journal) == 0 && !S_ISREG(journal.st_mode)) {
+    ::close(fd);
+    Raise(kErrDamaged, "The document \"" + path + "\" cannot be opened: its journal \"" + path +
+                           "-journal\" is not a file.");
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    Raise(kErrNotStoreFile, "\"" + path + "\" is not a document of this program.");
-  }
+  ::fstat(fd, &st);
   char head[100];
   ssize_t n = 0;
   do {

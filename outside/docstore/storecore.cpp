@@ -323,6 +323,16 @@ void DocCore::WriteChanges(Db& target, bool all) {
   }
 }
 
+bool DocCore::HasChanges() const {
+  if (metaDirty || structureDirty || !deleted.empty() || bookmarksDirty->value) return true;
+  for (const auto& [id, page] : pages) {
+    const PageState& p = page->State();
+    if (p.section.expired()) continue;
+    if (p.propsDirty || p.marksDirty->value || !p.persisted || p.streamDirty != 0) return true;
+  }
+  return false;
+}
+
 void DocCore::MarkClean() {
   for (auto& [id, page] : pages) {
     PageState& p = page->State();
@@ -338,10 +348,37 @@ void DocCore::MarkClean() {
 
 namespace {
 
+constexpr const char* kStreamNames[kStreamKinds] = {
+    "picture", "rich text", "plain text", "recognised text", "edited recognised text",
+    "colour layer", "thumbnail", "sound"};
+
+// Reads what can be read of a page and answers the streams that cannot
+// be, each named in lost; a page whose own record cannot be read raises.
+uint32_t LoadReadable(DocCore& src, PageState& s, const std::string& page,
+                      std::vector<std::string>& lost) {
+  src.LoadProps(s);
+  uint32_t unreadable = 0;
+  for (int k = 0; k < kStreamKinds; ++k) {
+    try {
+      src.LoadStream(s, k);
+    } catch (const Error&) {
+      unreadable |= 1u << k;
+      lost.push_back(page + ": its " + kStreamNames[k]);
+    }
+  }
+  return unreadable;
+}
+
 std::shared_ptr<Page> CopyPageInto(DocCore& dst, DocCore& src, const std::shared_ptr<Page>& from,
-                                   const std::shared_ptr<Section>& section) {
+                                   const std::shared_ptr<Section>& section,
+                                   std::vector<std::string>* lost = nullptr,
+                                   const std::string& name = {}) {
   PageState& s = from->State();
-  src.LoadAll(s);
+  uint32_t unreadable = 0;
+  if (lost)
+    unreadable = LoadReadable(src, s, name, *lost);
+  else
+    src.LoadAll(s);
   auto to = dst.NewPage(section);
   PageState& d = to->State();
   d.name = s.name;
@@ -351,9 +388,11 @@ std::shared_ptr<Page> CopyPageInto(DocCore& dst, DocCore& src, const std::shared
   d.y = s.y;
   d.zoom = s.zoom;
   d.flags = s.flags;
-  d.present = s.present;
+  d.present = s.present & ~unreadable;
   d.streams = s.streams;  // shared, never changed in place
-  d.streamDirty = s.present;
+  for (int k = 0; k < kStreamKinds; ++k)
+    if (unreadable & (1u << k)) d.streams[k] = std::make_shared<const std::string>();
+  d.streamDirty = d.present;
   for (int32_t i = 1; i <= s.marks->Count(); ++i) *d.marks->Add() = *s.marks->Item(i);
   section->State().pageIds.push_back(d.id);
   return to;
@@ -361,7 +400,7 @@ std::shared_ptr<Page> CopyPageInto(DocCore& dst, DocCore& src, const std::shared
 
 }  // namespace
 
-void DocCore::CopyContent(DocCore& source) {
+void DocCore::CopyContent(DocCore& source, std::vector<std::string>* lost) {
   ForEachSection([&](Section& sec) {
     if (db) deleted.insert(deleted.end(), sec.State().pageIds.begin(), sec.State().pageIds.end());
   });
@@ -375,9 +414,22 @@ void DocCore::CopyContent(DocCore& source) {
   std::function<void(Section&, const std::shared_ptr<Section>&)> copySection =
       [&](Section& from, const std::shared_ptr<Section>& to) {
         auto fromShared = from.shared_from_this();
+        int32_t number = 0;
         for (int64_t id : std::vector<int64_t>(from.State().pageIds)) {
+          ++number;
           auto page = source.PageFor(id, fromShared);
-          copied[page.get()] = CopyPageInto(*this, source, page, to);
+          if (!lost) {
+            copied[page.get()] = CopyPageInto(*this, source, page, to);
+            continue;
+          }
+          const std::string name =
+              (&from == source.root.get() ? std::string() : from.State().name + " ") + "page " +
+              std::to_string(number);
+          try {
+            copied[page.get()] = CopyPageInto(*this, source, page, to, lost, name);
+          } catch (const Error&) {
+            lost->push_back(name);
+          }
         }
         for (auto& child : from.State().children) {
           auto sub = NewSection(nextId++, to->State().id, child->State().name);
@@ -389,8 +441,13 @@ void DocCore::CopyContent(DocCore& source) {
 
   tag = source.tag;
   hasThumbnails = source.hasThumbnails;
-  if (source.db) source.LoadBookmarks();
   bookmarks.clear();
+  try {
+    if (source.db) source.LoadBookmarks();
+  } catch (const Error&) {
+    if (!lost) throw;
+    lost->push_back("the bookmarks");
+  }
   for (const auto& bm : source.bookmarks) {
     auto it = copied.find(bm->GetPage().get());
     if (it == copied.end()) continue;

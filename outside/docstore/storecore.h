@@ -140,8 +140,12 @@ struct DocCore : std::enable_shared_from_this<DocCore> {
   // transaction.  Flags are cleared only by MarkClean.
   void WriteChanges(Db& target, bool all);
   void MarkClean();
-  // Replaces this document's content by a copy of source's.
-  void CopyContent(DocCore& source);
+  // Whether WriteChanges has anything to write.
+  bool HasChanges() const;
+  // Replaces this document's content by a copy of source's.  With lost,
+  // what cannot be read is left out and named there (a page, a page's
+  // stream, the bookmarks) instead of ending the copy.
+  void CopyContent(DocCore& source, std::vector<std::string>* lost = nullptr);
   // Appends copies of source's root pages.
   void AppendPages(DocCore& source);
 };

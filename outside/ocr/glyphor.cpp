@@ -201,7 +201,7 @@ const Collection<Language>& Glyphor::Languages() {
   return engines.Item(engines.Selected())->Languages();
 }
 
-int32_t Glyphor::PageCount(const std::string& path) const {
+int32_t Glyphor::PageCount(const std::string& path) {
   try {
     return detail::CountPages(detail::ReadPictureFile(path));
   } catch (const std::exception&) {

@@ -115,8 +115,8 @@ class Glyphor {
   int16_t LanguageOption() const { return languageOption_; }
   void SetLanguageOption(int16_t option) { languageOption_ = option; }
   // 14: the number of pages of a TIFF, PDF or other picture file; 0 when
-  // it cannot be read.
-  int32_t PageCount(const std::string& path) const;
+  // it cannot be read.  Needs no engine.
+  static int32_t PageCount(const std::string& path);
   // 16.
   EngineCollection& Engines();
   // 17: the languages of the selected engine.

@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -50,8 +51,8 @@ struct ZipArchive::Impl {
   }
 };
 
-ZipArchive::ZipArchive(const std::string& path, Mode mode)
-    : impl_(std::make_unique<Impl>()), path_(path) {
+ZipArchive::ZipArchive(const std::string& path, Mode mode, uint64_t extractLimit)
+    : impl_(std::make_unique<Impl>()), path_(path), extractLeft_(extractLimit) {
   int flags = 0;
   if (mode == Mode::kRead) flags = ZIP_RDONLY;
   if (mode == Mode::kCreate) flags = ZIP_CREATE;
@@ -101,9 +102,13 @@ int64_t ZipArchive::Find(const std::string& name) const {
   return zip_name_locate(impl_->za, Slashes(name).c_str(), ZIP_FL_ENC_GUESS);
 }
 
-void ZipArchive::ExtractTo(int64_t index, const std::string& target) const {
+void ZipArchive::ExtractTo(int64_t index, const std::string& target) {
   const ZipItem item = Stat(index);
   if (item.isFolder) Fail("The item " + item.name + " of " + path_ + " is a folder");
+  if (item.length > extractLeft_) {
+    Fail("The item " + item.name + " of " + path_ + " is refused: its " +
+         std::to_string(item.length) + " bytes are more than may be extracted from the archive");
+  }
   zip_file_t* zf = zip_fopen_index(impl_->za, static_cast<zip_uint64_t>(index), 0);
   if (!zf)
     Fail("The item " + item.name + " of " + path_ + " cannot be read: " + zip_strerror(impl_->za));
@@ -112,23 +117,31 @@ void ZipArchive::ExtractTo(int64_t index, const std::string& target) const {
     zip_fclose(zf);
     Fail("The file " + target + " cannot be written: " + zt::files::ErrorText(out.Error()));
   }
+  // Never more than the item declares: its data may inflate far beyond.
   char buf[65536];
   bool ok = true;
+  uint64_t written = 0;
   zip_int64_t got;
+  bool longer = false;
   while ((got = zip_fread(zf, buf, sizeof buf)) > 0) {
-    if (!out.Write(std::string_view(buf, static_cast<size_t>(got)))) {
+    longer = written + static_cast<uint64_t>(got) > item.length;
+    if (longer || !out.Write(std::string_view(buf, static_cast<size_t>(got)))) {
       ok = false;
       break;
     }
+    written += static_cast<uint64_t>(got);
   }
-  if (got < 0) ok = false;
+  const bool shorter = ok && got == 0 && written < item.length;
+  if (got < 0 || shorter) ok = false;
   zip_fclose(zf);
+  extractLeft_ -= std::min(written, extractLeft_);
   if (!ok || !out.Commit(false)) {
-    Fail("The item " + item.name + " of " + path_ + " cannot be extracted to " + target);
+    Fail("The item " + item.name + " of " + path_ + " cannot be extracted to " + target +
+         (longer || shorter ? ": its data does not have the length it declares" : ""));
   }
 }
 
-std::string ZipArchive::ExtractInto(int64_t index, const std::string& folder) const {
+std::string ZipArchive::ExtractInto(int64_t index, const std::string& folder) {
   const ZipItem item = Stat(index);
   const auto target = IsSafeItemName(item.name) ? zt::files::ConfinedPath(folder, item.name)
                                                 : std::nullopt;

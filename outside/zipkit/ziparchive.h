@@ -30,12 +30,17 @@ struct ZipItem {
 // false for names that would lead outside the folder.
 bool IsSafeItemName(const std::string& name);
 
+// What all extractions from one opened archive may write together: a
+// small archive can declare, or hold, far more than any book or patch.
+inline constexpr uint64_t kDefaultExtractLimit = uint64_t{2} << 30;  // 2 GiB
+
 class ZipArchive {
  public:
   enum class Mode { kRead, kWrite, kCreate };
   // Opens the archive; kCreate makes it when missing.  Fails when the file
-  // is missing (kRead, kWrite) or is not a zip archive.
-  ZipArchive(const std::string& path, Mode mode);
+  // is missing (kRead, kWrite) or is not a zip archive.  extractLimit
+  // bounds the bytes its extractions write, all items together.
+  ZipArchive(const std::string& path, Mode mode, uint64_t extractLimit = kDefaultExtractLimit);
   ~ZipArchive();  // discards uncommitted changes
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
@@ -48,11 +53,14 @@ class ZipArchive {
   ZipItem Stat(int64_t index) const;
 
   // Writes the item's bytes to target (a temporary file beside it, renamed
-  // into place, so an existing target is replaced only by a whole file).
-  void ExtractTo(int64_t index, const std::string& target) const;
+  // into place, so an existing target is replaced only by a whole file),
+  // a piece at a time.  An item is refused when its declared length is
+  // beyond what the archive's limit has left, and fails, leaving no
+  // file, when its data is longer or shorter than it declares.
+  void ExtractTo(int64_t index, const std::string& target);
   // Extracts the item under its own name below folder; an item whose name
   // would lead outside the folder is refused.  Returns the file written.
-  std::string ExtractInto(int64_t index, const std::string& folder) const;
+  std::string ExtractInto(int64_t index, const std::string& folder);
 
   // Adds the file under the item name, replacing an item of that name.
   void AddFile(const std::string& source, const std::string& itemName);
@@ -64,6 +72,7 @@ class ZipArchive {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;
+  uint64_t extractLeft_;
 };
 
 }  // namespace zt::zipkit

@@ -51,8 +51,13 @@ class SilentOutput final : public AudioOutput {
   int64_t Written() const override { return queue_.Written(); }
   int64_t Played() const override { return queue_.Played(); }
   void Pause() override {
-    std::lock_guard lock(mutex_);
-    paused_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      paused_ = true;
+      pausedAt_ = time_.NowMs();
+      ++pauses_;
+    }
+    wake_.notify_all();
   }
   void Resume() override {
     {
@@ -88,9 +93,16 @@ class SilentOutput final : public AudioOutput {
       // A tick of the sound card; a write or a pause also ends it.
       // Counted from the last reckoning, so time that passed before this
       // wait (a late wake-up, a hand-moved clock) ends the tick at once.
+      const uint64_t pauses = pauses_;
       time_.WaitFor(lock, wake_, 4, [&] { return quit_ || paused_ || time_.NowMs() - last >= 4; });
+      // A pause during the tick, however late this thread saw it: the time
+      // from the pause to the resume plays nothing.
       const int64_t now = time_.NowMs();
-      owed += static_cast<double>(now - last) * SampleRate() / 1000.0;
+      int64_t playedMs = now - last;
+      if (pauses_ != pauses)
+        playedMs = std::max<int64_t>(0, std::min(now, pausedAt_) - last) +
+                   (paused_ ? 0 : std::max<int64_t>(0, now - startedAt_));
+      owed += static_cast<double>(playedMs) * SampleRate() / 1000.0;
       last = now;
       auto whole = static_cast<std::size_t>(owed);
       std::size_t taken = queue_.Skip(whole);
@@ -104,6 +116,8 @@ class SilentOutput final : public AudioOutput {
   bool quit_ = false;
   bool paused_ = false;
   int64_t startedAt_ = 0;  // the last write or resume
+  int64_t pausedAt_ = 0;  // the last pause
+  uint64_t pauses_ = 0;
   Clock& time_;
   std::thread clock_;
 };

@@ -142,8 +142,14 @@ bool NewFile::Commit(bool keepTargetMode) {
   }
   bool ok = true;
   struct stat old {};
-  if (keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+  if (keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // The group too, where the user may give it: a group-shared file stays
+    // shared.
+    if (old.st_gid != ::getegid() && ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not a member of that group: the file keeps the user's.
+    }
     ok = ::fchmod(fd_, old.st_mode & 07777) == 0 || Fail();
+  }
   ok = ok && (::fsync(fd_) == 0 || Fail());
   const int fd = fd_;
   fd_ = -1;

@@ -45,7 +45,8 @@ class NewFile {
   bool WriteAt(uint64_t offset, std::string_view bytes);
 
   // Flushes and renames over the target.  keepTargetMode: a replaced file
-  // keeps its permission bits.  False: the target is as it was.
+  // keeps its permission bits and, where the user may give it, its group.
+  // False: the target is as it was.
   bool Commit(bool keepTargetMode = true);
   void Discard();
 

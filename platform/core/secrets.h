@@ -11,8 +11,9 @@
 
 namespace zt::secrets {
 
-// Thread-safe.  Texts shorter than three characters are not registered:
-// they would blank out ordinary words of every line.
+// Thread-safe.  A secret shorter than three bytes is replaced only where
+// it stands as a word of its own (not inside a longer run of letters and
+// digits), so it cannot blank out parts of ordinary words.
 void Register(std::string_view secret);
 void Forget(std::string_view secret);
 void ForgetAll();

@@ -1,8 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/net/httpclient.h"
 
+#include <arpa/inet.h>  // inet_pton
 #include <curl/curl.h>
 #include <fcntl.h>     // open, renameat2's AT_FDCWD
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <stdio.h>     // renameat2, RENAME_NOREPLACE
 #include <stdlib.h>    // mkstemp
 #include <unistd.h>    // write, fsync, close, unlink, link
@@ -65,6 +68,47 @@ bool IsRedirectStatus(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Where an address leads: the machine itself, the local network (private,
+// unique-local, link-local and shared ranges), or anywhere else.
+enum class AddressKind { kPublic, kPrivate, kLoopback };
+
+AddressKind KindOfV4(uint32_t a) {  // host byte order
+  const auto in = [a](uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
+  if (in(0x7F000000, 8) || in(0x00000000, 8)) return AddressKind::kLoopback;
+  if (in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0xA9FE0000, 16) ||
+      in(0x64400000, 10))
+    return AddressKind::kPrivate;
+  return AddressKind::kPublic;
+}
+
+AddressKind KindOfV6(const unsigned char* b) {
+  static const unsigned char kLoop[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  static const unsigned char kAny[16] = {};
+  static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  if (std::memcmp(b, kLoop, 16) == 0 || std::memcmp(b, kAny, 16) == 0) return AddressKind::kLoopback;
+  if (std::memcmp(b, kMapped, 12) == 0)
+    return KindOfV4(uint32_t{b[12]} << 24 | uint32_t{b[13]} << 16 | uint32_t{b[14]} << 8 | b[15]);
+  if ((b[0] & 0xFE) == 0xFC || (b[0] == 0xFE && (b[1] & 0xC0) == 0x80)) return AddressKind::kPrivate;
+  return AddressKind::kPublic;
+}
+
+AddressKind KindOf(const sockaddr* sa) {
+  if (sa->sa_family == AF_INET)
+    return KindOfV4(ntohl(reinterpret_cast<const sockaddr_in*>(sa)->sin_addr.s_addr));
+  if (sa->sa_family == AF_INET6)
+    return KindOfV6(reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr.s6_addr);
+  return AddressKind::kPublic;
+}
+
+// The kind of a numeric address as libcurl reports it.
+AddressKind KindOf(const char* text) {
+  unsigned char b[16];
+  if (text && inet_pton(AF_INET6, text, b) == 1) return KindOfV6(b);
+  if (text && inet_pton(AF_INET, text, b) == 1)
+    return KindOfV4(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
+  return AddressKind::kPublic;
+}
+
 // The state of one transfer, shared with libcurl's callbacks.
 struct Transfer {
   const HttpRequest* request = nullptr;
@@ -77,6 +121,11 @@ struct Transfer {
   bool tooLarge = false;
   bool sinkFailed = false;
   int64_t discarded = 0;  // body of a redirection being followed
+  // A redirection hop may connect to the machine itself or the local
+  // network only when the request itself went to that kind of address.
+  bool checkAddress = false;
+  AddressKind requestKind = AddressKind::kPublic;
+  bool addressRefused = false;
 
   bool CancelRequested() const {
     return request->cancel && request->cancel->load(std::memory_order_relaxed);
@@ -195,6 +244,18 @@ NetError MapCurlCode(CURLcode rc) {
   }
 }
 
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->checkAddress) {
+    const AddressKind kind = KindOf(&address->addr);
+    if (kind != AddressKind::kPublic && kind != t->requestKind) {
+      t->addressRefused = true;
+      return CURL_SOCKET_BAD;
+    }
+  }
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 struct SList {
   curl_slist* list = nullptr;
   ~SList() { curl_slist_free_all(list); }
@@ -253,6 +314,8 @@ void Configure(CURL* easy, Transfer& t, const std::string& url, Method method,
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
 }
 
 }  // namespace
@@ -339,6 +402,7 @@ HttpResponse Perform(const HttpRequest& request) {
   std::string url = request.url;
   Method method = request.method;
   std::string body = request.body;
+  AddressKind requestKind = AddressKind::kPublic;
 
   for (int hop = 0;; ++hop) {
     // A fresh handle per hop: a reset one would keep the last hop's lists.
@@ -355,6 +419,8 @@ HttpResponse Perform(const HttpRequest& request) {
     t.request = &request;
     t.response = &res;
     t.easy = easy;
+    t.checkAddress = hop > 0;
+    t.requestKind = requestKind;
     SList headers;
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     errorText[0] = 0;
@@ -368,8 +434,17 @@ HttpResponse Perform(const HttpRequest& request) {
     res.status = static_cast<int>(status);
     res.detail = errorText[0] ? errorText : curl_easy_strerror(rc);
 
+    if (hop == 0) {
+      char* ip = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &ip);
+      requestKind = KindOf(ip);
+    }
+
     if (t.cancelled || (request.cancel && request.cancel->load() && rc != CURLE_OK)) {
       res.error = NetError::kCancelled;
+    } else if (t.addressRefused && rc != CURLE_OK) {
+      res.error = NetError::kRedirectRefused;
+      res.detail = "redirection to an address of the machine or the local network";
     } else if (t.tooLarge) {
       res.error = NetError::kTooLarge;
     } else if (t.sinkFailed) {

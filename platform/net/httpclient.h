@@ -21,6 +21,9 @@
 //   CA file set by SetCaFile);
 // - a redirection is followed only to http or https, and only to https
 //   when the request was https; file: and every other scheme are refused;
+// - a redirection never connects to the machine itself (loopback) or to
+//   the local network (private, link-local) unless the request itself
+//   went to that kind of address;
 // - the body is capped at maxBytes; a cancel or time-out ends the
 //   transfer within one libcurl callback;
 // - a status of 300 or more is no error of Perform: the caller reads it.

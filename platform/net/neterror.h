@@ -15,7 +15,7 @@ enum class NetError : int32_t {
   kOk = 0,
   kBadUrl = 1,             // the address could not be read
   kSchemeRefused = 2,      // a scheme other than the request may use
-  kRedirectRefused = 3,    // a redirection to a scheme the request may not use
+  kRedirectRefused = 3,    // a redirection to a scheme or address the request may not use
   kTooManyRedirects = 4,
   kResolve = 5,            // the server's name is unknown
   kConnect = 6,            // no connection could be made

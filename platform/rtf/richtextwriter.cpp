@@ -35,8 +35,8 @@ char32_t NextChar(std::string_view s, std::size_t& i) {
 }
 
 // Appends text as RTF: specials escaped, tabs and line breaks as control
-// words (in a font name, left out with ';'), Windows-1252 characters as
-// "\'hh", the rest as "\uN?".
+// words (in a font name, which holds no control words, as escapes),
+// Windows-1252 characters as "\'hh", the rest as "\uN?".
 void AppendText(std::string& out, std::string_view utf8, bool name) {
   std::size_t i = 0;
   while (i < utf8.size()) {
@@ -50,10 +50,12 @@ void AppendText(std::string& out, std::string_view utf8, bool name) {
         if (name) continue;
         break;
       case '\t':
-        if (!name) out += "\\tab ";
+        if (name) break;
+        out += "\\tab ";
         continue;
       case '\n': case '\r': case 0x2028: case 0x2029:
-        if (!name) out += "\\line ";
+        if (name) break;
+        out += "\\line ";
         continue;
       default: break;
     }
@@ -78,6 +80,17 @@ void AppendText(std::string& out, std::string_view utf8, bool name) {
   }
 }
 
+// A font's name as a font table holds it: a ';' would end the entry and
+// blanks at either end are not part of a name, so neither is written.
+std::string TableName(std::string_view name) {
+  std::string out;
+  for (char ch : name)
+    if (ch != ';') out += ch;
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
 // Everything of a character format that RTF carries as character
 // properties (a link is a field around the text).
 bool SameProperties(const CharFormat& a, const CharFormat& b) {
@@ -90,11 +103,15 @@ bool SameProperties(const CharFormat& a, const CharFormat& b) {
 
 RichTextWriter::RichTextWriter(const DocFormat& page, std::string defaultFont)
     : page_(page) {
+  defaultFont = TableName(defaultFont);
   fonts_.push_back(defaultFont.empty() ? std::string("Arial") : std::move(defaultFont));
   colours_.push_back(kNoColour);  // entry 0: the automatic colour
 }
 
-int32_t RichTextWriter::FontIndex(const std::string& name) {
+int32_t RichTextWriter::FontIndex(const std::string& given) {
+  // A name with nothing a table can hold is the default font: an entry
+  // without a name would read back as no font at all.
+  const std::string name = TableName(given);
   if (name.empty()) return 0;
   const auto it = std::find(fonts_.begin(), fonts_.end(), name);
   if (it != fonts_.end()) return static_cast<int32_t>(it - fonts_.begin());

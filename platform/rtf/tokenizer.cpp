@@ -17,6 +17,9 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 // count cannot make the reader drop the rest of a document.
 constexpr uint32_t kMaxFallback = 1000;
 
+// No character: an escape without its digits.
+constexpr char32_t kNoChar = 0xFFFFFFFF;
+
 }  // namespace
 
 Tokenizer::Tokenizer(std::string_view input) : in_(input) {}
@@ -63,10 +66,10 @@ int Tokenizer::ReadHexByte() {
 }
 
 // The character of "\'hh" (pos_ after the quote), with its trail byte when
-// it leads one; 0 for none.
+// it leads one; kNoChar when no digit follows ("\'00" is a NUL character).
 char32_t Tokenizer::ReadHexChar() {
   const int lead = ReadHexByte();
-  if (lead < 0) return 0;
+  if (lead < 0) return kNoChar;
   const rtf::CodePage& page = rtf::CodePage::For(Page());
   const auto b = static_cast<unsigned char>(lead);
   if (page.IsLeadByte(b)) {
@@ -112,8 +115,10 @@ Tokenizer::Item Tokenizer::Read() {
       it.hasParameter = true;
       it.parameter = static_cast<int32_t>(std::clamp<int64_t>(
           value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-      // A letter glued to the parameter is no control word.
+      // A letter glued to the parameter is no control word; the letter
+      // goes with it.
       if (pos_ < in_.size() && IsAsciiLetter(static_cast<unsigned char>(in_[pos_]))) {
+        ++pos_;
         it.bad = true;
         return it;
       }
@@ -132,10 +137,12 @@ Tokenizer::Item Tokenizer::Read() {
     case '~':
       it.kind = Kind::kChar;
       it.c = ' ';
+      it.startsText = true;
       return it;
     case '_':
       it.kind = Kind::kChar;
       it.c = '-';
+      it.startsText = true;
       return it;
     case '\'':
       it.kind = Kind::kSkippable;  // the caller reads the hex digits
@@ -224,6 +231,15 @@ bool Tokenizer::Next(Token& t) {
     const std::size_t at = pos_;
     const Item it = Read();
     if (it.kind == Kind::kChar) {
+      // "\~" and "\_" are control symbols that begin a text of their own;
+      // a fallback being skipped takes them as one character.
+      if (it.startsText && skip_ == 0 && text) {
+        flushHigh();
+        if (!t.Text.empty()) {
+          pos_ = at;
+          return true;
+        }
+      }
       take(it.c);
       continue;
     }
@@ -233,7 +249,7 @@ bool Tokenizer::Next(Token& t) {
         --skip_;
         continue;
       }
-      if (const char32_t c = ReadHexChar()) take(c);
+      if (const char32_t c = ReadHexChar(); c != kNoChar) take(c);
       continue;
     }
     if (it.kind == Kind::kWord && it.name == "u" && it.hasParameter && !it.bad) {

@@ -18,7 +18,11 @@
 //   - "\~" is a blank, "\_" a hyphen; line ends in the text are dropped.
 //
 // Escapes continue the text they stand in, so "caf\'e9" and "caf\u233?"
-// are one text token "café".  The input is not copied and must outlive
+// are one text token "café"; "\~" and "\_" begin a text token of their
+// own, so "a\~b" is "a" and " b" (a blank at the start of a token is no
+// blank between words to a writer that doubles those).  A letter glued to
+// a control word's parameter ("\fs24x") makes a bad token with the
+// letter.  The input is not copied and must outlive
 // the tokenizer.  Nothing is read past the input's end, and nesting costs
 // no stack.
 
@@ -69,6 +73,7 @@ class Tokenizer {
     bool hasParameter = false;
     int32_t parameter = 0;
     bool bad = false;
+    bool startsText = false;  // "\~" and "\_"
     char32_t c = 0;
   };
   Item Read();

@@ -4,6 +4,7 @@
 #include "router/backend.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <tiffio.h>
 
 #include <filesystem>
@@ -106,6 +107,20 @@ TEST_F(BackendTest, JobsItCannotTakeAreCancelledWithAReason) {
   transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"Page"}});
   EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendCancel);
   EXPECT_NE(log.find("router is not installed"), std::string::npos) << log;
+}
+
+TEST_F(BackendTest, AJobOfAQueueThatDoesNotAuthenticateIsRefusedAsRoot) {
+  if (::geteuid() != 0) GTEST_SKIP() << "CUPS runs the backend as root";
+  // CUPS runs it for a queue; no CUPS here tells that the queue
+  // authenticates its jobs, so the user the job names is not taken on.
+  const std::string dir = zt::testing::MakeTempDir("unauthenticated");
+  transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"Page"}});
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log, 60000,
+                                      {"PRINTER=ZNDL_Virtual_Printer",
+                                       "CUPS_SERVER=" + dir + "/no-cups.sock"}),
+            kBackendCancel);
+  EXPECT_NE(log.find("ERROR: The job's user cannot be trusted"), std::string::npos) << log;
 }
 
 TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {

@@ -7,6 +7,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
 #include "outside/docstore/pagivane.h"
@@ -66,8 +67,10 @@ DocServices& Documents::Services() {
   return gLiveServices ? *gLiveServices : none;
 }
 
-bool DocServices::DocumentHas(int16_t, DocContent) { return false; }
-std::optional<std::string> DocServices::AskOpenPassword(int) { return std::nullopt; }
+bool DocServices::DocumentHas(int16_t tag, DocContent what) { return StoredDocumentHas(tag, what); }
+std::optional<std::string> DocServices::AskOpenPassword(int attempt) {
+  return fileModule::AskOpenPassword(attempt);
+}
 std::string DocServices::FileDialog(int mode, const std::string& filter, int index,
                                     const std::string& defaultPath, const std::string& firstFolder) {
   return GetFile::FileDialog(static_cast<int16_t>(mode), filter, static_cast<int16_t>(index),

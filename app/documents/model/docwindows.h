@@ -42,10 +42,12 @@ class DocServices {
   DocServices(const DocServices&) = delete;
   DocServices& operator=(const DocServices&) = delete;
 
-  // Whether the document carries that content (the highlights, notes,
-  // voice notes and bookmarks subsystems answer).
+  // Whether the document carries that content; by default what the
+  // document itself stores (StoredDocumentHas), until the highlights,
+  // notes, voice notes and bookmarks subsystems answer.
   virtual bool DocumentHas(int16_t tag, DocContent what);
-  // The open-mode password prompt for an encrypted file; nullopt cancels.
+  // The open-mode password prompt for an encrypted file (the attempt
+  // counts from 1); nullopt cancels.  frmOpenFilePassword by default.
   virtual std::optional<std::string> AskOpenPassword(int attempt);
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.  The
@@ -91,6 +93,12 @@ class DocServices {
   DocServices* previous_ = nullptr;
   bool live_ = false;
 };
+
+// What the document itself says it holds: the stored marks of every page
+// of its section (the shown page's tables stored first), its bookmarks,
+// and for a text document the background colours of its text.  False on
+// any failure, which is reported.
+bool StoredDocumentHas(int16_t tag, DocContent what);
 
 struct DocSettings {
   bool displayNewScans = true;  // "Show New Scans"

@@ -91,7 +91,9 @@ void SaveViewStateToTag(int16_t tag);
 // The Save As dialog with the formats the window can be written in; "".
 std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder,
                                 bool ownOnly = false);
-// Writes the text box to name: plain text, rich text, HTML by format.
+// Writes the text box to name: plain text or rich text by format (rich
+// text under a .doc name too), HTML by the name, a .docx through the
+// text box module's word-processor converter.
 bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format);
 
 // --- save-loss warnings and saved page views --------------------------------

@@ -156,6 +156,11 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   LexicalModule::DebugLog("OpenFile " + requested);
   const std::string path = ValidateOpenFileName(requested);
   if (path.empty() || !Exists(path)) return 0;
+  // A FIFO or a device under a document's name would block every reader.
+  if (!zt::files::IsRegularFile(path)) {
+    FileError(false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
+    return 0;
+  }
   if (ActivateIfAlreadyOpen(path, false)) {
     docs.Services().AddRecentFile(path);
     return -1;
@@ -191,6 +196,10 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       } else {
         ok = OpenTextPictureFile(path, asNew, false, tag);
       }
+    } else if (ext == "pdf" && app::pictures::PdfPageCount(path) > 0) {
+      // The OCR library reads the PDF: its pages become the pictures.
+      kind = kKindPdf;
+      ok = OpenTextPictureFile(path, asNew, false, tag);
     } else if (ext == "opf") {
       // The store cannot read DAISY packages.
       zt::ShowNotice("The selected file type is not supported.",
@@ -198,7 +207,8 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       ok = false;
       quiet = true;
     } else {
-      // Foreign documents (PDF included) go through the conversion to text.
+      // Other foreign documents, and PDFs the OCR library cannot read, go
+      // through the conversion to text.
       kind = kKindConverted;
       const std::string converted =
           docs.Services().ConvertToRtf(path);
@@ -252,8 +262,12 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       working = GetBackupFileName();
       ownName = path;
       // The copy needs no sync: until the first change the user's own file
-      // holds everything, and every change after is committed durably.
-      if (!zt::files::CloneFile(path, working, false)) docs.Store().CopyFile(path, working);
+      // holds everything, and every change after is committed durably.  A
+      // journal beside the file goes through the store, which rolls it
+      // back into the copy (or refuses one that is no file).
+      const bool journal = ::access((path + "-journal").c_str(), F_OK) == 0;
+      if (journal || !zt::files::CloneFile(path, working, false))
+        docs.Store().CopyFile(path, working);
     }
     ::chmod(working.c_str(), 0600);  // a read-only attribute goes from the copy
     docs.openingTag = tag;
@@ -391,7 +405,7 @@ namespace {
 void NewEmptyDocumentFile(const std::string& path) {
   app::Documents& docs = app::Docs();
   if (docs.emptyDocument.empty() || !Exists(docs.emptyDocument)) {
-    const std::string empty = GetUniqueFileNameInTemp("ZNDEmpty", "znd");
+    const std::string empty = GetUniqueFileNameInTemp("ZNDEmpty", "tmp");
     auto doc = docs.Store().CreateDocument();
     doc->SetTempFileName(empty);
     doc->SaveFile();
@@ -402,6 +416,29 @@ void NewEmptyDocumentFile(const std::string& path) {
   auto doc = docs.Store().CreateDocument();
   doc->SetTempFileName(path);
   doc->SaveFile();
+}
+
+// Each page of a PDF, rendered into a picture file of its own that goes
+// once the page holds it.
+bool AddPdfPages(int16_t tag, const std::string& pdf) {
+  const int pages = app::pictures::PdfPageCount(pdf);
+  if (pages <= 0) zt::Raise(20016, "File format is not supported.");
+  bool ok = true;
+  for (int p = 1; p <= pages && ok; ++p) {
+    PageRequest r;
+    r.tag = tag;
+    r.tiffFile = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    r.page = 1;
+    r.deleteWhenDone = true;
+    try {
+      app::pictures::RenderPdfPage(pdf, p, r.tiffFile);
+    } catch (const std::exception&) {
+      SafeKill(r.tiffFile);
+      throw;
+    }
+    ok = AddTIFFPageToDoc(r);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -437,6 +474,13 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   doc.FormFileIsZNDLFile = true;
   std::string converted;
   const std::string ext = Extension(path);
+  if (ext == "pdf") {
+    const bool ok = AddPdfPages(tag, path);
+    if (!asUntitled) doc.strFormFile = pathIn;
+    StampFileVersion(tag);
+    doc.MarkClean();
+    return ok;
+  }
   if (ext != "tif" && ext != "tiff") {
     converted = GetUniqueFileNameInTemp("ZNDtemp", "tif");
     try {

@@ -4,6 +4,8 @@
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrimage.h"
 #include "platform/core/errors.h"
 
 namespace app::pictures {
@@ -61,6 +63,14 @@ void WriteBilevelPage(const std::string& tiffPath, int32_t page, const std::stri
   bw.image = source.image->ConvertToBW(false);
   if (!bw.image) zt::Raise(kErrUnreadable, "The picture cannot be made black and white.");
   Save(*bw.image, bwOut);
+}
+
+int PdfPageCount(const std::string& pdfPath) { return zt::ocr::Glyphor::PageCount(pdfPath); }
+
+void RenderPdfPage(const std::string& pdfPath, int32_t page, const std::string& tiffOut) {
+  zt::ocr::OcrImage image;
+  image.LoadImage(pdfPath, 0, page);
+  image.SaveImage(tiffOut);
 }
 
 }  // namespace app::pictures

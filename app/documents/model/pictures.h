@@ -3,9 +3,9 @@
 #define APP_DOCUMENTS_MODEL_PICTURES_H
 
 // Picture files as page pictures: any picture the image library reads
-// becomes a TIFF file, and one page of a TIFF file becomes a single-page
-// black-and-white TIFF, with the colour picture beside it for a 24-bit
-// page.
+// becomes a TIFF file, a PDF page as the OCR library renders it too, and
+// one page of a TIFF file becomes a single-page black-and-white TIFF, with
+// the colour picture beside it for a 24-bit page.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,12 @@ void ConvertToTiff(const std::string& picture, const std::string& tiffOut);
 // Throws zt::Error when the page cannot be read.
 void WriteBilevelPage(const std::string& tiffPath, int32_t page, const std::string& bwOut,
                       const std::string& colourOut = {});
+// The pages of a PDF as the OCR library reads it; 0 when it cannot.
+int PdfPageCount(const std::string& pdfPath);
+// Writes page (from 1) of a PDF, rendered at 300 dpi (black and white
+// when the page holds no colour), as a one-page TIFF file; throws
+// zt::Error when the page cannot be rendered.
+void RenderPdfPage(const std::string& pdfPath, int32_t page, const std::string& tiffOut);
 
 }  // namespace app::pictures
 

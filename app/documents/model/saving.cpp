@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/common/tagproplist.h"
 #include "app/core/application.h"
@@ -19,6 +21,7 @@
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -91,6 +94,65 @@ bool RenameOver(const std::string& from, const std::string& to) {
 }
 
 bool HasWorkingCopy(const DocModel& doc) { return !doc.WorkingFile.empty(); }
+
+// The file a path names, through every symbolic link on the way (a link's
+// text is read against its own folder); the path itself when it is none.
+std::string ThroughLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+  }
+  return path;
+}
+
+// The process's file mode mask, read without changing it (umask() would
+// change it for every thread for a moment).
+mode_t CurrentUmask() {
+  if (const auto status = zt::files::ReadFile("/proc/self/status", nullptr, 1 << 16)) {
+    const std::size_t at = status->find("\nUmask:");
+    if (at != std::string::npos)
+      return static_cast<mode_t>(std::strtoul(status->c_str() + at + 8, nullptr, 8));
+  }
+  return 022;
+}
+
+// A saved file takes the place of the target with the target's mode and
+// group, so a save never changes who may read the document; a new one gets
+// what a new file gets.
+void KeepMode(const std::string& file, const std::string& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (::chown(file.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Not a member of the target's group: the file keeps the user's.
+    }
+    ::chmod(file.c_str(), st.st_mode & 0777);
+    return;
+  }
+  ::chmod(file.c_str(), 0666 & ~CurrentUmask());
+}
+
+// An existing file (through its links) that is read-only: no one may
+// write it (an administrator neither, who may write anything), or this
+// user may not.
+bool ReadOnlyFile(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 &&
+         ((st.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0);
+}
+
+// What could not be read of a damaged document, left out of the save.
+void ReportLeftOut(const std::vector<std::string>& lost) {
+  std::string list;
+  for (const std::string& item : lost) list += (list.empty() ? "" : "; ") + item;
+  zt::ShowNotice("Part of this document is damaged and could not be read.  The file was saved "
+                 "without it: " + list + ".",
+                 zt::mb::kOk | zt::mb::kExclamation);
+}
 
 }  // namespace
 
@@ -187,21 +249,29 @@ bool EncryptSaveFile(int16_t tag) {
     DocModel& doc = DocOrRaise(tag);
     std::shared_ptr<zt::docstore::Document> d = doc.ZNDLFile();
     std::shared_ptr<zt::docstore::Document> w = d;
-    if (doc.FileSavePassword != doc.FileOpenPassword || doc.FileSaveEncryptionSchemeChanged) {
+    // What could not be read of a damaged document and was left out.
+    std::vector<std::string> lost;
+    // A writer of its own: the document anew, with the window's password
+    // and scheme, made of what can be read of the window's document.
+    auto rewrite = [&] {
       AssureFileSaveEncryptScheme(tag);
       doc.FileSaveEncryptionScheme->SetKeyLength(doc.FileSaveEncryptionKeyLength);
       w = docs.Store().NewDocumentForWriting(false, !doc.FileSavePassword.empty(),
                                              doc.FileSavePassword, doc.FileSaveEncryptionScheme);
       w->SetFileName(d->FileName());
       d->Flush();
-      w->Copy(*d);
-    }
+      lost = w->CopyReadable(*d);
+    };
+    if (doc.FileSavePassword != doc.FileOpenPassword || doc.FileSaveEncryptionSchemeChanged)
+      rewrite();
     const std::string k = w->TempFileName();
-    const std::string target = k.empty() ? w->FileName() : k;
+    // A document opened through a link is saved through it, to its file.
+    const std::string target = ThroughLinks(k.empty() ? w->FileName() : k);
     const std::string folder = FolderOf(target);
     std::string s;
     for (int attempt = 3; attempt >= 1; --attempt) {
       bool sound = false;
+      bool checked = false;
       lastWriteError = {};
       try {
         s = GetTempSaveFileName(false, folder);
@@ -221,6 +291,8 @@ bool EncryptSaveFile(int16_t tag) {
           }
         }
         if (!written) w->SaveFile();
+        KeepMode(s, target);
+        checked = true;
         sound = docs.Store().CheckStoreFile(s, 1);
       } catch (const std::exception& e) {
         KeepError(e);
@@ -228,11 +300,23 @@ bool EncryptSaveFile(int16_t tag) {
       if (sound) {
         w->SetTempFileName(k);
         if (!RenameOver(s, target)) return false;
+        if (!lost.empty()) ReportLeftOut(lost);
         return true;
       }
       OCR::WriteLogLine("EncryptSaveFile: OLE Structured Storage error " +
                         std::to_string(lastWriteError.number));
       if (attempt > 1) SafeKill(s);
+      // A whole copy that is not sound carries damage of the document
+      // itself: the next attempt writes what can be read of it anew.
+      if (checked && w == d && attempt > 1) {
+        w->SetTempFileName(k);
+        try {
+          rewrite();
+        } catch (const std::exception& e) {
+          KeepError(e);
+          w = d;
+        }
+      }
     }
     w->SetTempFileName(k);
     // The last attempt is kept under a name that neither the start-up
@@ -260,20 +344,11 @@ bool EncryptSaveFile(int16_t tag) {
 
 bool TextBoxSaveFile(int16_t tag, const std::string& name, int16_t format) {
   DocModel& doc = DocOrRaise(tag);
-  if (Like(name, "doc") || Like(name, "docx")) {
-    // Word files go through the conversion control.
-    return app::Docs().Services().SaveAsTextFile(tag, name) == kSaved;
-  }
-  if (Like(name, "htm") || Like(name, "html")) format = ATX45Lib::kDataHtml;
-  ATX45Lib::TextDocument& box = doc.View().TextBox();
-  box.SetDataType(format);
-  box.SetFileName(name);
-  box.SetFileSave(1);
-  if (box.FileSave() != 0) {
-    lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
-    return false;
-  }
-  return true;
+  // RTF (a .doc name too), plain text, HTML by the name, and a .docx
+  // through the word-processor converter.
+  if (TextBoxModule::SaveTextBoxToFile(doc.View().TextBox(), name, format)) return true;
+  lastWriteError = {zt::errnum::kPathFileAccess, "The text cannot be written to " + name};
+  return false;
 }
 
 bool SaveAsZNDLFile(const std::string& target, int16_t tag) {
@@ -354,6 +429,11 @@ int16_t SaveFile(int16_t tag) {
                                                   : false)
       return kNotSaved;
   }
+  // A read-only file is never replaced behind the user's back.
+  if (ReadOnlyFile(name)) {
+    zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
+    return kNotSaved;
+  }
   SetStatus("Saving file " + name + ", please wait...");
   lastWriteError = {};
   bool ok = false;
@@ -369,9 +449,9 @@ int16_t SaveFile(int16_t tag) {
       ok = EncryptSaveFile(tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
-      ok = docs.Services().SaveCurrentPageAsPicture(tag, name) == kSaved;
+      ok = docs.Services().SaveCurrentPageAsPicture(tag, ThroughLinks(name)) == kSaved;
     } else {
-      ok = TextBoxSaveFile(tag, name,
+      ok = TextBoxSaveFile(tag, ThroughLinks(name),
                            doc->FormFileIsASCIIText() ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
     }
   } catch (const std::exception& e) {
@@ -460,8 +540,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
                                             : false)
       return kNotSaved;
   }
-  struct stat st{};
-  if (::stat(fileName.c_str(), &st) == 0 && ::access(fileName.c_str(), W_OK) != 0) {
+  if (ReadOnlyFile(fileName)) {
     if (!quiet)
       zt::ShowNotice("Cannot replace a read-only file.", zt::mb::kOk | zt::mb::kExclamation);
     return kNotSaved;
@@ -486,10 +565,10 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
         return kNotSaved;
       }
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
-        ok = docs.Services().SaveCurrentPageAsPicture(tag, fileName) == kSaved;
+        ok = docs.Services().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName)) == kSaved;
       } else if (doc->IsDisplayingText()) {
         FlushUserChanges(tag);
-        ok = TextBoxSaveFile(tag, fileName,
+        ok = TextBoxSaveFile(tag, ThroughLinks(fileName),
                              Like(fileName, "txt") ? ATX45Lib::kDataPlain : ATX45Lib::kDataRtf);
         if (ok) {
           doc->strFormFile = fileName;

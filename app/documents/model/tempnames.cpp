@@ -118,7 +118,8 @@ std::string GetTempSaveFileName(bool daisy, const std::string& folder) {
   for (;;) {
     std::string name = GetUniqueFileNameInDir(folder.empty() ? docs.userFolder : folder, "Z~TS",
                                               daisy ? "ops" : "zbk", docs.BackupCounter);
-    if (!FilenameIsUsedByDocument(name)) return name;
+    // The part file of an attempt cut off beside it takes the name too.
+    if (!FilenameIsUsedByDocument(name) && !NameTaken(name + ".part")) return name;
   }
 }
 
@@ -157,9 +158,38 @@ void DeleteTempImageFiles() {
   for (const char* pattern : {"ZND*.tif", "ZND*.tmp", "ZND*.cpc"}) DeleteFilesInDir(temp, pattern);
 }
 
+namespace {
+
+// A crash backup is "Z~T" with its number: "Z~TS" names are attempts of
+// a save, never a document of their own.
+std::vector<std::string> CrashBackups(const std::string& folder, const char* extension) {
+  std::vector<std::string> out;
+  for (std::string& path : ListMatching(folder, std::string("Z~T[0-9]*.") + extension)) {
+    const std::string name = FileNameFromPath(path);
+    const std::string digits = name.substr(3, name.find('.') - 3);
+    if (digits.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::move(path));
+  }
+  return out;
+}
+
+// What saves cut off by a kill leave in the user folder: the attempt files
+// and their part files, and the hidden files of half-written copies.
+void DeleteSaveLeftovers(const std::string& folder) {
+  for (const char* pattern : {"Z~TS*.zbk", "Z~TS*.ops", "Z~TS*.zbk.part", "Z~TS*.ops.part",
+                              ".Z~T*.tmp", ".Z~T*.tmp-journal"})
+    DeleteFilesInDir(folder, pattern);
+}
+
+}  // namespace
+
 void RestoreCrashBackups() {
   app::Documents& docs = app::Docs();
-  const std::vector<std::string> images = ListMatching(docs.userFolder, "Z~T*.zbk");
+  // Once the real backups are dealt with, the rest of cut-off saves go.
+  struct Leftovers {
+    std::string folder;
+    ~Leftovers() { zt::Guard("RestoreCrashBackups", [this] { DeleteSaveLeftovers(folder); }); }
+  } leftovers{docs.userFolder};
+  const std::vector<std::string> images = CrashBackups(docs.userFolder, "zbk");
   if (!images.empty()) {
     const bool yes = zt::ShowNotice(
                          "One or more image files may not have been saved the last time you "
@@ -183,7 +213,7 @@ void RestoreCrashBackups() {
     }
     docs.OpenLimitOverride = false;
   }
-  const std::vector<std::string> texts = ListMatching(docs.userFolder, "Z~T*.zbt");
+  const std::vector<std::string> texts = CrashBackups(docs.userFolder, "zbt");
   if (texts.empty()) return;
   const bool yes = zt::ShowNotice(
                        "One or more text files may not have been saved the last time you ran "

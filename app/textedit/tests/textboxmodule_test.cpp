@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/core/errors.h"
 #include "platform/core/roots.h"
 #include "platform/testing/testroots.h"
 
@@ -55,7 +57,10 @@ class FakeWindow : public TextWindow {
   bool RulerVisible() const override { return ruler; }
   int32_t RulerHeight() const override { return 495; }
   void SizeDocControls() override { ++sized; }
-  void SetPointerOnAll(int16_t code) override { pointer = code; }
+  void SetPointerOnAll(int16_t code) override {
+    if (refusePointer) throw std::runtime_error("no pointer here");
+    pointer = code;
+  }
   void ResetCloseImage() override { ++closeImageResets; }
 
   zt::forms::Form form;
@@ -71,6 +76,7 @@ class FakeWindow : public TextWindow {
   bool ruler = false;
   int sized = 0;
   int16_t pointer = -1;
+  bool refusePointer = false;
   int closeImageResets = 0;
 };
 
@@ -216,6 +222,10 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
     if (answer >= 0) WriteFile(target, "PK converted");
     return answer;
   });
+  // A .doc name holds the RTF itself: the converter is not run.
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.doc", kFormatRtf));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(ReadFile(dir + "/a.doc").rfind("{\\rtf1", 0), 0u);
   // A .docx name is saved as a word-processor document even with format 3.
   ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf));
   ASSERT_EQ(seen.size(), 1u);
@@ -392,6 +402,19 @@ TEST_F(TextBoxModuleTest, PointersOverTheWholeProgram) {
   SetMousePointer(2);  // the hourglass stays until it is restored
   EXPECT_EQ(host.mainPointer, kPointerHourglass);
   EXPECT_EQ(w.pointer, kPointerHourglass);
+  RestoreMousePointer();
+
+  // A window that refuses its pointer is reported; the others take theirs.
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  w.refusePointer = true;
+  const int resets = w.closeImageResets;
+  SetMousePointer(kPointerCustom);
+  zt::SetReporter(nullptr);
+  EXPECT_EQ(reports, std::vector<std::string>{"TextBoxModule::SetMousePointer"});
+  EXPECT_EQ(other.pointer, kPointerCustom);
+  EXPECT_EQ(w.closeImageResets, resets + 1);
+  w.refusePointer = false;
   RestoreMousePointer();
 
   other.minimized = true;

@@ -11,7 +11,9 @@
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/virtualprinterdriver.h"
+#include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
+#include "platform/testing/clocks.h"
 #include "platform/testing/runloop.h"
 
 namespace transmuto {
@@ -193,6 +195,15 @@ TEST_F(ReceiverTest, OneReceiverAtATimeInASession) {
   ASSERT_TRUE(first.Start(1000));
   EXPECT_FALSE(second.Start(0));
   EXPECT_FALSE(second.LastError().empty());
+  // Waiting for the holder runs on the clock: five seconds pass by hand.
+  {
+    zt::ManualClock clock;
+    zt::testing::ScopedProcessClock use(&clock);
+    auto advance = zt::testing::AdvanceWhenWaiting(clock, 5000);
+    EXPECT_FALSE(second.Start(5000));
+    advance.join();
+    EXPECT_EQ(clock.NowMs(), 5000);
+  }
   first.Stop();
   EXPECT_TRUE(second.Start(0));
 }
@@ -241,9 +252,11 @@ TEST_F(ReceiverTest, StoppingWhileTheOwnerDoesNotAnswerEndsTheListenerSoon) {
   });
   while (!sent) std::this_thread::yield();
   // The owner's loop never runs: the listener waits on a forwarded message.
-  const auto before = std::chrono::steady_clock::now();
+  // The stop ends it without waiting out any time: the clock stands.
+  zt::ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
   receiver.Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
+  EXPECT_EQ(clock.NowMs(), 0);
   EXPECT_FALSE(receiver.IsRunning());
   driverThread.join();
   EXPECT_TRUE(receiver.events.empty());

@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "controls/onlinebooks/languages.h"
@@ -79,25 +78,40 @@ bool HasName(const std::vector<std::string>& names, const std::string& name) {
   return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return LowerAnsi(n) == lower; });
 }
 
-// The index member of one archive; nothing when it does not extract.
-std::optional<std::string> ExtractIndex(const std::string& archive) {
+// The catalogue is held in memory (and in the site's cache) whole; the
+// members of all archives together may not pass this.
+constexpr uint64_t kMaxCatalogueBytes = uint64_t{256} << 20;
+
+// Appends the index member of one archive to text, within what the
+// catalogue has left; false, with text as it was, when it does not
+// extract.
+bool AppendIndex(const std::string& archive, std::string& text) {
+  const uint64_t left = kMaxCatalogueBytes - std::min<uint64_t>(text.size(), kMaxCatalogueBytes);
+  const std::size_t before = text.size();
+  std::string path;
   try {
-    zt::zipkit::ZipArchive zip(archive, zt::zipkit::ZipArchive::Mode::kRead);
+    zt::zipkit::ZipArchive zip(archive, zt::zipkit::ZipArchive::Mode::kRead, left);
     const int64_t index = zip.Find(kIndexMember);
-    if (index < 0) return std::nullopt;
+    if (index < 0) return false;
     // The member goes to a fresh private file, never to a fixed name.
     LocalFile target;
-    if (!target.CreateUnique("bookshare-index-")) return std::nullopt;
-    const std::string path = target.Path();
+    if (!target.CreateUnique("bookshare-index-")) return false;
+    path = target.Path();
     target.Keep();
     zip.ExtractTo(index, path);
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.reserve(before + static_cast<std::size_t>(zip.Stat(index).length));
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+      text.append(buf, static_cast<std::size_t>(in.gcount()));
     ::unlink(path.c_str());
-    return text;
+    return true;
   } catch (const zt::Error&) {
-    // A damaged archive gives no books; the others still do.
-    return std::nullopt;
+    // A damaged archive, or one beyond the catalogue's bound, gives no
+    // books; the others still do.
+    if (!path.empty()) ::unlink(path.c_str());
+    text.resize(before);
+    return false;
   }
 }
 
@@ -231,7 +245,7 @@ int32_t CBookshareSite::DownloadIndexes(std::string& text) {
     // An archive that does not extract contributes nothing.
     const auto copy = copies.find(LowerAnsi(name));
     if (copy == copies.end()) continue;
-    if (std::optional<std::string> member = ExtractIndex(copy->second)) text += *member;
+    AppendIndex(copy->second, text);
   }
   return 0;
 }

@@ -34,6 +34,14 @@ std::string Zip(const std::string& member, const std::string& text) {
   return zt::testing::ReadFile(dir + "/a.zip");
 }
 
+// An archive whose one member declares length bytes, whatever it holds.
+std::string DeclaringZip(const std::string& member, const std::string& text, uint32_t length) {
+  std::string bytes = Zip(member, text);
+  for (std::size_t at : {std::size_t{22}, bytes.find("PK\1\2") + 24})
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((length >> (8 * k)) & 0xFF);
+  return bytes;
+}
+
 class BookshareTest : public ControlFixture {
  protected:
   std::shared_ptr<CBookshareSite> Site() {
@@ -110,6 +118,21 @@ TEST_F(BookshareTest, ArchivesKeptInStepByName) {
   EXPECT_EQ(service->FtpLog().size(), before);
   EXPECT_EQ(events.events.size(), 3u);
   EXPECT_EQ(again->BookInfos()->Count(), 3);
+}
+
+TEST_F(BookshareTest, AnIndexLongerThanItDeclaresGivesNoBooks) {
+  const std::string line = "Emma\tAusten, Jane\thttps://bookshare.test/b/1\ten-us\t\r\n";
+  std::string flood;
+  while (flood.size() < (1u << 20)) flood += line;
+  service->FtpFile("ftp.maker.test/pub/Bibliant/BookshareIndexA.zip",
+                   DeclaringZip("BookshareIndex.txt", flood, static_cast<uint32_t>(line.size())));
+  service->FtpFile("ftp.maker.test/pub/Bibliant/BookshareIndexB.zip",
+                   Zip("BookshareIndex.txt", "Quixote\tCervantes\thttps://bookshare.test/b/3\tes\t\r\n"));
+  auto site = Site();
+  ASSERT_EQ(Build(site), 0);
+  BookInfosPtr books = site->BookInfos();
+  ASSERT_EQ(books->Count(), 1);
+  EXPECT_EQ(books->At(0)->Title(), "Quixote");
 }
 
 TEST_F(BookshareTest, AStoppedOrFailedDownloadKeepsNothing) {

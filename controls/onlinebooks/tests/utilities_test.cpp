@@ -29,6 +29,7 @@ TEST(Urls, SplitAndCombine) {
   EXPECT_FALSE(SplitUrl("www.example.org/x"));
   EXPECT_FALSE(SplitUrl("http://:80/x"));
   EXPECT_FALSE(SplitUrl("http://h:99999/"));
+  EXPECT_EQ(SplitUrl("http://h:/x")->port, 80);
 
   struct Case {
     const char* base;
@@ -43,6 +44,11 @@ TEST(Urls, SplitAndCombine) {
       {"http://h/a/", "https://other/x", "https://other/x"},
       {"https://h/a/", "//cdn/x", "https://cdn/x"},
       {"http://h:8080/a/b", "./c/../d", "http://h:8080/a/d"},
+      // A network path with an empty port, and one without a host.
+      {"http://h/a", "//cdn:/x", "http://cdn/x"},
+      {"http://h/a", "//cdn:?q", "http://cdn?q"},
+      {"http://h/a", "////x", ""},
+      {"http://h/a", "//:80/x", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CombineUrl(c.base, c.ref), c.out) << c.base << " + " << c.ref;
 }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>  // fstat
 #include <unistd.h>    // read, write, lseek, close
 
+#include "platform/core/files.h"
+
 namespace ZNDImage {
 
 namespace {
@@ -16,9 +18,14 @@ namespace {
 }  // namespace
 
 CDiskFile::CDiskFile(const std::string& path, Mode mode) : path_(path) {
-  const int flags = mode == Mode::Read ? O_RDONLY
-                                       : O_RDWR | O_CREAT | O_TRUNC;
-  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (mode == Mode::Read) {
+    // Regular files only, opened without blocking on a FIFO.
+    int error = 0;
+    fd_ = zt::files::OpenRegular(path, &error);
+    errno = error;
+  } else {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
   if (fd_ < 0) Fail("Cannot open", path);
 }
 

@@ -4,6 +4,9 @@
 #include "controls/pageimage/image/bytepacking.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffclient.h"
+#include "platform/core/files.h"
+
+#include <unistd.h>  // close
 
 #include <cstring>
 #include <vector>
@@ -312,9 +315,14 @@ int CountTIFFPages(const char* path) {
   TIFFOpenOptionsSetWarningHandlerExtR(
       options, [](TIFF*, void*, const char*, const char*, va_list) { return 1; },
       nullptr);
-  TIFF* tif = TIFFOpenExt(path, "r", options);
+  // Through the file layer: a FIFO under a picture's name never blocks.
+  const int fd = zt::files::OpenRegular(path);
+  TIFF* tif = fd < 0 ? nullptr : TIFFFdOpenExt(fd, path, "r", options);
   TIFFOpenOptionsFree(options);
-  if (tif == nullptr) return 0;
+  if (tif == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return 0;
+  }
   int count = 1;
   while (TIFFReadDirectory(tif)) ++count;
   TIFFClose(tif);

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"LoneCloseBraceAfterBody", "{\\rtf1 a b}}", "a|b", false},
         LayerCase{"UnclosedBodyKeepsLastWord", "{\\rtf1 a b", "a|b", false},
         LayerCase{"BinTooShort", "{\\rtf1 a\\bin99 b}", "ab", false},
-        // The damaged word is dropped; the letter after it stays text.
-        LayerCase{"LetterAfterParameter", "{\\rtf1 a\\fs2x b}", "ax|b", false},
+        // The damaged control word is dropped with the letter glued to it.
+        LayerCase{"LetterAfterParameter", "{\\rtf1 a b \\fs24x c}", "a|b|c", false},
         LayerCase{"StopsAtZeroByte", "{\\rtf1 a}\0}}}", "a", true}),
     [](const auto& tc) { return std::string(tc.param.name); });
 

@@ -1,9 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // zt-scanbutton <program name> <program path>: what a scanner-button
-// daemon runs.  It hands the button's launch to the running program of
-// that name, or starts the program (which reads the same environment)
-// when none takes it.
+// daemon, run as the user, runs.  It hands the button's launch to the
+// running program of that name, or starts the program (which reads the
+// same environment) when none takes it; never as root.
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -35,7 +36,15 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < apps.size(); ++i)
       if (apps[i] == appName && sti.SendLaunchInformationToReceiver(type, static_cast<int32_t>(i)))
         return 0;
-    // Nobody took it: the program starts and reads the launch itself.
+    // Nobody took it: the program starts and reads the launch itself, with
+    // the rights of whoever runs this.  The daemon runs as the user whose
+    // program it starts; as root it would start whatever the user's own
+    // action file names with root's rights.
+    if (::geteuid() == 0 || ::getuid() == 0) {
+      std::fprintf(stderr, "zt-scanbutton: starts no program as root: run the button daemon as "
+                           "the user whose program it starts\n");
+      return 2;
+    }
     if (appPath.empty() || appPath.front() != '/') {
       std::fprintf(stderr, "zt-scanbutton: the program path must be absolute\n");
       return 2;

@@ -4,6 +4,7 @@
 #include "controls/scanner/stiinterface.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <spawn.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -93,6 +94,29 @@ TEST_F(ButtonLaunch, TheLauncherHandsThePressToTheRunningProgram) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   ASSERT_TRUE(RunUntil([&] { return !sink.events.empty(); }, 5000));
   EXPECT_EQ(sink.events, (std::vector<std::string>{"button 1"}));
+}
+
+TEST_F(ButtonLaunch, AsRootTheLauncherStartsNoProgram) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+  // No program runs: the launcher would start the one its action names.
+  const std::string dir = zt::testing::MakeTempDir("rootlaunch");
+  const std::string program = dir + "/program.sh", marker = dir + "/started";
+  zt::testing::WriteFile(program, "#!/bin/sh\ntouch " + marker + "\n");
+  ::chmod(program.c_str(), 0755);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back("SCANBD_ACTION=scan");
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string launcher = ZT_SCANBUTTON, app = "nothing-runs-by-this-name", path = program;
+  char* argv[] = {launcher.data(), app.data(), path.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+  int status = -1;
+  ASSERT_TRUE(RunUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20000));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(ButtonLaunch, TheReceiverTakesValidLaunchesOnly) {

@@ -62,6 +62,9 @@ TEST(RTFMassager, TableOfInputs) {
       {"{\\b1\\i0 x}", true, "{\\b1 \\i0 x}"},
       {"\\*\\-", true, "\\*\\-"},
       {"\\~\\_", true, " -"},
+      // "\\~" begins a text of its own: its blank is not doubled.
+      {"{\\rtf1 a\\~b\\_c}", true, "{\\rtf1 a b-c}"},
+      {"a\\'00b", true, "a\\'00b"},
       {"a\\\\b\\{c\\}", true, "a\\\\b\\{c\\}"},
       // Non-ASCII text goes out as escapes.
       {"\\'e9", true, "\\'e9"},

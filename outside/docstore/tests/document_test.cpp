@@ -374,6 +374,16 @@ TEST_F(DocumentTest, DamagedForeignAndTruncatedFilesAreRefused) {
             kErrDamaged);
   EXPECT_EQ(ErrorOf([&] { store.OpenDocument(dir); }), kErrNotStoreFile);
   EXPECT_EQ(ErrorOf([&] { store.OpenDocument(dir + "/none.znd"); }), errnum::kFileNotFound);
+
+  // A FIFO under a document's name, or under its journal's, is refused
+  // without waiting for a writer.
+  ::alarm(60);  // a blocked open ends the test instead of hanging it
+  ASSERT_EQ(::mkfifo((dir + "/fifo.znd").c_str(), 0600), 0);
+  EXPECT_EQ(ErrorOf([&] { store.OpenDocument(dir + "/fifo.znd"); }), kErrNotStoreFile);
+  ASSERT_EQ(::mkfifo((dir + "/good.znd-journal").c_str(), 0600), 0);
+  EXPECT_EQ(ErrorOf([&] { store.OpenDocument(dir + "/good.znd"); }), kErrDamaged);
+  EXPECT_FALSE(store.CheckStoreFile(dir + "/good.znd", 1));
+  ::alarm(0);
 }
 
 TEST_F(DocumentTest, ReleasedDocumentLeavesReadPagesReadable) {

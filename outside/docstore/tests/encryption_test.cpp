@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -158,6 +159,13 @@ TEST_F(EncryptionTest, OpenedDocumentKeepsItsPasswordAndWriterFalseRemovesIt) {
   auto open = store.OpenDocument(path);
   open->RootSection()->Pages()->Add()->SetTag("added;");
   open->Flush();
+  // A flush with nothing new leaves the sealed file as it is: it is
+  // written whole, never again for nothing.
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  open->Flush();
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   open->SetTempFileName(dir + "/k2.zbk");
   open->SaveFile();
   for (const std::string& p : {path, dir + "/k2.zbk"}) {

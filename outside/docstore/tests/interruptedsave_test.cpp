@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -24,7 +26,9 @@
 namespace zt::docstore {
 namespace {
 
-constexpr int kPages = 40;
+// Enough for a save that takes a while; the kill moments are placed
+// inside a save measured on this machine.
+constexpr int kPages = 8;
 constexpr size_t kPictureBytes = 256 * 1024;
 const char* const kPassword = "Kill test pw";
 
@@ -93,7 +97,7 @@ class InterruptedSaveTest : public ::testing::Test {
   // delayUs after the save began.  Answers the child's exit status, or -1
   // when it was killed.
   int RunChild(const std::string& work, const std::function<void(Document&)>& save,
-               int delayUs, rlim_t fileLimit = RLIM_INFINITY) {
+               int delayUs, rlim_t fileLimit = RLIM_INFINITY, int64_t* tookUs = nullptr) {
     int fds[2];
     if (::pipe(fds) != 0) return -2;
     const pid_t pid = ::fork();
@@ -121,29 +125,47 @@ class InterruptedSaveTest : public ::testing::Test {
     char c = 0;
     (void)!::read(fds[0], &c, 1);
     ::close(fds[0]);
+    const auto began = std::chrono::steady_clock::now();
     if (delayUs >= 0) {
       ::usleep(static_cast<useconds_t>(delayUs));
       ::kill(pid, SIGKILL);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
+    if (tookUs)
+      *tookUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - began)
+                    .count();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Moments to kill save at: at once, and through one whole save of work
+  // measured first (prepare makes work again before each run), to just
+  // past its end.
+  std::vector<int> KillMoments(const std::function<void()>& prepare,
+                               const std::string& work,
+                               const std::function<void(Document&)>& save) {
+    prepare();
+    int64_t took = 0;
+    EXPECT_EQ(RunChild(work, save, -1, RLIM_INFINITY, &took), 0);
+    std::vector<int> moments = {0};
+    for (int eighths : {1, 2, 4, 6, 8, 9}) moments.push_back(static_cast<int>(took * eighths / 8));
+    return moments;
   }
 
   std::string dir;
   Pagivane store;
 };
 
-const int kDelaysUs[] = {0, 1000, 3000, 8000, 20000, 50000, 120000, 400000};
-
 TEST_F(InterruptedSaveTest, KilledFlushLeavesOldOrNewDocumentWhole) {
   for (bool encrypted : {false, true}) {
     const std::string base = dir + "/base.znd";
     MakeBase(base, encrypted);
-    for (int delay : kDelaysUs) {
-      const std::string work = dir + "/work.znd";
+    const std::string work = dir + "/work.znd";
+    const auto flush = [](Document& d) { d.Flush(); };
+    for (int delay : KillMoments([&] { store.CopyFile(base, work); }, work, flush)) {
       store.CopyFile(base, work);
-      RunChild(work, [](Document& d) { d.Flush(); }, delay);
+      RunChild(work, flush, delay);
       // A working copy taken now is whole too.
       const std::string copy = dir + "/copy.znd";
       store.CopyFile(work, copy);
@@ -158,15 +180,19 @@ TEST_F(InterruptedSaveTest, KilledFlushLeavesOldOrNewDocumentWhole) {
 TEST_F(InterruptedSaveTest, KilledSaveFileLeavesTheTargetWhole) {
   const std::string base = dir + "/base.znd";
   MakeBase(base, false);
-  for (int delay : kDelaysUs) {
-    const std::string work = dir + "/work.zbk";
-    const std::string target = dir + "/target.znd";
+  const std::string work = dir + "/work.zbk";
+  const std::string target = dir + "/target.znd";
+  const auto saveFile = [&](Document& d) {
+    d.SetFileName(target);
+    d.SaveFile();
+  };
+  const auto prepare = [&] {
     store.CopyFile(base, work);
     store.CopyFile(base, target);
-    RunChild(work, [&](Document& d) {
-      d.SetFileName(target);
-      d.SaveFile();
-    }, delay);
+  };
+  for (int delay : KillMoments(prepare, work, saveFile)) {
+    prepare();
+    RunChild(work, saveFile, delay);
     const char v = VersionOf(store, target);
     EXPECT_TRUE(v == 'A' || v == 'B') << "delay " << delay;
     EXPECT_EQ(VersionOf(store, work), 'A') << "delay " << delay;

@@ -90,6 +90,50 @@ TEST(ZipArchive, NamesLeadingOutsideAreRefused) {
   EXPECT_EQ(ReadFile(target + "/fine/ok.txt"), "evil");
 }
 
+// Sets the uncompressed length that the first item's local header and its
+// central directory entry declare.
+void DeclareLength(const std::string& zip, uint32_t length) {
+  std::string bytes = ReadFile(zip);
+  auto put = [&](std::size_t at) {
+    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((length >> (8 * k)) & 0xFF);
+  };
+  ASSERT_EQ(bytes.compare(0, 4, "PK\3\4"), 0);
+  put(22);
+  const std::size_t central = bytes.find("PK\1\2");
+  ASSERT_NE(central, std::string::npos);
+  put(central + 24);
+  WriteFile(zip, bytes);
+}
+
+TEST(ZipArchive, ExtractionIsBoundByTheDeclaredLengthAndTheLimit) {
+  const std::string dir = MakeTempDir("bomb");
+  WriteFile(dir + "/zeros", std::string(4 << 20, '\0'));  // deflates to a few KB
+  WriteFile(dir + "/small", std::string(1000, 's'));
+  const std::string zip = dir + "/bomb.zip";
+  {
+    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    za.AddFile(dir + "/zeros", "zeros.txt");
+    za.AddFile(dir + "/small", "small.txt");
+    za.Commit();
+  }
+  DeclareLength(zip, 100);
+  ZipArchive za(zip, ZipArchive::Mode::kRead, 1500);
+  EXPECT_EQ(za.Stat(0).length, 100u);
+  try {
+    za.ExtractTo(0, dir + "/out");
+    FAIL() << "extracted beyond the declared length";
+  } catch (const zt::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("does not have the length it declares"),
+              std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out"));
+  // The limit counts what was written: 1000 more bytes are beyond it.
+  za.ExtractTo(1, dir + "/small.out");
+  EXPECT_EQ(ReadFile(dir + "/small.out"), std::string(1000, 's'));
+  EXPECT_THROW(za.ExtractTo(1, dir + "/again"), zt::Error);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/again"));
+}
+
 TEST(ZipArchive, DamagedOrMissingArchiveFailsCleanly) {
   const std::string dir = MakeTempDir("bad");
   WriteFile(dir + "/bad.zip", "this is not a zip archive at all");

@@ -40,13 +40,14 @@ class MenuFixture : public ::testing::Test {
     bar.SetEntries({&file});
     for (const auto& [action, name] : std::vector<std::pair<MenuAction*, std::string>>{
              {&open, "open"}, {&save, "save"}, {&close, "close"}, {&recent, "recent"}, {&first, "first"}}) {
-      action->Chosen = [this, name] { seen.push_back("chose " + name); };
-      action->Highlighted = [this, name] { seen.push_back("highlight " + name); };
+      // Copied by name: a structured binding itself is not captured (clang 14).
+      action->Chosen = [this, name = name] { seen.push_back("chose " + name); };
+      action->Highlighted = [this, name = name] { seen.push_back("highlight " + name); };
     }
     for (const auto& [menu, name] : std::vector<std::pair<Menu*, std::string>>{{&fileMenu, "file"},
                                                                         {&recentMenu, "recent"}}) {
-      menu->Opening = [this, name] { seen.push_back("open " + name); };
-      menu->Closed = [this, name] { seen.push_back("closed " + name); };
+      menu->Opening = [this, name = name] { seen.push_back("open " + name); };
+      menu->Closed = [this, name = name] { seen.push_back("closed " + name); };
     }
     frame.Show();
   }

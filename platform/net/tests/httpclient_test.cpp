@@ -115,6 +115,9 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   http.Serve("/loop", Reply::Redirect("/loop"));
   http.Serve("/post303", Reply::Redirect("/final", 303));
   http.Serve("/post307", Reply::Redirect("/final", 307));
+  http.Serve("/to-lan", Reply::Redirect("http://10.255.255.1/x"));
+  http.Serve("/to-metadata", Reply::Redirect("http://169.254.169.254/latest"));
+  http.Serve("/to-lan6", Reply::Redirect("http://[fd00::1]/x"));
   https.Serve("/to-http", Reply::Redirect(http.Url("/final")));
   https.Serve("/to-https", Reply::Redirect("/final"));
 
@@ -133,6 +136,11 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
       {http.Url("/to-ftp"), Method::kGet, NetError::kRedirectRefused, ""},
       {http.Url("/to-data"), Method::kGet, NetError::kRedirectRefused, ""},
       {http.Url("/loop"), Method::kGet, NetError::kTooManyRedirects, ""},
+      // A request to the machine itself goes on only to the machine or
+      // out: never onto the local network.
+      {http.Url("/to-lan"), Method::kGet, NetError::kRedirectRefused, ""},
+      {http.Url("/to-metadata"), Method::kGet, NetError::kRedirectRefused, ""},
+      {http.Url("/to-lan6"), Method::kGet, NetError::kRedirectRefused, ""},
       {http.Url("/post303"), Method::kPost, NetError::kOk, "GET "},
       {http.Url("/post307"), Method::kPost, NetError::kOk, "POST a=1"},
   };

@@ -180,6 +180,8 @@ TEST(RichTextRoundTrip, TableOfDocuments) {
       {P({T("caf\u00e9 \u2019q\u2019 \u0434\u0430 \u4e2d\u6587 \U0001F600 \u0081\u009d")}),
        P({T("tab\there, line\nbreak {braces} back\\slash ctl\x01")}, pageBreak)},
       {P({T("font ", cyrillicFont), T("name")}, {}, false)},
+      // A NUL character and a font name with a control character.
+      {P({T(std::string("nul\0byte", 8), Fmt("Tab\tFont"))}, {}, false)},
       {P({T("pic "), Item{Item::kPicture, {}, Fmt(), png}, T(" "),
           Item{Item::kPicture, {}, tagged, jpeg}})},
       {P({Item{Item::kHidden, "{\\*\\zndr 12,0,0,0}", {}, {}}, T("word"),
@@ -204,6 +206,20 @@ TEST(RichTextRoundTrip, TableOfDocuments) {
     // The output is ASCII, so it survives any 8-bit channel.
     for (char ch : rtf) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << k;
   }
+}
+
+TEST(RichTextWriter, EveryFontEntryHasAName) {
+  // Names a font table cannot hold go to the default font, never to an
+  // entry without a name.
+  Content c;
+  c.paras = {P({T("a", Fmt(" ; ")), T("b", Fmt(" Arial ")), T("c", Fmt("Times"))}, {}, false)};
+  const std::string rtf = Write(c);
+  EXPECT_EQ(rtf.find(" ;}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("{\\f1\\fnil\\fcharset0 Times;}"), std::string::npos) << rtf;
+  const Content back = Read(rtf);
+  ASSERT_EQ(back.paras.front().items.size(), 2u);
+  EXPECT_EQ(back.paras.front().items[0], T("ab"));
+  EXPECT_EQ(back.paras.front().items[1], T("c", Fmt("Times")));
 }
 
 // Hidden groups in a plain document come back with the character they
@@ -375,7 +391,7 @@ TEST(RichTextReader, DamagedInput) {
       {"{\\rtf1 cut off\\par in the midd", "cut off\r\nin the midd"},
       {"{\\rtf1 " + std::string(2000, '{') + "deep" + std::string(2000, '}') + " after}",
        " after"},
-      {"{\\rtf1 bad\\li5x word}", "badx word"},
+      {"{\\rtf1 bad\\li5x word}", "bad word"},
       {"{\\rtf1 a{\\pict\\pngblip 89zz50}b}", "ab"},
       {"{\\rtf1 a{\\pict\\dibitmap0 2800}b}", "ab"},
       {"{\\rtf1 bin\\bin99999 xyz}", "binxyz"},

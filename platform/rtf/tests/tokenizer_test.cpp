@@ -47,7 +47,11 @@ TEST(RtfTokenizer, TableOfInputs) {
       {"a\\\\b\\{c\\}", "T\"a\\b{c}\""},
       {"\\'e9t\\'E9", "T\"\u00e9t\u00e9\""},
       {"\\'93q\\'94", "T\"\u201Cq\u201D\""},
-      {"\\~\\_", "T\" -\""},
+      // "\\~" and "\\_" begin a text of their own.
+      {"\\~\\_", "T\" \" T\"-\""},
+      {"a\\~b\\_c", "T\"a\" T\" b\" T\"-c\""},
+      {"\\u8217?\\~x", "T\"\u2019\" T\" x\""},
+      {"\\uc1\\u8217\\~x", "W:uc[1] T\"\u2019x\""},
       {"x\r\ny", "T\"xy\""},
       // Unicode escapes drop their fallback characters and go on the text.
       {"\\u8217\\'92s", "T\"\u2019s\""},
@@ -66,7 +70,9 @@ TEST(RtfTokenizer, TableOfInputs) {
       {"\\uc99999999\\u8217 x", "W:uc[99999999] T\"\u2019\""},
       {"\\bin3 {}\\x", "B<{}\\> T\"x\""},
       {"\\bin9 ab", "BAD T\"ab\""},
-      {"\\li5x", "BAD T\"x\""},
+      // A letter glued to a parameter goes with the bad token.
+      {"\\li5x", "BAD"},
+      {"a \\fs24x b", "T\"a \" BAD T\" b\""},
       {"\\fs99999999999 x", "W:fs[2147483647] T\"x\""},
       {"\\", "W:"},
       // Raw UTF-8 in a Western document is read as such; a lone high byte

@@ -76,6 +76,38 @@ inline void WriteBmp(const std::string& path, int width, int height) {
   image->Release();
 }
 
+// Writes a PDF of pages pages, 2 by 1 inches, each with a black bar
+// whose width tells the page.
+inline void WritePdf(const std::string& path, int pages) {
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kids;
+  for (int p = 0; p < pages; ++p) {
+    const int page = 3 + 2 * p;
+    kids += std::to_string(page) + " 0 R ";
+    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 144 72] /Contents " +
+                      std::to_string(page + 1) + " 0 R >>");
+    const std::string draw = "0 0 0 rg 10 10 " + std::to_string(20 + 10 * p) + " 20 re f";
+    objects.push_back("<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw +
+                      "\nendstream");
+  }
+  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t k = 0; k < objects.size(); ++k) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t at : offsets) {
+    std::string n = std::to_string(at);
+    pdf += std::string(10 - n.size(), '0') + n + " 00000 n \n";
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  zt::testing::WriteFile(path, pdf);
+}
+
 inline std::vector<std::string> Matching(const std::string& folder, const char* pattern) {
   std::vector<std::string> out;
   if (DIR* d = opendir(folder.c_str())) {
@@ -174,6 +206,14 @@ class DocTest : public ::testing::Test {
   std::string dir_, user_, temp_;
   app::ScopedDocuments docs_;
   zt::testing::RecordedNotices notices;
+  // The temp folder's ZND files but the empty document that new picture
+  // documents are copied from, which stays while the documents do.
+  std::vector<std::string> TempLeftovers() const {
+    std::vector<std::string> left = Matching(temp_, "ZND*");
+    std::erase(left, app::Docs().emptyDocument);
+    return left;
+  }
+
   FakeServices services;
   std::vector<int> answers;  // given to the next notices, then Yes / OK
 };

@@ -11,7 +11,12 @@
 #include <unistd.h>
 
 #include "app/common/tagproplist.h"
+#include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/textedit/wordconverter.h"
+#include "outside/docstore/pagemarkitem.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
 
 namespace {
 
@@ -93,6 +98,26 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
                                       "The selected file type is not supported."}));
 }
 
+TEST_F(DocTest, AFifoUnderADocumentsNameNeverBlocks) {
+  const std::string good = MakeZnd("good.znd", 1);
+  ASSERT_EQ(::mkfifo((good + "-journal").c_str(), 0600), 0);
+  const std::string paths[] = {dir_ + "/page.fifo.tif", dir_ + "/fifo.znd", user_ + "/Z~T7.zbk",
+                               dir_ + "/notes.txt"};
+  for (const std::string& p : paths) ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0) << p;
+  ::alarm(60);  // a blocked open ends the test instead of hanging it
+  for (const std::string& p : {paths[0], paths[1], paths[2], paths[3], good}) {
+    notices.texts.clear();
+    EXPECT_EQ(fileModule::OpenFile(p), 0) << p;
+    EXPECT_EQ(notices.texts.size(), 1u) << p;
+  }
+  // The crash-backup restore passes the FIFO over without a question.
+  notices.texts.clear();
+  fileModule::RestoreCrashBackups();
+  ::alarm(0);
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+}
+
 TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   const std::string path = MakeZnd("secret.znd", 2, "Sesame");
   std::vector<std::string> given;
@@ -134,6 +159,38 @@ TEST_F(DocTest, EncryptedDocumentsAskForThePasswordAndKeepIt) {
   given = {};
   ASSERT_GT(fileModule::OpenFile(path), 0);
   EXPECT_EQ(PageCount(Reading::ActiveDocTag()), 2);
+}
+
+TEST_F(DocTest, AnEncryptedDocumentAsksThroughItsPasswordPrompt) {
+  const std::string path = MakeZnd("prompted.znd", 1, "Sesame");
+  zt::forms::DialogScript script;
+  auto answer = [&](const char* label, const char* typed, bool ok) {
+    script.OnModal([=](zt::forms::Form& form) {
+      auto& prompt = static_cast<frmOpenFilePassword&>(form);
+      EXPECT_EQ(prompt.Caption(), "Password");
+      EXPECT_EQ(prompt.lblEnterPW.Caption(), label);
+      EXPECT_FALSE(prompt.lblWarn.Visible());
+      zt::forms::user::Type(prompt.txtPassword, typed);
+      if (*typed) {
+        EXPECT_EQ(prompt.txtPassword.Text().find(typed), std::string::npos);  // only masks
+      }
+      zt::forms::user::Press(ok ? prompt.OKButton : prompt.CancelButton);
+    });
+  };
+  answer("Enter password to open file:", "sesame", true);
+  answer("Password was not correct. Enter password to open file:", "Sesame", true);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmOpenFilePassword",
+                                                           "frmOpenFilePassword"}));
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(Doc(tag).FileOpenPassword, "Sesame");
+  EXPECT_EQ(Doc(tag).FileSavePassword, "Sesame");
+  fileModule::CloseDoc(tag);
+  // Cancel opens nothing and keeps nothing.
+  answer("Enter password to open file:", "", false);
+  EXPECT_EQ(fileModule::OpenFile(path), 0);
+  EXPECT_EQ(Reading::CountOpenDocs(), 0);
+  EXPECT_TRUE(Matching(user_, "Z~T*").empty());
 }
 
 TEST_F(DocTest, TextFilesAreOnePageDocuments) {
@@ -215,11 +272,7 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     EXPECT_TRUE(fileModule::CloseDoc(tag));
     EXPECT_FALSE(zt::files::IsRegularFile(backup));
   }
-  // Only the empty document new picture documents are copied from stays
-  // while the documents do.
-  const std::vector<std::string> left = Matching(temp_, "ZND*");
-  EXPECT_TRUE(left.empty() || (left.size() == 1 && left[0] == Docs().emptyDocument))
-      << ::testing::PrintToString(left);
+  EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());
   EXPECT_TRUE(zt::files::IsRegularFile(bmp));
 }
 
@@ -388,6 +441,100 @@ TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
     EXPECT_TRUE(pages == 30 || pages == 29) << delayUs << ": " << pages;
     for (const std::string& left : Matching(user_, "Z~T*")) fileModule::SafeKill(left);
   }
+}
+
+TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+  } cases[] = {{"shared.znd", 0664}, {"private.znd", 0600}};
+  for (const Case& c : cases) {
+    const std::string path = MakeZnd(c.name, 1);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    // A save cut off before left its part file beside the document.
+    WriteFile(dir_ + "/Z~TS1.zbk.part", "cut off");
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    Doc(tag).MarkDirty();
+    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved) << c.name;
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
+    fileModule::CloseDoc(tag);
+    ::unlink((dir_ + "/Z~TS1.zbk.part").c_str());
+  }
+  // A read-only document is not replaced behind the user's back.
+  const std::string locked = MakeZnd("locked.znd", 1);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const std::string before = ReadFile(locked);
+  ASSERT_GT(fileModule::OpenFile(locked), 0);
+  notices.texts.clear();
+  EXPECT_EQ(fileModule::SaveFile(Reading::ActiveDocTag()), fileModule::kNotSaved);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot replace a read-only file."});
+  EXPECT_TRUE(ReadFile(locked) == before);
+  fileModule::CloseDoc(Reading::ActiveDocTag());
+  // A document opened through a link is saved to the link's file.
+  const std::string real = MakeZnd("real.znd", 1);
+  ::mkdir((dir_ + "/links").c_str(), 0700);
+  const std::string link = dir_ + "/links/shown.znd";
+  ASSERT_EQ(::symlink("../real.znd", link.c_str()), 0);
+  ASSERT_GT(fileModule::OpenFile(link), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Saved", "through");
+  Doc(tag).MarkDirty();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  auto saved = Docs().Store().OpenDocument(real);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Saved"),
+            "through");
+}
+
+TEST_F(DocTest, ADamagedDocumentSavesWhatCanBeReadAndSaysWhatCouldNot) {
+  const std::string path = MakeZnd("damaged.znd", 2);
+  // A changed byte inside the second page's picture, which opening never
+  // reads.
+  std::string bytes = ReadFile(path);
+  const std::string picture = ReadFile(dir_ + "/page.tif").substr(200, 24);
+  const std::size_t first = bytes.find(picture);
+  const std::size_t second = bytes.find(picture, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  bytes[second + 5] = static_cast<char>(bytes[second + 5] ^ 0x55);
+  WriteFile(path, bytes);
+  ASSERT_FALSE(Docs().Store().CheckStoreFile(path, 1));
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  fileModule::SetPropValueInObjTag(*Doc(tag).CurrentPage(), "Work", "kept");
+  Doc(tag).MarkDirty();
+  notices.texts.clear();
+  ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("could not be read"), std::string::npos);
+  EXPECT_NE(notices.texts[0].find("page 2: its picture"), std::string::npos) << notices.texts[0];
+  EXPECT_TRUE(Docs().Store().CheckStoreFile(path, 1));
+  auto saved = Docs().Store().OpenDocument(path);
+  ASSERT_EQ(saved->RootSection()->Pages()->Count(), 2);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved->RootSection()->Pages()->Item(1), "Work"),
+            "kept");
+  EXPECT_TRUE(Matching(dir_, "*(not saved)*").empty());
+}
+
+TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
+  const std::string backup = MakeZnd("backup.znd", 1);
+  ASSERT_EQ(::rename(backup.c_str(), (user_ + "/Z~T2.zbk").c_str()), 0);
+  for (const char* left : {"/Z~TS3.zbk", "/Z~TS3.zbk.part", "/.Z~T2.zbk.77-0-1.tmp",
+                           "/.Z~TS3.zbk.77-1-2.tmp-journal"})
+    WriteFile(user_ + left, "cut off");
+  WriteFile(user_ + "/letter (not saved) 1.znd", "kept for the user");
+  fileModule::RestoreCrashBackups();
+  // One backup is offered, once: the attempt file is none.
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(Reading::CountOpenDocs(), 1);
+  EXPECT_EQ(Matching(user_, "*Z~TS*").size(), 0u);
+  EXPECT_EQ(Matching(user_, ".Z~T*").size(), 0u);
+  EXPECT_EQ(Matching(user_, "Z~T2.zbk").size(), 1u);  // the restored document's file
+  EXPECT_EQ(Matching(user_, "*(not saved)*").size(), 1u);
 }
 
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
@@ -560,6 +707,93 @@ TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   answers = {zt::mb::kAnswerNo};
   EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
   EXPECT_NE(notices.texts[0].find("Saving it in Microsoft Word format"), std::string::npos);
+}
+
+TEST_F(DocTest, TheDocumentsOwnMarksAndColoursBringTheSaveLossQuestions) {
+  // A footnote stored on page 1 and a highlight on page 2; no subsystem
+  // answers for them: the document itself does.
+  const std::string path = MakeZnd("marked.znd", 2);
+  {
+    auto d = Docs().Store().OpenDocument(path);
+    auto footnote = d->RootSection()->Pages()->Item(1)->Highlights()->Add();
+    footnote->SetTagType(0);
+    footnote->SetHeightWidth(0);
+    auto highlight = d->RootSection()->Pages()->Item(2)->Highlights()->Add();
+    highlight->SetStart(3);
+    highlight->SetLength(4);
+    d->Flush();
+  }
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string target = dir_ + "/marked.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // footnotes: yes; highlighting: no
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[0].find("contains footnotes."), std::string::npos);
+  EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
+  notices.texts.clear();
+  target = dir_ + "/marked.rtf";
+  answers = {zt::mb::kAnswerNo};
+  EXPECT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("contains notes.  Saving it in Rich Text Format"),
+            std::string::npos);
+  EXPECT_FALSE(zt::files::IsRegularFile(target));
+
+  // A text document's highlighting is the background of its text.
+  const std::string rtf = dir_ + "/coloured.rtf";
+  WriteFile(rtf, "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;}plain "
+                 "{\\highlight1 marked} text\\par}");
+  ASSERT_GT(fileModule::OpenFile(rtf), 0);
+  notices.texts.clear();
+  target = dir_ + "/coloured.txt";
+  answers = {zt::mb::kAnswerYes, zt::mb::kAnswerNo};  // formatting: yes; highlighting: no
+  EXPECT_EQ(fileModule::SaveFileAs(Reading::ActiveDocTag(), target), fileModule::kNotSaved);
+  ASSERT_EQ(notices.texts.size(), 2u);
+  EXPECT_NE(notices.texts[1].find("contains highlighting."), std::string::npos);
+}
+
+TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
+  const std::string pdf = dir_ + "/two.pdf";
+  doctest::WritePdf(pdf, 2);
+  ASSERT_EQ(fileModule::OpenFile(pdf), fileModule::kKindPdf);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_EQ(PageCount(tag), 2);
+  EXPECT_TRUE(Doc(tag).FormFileIsPicture());
+  EXPECT_EQ(View(tag).PictureWidth(), 600);  // 2 inches at 300 dpi
+  EXPECT_EQ(Doc(tag).strFormFile, pdf);
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());  // the rendered pages are gone
+  // A PDF the OCR library cannot read goes on to the conversion to text.
+  const std::string broken = dir_ + "/broken.pdf";
+  WriteFile(broken, "%PDF-1.4 nothing more");
+  EXPECT_EQ(fileModule::OpenFile(broken), 0);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Unable to convert the file. ID: 0"});
+}
+
+TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {
+  const std::string path = dir_ + "/letter.rtf";
+  WriteFile(path, "{\\rtf1\\ansi Dear reader\\par}");
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::vector<std::string> converted;
+  TextBoxModule::SetWordConverter([&](const std::string& rtf, const std::string& target, int32_t) {
+    converted.push_back(target);
+    WriteFile(target, "PK" + ReadFile(rtf));
+    return 0;
+  });
+  // A .doc holds the RTF itself, written at once.
+  std::string target = dir_ + "/letter.doc";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_TRUE(converted.empty());
+  EXPECT_EQ(ReadFile(target).rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(ReadFile(target).find("Dear reader"), std::string::npos);
+  // A .docx goes through the word-processor converter.
+  target = dir_ + "/letter.docx";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target), fileModule::kSaved);
+  EXPECT_EQ(converted, std::vector<std::string>{target});
+  EXPECT_EQ(ReadFile(target).rfind("PK{\\rtf1", 0), 0u);
+  TextBoxModule::SetWordConverter(nullptr);
 }
 
 TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {

@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 namespace ZNDImage {
 namespace {
@@ -161,6 +163,13 @@ TEST(TiffFiles, PagesAreCountedAndChosen) {
   const std::string other = path + ".txt";
   zt::testing::WriteFile(other, "not a tiff");
   EXPECT_EQ(CountTIFFPages(other.c_str()), 0);
+  // A FIFO under a picture's name is no picture, and nothing waits on it.
+  const std::string fifo = path + ".fifo.tif";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::alarm(60);  // a blocked open ends the test instead of hanging it
+  EXPECT_EQ(CountTIFFPages(fifo.c_str()), 0);
+  EXPECT_THROW(CDiskFile(fifo, CDiskFile::Mode::Read), CFileException);
+  ::alarm(0);
   ImageRef third(CreateImageFromFileName(path.c_str(), 1, 2));
   ASSERT_TRUE(third);
   EXPECT_EQ(third->GetWidth(), 6);
