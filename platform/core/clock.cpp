@@ -103,4 +103,6 @@ Clock& ProcessClock() {
 
 void SetProcessClock(Clock* clock) { gProcessClock.store(clock); }
 
+Clock& RealClock() { return Steady(); }
+
 }  // namespace zt

@@ -68,6 +68,10 @@ class ManualClock final : public Clock {
 // steady clock.
 Clock& ProcessClock();
 void SetProcessClock(Clock* clock);
+// The steady clock whatever the process clock is: only for waits on what
+// no hand-moved clock can speed up (another program, a test's safety
+// limit), never for the program's own time-outs.
+Clock& RealClock();
 
 // Waits on cv for up to timeoutMs on the process clock.
 inline bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,

@@ -62,6 +62,14 @@ std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 
+// The ASCII white space of text formats and protocols: blank, tab, CR, LF.
+inline constexpr std::string_view kAsciiWhite = " \t\r\n";
+// s without the leading and trailing bytes of set (ASCII characters), as
+// a view into s.
+std::string_view TrimAny(std::string_view s, std::string_view set = kAsciiWhite);
+std::string_view LTrimAny(std::string_view s, std::string_view set = kAsciiWhite);
+std::string_view RTrimAny(std::string_view s, std::string_view set = kAsciiWhite);
+
 // Replace every occurrence of find (case-sensitive unless asked).
 std::string ReplaceAll(std::string_view s, std::string_view find,
                        std::string_view with, bool ignoreCase = false);
