@@ -4,11 +4,10 @@
 
 // Making a word-processor document (.docx, or .doc by the target's name)
 // out of an RTF file, for the text documents saved in that format.  The
-// default converter runs LibreOffice headless through platform/shell: an
-// argument list, its own profile folder with macros off, a time-out, and
-// its output checked before it replaces the target (whole, or not at
-// all).  The conversion control takes this over when it comes; tests put
-// their own in.
+// default converter is platform/shell's office converter (LibreOffice
+// headless, a fresh profile with macros off, a time-out), its output
+// checked before it replaces the target (whole, or not at all).  Tests
+// put their own in.
 
 #include <cstdint>
 #include <functional>

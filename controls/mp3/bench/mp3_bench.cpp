@@ -3,7 +3,6 @@
 // through our encoder, and through the lame command-line encoder on the
 // same file and bit rate.  The target is at most 1.2 times lame's time.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include "controls/mp3/mp3encoder.h"
 #include "controls/mp3/tests/testaudio.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -65,15 +65,10 @@ void BM_LameCommandLine(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // An argument list, no shell.
-      execl(lame, lame, "--quiet", "-b", "32", "-m", "m", wav.c_str(), mp3.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || status != 0) {
+    zt::shell::ProcessOptions o;
+    o.args = {lame, "--quiet", "-b", "32", "-m", "m", wav, mp3};
+    o.timeoutMs = 600000;
+    if (!zt::shell::RunProcess(o).Succeeded()) {
       state.SkipWithError("lame failed");
       break;
     }

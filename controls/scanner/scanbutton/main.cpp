@@ -3,15 +3,12 @@
 // daemon runs.  It hands the button's launch to the running program of
 // that name, or starts the program (which reads the same environment)
 // when none takes it.
-#include <spawn.h>
-
 #include <cstdio>
 #include <string>
 
 #include "controls/scanner/stiinterface.h"
 #include "platform/core/errors.h"
-
-extern char** environ;
+#include "platform/shell/launch.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -40,11 +37,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zt-scanbutton: the program path must be absolute\n");
       return 2;
     }
-    std::string path = appPath;
-    char* args[] = {path.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, args, environ) != 0) {
-      std::fprintf(stderr, "zt-scanbutton: cannot start %s\n", path.c_str());
+    const zt::shell::StartResult started = zt::shell::StartProgram({appPath});
+    if (!started.Started()) {
+      std::fprintf(stderr, "zt-scanbutton: cannot start %s: %s\n", appPath.c_str(),
+                   started.error.c_str());
       return 1;
     }
     return 0;

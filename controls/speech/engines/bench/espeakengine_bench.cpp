@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "controls/common/callchannel.h"
@@ -19,6 +18,7 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
 
 namespace {
 
@@ -195,14 +195,10 @@ BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRea
 void BM_EspeakProgramWritesWav(benchmark::State& state) {
   const std::string path = "/tmp/zt-wav-bench-cli-" + std::to_string(::getpid()) + ".wav";
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::execlp("espeak-ng", "espeak-ng", "-w", path.c_str(), PlainText().c_str(),
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    zt::shell::ProcessOptions o;
+    o.args = {"espeak-ng", "-w", path, PlainText()};
+    o.timeoutMs = 600000;
+    zt::shell::RunProcess(o);
   }
   ::unlink(path.c_str());
 }

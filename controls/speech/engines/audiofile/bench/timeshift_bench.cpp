@@ -7,9 +7,6 @@
 // speech control on a real-time output.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,9 +24,8 @@
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
-
-extern char** environ;
 
 namespace {
 
@@ -111,21 +107,13 @@ void BM_SoundstretchOneMinuteAtOneAndAHalf(benchmark::State& state) {
   const std::string out = zt::testing::MakeTempDir("bench") + "/stretched.wav";
   std::string tempo = "-tempo=" + std::to_string((kSpeedFaster - 150) * 100 / 150);
   for (auto _ : state) {
-    char* argv[] = {const_cast<char*>("soundstretch"), const_cast<char*>(path.c_str()),
-                    const_cast<char*>(out.c_str()), tempo.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "soundstretch", &actions, nullptr, argv, environ) != 0) {
+    zt::shell::ProcessOptions o;
+    o.args = {"soundstretch", path, out, tempo};
+    o.timeoutMs = 600000;
+    if (zt::shell::RunProcess(o).status == zt::shell::ProcessStatus::kNotStarted) {
       state.SkipWithError("soundstretch is not installed");
-      posix_spawn_file_actions_destroy(&actions);
       break;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
   }
 }
 BENCHMARK(BM_SoundstretchOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
