@@ -15,6 +15,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 #include "platform/shell/office.h"
 #include "platform/shell/process.h"
 
@@ -160,24 +161,8 @@ std::string TextConverters::RtfOfText(const std::string& utf8) {
       out += "\\page\n";
     } else if (c == '\t') {
       out += "\\tab ";
-    } else if (c == '\\' || c == '{' || c == '}') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c >= 0x20 && c < 0x7F) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x20) {
-      continue;
-    } else {
-      auto unit = [&](uint32_t u) {
-        out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
-      };
-      if (c > 0xFFFF) {
-        const uint32_t v = static_cast<uint32_t>(c) - 0x10000;
-        unit(0xD800 + (v >> 10));
-        unit(0xDC00 + (v & 0x3FF));
-      } else {
-        unit(static_cast<uint32_t>(c));
-      }
+    } else if (c >= 0x20) {
+      zt::rtf::AppendEscaped(out, c, {.codePage = false});
     }
   }
   out += "}\n";
