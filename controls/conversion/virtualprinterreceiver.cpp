@@ -9,15 +9,14 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "controls/common/callchannel.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/virtualprinterrasterstream.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/ipc/localsocket.h"
 
 namespace transmuto {
@@ -45,7 +44,7 @@ struct VirtualPrinterReceiver::Impl {
   // The listener thread and what it shares with the owner.
   CrossSessionMessageChannel channel;
   std::unique_ptr<ctlcommon::CallChannel> calls;
-  std::thread listener;
+  zt::Thread listener;
   std::atomic<bool> stopListener{false};
   std::atomic<bool> dropWriter{false};
   int wakeFd = -1;
@@ -70,15 +69,16 @@ struct VirtualPrinterReceiver::Impl {
       lastError = path + ": " + std::strerror(errno);
       return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    zt::Clock& clock = zt::ProcessClock();
+    const int64_t deadline = clock.NowMs() + waitMs;
     for (;;) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         mutexFd = fd;
         return true;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) break;
-      if (std::chrono::steady_clock::now() >= deadline) break;
-      ::poll(nullptr, 0, 20);  // the holder keeps it for a whole print job
+      if (clock.NowMs() >= deadline) break;
+      zt::SleepFor(20, clock);  // the holder keeps it for a whole print job
     }
     ::close(fd);
     lastError = "another program is receiving from the virtual printer";
@@ -208,14 +208,14 @@ struct VirtualPrinterReceiver::Impl {
   }
 
   void EndListener() {
-    if (!listener.joinable()) return;
+    if (!listener.Joinable()) return;
     stopListener = true;
     if (wakeFd >= 0) {
       const uint64_t one = 1;
       [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
     if (calls) calls->Close();  // releases a forward waiting for the owner
-    listener.join();
+    listener.Join();
   }
 };
 
@@ -251,7 +251,7 @@ bool VirtualPrinterReceiver::Start(int mutexWaitMs) {
   while (::read(d.wakeFd, &drained, sizeof drained) > 0) {
   }
   d.calls = std::make_unique<ctlcommon::CallChannel>(d.loop, "VirtualPrinterReceiver");
-  d.listener = std::thread([&d] { d.ListenerMain(); });
+  d.listener = zt::Thread([&d] { d.ListenerMain(); });
   return true;
 }
 

@@ -7,15 +7,18 @@
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>  // rename
+#include <cstdio>  // rename, renameat2
 #include <cstring>
-#include <random>
 #include <vector>
+
+#include "platform/core/tempnames.h"
 
 namespace zt::files {
 namespace {
+
+// The longest part of a target's name kept in the name of its new file.
+constexpr std::size_t kKeptNameBytes = 200;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -48,6 +51,16 @@ void SetError(int* error, int value) {
   if (error) *error = value;
 }
 
+// Renames from to to unless to exists (EEXIST then).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link fails on an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
 }  // namespace
 
 NewFile::~NewFile() { Discard(); }
@@ -76,22 +89,22 @@ bool NewFile::Create(const std::string& target, int mode) {
   Discard();
   error_ = 0;
   target_ = target;
-  static std::atomic<unsigned> serial{0};
   const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::random_device random;
-  for (int attempt = 0; attempt < 32; ++attempt) {
-    const std::string tmp = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
-                            std::to_string(serial++) + "-" + std::to_string(random() & 0xFFFFFF) +
-                            ".tmp";
-    fd_ = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ >= 0) {
-      temp_ = tmp;
-      return true;
-    }
-    if (errno != EEXIST) break;
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  // Room for the unique part in a file name of at most 255 bytes, cut at a
+  // character's start.
+  if (name.size() > kKeptNameBytes) {
+    std::size_t cut = kKeptNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
   }
+  int error = 0;
+  fd_ = zt::temp::CreateFile("." + name + ".", ".tmp", folder, &temp_, zt::temp::kDefaultHexDigits,
+                             &error, mode);
+  if (fd_ >= 0) return true;
+  temp_.clear();
+  errno = error;
   return Fail();
 }
 
@@ -125,7 +138,7 @@ bool NewFile::WriteAt(uint64_t offset, std::string_view bytes) {
   return true;
 }
 
-bool NewFile::Commit(bool keepTargetMode) {
+bool NewFile::Commit(bool keepTargetMode, bool replace) {
   if (temp_.empty()) {
     errno = EBADF;
     return Fail();
@@ -148,7 +161,13 @@ bool NewFile::Commit(bool keepTargetMode) {
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && ok) ok = Fail();
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (ok && replace && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (ok && !replace) {
+    if (const int e = RenameNoReplace(temp_, target_); e != 0) {
+      errno = e;
+      ok = Fail();
+    }
+  }
   if (!ok) {
     const int saved = error_;
     Discard();

@@ -45,8 +45,10 @@ class NewFile {
   bool WriteAt(uint64_t offset, std::string_view bytes);
 
   // Flushes and renames over the target.  keepTargetMode: a replaced file
-  // keeps its permission bits.  False: the target is as it was.
-  bool Commit(bool keepTargetMode = true);
+  // keeps its permission bits.  replace false: a target that exists by
+  // then stays, and the commit fails with EEXIST.  False: the target is as
+  // it was.
+  bool Commit(bool keepTargetMode = true, bool replace = true);
   void Discard();
 
   int Error() const { return error_; }

@@ -18,4 +18,14 @@ bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int ti
   return true;
 }
 
+bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
+  Clock& real = RealClock();
+  const int64_t until = real.NowMs() + timeoutMs;
+  while (!done()) {
+    if (real.NowMs() > until) return false;
+    SleepFor(1, real);
+  }
+  return true;
+}
+
 }  // namespace zt::testing

@@ -12,6 +12,7 @@
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/virtualprinterdriver.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/testing/runloop.h"
 
 namespace transmuto {
@@ -64,7 +65,7 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000)) << receiver.LastError();
   std::atomic<bool> confirmed{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver;
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser())) << driver.Error();
     ASSERT_TRUE(driver.StartDocument());
@@ -84,7 +85,7 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
     driver.Close();
   });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(confirmed);
   EXPECT_EQ(receiver.events,
             (std::vector<std::string>{"started", "page", "page", "page", "ended"}));
@@ -101,13 +102,13 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
 // Runs one job of a driver thread against a started receiver.
 void RunJob(zt::EventLoop& loop, RecordingReceiver& receiver,
             const std::function<void(VirtualPrinterDriver&)>& job) {
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser())) << driver.Error();
     job(driver);
   });
   EXPECT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
 }
 
 void GoodJob(VirtualPrinterDriver& driver) {
@@ -162,7 +163,7 @@ TEST_F(ReceiverTest, ABadRecordEndsTheJobTheWriterHearsAndTheNextJobIsWhole) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000));
   std::atomic<bool> writerWasRefused{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     CrossSessionMessageChannel channel;
     ASSERT_TRUE(channel.OpenWriter(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ChannelMessage start;
@@ -177,7 +178,7 @@ TEST_F(ReceiverTest, ABadRecordEndsTheJobTheWriterHearsAndTheNextJobIsWhole) {
     writerWasRefused = !channel.WaitReceived(kMessageDocumentEnded, 5000, &status);
   });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(writerWasRefused);
   EXPECT_EQ(receiver.events, (std::vector<std::string>{"started", "aborted"}));
   EXPECT_NE(receiver.LastError().find("command"), std::string::npos) << receiver.LastError();
@@ -206,7 +207,7 @@ TEST_F(ReceiverTest, TheIdleTimerMeasuresSilenceOnTheLoopsClock) {
   loop.AdvanceTime(29000);
   EXPECT_TRUE(receiver.IsRunning());
   std::atomic<int> step{0};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ASSERT_TRUE(driver.StartDocument());
@@ -222,14 +223,14 @@ TEST_F(ReceiverTest, TheIdleTimerMeasuresSilenceOnTheLoopsClock) {
   EXPECT_FALSE(receiver.IsRunning());
   EXPECT_EQ(receiver.events, (std::vector<std::string>{"started", "idle"}));
   step = 2;
-  driverThread.join();
+  driverThread.Join();
 }
 
 TEST_F(ReceiverTest, StoppingWhileTheOwnerDoesNotAnswerEndsTheListenerSoon) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000));
   std::atomic<bool> sent{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ASSERT_TRUE(driver.StartDocument());
@@ -245,7 +246,7 @@ TEST_F(ReceiverTest, StoppingWhileTheOwnerDoesNotAnswerEndsTheListenerSoon) {
   receiver.Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1500));
   EXPECT_FALSE(receiver.IsRunning());
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(receiver.events.empty());
 }
 

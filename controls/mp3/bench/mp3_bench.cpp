@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "controls/mp3/mp3encoder.h"
 #include "controls/mp3/tests/testaudio.h"
 #include "platform/core/eventloop.h"
 #include "platform/shell/process.h"
+#include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -40,7 +39,7 @@ void BM_Mp3Encoder(benchmark::State& state) {
   const std::string mp3 = wav + ".ours.mp3";
   zt::EventLoop loop;
   auto encoder = sonavra::CMp3Encoder::Begin(&loop);
-  while (!encoder->IsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  zt::testing::PollUntil([&] { return encoder->IsReady(); });
   if (!encoder->Initialized()) {
     state.SkipWithError("the LAME library is not installed");
     return;
@@ -49,7 +48,7 @@ void BM_Mp3Encoder(benchmark::State& state) {
     DoneSink sink;
     encoder->Encode(wav, mp3, 2, &sink);
     while (sink.final < 0) {
-      if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (loop.RunPending() == 0) loop.WaitForWork(1);
     }
     if (sink.final != sonavra::MP3S_DONE) state.SkipWithError("encoding failed");
   }

@@ -19,6 +19,7 @@
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
 #include "outside/zipkit/ziparchive.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 
 namespace bibliant {
@@ -41,7 +42,7 @@ class ArchiveLock {
     std::unique_lock<std::mutex> l(mutex_);
     while (taken_) {
       if (stop) return false;
-      cv_.wait_for(l, std::chrono::milliseconds(100));
+      zt::WaitFor(l, cv_, 100, [this] { return !taken_; });
     }
     taken_ = true;
     return true;

@@ -19,6 +19,7 @@
 #include "outside/docstore/storeerrors.h"
 #include "outside/docstore/tests/docdump.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace zt::docstore {
@@ -122,7 +123,8 @@ class InterruptedSaveTest : public ::testing::Test {
     (void)!::read(fds[0], &c, 1);
     ::close(fds[0]);
     if (delayUs >= 0) {
-      ::usleep(static_cast<useconds_t>(delayUs));
+      // The other process's save runs in real time.
+      zt::SleepFor(delayUs / 1000, zt::RealClock());
       ::kill(pid, SIGKILL);
     }
     int status = 0;

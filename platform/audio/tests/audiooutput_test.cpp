@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/clocks.h"
 
 namespace {
@@ -16,10 +16,12 @@ namespace {
 using zt::audio::AudioOutput;
 using zt::audio::Device;
 
+// Real time, whatever clock paces the device: the device's thread gets
+// there by itself.
 bool WaitUntilPlayed(const AudioOutput& out, int64_t frames, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 2) {
     if (out.Played() >= frames) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    zt::SleepFor(2, zt::RealClock());
   }
   return false;
 }
@@ -73,9 +75,9 @@ TEST(AudioOutput, PauseHoldsThePlayedPositionUntilResume) {
     out->Pause();
     EXPECT_TRUE(out->IsPaused());
     // Whatever the device still had in hand settles first.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    zt::SleepFor(100, zt::RealClock());
     int64_t held = out->Played();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    zt::SleepFor(300, zt::RealClock());
     EXPECT_EQ(out->Played(), held);
     EXPECT_LT(held, 8000);
     out->Write(pcm.data(), 800);  // writing while paused only queues

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,8 +51,8 @@ void BM_SpeakToFirstAudio(benchmark::State& state) {
     state.PauseTiming();
     engine.ShutUp();
     while (stopped == 0) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     stopped = 0;
     state.ResumeTiming();
@@ -76,8 +75,8 @@ void BM_MarkLag(benchmark::State& state) {
     done = false;
     engine.Speak(LongText(400));
     while (!done) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
   std::sort(lagsMs.begin(), lagsMs.end());
@@ -120,8 +119,8 @@ struct VoiceBench : vocalon::TtsNotifySink, vocalon::TtsBufNotifySink {
   }
   void RunUntilStopped(int count) {
     while (stopped < count) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
 };
