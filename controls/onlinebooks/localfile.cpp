@@ -2,12 +2,13 @@
 #include "controls/onlinebooks/localfile.h"
 
 #include <fcntl.h>
-#include <stdlib.h>  // mkstemp
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 
 namespace bibliant {
@@ -73,26 +74,17 @@ bool LocalFile::Create(std::string_view name, const std::string& folder) {
 
 bool LocalFile::CreateUnique(const std::string& prefix, const std::string& folder) {
   Discard();
-  std::string templ = FolderOrTemp(folder) + CleanFileName(prefix, "tmp") + "XXXXXX";
-  fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  path_ = templ;
+  fd_ = zt::temp::CreateFile(CleanFileName(prefix, "tmp"), "", folder, &path_);
+  if (fd_ < 0) {
+    path_.clear();
+    return false;
+  }
   kept_ = false;
   return true;
 }
 
 bool LocalFile::Write(const char* data, std::size_t size) {
-  if (fd_ < 0) return false;
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return fd_ >= 0 && zt::files::WriteAll(fd_, std::string_view(data, size));
 }
 
 bool LocalFile::Keep() {

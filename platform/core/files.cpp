@@ -15,10 +15,6 @@
 #include "platform/core/tempnames.h"
 
 namespace zt::files {
-namespace {
-
-// The longest part of a target's name kept in the name of its new file.
-constexpr std::size_t kKeptNameBytes = 200;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -31,6 +27,11 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+namespace {
+
+// The longest part of a target's name kept in the name of its new file.
+constexpr std::size_t kKeptNameBytes = 200;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -108,9 +109,11 @@ bool NewFile::Create(const std::string& target, int mode) {
   return Fail();
 }
 
-void NewFile::CloseFd() {
-  if (fd_ >= 0) ::close(fd_);
+bool NewFile::CloseFd() {
+  if (fd_ < 0) return true;
+  const int fd = fd_;
   fd_ = -1;
+  return ::close(fd) == 0 || Fail();
 }
 
 bool NewFile::Write(std::string_view bytes) {
@@ -138,12 +141,13 @@ bool NewFile::WriteAt(uint64_t offset, std::string_view bytes) {
   return true;
 }
 
-bool NewFile::Commit(bool keepTargetMode, bool replace) {
+bool NewFile::Commit(const CommitOptions& options) {
   if (temp_.empty()) {
     errno = EBADF;
     return Fail();
   }
-  if (fd_ < 0) {
+  bool ok = true;
+  if (fd_ < 0 && (options.flush || options.keepTargetMode)) {
     // A writer that needed the path closed the descriptor: open it again
     // to flush what it wrote.
     fd_ = ::open(temp_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -153,16 +157,17 @@ bool NewFile::Commit(bool keepTargetMode, bool replace) {
       return false;
     }
   }
-  bool ok = true;
   struct stat old {};
-  if (keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+  if (options.keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
     ok = ::fchmod(fd_, old.st_mode & 07777) == 0 || Fail();
-  ok = ok && (::fsync(fd_) == 0 || Fail());
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && ok) ok = Fail();
-  if (ok && replace && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
-  if (ok && !replace) {
+  if (options.flush) ok = ok && (::fsync(fd_) == 0 || Fail());
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && ok) ok = Fail();
+  }
+  if (ok && options.replace && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (ok && !options.replace) {
     if (const int e = RenameNoReplace(temp_, target_); e != 0) {
       errno = e;
       ok = Fail();
@@ -175,7 +180,7 @@ bool NewFile::Commit(bool keepTargetMode, bool replace) {
     return false;
   }
   temp_.clear();
-  SyncFolder(target_);
+  if (options.flush) SyncFolder(target_);
   return true;
 }
 

@@ -91,6 +91,14 @@ bool TakeName(std::string_view prefix, std::string_view suffix, const std::strin
 
 }  // namespace
 
+std::string NewName(std::string_view prefix, std::string_view suffix, const std::string& folder,
+                    const std::function<bool(const std::string& path)>& make, int hexDigits,
+                    int* error) {
+  std::string path;
+  TakeName(prefix, suffix, folder, hexDigits, &path, error, make);
+  return path;
+}
+
 int CreateFile(std::string_view prefix, std::string_view suffix, const std::string& folder,
                std::string* path, int hexDigits, int* error, int mode) {
   std::string local;

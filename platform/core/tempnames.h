@@ -16,6 +16,7 @@
 // (zt::roots::TempDir).  Failures answer "" (or -1) with the errno in
 // *error.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,13 @@ std::string NewFile(std::string_view prefix, std::string_view suffix, const std:
 int CreateFile(std::string_view prefix, std::string_view suffix, const std::string& folder,
                std::string* path, int hexDigits = kDefaultHexDigits, int* error = nullptr,
                int mode = 0600);
+// The one search for a fresh name: make is given names prefix + digits +
+// suffix in folder until it creates what a name stands for (true) or
+// fails for another reason than a taken name (false with errno set, other
+// than EEXIST).  The name it created, or "".
+std::string NewName(std::string_view prefix, std::string_view suffix, const std::string& folder,
+                    const std::function<bool(const std::string& path)>& make,
+                    int hexDigits = kDefaultHexDigits, int* error = nullptr);
 // A created empty folder named prefix + digits in folder; its path.
 std::string NewFolder(std::string_view prefix, const std::string& folder = {},
                       int hexDigits = kDefaultHexDigits, int* error = nullptr);

@@ -21,6 +21,7 @@
 #include "outside/zipkit/ziparchive.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace bibliant {
 namespace {
@@ -219,7 +220,7 @@ int32_t CBookshareSite::DownloadIndexes(std::string& text) {
     if (r.error) return r.error;
     if (r.path.empty()) return terminateLookForBooks_ ? kTerminatedByUser : kCannotReadInternetFile;
     const std::string target = folder + CleanFileName(e.name);
-    if (std::rename(r.path.c_str(), target.c_str()) != 0) {
+    if (!zt::files::RenameOver(r.path, target)) {
       ::unlink(r.path.c_str());
       return kCannotCreateLocalFile;
     }
