@@ -15,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/tempnames.h"
+#include "platform/core/text.h"
 
 namespace patcher {
 namespace {
@@ -35,12 +36,9 @@ std::string FolderOf(const std::string& path) {
 bool KeepAside(const std::string& target, std::string& kept, bool& moved) {
   const std::size_t slash = target.rfind('/');
   const std::string folder = FolderOf(target);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.size() > kKeptNameBytes) {
-    std::size_t cut = kKeptNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
+  const std::string name(zt::text::LeftBytes(
+      slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1),
+      kKeptNameBytes));
   int error = 0;
   kept = zt::temp::NewName("." + name + ".", ".old", folder, [&](const std::string& path) {
     if (::link(target.c_str(), path.c_str()) == 0) {

@@ -32,17 +32,12 @@ std::string CleanFileName(std::string_view serverName, std::string_view fallback
     if (c < 32 || c == 127 || c == '/' || c == '\\') continue;
     out += ch;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  out = std::string(zt::text::TrimAny(out, " "));
   if (out.empty() || out == "." || out == "..") out = std::string(fallback);
   if (out.size() > 200) {
     const std::size_t dot = out.rfind('.');
     const std::string ext = dot != std::string::npos && out.size() - dot <= 16 ? out.substr(dot) : "";
-    std::string stem = out.substr(0, 200 - ext.size());
-    // Never cut inside a character.
-    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
-    out = stem + ext;
+    out = std::string(zt::text::LeftBytes(out, 200 - ext.size())) + ext;
   }
   return out;
 }

@@ -57,7 +57,6 @@ class ManualClock final : public Clock {
   int Waiters() const;
 
  private:
-  struct Waiter;
   struct State;
   std::atomic<int64_t> now_{0};
   std::unique_ptr<State> state_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/tempnames.h"
+#include "platform/core/text.h"
 
 namespace zt::files {
 
@@ -92,14 +93,10 @@ bool NewFile::Create(const std::string& target, int mode) {
   target_ = target;
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  // Room for the unique part in a file name of at most 255 bytes, cut at a
-  // character's start.
-  if (name.size() > kKeptNameBytes) {
-    std::size_t cut = kKeptNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
+  // Room for the unique part in a file name of at most 255 bytes.
+  const std::string name(zt::text::LeftBytes(
+      slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1),
+      kKeptNameBytes));
   int error = 0;
   fd_ = zt::temp::CreateFile("." + name + ".", ".tmp", folder, &temp_, zt::temp::kDefaultHexDigits,
                              &error, mode);

@@ -26,6 +26,10 @@ bool IsValidUtf8(std::string_view bytes);
 // Number of characters.
 std::size_t Length(std::string_view utf8);
 
+// At most maxBytes bytes of the start of utf8, never cutting a character
+// (a name kept within a file system's limit).
+std::string_view LeftBytes(std::string_view utf8, std::size_t maxBytes);
+
 // VB-style Mid, Left, Right in characters (start is 1-based; out-of-range
 // parts are clipped, never an error).
 std::string Mid(std::string_view s, std::size_t start1);

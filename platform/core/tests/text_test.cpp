@@ -60,6 +60,10 @@ TEST(Text, TrimAnyTakesOnlyTheSetFromEitherEnd) {
     EXPECT_EQ(LTrimAny(c.in, c.set), c.left) << c.in;
     EXPECT_EQ(RTrimAny(c.in, c.set), c.right) << c.in;
   }
+  // A name cut to fit never ends in half a character.
+  EXPECT_EQ(LeftBytes("ab\u00e9c", 3), "ab");
+  EXPECT_EQ(LeftBytes("ab\u00e9c", 4), "ab\u00e9");
+  EXPECT_EQ(LeftBytes("ab", 9), "ab");
 }
 
 TEST(Text, SplitKeepsEmptyFields) {
