@@ -8,6 +8,7 @@
 #include <cstring>  // strerror
 
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace patcher {
 
@@ -89,16 +90,7 @@ std::string ReadSmallFile(const std::string& path, std::size_t limit) {
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return zt::files::WriteAll(fd, std::string_view(data, size));
 }
 
 }  // namespace patcher

@@ -5,16 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>  // link, unlink, syncfs
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>  // rename
-#include <random>
 #include <set>
 #include <vector>
 
 #include "patcher/fileio.h"
 #include "patcher/signing.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/tempnames.h"
+#include "platform/core/text.h"
 
 namespace patcher {
 namespace {
@@ -29,54 +30,29 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// ".<name>.<pid>-<serial>-<random>.<tag>" beside path; the name is cut at
-// a character boundary so the result stays a legal name.
-std::string SiblingName(const std::string& path, const char* tag) {
-  static std::atomic<unsigned> serial{0};
-  static thread_local std::mt19937 random{std::random_device{}()};
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.size() > kKeptNameBytes) {
-    std::size_t cut = kKeptNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
-  }
-  return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) +
-         "-" + std::to_string(random() & 0xFFFFFF) + "." + tag;
-}
-
-// A new file beside target under a name no one else uses.
-UniqueFd CreateBeside(const std::string& target, std::string& name) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    name = SiblingName(target, "new");
-    UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd.Get() >= 0) return fd;
-    if (errno != EEXIST) RaiseErrno(errno);
-  }
-  RaiseErrno(EEXIST);
-}
-
-// Keeps the file at target under a hidden name beside it.  A hard link
-// keeps the target in place until the new file is renamed over it; where
-// links are refused, the file itself is moved aside.
+// Keeps the file at target under a fresh hidden name beside it.  A hard
+// link keeps the target in place until the new file is renamed over it;
+// where links are refused, the file itself is moved aside.
 bool KeepAside(const std::string& target, std::string& kept, bool& moved) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    kept = SiblingName(target, "old");
-    if (::link(target.c_str(), kept.c_str()) == 0) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = FolderOf(target);
+  const std::string name(zt::text::LeftBytes(
+      slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1),
+      kKeptNameBytes));
+  int error = 0;
+  kept = zt::temp::NewName("." + name + ".", ".old", folder, [&](const std::string& path) {
+    if (::link(target.c_str(), path.c_str()) == 0) {
       moved = false;
       return true;
     }
-    if (errno == EEXIST) continue;
+    if (errno == EEXIST) return false;
     if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP) return false;
-    if (std::rename(target.c_str(), kept.c_str()) == 0) {
-      moved = true;
-      return true;
-    }
-    return false;
-  }
-  errno = EEXIST;
-  return false;
+    if (std::rename(target.c_str(), path.c_str()) != 0) return false;
+    moved = true;
+    return true;
+  }, zt::temp::kDefaultHexDigits, &error);
+  if (kept.empty()) errno = error;
+  return !kept.empty();
 }
 
 // Flushes each file system that holds one of the folders.
@@ -97,8 +73,8 @@ int SyncFolders(const std::vector<std::string>& folders) {
 struct FileTransaction::Impl {
   struct Staged {
     std::string target;
-    std::string temp;
-    std::string kept;  // the replaced file, once it is put in place
+    zt::files::NewFile file;  // beside the target until it is put in place
+    std::string kept;         // the replaced file, once it is
     bool placed = false;
   };
   std::vector<Staged> staged;
@@ -135,8 +111,7 @@ struct FileTransaction::Impl {
   void Forget(const std::string& target) {
     for (auto it = staged.begin(); it != staged.end(); ++it) {
       if (it->target == target) {
-        ::unlink(it->temp.c_str());
-        staged.erase(it);
+        staged.erase(it);  // its new file goes with it
         return;
       }
     }
@@ -147,7 +122,7 @@ struct FileTransaction::Impl {
   void RollBack() {
     for (auto it = staged.rbegin(); it != staged.rend(); ++it) {
       if (!it->placed) {
-        ::unlink(it->temp.c_str());
+        it->file.Discard();
         continue;
       }
       if (!it->kept.empty()) {
@@ -176,8 +151,8 @@ void FileTransaction::StageCopy(const std::string& source, const std::string& ta
   }
   d_->Forget(target);
   UniqueFd in = OpenRegularFile(source);
-  std::string temp;
-  UniqueFd out = CreateBeside(target, temp);
+  zt::files::NewFile out;
+  if (!out.Create(target, 0600)) RaiseErrno(out.Error());
   int error = 0;
   Sha256 hash;
   uint64_t length = 0;
@@ -189,22 +164,21 @@ void FileTransaction::StageCopy(const std::string& source, const std::string& ta
     if (n <= 0) break;
     hash.Update(buf.data(), static_cast<std::size_t>(n));
     length += static_cast<uint64_t>(n);
-    if (!WriteAll(out.Get(), buf.data(), static_cast<std::size_t>(n))) error = errno;
+    if (!out.Write(std::string_view(buf.data(), static_cast<std::size_t>(n)))) error = out.Error();
   }
-  if (error == 0 && ::fchmod(out.Get(), static_cast<mode_t>(expect.mode & 0777)) != 0) error = errno;
+  if (error == 0 && ::fchmod(out.Fd(), static_cast<mode_t>(expect.mode & 0777)) != 0) error = errno;
   if (error == 0 && expect.modified >= 0) {
     const struct timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(expect.modified), 0}};
-    if (::futimens(out.Get(), times) != 0) error = errno;
+    if (::futimens(out.Fd(), times) != 0) error = errno;
   }
-  const int closeError = out.Close();
-  if (error == 0) error = closeError;
+  if (!out.CloseFd() && error == 0) error = out.Error();
   const bool changed = !expect.sha256.empty() && (hash.HexDigest() != expect.sha256 || length != expect.length);
   if (error != 0 || changed) {
-    ::unlink(temp.c_str());
+    out.Discard();
     if (error != 0) RaiseErrno(error);
     zt::Raise(zt::errnum::kPathFileAccess, "The file is no longer the one that was checked");
   }
-  d_->staged.push_back({target, temp, {}, false});
+  d_->staged.push_back({target, std::move(out), {}, false});
 }
 
 void FileTransaction::StageBytes(std::string_view bytes, const std::string& target, int mode,
@@ -215,17 +189,16 @@ void FileTransaction::StageBytes(std::string_view bytes, const std::string& targ
     zt::Raise(zt::errnum::kPathFileAccess, "Path/File access error (a folder stands there)");
   }
   d_->Forget(target);
-  std::string temp;
-  UniqueFd out = CreateBeside(target, temp);
-  int error = WriteAll(out.Get(), bytes.data(), bytes.size()) ? 0 : errno;
-  if (error == 0 && ::fchmod(out.Get(), static_cast<mode_t>(mode & 0777)) != 0) error = errno;
-  const int closeError = out.Close();
-  if (error == 0) error = closeError;
+  zt::files::NewFile out;
+  if (!out.Create(target, 0600)) RaiseErrno(out.Error());
+  int error = out.Write(bytes) ? 0 : out.Error();
+  if (error == 0 && ::fchmod(out.Fd(), static_cast<mode_t>(mode & 0777)) != 0) error = errno;
+  if (!out.CloseFd() && error == 0) error = out.Error();
   if (error != 0) {
-    ::unlink(temp.c_str());
+    out.Discard();
     RaiseErrno(error);
   }
-  d_->staged.push_back({target, temp, {}, false});
+  d_->staged.push_back({target, std::move(out), {}, false});
 }
 
 std::size_t FileTransaction::StagedCount() const { return d_->staged.size(); }
@@ -245,8 +218,9 @@ void FileTransaction::Commit() {
       d_->RollBack();
       RaiseErrno(error);
     }
-    if (std::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-      const int error = errno;
+    // Flushed already, by file system; the folders are flushed together.
+    if (!s.file.Commit({.keepTargetMode = false, .replace = true, .flush = false})) {
+      const int error = s.file.Error();
       // This file is not in place: its kept copy goes back by itself.
       if (!s.kept.empty()) {
         if (moved) {
@@ -274,8 +248,7 @@ void FileTransaction::Commit() {
 }
 
 void FileTransaction::Discard() {
-  for (const Impl::Staged& s : d_->staged) ::unlink(s.temp.c_str());
-  d_->staged.clear();
+  d_->staged.clear();  // their new files go with them
   d_->RemoveMadeFolders();
 }
 

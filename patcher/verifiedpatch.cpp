@@ -3,7 +3,7 @@
 
 #include <fcntl.h>     // AT_FDCWD
 #include <limits.h>    // PATH_MAX
-#include <stdlib.h>    // mkdtemp, realpath
+#include <stdlib.h>    // realpath
 #include <sys/stat.h>  // utimensat
 #include <unistd.h>
 
@@ -16,7 +16,7 @@
 #include "outside/zipkit/ziparchive.h"
 #include "patcher/fileio.h"
 #include "patcher/signing.h"
-#include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 
 namespace patcher {
 namespace {
@@ -52,9 +52,9 @@ bool IsInside(const std::string& path, const std::string& folder) {
 class UnpackFolder {
  public:
   UnpackFolder() {
-    std::string tmpl = zt::roots::TempDir() + "/patch-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) RaiseErrno(errno);
-    path_ = tmpl;
+    int error = 0;
+    path_ = zt::temp::NewFolder("patch-", {}, zt::temp::kDefaultHexDigits, &error);
+    if (path_.empty()) RaiseErrno(error);
   }
   ~UnpackFolder() {
     std::error_code ec;

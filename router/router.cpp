@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "app/core/apppaths.h"
@@ -22,6 +21,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 #include "platform/ipc/instancelock.h"
 #include "router/routercommand.h"
@@ -50,23 +50,7 @@ std::string Format(const char* pattern, const std::string& value) {
 }
 
 // A fresh "ZPRxxxx.tif" in the private temp folder, reserved by creating it.
-std::string NewPrintoutPath() {
-  const std::string folder = zt::roots::TempDir();
-  std::random_device random;
-  char name[16];
-  for (int attempt = 0; attempt < 64 + 65536; ++attempt) {
-    const unsigned n = attempt < 64 ? random() & 0xFFFF : static_cast<unsigned>(attempt - 64);
-    std::snprintf(name, sizeof name, "ZPR%04x.tif", n);
-    const std::string path = folder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) break;
-  }
-  return std::string();
-}
+std::string NewPrintoutPath() { return zt::temp::NewFile("ZPR", ".tif", {}, 4); }
 
 bool IsPrintoutName(const char* name) {
   if (std::strlen(name) != 11 || std::strncmp(name, "ZPR", 3) != 0) return false;

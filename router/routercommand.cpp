@@ -1,15 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "router/routercommand.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstring>
 
 #include "platform/core/text.h"
-
-extern char** environ;
+#include "platform/shell/launch.h"
 
 namespace router {
 
@@ -96,22 +91,11 @@ bool LaunchWords(const std::vector<std::string>& words, std::string* error) {
     if (error) *error = "no program to start";
     return false;
   }
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
-  pid_t pid = -1;
-  // A name without a "/" is looked up in PATH; the spawn reports a program
-  // that cannot be run as its result.
-  const int rc = ::posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
-    if (error) *error = words[0] + ": " + std::strerror(rc);
-    return false;
-  }
-  return true;
+  // A session of its own: the program outlives the backend or router that
+  // started it, and CUPS ending the backend's group does not end it.
+  const zt::shell::StartResult r = zt::shell::StartProgram(words, {.newSession = true});
+  if (!r.Started() && error) *error = r.error;
+  return r.Started();
 }
 
 bool LaunchCommand(const std::string& line, const std::string& path, std::string* error) {

@@ -16,6 +16,7 @@
 #include "outside/zipkit/ziparchive.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 
 namespace ZipFile {
@@ -80,10 +81,8 @@ std::string TempFolder() {
 }
 
 std::string NewTempFile() {
-  std::string name = TempFolder() + "/zipcopyXXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) zt::Raise(zt::errnum::kPathFileAccess, "No temporary file can be made");
-  ::close(fd);
+  const std::string name = zt::temp::NewFile("zipcopy", "", TempFolder());
+  if (name.empty()) zt::Raise(zt::errnum::kPathFileAccess, "No temporary file can be made");
   return name;
 }
 

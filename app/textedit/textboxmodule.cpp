@@ -1,11 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/textedit/textboxmodule.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "app/core/apppaths.h"
@@ -16,7 +12,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
-#include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 
 namespace TextBoxModule {
@@ -89,21 +85,10 @@ bool EndsWithNoCase(const std::string& s, std::string_view suffix) {
 // holds the RTF itself, which word processors read under that name.
 bool IsDocxName(const std::string& path) { return EndsWithNoCase(path, ".docx"); }
 
-// A free temporary name: prefix, a number and the extension in the temp
-// folder, taken by creating the file, so no one else can have it.
+// A free temporary name: prefix, a unique part and the extension in the
+// temp folder, taken by creating the file, so no one else can have it.
 std::string UniqueTempName(const std::string& prefix, const std::string& extension) {
-  std::string folder = app::Paths.TempFolder.empty() ? zt::roots::TempDir() : app::Paths.TempFolder;
-  if (folder.empty()) return {};
-  for (int n = 1; n < 1000000; ++n) {
-    const std::string path = folder + "/" + prefix + std::to_string(n) + "." + extension;
-    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) return {};
-  }
-  return {};
+  return zt::temp::NewFile(prefix, "." + extension, app::Paths.TempFolder);
 }
 
 // The pointer and protection steps go on whatever one of them meets: a

@@ -2,12 +2,12 @@
 #ifndef APP_TEXTEDIT_WORDCONVERTER_H
 #define APP_TEXTEDIT_WORDCONVERTER_H
 
-// Making a word-processor document (.docx) out of an RTF file, for the
-// text documents saved in that format.  The default converter runs
-// LibreOffice headless through platform/shell: an argument list, its own
-// profile folder with macros off, a time-out, and its output checked
-// before it replaces the target (whole, or not at all).  SetWordConverter
-// puts another in its place (the conversion control, a test's).
+// Making a word-processor document (.docx, or .doc by the target's name)
+// out of an RTF file, for the text documents saved in that format.  The
+// default converter is platform/shell's office converter (LibreOffice
+// headless, a fresh profile with macros off, a time-out), its output
+// checked before it replaces the target (whole, or not at all).  Tests
+// put their own in.
 
 #include <cstdint>
 #include <functional>

@@ -12,9 +12,8 @@ namespace ctlcommon {
 
 // Reserves a fresh name "ZNDxxxx.<extension>" (".tmp" without one; xxxx
 // four lower-case hex digits) in folder, or in the program's private temp
-// folder when folder is empty, by creating the empty file (mode 0600,
-// never following or reusing an existing name).  Answers the full path, or
-// "" when no name could be reserved.
+// folder when folder is empty: zt::temp::NewFile with the controls' name.
+// Answers the full path, or "" when no name could be reserved.
 std::string MakeUniqueTempFileName(const std::string& folder = std::string(),
                                    const std::string& extension = std::string());
 

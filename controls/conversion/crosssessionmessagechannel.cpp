@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 
 namespace transmuto {
@@ -114,11 +114,11 @@ bool CrossSessionMessageChannel::OpenReader(const std::string& name,
 bool CrossSessionMessageChannel::OpenWriter(const std::string& path, int timeoutMs,
                                             const zt::ipc::PeerPolicy& readers) {
   Close();
-  const auto start = std::chrono::steady_clock::now();
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t start = clock.NowMs();
   peer_ = zt::ipc::ConnectLocal(path, timeoutMs, readers, &error_);
   if (!peer_) return false;
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start).count();
+  const int64_t spent = clock.NowMs() - start;
   const int left = std::max<int>(0, timeoutMs - static_cast<int>(spent));
   // The reader speaks first once it takes this writer.
   std::string reply;
@@ -145,10 +145,10 @@ bool CrossSessionMessageChannel::Send(const ChannelMessage& message, int timeout
 
 bool CrossSessionMessageChannel::WaitReceived(uint32_t message, int timeoutMs, uint32_t* status) {
   if (role_ != Role::kWriter || !peer_) return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t deadline = clock.NowMs() + timeoutMs;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now()).count();
+    const int64_t left = deadline - clock.NowMs();
     std::string reply;
     const Status s = peer_->Receive(reply, static_cast<int>(std::max<int64_t>(0, left)));
     ChannelMessage m;
@@ -171,10 +171,10 @@ bool CrossSessionMessageChannel::WaitReceived(uint32_t message, int timeoutMs, u
 CrossSessionMessageChannel::Received CrossSessionMessageChannel::Receive(int timeoutMs,
                                                                          ChannelMessage& message) {
   if (role_ != Role::kReader) return Received::kNotReader;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t deadline = clock.NowMs() + timeoutMs;
   auto left = [&] {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now()).count();
+    const int64_t ms = deadline - clock.NowMs();
     return static_cast<int>(std::max<int64_t>(0, ms));
   };
   if (!peer_) {

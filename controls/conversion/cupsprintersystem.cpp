@@ -3,11 +3,11 @@
 
 #include <filesystem>
 
-#include "controls/conversion/childprocess.h"
 #include "controls/conversion/conversionstatus.h"
 #include "controls/conversion/documentkind.h"
 #include "controls/conversion/textconverters.h"
 #include "controls/conversion/virtualprintersystem.h"
+#include "platform/shell/office.h"
 
 namespace transmuto {
 namespace {
@@ -46,10 +46,7 @@ class CupsPrinterSystem final : public VirtualPrinterSystem {
     if (kind == DocumentKind::kMissing) return kRouteNoFileType;
     if (IsOfficeKind(kind)) {
       if (!TextConverters::OfficeAvailable()) return kRouteNoPrintCommand;
-      std::error_code ec;
-      const std::string absolute = std::filesystem::absolute(document, ec).string();
-      return printer_.Start(TextConverters::OfficePrintArgs(queue, absolute)) ? kRouteStarted
-                                                                              : kRouteCannotStart;
+      return printer_.Start({"--pt", queue}, document) ? kRouteStarted : kRouteCannotStart;
     }
     if (kind == DocumentKind::kPdf || kind == DocumentKind::kPostScript ||
         kind == DocumentKind::kText || kind == DocumentKind::kImage) {
@@ -62,13 +59,14 @@ class CupsPrinterSystem final : public VirtualPrinterSystem {
   }
 
   void FinishPrint(bool isPdf) override {
-    if (!printer_.Running()) return;
-    if (!isPdf && printer_.Wait(kPrinterEndGraceMs)) return;
-    printer_.Terminate();
+    zt::shell::Child& office = printer_.Process();
+    if (!office.Running()) return;
+    if (!isPdf && office.Wait(kPrinterEndGraceMs)) return;
+    office.Terminate();
   }
 
  private:
-  ChildProcess printer_;
+  zt::shell::OfficeJob printer_;
 };
 
 }  // namespace

@@ -4,19 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/bmpfile.h"
+
 namespace transmuto {
 namespace {
 
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) {
   return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-void Put16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-void Put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 bool Fail(std::string* error, const char* why) {
@@ -104,23 +99,16 @@ std::string MakeBitmapFile(const DibPage& page) {
   const BitmapInfoHeader& hd = page.header;
   const std::size_t rowsSize = page.Stride() * page.Rows();
   const uint32_t rowsAt = 14 + 40 + static_cast<uint32_t>(4 * page.palette.size());
-  std::string out;
+  std::string out = zt::gdi::BmpHeaders({.width = hd.width,
+                                         .height = hd.height,
+                                         .bitCount = hd.bitCount,
+                                         .imageBytes = rowsSize,
+                                         .xPelsPerMeter = hd.xPelsPerMeter,
+                                         .yPelsPerMeter = hd.yPelsPerMeter,
+                                         .paletteEntries = static_cast<uint32_t>(page.palette.size()),
+                                         .colorsUsed = static_cast<uint32_t>(page.palette.size())});
+  if (out.empty()) return out;
   out.reserve(rowsAt + rowsSize);
-  out += "BM";
-  Put32(out, static_cast<uint32_t>(rowsAt + rowsSize));
-  Put32(out, 0);
-  Put32(out, rowsAt);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(hd.width));
-  Put32(out, static_cast<uint32_t>(hd.height));
-  Put16(out, 1);
-  Put16(out, hd.bitCount);
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(rowsSize));
-  Put32(out, static_cast<uint32_t>(hd.xPelsPerMeter));
-  Put32(out, static_cast<uint32_t>(hd.yPelsPerMeter));
-  Put32(out, static_cast<uint32_t>(page.palette.size()));
-  Put32(out, 0);
   for (const RgbQuad& q : page.palette) {
     out.push_back(static_cast<char>(q.blue));
     out.push_back(static_cast<char>(q.green));

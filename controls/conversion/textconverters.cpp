@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
-#include "controls/conversion/childprocess.h"
-#include "platform/core/atomicfile.h"
-#include "platform/core/roots.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
+#include "platform/shell/office.h"
+#include "platform/shell/process.h"
 
 namespace transmuto {
 namespace {
@@ -50,37 +50,13 @@ bool Installed(const TextConverterFormat& f) {
   return f.number == kPdfConverter || TextConverters::OfficeAvailable();
 }
 
-std::string OfficeProgram() {
-  const char* p = std::getenv("ZT_OFFICE_PROGRAM");
-  return p && *p ? std::string(p) : std::string("soffice");
-}
-
-// A file: URL of a local path.
-std::string FileUrl(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-        c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      url.push_back(static_cast<char>(c));
-    } else {
-      url.push_back('%');
-      url.push_back(hex[c >> 4]);
-      url.push_back(hex[c & 15]);
-    }
-  }
-  return url;
-}
-
 // Puts the file at from in place of target (a rename where both share a
 // file system, else a whole-file replacement).
 bool MoveInto(const std::string& from, const std::string& target, std::string* error) {
-  if (::rename(from.c_str(), target.c_str()) == 0) return true;
-  std::ifstream in(from, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  if (zt::files::RenameOver(from, target)) return true;
   int err = 0;
-  if (!in || zt::files::ReplaceFile(target, bytes.str(), &err, 0666) != zt::files::ReplaceResult::kOk) {
+  const std::optional<std::string> bytes = zt::files::ReadFile(from, &err);
+  if (!bytes || zt::files::ReplaceFile(target, *bytes, &err, 0666) != zt::files::ReplaceResult::kOk) {
     if (error) *error = target + ": " + std::strerror(err ? err : EIO);
     return false;
   }
@@ -122,42 +98,12 @@ bool TextConverters::Recognise(const std::string& path, uint16_t* number, uint16
   return true;
 }
 
-bool TextConverters::OfficeAvailable() { return !FindProgram(OfficeProgram()).empty(); }
-
-std::string TextConverters::OfficeProfileDir() {
-  const std::string dir = zt::roots::TempDir() + "/office-profile";
-  zt::roots::EnsureDir(dir);
-  return dir;
-}
+bool TextConverters::OfficeAvailable() { return zt::shell::OfficeAvailable(); }
 
 int TextConverters::OfficeTimeoutMs() {
   const char* t = std::getenv("ZT_OFFICE_TIMEOUT_MS");
   const long ms = t ? std::strtol(t, nullptr, 10) : 0;
   return ms > 0 ? static_cast<int>(ms) : 300000;
-}
-
-namespace {
-
-std::vector<std::string> OfficeArgs(std::vector<std::string> action, const std::string& source) {
-  std::vector<std::string> args = {OfficeProgram(), "--headless", "--norestore", "--nologo",
-                                   "--nodefault", "--nolockcheck",
-                                   "-env:UserInstallation=" + FileUrl(TextConverters::OfficeProfileDir())};
-  args.insert(args.end(), action.begin(), action.end());
-  args.push_back(source);
-  return args;
-}
-
-}  // namespace
-
-std::vector<std::string> TextConverters::OfficeConvertArgs(const std::string& filter,
-                                                           const std::string& outDir,
-                                                           const std::string& source) {
-  return OfficeArgs({"--convert-to", filter, "--outdir", outDir}, source);
-}
-
-std::vector<std::string> TextConverters::OfficePrintArgs(const std::string& queue,
-                                                         const std::string& source) {
-  return OfficeArgs({"--pt", queue}, source);
 }
 
 bool TextConverters::ConvertWithOffice(const std::string& source, const std::string& target,
@@ -169,31 +115,11 @@ bool TextConverters::ConvertWithOffice(const std::string& source, const std::str
   std::error_code ec;
   const std::string absolute = fs::absolute(source, ec).string();
   if (ec || ::access(absolute.c_str(), R_OK) != 0) return fail(source + ": cannot be read");
-  std::string pattern = zt::roots::TempDir() + "/officeXXXXXX";
-  if (!::mkdtemp(pattern.data())) return fail(std::string("no folder for the result: ") + std::strerror(errno));
-  const std::string outDir = pattern;
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code e;
-      fs::remove_all(dir, e);
-    }
-  } cleanup{outDir};
-
-  ChildProcess office;
-  if (!office.Start(OfficeConvertArgs(filter, outDir, absolute)))
-    return fail(office.Error());
-  if (!office.Wait(OfficeTimeoutMs())) {
-    office.Terminate();
-    return fail("the office suite did not finish converting " + source + " in time");
-  }
-  const std::string ext = filter.substr(0, filter.find(':'));
-  const std::string stem = fs::path(absolute).stem().string();
-  const std::string result = outDir + "/" + stem + "." + ext;
-  if (::access(result.c_str(), F_OK) != 0)
-    return fail("the office suite could not convert " + source + " (exit code " +
-                std::to_string(office.ExitCode()) + ")");
-  return MoveInto(result, target, error);
+  zt::shell::PrivateFolder out("office-out-");
+  if (!out.Ok()) return fail(std::string("no folder for the result: ") + std::strerror(errno));
+  const zt::shell::OfficeResult r = zt::shell::OfficeConvert(absolute, filter, out.Path(), OfficeTimeoutMs());
+  if (!r.ok) return fail(r.error);
+  return MoveInto(r.produced, target, error);
 }
 
 bool TextConverters::PdfText(const std::string& source, std::string* text, std::string* error) {
@@ -235,24 +161,8 @@ std::string TextConverters::RtfOfText(const std::string& utf8) {
       out += "\\page\n";
     } else if (c == '\t') {
       out += "\\tab ";
-    } else if (c == '\\' || c == '{' || c == '}') {
-      out.push_back('\\');
-      out.push_back(static_cast<char>(c));
-    } else if (c >= 0x20 && c < 0x7F) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x20) {
-      continue;
-    } else {
-      auto unit = [&](uint32_t u) {
-        out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + "?";
-      };
-      if (c > 0xFFFF) {
-        const uint32_t v = static_cast<uint32_t>(c) - 0x10000;
-        unit(0xD800 + (v >> 10));
-        unit(0xDC00 + (v & 0x3FF));
-      } else {
-        unit(static_cast<uint32_t>(c));
-      }
+    } else if (c >= 0x20) {
+      zt::rtf::AppendEscaped(out, c, {.codePage = false});
     }
   }
   out += "}\n";

@@ -16,9 +16,9 @@
 //   53      PDF Document (pdf)              poppler, both ways: its text
 //                                           straight into the target
 //
-// The office suite is LibreOffice, run headless ("soffice --convert-to")
-// with a profile folder of its own in the private temp folder and a time
-// limit; its converters are there only when it is installed.
+// The office suite is LibreOffice, run by platform/shell's one office
+// converter (a fresh profile with macros off, a time limit); its
+// converters are there only when it is installed.
 
 #include <cstdint>
 #include <string>
@@ -59,16 +59,6 @@ class TextConverters {
   // Writes text as an RTF document (paragraphs per line).
   static std::string RtfOfText(const std::string& utf8);
 
-  // The command line the office suite converts with: soffice, its
-  // profile, the filter, the folder for the result and the source.
-  static std::vector<std::string> OfficeConvertArgs(const std::string& filter,
-                                                    const std::string& outDir,
-                                                    const std::string& source);
-  // The command line that prints source to a print queue.
-  static std::vector<std::string> OfficePrintArgs(const std::string& queue,
-                                                  const std::string& source);
-  // The suite's profile folder of this user (made when missing).
-  static std::string OfficeProfileDir();
   // Longest time one office run may take.
   static int OfficeTimeoutMs();
 };

@@ -10,11 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <thread>
 
 #include "controls/common/callchannel.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
@@ -22,6 +18,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/ipc/localsocket.h"
 
 namespace transmuto {
@@ -49,7 +46,7 @@ struct VirtualPrinterReceiver::Impl {
   // The listener thread and what it shares with the owner.
   CrossSessionMessageChannel channel;
   std::unique_ptr<ctlcommon::CallChannel> calls;
-  std::thread listener;
+  zt::Thread listener;
   std::atomic<bool> stopListener{false};
   std::atomic<bool> dropWriter{false};
   int wakeFd = -1;
@@ -74,22 +71,16 @@ struct VirtualPrinterReceiver::Impl {
       lastError = path + ": " + std::strerror(errno);
       return false;
     }
-    // The wait runs on the process clock, in slices: the holder keeps the
-    // lock for a whole print job.
     zt::Clock& clock = zt::ProcessClock();
     const int64_t deadline = clock.NowMs() + waitMs;
-    std::mutex slice;
-    std::condition_variable never;
-    std::unique_lock<std::mutex> sliceLock(slice);
     for (;;) {
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         mutexFd = fd;
         return true;
       }
       if (errno != EWOULDBLOCK && errno != EINTR) break;
-      const int64_t left = deadline - clock.NowMs();
-      if (left <= 0) break;
-      clock.WaitFor(sliceLock, never, std::min<int64_t>(20, left), [] { return false; });
+      if (clock.NowMs() >= deadline) break;
+      zt::SleepFor(20, clock);  // the holder keeps it for a whole print job
     }
     ::close(fd);
     lastError = "another program is receiving from the virtual printer";
@@ -219,14 +210,14 @@ struct VirtualPrinterReceiver::Impl {
   }
 
   void EndListener() {
-    if (!listener.joinable()) return;
+    if (!listener.Joinable()) return;
     stopListener = true;
     if (wakeFd >= 0) {
       const uint64_t one = 1;
       [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
     }
     if (calls) calls->Close();  // releases a forward waiting for the owner
-    listener.join();
+    listener.Join();
   }
 };
 
@@ -262,7 +253,7 @@ bool VirtualPrinterReceiver::Start(int mutexWaitMs) {
   while (::read(d.wakeFd, &drained, sizeof drained) > 0) {
   }
   d.calls = std::make_unique<ctlcommon::CallChannel>(d.loop, "VirtualPrinterReceiver");
-  d.listener = std::thread([&d] { d.ListenerMain(); });
+  d.listener = zt::Thread([&d] { d.ListenerMain(); });
   return true;
 }
 

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/onlinebooks/booksite.h"
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <system_error>
@@ -13,6 +12,7 @@
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
 #include "platform/core/errors.h"
+#include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/secrets.h"
 #include "platform/core/text.h"
@@ -20,11 +20,9 @@
 namespace bibliant {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr std::size_t kChunk = 2048;
-constexpr auto kWorkerWait = 1000ms;
-constexpr auto kSlice = 100ms;
+constexpr int64_t kWorkerWaitMs = 1000;
+constexpr int64_t kSliceMs = 100;
 
 // The worker this thread runs, if any.
 struct WorkerContext {
@@ -56,9 +54,9 @@ class LoginLock {
     static LoginLock lock;
     return lock;
   }
-  bool TryTake(std::chrono::milliseconds wait) {
+  bool TryTake(int64_t waitMs) {
     std::unique_lock<std::mutex> l(mutex_);
-    if (!cv_.wait_for(l, wait, [this] { return !taken_; })) return false;
+    if (!zt::WaitFor(l, cv_, waitMs, [this] { return !taken_; })) return false;
     taken_ = true;
     return true;
   }
@@ -219,14 +217,14 @@ CBookSite::CBookSite(CBibliantCtrl* control, SiteContext context, std::string ca
 CBookSite::~CBookSite() {
   shuttingDown_ = true;
   terminateLookForBooks_ = terminateFetch_ = terminateSearch_ = true;
-  for (std::thread& t : threads_) {
-    if (!t.joinable()) continue;
+  for (zt::Thread& t : threads_) {
+    if (!t.Joinable()) continue;
     // The last holder may be the worker itself, ending.
-    if (t.get_id() == std::this_thread::get_id()) {
-      t.detach();
+    if (t.IsCurrent()) {
+      t.Detach();
     } else {
       // No worker holds the site any more, so this thread is on its way out.
-      t.join();
+      t.Join();
     }
   }
 }
@@ -367,18 +365,18 @@ void CBookSite::DetachControl() {
   shuttingDown_ = true;
   terminateLookForBooks_ = terminateFetch_ = terminateSearch_ = true;
   for (int k = 0; k < 4; ++k) {
-    if (!threads_[k].joinable()) continue;
+    if (!threads_[k].Joinable()) continue;
     bool ended;
     {
       std::unique_lock<std::mutex> lock(workerMutex_);
-      ended = workerEnded_.wait_for(lock, kWorkerWait, [&] { return finished_[k]; });
+      ended = zt::WaitFor(lock, workerEnded_, kWorkerWaitMs, [&] { return finished_[k]; });
     }
     // A worker that has not ended keeps the site alive by itself and ends
     // when its transfer notices the flags; no thread is ever killed.
     if (ended) {
-      threads_[k].join();
+      threads_[k].Join();
     } else {
-      threads_[k].detach();
+      threads_[k].Detach();
     }
   }
 }
@@ -392,10 +390,10 @@ void CBookSite::StartWorker(std::shared_ptr<Worker> work) {
     std::lock_guard<std::mutex> lock(workerMutex_);
     finished_[k] = false;
   }
-  if (threads_[k].joinable()) threads_[k].join();  // a worker whose completion was dropped
+  threads_[k].Join();  // a worker whose completion was dropped
   auto self = shared_from_this();
   try {
-    threads_[k] = std::thread([self, work] { self->RunWorker(work); });
+    threads_[k] = zt::Thread([self, work] { self->RunWorker(work); });
   } catch (const std::system_error&) {
     // The completion still arrives as the operation's event, never here.
     PostToControl([self, work] { self->OnWorkerDone(work, kCannotCreateThread); });
@@ -444,7 +442,7 @@ void CBookSite::RunWorker(std::shared_ptr<Worker> work) {
 
 void CBookSite::OnWorkerDone(std::shared_ptr<Worker> work, int32_t error) {
   const int k = static_cast<int>(work->kind);
-  if (threads_[k].joinable()) threads_[k].join();  // it has posted this; it is ending
+  threads_[k].Join();  // it has posted this; it is ending
   running_[k] = false;
   auto self = shared_from_this();
   switch (work->kind) {
@@ -622,7 +620,7 @@ bool CBookSite::AskControl(const std::shared_ptr<Question>& question, bool takeL
   LoginHold login;
   const std::atomic<bool>& flag = CurrentTerminateFlag();
   if (takeLoginLock) {
-    while (!(login.held_ = LoginLock::Instance().TryTake(kSlice))) {
+    while (!(login.held_ = LoginLock::Instance().TryTake(kSliceMs))) {
       if (shuttingDown_ || flag) return false;
     }
   }
@@ -642,7 +640,7 @@ bool CBookSite::AskControl(const std::shared_ptr<Question>& question, bool takeL
   if (!posted) return false;
   std::unique_lock<std::mutex> lock(question->mutex);
   while (!question->ran) {
-    question->cv.wait_for(lock, kSlice);
+    zt::WaitFor(lock, question->cv, kSliceMs, [&] { return question->ran; });
     if (!question->ran && (shuttingDown_ || flag)) {
       question->abandoned = true;
       return false;

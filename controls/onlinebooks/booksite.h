@@ -34,7 +34,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "controls/onlinebooks/audience.h"
@@ -44,6 +43,7 @@
 #include "controls/onlinebooks/cachedinternetdata.h"
 #include "controls/onlinebooks/localfile.h"
 #include "controls/onlinebooks/sitetable.h"
+#include "platform/core/thread.h"
 
 namespace zt {
 class EventLoop;
@@ -263,7 +263,7 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   std::atomic<bool> catalogueComplete_{false};
 
   // Control's thread only.
-  std::thread threads_[4];
+  zt::Thread threads_[4];
   bool running_[4] = {false, false, false, false};
   bool buildRequestedByApp_ = false;
   std::deque<std::string> waitingQueries_;  // searches waiting for the catalogue

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "controls/onlinebooks/textutilities.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 
@@ -24,10 +25,7 @@ uint64_t TransferResponse::ContentLength() const {
 
 namespace {
 
-std::string TrimLineEnd(std::string s) {
-  while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
+std::string TrimLineEnd(const std::string& s) { return std::string(zt::text::RTrimAny(s, "\r\n")); }
 
 // The text after the first count blank-separated fields of the line.
 std::string AfterFields(const std::string& line, int count) {

@@ -2,12 +2,13 @@
 #include "controls/onlinebooks/localfile.h"
 
 #include <fcntl.h>
-#include <stdlib.h>  // mkstemp
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 
 namespace bibliant {
@@ -31,17 +32,12 @@ std::string CleanFileName(std::string_view serverName, std::string_view fallback
     if (c < 32 || c == 127 || c == '/' || c == '\\') continue;
     out += ch;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(0, 1);
+  out = std::string(zt::text::TrimAny(out, " "));
   if (out.empty() || out == "." || out == "..") out = std::string(fallback);
   if (out.size() > 200) {
     const std::size_t dot = out.rfind('.');
     const std::string ext = dot != std::string::npos && out.size() - dot <= 16 ? out.substr(dot) : "";
-    std::string stem = out.substr(0, 200 - ext.size());
-    // Never cut inside a character.
-    while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-    if (!stem.empty() && static_cast<unsigned char>(stem.back()) >= 0xC0) stem.pop_back();
-    out = stem + ext;
+    out = std::string(zt::text::LeftBytes(out, 200 - ext.size())) + ext;
   }
   return out;
 }
@@ -73,26 +69,17 @@ bool LocalFile::Create(std::string_view name, const std::string& folder) {
 
 bool LocalFile::CreateUnique(const std::string& prefix, const std::string& folder) {
   Discard();
-  std::string templ = FolderOrTemp(folder) + CleanFileName(prefix, "tmp") + "XXXXXX";
-  fd_ = ::mkostemp(templ.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  path_ = templ;
+  fd_ = zt::temp::CreateFile(CleanFileName(prefix, "tmp"), "", folder, &path_);
+  if (fd_ < 0) {
+    path_.clear();
+    return false;
+  }
   kept_ = false;
   return true;
 }
 
 bool LocalFile::Write(const char* data, std::size_t size) {
-  if (fd_ < 0) return false;
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return fd_ >= 0 && zt::files::WriteAll(fd_, std::string_view(data, size));
 }
 
 bool LocalFile::Keep() {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace bibliant {
 namespace {
 
@@ -36,16 +38,7 @@ void CSearchableFile::Close() {
 }
 
 bool CSearchableFile::Write(const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd_, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return zt::files::WriteAll(fd_, std::string_view(data, size));
 }
 
 int64_t CSearchableFile::Read(char* data, std::size_t size) {

@@ -3,28 +3,12 @@
 
 #include <array>
 #include <cstring>
-#include <unordered_map>
 
-#include "controls/common/html/parsedhtml.h"
+#include "controls/common/html/htmlentities.h"
 #include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
-
-// The 127 entities of the Western code page, keyed by their full text.
-// Built once (a function-local static is safe against two threads making
-// their first look-up together) and only read afterwards.
-const std::unordered_map<std::string, unsigned char>& EntityMap() {
-  static const std::unordered_map<std::string, unsigned char> map = [] {
-    std::unordered_map<std::string, unsigned char> m(401);
-    for (int b = 1; b < 256; ++b) {
-      const std::string_view name = ctlcommon::EntityNameForByte(static_cast<unsigned char>(b));
-      if (!name.empty()) m.emplace(std::string(name), static_cast<unsigned char>(b));
-    }
-    return m;
-  }();
-  return map;
-}
 
 const std::array<char, 256>& LowerTable() {
   static const std::array<char, 256> table = [] {
@@ -99,9 +83,11 @@ unsigned char DecodeEntity(std::string_view entity) {
     const int code = zt::text::Cp1252Code(static_cast<char32_t>(value));
     return static_cast<unsigned char>(code > 0 ? code : 0);
   }
-  const auto& map = EntityMap();
-  const auto it = map.find(std::string(entity));
-  return it == map.end() ? 0 : it->second;
+  // A name of the one entity table whose character the code page has.
+  if (entity.size() < 3 || entity[0] != '&' || entity.back() != ';') return 0;
+  const char32_t c = ctlcommon::EntityCode(entity.substr(1, entity.size() - 2));
+  const int code = c != 0 ? zt::text::Cp1252Code(c) : 0;
+  return static_cast<unsigned char>(code == '?' ? 0 : code);
 }
 
 void ReplaceEntities(std::string& text) {

@@ -12,6 +12,7 @@
 #include "controls/onlinereference/resultcodes.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
+#include "platform/core/text.h"
 #include "platform/net/cookiejar.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/urlencoding.h"
@@ -48,10 +49,7 @@ void SetState(int32_t s) {
   TheModule().loginState = s;
 }
 
-std::string TrimLeft(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  return a == std::string::npos ? std::string() : s.substr(a);
-}
+std::string TrimLeft(const std::string& s) { return std::string(zt::text::LTrimAny(s)); }
 
 }  // namespace
 

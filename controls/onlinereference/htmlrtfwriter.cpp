@@ -12,6 +12,7 @@
 #include "controls/common/html/parsedhtml.h"
 #include "controls/onlinereference/htmltext.h"
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace lexiqua {
 
@@ -283,30 +284,16 @@ class Writer {
   }
 
   void Char(char32_t c) {
-    if (c == '\\' || c == '{' || c == '}') {
-      out_ += '\\';
-      out_ += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out_ += static_cast<char>(c);
-    } else if (c == 0xA0) {
+    if (c == 0xA0) {
       out_ += "\\~";
     } else if (c == '\t') {
       out_ += "\\tab ";
     } else if (c < 0x20) {
       out_ += ' ';
-    } else if (c <= 0xFFFF) {
-      Unicode(c);
     } else {
-      const char32_t v = c - 0x10000;
-      Unicode(0xD800 + (v >> 10));
-      Unicode(0xDC00 + (v & 0x3FF));
+      zt::rtf::AppendEscaped(out_, c, {.codePage = false});
     }
     ++pos_;
-  }
-
-  void Unicode(char32_t unit) {
-    const int v = unit <= 32767 ? static_cast<int>(unit) : static_cast<int>(unit) - 65536;
-    out_ += "\\u" + std::to_string(v) + "?";
   }
 
   void Text(const std::string& raw) {

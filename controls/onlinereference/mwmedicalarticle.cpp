@@ -17,12 +17,7 @@ using ctlcommon::Word;
 
 namespace {
 
-std::string TrimBlanks(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  const std::size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+std::string TrimBlanks(const std::string& s) { return std::string(zt::text::TrimAny(s)); }
 
 bool StartsWithCopyright(const std::string& text) {
   return text.rfind("\xC2\xA9", 0) == 0 || text.rfind("&copy;", 0) == 0 || text.rfind("&#169;", 0) == 0;

@@ -1,21 +1,21 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/onlinereference/requestthreads.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 
 namespace lexiqua {
 namespace {
 
 struct Worker {
-  std::thread thread;
+  zt::Thread thread;
   bool done = false;
 };
 
@@ -27,7 +27,7 @@ class Registry {
     workers_.emplace_back();
     Worker* w = &workers_.back();
     try {
-      w->thread = std::thread([this, w, body = std::move(body)] {
+      w->thread = zt::Thread([this, w, body = std::move(body)] {
         zt::Guard("RequestThread", body);
         {
           std::lock_guard l(mutex_);
@@ -44,7 +44,7 @@ class Registry {
 
   bool WaitAll(int timeoutMs) {
     std::unique_lock lock(mutex_);
-    const bool ended = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    const bool ended = zt::WaitFor(lock, changed_, timeoutMs, [&] {
       for (const Worker& w : workers_) {
         if (!w.done) return false;
       }
@@ -58,7 +58,7 @@ class Registry {
   void ReapLocked() {
     for (auto it = workers_.begin(); it != workers_.end();) {
       if (it->done) {
-        it->thread.join();  // it has left its body: the join is immediate
+        it->thread.Join();  // it has left its body: the join is immediate
         it = workers_.erase(it);
       } else {
         ++it;

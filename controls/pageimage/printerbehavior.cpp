@@ -8,6 +8,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/core/text.h"
 #include "platform/gdi/printer.h"
 
 namespace Docuvant {
@@ -25,12 +26,7 @@ bool SameKey(const std::string& a, const std::string& b) {
   return true;
 }
 
-std::string Trim(std::string s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
+std::string Trim(std::string_view s) { return std::string(zt::text::TrimAny(s, " \t\r")); }
 
 // A section header: "[" escaped name "]".  Nullopt for other lines.
 std::optional<std::string> SectionOf(const std::string& line) {

@@ -2,7 +2,6 @@
 #include "controls/scanner/capturonctrl.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "controls/common/callchannel.h"
 #include "controls/common/functioncallinfo.h"
@@ -17,6 +16,7 @@
 #include "controls/scanner/scannererrors.h"
 #include "controls/scanner/scanthread.h"
 #include "controls/scanner/stiinterface.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -189,11 +189,11 @@ void CCapturonCtrl::StartScanThread(const char* className) {
   t->SetTransferReadyCall(ctlcommon::MakeCall(this, &CCapturonCtrl::TransferReadyCallback));
   thread_ = std::move(t);
   ++threadGeneration_;
-  const auto start = std::chrono::steady_clock::now();
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t start = clock.NowMs();
   const int64_t limit = int64_t{std::max(GetScannerOverride("InitializeTimeout", 5), 0)} * 1000;
   thread_->Start(static_cast<int>(limit));
-  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - start).count();
+  const int64_t spent = clock.NowMs() - start;
   // Not being ready in time is no error: the thread reports later.
   thread_->WaitInitialised(static_cast<int>(std::max<int64_t>(0, limit - spent)));
 }

@@ -10,21 +10,13 @@
 #include "controls/scanner/replacingfile.h"
 #include "controls/pageimage/image/tiffio.h"
 #include "platform/core/files.h"
+#include "platform/gdi/bmpfile.h"
 
 namespace capturon {
 namespace {
 
 // A page larger than this is refused rather than risking a size overflow.
 constexpr std::size_t kMaxPictureBytes = std::size_t{1} << 31;
-
-void Put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
 
 int BitsOf(PictureKind kind) {
   switch (kind) {
@@ -362,30 +354,21 @@ bool CPicture::SaveAsBMP(const std::string& path) const {
     saveError_ = "the page is too large for a bitmap";
     return false;
   }
-  std::string out;
+  const int32_t ppm = static_cast<int32_t>(int64_t{resolution_} * 10000 / 254);
+  std::string out = zt::gdi::BmpHeaders({.width = width_,
+                                         .height = lines_,
+                                         .bitCount = static_cast<uint16_t>(bits),
+                                         .imageBytes = image,
+                                         .xPelsPerMeter = ppm,
+                                         .yPelsPerMeter = ppm,
+                                         .paletteEntries = static_cast<uint32_t>(entries)});
   out.reserve(offset + image);
-  out += "BM";
-  Put32(out, static_cast<uint32_t>(offset + image));
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(offset));
-  const uint32_t ppm = static_cast<uint32_t>(int64_t{resolution_} * 10000 / 254);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width_));
-  Put32(out, static_cast<uint32_t>(lines_));
-  Put16(out, 1);
-  Put16(out, static_cast<uint32_t>(bits));
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(image));
-  Put32(out, ppm);
-  Put32(out, ppm);
-  Put32(out, 0);
-  Put32(out, 0);
   if (kind_ == PictureKind::kBilevel) {
     const uint32_t black = 0x00000000, white = 0x00FFFFFF;
-    Put32(out, whiteIsZero_ ? white : black);
-    Put32(out, whiteIsZero_ ? black : white);
+    zt::gdi::AppendLe32(out, whiteIsZero_ ? white : black);
+    zt::gdi::AppendLe32(out, whiteIsZero_ ? black : white);
   } else if (kind_ == PictureKind::kGrey) {
-    for (uint32_t i = 0; i < 256; ++i) Put32(out, i | (i << 8) | (i << 16));
+    for (uint32_t i = 0; i < 256; ++i) zt::gdi::AppendLe32(out, i | (i << 8) | (i << 16));
   }
   const std::size_t data = std::min<std::size_t>(
       L, static_cast<std::size_t>(kind_ == PictureKind::kBilevel ? (width_ + 7) / 8

@@ -2,7 +2,6 @@
 #include "controls/scanner/scanthread.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "controls/scanner/imagefilter.h"
 #include "controls/scanner/machineprofile.h"
 #include "controls/scanner/scanlog.h"
+#include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -70,8 +70,7 @@ ctlcommon::WaitResult CScanThread::Quit(int timeoutMs) { return Shutdown(timeout
 
 bool CScanThread::WaitInitialised(int timeoutMs) {
   std::unique_lock<std::mutex> lock(initMutex_);
-  return initCv_.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                          [this] { return initialised_.load(); });
+  return zt::WaitFor(lock, initCv_, std::max(timeoutMs, 0), [this] { return initialised_.load(); });
 }
 
 void CScanThread::InitializationComplete() {
@@ -112,10 +111,10 @@ ctlcommon::WaitResult CScanThread::RunOnScanThread(ctlcommon::CallPtr call, int 
   finisher.reset();  // the posted call holds the only reference
   if (!PostToThread(std::move(wrapped))) return ctlcommon::WaitResult::kDropped;
   zt::EventLoop* mine = ctlcommon::CurrentThreadLoop();
-  const auto start = std::chrono::steady_clock::now();
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t start = clock.NowMs();
   for (;;) {
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start).count();
+    const int64_t spent = clock.NowMs() - start;
     const int64_t left = timeoutMs < 0 ? 100 : std::max<int64_t>(0, timeoutMs - spent);
     const ctlcommon::WaitResult r = done->Wait(static_cast<int>(std::min<int64_t>(left, 100)));
     if (r != ctlcommon::WaitResult::kTimedOut) return r;

@@ -1,11 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/twainthread.h"
 
-#include <chrono>
-
 #include "controls/common/callchannel.h"
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/twainwindow.h"
+#include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 
 namespace capturon {
@@ -182,7 +181,7 @@ ctlcommon::WaitResult CTwainThread::Quit(int timeoutMs) {
   if (!IsWorkerThread()) {
     // A transfer gets a bounded time to wind down before the thread ends.
     std::unique_lock<std::mutex> lock(stateMutex_);
-    stateCv_.wait_for(lock, std::chrono::milliseconds(10000), [this] {
+    zt::WaitFor(lock, stateCv_, 10000, [this] {
       if (State() == 6) PostToThread(ctlcommon::MakeFuncCall([this] { ResetTransfers(); }));
       return State() <= 4;
     });

@@ -1,23 +1,17 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/rtfmassager.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "controls/speech/rtftokenizer.h"
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace vocalon {
 namespace {
 
 using Handler = bool (CInsertMarksRTFMassager::*)(bool, int32_t);
-
-const char kHex[] = "0123456789abcdef";
-
-void AppendHexEscape(std::string& out, unsigned code) {
-  out += "\\'";
-  out.push_back(kHex[(code >> 4) & 0xF]);
-  out.push_back(kHex[code & 0xF]);
-}
 
 }  // namespace
 
@@ -130,32 +124,11 @@ void CInsertMarksRTFMassager::Step(int32_t in, int32_t out) {
   }
 }
 
-// One character as RTF: the three special characters escaped, anything
-// beyond ASCII as an escape so that the output is ASCII.  A NUL is escaped
-// too: readers that take text up to its first zero byte would stop there.
+// One character as RTF (escape.h), its "\uN" with as many fallbacks as
+// the document's reader skips there.
 void CInsertMarksRTFMassager::WriteChar(char32_t c) {
-  if (c == '\\' || c == '{' || c == '}') {
-    out_ += '\\';
-    out_ += static_cast<char>(c);
-  } else if (c == 0) {
-    AppendHexEscape(out_, 0);
-  } else if (c < 0x7F) {
-    out_ += static_cast<char>(c);
-  } else if (const int code = zt::text::Cp1252Code(c); code != '?' && code >= 0x7F) {
-    AppendHexEscape(out_, static_cast<unsigned>(code));
-  } else {
-    const uint32_t fallbacks = GetTokenizer() != nullptr ? GetTokenizer()->FallbackCount() : 1;
-    auto unit = [&](char32_t u) {
-      out_ += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u)));
-      for (uint32_t k = 0; k < fallbacks && k < 8; ++k) out_ += '?';
-    };
-    if (c > 0xFFFF) {
-      unit(0xD800 + ((c - 0x10000) >> 10));
-      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      unit(c);
-    }
-  }
+  const uint32_t fallbacks = GetTokenizer() != nullptr ? GetTokenizer()->FallbackCount() : 1;
+  zt::rtf::AppendEscaped(out_, c, {.fallbackChars = static_cast<int>(std::min<uint32_t>(fallbacks, 8))});
 }
 
 bool CInsertMarksRTFMassager::OnText(std::string_view text) {
@@ -175,7 +148,8 @@ bool CInsertMarksRTFMassager::OnText(std::string_view text) {
     const bool between = c == ' ' && prev_ != ' ' && k != 0 && seenNonSpace_;
     int32_t written = 1;
     if (between && insert_) {
-      out_ += "  ";
+      WriteChar(' ');
+      WriteChar(' ');
       written = 2;
     } else if (between && !insert_ && k + 1 < chars.size() && chars[k + 1] == ' ') {
       written = 0;

@@ -4,9 +4,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "controls/common/callchannel.h"
 #include "controls/common/utilities.h"
@@ -21,9 +19,11 @@
 #include "controls/speech/voicecollection.h"
 #include "controls/speech/voicethread.h"
 #include "platform/core/charclass.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/convert.h"
+#include "platform/core/thread.h"
 
 namespace vocalon {
 namespace {
@@ -51,11 +51,13 @@ char LocaleChar(nl_item item, char fallback) {
   return s[0];
 }
 
+// Looks every millisecond of the process clock.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  zt::Clock& clock = zt::ProcessClock();
+  const int64_t deadline = clock.NowMs() + timeoutMs;
   while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (clock.NowMs() >= deadline) return false;
+    zt::SleepFor(1, clock);
   }
   return true;
 }

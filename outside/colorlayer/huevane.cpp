@@ -15,9 +15,10 @@
 #include <memory>
 #include <vector>
 
-#include "controls/common/utilities.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/tempnames.h"
+#include "platform/gdi/bmpfile.h"
 
 namespace zt::colorlayer {
 namespace {
@@ -406,7 +407,7 @@ zt::gdi::Bitmap Huevane::DecompressThroughFile(const zt::gdi::Bitmap& textPictur
                                                int32_t jpegKind) const {
   // Refuse a bad stream before a file is made for it.
   (void)ReadHeader(stream);
-  RemoveOnExit file{ctlcommon::MakeUniqueTempFileName(std::string(), "bmp")};
+  RemoveOnExit file{zt::temp::NewFile("ZND", ".bmp", {}, 4)};
   if (file.path.empty()) Raise(kErrWriteBitmap);
   if (DecompressImageToFile(textPicture, stream, jpegKind, file.path) == 0) {
     // Tell a stream that does not fit the picture from a failed write.
@@ -431,23 +432,13 @@ std::string WriteBmp(const zt::gdi::Bitmap& picture) {
   const uint32_t rowBytes = (w * 3 + 3) & ~3u;
   const uint64_t imageBytes = static_cast<uint64_t>(rowBytes) * h;
   if (picture.IsEmpty() || imageBytes + 54 > UINT32_MAX) Raise(kErrWriteBitmap);
-  std::string out;
+  std::string out = zt::gdi::BmpHeaders({.width = static_cast<int32_t>(w),
+                                         .height = static_cast<int32_t>(h),
+                                         .bitCount = 24,
+                                         .imageBytes = imageBytes,
+                                         .xPelsPerMeter = 5906,  // 150 DPI in pixels a metre
+                                         .yPelsPerMeter = 5906});
   out.reserve(54 + imageBytes);
-  out += "BM";
-  Put32(out, static_cast<uint32_t>(54 + imageBytes));
-  Put32(out, 0);
-  Put32(out, 54);
-  Put32(out, 40);
-  Put32(out, w);
-  Put32(out, h);
-  Put16(out, 1);
-  Put16(out, 24);
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(imageBytes));
-  Put32(out, 5906);  // 150 DPI in pixels a metre
-  Put32(out, 5906);
-  Put32(out, 0);
-  Put32(out, 0);
   std::string row(rowBytes, '\0');
   for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
     const uint8_t* src = picture.Row(y);

@@ -14,7 +14,7 @@
 #include "outside/docstore/storeerrors.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
-#include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 
 namespace zt::docstore::detail {
 namespace {
@@ -33,15 +33,7 @@ uint32_t Be32(std::string_view s, size_t at) {
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseErrno(kErrWrite, "Cannot write \"" + path + "\"");
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!files::WriteAll(fd, bytes)) RaiseErrno(kErrWrite, "Cannot write \"" + path + "\"");
 }
 
 }  // namespace
@@ -153,12 +145,13 @@ void CopyFileAtomically(const std::string& source, const std::string& target) {
 }
 
 std::string WriteTempFile(std::string_view ext, std::string_view bytes) {
-  std::string tmpl = roots::TempDir() + "/ZNDXXXXXX." + std::string(ext);
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  const int fd = ::mkostemps(buf.data(), static_cast<int>(ext.size() + 1), O_CLOEXEC);
-  if (fd < 0) RaiseErrno(kErrWrite, "Cannot make a temporary file");
-  const std::string path(buf.data());
+  std::string path;
+  int error = 0;
+  const int fd = zt::temp::CreateFile("ZND", "." + std::string(ext), {}, &path, 6, &error);
+  if (fd < 0) {
+    errno = error;
+    RaiseErrno(kErrWrite, "Cannot make a temporary file");
+  }
   try {
     WriteAll(fd, bytes, path);
   } catch (...) {

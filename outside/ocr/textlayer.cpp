@@ -2,33 +2,19 @@
 #include "outside/ocr/textlayer.h"
 
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace zt::ocr::detail {
 namespace {
 
-void AppendUnicode(std::string& out, uint32_t unit) {
-  out += "\\u";
-  out += std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit)));
-  out += '?';
-}
-
+// A word's characters as RTF: a blank inside it as a no-break space, so
+// the word stays one; control characters left out.
 void AppendWordText(std::string& out, const std::string& word) {
   for (char32_t c : text::Decode(word)) {
-    if (c == U'\\' || c == U'{' || c == U'}') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == U' ') {
-      AppendUnicode(out, 0xA0);
-    } else if (c < 0x20 || c == 0x7F) {
-      continue;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x10000) {
-      AppendUnicode(out, c);
-    } else {
-      const uint32_t v = static_cast<uint32_t>(c) - 0x10000;
-      AppendUnicode(out, 0xD800 + (v >> 10));
-      AppendUnicode(out, 0xDC00 + (v & 0x3FF));
+    if (c == U' ') {
+      rtf::AppendEscaped(out, 0xA0, {.codePage = false});
+    } else if (c >= 0x20 && c != 0x7F) {
+      rtf::AppendEscaped(out, c, {.codePage = false});
     }
   }
 }

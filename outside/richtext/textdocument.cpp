@@ -17,6 +17,7 @@
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/forms/runtime.h"
+#include "platform/gdi/palette.h"
 
 namespace ATX45Lib {
 namespace {
@@ -425,14 +426,7 @@ int32_t MakeBorder(int32_t sides, int32_t width, int32_t style) {
 }
 
 int32_t ColourOfNumber(int32_t number) {
-  // 0x00BBGGRR.
-  static constexpr std::array<int32_t, 25> kColours = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-      0x8692FF, 0x65A0FA, 0xBCD39C, 0xD0D0D0, 0xAAA096, 0xB6B6C2, 0x0080FF, 0xFF7F7F,
-      0x7F7FFF};
-  if (number < 0 || number >= static_cast<int32_t>(kColours.size())) return 0xFFFFFF;
-  return kColours[static_cast<std::size_t>(number)];
+  return static_cast<int32_t>(zt::gdi::ColourOfNumber(number));
 }
 
 }  // namespace ATX45Lib

@@ -10,9 +10,6 @@
 // round copies into a fresh folder, whose removal is not timed.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <random>
@@ -23,9 +20,8 @@
 #include "patcher/patchsigner.h"
 #include "patcher/signing.h"
 #include "patcher/verifiedpatch.h"
+#include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
-
-extern char** environ;
 
 namespace {
 
@@ -103,18 +99,11 @@ BENCHMARK(BM_VerifyAndInstallArchive)->Unit(benchmark::kMillisecond)->UseRealTim
 
 // Runs the program with its arguments, its output thrown away.
 void Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  zt::shell::ProcessOptions o;
+  o.args = args;
+  o.timeoutMs = 600000;
+  o.workingDir = std::filesystem::current_path().string();
+  if (!zt::shell::RunProcess(o).Succeeded()) std::abort();
 }
 
 void BM_CopyThenSha256sum(benchmark::State& state) {

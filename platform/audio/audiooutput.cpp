@@ -5,16 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "platform/audio/pcmqueue.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 
 namespace zt::audio {
 namespace {
@@ -29,7 +28,7 @@ class SilentOutput final : public AudioOutput {
   // decides how much has been played.
   SilentOutput(int rate, int channels)
       : AudioOutput(rate, channels, true), queue_(channels), time_(zt::ProcessClock()) {
-    clock_ = std::thread([this] { Run(); });
+    clock_ = Thread([this] { Run(); });
   }
   ~SilentOutput() override {
     {
@@ -37,7 +36,7 @@ class SilentOutput final : public AudioOutput {
       quit_ = true;
     }
     wake_.notify_all();
-    clock_.join();
+    clock_.Join();
   }
   void Write(const int16_t* samples, std::size_t frames) override {
     {
@@ -119,7 +118,7 @@ class SilentOutput final : public AudioOutput {
   int64_t pausedAt_ = 0;  // the last pause
   uint64_t pauses_ = 0;
   Clock& time_;
-  std::thread clock_;
+  Thread clock_;
 };
 
 // The device takes frames some time before they are heard; the played

@@ -57,7 +57,6 @@ class ManualClock final : public Clock {
   int Waiters() const;
 
  private:
-  struct Waiter;
   struct State;
   std::atomic<int64_t> now_{0};
   std::unique_ptr<State> state_;
@@ -68,6 +67,10 @@ class ManualClock final : public Clock {
 // steady clock.
 Clock& ProcessClock();
 void SetProcessClock(Clock* clock);
+// The steady clock whatever the process clock is: only for waits on what
+// no hand-moved clock can speed up (another program, a test's safety
+// limit), never for the program's own time-outs.
+Clock& RealClock();
 
 // Waits on cv for up to timeoutMs on the process clock.
 inline bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,

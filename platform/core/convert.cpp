@@ -12,13 +12,7 @@
 namespace zt::vb {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view TrimBlanks(std::string_view s) { return text::TrimAny(s); }
 
 // Parses "&H..." / "&O..." digits; ok is false when no digit follows.
 std::optional<double> RadixValue(std::string_view digits, int radix) {

@@ -7,15 +7,15 @@
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>  // rename
+#include <cstdio>  // rename, renameat2
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "platform/core/tempnames.h"
+#include "platform/core/text.h"
+
 namespace zt::files {
-namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -28,6 +28,11 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
+
+namespace {
+
+// The longest part of a target's name kept in the name of its new file.
+constexpr std::size_t kKeptNameBytes = 200;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -46,6 +51,16 @@ void SyncFolder(const std::string& path) {
 
 void SetError(int* error, int value) {
   if (error) *error = value;
+}
+
+// Renames from to to unless to exists (EEXIST then).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the flag: a hard link fails on an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
 }
 
 }  // namespace
@@ -76,28 +91,29 @@ bool NewFile::Create(const std::string& target, int mode) {
   Discard();
   error_ = 0;
   target_ = target;
-  static std::atomic<unsigned> serial{0};
   const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::random_device random;
-  for (int attempt = 0; attempt < 32; ++attempt) {
-    const std::string tmp = folder + "." + name + "." + std::to_string(::getpid()) + "-" +
-                            std::to_string(serial++) + "-" + std::to_string(random() & 0xFFFFFF) +
-                            ".tmp";
-    fd_ = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ >= 0) {
-      temp_ = tmp;
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  // Room for the unique part in a file name of at most 255 bytes.
+  const std::string name(zt::text::LeftBytes(
+      slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1),
+      kKeptNameBytes));
+  int error = 0;
+  // The writer's process id leads the unique part: a cleaner tells the
+  // leftovers of a killed writer by it.
+  fd_ = zt::temp::CreateFile("." + name + "." + std::to_string(::getpid()) + "-", ".tmp", folder, &temp_,
+                             zt::temp::kDefaultHexDigits,
+                             &error, mode);
+  if (fd_ >= 0) return true;
+  temp_.clear();
+  errno = error;
   return Fail();
 }
 
-void NewFile::CloseFd() {
-  if (fd_ >= 0) ::close(fd_);
+bool NewFile::CloseFd() {
+  if (fd_ < 0) return true;
+  const int fd = fd_;
   fd_ = -1;
+  return ::close(fd) == 0 || Fail();
 }
 
 bool NewFile::Write(std::string_view bytes) {
@@ -125,12 +141,13 @@ bool NewFile::WriteAt(uint64_t offset, std::string_view bytes) {
   return true;
 }
 
-bool NewFile::Commit(bool keepTargetMode) {
+bool NewFile::Commit(const CommitOptions& options) {
   if (temp_.empty()) {
     errno = EBADF;
     return Fail();
   }
-  if (fd_ < 0) {
+  bool ok = true;
+  if (fd_ < 0 && (options.flush || options.keepTargetMode)) {
     // A writer that needed the path closed the descriptor: open it again
     // to flush what it wrote.
     fd_ = ::open(temp_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
@@ -140,9 +157,8 @@ bool NewFile::Commit(bool keepTargetMode) {
       return false;
     }
   }
-  bool ok = true;
   struct stat old {};
-  if (keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+  if (options.keepTargetMode && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     // The group too, where the user may give it: a group-shared file stays
     // shared.
     if (old.st_gid != ::getegid() && ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
@@ -150,11 +166,19 @@ bool NewFile::Commit(bool keepTargetMode) {
     }
     ok = ::fchmod(fd_, old.st_mode & 07777) == 0 || Fail();
   }
-  ok = ok && (::fsync(fd_) == 0 || Fail());
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && ok) ok = Fail();
-  if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (options.flush) ok = ok && (::fsync(fd_) == 0 || Fail());
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && ok) ok = Fail();
+  }
+  if (ok && options.replace && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail();
+  if (ok && !options.replace) {
+    if (const int e = RenameNoReplace(temp_, target_); e != 0) {
+      errno = e;
+      ok = Fail();
+    }
+  }
   if (!ok) {
     const int saved = error_;
     Discard();
@@ -162,7 +186,7 @@ bool NewFile::Commit(bool keepTargetMode) {
     return false;
   }
   temp_.clear();
-  SyncFolder(target_);
+  if (options.flush) SyncFolder(target_);
   return true;
 }
 

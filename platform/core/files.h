@@ -39,15 +39,28 @@ class NewFile {
   // database).  Close the descriptor first with CloseFd.
   const std::string& TempPath() const { return temp_; }
   int Fd() const { return fd_; }
-  void CloseFd();
+  // False when the close reported a failure of the writes before it.
+  bool CloseFd();
 
   bool Write(std::string_view bytes);
   bool WriteAt(uint64_t offset, std::string_view bytes);
 
-  // Flushes and renames over the target.  keepTargetMode: a replaced file
-  // keeps its permission bits and, where the user may give it, its group.
-  // False: the target is as it was.
-  bool Commit(bool keepTargetMode = true);
+  struct CommitOptions {
+    // A replaced file keeps its permission bits and, where the user may
+    // give it, its group.
+    bool keepTargetMode = true;
+    // False: a target that exists by then stays, and the commit fails with
+    // EEXIST.
+    bool replace = true;
+    // False: the caller has flushed the bytes and flushes the folder
+    // itself (one flush for many files of a file system).
+    bool flush = true;
+  };
+  // Flushes and renames over the target.  False: the target is as it was.
+  bool Commit(const CommitOptions& options);
+  bool Commit(bool keepTargetMode = true, bool replace = true) {
+    return Commit(CommitOptions{keepTargetMode, replace, true});
+  }
   void Discard();
 
   int Error() const { return error_; }
@@ -96,6 +109,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // path, no "..", no empty name, and no existing link on the way that
 // leads out of it.  Backslashes count as separators.  nullopt otherwise.
 std::optional<std::string> ConfinedPath(const std::string& folder, std::string_view relative);
+
+// Writes all of bytes to fd, going on after an interrupted write; false
+// (errno set) on a failure.
+bool WriteAll(int fd, std::string_view bytes);
 
 // The system's words for an errno value.
 std::string ErrorText(int error);

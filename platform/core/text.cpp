@@ -297,6 +297,27 @@ std::string RTrim(std::string_view s) {
 }
 std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
 
+std::string_view LeftBytes(std::string_view utf8, std::size_t maxBytes) {
+  if (utf8.size() <= maxBytes) return utf8;
+  std::size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  return utf8.substr(0, cut);
+}
+
+std::string_view LTrimAny(std::string_view s, std::string_view set) {
+  const std::size_t a = s.find_first_not_of(set);
+  return a == std::string_view::npos ? std::string_view() : s.substr(a);
+}
+
+std::string_view RTrimAny(std::string_view s, std::string_view set) {
+  const std::size_t b = s.find_last_not_of(set);
+  return b == std::string_view::npos ? std::string_view() : s.substr(0, b + 1);
+}
+
+std::string_view TrimAny(std::string_view s, std::string_view set) {
+  return RTrimAny(LTrimAny(s, set), set);
+}
+
 std::string ReplaceAll(std::string_view s, std::string_view find,
                        std::string_view with, bool ignoreCase) {
   if (find.empty()) return std::string(s);

@@ -26,6 +26,10 @@ bool IsValidUtf8(std::string_view bytes);
 // Number of characters.
 std::size_t Length(std::string_view utf8);
 
+// At most maxBytes bytes of the start of utf8, never cutting a character
+// (a name kept within a file system's limit).
+std::string_view LeftBytes(std::string_view utf8, std::size_t maxBytes);
+
 // VB-style Mid, Left, Right in characters (start is 1-based; out-of-range
 // parts are clipped, never an error).
 std::string Mid(std::string_view s, std::size_t start1);
@@ -61,6 +65,14 @@ std::size_t InStrRev(std::string_view s, std::string_view find,
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
+
+// The ASCII white space of text formats and protocols: blank, tab, CR, LF.
+inline constexpr std::string_view kAsciiWhite = " \t\r\n";
+// s without the leading and trailing bytes of set (ASCII characters), as
+// a view into s.
+std::string_view TrimAny(std::string_view s, std::string_view set = kAsciiWhite);
+std::string_view LTrimAny(std::string_view s, std::string_view set = kAsciiWhite);
+std::string_view RTrimAny(std::string_view s, std::string_view set = kAsciiWhite);
 
 // Replace every occurrence of find (case-sensitive unless asked).
 std::string ReplaceAll(std::string_view s, std::string_view find,

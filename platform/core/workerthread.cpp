@@ -8,6 +8,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 
 namespace zt {
 namespace {
@@ -21,7 +22,7 @@ struct WorkerThread::Impl {
 
   mutable std::mutex mutex;  // guards everything below
   std::condition_variable cv;
-  std::thread thread;
+  Thread thread;
   std::thread::id workerId;
   std::shared_ptr<CallChannel> workerChannel;
   bool started = false;  // Start was called
@@ -59,7 +60,7 @@ WorkerThread::~WorkerThread() {
   if (onWorker || !d_->ended) {
     // The worker is still inside a call; it keeps its own share of the
     // state and ends on its own.
-    d_->thread.detach();
+    d_->thread.Detach();
     lock.unlock();
     if (!ended && !onWorker) {
       SetPendingError(errnum::kInternalError, "worker thread did not end in time");
@@ -69,14 +70,14 @@ WorkerThread::~WorkerThread() {
     return;
   }
   lock.unlock();
-  if (d_->thread.joinable()) d_->thread.join();
+  d_->thread.Join();
 }
 
 bool WorkerThread::Start(int readyTimeoutMs) {
   std::unique_lock<std::mutex> lock(d_->mutex);
   if (!d_->started) {
     d_->started = true;
-    d_->thread = std::thread(&WorkerThread::WorkerMain, this, d_);
+    d_->thread = Thread([this, d = d_] { WorkerMain(d); });
   }
   ProcessClock().WaitFor(lock, d_->cv, readyTimeoutMs,
                          [this] { return d_->running || d_->ended; });

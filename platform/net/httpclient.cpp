@@ -3,18 +3,17 @@
 
 #include <arpa/inet.h>  // inet_pton
 #include <curl/curl.h>
-#include <fcntl.h>     // open, renameat2's AT_FDCWD
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <stdio.h>     // renameat2, RENAME_NOREPLACE
-#include <stdlib.h>    // mkstemp
-#include <unistd.h>    // write, fsync, close, unlink, link
+#include <unistd.h>  // access
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
+#include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/net/cookiejar.h"
 #include "platform/net/curlglobal.h"
 #include "platform/net/urlencoding.h"
@@ -56,13 +55,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Trim(std::string_view s) {
-  std::size_t a = 0;
-  std::size_t b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) --b;
-  return std::string(s.substr(a, b - a));
-}
 
 bool IsRedirectStatus(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -154,7 +146,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   }
   const std::size_t colon = line.find(':');
   if (colon != std::string_view::npos) {
-    Header h{Trim(line.substr(0, colon)), Trim(line.substr(colon + 1))};
+    Header h{std::string(zt::text::TrimAny(line.substr(0, colon))),
+             std::string(zt::text::TrimAny(line.substr(colon + 1)))};
     if (Lower(h.name) == "location") t->hasLocation = true;
     t->response->headers.push_back(std::move(h));
   }
@@ -486,58 +479,6 @@ HttpResponse Perform(const HttpRequest& request) {
   return res;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// A new private file beside path whose name shows it is unfinished.
-int MakePartFile(const std::string& path, std::string& tmp) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (const std::string& candidate : {folder + "." + name + ".part-XXXXXX", folder + ".part-XXXXXX"}) {
-    std::string buf = candidate;
-    const int fd = ::mkstemp(buf.data());  // O_EXCL, mode 0600
-    if (fd >= 0) {
-      tmp = buf;
-      return fd;
-    }
-  }
-  return -1;
-}
-
-void SyncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-}
-
-// Renames tmp to path without ever replacing a file that is there.
-int RenameNoReplace(const std::string& tmp, const std::string& path) {
-  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: a hard link fails on an existing name.
-  if (::link(tmp.c_str(), path.c_str()) != 0) return errno;
-  ::unlink(tmp.c_str());
-  return 0;
-}
-
-}  // namespace
-
 HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path, bool replace) {
   HttpResponse res;
   res.url = request.url;
@@ -545,18 +486,19 @@ HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path,
     res.error = NetError::kFileExists;
     return res;
   }
-  std::string tmp;
-  const int fd = MakePartFile(path, tmp);
-  if (fd < 0) {
+  // Through the file layer: a new private file beside the target, renamed
+  // over it only when the whole answer is in and flushed.
+  zt::files::NewFile file;
+  if (!file.Create(path, 0600)) {
     res.error = NetError::kFile;
-    res.detail = std::strerror(errno);
+    res.detail = zt::files::ErrorText(file.Error());
     return res;
   }
   HttpRequest req = request;
   int writeErrno = 0;
   req.onData = [&](std::string_view block) {
-    if (!WriteAll(fd, block)) {
-      writeErrno = errno;
+    if (!file.Write(block)) {
+      writeErrno = file.Error();
       return false;
     }
     return true;
@@ -564,28 +506,14 @@ HttpResponse DownloadToFile(const HttpRequest& request, const std::string& path,
   res = Perform(req);
   // FTP has no HTTP status: a transfer without error is the whole file.
   const bool ftp = UrlScheme(request.url) == "ftp";
-  bool keep = res.Ok() && (ftp || (res.status > 0 && res.status < 300));
+  const bool keep = res.Ok() && (ftp || (res.status > 0 && res.status < 300));
   if (res.Ok() && !keep) res.error = NetError::kHttpStatus;
-  if (keep && ::fsync(fd) != 0) {
-    res.error = NetError::kFile;
-    res.detail = std::strerror(errno);
-    keep = false;
+  if (writeErrno != 0) res.detail = zt::files::ErrorText(writeErrno);
+  if (!keep) return res;  // the new file goes with the object
+  if (!file.Commit(false, replace)) {
+    res.error = file.Error() == EEXIST ? NetError::kFileExists : NetError::kFile;
+    res.detail = zt::files::ErrorText(file.Error());
   }
-  if (writeErrno != 0) res.detail = std::strerror(writeErrno);
-  ::close(fd);
-  if (!keep) {
-    ::unlink(tmp.c_str());
-    return res;
-  }
-  const int err = replace ? (::rename(tmp.c_str(), path.c_str()) == 0 ? 0 : errno)
-                          : RenameNoReplace(tmp, path);
-  if (err != 0) {
-    ::unlink(tmp.c_str());
-    res.error = err == EEXIST ? NetError::kFileExists : NetError::kFile;
-    res.detail = std::strerror(err);
-    return res;
-  }
-  SyncFolderOf(path);
   return res;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/charclass.h"
 #include "platform/core/text.h"
+#include "platform/gdi/bmpfile.h"
 #include "platform/rtf/tokenizer.h"
 
 namespace zt::rtf {
@@ -105,41 +106,6 @@ std::string HyperlinkTarget(std::string_view inst) {
   std::size_t end = i;
   while (end < inst.size() && !zt::chars::IsAsciiSpace(static_cast<unsigned char>(inst[end]))) ++end;
   return std::string(inst.substr(i, end - i));
-}
-
-uint32_t Le32(std::string_view b, std::size_t at) {
-  return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-void PutLe32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// A device-independent bitmap made a BMP file: the file header in front
-// of the info header, palette and bits.  Empty when the header does not
-// fit the data.
-std::string DibToBmp(std::string_view dib) {
-  if (dib.size() < 40) return {};
-  const uint32_t headerSize = Le32(dib, 0);
-  if (headerSize < 40 || headerSize > dib.size()) return {};
-  const uint32_t bits = static_cast<uint16_t>(static_cast<unsigned char>(dib[14]) |
-                                              static_cast<unsigned char>(dib[15]) << 8);
-  const uint32_t compression = Le32(dib, 16);
-  uint32_t colours = Le32(dib, 32);
-  if (colours == 0 && bits <= 8) colours = 1u << bits;
-  if (colours > 256) return {};
-  uint64_t offset = 14ull + headerSize + 4ull * colours;
-  if (compression == 3 && headerSize == 40) offset += 12;
-  if (offset > 14ull + dib.size()) return {};
-  std::string out = "BM";
-  PutLe32(out, static_cast<uint32_t>(14 + dib.size()));
-  PutLe32(out, 0);
-  PutLe32(out, static_cast<uint32_t>(offset));
-  out.append(dib);
-  return out;
 }
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
@@ -305,7 +271,7 @@ void RichTextReader::FinishPicture() {
     case kJpegBlip: pic.format = "jpeg"; pic.bytes = std::move(p->data); break;
     case kDibitmap:
       pic.format = "bmp";
-      pic.bytes = DibToBmp(p->data);
+      pic.bytes = zt::gdi::BmpFileOfDib(p->data);
       if (pic.bytes.empty()) NoteDamage("a bitmap's header does not fit its data");
       break;
     default: return;  // a format the program cannot show: dropped

@@ -4,47 +4,18 @@
 #include <algorithm>
 
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace zt::rtf {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void AppendHexByte(std::string& out, unsigned char b) {
-  out += "\\'";
-  out += kHex[b >> 4];
-  out += kHex[b & 15];
-}
-
-// The next code point of utf8 at i (malformed bytes as U+FFFD).
-char32_t NextChar(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const int len = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3
-                : (b0 & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 1) {
-    ++i;
-    return b0;
-  }
-  if (len == 0 || i + len > s.size() || !zt::text::IsValidUtf8(s.substr(i, len))) {
-    ++i;
-    return 0xFFFD;
-  }
-  const std::u32string c = zt::text::Decode(s.substr(i, len));
-  i += len;
-  return c.empty() ? 0xFFFD : c[0];
-}
-
-// Appends text as RTF: specials escaped, tabs and line breaks as control
-// words (in a font name, which holds no control words, as escapes),
-// Windows-1252 characters as "\'hh", the rest as "\uN?".
+// Appends text as RTF: tabs and line breaks as control words (in a font
+// name, left out, with ';'), the rest escaped (escape.h).
 void AppendText(std::string& out, std::string_view utf8, bool name) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const char32_t c = NextChar(utf8, i);
+  for (const char32_t c : zt::text::Decode(utf8)) {
     switch (c) {
-      case '\\': out += "\\\\"; continue;
-      case '{': out += "\\{"; continue;
-      case '}': out += "\\}"; continue;
       case 0xFFFC: continue;
       case ';':
         if (name) continue;
@@ -59,24 +30,7 @@ void AppendText(std::string& out, std::string_view utf8, bool name) {
         continue;
       default: break;
     }
-    if (c < 0x20) {
-      AppendHexByte(out, static_cast<unsigned char>(c));
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (const int code = zt::text::Cp1252Code(c); code != '?') {
-      AppendHexByte(out, static_cast<unsigned char>(code));
-    } else {
-      auto unit = [&out](uint32_t u) {
-        out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
-      };
-      if (c > 0xFFFF) {
-        const char32_t v = c - 0x10000;
-        unit(0xD800 + (v >> 10));
-        unit(0xDC00 + (v & 0x3FF));
-      } else {
-        unit(c);
-      }
-    }
+    AppendEscaped(out, c);
   }
 }
 

@@ -3,9 +3,8 @@
 #define PLATFORM_SERIAL_SERIALREADER_H
 
 // A thread that hands every byte a serial port receives to a handler, as
-// it arrives.  It waits in poll() on the port and on an eventfd, so Stop
-// wakes it at once and joins it: no blocking read to interrupt, no thread
-// to kill.
+// it arrives: the port's zt::FdReader, so Stop wakes it at once and joins
+// it: no blocking read to interrupt, no thread to kill.
 //
 // When the device goes away (hang-up, a read error) the closed handler is
 // called once with the reason and the thread ends.  Both handlers run on

@@ -1,11 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/shell/launch.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +11,6 @@
 #include "platform/core/roots.h"
 #include "platform/shell/process.h"
 #include "platform/shell/spawn_p.h"
-
-extern char** environ;
 
 namespace zt::shell {
 namespace {
@@ -41,38 +35,37 @@ std::size_t ReapLocked() {
 
 }  // namespace
 
-StartResult StartProgram(const std::vector<std::string>& args) {
+namespace detail {
+
+void ReapLater(pid_t pid) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gStarted.push_back(pid);
+  ReapLocked();
+}
+
+}  // namespace detail
+
+StartResult StartProgram(const std::vector<std::string>& args, const StartOptions& options) {
   StartResult result;
   if (args.empty()) {
     result.error = "no program named";
     return result;
   }
-  const std::string program = FindProgram(args[0]);
-  if (program.empty()) {
+  detail::SpawnSpec spec;
+  spec.program = FindProgram(args[0]);
+  if (spec.program.empty()) {
     result.error = "the program " + args[0] + " is not installed";
     return result;
   }
-  std::vector<std::string> copy = args;
-  std::vector<char*> argv;
-  for (std::string& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  const std::string home = zt::roots::TempDir();
-  if (!home.empty()) posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  SetChildAttributes(attr);
+  spec.args = args;
+  spec.workingDir = zt::roots::TempDir();
+  spec.newSession = options.newSession;
+  spec.inheritOutput = true;
   std::lock_guard<std::mutex> lock(gMutex);
   ReapLocked();
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
-  if (rc != 0) {
+  int rc = 0;
+  const pid_t pid = detail::Spawn(spec, &rc);
+  if (pid < 0) {
     result.error = "the program " + args[0] + " could not be started: " + zt::files::ErrorText(rc);
     return result;
   }

@@ -21,8 +21,15 @@ struct StartResult {
   bool Started() const { return pid > 0; }
 };
 
+struct StartOptions {
+  // A session of its own, with no controlling terminal, in place of a
+  // process group: for a program that must outlive a short-lived starter
+  // (the router's viewer) and its terminal.
+  bool newSession = false;
+};
+
 // args[0] is the program: a path, or a name looked up in PATH.
-StartResult StartProgram(const std::vector<std::string>& args);
+StartResult StartProgram(const std::vector<std::string>& args, const StartOptions& options = {});
 
 // The desktop's program for the file or address: xdg-open (xdg-utils).
 StartResult OpenWithDesktop(const std::string& pathOrUrl);

@@ -29,24 +29,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/tempnames.h"
+
 namespace zt::shell {
 
 // A fresh folder (mode 0700) in the program's temp folder, removed with
 // everything in it when the object goes.
-class PrivateFolder {
- public:
-  PrivateFolder();
-  ~PrivateFolder();
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-  // Empty when the folder could not be made.
-  const std::string& Path() const { return path_; }
-  bool Ok() const { return !path_.empty(); }
-
- private:
-  std::string path_;
-};
+using PrivateFolder = zt::temp::ScopedFolder;
 
 struct ProcessOptions {
   // args[0] is the program: a path, or a name looked up in PATH.
@@ -60,6 +49,10 @@ struct ProcessOptions {
   // environment.
   std::vector<std::string> environment;
   std::size_t maxOutputBytes = 1 << 20;
+  // What the program reads on its standard input (nothing when empty).
+  // Kept in memory, never in a file or on the command line, so it may
+  // hold a password.
+  std::string input;
 };
 
 enum class ProcessStatus { kExited, kSignalled, kTimedOut, kNotStarted };

@@ -2,31 +2,49 @@
 #ifndef PLATFORM_SHELL_SPAWN_P_H
 #define PLATFORM_SHELL_SPAWN_P_H
 
-// What every program this folder starts gets: a process group of its own
-// (so it can be ended whole), no blocked signals, and the default action
-// for the signals the program itself handles or ignores.
+// The one place this folder (and so the program) starts another program.
+// Every program gets: an argument list, never a shell; a process group of
+// its own (so it can be ended whole) or a session of its own; no blocked
+// signals and the default action for the signals the program itself
+// handles or ignores; nothing the program has open beyond its three
+// standard descriptors.
 
-#include <signal.h>
-#include <spawn.h>
+#include <sys/types.h>
 
-namespace zt::shell {
+#include <string>
+#include <vector>
 
-inline void SetChildAttributes(posix_spawnattr_t& attr) {
-  sigset_t none;
-  sigset_t defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGCHLD);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                      POSIX_SPAWN_SETSIGDEF);
-}
+namespace zt::shell::detail {
 
-}  // namespace zt::shell
+struct SpawnSpec {
+  std::string program;            // the full path (FindProgram)
+  std::vector<std::string> args;  // args[0] as the program sees it
+  // Added to (or replacing those of) the program's environment, "NAME=value".
+  std::vector<std::string> environment;
+  std::string workingDir;  // empty: the caller's
+  // Standard input: this descriptor, else this file, else /dev/null.
+  int inputFd = -1;
+  std::string inputFile;
+  // Standard output and error together: this descriptor, else this file
+  // (made 0600, emptied), else the caller's when inheritOutput, else
+  // /dev/null.
+  int outputFd = -1;
+  std::string outputFile;
+  bool inheritOutput = false;
+  bool newSession = false;  // a session (no controlling terminal), not only a group
+};
+
+// The program's pid, or -1 with the error number in *error.
+pid_t Spawn(const SpawnSpec& spec, int* error);
+
+// A descriptor that becomes readable when the program ends (a pidfd); -1
+// when the kernel gives none.
+int WatchProgram(pid_t pid);
+
+// Reaps the program later, without ever waiting for it: for a program
+// that could not be reaped in time (stuck in a device).
+void ReapLater(pid_t pid);
+
+}  // namespace zt::shell::detail
 
 #endif  // PLATFORM_SHELL_SPAWN_P_H

@@ -3,6 +3,16 @@
 
 namespace zt::testing {
 
+Thread AdvanceOnceWaiting(ManualClock& clock, int64_t ms) {
+  return Thread([&clock, ms](StopToken stop) {
+    while (clock.Waiters() == 0) {
+      if (stop.StopRequested()) return;
+      std::this_thread::yield();
+    }
+    clock.Advance(ms);
+  });
+}
+
 std::thread AdvanceWhenWaiting(ManualClock& clock, int64_t ms) {
   return std::thread([&clock, ms] {
     while (clock.Waiters() == 0) std::this_thread::yield();

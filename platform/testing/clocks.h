@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/core/clock.h"
+#include "platform/core/thread.h"
 
 namespace zt::testing {
 
@@ -22,7 +23,11 @@ class ScopedProcessClock {
 };
 
 // A thread that waits until a thread waits on clock, then advances it by
-// ms.  Join it after the wait under test has returned.
+// ms.  Join it after the wait under test has returned; destroying it
+// unjoined stops its watch.
+Thread AdvanceOnceWaiting(ManualClock& clock, int64_t ms);
+
+// The same as a std::thread, for the callers that still join one.
 std::thread AdvanceWhenWaiting(ManualClock& clock, int64_t ms);
 
 }  // namespace zt::testing

@@ -1,18 +1,29 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/testing/runloop.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 
 namespace zt::testing {
 
 bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // The limit is real time whatever clock the loop has: it only keeps a
+  // fault from hanging the test.
+  Clock& real = RealClock();
+  const int64_t until = real.NowMs() + timeoutMs;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (real.NowMs() > until) return false;
+    if (loop.RunPending() == 0) SleepFor(1, real);
+  }
+  return true;
+}
+
+bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
+  Clock& real = RealClock();
+  const int64_t until = real.NowMs() + timeoutMs;
+  while (!done()) {
+    if (real.NowMs() > until) return false;
+    SleepFor(1, real);
   }
   return true;
 }

@@ -14,6 +14,10 @@ namespace zt::testing {
 // the test instead of hanging it.
 bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs = 20000);
 
+// Looks at done() every millisecond until it holds; false after timeoutMs
+// of real time, for what another thread or program brings about.
+bool PollUntil(const std::function<bool()>& done, int timeoutMs = 20000);
+
 }  // namespace zt::testing
 
 #endif  // PLATFORM_TESTING_RUNLOOP_H

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/conversion/childprocess.h"
+#include "platform/shell/child.h"
 #include "controls/conversion/pagetiffappender.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/virtualprinterreceiver.h"
@@ -79,8 +79,8 @@ void BM_BackendToReceiverTiff(benchmark::State& state) {
     zt::EventLoop loop;
     TiffReceiver receiver(&loop, out);
     if (!receiver.Start(1000)) state.SkipWithError("receiver");
-    transmuto::ChildProcess backend;
-    backend.Start({ZT_BACKEND_PROGRAM, "1", UserName(), "bench", "1", "", pdf});
+    zt::shell::Child backend;
+    backend.Start({.args = {ZT_BACKEND_PROGRAM, "1", UserName(), "bench", "1", "", pdf}});
     loop.StartTimer(60000, false, [&] { loop.Quit(); });  // a backend that fails
     loop.Run();
     backend.Wait(60000);
@@ -93,9 +93,9 @@ void BM_GhostscriptTiffG4(benchmark::State& state) {
   const std::string pdf = Fixture();
   const std::string out = zt::testing::MakeTempDir("gs") + "/printout.tif";
   for (auto _ : state) {
-    transmuto::ChildProcess gs;
-    gs.Start({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffg4", "-r300",
-              "-sOutputFile=" + out, pdf});
+    zt::shell::Child gs;
+    gs.Start({.args = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffg4", "-r300",
+                       "-sOutputFile=" + out, pdf}});
     gs.Wait(60000);
     if (gs.ExitCode() != 0) state.SkipWithError("gs failed");
   }

@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "app/core/startup.h"
-#include "controls/conversion/childprocess.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
 #include "router/routersettings.h"
 #include "router/tests/routertestsupport.h"
@@ -40,8 +40,8 @@ class BackendTest : public ::testing::Test {
 
 TEST_F(BackendTest, WithoutArgumentsItNamesItsDevice) {
   const std::string out = zt::testing::MakeTempDir("discover") + "/out";
-  transmuto::ChildProcess backend;
-  ASSERT_TRUE(backend.Start({ZT_BACKEND_PROGRAM}, {}, out));
+  zt::shell::Child backend;
+  ASSERT_TRUE(backend.Start({.args = {ZT_BACKEND_PROGRAM}, .outputFile = out}));
   ASSERT_TRUE(backend.Wait(10000));
   EXPECT_EQ(backend.ExitCode(), 0);
   EXPECT_EQ(zt::testing::ReadFile(out),
@@ -51,8 +51,8 @@ TEST_F(BackendTest, WithoutArgumentsItNamesItsDevice) {
 TEST_F(BackendTest, APdfReachesTheRunningRouterAndItsCommand) {
   const std::string dir = zt::testing::MakeTempDir("pdfjob");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
-  transmuto::ChildProcess routerProgram;
-  ASSERT_TRUE(routerProgram.Start({ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}));
+  zt::shell::Child routerProgram;
+  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
   ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
 
   transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"First page"}, {"Second page"}});
@@ -74,8 +74,8 @@ TEST_F(BackendTest, APdfReachesTheRunningRouterAndItsCommand) {
 
 TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningProgram) {
   // The router installed for this user; this test is the running program.
-  transmuto::ChildProcess install;
-  ASSERT_TRUE(install.Start({ZT_ROUTER_PROGRAM, "-i"}));
+  zt::shell::Child install;
+  ASSERT_TRUE(install.Start({.args = {ZT_ROUTER_PROGRAM, "-i"}}));
   ASSERT_TRUE(install.Wait(30000));
   ASSERT_FALSE(RouterSettings::Handler(Scope::kUser).empty());
   ASSERT_TRUE(app::AcquireInstanceLock());
@@ -126,8 +126,8 @@ TEST_F(BackendTest, AJobOfAQueueThatDoesNotAuthenticateIsRefusedAsRoot) {
 TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
   const std::string dir = zt::testing::MakeTempDir("damaged");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
-  transmuto::ChildProcess routerProgram;
-  ASSERT_TRUE(routerProgram.Start({ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}));
+  zt::shell::Child routerProgram;
+  ASSERT_TRUE(routerProgram.Start({.args = {ZT_ROUTER_PROGRAM, "-r", "-to", "30000"}}));
   ASSERT_TRUE(testing::WaitFor([&] { return fs::exists(ReaderPath()); }));
   zt::testing::WriteFile(dir + "/job.pdf", "%PDF-1.4\nthis is not a page at all\n");
   std::string log;

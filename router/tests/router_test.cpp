@@ -9,7 +9,6 @@
 #include <utime.h>
 
 #include <filesystem>
-#include <thread>
 
 #include "app/core/startup.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
@@ -18,6 +17,7 @@
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
+#include "platform/core/thread.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/testing/runloop.h"
 #include "platform/registry/registry.h"
@@ -61,7 +61,7 @@ class RouterTest : public ::testing::Test {
     router_ = std::make_unique<CRouter>(desktop_, &loop_);
     router_->SetSpooler(spooler);
     ASSERT_TRUE(router_->StartReceiving(1000)) << router_->LastError();
-    std::thread driver([&] {
+    zt::Thread driver([&] {
       VirtualPrinterDriver d(10000);
       ASSERT_TRUE(d.Connect(transmuto::CrossSessionMessageChannel::ReaderPath(
                                 transmuto::kVirtualPrinterChannel),
@@ -69,7 +69,7 @@ class RouterTest : public ::testing::Test {
       job(d);
     });
     EXPECT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return router_->Finished(); }));
-    driver.join();
+    driver.Join();
   }
 
   zt::testing::ScopedRoots roots_;

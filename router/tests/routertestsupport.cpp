@@ -5,10 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
-
-#include "controls/conversion/childprocess.h"
+#include "platform/core/thread.h"
+#include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
 
 namespace router::testing {
@@ -33,8 +31,9 @@ int RunBackendAsCups(const std::string& job, bool onStandardInput, const std::st
   zt::testing::WriteFile(suppressions, "deadlock:libgs.so\nrace:libgs.so\n");
   env.push_back("TSAN_OPTIONS=suppressions=" + suppressions);
 #endif
-  transmuto::ChildProcess backend;
-  if (!backend.Start(argv, env, logFile, onStandardInput ? job : std::string()))
+  zt::shell::Child backend;
+  if (!backend.Start({.args = argv, .environment = env,
+                      .inputFile = onStandardInput ? job : std::string(), .outputFile = logFile}))
     return -1;
   if (!backend.Wait(timeoutMs)) {
     backend.Terminate();
@@ -45,10 +44,12 @@ int RunBackendAsCups(const std::string& job, bool onStandardInput, const std::st
 }
 
 bool WaitFor(const std::function<bool()>& check, int timeoutMs) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // What is waited for is another program's doing: real time.
+  zt::Clock& real = zt::RealClock();
+  const int64_t until = real.NowMs() + timeoutMs;
   while (!check()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (real.NowMs() > until) return false;
+    zt::SleepFor(5, real);
   }
   return true;
 }

@@ -19,6 +19,7 @@
 #include "app/core/messagehook.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -136,11 +137,11 @@ TEST_F(ErrorLogTest, AWorkersReportIsShownOnTheUiThreadNeverOnTheWorker) {
   app::DebugMessagesOn = true;
   std::thread::id boxThread;
   onBox = [&] { boxThread = std::this_thread::get_id(); };
-  std::thread worker([] {
+  zt::Thread worker([] {
     zt::SetPendingError(339, "Component not correctly registered");
     LexicalModule::ErrorReporter(false, "ScanThread");
   });
-  worker.join();
+  worker.Join();
   EXPECT_TRUE(boxes.empty());  // not yet: the UI thread has not run
   ASSERT_EQ(Log().size(), 1u);  // the line is in the log at once
   zt::EventLoop::Ui().RunPending();
@@ -221,7 +222,7 @@ TEST_F(ErrorLogTest, UnwritableFolderLosesTheLineSilently) {
 
 TEST_F(ErrorLogTest, SafeFromSeveralThreads) {
   app::SetLogClock(nullptr);
-  std::vector<std::thread> threads;
+  std::vector<zt::Thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t] {
       for (int i = 0; i < 100; ++i) {
@@ -231,7 +232,7 @@ TEST_F(ErrorLogTest, SafeFromSeveralThreads) {
       }
     });
   }
-  for (auto& th : threads) th.join();
+  for (auto& th : threads) th.Join();
   const auto lines = Log();
   ASSERT_EQ(lines.size(), 1600u);
   const std::regex form(R"(#\d{4}-\d\d-\d\d#,#\d\d:\d\d:\d\d#,-?\d+,".*"\r)");

@@ -285,7 +285,7 @@ bool EncryptSaveFile(int16_t tag) {
           // mid-copy leaves no partial attempt file.
           const std::string part = s + ".part";
           written = HasWorkingCopy(doc) && zt::files::CloneFile(doc.WorkingFile, part, true);
-          if (written && ::rename(part.c_str(), s.c_str()) != 0) {
+          if (written && !zt::files::RenameOver(part, s)) {
             ::unlink(part.c_str());
             written = false;
           }

@@ -13,6 +13,7 @@
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/frmtesttakingpassword.h"
 #include "platform/core/errors.h"
+#include "platform/core/tempnames.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
 #include "platform/testing/testroots.h"
@@ -28,8 +29,8 @@ int main(int argc, char** argv) {
     else if (option == "--category" && i + 1 < argc) category = std::atoi(argv[++i]);
   }
   // Every root in a scratch folder: looking writes no real settings.
-  char scratch[] = "/tmp/zt-lockfeatures-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
+  const std::string scratch = zt::temp::NewFolder("zt-lockfeatures-", "/tmp");
+  if (scratch.empty()) return 1;
   zt::testing::MoveRootsTo(scratch);
   zt::forms::Runtime::Start(argc, argv);
   try {

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
@@ -28,6 +27,8 @@
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
+#include "platform/core/tempnames.h"
+#include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
 
 namespace {
@@ -44,9 +45,8 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
   const int pageCount = argc > 2 ? std::max(1, std::min(2000, std::atoi(argv[2]))) : 12;
   zt::forms::Runtime::Start(argc, argv);
-  char base[] = "/tmp/zt-thumbs-XXXXXX";
-  if (!mkdtemp(base)) return 1;
-  const std::string dir = base;
+  const std::string dir = zt::temp::NewFolder("zt-thumbs-", "/tmp");
+  if (dir.empty()) return 1;
   app::Documents& docs = app::Docs();
   docs.userFolder = dir;
   docs.tempFolder = dir;
@@ -94,10 +94,12 @@ int main(int argc, char** argv) {
   const auto second = Clock::now();
   ThumbnailModule::ShowThumbnails(tag);
   std::printf("%d pages: first showing %.1f ms, second %.1f ms\n", pageCount, making, ms(second));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
+  // The window stays up for a person to look at: real time.
+  zt::Clock& real = zt::RealClock();
+  const int64_t end = real.NowMs() + int64_t{seconds} * 1000;
+  while (real.NowMs() < end) {
     zt::forms::Runtime::DoEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    zt::SleepFor(20, real);
   }
   docs.Unload(tag);
   zt::forms::Runtime::DoEvents();

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/common/html/htmlentities.h"
 #include "controls/common/html/htmlnode.h"
 
 namespace ctlcommon {
@@ -83,8 +84,6 @@ class CParsedHTML {
   void Clear();
 };
 
-// The entity name of an 8-bit character ("&mdash;" for 151), or empty.
-std::string_view EntityNameForByte(unsigned char byte);
 // One of the element names that end an open paragraph (any case).
 bool IsBlockElement(std::string_view name);
 // Percent-escaping of URL text as the shell functions do it: escaping also

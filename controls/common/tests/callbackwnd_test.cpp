@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/testing/runloop.h"
 
 namespace ctlcommon {
@@ -28,7 +29,7 @@ TEST(CallbackWnd, PostedCallRunsOnceOnTheControlsThread) {
   std::atomic<int> runs{0};
   std::thread::id ranOn;
   std::weak_ptr<CFunctionCallInfo> gone;
-  std::thread worker([&] {
+  zt::Thread worker([&] {
     auto call = MakeFuncCall([&] {
       ++runs;
       ranOn = std::this_thread::get_id();
@@ -36,7 +37,7 @@ TEST(CallbackWnd, PostedCallRunsOnceOnTheControlsThread) {
     gone = call;
     EXPECT_TRUE(wnd.Post(std::move(call)));
   });
-  worker.join();
+  worker.Join();
   EXPECT_EQ(runs, 0);
   loop.RunPending();
   loop.RunPending();
@@ -51,9 +52,9 @@ TEST(CallbackWnd, SentCallBlocksTheWorkerUntilItRan) {
   Asker asker;
   auto call = MakeCallRtn(&asker, &Asker::Ask, 21);
   std::atomic<int> result{-1};
-  std::thread worker([&] { result = static_cast<int>(wnd.Send(call)); });
+  zt::Thread worker([&] { result = static_cast<int>(wnd.Send(call)); });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return result != -1; }));
-  worker.join();
+  worker.Join();
   EXPECT_EQ(result, static_cast<int>(WaitResult::kRan));
   EXPECT_EQ(call->Result(), 42);
   EXPECT_EQ(asker.thread, std::this_thread::get_id());
@@ -70,11 +71,11 @@ TEST(CallbackWnd, ClosingReleasesSendersAndDropsQueuedCalls) {
   std::atomic<int> runs{0};
   wnd->Post(MakeFuncCall([&] { ++runs; }));
   std::atomic<int> result{-1};
-  std::thread worker([&] { result = static_cast<int>(wnd->Send(MakeFuncCall([&] { ++runs; }))); });
+  zt::Thread worker([&] { result = static_cast<int>(wnd->Send(MakeFuncCall([&] { ++runs; }))); });
   // Closed once the sent call is queued (its post wakes the loop).
   loop.WaitForWork(zt::kNoLimit);
   wnd->Close();
-  worker.join();
+  worker.Join();
   EXPECT_EQ(result, static_cast<int>(WaitResult::kDropped));
   EXPECT_FALSE(wnd->Post(MakeFuncCall([&] { ++runs; })));
   wnd.reset();
@@ -87,8 +88,8 @@ TEST(CallbackWnd, ShutDownLoopReleasesTheSender) {
   CCallbackWnd wnd("w", &loop);
   loop.Shutdown();
   std::atomic<int> result{-1};
-  std::thread worker([&] { result = static_cast<int>(wnd.Send(MakeFuncCall([] {}), 5000)); });
-  worker.join();
+  zt::Thread worker([&] { result = static_cast<int>(wnd.Send(MakeFuncCall([] {}), 5000)); });
+  worker.Join();
   EXPECT_EQ(result, static_cast<int>(WaitResult::kDropped));
 }
 
@@ -96,11 +97,11 @@ TEST(CallbackWnd, FailingCallIsReportedAndTheNextStillRuns) {
   zt::EventLoop loop;
   CCallbackWnd wnd("w", &loop);
   int runs = 0;
-  std::thread worker([&] {
+  zt::Thread worker([&] {
     wnd.Post(MakeFuncCall([] { throw std::runtime_error("boom"); }));
     wnd.Post(MakeFuncCall([&] { ++runs; }));
   });
-  worker.join();
+  worker.Join();
   loop.RunPending();
   EXPECT_EQ(runs, 1);
 }

@@ -7,12 +7,12 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controls/common/cbuffer.h"
 #include "controls/common/threadfifo.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 
 namespace ctlcommon {
 namespace {
@@ -21,19 +21,19 @@ namespace {
 TEST(ThreadFIFO, WaitingGetIsReleasedByPutOrClose) {
   CThreadFIFO<int> fifo;
   std::shared_ptr<int> got;
-  std::thread consumer([&] { got = fifo.Get(true, true); });
+  zt::Thread consumer([&] { got = fifo.Get(true, true); });
   fifo.Put(std::make_shared<int>(7));  // before or after the wait began
-  consumer.join();
+  consumer.Join();
   ASSERT_TRUE(got);
   EXPECT_EQ(*got, 7);
 
   std::atomic<bool> returned{false};
-  std::thread blocked([&] {
+  zt::Thread blocked([&] {
     got = fifo.Get(true, true);
     returned = true;
   });
   fifo.Close();  // releases the wait, whether it began yet or not
-  blocked.join();
+  blocked.Join();
   EXPECT_EQ(got, nullptr);
   EXPECT_FALSE(fifo.Put(std::make_shared<int>(1)));
 }
@@ -54,7 +54,7 @@ TEST(ThreadFIFO, PeekRemoveAllAndOrder) {
 
 TEST(ThreadFIFO, ManyProducersKeepEachOnesOrder) {
   CThreadFIFO<std::pair<int, int>> fifo;
-  std::vector<std::thread> producers;
+  std::vector<zt::Thread> producers;
   for (int p = 0; p < 4; ++p) {
     producers.emplace_back([&, p] {
       for (int i = 0; i < 500; ++i) fifo.Put(std::make_shared<std::pair<int, int>>(p, i));
@@ -67,7 +67,7 @@ TEST(ThreadFIFO, ManyProducersKeepEachOnesOrder) {
     EXPECT_EQ(item->second, last[item->first] + 1);
     last[item->first] = item->second;
   }
-  for (auto& t : producers) t.join();
+  for (auto& t : producers) t.Join();
 }
 
 std::string Bytes(const CBuffer& b) {
@@ -131,7 +131,7 @@ TEST(DoLater, RunsOnTheLoopAfterTheDelayInOrder) {
   // A thread without a loop is refused and nothing runs.
   CallPtr refused = MakeFuncCall([&] { ran.push_back(9); });
   CallPtr answer = refused;
-  std::thread([&] { answer = DoLater(0, refused); }).join();
+  zt::Thread([&] { answer = DoLater(0, refused); }).Join();
   EXPECT_EQ(answer, nullptr);
   loop.AdvanceTime(10);
   EXPECT_EQ(ran.size(), 3u);

@@ -1,18 +1,16 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // A 50-page word-processor document converted to RTF by the conversion
-// control, beside "soffice --convert-to rtf" run alone with the same
-// profile folder.
+// control, beside the office suite's conversion run alone, each with its
+// fresh profile.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "controls/conversion/childprocess.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/textconverters.h"
 #include "controls/conversion/transmutoctrl.h"
+#include "platform/shell/office.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -48,10 +46,7 @@ void BM_OfficeAloneDocxToRtf(benchmark::State& state) {
   const std::string docx = Fixture();
   const std::string dir = zt::testing::MakeTempDir("alone");
   for (auto _ : state) {
-    transmuto::ChildProcess office;
-    office.Start(transmuto::TextConverters::OfficeConvertArgs("rtf", dir, docx));
-    office.Wait(300000);
-    if (::access((dir + "/fifty.rtf").c_str(), F_OK) != 0) state.SkipWithError("no output");
+    if (!zt::shell::OfficeConvert(docx, "rtf", dir, 300000).ok) state.SkipWithError("no output");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "controls/conversion/virtualprinterreceiver.h"
 #include "controls/conversion/virtualprintersystem.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace transmuto {
@@ -38,7 +39,7 @@ class FakePrinterSystem : public VirtualPrinterSystem {
     printed.push_back(document + " -> " + q);
     if (route != kRouteStarted) return route;
     if (job) {
-      driver_ = std::thread([this] {
+      driver_ = zt::Thread([this] {
         VirtualPrinterDriver driver(10000);
         if (driver.Connect(CrossSessionMessageChannel::ReaderPath(kVirtualPrinterChannel), 5000,
                            PeerPolicy::SameUser())) {
@@ -51,14 +52,14 @@ class FakePrinterSystem : public VirtualPrinterSystem {
   void FinishPrint(bool isPdf) override {
     ++finished;
     finishedAsPdf = isPdf;
-    if (driver_.joinable()) driver_.join();
+    if (driver_.Joinable()) driver_.Join();
   }
   ~FakePrinterSystem() override {
-    if (driver_.joinable()) driver_.join();
+    if (driver_.Joinable()) driver_.Join();
   }
 
  private:
-  std::thread driver_;
+  zt::Thread driver_;
 };
 
 class Events : public CTransmutoEvents {

@@ -13,6 +13,7 @@
 #include "controls/conversion/virtualprinterdriver.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/testing/clocks.h"
 #include "platform/testing/runloop.h"
 
@@ -66,7 +67,7 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000)) << receiver.LastError();
   std::atomic<bool> confirmed{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver;
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser())) << driver.Error();
     ASSERT_TRUE(driver.StartDocument());
@@ -86,7 +87,7 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
     driver.Close();
   });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(confirmed);
   EXPECT_EQ(receiver.events,
             (std::vector<std::string>{"started", "page", "page", "page", "ended"}));
@@ -103,13 +104,13 @@ TEST_F(ReceiverTest, TheDriversPagesArriveInOrderAndTheEndIsConfirmed) {
 // Runs one job of a driver thread against a started receiver.
 void RunJob(zt::EventLoop& loop, RecordingReceiver& receiver,
             const std::function<void(VirtualPrinterDriver&)>& job) {
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser())) << driver.Error();
     job(driver);
   });
   EXPECT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
 }
 
 void GoodJob(VirtualPrinterDriver& driver) {
@@ -164,7 +165,7 @@ TEST_F(ReceiverTest, ABadRecordEndsTheJobTheWriterHearsAndTheNextJobIsWhole) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000));
   std::atomic<bool> writerWasRefused{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     CrossSessionMessageChannel channel;
     ASSERT_TRUE(channel.OpenWriter(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ChannelMessage start;
@@ -179,7 +180,7 @@ TEST_F(ReceiverTest, ABadRecordEndsTheJobTheWriterHearsAndTheNextJobIsWhole) {
     writerWasRefused = !channel.WaitReceived(kMessageDocumentEnded, 5000, &status);
   });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop_, [&] { return !receiver.IsRunning(); }));
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(writerWasRefused);
   EXPECT_EQ(receiver.events, (std::vector<std::string>{"started", "aborted"}));
   EXPECT_NE(receiver.LastError().find("command"), std::string::npos) << receiver.LastError();
@@ -217,7 +218,7 @@ TEST_F(ReceiverTest, TheIdleTimerMeasuresSilenceOnTheLoopsClock) {
   loop.AdvanceTime(29000);
   EXPECT_TRUE(receiver.IsRunning());
   std::atomic<int> step{0};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ASSERT_TRUE(driver.StartDocument());
@@ -233,14 +234,14 @@ TEST_F(ReceiverTest, TheIdleTimerMeasuresSilenceOnTheLoopsClock) {
   EXPECT_FALSE(receiver.IsRunning());
   EXPECT_EQ(receiver.events, (std::vector<std::string>{"started", "idle"}));
   step = 2;
-  driverThread.join();
+  driverThread.Join();
 }
 
 TEST_F(ReceiverTest, StoppingWhileTheOwnerDoesNotAnswerEndsTheListenerSoon) {
   RecordingReceiver receiver(&loop_);
   ASSERT_TRUE(receiver.Start(1000));
   std::atomic<bool> sent{false};
-  std::thread driverThread([&] {
+  zt::Thread driverThread([&] {
     VirtualPrinterDriver driver(5000);
     ASSERT_TRUE(driver.Connect(ReaderPath(), 5000, PeerPolicy::SameUser()));
     ASSERT_TRUE(driver.StartDocument());
@@ -258,7 +259,7 @@ TEST_F(ReceiverTest, StoppingWhileTheOwnerDoesNotAnswerEndsTheListenerSoon) {
   receiver.Stop();
   EXPECT_EQ(clock.NowMs(), 0);
   EXPECT_FALSE(receiver.IsRunning());
-  driverThread.join();
+  driverThread.Join();
   EXPECT_TRUE(receiver.events.empty());
 }
 

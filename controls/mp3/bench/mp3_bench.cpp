@@ -3,16 +3,15 @@
 // through our encoder, and through the lame command-line encoder on the
 // same file and bit rate.  The target is at most 1.2 times lame's time.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "controls/mp3/mp3encoder.h"
 #include "controls/mp3/tests/testaudio.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
+#include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -40,7 +39,7 @@ void BM_Mp3Encoder(benchmark::State& state) {
   const std::string mp3 = wav + ".ours.mp3";
   zt::EventLoop loop;
   auto encoder = sonavra::CMp3Encoder::Begin(&loop);
-  while (!encoder->IsReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  zt::testing::PollUntil([&] { return encoder->IsReady(); });
   if (!encoder->Initialized()) {
     state.SkipWithError("the LAME library is not installed");
     return;
@@ -49,7 +48,7 @@ void BM_Mp3Encoder(benchmark::State& state) {
     DoneSink sink;
     encoder->Encode(wav, mp3, 2, &sink);
     while (sink.final < 0) {
-      if (loop.RunPending() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (loop.RunPending() == 0) loop.WaitForWork(1);
     }
     if (sink.final != sonavra::MP3S_DONE) state.SkipWithError("encoding failed");
   }
@@ -65,15 +64,10 @@ void BM_LameCommandLine(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // An argument list, no shell.
-      execl(lame, lame, "--quiet", "-b", "32", "-m", "m", wav.c_str(), mp3.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || status != 0) {
+    zt::shell::ProcessOptions o;
+    o.args = {lame, "--quiet", "-b", "32", "-m", "m", wav, mp3};
+    o.timeoutMs = 600000;
+    if (!zt::shell::RunProcess(o).Succeeded()) {
       state.SkipWithError("lame failed");
       break;
     }

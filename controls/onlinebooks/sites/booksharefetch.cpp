@@ -9,6 +9,7 @@
 #include "controls/onlinebooks/sites/booksharesite.h"
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
+#include "platform/core/files.h"
 
 namespace bibliant {
 namespace {
@@ -34,7 +35,7 @@ void RemoveLeadingScript(const std::string& path, uint64_t announced) {
   file.Close();
   const std::string restPath = rest.Path();
   if (!rest.Keep()) return;
-  if (std::rename(restPath.c_str(), path.c_str()) != 0) ::remove(restPath.c_str());
+  if (!zt::files::RenameOver(restPath, path)) ::remove(restPath.c_str());
 }
 
 }  // namespace

@@ -7,14 +7,12 @@
 #include "controls/onlinebooks/sites/booksharesite.h"
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
 
-std::string RTrimBlanks(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
-  return s;
-}
+std::string RTrimBlanks(const std::string& s) { return std::string(zt::text::RTrimAny(s)); }
 
 }  // namespace
 

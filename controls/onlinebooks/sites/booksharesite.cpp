@@ -18,7 +18,9 @@
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
 #include "outside/zipkit/ziparchive.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace bibliant {
 namespace {
@@ -40,7 +42,7 @@ class ArchiveLock {
     std::unique_lock<std::mutex> l(mutex_);
     while (taken_) {
       if (stop) return false;
-      cv_.wait_for(l, std::chrono::milliseconds(100));
+      zt::WaitFor(l, cv_, 100, [this] { return !taken_; });
     }
     taken_ = true;
     return true;
@@ -232,7 +234,7 @@ int32_t CBookshareSite::DownloadIndexes(std::string& text) {
     if (r.error) return r.error;
     if (r.path.empty()) return terminateLookForBooks_ ? kTerminatedByUser : kCannotReadInternetFile;
     const std::string target = folder + CleanFileName(e.name);
-    if (std::rename(r.path.c_str(), target.c_str()) != 0) {
+    if (!zt::files::RenameOver(r.path, target)) {
       ::unlink(r.path.c_str());
       return kCannotCreateLocalFile;
     }

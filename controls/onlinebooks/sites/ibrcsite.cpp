@@ -7,16 +7,12 @@
 #include "controls/onlinebooks/htmlscan.h"
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
 
-std::string TrimWhite(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return std::string();
-  const std::size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
+std::string TrimWhite(const std::string& s) { return std::string(zt::text::TrimAny(s)); }
 
 // The text of the text nodes from n on, as long as they follow each other;
 // last gets the first node of another kind (or null at the end).

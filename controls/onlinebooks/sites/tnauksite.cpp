@@ -9,15 +9,12 @@
 #include "controls/onlinebooks/urls.h"
 #include "outside/zipkit/ziparchive.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
 
-std::string Trim(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return std::string();
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
+std::string Trim(const std::string& s) { return std::string(zt::text::TrimAny(s)); }
 
 }  // namespace
 

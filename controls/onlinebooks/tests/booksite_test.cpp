@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "controls/onlinebooks/bookmessages.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "controls/onlinebooks/tests/bookfixtures.h"
@@ -20,8 +21,6 @@ namespace {
 using testing::ControlFixture;
 using testing::TestBook;
 using V = std::vector<std::string>;
-using namespace std::chrono_literals;
-
 // Holds a worker until the test lets it go or its flag is set.
 class Gate {
  public:
@@ -35,7 +34,7 @@ class Gate {
     std::unique_lock<std::mutex> l(m_);
     for (int i = 0; i < 2000 && !open_; ++i) {
       if (flag) return false;
-      cv_.wait_for(l, 5ms);
+      zt::WaitFor(l, cv_, 5, [this] { return open_; });
     }
     return open_;
   }

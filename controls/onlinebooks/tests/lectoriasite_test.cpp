@@ -5,14 +5,12 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "controls/onlinebooks/tests/sitefixture.h"
 #include "platform/core/roots.h"
+#include "platform/core/thread.h"
 
 namespace bibliant {
 namespace {
@@ -120,21 +118,20 @@ TEST_F(LectoriaTest, AStoppedCopyIsNeverHandedOut) {
   auto site = Make<CLectoriaSite>();
   ASSERT_EQ(Build(site), 0);
   auto book = std::make_shared<CLectoriaBookInfo>(site, "A", "Piped", "\\books\\pipe.txt");
-  std::atomic<bool> stopped{false};
-  std::thread writer([&] {
+  zt::Thread writer([&](zt::StopToken stop) {
     std::ofstream out(pipe, std::ios::binary);
     out << std::string(2048, 'a') << std::flush;
-    for (int i = 0; i < 2000 && !stopped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    stop.SleepFor(10000);  // until the copy was stopped
     out << std::string(2048, 'b') << std::flush;
   });
   events.onEvent = [&](const std::string& e) {
     if (e == "FetchProgress 2048/0") {
       book->TerminateFetch();
-      stopped = true;
+      writer.RequestStop();
     }
   };
   EXPECT_EQ(FetchBook(book), kTerminatedByUser);
-  writer.join();
+  writer.Join();
   EXPECT_TRUE(events.lastFiles.empty());
   EXPECT_FALSE(std::filesystem::exists(zt::roots::TempDir() + "/pipe.txt"));
 }

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <thread>
 
 #include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
 #include "controls/onlinereference/resultcodes.h"
 #include "controls/onlinereference/tests/sitetesting.h"
+#include "platform/core/thread.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/runloop.h"
 
@@ -146,9 +146,9 @@ TEST(LexiquaCtrl, RequestLoginIsAskedOnTheControlsThreadWhileTheWorkerWaits) {
   sink->answers.push_back({"", "", false});
   bool cancelled = true;
   std::thread::id askedOn;
-  std::thread worker([&] { cancelled = ctrl->FireRequestLogin(nullptr, 2, user, password); });
+  zt::Thread worker([&] { cancelled = ctrl->FireRequestLogin(nullptr, 2, user, password); });
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return !sink->events.empty(); }));
-  worker.join();
+  worker.Join();
   EXPECT_FALSE(cancelled);
   EXPECT_EQ(user, "member");
   EXPECT_EQ(password, "s3cret!");

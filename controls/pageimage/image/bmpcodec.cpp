@@ -7,6 +7,7 @@
 #include "controls/pageimage/image/imagememory.h"
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/librarymessages.h"
+#include "platform/gdi/bmpfile.h"
 
 #include <cstring>
 #include <vector>
@@ -146,27 +147,15 @@ void CIplImage::SaveAsBMP(CFile& file) {
     ShowLibraryMessage(
         "Image not DWORD aligned in CIplImage::SaveAsBMP. We're going to fail.");
   }
-  const uint64_t offset = 54 + uint64_t{entries} * 4;
-  if (kit_.imageSize > UINT32_MAX - offset) {
-    throw CFileException("The image is too large for a Windows bitmap file.");
-  }
-  std::string head;
-  head += "BM";
-  Put32(head, static_cast<uint32_t>(kit_.imageSize + offset));
-  Put32(head, 0);
-  Put32(head, static_cast<uint32_t>(offset));
   const BitmapInfoHeader& h = dib_.header;
-  Put32(head, 40);
-  Put32(head, static_cast<uint32_t>(h.width));
-  Put32(head, static_cast<uint32_t>(kit_.height));  // always bottom-up
-  Put16(head, 1);
-  Put16(head, h.bitCount);
-  Put32(head, 0);
-  Put32(head, static_cast<uint32_t>(kit_.imageSize));
-  Put32(head, static_cast<uint32_t>(h.xPelsPerMeter));
-  Put32(head, static_cast<uint32_t>(h.yPelsPerMeter));
-  Put32(head, 0);
-  Put32(head, 0);
+  std::string head = zt::gdi::BmpHeaders({.width = h.width,
+                                          .height = kit_.height,  // always bottom-up
+                                          .bitCount = h.bitCount,
+                                          .imageBytes = static_cast<uint64_t>(kit_.imageSize),
+                                          .xPelsPerMeter = h.xPelsPerMeter,
+                                          .yPelsPerMeter = h.yPelsPerMeter,
+                                          .paletteEntries = entries});
+  if (head.empty()) throw CFileException("The image is too large for a Windows bitmap file.");
   for (uint32_t i = 0; i < entries; ++i) {
     head += static_cast<char>(dib_.colors[i].blue);
     head += static_cast<char>(dib_.colors[i].green);

@@ -62,12 +62,12 @@ CDeferredIplImage::CDeferredIplImage(int bitsPerPixel, int width, int height,
 
 CDeferredIplImage::~CDeferredIplImage() { Stop(); }
 
-void CDeferredIplImage::Start() { thread_ = std::thread([this] { Run(); }); }
+void CDeferredIplImage::Start() { thread_ = zt::Thread([this] { Run(); }); }
 
 void CDeferredIplImage::Stop() {
-  if (!thread_.joinable()) return;
+  if (!thread_.Joinable()) return;
   request_.exchange(kStop);
-  thread_.join();
+  thread_.Join();
 }
 
 void CDeferredIplImage::Render(const Rect&) {}
@@ -143,7 +143,7 @@ void CDeferredIplImage::WaitFor(const Rect& wantedIn) {
   {
     std::lock_guard<std::mutex> guard(eventLock_);
     signalled_ = false;
-    if (!thread_.joinable() || complete_) return;
+    if (!thread_.Joinable() || complete_) return;
   }
   requested_ = wanted;
   request_.exchange(kWanted);

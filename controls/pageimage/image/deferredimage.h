@@ -10,11 +10,11 @@
 // destructor stops it and waits for it (it must not run on that thread).
 
 #include "controls/pageimage/image/iplimage.h"
+#include "platform/core/thread.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace ZNDImage {
@@ -46,7 +46,7 @@ class CDeferredIplImage : public CIplImage {
   void Run();
   std::vector<Rect> Missing(const Rect& wanted);
 
-  std::thread thread_;
+  zt::Thread thread_;
   std::atomic<int> request_{kNone};
   Rect requested_;
   std::atomic<bool> complete_{false};

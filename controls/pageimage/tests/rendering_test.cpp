@@ -7,13 +7,13 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 #include "controls/pageimage/controlerrors.h"
 #include "controls/pageimage/printerbehavior.h"
 #include "controls/pageimage/tests/controlfixture.h"
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/core/thread.h"
 #include "platform/gdi/printer.h"
 #include "platform/testing/clocks.h"
 #include "platform/testing/runloop.h"
@@ -46,7 +46,8 @@ class CountingDC final : public gdi::DeviceContext {
   void Blit(gdi::Point d, const gdi::Bitmap& s, const gdi::Rect& a, uint32_t rop,
             gdi::Colour brush) override {
     std::unique_lock lock(mutex);
-    cv.wait_for(lock, std::chrono::seconds(20), [this] { return !hold; });  // the test releases it
+    // The test releases it; real time, whatever clock the test moves.
+    zt::RealClock().WaitFor(lock, cv, 20000, [this] { return !hold; });
     ++blits;
     inner_.Blit(d, s, a, rop, brush);
   }
@@ -246,9 +247,9 @@ TEST_F(Rendering, WaitingForARenderThatDoesNotEndIsBounded) {
   {
     zt::ManualClock clock2;
     zt::testing::ScopedProcessClock use(&clock2);
-    std::thread advance = zt::testing::AdvanceWhenWaiting(clock2, 60000);
+    zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock2, 60000);
     EXPECT_EQ(ctl->SetOCRRTF("{\\rtf1 x}"), DISP_E_EXCEPTION);
-    advance.join();
+    advance.Join();
   }
   EXPECT_NE(GetErrorInfo().description.find("still being written or rendered"), std::string::npos);
   dc.Release();

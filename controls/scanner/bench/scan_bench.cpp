@@ -5,8 +5,6 @@
 // through scanimage writing the same page with the same options.  The
 // target is at most 1.2 times scanimage's time.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <vector>
 
@@ -14,10 +12,9 @@
 #include "controls/scanner/sanedevice.h"
 #include "controls/scanner/tests/sanefixture.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
-
-extern char** environ;
 
 namespace {
 
@@ -104,18 +101,16 @@ void BM_ScanimageToTiff(benchmark::State& state) {
   std::vector<std::string> args = {"scanimage", "-d", "test:0", "--mode", "Gray",
                                    "--depth", "8", "--resolution", "300", "-l", "0", "-t", "0",
                                    "-x", "215.9", "-y", "279.4", "--format=tiff", "-o", out};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   for (auto _ : state) {
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "scanimage", nullptr, nullptr, argv.data(), environ) != 0) {
+    zt::shell::ProcessOptions o;
+    o.args = args;
+    o.timeoutMs = 600000;
+    const zt::shell::ProcessResult r = zt::shell::RunProcess(o);
+    if (r.status == zt::shell::ProcessStatus::kNotStarted) {
       state.SkipWithError("scanimage is not installed");
       return;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("scanimage failed");
+    if (!r.Succeeded()) state.SkipWithError("scanimage failed");
   }
   state.SetBytesProcessed(state.iterations() * 2550 * 3300);
 }

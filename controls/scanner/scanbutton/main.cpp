@@ -3,7 +3,6 @@
 // daemon, run as the user, runs.  It hands the button's launch to the
 // running program of that name, or starts the program (which reads the
 // same environment) when none takes it; never as root.
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,8 +10,7 @@
 
 #include "controls/scanner/stiinterface.h"
 #include "platform/core/errors.h"
-
-extern char** environ;
+#include "platform/shell/launch.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -49,11 +47,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zt-scanbutton: the program path must be absolute\n");
       return 2;
     }
-    std::string path = appPath;
-    char* args[] = {path.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, args, environ) != 0) {
-      std::fprintf(stderr, "zt-scanbutton: cannot start %s\n", path.c_str());
+    const zt::shell::StartResult started = zt::shell::StartProgram({appPath});
+    if (!started.Started()) {
+      std::fprintf(stderr, "zt-scanbutton: cannot start %s: %s\n", appPath.c_str(),
+                   started.error.c_str());
       return 1;
     }
     return 0;

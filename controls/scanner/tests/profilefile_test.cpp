@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace capturon {
@@ -76,7 +76,7 @@ TEST(ProfileFile, LeadingInteger) {
 
 TEST(ProfileFile, WritersInParallelLoseNothing) {
   const std::string path = MakeTempDir("ini") + "/d.ini";
-  std::vector<std::thread> writers;
+  std::vector<zt::Thread> writers;
   for (int t = 0; t < 3; ++t) {
     writers.emplace_back([&, t] {
       ProfileFile file(path);
@@ -84,7 +84,7 @@ TEST(ProfileFile, WritersInParallelLoseNothing) {
         file.Write("S" + std::to_string(t), "k" + std::to_string(i), std::to_string(i));
     });
   }
-  for (auto& w : writers) w.join();
+  for (auto& w : writers) w.Join();
   ProfileFile file(path);
   for (int t = 0; t < 3; ++t)
     for (int i = 0; i < 20; ++i)

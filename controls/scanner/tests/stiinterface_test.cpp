@@ -15,15 +15,14 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 
 #include "controls/scanner/capturonctrl.h"
 #include "controls/scanner/tests/controlfixture.h"
 #include "controls/scanner/tests/sanefixture.h"
+#include "platform/core/thread.h"
 #include "platform/ipc/localsocket.h"
+#include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
-
-extern char** environ;
 
 namespace capturon {
 namespace {
@@ -59,14 +58,14 @@ class ButtonLaunch : public testing::ScannerTest {
   std::string Exchange(const std::string& message) {
     std::string reply = "none";
     std::atomic<bool> finished{false};
-    std::thread peer([&] {
+    zt::Thread peer([&] {
       auto c = zt::ipc::ConnectLocal(ReceiverPath(), 2000, zt::ipc::PeerPolicy::SameUser());
       if (c && c->Send(message, 2000) == zt::ipc::LocalConnection::Status::kOk)
         c->Receive(reply, 5000);
       finished = true;
     });
     RunUntil([&] { return finished.load(); }, 10000);
-    peer.join();
+    peer.Join();
     return reply;
   }
 
@@ -78,20 +77,12 @@ TEST_F(ButtonLaunch, TheLauncherHandsThePressToTheRunningProgram) {
   CCapturonCtrl ctrl;
   ctrl.SetEventSink(&sink);
   ctrl.SetClientSite(true);
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.push_back("SCANBD_ACTION=scan");
-  env.push_back("SCANBD_DEVICE=test:0");
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string launcher = ZT_SCANBUTTON, app = "zt_scanner_tests", path = "/bin/false";
-  char* argv[] = {launcher.data(), app.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = -1;
-  ASSERT_TRUE(RunUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20000));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  zt::shell::Child launcher;
+  ASSERT_TRUE(launcher.Start({.args = {ZT_SCANBUTTON, "zt_scanner_tests", "/bin/false"},
+                              .environment = {"SCANBD_ACTION=scan", "SCANBD_DEVICE=test:0"}}))
+      << launcher.Error();
+  ASSERT_TRUE(RunUntil([&] { return !launcher.Running(); }, 20000));
+  EXPECT_EQ(launcher.ExitCode(), 0);
   ASSERT_TRUE(RunUntil([&] { return !sink.events.empty(); }, 5000));
   EXPECT_EQ(sink.events, (std::vector<std::string>{"button 1"}));
 }

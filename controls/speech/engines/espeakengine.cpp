@@ -6,18 +6,17 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "controls/speech/engines/espeakruntime.h"
 #include "controls/speech/ssmltranslator.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
+#include "platform/core/thread.h"
 
 namespace vocalon {
 namespace {
@@ -31,7 +30,7 @@ using Kind = SpeechEvent::Kind;
 constexpr int kAheadSeconds = 4;
 // How often the dispatcher looks at the played position; bounds the lag
 // of an event behind its audio.
-constexpr auto kDispatchTick = std::chrono::milliseconds(3);
+constexpr int64_t kDispatchTickMs = 3;
 constexpr int32_t kFileError = 75;
 
 // A WAV file being written.  Only the worker writes; the header is
@@ -121,8 +120,15 @@ struct EspeakEngine::Impl {
   std::deque<std::shared_ptr<Request>> requests;  // in Speak order, until kStopped
   uint64_t lastId = 0;
   bool quit = false;
-  std::thread worker;
-  std::thread dispatcher;
+  // Counts the changes the dispatcher is told of, so its wait ends at one.
+  std::atomic<uint64_t> changes{0};
+  zt::Thread worker;
+  zt::Thread dispatcher;
+
+  void Changed() {
+    ++changes;
+    dispatch.notify_all();
+  }
 
   Impl(zt::EventLoop& l, Sink s, EspeakOptions o)
       : loop(l), sink(std::make_shared<Sink>(std::move(s))), options(std::move(o)) {}
@@ -184,12 +190,12 @@ struct EspeakEngine::Impl {
     if (request.file) {
       // As fast as it comes; the events above become due as it is written.
       bool written = frames <= 0 || wav == nullptr || request.file->Write(wav, frames);
-      dispatch.notify_all();
+      Changed();
       return written ? 0 : 1;  // a full disk ends the request
     }
     // Kept for the dispatcher, which gives it to the device at its pace.
     if (frames > 0 && wav != nullptr) request.pcm.insert(request.pcm.end(), wav, wav + frames);
-    dispatch.notify_all();
+    Changed();
     return 0;
   }
 
@@ -220,7 +226,7 @@ struct EspeakEngine::Impl {
         if (request->file) request->end = request->file->Frames();
         request->synthDone = true;
       }
-      dispatch.notify_all();
+      Changed();
     }
   }
 
@@ -253,9 +259,11 @@ struct EspeakEngine::Impl {
   void RunDispatcher() {
     std::unique_lock lock(mutex);
     while (!quit) {
+      const uint64_t seen = changes;
       Feed();
       DispatchDue();
-      dispatch.wait_for(lock, kDispatchTick);
+      // The tick runs on the process clock, as a silent device's playing does.
+      zt::WaitFor(lock, dispatch, kDispatchTickMs, [&] { return quit || changes != seen; });
     }
   }
 
@@ -320,8 +328,8 @@ EspeakEngine::EspeakEngine(zt::EventLoop& loop, Sink sink, EspeakOptions options
     runtime.SelectVoice(d_->options.voice);
   }
   d_->output = zt::audio::AudioOutput::Open(d_->rate, 1, d_->options.device);
-  d_->worker = std::thread([this] { d_->RunWorker(); });
-  d_->dispatcher = std::thread([this] { d_->RunDispatcher(); });
+  d_->worker = zt::Thread([this] { d_->RunWorker(); });
+  d_->dispatcher = zt::Thread([this] { d_->RunDispatcher(); });
 }
 
 EspeakEngine::~EspeakEngine() {
@@ -332,9 +340,9 @@ EspeakEngine::~EspeakEngine() {
     for (auto& r : d_->requests) r->cancelled = true;
   }
   d_->work.notify_all();
-  d_->dispatch.notify_all();
-  d_->worker.join();
-  d_->dispatcher.join();
+  d_->Changed();
+  d_->worker.Join();
+  d_->dispatcher.Join();
 }
 
 uint64_t EspeakEngine::Speak(std::string_view taggedText) {
@@ -362,14 +370,14 @@ void EspeakEngine::ShutUp() {
     d_->output->Flush();
   }
   d_->work.notify_all();
-  d_->dispatch.notify_all();
+  d_->Changed();
 }
 
 void EspeakEngine::Pause() { d_->output->Pause(); }
 
 void EspeakEngine::Resume() {
   d_->output->Resume();
-  d_->dispatch.notify_all();
+  d_->Changed();
 }
 
 bool EspeakEngine::IsPaused() const { return d_->output->IsPaused(); }

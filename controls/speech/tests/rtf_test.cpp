@@ -72,6 +72,9 @@ TEST(RTFMassager, TableOfInputs) {
       {"\\u8217\\'92", true, "\\'92"},
       {"\\u20013?", true, "\\u20013?"},
       {"\\uc0\\u20013", true, "\\uc0 \\u20013"},
+      // Without fallbacks the character's escape is ended before plain text,
+      // so a blank or a digit after it is neither eaten nor read into it.
+      {"\\uc0\\u20013  \\u20013 1x", true, "\\uc0 \\u20013   \\u20013 1x"},
       {"\\u-10179?\\u-8704?", true, "\\u-10179?\\u-8704?"},
       {"{\\colortbl\\red255;\\'e9}", true, "{\\colortbl \\red255 ;\\'e9}"},
       // Font and style names are copied as they stand.

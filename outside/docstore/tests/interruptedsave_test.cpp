@@ -21,6 +21,7 @@
 #include "outside/docstore/storeerrors.h"
 #include "outside/docstore/tests/docdump.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace zt::docstore {
@@ -127,7 +128,8 @@ class InterruptedSaveTest : public ::testing::Test {
     ::close(fds[0]);
     const auto began = std::chrono::steady_clock::now();
     if (delayUs >= 0) {
-      ::usleep(static_cast<useconds_t>(delayUs));
+      // The other process's save runs in real time.
+      zt::SleepFor(delayUs / 1000, zt::RealClock());
       ::kill(pid, SIGKILL);
     }
     int status = 0;

@@ -8,8 +8,6 @@
 // prints the median wall time of each road.  "cold" makes a new control
 // for every run (the engine is loaded again, as the command does);
 // "warm" reuses one.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFont>
@@ -26,8 +24,7 @@
 
 #include "outside/ocr/glyphor.h"
 #include "platform/core/eventloop.h"
-
-extern char** environ;
+#include "platform/shell/process.h"
 
 namespace {
 
@@ -66,19 +63,13 @@ double Median(std::vector<double> v) {
 }
 
 double RunCommand(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envs = env;
-  for (char** e = environ; *e; ++e) envs.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : envs) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  zt::shell::ProcessOptions o;
+  o.args = args;
+  o.environment = env;
+  o.timeoutMs = 600000;
+  o.workingDir = std::filesystem::current_path().string();
   const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
+  if (zt::shell::RunProcess(o).status == zt::shell::ProcessStatus::kNotStarted) return -1;
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -6,7 +6,6 @@
 // records what it was asked, and can hold a call until the test lets it
 // go (a bounded wait on a real thread), so a page stays busy on demand.
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -14,6 +13,7 @@
 
 #include "outside/ocr/ocrerrors.h"
 #include "outside/ocr/recognitionbackend.h"
+#include "platform/core/clock.h"
 
 namespace zt::ocr::testing {
 
@@ -59,7 +59,7 @@ class ScriptedBackend : public RecognitionBackend {
   // Waits until a call is inside the engine.
   bool WaitEntered(int count = 1) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::seconds(10), [&] { return entered_ >= count; });
+    return zt::WaitFor(lock, cv_, 10000, [&] { return entered_ >= count; });
   }
   std::vector<RecognizeRequest> Requests() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -77,9 +77,12 @@ class ScriptedBackend : public RecognitionBackend {
     std::unique_lock<std::mutex> lock(mutex_);
     ++entered_;
     cv_.notify_all();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (held_ && !progress.Cancelled() && std::chrono::steady_clock::now() < until) {
-      cv_.wait_for(lock, std::chrono::milliseconds(5));
+    // Held as an engine would be, in real time whatever clock the test
+    // moves; a cancel is looked at every few milliseconds.
+    zt::Clock& real = zt::RealClock();
+    const int64_t until = real.NowMs() + 10000;
+    while (held_ && !progress.Cancelled() && real.NowMs() < until) {
+      real.WaitFor(lock, cv_, 5, [&] { return !held_; });
     }
   }
 

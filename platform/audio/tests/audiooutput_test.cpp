@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/clocks.h"
 
 namespace {

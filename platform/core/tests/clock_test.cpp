@@ -55,9 +55,9 @@ TEST(ManualClock, CompletionWaitsRunOnTheProcessClock) {
   ManualClock clock;
   testing::ScopedProcessClock use(&clock);
   CallCompletion done;
-  auto advance = testing::AdvanceWhenWaiting(clock, 60000);
+  auto advance = testing::AdvanceOnceWaiting(clock, 60000);
   EXPECT_EQ(done.Wait(60000), WaitResult::kTimedOut);
-  advance.join();
+  advance.Join();
   done.Finish(true);
   EXPECT_EQ(done.Wait(0), WaitResult::kRan);
 }

@@ -45,6 +45,27 @@ TEST(Text, TrimRemovesBlanksOnly) {
   EXPECT_EQ(LTrim("   "), "");
 }
 
+TEST(Text, TrimAnyTakesOnlyTheSetFromEitherEnd) {
+  struct Case {
+    std::string_view in, set, both, left, right;
+  } cases[] = {
+      {" \t a b \r\n", kAsciiWhite, "a b", "a b \r\n", " \t a b"},
+      {"\r\n", kAsciiWhite, "", "", ""},
+      {"", kAsciiWhite, "", "", ""},
+      {"//x/y//", "/", "x/y", "x/y//", "//x/y"},
+      {"\xC2\xA0x", kAsciiWhite, "\xC2\xA0x", "\xC2\xA0x", "\xC2\xA0x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TrimAny(c.in, c.set), c.both) << c.in;
+    EXPECT_EQ(LTrimAny(c.in, c.set), c.left) << c.in;
+    EXPECT_EQ(RTrimAny(c.in, c.set), c.right) << c.in;
+  }
+  // A name cut to fit never ends in half a character.
+  EXPECT_EQ(LeftBytes("ab\u00e9c", 3), "ab");
+  EXPECT_EQ(LeftBytes("ab\u00e9c", 4), "ab\u00e9");
+  EXPECT_EQ(LeftBytes("ab", 9), "ab");
+}
+
 TEST(Text, SplitKeepsEmptyFields) {
   EXPECT_EQ(Split("a||b|", "|"), (std::vector<std::string>{"a", "", "b", ""}));
   EXPECT_EQ(Split("", "|"), (std::vector<std::string>{""}));

@@ -119,9 +119,9 @@ TEST(WorkerThread, WaitTimesOutAndTheLateCallStillFindsItsObject) {
   gate.WaitEntered();
   Counter counter;
   auto late = MakeCallRtn(&counter, &Counter::Add, 7);
-  auto advance = testing::AdvanceWhenWaiting(clock, 30);
+  auto advance = testing::AdvanceOnceWaiting(clock, 30);
   EXPECT_EQ(t.ExecuteInThread(late, 30), WaitResult::kTimedOut);
-  advance.join();
+  advance.Join();
   EXPECT_EQ(clock.NowMs(), 30);
   EXPECT_EQ(t.CallOnWorkerAndWait(MakeFuncCall([] {}), 0), WaitResult::kTimedOut);
   gate.Open();
@@ -147,9 +147,9 @@ TEST(WorkerThread, WaitOnWorkerKeepsTheOwnerMoving) {
   t.PostToThread(MakeFuncCall([&] { gate.Wait(); }));
   gate.WaitEntered();
   // The time-out is the owner's clock's: it ends when the clock says so.
-  auto advance = testing::AdvanceWhenWaiting(clock, 250);
+  auto advance = testing::AdvanceOnceWaiting(clock, 250);
   EXPECT_EQ(t.CallOnWorkerAndWait(MakeFuncCall([] {}), 250), WaitResult::kTimedOut);
-  advance.join();
+  advance.Join();
   EXPECT_EQ(clock.NowMs(), 250);
   gate.Open();
   t.Shutdown(kInfinite);

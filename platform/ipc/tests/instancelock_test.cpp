@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace zt::ipc {
@@ -58,7 +59,7 @@ TEST(InstanceLock, OfManyStartedAtOnceExactlyOneHoldsIt) {
       InstanceLock lock(path);
       const char got = lock.TryAcquire() ? 'y' : 'n';
       (void)!write(results[1], &got, 1);
-      sleep(1);  // keep holding while the others try
+      zt::SleepFor(1000, zt::RealClock());  // keep holding while the others try
       _exit(0);
     }
     children.push_back(pid);

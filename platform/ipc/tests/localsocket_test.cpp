@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/testroots.h"
 
 namespace zt::ipc {
@@ -92,7 +93,7 @@ TEST_F(LocalSocketTest, MessagesArriveWholeAndInOrder) {
   EXPECT_EQ(client->Peer().uid, ::geteuid());
 
   const std::size_t sizes[] = {0, 1, 3, 4, 5, 65535, 65536, 65541, 3u << 20, 0, 17};
-  std::thread writer([&] {
+  zt::Thread writer([&] {
     for (std::size_t i = 0; i < std::size(sizes); ++i) {
       std::string m(sizes[i], static_cast<char>('a' + i));
       if (!m.empty()) m.back() = '#';
@@ -108,7 +109,7 @@ TEST_F(LocalSocketTest, MessagesArriveWholeAndInOrder) {
       EXPECT_EQ(got.back(), '#');
     }
   }
-  writer.join();
+  writer.Join();
   client->Close();
   std::string none;
   EXPECT_EQ(accepted->Receive(none, 1000), Status::kClosed);
@@ -217,13 +218,13 @@ TEST_F(LocalSocketTest, ConnectingWaitsForALateListenerWithinItsTime) {
 
   std::atomic<bool> trying{false};
   LocalListener server;
-  std::thread starter([&] {
+  zt::Thread starter([&] {
     while (!trying) std::this_thread::yield();
     server.Listen("late", PeerPolicy::SameUser());
   });
   trying = true;
   auto client = ConnectLocal(path, 10000, PeerPolicy::SameUser(), &error);
-  starter.join();
+  starter.Join();
   EXPECT_TRUE(client) << error;
 }
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
+#include "platform/core/thread.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/testserver/testserver.h"
 
@@ -77,7 +77,7 @@ TEST(CookieJar, ManyThreadsShareOneJar) {
     return Reply::Html(r.Cookie("seen")).WithHeader("Set-Cookie", "seen=" + std::to_string(n));
   });
   auto jar = std::make_shared<CookieJar>();
-  std::vector<std::thread> threads;
+  std::vector<zt::Thread> threads;
   std::atomic<int> ok{0};
   for (int i = 0; i < 6; ++i) {
     threads.emplace_back([&] {
@@ -86,7 +86,7 @@ TEST(CookieJar, ManyThreadsShareOneJar) {
       }
     });
   }
-  for (std::thread& t : threads) t.join();
+  for (zt::Thread& t : threads) t.Join();
   EXPECT_EQ(ok, 30);
   ASSERT_EQ(jar->Cookies().size(), 1u);
   EXPECT_EQ(jar->Cookies()[0].rfind("seen=", 0), 0u);

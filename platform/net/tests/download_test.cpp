@@ -3,8 +3,8 @@
 
 #include <atomic>
 #include <filesystem>
-#include <thread>
 
+#include "platform/core/thread.h"
 #include "platform/net/httpclient.h"
 #include "platform/net/testserver/testserver.h"
 #include "platform/testing/testroots.h"
@@ -80,10 +80,10 @@ TEST_F(Download, AFailedOrStoppedTransferLeavesNoFile) {
   HttpRequest r = Get("/slow");
   r.cancel = &cancel;
   HttpResponse res;
-  std::thread t([&] { res = DownloadToFile(r, dir_ + "/slow.bin"); });
+  zt::Thread t([&] { res = DownloadToFile(r, dir_ + "/slow.bin"); });
   ASSERT_TRUE(server_.WaitForStalls(1));
   cancel = true;
-  t.join();
+  t.Join();
   server_.ReleaseStalls();
   EXPECT_EQ(res.error, NetError::kCancelled);
   EXPECT_TRUE(Names(dir_).empty());

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
+#include "platform/core/thread.h"
 #include "platform/net/testserver/testserver.h"
 
 namespace zt::net {
@@ -266,11 +266,11 @@ TEST(HttpClient, CancelEndsAStalledTransferAtOnce) {
   r.cancel = &cancel;
   r.stallTimeoutMs = 0;
   HttpResponse res;
-  std::thread transfer([&] { res = Perform(r); });
+  zt::Thread transfer([&] { res = Perform(r); });
   ASSERT_TRUE(server.WaitForStalls(1));
   const auto start = std::chrono::steady_clock::now();
   cancel = true;
-  transfer.join();
+  transfer.Join();
   // libcurl calls back at least once a second even while nothing arrives.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(res.error, NetError::kCancelled);

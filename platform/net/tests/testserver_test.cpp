@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/thread.h"
+
 namespace zt::net::testing {
 namespace {
 
@@ -38,10 +40,10 @@ TEST(TestServer, AStoppedServerReleasesItsStalledReplies) {
   HttpRequest req;
   req.url = server->Url("/slow");
   HttpResponse res;
-  std::thread client([&] { res = Perform(req); });
+  zt::Thread client([&] { res = Perform(req); });
   ASSERT_TRUE(server->WaitForStalls(1));
   server.reset();  // must not hang on the held reply
-  client.join();
+  client.Join();
   EXPECT_EQ(res.error, NetError::kReceive);
 }
 

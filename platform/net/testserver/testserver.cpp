@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <pthread.h>     // pthread_sigmask
 #include <signal.h>
-#include <stdlib.h>      // mkstemp
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,9 +21,11 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
-#include "platform/core/roots.h"
+#include "platform/core/clock.h"
+#include "platform/core/tempnames.h"
+#include "platform/core/text.h"
+#include "platform/core/thread.h"
 #include "platform/net/testserver/testcertificate.h"
 
 namespace zt::net::testing {
@@ -38,13 +39,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::string Trim(std::string_view s) {
-  std::size_t a = 0;
-  std::size_t b = s.size();
-  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
-  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
-  return std::string(s.substr(a, b - a));
-}
+std::string Trim(std::string_view s) { return std::string(zt::text::TrimAny(s, " \t\r")); }
 
 std::string FieldOf(std::string_view fields, std::string_view name) {
   std::size_t start = 0;
@@ -195,8 +190,8 @@ struct TestServer::Impl {
   std::map<std::string, Handler> routes;
   std::vector<ServedRequest> requests;
   std::set<int> openFds;
-  std::vector<std::thread> threads;
-  std::thread acceptThread;
+  std::vector<zt::Thread> threads;
+  zt::Thread acceptThread;
   bool stopping = false;
   int stalls = 0;
   uint64_t releases = 0;
@@ -228,9 +223,8 @@ TestServer::TestServer(Scheme scheme, std::vector<std::string> dnsNames) : d_(st
     X509_free(x);
     EVP_PKEY_free(k);
     if (!ok) throw std::runtime_error("test server: certificate not usable");
-    const std::string dir = zt::roots::TempDir();
-    std::string path = dir + "/test-authority-XXXXXX";
-    const int fd = ::mkstemp(path.data());
+    std::string path;
+    const int fd = zt::temp::CreateFile("test-authority-", ".pem", {}, &path);
     if (fd < 0) throw std::runtime_error("test server: cannot write the authority file");
     const bool written = ::write(fd, cert.authorityPem.data(), cert.authorityPem.size()) ==
                          static_cast<ssize_t>(cert.authorityPem.size());
@@ -256,7 +250,7 @@ TestServer::TestServer(Scheme scheme, std::vector<std::string> dnsNames) : d_(st
   ::getsockname(d_->listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
   d_->port = ntohs(addr.sin_port);
   d_->wakeFd = ::eventfd(0, EFD_CLOEXEC);
-  d_->acceptThread = std::thread([impl = d_.get()] { impl->AcceptLoop(); });
+  d_->acceptThread = zt::Thread([impl = d_.get()] { impl->AcceptLoop(); });
 }
 
 TestServer::~TestServer() {
@@ -268,13 +262,13 @@ TestServer::~TestServer() {
   d_->changed.notify_all();
   const uint64_t one = 1;
   (void)!::write(d_->wakeFd, &one, sizeof one);
-  d_->acceptThread.join();
-  std::vector<std::thread> threads;
+  d_->acceptThread.Join();
+  std::vector<zt::Thread> threads;
   {
     std::lock_guard lock(d_->mutex);
     threads.swap(d_->threads);
   }
-  for (std::thread& t : threads) t.join();
+  for (zt::Thread& t : threads) t.Join();
   ::close(d_->listenFd);
   ::close(d_->wakeFd);
   if (d_->ctx) SSL_CTX_free(d_->ctx);
@@ -592,7 +586,7 @@ void TestServer::ClearRequests() {
 
 bool TestServer::WaitForStalls(int count, int timeoutMs) const {
   std::unique_lock lock(d_->mutex);
-  return d_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return d_->stalls >= count; });
+  return zt::WaitFor(lock, d_->changed, timeoutMs, [&] { return d_->stalls >= count; });
 }
 
 void TestServer::ReleaseStalls() {

@@ -6,9 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/serial/serialreader.h"
 #include "platform/serial/tests/ptypair.h"
@@ -98,24 +99,25 @@ TEST(SerialReader, HandsOverBytesStopsAtOnceAndSaysWhenTheDeviceWent) {
   PtyPair pty;
   auto port = SerialPort::Open(pty.SlavePath(), {});
   std::mutex m;
+  std::condition_variable changed;
   std::string got;
-  std::atomic<int> closed{0};
+  int closed = 0;
   {
     SerialReader reader(
         *port,
         [&](const uint8_t* b, std::size_t n) {
           std::lock_guard lock(m);
           got.append(reinterpret_cast<const char*>(b), n);
+          changed.notify_all();
         },
-        [&](const std::string&) { ++closed; });
+        [&](const std::string&) {
+          std::lock_guard lock(m);
+          ++closed;
+        });
     pty.Send("[:index 7]");
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-      {
-        std::lock_guard lock(m);
-        if (got.size() == 10) break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      std::unique_lock lock(m);
+      zt::WaitFor(lock, changed, 5000, [&] { return got.size() == 10; });
     }
     const auto t0 = Clock::now();
     reader.Stop();
@@ -126,11 +128,13 @@ TEST(SerialReader, HandsOverBytesStopsAtOnceAndSaysWhenTheDeviceWent) {
 
   SerialReader reader(*port, {}, [&](const std::string& why) {
     EXPECT_FALSE(why.empty());
+    std::lock_guard lock(m);
     ++closed;
+    changed.notify_all();
   });
   pty.CloseMaster();
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (closed == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::unique_lock lock(m);
+  zt::WaitFor(lock, changed, 5000, [&] { return closed > 0; });
   EXPECT_EQ(closed, 1);
 }
 

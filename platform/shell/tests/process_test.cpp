@@ -9,10 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/core/thread.h"
 #include "platform/testing/clocks.h"
 
 namespace zt::shell {
@@ -77,14 +77,14 @@ TEST(Process, TimeOutKillsTheWholeGroup) {
   zt::testing::ScopedProcessClock use(&clock);
   // The time runs out once the helper is running.
   pid_t helper = 0;
-  std::thread advance([&] {
+  zt::Thread advance([&] {
     std::ifstream in(fifo);
     in >> helper;
     while (clock.Waiters() == 0) std::this_thread::yield();
     clock.Advance(5000);
   });
   const ProcessResult r = RunArgs({"sh", "-c", "sleep 60 & echo $! > \"$0\"; wait", fifo}, 5000);
-  advance.join();
+  advance.Join();
   EXPECT_EQ(r.status, ProcessStatus::kTimedOut);
   EXPECT_FALSE(r.error.empty());
   ASSERT_GT(helper, 0);
@@ -97,6 +97,19 @@ TEST(Process, NothingOutlivesTheProgram) {
   ASSERT_TRUE(r.Succeeded()) << r.error;
   const pid_t helper = static_cast<pid_t>(std::stol(r.output));
   EXPECT_TRUE(Ended(helper));
+}
+
+TEST(Process, InputComesFromMemoryAndAProgramThatNeverReadsItDoesNotBlock) {
+  ProcessOptions o;
+  o.args = {"sh", "-c", "read line; echo \"got $line\""};
+  o.input = "secret\n";
+  ProcessResult r = RunProcess(o);
+  ASSERT_TRUE(r.Succeeded()) << r.error;
+  EXPECT_EQ(r.output, "got secret\n");
+  o.args = {"true"};
+  o.input = std::string(1 << 20, 'x');  // far beyond a pipe's buffer
+  r = RunProcess(o);
+  EXPECT_TRUE(r.Succeeded()) << r.error;
 }
 
 TEST(Process, PrivateHomeEnvironmentAndOutputLimit) {

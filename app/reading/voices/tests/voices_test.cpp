@@ -1,11 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/voices.h"
 
-#include <thread>
-
 #include "app/reading/voices/tests/voicesfixture.h"
 #include "controls/speech/refereedvoice.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/testing/clocks.h"
 
 namespace voicetests {
@@ -170,9 +169,9 @@ TEST_F(VoicesTest, ReleaseGivesUpOnAVoiceThatNeverStops) {
   ASSERT_TRUE(ActivateVoice(1, true, 9));
   ASSERT_TRUE(Speak("Endless"));
   ASSERT_TRUE(State().ActiveRefereedVoice->IsSpeaking());
-  std::thread advance = zt::testing::AdvanceWhenWaiting(clock, kReleaseWaitMs);
+  zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, kReleaseWaitMs);
   ReleaseVoices();
-  advance.join();
+  advance.Join();
   EXPECT_EQ(clock.NowMs(), kReleaseWaitMs);
   EXPECT_EQ(State().ActiveVoice, nullptr);
   vocalonModule::ReleaseSpeechControl();
@@ -197,14 +196,14 @@ TEST_F(VoicesTest, SilentReadingToggles) {
 TEST_F(VoicesTest, TheControlIsMadeOnTheUserInterfaceThreadOnly) {
   EXPECT_FALSE(HasSpeechControl());
   bool refused = false;
-  std::thread other([&] {
+  zt::Thread other([&] {
     try {
       Vocalon1();
     } catch (const zt::Error& e) {
       refused = e.Number() == 5;
     }
   });
-  other.join();
+  other.Join();
   EXPECT_TRUE(refused);
   EXPECT_FALSE(HasSpeechControl());
   EXPECT_EQ(&Vocalon1(), &Vocalon1());

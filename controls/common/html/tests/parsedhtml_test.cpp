@@ -5,6 +5,7 @@
 
 #include "controls/common/html/htmlnodepool.h"
 #include "controls/common/html/tests/htmltesthelpers.h"
+#include "platform/core/text.h"
 
 namespace ctlcommon {
 namespace {
@@ -206,6 +207,33 @@ TEST(Entities, NamesOfTheWesternCodePage) {
   EXPECT_EQ(EntityNameForByte(159), "&Yuml;");
   EXPECT_EQ(EntityNameForByte(129), "");
   EXPECT_EQ(EntityNameForByte('a'), "");
+  // Every byte's name decodes back to the byte's character.
+  int named = 0;
+  for (int b = 1; b < 256; ++b) {
+    const std::string_view name = EntityNameForByte(static_cast<unsigned char>(b));
+    if (name.empty()) continue;
+    ++named;
+    EXPECT_EQ(DecodeHtmlText(name), zt::text::FromCp1252(std::string(1, static_cast<char>(b)))) << name;
+  }
+  EXPECT_EQ(named, 127);
+}
+
+TEST(Entities, ReferencesDecodeAndTheRestStandsAsItIs) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"caf&eacute; &amp; &lt;b&gt;", "caf\u00e9 & <b>"},
+      {"&#233;&#xE9;&#XE9;", "\u00e9\u00e9\u00e9"},
+      {"&#150;&alpha;&zcaron;", "\u2013\u03b1\u017e"},  // 128-159 as the code page has them
+      {"&#0;&#xD800;&#99999999;", "\ufffd\ufffd\ufffd"},
+      {"&Eacute;&EACUTE;", "\u00c9&EACUTE;"},  // names are case-sensitive
+      {"AT&T; &#x; &; &#12a; &verylongname12;", "AT&T; &#x; &; &#12a; &verylongname12;"},
+      {"no semicolon &amp", "no semicolon &amp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeHtmlText(c.in), c.out) << c.in;
+  EXPECT_EQ(EntityCode("hellip"), U'\u2026');
+  EXPECT_EQ(EntityCode("nope"), 0u);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/tests/imagetesting.h"
+#include "platform/core/thread.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ZNDImage {
@@ -185,7 +185,7 @@ TEST_P(BilevelGray, ThreadsReadingAtOnceShareOneGreyCopy) {
   const std::string wantZoom = Describe(ImageRef(eager->Zoom({0, 0, 203, 157}, 45, 1)).get());
   const std::string wantBW = Describe(ImageRef(eager->ConvertToBW(true)).get());
   std::vector<std::string> tiffs(4), zooms(4), bws(4);
-  std::vector<std::thread> threads;
+  std::vector<zt::Thread> threads;
   for (std::size_t t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       CMemFile f;
@@ -195,7 +195,7 @@ TEST_P(BilevelGray, ThreadsReadingAtOnceShareOneGreyCopy) {
       bws[t] = Describe(ImageRef(lazy->ConvertToBW(true)).get());
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads) t.Join();
   for (std::size_t t = 0; t < 4; ++t) {
     EXPECT_EQ(tiffs[t], wantTiff) << t;
     EXPECT_EQ(zooms[t], wantZoom) << t;

@@ -5,16 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "controls/speech/engines/audiofile/timeshift.h"
 #include "platform/audio/audiooutput.h"
+#include "platform/core/clock.h"
+#include "platform/core/thread.h"
 
 namespace vocalon {
 namespace {
@@ -25,7 +25,7 @@ constexpr std::size_t kChunkFrames = 4096;
 constexpr int kLeadMs = 100;
 // How often the worker looks at the played position while it waits; bounds
 // the lag of the end behind the last sample heard.
-constexpr auto kTick = std::chrono::milliseconds(2);
+constexpr int64_t kTickMs = 2;
 
 double ParseSeconds(std::string_view s) {
   std::string text(s);
@@ -79,7 +79,7 @@ struct CAudioFilePlayer::Impl {
 
   std::atomic<double> gain{1.0};
 
-  std::thread worker;
+  zt::Thread worker;
   std::mutex wakeMutex;
   std::condition_variable wake;
   bool stop = false;
@@ -96,9 +96,10 @@ struct CAudioFilePlayer::Impl {
     std::lock_guard lock(wakeMutex);
     return stop;
   }
-  void Pause(std::chrono::milliseconds tick) {
+  // On the process clock, which also paces a silent output.
+  void Pause(int64_t tickMs) {
     std::unique_lock lock(wakeMutex);
-    wake.wait_for(lock, tick, [this] { return stop; });
+    zt::WaitFor(lock, wake, tickMs, [this] { return stop; });
   }
 
   void Write(std::vector<int16_t>& samples) {
@@ -117,7 +118,7 @@ struct CAudioFilePlayer::Impl {
     const int64_t lead = static_cast<int64_t>(outputRate) * kLeadMs / 1000;
     while (!Stopping()) {
       if (output->Queued() > lead) {
-        Pause(kTick);
+        Pause(kTickMs);
         continue;
       }
       if (p->readFrame >= p->endFrame) break;
@@ -150,7 +151,7 @@ struct CAudioFilePlayer::Impl {
     }
     Write(out);
     // Heard to the last sample (a pause holds this wait, a stop ends it).
-    while (!Stopping() && output->Played() < output->Written()) Pause(kTick);
+    while (!Stopping() && output->Played() < output->Written()) Pause(kTickMs);
     if (Stopping() || p->ended.exchange(true)) return;
     if (p->onEnd) p->onEnd(ToMs(p->endFrame));
   }
@@ -163,7 +164,7 @@ struct CAudioFilePlayer::Impl {
       stop = true;
     }
     wake.notify_all();
-    if (worker.joinable()) worker.join();
+    worker.Join();
     std::optional<int32_t> position;
     std::shared_ptr<Playback> p;
     {
@@ -228,7 +229,7 @@ bool CAudioFilePlayer::Play(const AudioSegment& segment, EndHandler onEnd, std::
     p->outputBase = d_->output->Written();
     d_->current = p;
   }
-  d_->worker = std::thread([this, p] { d_->Run(p); });
+  d_->worker = zt::Thread([this, p] { d_->Run(p); });
   return true;
 }
 

@@ -5,12 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "controls/common/callchannel.h"
@@ -19,6 +17,7 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/shell/process.h"
 
 namespace {
 
@@ -52,8 +51,8 @@ void BM_SpeakToFirstAudio(benchmark::State& state) {
     state.PauseTiming();
     engine.ShutUp();
     while (stopped == 0) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     stopped = 0;
     state.ResumeTiming();
@@ -76,8 +75,8 @@ void BM_MarkLag(benchmark::State& state) {
     done = false;
     engine.Speak(LongText(400));
     while (!done) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
   std::sort(lagsMs.begin(), lagsMs.end());
@@ -120,8 +119,8 @@ struct VoiceBench : vocalon::TtsNotifySink, vocalon::TtsBufNotifySink {
   }
   void RunUntilStopped(int count) {
     while (stopped < count) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   }
 };
@@ -208,14 +207,10 @@ BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRea
 void BM_EspeakProgramWritesWav(benchmark::State& state) {
   const std::string path = "/tmp/zt-wav-bench-cli-" + std::to_string(::getpid()) + ".wav";
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::execlp("espeak-ng", "espeak-ng", "-w", path.c_str(), PlainText().c_str(),
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    zt::shell::ProcessOptions o;
+    o.args = {"espeak-ng", "-w", path, PlainText()};
+    o.timeoutMs = 600000;
+    zt::shell::RunProcess(o);
   }
   ::unlink(path.c_str());
 }

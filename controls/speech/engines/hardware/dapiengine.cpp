@@ -3,10 +3,10 @@
 
 #include <sndfile.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <mutex>
 
 #include "controls/common/callchannel.h"
 #include "controls/speech/engines/enginevolume.h"
@@ -15,6 +15,7 @@
 #include "controls/speech/engines/hardware/devicelink.h"
 #include "controls/speech/engines/hardware/speechlibraries.h"
 #include "controls/speech/voice.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
@@ -60,12 +61,15 @@ bool AcceptDectalkVersion(unsigned int version) {
 // What the library's threads reach: the engine's loop and a pointer the
 // engine clears (on its own thread) before it goes.
 struct CDAPIEngine::Target {
-  zt::EventLoop* loop;
-  std::atomic<bool>* started;
+  zt::EventLoop* loop = nullptr;
+  std::atomic<bool>* started = nullptr;
   struct Alive {
     CDAPIEngine* engine;
   };
   std::shared_ptr<Alive> alive;
+  // Tells a stop waiting on the engine's thread that the section started.
+  std::mutex startMutex;
+  std::condition_variable startCv;
 };
 
 template <class Fn>
@@ -79,7 +83,10 @@ CDAPIEngine::CDAPIEngine(CVoice& owner, const CVocalonInfo& info, int32_t output
     : CEmbeddedCommandEngine(owner, info), loop_(EngineThreadLoop()), outputMode_(outputMode) {
   dll_ = std::make_unique<CDECTalkDLL>();
   if (!dll_->IsLoaded()) RaiseDeviceError(kErrLibraryMissing, Title());
-  target_ = std::make_shared<Target>(Target{&loop_, &started_, std::make_shared<Target::Alive>(Target::Alive{this})});
+  target_ = std::make_shared<Target>();
+  target_->loop = &loop_;
+  target_->started = &started_;
+  target_->alive = std::make_shared<Target::Alive>(Target::Alive{this});
   const unsigned int options = outputMode == 1 ? kDectalkDeviceOptions | kDectalkNoSoundDevice : kDectalkDeviceOptions;
   const auto startup = Require<TtsStartupEx>(CDECTalkDLL::kStartupEx);
   if (startup(&handle_, kDectalkAnyDevice, options, &CDAPIEngine::Callback,
@@ -152,7 +159,13 @@ void CDAPIEngine::Callback(long value1, long value2, unsigned long parameter, un
   (void)value1;
   auto* target = reinterpret_cast<Target*>(parameter);
   if (target == nullptr) return;
-  if (code == kDectalkStartReport) target->started->store(true);
+  if (code == kDectalkStartReport) {
+    {
+      std::lock_guard<std::mutex> lock(target->startMutex);
+      target->started->store(true);
+    }
+    target->startCv.notify_all();
+  }
   target->loop->Post(
       [alive = target->alive, code, value2] {
         if (alive->engine != nullptr) alive->engine->OnReport(code, value2);
@@ -308,7 +321,10 @@ void CDAPIEngine::SendCurrent() {
 // Bounded: waits at most 250 ms for the section to have started.
 void CDAPIEngine::StopDevice() {
   if (current_) {
-    for (int i = 0; i < 250 && !started_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      std::unique_lock<std::mutex> lock(target_->startMutex);
+      zt::WaitFor(lock, target_->startCv, 250, [this] { return started_.load(); });
+    }
     Require<TtsReset>(CDECTalkDLL::kReset)(handle_, 0);
     Callback(0, 0, reinterpret_cast<unsigned long>(target_.get()), kDectalkStopReport);
   }

@@ -1,21 +1,21 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/hardware/dectalkusblink.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "controls/common/dynamicdll.h"
 #include "controls/speech/engines/hardware/dectalkabi.h"
 #include "controls/speech/engines/hardware/deviceerrors.h"
 #include "controls/speech/engines/hardware/speechlibraries.h"
 #include "controls/speech/engines/hardware/tripletalkdll.h"
+#include "platform/core/clock.h"
+#include "platform/core/thread.h"
 
 namespace vocalon {
 namespace {
 
-constexpr auto kReadPoll = std::chrono::milliseconds(10);
+constexpr int64_t kReadPollMs = 10;
 // A reply longer than this without its "]" is not one: it is dropped.
 constexpr std::size_t kMaxReply = 64;
 
@@ -66,7 +66,7 @@ struct CDectalkUsbLink::Impl {
   bool handshake = false;
   bool stop = false;
   bool readerEnded = false;
-  std::thread reader;
+  zt::Thread reader;
 
   void ReaderMain() {
     std::vector<DeviceReply> replies;
@@ -78,7 +78,7 @@ struct CDectalkUsbLink::Impl {
       const unsigned char b = read();
       if (b == 255) {
         std::unique_lock lock(mutex);
-        changed.wait_for(lock, kReadPoll, [this] { return stop; });
+        zt::WaitFor(lock, changed, kReadPollMs, [this] { return stop; });
         continue;
       }
       replies.clear();
@@ -107,16 +107,16 @@ struct CDectalkUsbLink::Impl {
 
   // Stops the reader, waiting a bounded time; whether it ended.
   bool StopReader() {
-    if (!reader.joinable()) return true;
+    if (!reader.Joinable()) return true;
     std::unique_lock lock(mutex);
     stop = true;
     changed.notify_all();
-    const bool ended = changed.wait_for(lock, std::chrono::milliseconds(kReaderStopMs), [this] { return readerEnded; });
+    const bool ended = zt::WaitFor(lock, changed, kReaderStopMs, [this] { return readerEnded; });
     lock.unlock();
     if (ended)
-      reader.join();
+      reader.Join();
     else
-      reader.detach();  // never killed; it keeps the library it is in
+      reader.Detach();  // never killed; it keeps the library it is in
     return ended;
   }
 
@@ -159,13 +159,14 @@ CDectalkUsbLink::CDectalkUsbLink() : CDeviceLink(Title()), d_(std::make_unique<I
     if (status() == 0) RaiseDeviceError(kErrDeviceNoAnswer, Title());
     d_->handshake = true;
     Impl* d = d_.get();
-    d_->reader = std::thread([d] { d->ReaderMain(); });
+    d_->reader = zt::Thread([d] { d->ReaderMain(); });
     static const char kAsk[] = {0x01, 0x02, 0x3F};
     d_->write(kAsk, 3);
     std::string six;
     {
       std::unique_lock lock(d_->mutex);
-      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHandshakeMs);
+      zt::Clock& clock = zt::ProcessClock();
+      const int64_t until = clock.NowMs() + kHandshakeMs;
       for (;;) {
         if (!d_->received.empty()) {
           six += d_->received;
@@ -173,7 +174,8 @@ CDectalkUsbLink::CDectalkUsbLink() : CDeviceLink(Title()), d_(std::make_unique<I
           if (six.size() > 6) six.erase(0, six.size() - 6);
           if (AcceptUsbHandshake(six)) break;
         }
-        if (d_->changed.wait_until(lock, until) == std::cv_status::timeout && d_->received.empty()) {
+        const int64_t left = std::max<int64_t>(0, until - clock.NowMs());
+        if (!clock.WaitFor(lock, d_->changed, left, [this] { return !d_->received.empty(); })) {
           six.clear();
           break;
         }

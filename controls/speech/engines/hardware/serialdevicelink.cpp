@@ -2,27 +2,26 @@
 #include "controls/speech/engines/hardware/serialdevicelink.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "controls/speech/engines/hardware/deviceerrors.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/thread.h"
 #include "platform/serial/serialreader.h"
 
 namespace vocalon {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using zt::serial::IoStatus;
 
 // The writer lets at most this many bytes wait in the driver, so an abort
 // reaches the line within a few bytes' time.
 constexpr int kMaxDriverLead = 16;
-constexpr auto kPoll = std::chrono::milliseconds(5);
+constexpr int64_t kPollMs = 5;
 
 // Expired entries stay until their key is used again: an entry is never
 // erased from a destructor, which may run inside Acquire.
@@ -42,7 +41,7 @@ struct CSerialDeviceLink::Impl {
   Options options;
   std::unique_ptr<zt::serial::SerialPort> port;
   std::unique_ptr<zt::serial::SerialReader> reader;
-  std::thread writer;
+  zt::Thread writer;
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -79,7 +78,7 @@ struct CSerialDeviceLink::Impl {
   }
   void Sleep() {
     std::unique_lock lock(mutex);
-    wake.wait_for(lock, kPoll, [this] { return stop; });
+    zt::WaitFor(lock, wake, kPollMs, [this] { return stop; });
   }
 
   enum class ByteResult { kSent, kDropped, kFailed };
@@ -88,7 +87,8 @@ struct CSerialDeviceLink::Impl {
   // limit.  inCommand: the byte belongs to a device command and is never
   // dropped.
   ByteResult WriteByte(uint8_t b, bool inCommand) {
-    const auto giveUp = Clock::now() + std::chrono::milliseconds(options.stallMs);
+    zt::Clock& clock = zt::ProcessClock();
+    const int64_t giveUp = clock.NowMs() + options.stallMs;
     for (;;) {
       if (Stopping()) return ByteResult::kFailed;
       bool held = false;
@@ -99,14 +99,14 @@ struct CSerialDeviceLink::Impl {
       if (!held) held = port->OutputQueued() > kMaxDriverLead;
       if (!held) {
         IoStatus status;
-        if (port->Write(&b, 1, static_cast<int>(kPoll.count()), &status) == 1) return ByteResult::kSent;
+        if (port->Write(&b, 1, static_cast<int>(kPollMs), &status) == 1) return ByteResult::kSent;
         if (status == IoStatus::kClosed) {
           Lost();
           return ByteResult::kFailed;
         }
       }
       if (!inCommand && Aborting()) return ByteResult::kDropped;
-      if (Clock::now() > giveUp) {
+      if (clock.NowMs() > giveUp) {
         Failed(kErrDeviceStalled);
         return ByteResult::kFailed;
       }
@@ -179,7 +179,7 @@ CSerialDeviceLink::CSerialDeviceLink(const std::string& port, Options options)
   d_->reader = std::make_unique<zt::serial::SerialReader>(
       *d_->port, [d](const uint8_t* b, std::size_t n) { d->OnBytes(b, n); },
       [d](const std::string&) { d->Lost(); });
-  d_->writer = std::thread([d] { d->WriterMain(); });
+  d_->writer = zt::Thread([d] { d->WriterMain(); });
 }
 
 CSerialDeviceLink::~CSerialDeviceLink() {
@@ -190,7 +190,7 @@ CSerialDeviceLink::~CSerialDeviceLink() {
   }
   d_->wake.notify_all();
   if (d_->reader) d_->reader->Stop();
-  if (d_->writer.joinable()) d_->writer.join();
+  d_->writer.Join();
   d_->port.reset();
 }
 

@@ -1,20 +1,20 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/hardware/tripletalklink.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "controls/speech/engines/hardware/deviceerrors.h"
 #include "controls/speech/engines/hardware/speechlibraries.h"
+#include "platform/core/clock.h"
+#include "platform/core/thread.h"
 
 namespace vocalon {
 namespace {
 
-constexpr auto kReadPoll = std::chrono::milliseconds(5);
+constexpr int64_t kReadPollMs = 5;
 const std::string kEndOfSection = std::string("\x1E\x01", 2) + "99i \r\n";
 
 SpeechLibrary LibraryOf(CTripleTalkDLL::Kind kind) {
@@ -45,8 +45,8 @@ struct CTripleTalkLink::Impl {
   bool abort = false;
   bool stop = false;
   std::mutex writerLock;  // held while a buffer goes out
-  std::thread reader;
-  std::thread writer;
+  zt::Thread reader;
+  zt::Thread writer;
 
   bool Stopping() {
     std::lock_guard lock(mutex);
@@ -67,7 +67,7 @@ struct CTripleTalkLink::Impl {
       }
       if (!replies.empty()) link->Deliver(replies);
       std::unique_lock lock(mutex);
-      wake.wait_for(lock, kReadPoll, [this] { return stop; });
+      zt::WaitFor(lock, wake, kReadPollMs, [this] { return stop; });
     }
   }
 
@@ -124,8 +124,8 @@ CTripleTalkLink::CTripleTalkLink(std::unique_ptr<CTripleTalkDLL> library)
   d_->readByte = library->ReadByte();
   d_->library = std::move(library);
   Impl* d = d_.get();
-  d_->reader = std::thread([d] { d->ReaderMain(); });
-  d_->writer = std::thread([d] { d->WriterMain(); });
+  d_->reader = zt::Thread([d] { d->ReaderMain(); });
+  d_->writer = zt::Thread([d] { d->WriterMain(); });
 }
 
 // Both threads are joined before the library goes: neither may be inside
@@ -137,8 +137,8 @@ CTripleTalkLink::~CTripleTalkLink() {
     d_->stop = true;
   }
   d_->wake.notify_all();
-  if (d_->reader.joinable()) d_->reader.join();
-  if (d_->writer.joinable()) d_->writer.join();
+  d_->reader.Join();
+  d_->writer.Join();
   d_->library.reset();
 }
 

@@ -7,9 +7,6 @@
 // speech control on a real-time output.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,7 +15,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controls/common/callchannel.h"
@@ -27,9 +23,9 @@
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
+#include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,8 +50,8 @@ const std::string& MinuteOfSpeech() {
     engine.SetDestinationFile(raw);
     engine.Speak(text);
     while (!stopped) {
+      loop.WaitForWork(2);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine.SetDestinationFile("");
     // Exactly 60 s at 22,050 Hz.
@@ -111,21 +107,13 @@ void BM_SoundstretchOneMinuteAtOneAndAHalf(benchmark::State& state) {
   const std::string out = zt::testing::MakeTempDir("bench") + "/stretched.wav";
   std::string tempo = "-tempo=" + std::to_string((kSpeedFaster - 150) * 100 / 150);
   for (auto _ : state) {
-    char* argv[] = {const_cast<char*>("soundstretch"), const_cast<char*>(path.c_str()),
-                    const_cast<char*>(out.c_str()), tempo.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "soundstretch", &actions, nullptr, argv, environ) != 0) {
+    zt::shell::ProcessOptions o;
+    o.args = {"soundstretch", path, out, tempo};
+    o.timeoutMs = 600000;
+    if (zt::shell::RunProcess(o).status == zt::shell::ProcessStatus::kNotStarted) {
       state.SkipWithError("soundstretch is not installed");
-      posix_spawn_file_actions_destroy(&actions);
       break;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
   }
 }
 BENCHMARK(BM_SoundstretchOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
@@ -134,11 +122,11 @@ BENCHMARK(BM_SoundstretchOneMinuteAtOneAndAHalf)->Unit(benchmark::kMillisecond)-
 class ClockedOutput final : public zt::audio::AudioOutput {
  public:
   explicit ClockedOutput(int rate) : AudioOutput(rate, 1, true) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
   }
   ~ClockedOutput() override {
-    quit_ = true;
-    thread_.join();
+    thread_.RequestStop();
+    thread_.Join();
   }
   void Write(const int16_t*, std::size_t frames) override { written_ += static_cast<int64_t>(frames); }
   void Flush() override { written_ = played_.load(); }
@@ -153,11 +141,11 @@ class ClockedOutput final : public zt::audio::AudioOutput {
   }
 
  private:
-  void Run() {
+  // A tick of a millisecond of real time: the bench measures real lag.
+  void Run(const zt::StopToken& stop) {
     auto last = Clock::now();
     double owed = 0;
-    while (!quit_) {
-      std::this_thread::sleep_for(std::chrono::microseconds(250));
+    while (!stop.SleepFor(1)) {
       const auto now = Clock::now();
       owed += std::chrono::duration<double>(now - last).count() * SampleRate();
       last = now;
@@ -177,10 +165,9 @@ class ClockedOutput final : public zt::audio::AudioOutput {
   }
   std::atomic<int64_t> written_{0};
   std::atomic<int64_t> played_{0};
-  std::atomic<bool> quit_{false};
   mutable std::mutex mutex_;
   Clock::time_point drainedAt_;
-  std::thread thread_;
+  zt::Thread thread_;
 };
 
 struct StopSink : vocalon::TtsNotifySink {
@@ -218,8 +205,8 @@ void BM_StopEventLagBehindTheAudio(benchmark::State& state) {
     voice->Speak(path + "\r\n" + std::to_string(start) + "\r\n" + std::to_string(start + 0.45));
     start += 0.5;
     while (!sink->stopped) {
+      loop.WaitForWork(1);
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     lags.push_back(std::chrono::duration<double, std::milli>(sink->at - output->DrainedAt()).count());
   }

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "controls/speech/engines/audiofile/tests/testaudio.h"
+#include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -60,14 +59,7 @@ class PlayerFixture : public ::testing::Test {
     });
   }
 
-  bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool WaitFor(const std::function<bool()>& done) { return zt::testing::PollUntil(done, 10000); }
 
   std::string path_;
   ScriptedOutput* output_ = nullptr;

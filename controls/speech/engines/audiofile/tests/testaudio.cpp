@@ -3,13 +3,12 @@
 
 #include <sndfile.h>
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
 
 #include "controls/speech/engines/espeakengine.h"
 #include "platform/core/eventloop.h"
+#include "platform/testing/runloop.h"
 
 namespace vocalon::audiotest {
 
@@ -67,11 +66,7 @@ Recording RecordSentence(const std::string& path) {
       options);
   engine.SetDestinationFile(path);
   engine.Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!stopped && std::chrono::steady_clock::now() < deadline) {
-    loop.RunPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  zt::testing::RunLoopUntil(loop, [&] { return stopped; }, 20000);
   engine.SetDestinationFile("");
   if (!stopped) throw std::runtime_error("espeak-ng did not finish the recording");
   return rec;

@@ -2,17 +2,11 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "controls/common/callchannel.h"
 #include "controls/speech/engineregistry.h"
@@ -21,7 +15,9 @@
 #include "controls/speech/voice.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/child.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
@@ -59,7 +55,7 @@ struct Script {
       h = handler;
     }
     // From another thread, as the service's events come.
-    std::thread([h, e, message, mark] { h(e, message, mark); }).join();
+    zt::Thread([h, e, message, mark] { h(e, message, mark); }).Join();
   }
 };
 
@@ -317,42 +313,25 @@ class PrivateService {
                                     "XDG_CACHE_HOME=" + dir_, "PATH=/usr/bin:/bin"};
     std::vector<std::string> args = {"speech-dispatcher", "-s",    "-t", "60",      "-c", "unix_socket", "-S",
                                      socket_,            "-C",    dir_ + "/conf", "-L", dir_, "-P", dir_ + "/pid"};
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, "/usr/bin/speech-dispatcher", &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    if (!service_.Start({.args = args, .environment = env})) return;
+    // The service is another program: its socket comes in real time.
+    zt::Clock& real = zt::RealClock();
+    const int64_t until = real.NowMs() + 10000;
     struct stat st;
-    while (pid_ > 0 && ::stat(socket_.c_str(), &st) != 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (service_.Running() && ::stat(socket_.c_str(), &st) != 0 && real.NowMs() < until)
+      zt::SleepFor(20, real);
   }
-  ~PrivateService() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 250; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool Running() const {
+  ~PrivateService() { service_.Terminate(5000); }
+  bool Running() {
     struct stat st;
-    return pid_ > 0 && ::stat(socket_.c_str(), &st) == 0;
+    return service_.Running() && ::stat(socket_.c_str(), &st) == 0;
   }
   std::string Address() const { return "unix_socket:" + socket_; }
 
  private:
   std::string dir_;
   std::string socket_;
-  pid_t pid_ = -1;
+  zt::shell::Child service_;
 };
 
 TEST_F(Dispatcher, APrivateServiceWithItsDummyModuleListsItsVoiceAndSpeaks) {

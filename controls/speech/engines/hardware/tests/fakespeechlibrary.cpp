@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +10,10 @@
 #include <mutex>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "controls/speech/engines/hardware/dectalkabi.h"
+#include "platform/core/thread.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -49,7 +48,7 @@ struct Dectalk {
   bool quit = false;
   uint64_t generation = 0;  // a reset drops the text being spoken
   unsigned int rate = 180;
-  std::thread worker;
+  zt::Thread worker;
 
   void Report(unsigned int code, long value) { callback(0, value, parameter, code); }
 
@@ -344,7 +343,7 @@ FAKE_EXPORT unsigned int TextToSpeechStartupEx(DectalkHandle* handle, unsigned i
     std::lock_guard lock(dectalkMutex);
     d->hold = dectalkHold;
   }
-  d->worker = std::thread([d] { d->Run(); });
+  d->worker = zt::Thread([d] { d->Run(); });
   {
     std::lock_guard lock(instancesMutex);
     instances.push_back(d);
@@ -365,7 +364,7 @@ FAKE_EXPORT unsigned int TextToSpeechShutdown(DectalkHandle h) {
     d->quit = true;
   }
   d->wake.notify_all();
-  d->worker.join();
+  d->worker.Join();
   delete d;
   return 0;
 }
@@ -533,7 +532,8 @@ FAKE_EXPORT int USBDT_WriteString(const char* bytes, int length) {
 
 FAKE_EXPORT unsigned char USBDT_ReadByte() {
   ++usb.reading;
-  if (usb.readDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(usb.readDelayMs.load()));
+  // A slow device: real time, whatever clock the test moves.
+  if (usb.readDelayMs > 0) zt::SleepFor(usb.readDelayMs.load(), zt::RealClock());
   unsigned char b = 255;
   {
     std::lock_guard lock(usb.mutex);

@@ -4,18 +4,19 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <regex>
+
+#include "platform/core/clock.h"
 
 namespace vocalon::hwtest {
 
 SimulatedDevice::SimulatedDevice(Model model) : model_(model) {
-  thread_ = std::thread([this] { Run(); });
+  thread_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
 }
 
 SimulatedDevice::~SimulatedDevice() {
-  quit_ = true;
-  thread_.join();
+  thread_.RequestStop();
+  thread_.Join();
 }
 
 void SimulatedDevice::SetProbeReply(std::string reply) {
@@ -61,8 +62,7 @@ std::string SimulatedDevice::Received() const {
 
 bool SimulatedDevice::WaitForReceived(const std::string& text) const {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(5),
-                           [&] { return received_.find(text) != std::string::npos; });
+  return zt::WaitFor(lock, changed_, 5000, [&] { return received_.find(text) != std::string::npos; });
 }
 
 void SimulatedDevice::Answer(const std::string& bytes) {
@@ -76,16 +76,16 @@ void SimulatedDevice::Answer(const std::string& bytes) {
   SendToHost(bytes);
 }
 
-void SimulatedDevice::Run() {
+void SimulatedDevice::Run(const zt::StopToken& stop) {
   std::string pending;
-  while (!quit_) {
+  while (!stop.StopRequested()) {
     int fd;
     {
       std::lock_guard lock(mutex_);
       fd = pty_.Master();
     }
     if (fd < 0 || !reading_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      stop.SleepFor(2);
       continue;
     }
     pollfd p{fd, POLLIN, 0};

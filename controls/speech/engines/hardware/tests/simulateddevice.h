@@ -13,8 +13,8 @@
 #include <deque>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "platform/core/thread.h"
 #include "platform/serial/tests/ptypair.h"
 
 namespace vocalon::hwtest {
@@ -49,7 +49,7 @@ class SimulatedDevice {
   bool WaitForReceived(const std::string& text) const;
 
  private:
-  void Run();
+  void Run(const zt::StopToken& stop);
   void Take(std::string& pending);
   void Answer(const std::string& bytes);
   void SendToHost(const std::string& bytes);
@@ -66,8 +66,7 @@ class SimulatedDevice {
   bool probeReplySet_ = false;
   std::atomic<bool> ignoreStops_{false};
   std::atomic<bool> reading_{true};
-  std::atomic<bool> quit_{false};
-  std::thread thread_;
+  zt::Thread thread_;
 };
 
 }  // namespace vocalon::hwtest

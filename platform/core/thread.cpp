@@ -1,0 +1,109 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "platform/core/thread.h"
+
+#include <atomic>
+
+#include "platform/core/errors.h"
+#include "platform/core/waiters_p.h"
+
+namespace zt {
+
+struct StopToken::State {
+  explicit State(Clock* c) : clock(c) {}
+  Clock* clock;
+  std::atomic<bool> stop{false};
+  std::mutex mutex;  // the sleepers' wait
+  std::condition_variable cv;
+  detail::WaiterList waiters;  // waits on the callers' condition variables
+
+  Clock& TheClock() const { return clock ? *clock : ProcessClock(); }
+
+  void Request() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (stop.exchange(true)) return;
+    }
+    cv.notify_all();
+    waiters.WakeAll();
+  }
+};
+
+bool StopToken::StopRequested() const { return state_ && state_->stop.load(); }
+
+Clock& StopToken::GetClock() const { return state_ ? state_->TheClock() : ProcessClock(); }
+
+bool StopToken::SleepFor(int64_t timeoutMs) const {
+  if (!state_) {
+    zt::SleepFor(timeoutMs);
+    return false;
+  }
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  return state_->TheClock().WaitFor(lock, state_->cv, timeoutMs,
+                                    [this] { return state_->stop.load(); });
+}
+
+bool StopToken::WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                        int64_t timeoutMs, const std::function<bool()>& done) const {
+  if (!state_) return ProcessClock().WaitFor(lock, cv, timeoutMs, done);
+  state_->waiters.While(lock, cv, [&] {
+    return state_->TheClock().WaitFor(lock, cv, timeoutMs, [&] { return done() || state_->stop.load(); });
+  });
+  return done();
+}
+
+void Thread::Start(std::function<void(StopToken)> body, Clock* clock) {
+  state_ = std::make_shared<StopToken::State>(clock);
+  thread_ = std::thread([body = std::move(body), token = Token()]() mutable {
+    try {
+      body(token);
+    } catch (...) {
+      ReportCurrentException("Thread");
+    }
+  });
+}
+
+Thread::~Thread() {
+  if (!thread_.joinable()) return;
+  RequestStop();
+  if (IsCurrent()) {
+    thread_.detach();  // the body ends itself and keeps its own state
+    return;
+  }
+  thread_.join();
+}
+
+Thread::Thread(Thread&& other) noexcept
+    : state_(std::move(other.state_)), thread_(std::move(other.thread_)) {}
+
+Thread& Thread::operator=(Thread&& other) noexcept {
+  if (this != &other) {
+    if (thread_.joinable()) {
+      RequestStop();
+      Join();
+    }
+    state_ = std::move(other.state_);
+    thread_ = std::move(other.thread_);
+  }
+  return *this;
+}
+
+void Thread::RequestStop() {
+  if (state_) state_->Request();
+}
+
+void Thread::Join() {
+  if (thread_.joinable() && !IsCurrent()) thread_.join();
+}
+
+void Thread::Detach() {
+  if (thread_.joinable()) thread_.detach();
+}
+
+void SleepFor(int64_t timeoutMs, Clock& clock) {
+  std::mutex m;
+  std::condition_variable cv;
+  std::unique_lock<std::mutex> lock(m);
+  clock.WaitFor(lock, cv, timeoutMs, [] { return false; });
+}
+
+}  // namespace zt

@@ -1,0 +1,85 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A program waited for later: its files, its exit code, a wait on the hand
+// clock, and an end that takes its whole group.
+#include "platform/shell/child.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/shell/office.h"
+#include "platform/shell/process.h"
+#include "platform/testing/clocks.h"
+#include "platform/testing/testroots.h"
+
+namespace zt::shell {
+namespace {
+
+TEST(Child, ReadsAndWritesItsFilesAndTellsItsExitCode) {
+  const std::string dir = zt::testing::MakeTempDir("child");
+  zt::testing::WriteFile(dir + "/in.txt", "from the file\n");
+  Child c;
+  ChildOptions o;
+  o.args = {"sh", "-c", "cat; echo \"$ZT_X\" >&2; exit 4"};
+  o.environment = {"ZT_X=seen"};
+  o.inputFile = dir + "/in.txt";
+  o.outputFile = dir + "/out.txt";
+  ASSERT_TRUE(c.Start(o)) << c.Error();
+  EXPECT_TRUE(c.Wait(20000));
+  EXPECT_FALSE(c.Running());
+  EXPECT_EQ(c.ExitCode(), 4);
+  EXPECT_EQ(zt::testing::ReadFile(dir + "/out.txt"), "from the file\nseen\n");
+
+  Child missing;
+  EXPECT_FALSE(missing.Start({.args = {"zt-no-such-program-here"}}));
+  EXPECT_NE(missing.Error().find("not installed"), std::string::npos);
+  EXPECT_EQ(missing.ExitCode(), -1);
+  EXPECT_TRUE(missing.Wait(0));
+}
+
+TEST(Child, AWaitRunsOnTheHandClockAndTerminateEndsTheGroup) {
+  const std::string fifo = zt::testing::MakeTempDir("child") + "/ready";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Open before the start, so the program's open of its output never
+  // waits for a reader.
+  const int ready = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(ready, 0);
+  ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
+  Child c;
+  ASSERT_TRUE(c.Start({.args = {"sh", "-c", "trap '' TERM; echo ready; sleep 60 & wait"},
+                       .outputFile = fifo}));
+  ::fcntl(ready, F_SETFL, 0);
+  char first = 0;
+  EXPECT_EQ(::read(ready, &first, 1), 1);  // the trap is set
+  ::close(ready);
+  auto advance = zt::testing::AdvanceOnceWaiting(clock, 1000);
+  EXPECT_FALSE(c.Wait(1000));
+  advance.Join();
+  EXPECT_TRUE(c.Running());
+  // The shell ignores the request; the force after the grace ends it.
+  advance = zt::testing::AdvanceOnceWaiting(clock, 500);
+  c.Terminate(500);
+  advance.Join();
+  EXPECT_FALSE(c.Running());
+  EXPECT_EQ(c.ExitCode(), 128 + SIGKILL);
+}
+
+TEST(Office, TheCommandLineHasAPrivateProfileAndAnAbsoluteSource) {
+  const std::vector<std::string> args =
+      OfficeArgs("/tmp/p", {"--convert-to", "rtf", "--outdir", "/tmp/o"}, "-rf.docx");
+  ASSERT_GE(args.size(), 4u);
+  EXPECT_EQ(args[1], "-env:UserInstallation=file:///tmp/p");
+  EXPECT_EQ(args.back().front(), '/');
+  EXPECT_NE(std::find(args.begin(), args.end(), "--headless"), args.end());
+  const std::string dir = zt::testing::MakeTempDir("profile");
+  ASSERT_TRUE(MakeOfficeProfile(dir + "/p"));
+  const std::string settings = zt::testing::ReadFile(dir + "/p/user/registrymodifications.xcu");
+  EXPECT_NE(settings.find("DisableMacrosExecution\" oor:op=\"fuse\"><value>true"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zt::shell
