@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include "controls/common/utilities.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 
@@ -406,7 +405,7 @@ zt::gdi::Bitmap Huevane::DecompressThroughFile(const zt::gdi::Bitmap& textPictur
                                                int32_t jpegKind) const {
   // Refuse a bad stream before a file is made for it.
   (void)ReadHeader(stream);
-  RemoveOnExit file{ctlcommon::MakeUniqueTempFileName(std::string(), "bmp")};
+  RemoveOnExit file{zt::files::MakeTempName(std::string(), "bmp")};
   if (file.path.empty()) Raise(kErrWriteBitmap);
   if (DecompressImageToFile(textPicture, stream, jpegKind, file.path) == 0) {
     // Tell a stream that does not fit the picture from a failed write.

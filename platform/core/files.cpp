@@ -4,6 +4,7 @@
 #include <fcntl.h>     // open, fcntl
 #include <linux/fs.h>  // FICLONE
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include "platform/core/roots.h"
 
 namespace zt::files {
 namespace {
@@ -341,6 +344,55 @@ bool CloneFile(const std::string& source, const std::string& target, bool sync, 
     return false;
   }
   return true;
+}
+
+namespace {
+
+uint16_t RandomName() {
+  uint16_t v = 0;
+  if (getrandom(&v, sizeof v, 0) != static_cast<ssize_t>(sizeof v)) {
+    static thread_local uint32_t seed = static_cast<uint32_t>(getpid()) * 2654435761u;
+    seed = seed * 1664525u + 1013904223u;
+    v = static_cast<uint16_t>(seed >> 16);
+  }
+  return v;
+}
+
+// Creates the file only when the name is free; false on any other error
+// too, with errno telling which.
+bool Reserve(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+std::string MakeTempName(const std::string& folder, const std::string& extension) {
+  std::string dir = folder.empty() ? zt::roots::TempDir() : folder;
+  if (dir.empty()) return std::string();
+  if (dir.back() != '/') dir += '/';
+  const std::string ext = extension.empty() ? "tmp" : extension;
+  auto nameFor = [&](unsigned n) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04x", n & 0xFFFFu);
+    return dir + "ZND" + hex + "." + ext;
+  };
+  // Random names first; when the folder is nearly full, every name in
+  // turn, so the search always ends.
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const std::string path = nameFor(RandomName());
+    if (Reserve(path)) return path;
+    if (errno != EEXIST) return std::string();
+  }
+  const unsigned start = RandomName();
+  for (unsigned k = 0; k < 0x10000u; ++k) {
+    const std::string path = nameFor(start + k);
+    if (Reserve(path)) return path;
+    if (errno != EEXIST) return std::string();
+  }
+  return std::string();
 }
 
 }  // namespace zt::files

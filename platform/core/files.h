@@ -99,6 +99,14 @@ std::optional<std::string> ConfinedPath(const std::string& folder, std::string_v
 // The system's words for an errno value.
 std::string ErrorText(int error);
 
+// Reserves a fresh name "ZNDxxxx.<extension>" (".tmp" without one; xxxx
+// four lower-case hex digits) in folder, or in the program's private temp
+// folder when folder is empty, by creating the empty file (mode 0600,
+// never following or reusing an existing name).  Answers the full path, or
+// "" when no name could be reserved.
+std::string MakeTempName(const std::string& folder = std::string(),
+                         const std::string& extension = std::string());
+
 }  // namespace zt::files
 
 #endif  // PLATFORM_CORE_FILES_H
