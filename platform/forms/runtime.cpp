@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/core/eventloop.h"
+#include "platform/forms/form_p.h"
 
 namespace zt::forms {
 namespace {
@@ -121,6 +122,11 @@ int Runtime::ScreenWidthPixels() {
 int Runtime::ScreenColourDepth() {
   const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->depth() : 24;
+}
+
+int Runtime::KeyboardShiftState() {
+  if (!Started()) return 0;
+  return ShiftFlagsOf(static_cast<int>(QGuiApplication::queryKeyboardModifiers()));
 }
 
 int TwipsToPixelsX(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(true) / 1440.0)); }

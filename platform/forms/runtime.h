@@ -37,6 +37,9 @@ class Runtime {
   static int ScreenWidthPixels();
   // Bits per pixel of the screen.
   static int ScreenColourDepth();
+  // The keys held now as the window system reports them: 1 Shift, 2 Ctrl,
+  // 4 Alt; 0 before Start.
+  static int KeyboardShiftState();
 };
 
 // Twips <-> pixels with the screen's logical dpi (rounded to nearest).

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 
-#include "app/core/startup.h"
 #include "controls/conversion/childprocess.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
+#include "platform/core/roots.h"
+#include "platform/ipc/handover.h"
+#include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/testroots.h"
 #include "router/routersettings.h"
@@ -77,7 +79,9 @@ TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningPro
   ASSERT_TRUE(install.Start({ZT_ROUTER_PROGRAM, "-i"}));
   ASSERT_TRUE(install.Wait(30000));
   ASSERT_FALSE(RouterSettings::Handler(Scope::kUser).empty());
-  ASSERT_TRUE(app::AcquireInstanceLock());
+  ASSERT_TRUE(zt::roots::EnsureDir(zt::roots::ConfigDir()));
+  zt::ipc::InstanceLock running(zt::ipc::InstanceLockPath());
+  ASSERT_TRUE(running.TryAcquire());
 
   const std::string dir = zt::testing::MakeTempDir("psjob");
   transmuto::testing::WritePostScript(dir + "/job.ps", {"One", "Two", "Three"});
@@ -86,11 +90,11 @@ TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningPro
       << log;
   std::string handed;
   EXPECT_TRUE(testing::WaitFor([&] {
-    for (const auto& r : varModule::TakeHandOverRequests())
+    for (const auto& r : zt::ipc::TakeHandOverRequests())
       if (!r.file.empty()) handed = r.file;
     return !handed.empty();
   })) << log;
-  app::ReleaseInstanceLock();
+  running.Release();
   const auto pages = ReadTiffPages(handed);
   ASSERT_EQ(pages.size(), 3u) << handed;
   EXPECT_EQ(pages[2].compression, COMPRESSION_CCITTFAX4);
