@@ -28,7 +28,7 @@ namespace {
 QueueHost* gQueueHost = nullptr;
 zt::TimerId gTimerOCRDone = 0;
 
-void Assert(bool condition, std::string_view text) {
+void AssertQueue(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
 void Trace(std::string_view text) { LexicalModule::ErrorReporter(false, text); }
@@ -250,7 +250,7 @@ void CompleteItem(const OCRQueueItem& item) {
     Step([&] { host.SpeakControlText("Recognition completed."); });
   } else {
     SetProcessStep(160);
-    Assert(app::bDoingOCR, "ProcessQueue: bDoingOCR");
+    AssertQueue(app::bDoingOCR, "ProcessQueue: bDoingOCR");
     // With bDoingOCR clear the release happens at once instead of being
     // deferred to the end of the task.
     app::bDoingOCR = false;
@@ -270,11 +270,11 @@ void PrepareTempTextPicture(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   DeskewAngle = 0;
   if (!item.page) {
-    Assert(TempTextPicture.empty(), "ProcessQueue 7");
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 7");
     Step([&] { TempTextPicture = host.NoImagesPicturePath(); });
   } else if (item.page->TextPictureIsCPC()) {
     SetProcessStep(210);
-    Assert(TempTextPicture.empty(), "ProcessQueue 8");
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 8");
     Step([&] {
       if (host.BkgdImgControlLoadCPCPicture(item.page)) {
         TempTextPicture = host.GetUniqueTmpFileName();
@@ -283,7 +283,7 @@ void PrepareTempTextPicture(const OCRQueueItem& item) {
       }
     });
   } else {
-    Assert(TempTextPicture.empty(), "ProcessQueue 9");
+    AssertQueue(TempTextPicture.empty(), "ProcessQueue 9");
     SetProcessStep(230);
     Step([&] {
       TempTextPicture = item.page->CopyTextPictureFromPage();
@@ -297,7 +297,7 @@ void StartDeskew(const OCRQueueItem& item) {
   SetProcessStep(240);
   Debug("Deskew Task: starting");
   Status("Deskew in progress...");
-  Assert(item.page != nullptr, "ProcessQueue 10");
+  AssertQueue(item.page != nullptr, "ProcessQueue 10");
   if (app::BkgdNumOcrPage == 0) {
     app::BkgdNumOcrPage = CreateOCRPage();
     Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(app::BkgdNumOcrPage));
@@ -327,7 +327,7 @@ void StartColorRotate(const OCRQueueItem& item) {
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
   Status("Color rotate in progress...");
-  Assert(item.tasks[kDeskew], "ProcessQueue 12");
+  AssertQueue(item.tasks[kDeskew], "ProcessQueue 12");
   int32_t skew = 0, orientation = 0;
   Step([&] {
     const SkewSplit split = SplitDeskewAngle(DeskewAngle);
@@ -459,7 +459,7 @@ void StartColorComp(const OCRQueueItem& item) {
       result = host.HuevaneCompressImage(item.doc, app::BkgdNumOcrPage, item.page);
     }
   });
-  Assert(result, "ProcessQueue 15");
+  AssertQueue(result, "ProcessQueue 15");
   SetProcessStep(480);
   Step([&] {
     // A page must not claim a colour layer that was never written.
@@ -555,7 +555,7 @@ int16_t NewQueueSlot() {
 
 void OCRQueueDelete() {
   if (OCRQueue.empty()) {
-    Assert(false, "OCRQueueDelete 1");
+    AssertQueue(false, "OCRQueueDelete 1");
     return;
   }
   zt::Guard("OCRQueueDelete 2", [&] { OCRQueue.erase(OCRQueue.begin()); });
@@ -586,11 +586,11 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo()) {
       host.SetNoTextState();
     }
-    Assert(isCurrent == (page == windowPage), "ReadPage 1");
+    AssertQueue(isCurrent == (page == windowPage), "ReadPage 1");
     {
       OCRQueueItem probe;
       probe.page = page;
-      Assert(isCurrent == IsPageCurrent(probe), "ReadPage 2");
+      AssertQueue(isCurrent == IsPageCurrent(probe), "ReadPage 2");
     }
     const bool autoRotate = page && !force && host.PageOrientationCode() == 5;
     if (scan.NumOcrPage(doc) != 0 && page == windowPage) {
@@ -624,7 +624,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (isCurrent) host.ApplyDefaultFit(doc, false);
     bool colourWork = false;
     if (!fileName.empty()) {
-      Assert(page != nullptr, "ReadPage 6");
+      AssertQueue(page != nullptr, "ReadPage 6");
       colourWork = true;
     } else if (page && !zones && !host.LoadColorAsBlackAndWhite() &&
                host.PageContainsColorInfo(page) && (!page->ContainsOCRInfo() || force)) {
@@ -639,7 +639,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (!force) rotation = host.PageRotationSetting();
 
     if (IsQueued(doc, page)) {
-      Assert(fileName.empty(), "ReadPage 9");
+      AssertQueue(fileName.empty(), "ReadPage 9");
       Debug("ReadPage QueueDuplicate");
     } else {
       const int16_t slot = NewQueueSlot();
@@ -708,7 +708,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   SetProcessStep(10);
   Debug("ProcessQueue");
   Step([&] { host.SetStatusBarText("Image processing in progress..."); });
-  Assert(ocrPageNumber == app::BkgdNumOcrPage, "ProcessQueue 1");
+  AssertQueue(ocrPageNumber == app::BkgdNumOcrPage, "ProcessQueue 1");
   if (OCRQueue.empty()) {
     Trace("ProcessQueue 2");
     Step([&] { host.SetStatusBarText(std::string()); });
@@ -731,9 +731,9 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
   bool moreTasks = false;
   if (app::bDoingOCR) {
-    Assert(!TempTextPicture.empty(), "ProcessQueue 3");
+    AssertQueue(!TempTextPicture.empty(), "ProcessQueue 3");
     const OCRQueueItem item = OCRQueue.front();
-    Assert(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
+    AssertQueue(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
     FinishTask(item, angle);
     for (int16_t k = static_cast<int16_t>(CurrentTask + 1); k <= kColorComp; ++k) {
       if (k >= 1 && item.tasks[static_cast<std::size_t>(k)]) moreTasks = true;
@@ -744,7 +744,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   SetProcessStep(170);
   bool newItem = false;
   if (!app::bDoingOCR) {
-    Assert(NumQueueItems() == 1,
+    AssertQueue(NumQueueItems() == 1,
            "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
     app::bDoingOCR = true;
     CurrentTask = kDeskew;
@@ -757,7 +757,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   } else if (moreTasks) {
     ++CurrentTask;
     newItem = false;
-    Assert(CurrentTask <= kColorComp, "ProcessQueue 5");
+    AssertQueue(CurrentTask <= kColorComp, "ProcessQueue 5");
   } else {
     SetProcessStep(180);
     const int16_t doneDoc = OCRQueue.empty() ? 0 : OCRQueue.front().doc;
@@ -783,7 +783,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   while (CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(CurrentTask)]) {
     ++CurrentTask;
   }
-  Assert(app::bDoingOCR, "ProcessQueue 6");
+  AssertQueue(app::bDoingOCR, "ProcessQueue 6");
   SetProcessStep(200);
   if (newItem) PrepareTempTextPicture(item);
   StartTask(item);
@@ -795,7 +795,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
 void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
   QueueHost& host = GetQueueHost();
-  Assert(ocrPageNumber == app::BkgdNumOcrPage, "ReadingPageDone: wrong page");
+  AssertQueue(ocrPageNumber == app::BkgdNumOcrPage, "ReadingPageDone: wrong page");
   Debug("ReadingPageDone ocrpagenum = " + std::to_string(ocrPageNumber) +
         " angle = " + std::to_string(angle));
   if (app::nRemoveOCRPage != 0) {
@@ -845,7 +845,7 @@ void OCRTimerDone() {
     host.ClearKeepZoomAfterRotation();
     if (!Scan().TwoPageMode() || host.TwoPageSplitDone()) return;
     if (OCRDocTag < 1) {
-      Assert(false, "OCRTimerDone: no tag");
+      AssertQueue(false, "OCRTimerDone: no tag");
       return;
     }
     if (Scan().NumOcrPage(OCRDocTag) == 0) return;
@@ -875,7 +875,7 @@ void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { OrientationAngle = 
 
 void QueueEvents::TasksDone(int32_t position) {
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [&] {
-    Assert(OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
+    AssertQueue(OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
     OcrDonePageNumber = GetOCRPageNum(position);
     EnableTimerOCRDone();
   });
