@@ -11,8 +11,8 @@
 #
 # Headers are included from the top of the tree ("platform/core/text.h"),
 # but each folder exposes only itself: its include root is a folder in the
-# build tree, zt-include/<folder>/, holding a link named like the folder to
-# the source folder.  A library's root is public, so a target finds
+# build tree (zt-include/platform.core/ for platform/core) holding a link
+# named like the folder to the source folder.  A library's root is public, so a target finds
 # "controls/speech/voice.h" only when it links zt_speech, directly or
 # through a library's public dependencies: the CMake dependencies are the
 # only road sideways.  scripts/check-layers checks the directions.
@@ -21,12 +21,12 @@
 #   ZT_UNITY_BUILD   libraries and test programs compile as unity batches
 #                    of ZT_UNITY_BATCH files (a file that cannot share a
 #                    batch sets SKIP_UNITY_BUILD_INCLUSION)
-#   precompiled headers: GoogleTest for the test programs, Qt for the
-#                    libraries that implement the platform on it
-#                    (zt_precompile_qt)
+#   one precompiled header (GoogleTest, common standard headers) shared by
+#                    every test program, whose own code compiles at -O1
+#   the mold linker, else lld
 
 option(ZT_UNITY_BUILD "Compile libraries and test programs in unity batches" ON)
-set(ZT_UNITY_BATCH 8 CACHE STRING "Source files per unity batch")
+set(ZT_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
 
 # The fastest linker there is: mold, else lld, else the compiler's own.
 include(CheckLinkerFlag)
