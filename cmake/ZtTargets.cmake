@@ -5,16 +5,87 @@
 #     THREADED: the program tests code that runs on several threads; CI
 #     runs it again under ThreadSanitizer.
 #   zt_benchmark(<name> SOURCES ... DEPS ...)
+#   zt_own_headers(<target>)
+#     a target made with add_library or add_executable sees its own
+#     folder's headers (the zt_ functions do this themselves)
 #
-# Include paths are rooted at the top of the tree, so headers are included
-# as "platform/core/text.h".
+# Headers are included from the top of the tree ("platform/core/text.h"),
+# but each folder exposes only itself: its include root is a folder in the
+# build tree (zt-include/platform.core/ for platform/core) holding a link
+# named like the folder to the source folder.  A library's root is public, so a target finds
+# "controls/speech/voice.h" only when it links zt_speech, directly or
+# through a library's public dependencies: the CMake dependencies are the
+# only road sideways.  scripts/check-layers checks the directions.
+#
+# Build means, for CI's two cores and cold cache:
+#   ZT_UNITY_BUILD   libraries and test programs compile as unity batches
+#                    of ZT_UNITY_BATCH files (a file that cannot share a
+#                    batch sets SKIP_UNITY_BUILD_INCLUSION)
+#   one precompiled header (GoogleTest, common standard headers) shared by
+#                    every test program, whose own code compiles at -O1
+#   the mold linker, else lld
+
+option(ZT_UNITY_BUILD "Compile libraries and test programs in unity batches" ON)
+set(ZT_UNITY_BATCH 16 CACHE STRING "Source files per unity batch")
+
+# The fastest linker there is: mold, else lld, else the compiler's own.
+include(CheckLinkerFlag)
+foreach(linker mold lld)
+  check_linker_flag(CXX -fuse-ld=${linker} ZT_LINKER_${linker})
+  if(ZT_LINKER_${linker})
+    add_link_options(-fuse-ld=${linker})
+    break()
+  endif()
+endforeach()
+
+# The test programs' own code is optimised less than the libraries they
+# test (a third less time, most of it spent on the test macros).
+set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O1>)
+
+# One precompiled header for every test program: GoogleTest and the
+# standard headers most tests use.  The test programs compile alike (all
+# with -fPIC, which Qt asks of those that link it), so they share it
+# instead of each building its own.
+set(ZT_TEST_PCH_HEADERS
+  <gtest/gtest.h> <algorithm> <chrono> <cstdint> <cstring> <filesystem> <fstream>
+  <functional> <map> <memory> <mutex> <optional> <string> <string_view> <thread> <vector>)
+
+# The include root of the folder of the calling CMakeLists.txt.
+function(zt_folder_root out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "." key "${rel}")
+  set(root ${PROJECT_BINARY_DIR}/zt-include/${key})
+  if(NOT IS_SYMLINK ${root}/${rel})
+    get_filename_component(parent ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+function(zt_own_headers target)
+  zt_folder_root(root)
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+function(zt_build_means target)
+  if(ZT_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ZT_UNITY_BATCH})
+    # A batch includes its .cpp files, which GCC then takes for headers
+    # when a class of one uses a type of its anonymous namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
 
 function(zt_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  zt_folder_root(root)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  zt_build_means(${name})
 endfunction()
 
 function(zt_tests name)
@@ -23,10 +94,19 @@ function(zt_tests name)
   endif()
   cmake_parse_arguments(ARG "THREADED" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  zt_own_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testmain GTest::gtest GTest::gmock)
-  # GoogleTest's header is the heaviest part of most test files: parsed
-  # once per test program.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  if(NOT TARGET zt_test_pch)
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/zt-pch/testpch.cpp
+         CONTENT "// The translation unit that carries the test programs' header.\n")
+    add_library(zt_test_pch OBJECT ${PROJECT_BINARY_DIR}/zt-pch/testpch.cpp)
+    target_link_libraries(zt_test_pch PRIVATE GTest::gtest)
+    target_compile_options(zt_test_pch PRIVATE -fPIC ${ZT_TEST_OPTIMISE})
+    target_precompile_headers(zt_test_pch PRIVATE ${ZT_TEST_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM zt_test_pch)
+  target_compile_options(${name} PRIVATE -fPIC ${ZT_TEST_OPTIMISE})
+  zt_build_means(${name})
   # Every test runs with its roots moved into the build tree, never $HOME.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
@@ -46,6 +126,7 @@ function(zt_fuzzer name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  zt_own_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
@@ -56,5 +137,6 @@ function(zt_benchmark name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  zt_own_headers(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zt_testing benchmark::benchmark)
 endfunction()

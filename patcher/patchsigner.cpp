@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Refuse(const std::string& text) { zt::Raise(zt::errnum::kInvalidCall, text); }
+[[noreturn]] void RefuseToSign(const std::string& text) { zt::Raise(zt::errnum::kInvalidCall, text); }
 
 void WriteWhole(const std::string& path, std::string_view bytes) {
   int error = 0;
@@ -42,10 +42,10 @@ void ListFiles(const fs::path& top, const fs::path& dir, std::vector<std::string
     } else if (fs::is_regular_file(st)) {
       names.push_back(name);
     } else {
-      Refuse("Not a plain file: " + it->path().string());
+      RefuseToSign("Not a plain file: " + it->path().string());
     }
   }
-  if (ec) Refuse("Cannot list " + dir.string() + ": " + ec.message());
+  if (ec) RefuseToSign("Cannot list " + dir.string() + ": " + ec.message());
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ Manifest SignPatchFolder(const std::string& folder, std::string_view privatePem,
   Manifest m;
   m.patchId = options.patchId;
   if (m.patchId.empty() || !IsSafeRelativeName(m.patchId) || m.patchId.find('/') != std::string::npos) {
-    Refuse("Not a patch name: \"" + m.patchId + "\"");
+    RefuseToSign("Not a patch name: \"" + m.patchId + "\"");
   }
   std::set<std::string> keys;
   std::error_code ec;
@@ -63,11 +63,11 @@ Manifest SignPatchFolder(const std::string& folder, std::string_view privatePem,
     const std::string name = it->path().filename().string();
     if (name == kManifestName || name == kSignatureName) continue;
     if (!ParseFolderKey(name) || !fs::is_directory(it->symlink_status(ec))) {
-      Refuse("Not a target folder: " + it->path().string());
+      RefuseToSign("Not a target folder: " + it->path().string());
     }
     keys.insert(name);
   }
-  if (ec) Refuse("Cannot list " + folder + ": " + ec.message());
+  if (ec) RefuseToSign("Cannot list " + folder + ": " + ec.message());
   std::set<std::string> used;
   for (const std::string& key : keys) {
     std::vector<std::string> names;
@@ -78,7 +78,7 @@ Manifest SignPatchFolder(const std::string& folder, std::string_view privatePem,
       ManifestEntry e;
       e.folder = *ParseFolderKey(key);
       e.name = name;
-      if (!IsSafeRelativeName(name)) Refuse("Not a name a patch can hold: " + key + "/" + name);
+      if (!IsSafeRelativeName(name)) RefuseToSign("Not a name a patch can hold: " + key + "/" + name);
       const std::string path = (top / name).string();
       e.sha256 = HashFile(path, &e.length);
       struct stat st {};
@@ -86,14 +86,14 @@ Manifest SignPatchFolder(const std::string& folder, std::string_view privatePem,
       const std::string target = e.Target();
       if (const auto v = options.versions.find(target); v != options.versions.end()) {
         e.version = ParseVersion(v->second);
-        if (!e.version) Refuse("Not a file version: " + v->second);
+        if (!e.version) RefuseToSign("Not a file version: " + v->second);
         used.insert(target);
       }
       m.files.push_back(std::move(e));
     }
   }
   for (const auto& [target, version] : options.versions) {
-    if (!used.count(target)) Refuse("A version was given for a file the patch lacks: " + target);
+    if (!used.count(target)) RefuseToSign("A version was given for a file the patch lacks: " + target);
   }
   const std::string bytes = SerializeManifest(m);
   const std::string signature = Sign(privatePem, passphrase, bytes);

@@ -12,8 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/apppaths.h"
-#include "app/core/startup.h"
 #include "controls/conversion/colourreduction.h"
 #include "controls/conversion/pagetiffappender.h"
 #include "controls/conversion/virtualprinterreceiver.h"
@@ -23,6 +21,7 @@
 #include "platform/core/roots.h"
 #include "platform/core/tempnames.h"
 #include "platform/core/text.h"
+#include "platform/ipc/handover.h"
 #include "platform/ipc/instancelock.h"
 #include "router/routercommand.h"
 #include "router/routerdesktop.h"
@@ -98,7 +97,7 @@ uint32_t AcceptedKindsOfReply(uint32_t reply) {
 }
 
 pid_t RunningMainProgram() {
-  const zt::ipc::InstanceLock lock(app::InstanceLockPath());
+  const zt::ipc::InstanceLock lock(zt::ipc::InstanceLockPath());
   const pid_t pid = lock.HolderPid();
   if (pid <= 0 || pid == ::getpid()) return 0;
   return ::kill(pid, 0) == 0 || errno == EPERM ? pid : 0;
@@ -250,10 +249,7 @@ struct CRouter::Impl {
   // when it still runs, the configured command, or the user's choice.
   void HandOn(const std::string& file) {
     if (intake && RunningMainProgram() == intake) {
-      app::CommandLine = app::CommandLineOptions{};
-      app::CommandLine.InFile = file;
-      app::CommandLine.DeleteAfterOpen = true;
-      varModule::HandOverKeys();
+      zt::ipc::WriteHandOverRequest({file, ""});
       handedTo = "program";
       return;
     }

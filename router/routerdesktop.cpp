@@ -1,16 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// The router's desktop on the forms runtime.  The two file dialogs and the
-// keyboard state are not offered by the forms runtime yet, so they are
-// asked of Qt here.
+// The router's desktop on the forms runtime: its message boxes, file
+// dialogs and keyboard state.
 #include "router/routerdesktop.h"
-
-#include <QApplication>
-#include <QFileDialog>
-#include <QGuiApplication>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/forms/filedialogs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 
@@ -45,29 +41,23 @@ class FormsDesktop final : public RouterDesktop {
 
   std::optional<std::string> AskSavePath() override {
     if (!HasScreen()) return std::nullopt;
-    QFileDialog dialog;
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("tif");
-    dialog.setNameFilters({"TIFF Files (*.tif)", "All Files (*)"});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    zt::forms::FileDialogRequest request;
+    request.save = true;
+    // A name typed without an extension gets ".tif".
+    request.filter = "TIFF Files (*.tif)|*.tif|All Files (*)|*|";
+    request.flags = zt::forms::fileflags::kOverwritePrompt;
+    return zt::forms::ShowFileDialog(request);
   }
 
   std::optional<std::string> AskProgramPath() override {
     if (!HasScreen()) return std::nullopt;
-    QFileDialog dialog;
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({"Executables (*)", "All Files (*)"});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    zt::forms::FileDialogRequest request;
+    request.filter = "Executables (*)|*|All Files (*)|*|";
+    request.flags = zt::forms::fileflags::kFileMustExist;
+    return zt::forms::ShowFileDialog(request);
   }
 
-  bool ControlKeyDown() override {
-    if (!zt::forms::Runtime::Started()) return false;
-    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
-  }
+  bool ControlKeyDown() override { return (zt::forms::Runtime::KeyboardShiftState() & 2) != 0; }
 };
 
 }  // namespace

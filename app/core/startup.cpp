@@ -4,11 +4,7 @@
 
 #include <unistd.h>  // getcwd, readlink
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,8 +20,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/roots.h"
 #include "platform/core/text.h"
+#include "platform/ipc/handover.h"
 #include "platform/ipc/instancelock.h"
-#include "platform/registry/registry.h"
 #include "zt/version.h"
 
 namespace {
@@ -60,7 +56,7 @@ std::unique_ptr<zt::ipc::InstanceLock> gLock;
 
 }  // namespace
 
-std::string InstanceLockPath() { return zt::roots::ConfigDir() + "/instance.lock"; }
+std::string InstanceLockPath() { return zt::ipc::InstanceLockPath(); }
 
 bool AcquireInstanceLock() {
   if (!gLock) {
@@ -103,7 +99,6 @@ namespace varModule {
 namespace {
 
 namespace text = zt::text;
-using zt::registry::RegistryControl;
 
 std::string ShortDate() {
   const std::time_t t = std::time(nullptr);
@@ -214,36 +209,6 @@ void ApplyPiece(const std::string& piece) {
   }
 }
 
-// Each later instance writes its request under a name of its own, which
-// sorts by the time it was made, so that requests of several instances
-// queue up instead of overwriting one another.
-std::string RequestName() {
-  static std::atomic<unsigned> serial{0};
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  char name[64];
-  std::snprintf(name, sizeof name, "%016llx-%08x-%04x", static_cast<unsigned long long>(ms),
-                static_cast<unsigned>(::getpid()), serial++ & 0xFFFFu);
-  return name;
-}
-
-void SetHandOverKey(const char* key, const std::string& name, const std::string& value) {
-  // The second instance ends in any case; a request that cannot be written
-  // is reported.
-  zt::Guard("HandOverKeys", [&] {
-    RegistryControl& reg = RegistryControl::Instance();
-    reg.CreateKey(reg.CurrentUserRoot(), key).SetValue(name, value);
-  });
-}
-
-std::vector<std::pair<std::string, std::string>> TakeHandOverKey(const char* key) {
-  return zt::GuardValue("fileTimer", std::vector<std::pair<std::string, std::string>>(), [&] {
-    RegistryControl& reg = RegistryControl::Instance();
-    return reg.CreateKey(reg.CurrentUserRoot(), key).TakeValues();
-  });
-}
-
 }  // namespace
 
 std::string GetSwitchValue(const std::string& piece) {
@@ -311,33 +276,20 @@ void ParseCommandLineArguments(const std::vector<std::string>& args) {
 
 void HandOverKeys() {
   const auto& o = app::CommandLine;
-  const std::string name = RequestName();
+  app::HandOverRequest request;
   if (!o.InFile.empty()) {
     // The running instance has its own current folder: a relative name is
     // handed over as the path it names here.
-    std::string file = o.InFile;
-    if (file[0] != '/' && !app::Paths.StartFolder.empty())
-      file = app::Paths.StartFolder + "/" + file;
-    SetHandOverKey(app::kHandOverFileKey, name, file);
+    request.file = o.InFile;
+    if (request.file[0] != '/' && !app::Paths.StartFolder.empty())
+      request.file = app::Paths.StartFolder + "/" + request.file;
   }
-  if (o.BrowserStart) SetHandOverKey(app::kHandOverCommandKey, name, "-firefox");
+  if (o.BrowserStart) request.commandLine = "-firefox";
+  zt::ipc::WriteHandOverRequest(request);
   app::AppTitle = "Duplicate Instance " + app::AppProductName;
 }
 
-std::vector<app::HandOverRequest> TakeHandOverRequests() {
-  // One instance's file and command line share a name; the names give the
-  // order in which the instances asked.
-  std::map<std::string, app::HandOverRequest> byName;
-  for (auto& [name, value] : TakeHandOverKey(app::kHandOverFileKey)) {
-    if (!value.empty()) byName[name].file = std::move(value);
-  }
-  for (auto& [name, value] : TakeHandOverKey(app::kHandOverCommandKey)) {
-    if (!value.empty()) byName[name].commandLine = std::move(value);
-  }
-  std::vector<app::HandOverRequest> requests;
-  for (auto& [name, r] : byName) requests.push_back(std::move(r));
-  return requests;
-}
+std::vector<app::HandOverRequest> TakeHandOverRequests() { return zt::ipc::TakeHandOverRequests(); }
 
 void InitInterfaceLanguage() {
   app::InterfaceLanguageId = 9;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ipc/handover.h"
+
 namespace app {
 
 extern std::string AppProductName;  // "Zandrel Tessaly"
@@ -48,15 +50,8 @@ enum class StartupOutcome {
 };
 extern StartupOutcome Outcome;
 
-// The hand-over keys under the current user's registry root (unnamed
-// values).
-inline constexpr const char* kHandOverFileKey = "Software\\ZNDL\\tempfile";
-inline constexpr const char* kHandOverCommandKey = "Software\\ZNDL\\CommandLine";
-
-struct HandOverRequest {
-  std::string file;         // the file to open, or ""
-  std::string commandLine;  // "-firefox", or ""
-};
+// A later start's request (platform/ipc/handover.h).
+using HandOverRequest = zt::ipc::HandOverRequest;
 
 // The lock file of the single instance.
 std::string InstanceLockPath();

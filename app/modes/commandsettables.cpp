@@ -342,7 +342,7 @@ constexpr Step kRightButtonZoom[] = {
         "mnuRightButtonZoom500", "Arg"},
 };
 
-constexpr Step kScanning[] = {
+constexpr Step kScanningState[] = {
     {E, "mnuOptions mnuConfigureLibrary 31 mnuNewImageFile mnuNewTextFile mnuTipOfTheDay "
         "mnuTipOfTheDayPrev mnuOpen mnuOpenFromLibrary mnuSaveToLibrary mnuImportFile mnuClose "
         "mnuSave mnuSaveAs mnuSavePartial mnuMailRecipAttach mnuMailRecipText mnuPrint "
@@ -373,7 +373,7 @@ constexpr Step kScanning[] = {
     {P, "FocusDocument", ""},
 };
 
-constexpr Step kReading[] = {
+constexpr Step kReadingState[] = {
     {P, "EnableFormatCombos", "Off"},
     {P, "EnableLanguageCombos", "Off"},
     {P, "EnableCutMenus", "Off"},
@@ -660,7 +660,7 @@ constexpr Step kReadOnly[] = {
 
 // Arg: not noText.  Saving is left alone: a page without a text layer never
 // keeps its document from being saved.
-constexpr Step kNoText[] = {
+constexpr Step kNoTextState[] = {
     {E, "6", "Arg"},
     {E, "7", "Arg and ReadOK"},
     {E, "8 10", "Arg"},
@@ -826,8 +826,8 @@ constexpr CommandSet kSets[] = {
     {"SetStateTextFile", kTextFile},
     {"SetStateNoFile", kNoFile},
     {"EnableRightButtonZoom", kRightButtonZoom},
-    {"SetStateScanning", kScanning, OnFailure::kStop},
-    {"SetStateReading", kReading},
+    {"SetStateScanning", kScanningState, OnFailure::kStop},
+    {"SetStateReading", kReadingState},
     {"SetStateNotReading", kNotReading},
     {"SetStateZoneEditor", kZoneEditor},
     {"SetStateHFEditor", kHFEditor},
@@ -836,7 +836,7 @@ constexpr CommandSet kSets[] = {
     {"EnableBookmarkTools", kBookmarkTools},
     {"SetStateEditable", kEditable},
     {"SetStateReadOnly", kReadOnly},
-    {"SetStateNoText", kNoText},
+    {"SetStateNoText", kNoTextState},
     {"EditUnderlyingTextOn", kEditUnderlyingTextOn, OnFailure::kSkipAndReport},
     {"EnableFormatCombos", kFormatCombos},
     {"EnableLanguageCombos", kLanguageCombos},

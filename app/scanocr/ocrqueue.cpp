@@ -18,7 +18,7 @@ namespace {
 
 PageQueue* gLive = nullptr;
 
-void Assert(bool condition, std::string_view text) {
+void AssertQueue(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
 void Trace(std::string_view text) { LexicalModule::ErrorReporter(false, text); }
@@ -237,7 +237,7 @@ void CompleteItem(const OCRQueueItem& item) {
     Step([&] { host.SpeakControlText("Recognition completed."); });
   } else {
     SetProcessStep(160);
-    Assert(OCR::Pool().bDoingOCR, "ProcessQueue: bDoingOCR");
+    AssertQueue(OCR::Pool().bDoingOCR, "ProcessQueue: bDoingOCR");
     // With bDoingOCR clear the release happens at once instead of being
     // deferred to the end of the task.
     OCR::Pool().bDoingOCR = false;
@@ -257,11 +257,11 @@ void PrepareTempTextPicture(const OCRQueueItem& item) {
   QueueHost& host = GetQueueHost();
   Queue().DeskewAngle = 0;
   if (!item.page) {
-    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 7");
+    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 7");
     Step([&] { Queue().TempTextPicture = host.NoImagesPicturePath(); });
   } else if (item.page->TextPictureIsCPC()) {
     SetProcessStep(210);
-    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 8");
+    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 8");
     Step([&] {
       if (host.BkgdImgControlLoadCPCPicture(item.page)) {
         Queue().TempTextPicture = host.GetUniqueTmpFileName();
@@ -270,7 +270,7 @@ void PrepareTempTextPicture(const OCRQueueItem& item) {
       }
     });
   } else {
-    Assert(Queue().TempTextPicture.empty(), "ProcessQueue 9");
+    AssertQueue(Queue().TempTextPicture.empty(), "ProcessQueue 9");
     SetProcessStep(230);
     Step([&] {
       Queue().TempTextPicture = item.page->CopyTextPictureFromPage();
@@ -284,7 +284,7 @@ void StartDeskew(const OCRQueueItem& item) {
   SetProcessStep(240);
   Debug("Deskew Task: starting");
   Status("Deskew in progress...");
-  Assert(item.page != nullptr, "ProcessQueue 10");
+  AssertQueue(item.page != nullptr, "ProcessQueue 10");
   if (OCR::Pool().BkgdNumOcrPage == 0) {
     OCR::Pool().BkgdNumOcrPage = CreateOCRPage();
     Debug("BkgdNumOcrPage (Deskew) = " + std::to_string(OCR::Pool().BkgdNumOcrPage));
@@ -314,7 +314,7 @@ void StartColorRotate(const OCRQueueItem& item) {
   SetProcessStep(270);
   Debug("ColorRotate Task: starting");
   Status("Color rotate in progress...");
-  Assert(item.tasks[kDeskew], "ProcessQueue 12");
+  AssertQueue(item.tasks[kDeskew], "ProcessQueue 12");
   int32_t skew = 0, orientation = 0;
   Step([&] {
     const SkewSplit split = SplitDeskewAngle(Queue().DeskewAngle);
@@ -446,7 +446,7 @@ void StartColorComp(const OCRQueueItem& item) {
       result = host.HuevaneCompressImage(item.doc, OCR::Pool().BkgdNumOcrPage, item.page);
     }
   });
-  Assert(result, "ProcessQueue 15");
+  AssertQueue(result, "ProcessQueue 15");
   SetProcessStep(480);
   Step([&] {
     // A page must not claim a colour layer that was never written.
@@ -555,7 +555,7 @@ int16_t NewQueueSlot() {
 
 void OCRQueueDelete() {
   if (Queue().OCRQueue.empty()) {
-    Assert(false, "OCRQueueDelete 1");
+    AssertQueue(false, "OCRQueueDelete 1");
     return;
   }
   zt::Guard("OCRQueueDelete 2", [&] { Queue().OCRQueue.erase(Queue().OCRQueue.begin()); });
@@ -586,11 +586,11 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo()) {
       host.SetNoTextState();
     }
-    Assert(isCurrent == (page == windowPage), "ReadPage 1");
+    AssertQueue(isCurrent == (page == windowPage), "ReadPage 1");
     {
       OCRQueueItem probe;
       probe.page = page;
-      Assert(isCurrent == IsPageCurrent(probe), "ReadPage 2");
+      AssertQueue(isCurrent == IsPageCurrent(probe), "ReadPage 2");
     }
     const bool autoRotate = page && !force && host.PageOrientationCode() == 5;
     if (scan.NumOcrPage(doc) != 0 && page == windowPage) {
@@ -624,7 +624,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (isCurrent) host.ApplyDefaultFit(doc, false);
     bool colourWork = false;
     if (!fileName.empty()) {
-      Assert(page != nullptr, "ReadPage 6");
+      AssertQueue(page != nullptr, "ReadPage 6");
       colourWork = true;
     } else if (page && !zones && !host.LoadColorAsBlackAndWhite() &&
                host.PageContainsColorInfo(page) && (!page->ContainsOCRInfo() || force)) {
@@ -639,7 +639,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     if (!force) rotation = host.PageRotationSetting();
 
     if (IsQueued(doc, page)) {
-      Assert(fileName.empty(), "ReadPage 9");
+      AssertQueue(fileName.empty(), "ReadPage 9");
       Debug("ReadPage QueueDuplicate");
     } else {
       const int16_t slot = NewQueueSlot();
@@ -708,7 +708,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   SetProcessStep(10);
   Debug("ProcessQueue");
   Step([&] { host.SetStatusBarText("Image processing in progress..."); });
-  Assert(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ProcessQueue 1");
+  AssertQueue(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ProcessQueue 1");
   if (Queue().OCRQueue.empty()) {
     Trace("ProcessQueue 2");
     Step([&] { host.SetStatusBarText(std::string()); });
@@ -731,9 +731,9 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
   bool moreTasks = false;
   if (OCR::Pool().bDoingOCR) {
-    Assert(!Queue().TempTextPicture.empty(), "ProcessQueue 3");
+    AssertQueue(!Queue().TempTextPicture.empty(), "ProcessQueue 3");
     const OCRQueueItem item = Queue().OCRQueue.front();
-    Assert(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
+    AssertQueue(item.doc == tagAtEntry, "ProcessQueue: tag mismatch");
     FinishTask(item, angle);
     for (int16_t k = static_cast<int16_t>(Queue().CurrentTask + 1); k <= kColorComp; ++k) {
       if (k >= 1 && item.tasks[static_cast<std::size_t>(k)]) moreTasks = true;
@@ -744,7 +744,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   SetProcessStep(170);
   bool newItem = false;
   if (!OCR::Pool().bDoingOCR) {
-    Assert(NumQueueItems() == 1,
+    AssertQueue(NumQueueItems() == 1,
            "ProcessQueue 4: NumQueueItems = " + std::to_string(NumQueueItems()));
     OCR::Pool().bDoingOCR = true;
     Queue().CurrentTask = kDeskew;
@@ -757,7 +757,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   } else if (moreTasks) {
     ++Queue().CurrentTask;
     newItem = false;
-    Assert(Queue().CurrentTask <= kColorComp, "ProcessQueue 5");
+    AssertQueue(Queue().CurrentTask <= kColorComp, "ProcessQueue 5");
   } else {
     SetProcessStep(180);
     const int16_t doneDoc = Queue().OCRQueue.empty() ? 0 : Queue().OCRQueue.front().doc;
@@ -783,7 +783,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
   while (Queue().CurrentTask <= kColorComp && !item.tasks[static_cast<std::size_t>(Queue().CurrentTask)]) {
     ++Queue().CurrentTask;
   }
-  Assert(OCR::Pool().bDoingOCR, "ProcessQueue 6");
+  AssertQueue(OCR::Pool().bDoingOCR, "ProcessQueue 6");
   SetProcessStep(200);
   if (newItem) PrepareTempTextPicture(item);
   StartTask(item);
@@ -795,7 +795,7 @@ void ProcessQueue(int16_t ocrPageNumber, int32_t angle) {
 
 void ReadingPageDone(int16_t ocrPageNumber, int32_t angle) {
   QueueHost& host = GetQueueHost();
-  Assert(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ReadingPageDone: wrong page");
+  AssertQueue(ocrPageNumber == OCR::Pool().BkgdNumOcrPage, "ReadingPageDone: wrong page");
   Debug("ReadingPageDone ocrpagenum = " + std::to_string(ocrPageNumber) +
         " angle = " + std::to_string(angle));
   if (OCR::Pool().nRemoveOCRPage != 0) {
@@ -845,7 +845,7 @@ void OCRTimerDone() {
     host.ClearKeepZoomAfterRotation();
     if (!Scan().TwoPageMode() || host.TwoPageSplitDone()) return;
     if (Queue().OCRDocTag < 1) {
-      Assert(false, "OCRTimerDone: no tag");
+      AssertQueue(false, "OCRTimerDone: no tag");
       return;
     }
     if (Scan().NumOcrPage(Queue().OCRDocTag) == 0) return;
@@ -875,7 +875,7 @@ void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { Queue().Orientation
 
 void QueueEvents::TasksDone(int32_t position) {
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [&] {
-    Assert(Queue().OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
+    AssertQueue(Queue().OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
     Queue().OcrDonePageNumber = GetOCRPageNum(position);
     EnableTimerOCRDone();
   });

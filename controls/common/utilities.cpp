@@ -2,7 +2,6 @@
 #include "controls/common/utilities.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/core/tempnames.h"

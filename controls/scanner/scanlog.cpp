@@ -7,14 +7,14 @@
 #include <memory>
 #include <mutex>
 
-#include "controls/mp3/diagnosticlog.h"
+#include "controls/common/diagnosticlog.h"
 #include "platform/core/roots.h"
 
 namespace capturon {
 namespace {
 
 std::mutex gMutex;  // guards gLog
-std::unique_ptr<sonavra::DiagnosticLog> gLog;
+std::unique_ptr<ctlcommon::DiagnosticLog> gLog;
 std::atomic<bool> gOpen{false};
 
 }  // namespace
@@ -31,7 +31,7 @@ void OpenScanLog() {
   std::lock_guard<std::mutex> lock(gMutex);
   if (gLog) return;
   zt::roots::EnsureDir(zt::roots::DocumentsDir());
-  auto log = std::make_unique<sonavra::DiagnosticLog>(ScanLogPath(), true);
+  auto log = std::make_unique<ctlcommon::DiagnosticLog>(ScanLogPath(), true);
   if (!log->IsOpen()) return;
   gLog = std::move(log);
   gOpen = true;

@@ -65,7 +65,7 @@ PixPtr Need(PixPtr pix) {
   return pix;
 }
 
-OcrRect Union(const OcrRect& a, const OcrRect& b) {
+OcrRect Enclosing(const OcrRect& a, const OcrRect& b) {
   return OcrRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom)};
 }
@@ -182,7 +182,7 @@ void Recognize(TaskJob& job, Pix* image) {
         bool first = true;
         for (EngineBlock& b : blocks) {
           for (LineData& l : TakeLines(b.lines, r)) {
-            region.rect = first ? l.rect : Union(region.rect, l.rect);
+            region.rect = first ? l.rect : Enclosing(region.rect, l.rect);
             first = false;
             region.lines.push_back(std::move(l));
           }

@@ -26,7 +26,7 @@
 namespace ATX45Lib {
 namespace {
 
-constexpr const char* kRtfMime = "text/rtf";
+constexpr const char* kRtfFormat = "text/rtf";
 
 int ShiftOf(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
@@ -143,7 +143,7 @@ class BoxWidget final : public QTextEdit {
     QTextEdit::paintEvent(e);
   }
   bool canInsertFromMimeData(const QMimeData* mime) const override {
-    return view && view->Editable() && (mime->hasFormat(kRtfMime) || mime->hasText() || mime->hasHtml());
+    return view && view->Editable() && (mime->hasFormat(kRtfFormat) || mime->hasText() || mime->hasHtml());
   }
   void insertFromMimeData(const QMimeData* mime) override {
     if (view && view->Editable()) view->InsertMime(mime);
@@ -319,8 +319,8 @@ void ATX45::View::InsertMime(const QMimeData* mime) {
   const int32_t first = d->selStart;
   const bool formatted = d->textFormatted;
   d->textFormatted = true;  // the user's paste keeps its formatting
-  if (mime->hasFormat(kRtfMime)) {
-    const QByteArray rtf = mime->data(kRtfMime);
+  if (mime->hasFormat(kRtfFormat)) {
+    const QByteArray rtf = mime->data(kRtfFormat);
     box->SetSelFText(std::string(rtf.constData(), static_cast<std::size_t>(rtf.size())));
   } else if (mime->hasHtml()) {
     ProgramChange change(*d);
@@ -345,7 +345,7 @@ QMimeData* ATX45::View::MimeOfSelection() const {
   auto* mime = new QMimeData;
   const QTextCursor c = widget->textCursor();
   const std::string rtf = d->WriteRtf(c.selectionStart(), c.selectionEnd(), true);
-  mime->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+  mime->setData(kRtfFormat, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
   QString plain = c.selection().toPlainText();
   plain.remove(QChar::ObjectReplacementCharacter);
   mime->setText(plain);

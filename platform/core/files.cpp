@@ -4,6 +4,7 @@
 #include <fcntl.h>     // open, fcntl
 #include <linux/fs.h>  // FICLONE
 #include <sys/ioctl.h>
+#include <sys/random.h>
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/core/eventloop.h"
+#include "platform/forms/form_p.h"
 
 namespace zt::forms {
 namespace {
@@ -126,6 +127,11 @@ int Runtime::ScreenColourDepth() {
 
 void Runtime::Beep() {
   if (Started()) QApplication::beep();
+}
+
+int Runtime::KeyboardShiftState() {
+  if (!Started()) return 0;
+  return ShiftFlagsOf(static_cast<int>(QGuiApplication::queryKeyboardModifiers()));
 }
 
 int TwipsToPixelsX(int32_t twips) { return static_cast<int>(std::lround(twips * Dpi(true) / 1440.0)); }

@@ -41,6 +41,9 @@ class Runtime {
   static void Beep();
   // The families of the screen fonts, sorted.
   static std::vector<std::string> ScreenFontNames();
+  // The keys held now as the window system reports them: 1 Shift, 2 Ctrl,
+  // 4 Alt; 0 before Start.
+  static int KeyboardShiftState();
 };
 
 // Twips <-> pixels with the screen's logical dpi (rounded to nearest).

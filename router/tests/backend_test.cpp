@@ -9,9 +9,11 @@
 
 #include <filesystem>
 
-#include "app/core/startup.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
+#include "platform/core/roots.h"
+#include "platform/ipc/handover.h"
+#include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -78,7 +80,9 @@ TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningPro
   ASSERT_TRUE(install.Start({.args = {ZT_ROUTER_PROGRAM, "-i"}}));
   ASSERT_TRUE(install.Wait(30000));
   ASSERT_FALSE(RouterSettings::Handler(Scope::kUser).empty());
-  ASSERT_TRUE(app::AcquireInstanceLock());
+  ASSERT_TRUE(zt::roots::EnsureDir(zt::roots::ConfigDir()));
+  zt::ipc::InstanceLock running(zt::ipc::InstanceLockPath());
+  ASSERT_TRUE(running.TryAcquire());
 
   const std::string dir = zt::testing::MakeTempDir("psjob");
   transmuto::testing::WritePostScript(dir + "/job.ps", {"One", "Two", "Three"});
@@ -87,11 +91,11 @@ TEST_F(BackendTest, APostScriptJobOnStandardInputStartsTheRouterForTheRunningPro
       << log;
   std::string handed;
   EXPECT_TRUE(testing::WaitFor([&] {
-    for (const auto& r : varModule::TakeHandOverRequests())
+    for (const auto& r : zt::ipc::TakeHandOverRequests())
       if (!r.file.empty()) handed = r.file;
     return !handed.empty();
   })) << log;
-  app::ReleaseInstanceLock();
+  running.Release();
   const auto pages = ReadTiffPages(handed);
   ASSERT_EQ(pages.size(), 3u) << handed;
   EXPECT_EQ(pages[2].compression, COMPRESSION_CCITTFAX4);

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "app/core/startup.h"
 #include "controls/conversion/crosssessionmessagechannel.h"
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/virtualprinterdriver.h"
@@ -18,6 +17,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
 #include "platform/core/thread.h"
+#include "platform/ipc/handover.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/testing/runloop.h"
 #include "platform/registry/registry.h"
@@ -87,7 +87,7 @@ TEST_F(RouterTest, APrintoutGoesToTheRunningProgram) {
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
-    zt::ipc::InstanceLock lock(app::InstanceLockPath());
+    zt::ipc::InstanceLock lock(zt::ipc::InstanceLockPath());
     const char got = lock.TryAcquire() ? 'y' : 'n';
     (void)!::write(ready[1], &got, 1);
     char go;
@@ -106,7 +106,7 @@ TEST_F(RouterTest, APrintoutGoesToTheRunningProgram) {
   ASSERT_EQ(router_->Outputs().size(), 1u);
   const std::string file = router_->Outputs()[0];
   EXPECT_EQ(fs::path(file).parent_path(), fs::path(zt::roots::TempDir()));
-  const auto requests = varModule::TakeHandOverRequests();
+  const auto requests = zt::ipc::TakeHandOverRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].file, file);
   const auto pages = transmuto::testing::ReadTiffPages(file);

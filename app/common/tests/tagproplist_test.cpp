@@ -50,7 +50,9 @@ TEST(TagPropList, WritesInPlaceOrAppends) {
   for (const Case& c : cases) {
     const std::string out = SetPropValueInTag(c.tag, c.name, c.value);
     EXPECT_EQ(out, c.result) << c.tag << " / " << c.name;
-    if (*c.name) EXPECT_EQ(GetPropValueFromTag(out, c.name), c.value);
+    if (*c.name) {
+      EXPECT_EQ(GetPropValueFromTag(out, c.name), c.value);
+    }
   }
 }
 

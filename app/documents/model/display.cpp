@@ -9,6 +9,7 @@
 #include "app/common/tagproplist.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/pictures.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -23,17 +24,6 @@ namespace {
 
 using app::DisplayKind;
 using app::DocModel;
-
-DocModel& DocOrRaise(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
-  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
-  return *doc;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
 
 // Loads a file into the text box in one of its formats.
 bool LoadTextBox(ATX45Lib::TextDocument& box, const std::string& path, int16_t format) {

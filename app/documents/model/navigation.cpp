@@ -6,6 +6,7 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -19,10 +20,6 @@ namespace {
 using app::DocModel;
 
 bool IsTextDocument(const DocModel& doc) { return !doc.FormFileIsZNDLFile && doc.IsDisplayingText(); }
-
-void SetStatus(const std::string& text) {
-  app::Docs().Services().SetStatusText(text);
-}
 
 int32_t PageCount(const DocModel& doc) {
   return doc.CurrentSection ? doc.CurrentSection->Pages()->Count() : 0;

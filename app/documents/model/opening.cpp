@@ -13,6 +13,7 @@
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/pictures.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
@@ -37,17 +38,6 @@ std::string Extension(const std::string& path) {
   return dot == std::string::npos ? std::string() : zt::text::LCase(name.substr(dot + 1));
 }
 
-bool Exists(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-DocModel& DocOrRaise(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
-  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
-  return *doc;
-}
-
 bool IsCrashBackup(const std::string& path) {
   const std::string name = zt::text::LCase(FileNameFromPath(path));
   return name.rfind("z~t", 0) == 0 && Extension(path) == "zbk";
@@ -66,10 +56,6 @@ int32_t ToInt32(const std::string& text, bool& numeric) {
   } catch (const std::exception&) {
     return 0;  // not a number: 0, as the callers expect
   }
-}
-
-void SetStatus(const std::string& text) {
-  app::Docs().Services().SetStatusText(text);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/filemodule_p.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
@@ -40,12 +41,6 @@ namespace {
 
 using app::DocModel;
 
-DocModel& DocOrRaise(int16_t tag) {
-  DocModel* doc = app::Docs().Doc(tag);
-  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
-  return *doc;
-}
-
 bool Like(const std::string& name, const char* ext) {
   const std::string lower = zt::text::LCase(name);
   const std::string e = std::string(".") + ext;
@@ -55,10 +50,6 @@ bool Like(const std::string& name, const char* ext) {
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-void SetStatus(const std::string& text) {
-  app::Docs().Services().SetStatusText(text);
 }
 
 // The error of the last failed write, for the message after it.

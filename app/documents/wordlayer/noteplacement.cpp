@@ -13,9 +13,9 @@
 namespace OCR {
 namespace {
 
-VirLayerState& L() { return OCR::Layer().VirLayer; }
+VirLayerState& NoteLayer() { return OCR::Layer().VirLayer; }
 
-void Assert(bool condition, std::string_view text) {
+void AssertNote(bool condition, std::string_view text) {
   LexicalModule::ErrorReporter(condition, text);
 }
 
@@ -32,22 +32,22 @@ int16_t& JoinAt(JoinCodes& join, int32_t i) {
   return join[static_cast<std::size_t>(i)];
 }
 
-VirWord& WordAt(int32_t n) {
-  if (n < 1 || static_cast<std::size_t>(n) >= L().Words.size()) {
+VirWord& LayerWordAt(int32_t n) {
+  if (n < 1 || static_cast<std::size_t>(n) >= NoteLayer().Words.size()) {
     throw std::out_of_range("word index outside the layer");
   }
-  return L().Words[static_cast<std::size_t>(n)];
+  return NoteLayer().Words[static_cast<std::size_t>(n)];
 }
 
 // The index just before the (k + 1)-th OCR word, so note words already
 // behind OCR word k stay in front; the end when there are k or fewer.
 int32_t AfterOcrWord(int32_t k) {
   const int32_t next = detail::IndexOfOcrWord(k + 1);
-  return next > 0 ? next - 1 : L().NumWords;
+  return next > 0 ? next - 1 : NoteLayer().NumWords;
 }
 
 int32_t AfterIndexOf(int32_t code) {
-  if (code == kNoteAtEnd || code == kNoteNotPlaced) return L().NumWords;
+  if (code == kNoteAtEnd || code == kNoteNotPlaced) return NoteLayer().NumWords;
   return AfterOcrWord(std::abs(code) / 2);
 }
 
@@ -81,7 +81,7 @@ NoteRect InvisibleRect(NoteTable& notes, int32_t i) {
 
 void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
                              const std::shared_ptr<zt::docstore::Page>& page) {
-  VirLayerState& s = L();
+  VirLayerState& s = NoteLayer();
   s.FirstSecondaryNote = 0;
   int32_t firstAfter = 0;
   int32_t w = 0;
@@ -134,7 +134,7 @@ void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
 }
 
 void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
-  VirLayerState& s = L();
+  VirLayerState& s = NoteLayer();
   WordLayerHost* host = GetWordLayerHost();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
@@ -181,7 +181,7 @@ void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
       before2 = line.before;
     }
   });
-  if (invisible && s.NumWords >= 1 && r.left < WordAt(1).Left && r.top < WordAt(1).Top) {
+  if (invisible && s.NumWords >= 1 && r.left < LayerWordAt(1).Left && r.top < LayerWordAt(1).Top) {
     found.word.reset();
   }
   zt::Guard("VirSetNotePosition", [&] {
@@ -189,7 +189,7 @@ void VirSetNotePosition(int16_t doc, int32_t& i, JoinCodes& joinCodes) {
     if (found.word && s.OCRPage) {
       const int32_t n = s.OCRPage->GetIndexOfWord(found.word);
       const int32_t index = detail::IndexOfOcrWord(n);
-      k = index > 0 && WordAt(index).WordID == n ? n : detail::OcrWordCount();
+      k = index > 0 && LayerWordAt(index).WordID == n ? n : detail::OcrWordCount();
     }
     const bool before = found.before || before2;
     notes.SetPosition(i, before && k > 0 ? -2 * (k - 1) : -2 * k);
@@ -240,7 +240,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
   WordLayerHost* host = GetWordLayerHost();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
-  VirLayerState& s = L();
+  VirLayerState& s = NoteLayer();
   int32_t ident = 0;
   bool invisible = false;
   std::vector<LaidOutWord> laidOut;
@@ -248,7 +248,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
   zt::Guard("VirAddNote", [&] {
     ident = notes.Ident(i);
     if (ident < 0) {
-      Assert(false, "VirAddNote: note already deleted");
+      AssertNote(false, "VirAddNote: note already deleted");
       return;
     }
     invisible = notes.Type(i) == kInvisibleNote;
@@ -286,10 +286,10 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
     if (cut.empty()) break;
     zt::Guard("VirAddNote", [&] {
       VirInsertWord(a, j);
-      VirWord& word = WordAt(a + 1);
+      VirWord& word = LayerWordAt(a + 1);
       int32_t line = 1;
       if (a > 0) {
-        line = WordAt(a).LineIndex;
+        line = LayerWordAt(a).LineIndex;
         // Into the next line only where VirInsertWord put it there, so the
         // word names the line that holds it.
         if (j == 1 && line < s.NumLines) ++line;
@@ -306,10 +306,10 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
         const std::size_t n = static_cast<std::size_t>(piece);
         if (n <= laidOut.size()) {
           const LaidOutWord& lw = laidOut[n - 1];
-          Assert(zt::text::EqualsNoCase(lw.text, cut), "VirAddNote Text Mismatch");
+          AssertNote(zt::text::EqualsNoCase(lw.text, cut), "VirAddNote Text Mismatch");
           rect = NoteRect{lw.rect.left, lw.rect.top, lw.rect.right, lw.rect.bottom};
         } else {
-          Assert(false, "VirAddNote Text Mismatch");
+          AssertNote(false, "VirAddNote Text Mismatch");
         }
       }
       if (previousMiddle != -1 && (rect.top >= previousMiddle || rect.bottom <= previousMiddle)) {
@@ -344,14 +344,14 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
   WordLayerHost* host = GetWordLayerHost();
   if (!host) return;
   NoteTable& notes = host->Notes(doc);
-  VirLayerState& s = L();
+  VirLayerState& s = NoteLayer();
   int32_t ident = 0;
   std::u32string text;
   bool go = false;
   zt::Guard("VirAddNoteTemp", [&] {
     ident = notes.TempIdent(i);
     if (ident < 0) {
-      Assert(false, "VirAddNoteTemp: note already deleted");
+      AssertNote(false, "VirAddNoteTemp: note already deleted");
       return;
     }
     text = zt::text::Decode(notes.TempText(i));
@@ -366,10 +366,10 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
     if (cut.empty()) break;
     zt::Guard("VirAddNoteTemp", [&] {
       VirInsertWord(a, j);
-      VirWord& word = WordAt(a + 1);
+      VirWord& word = LayerWordAt(a + 1);
       int32_t line = 1;
       if (a > 0) {
-        line = WordAt(a).LineIndex;
+        line = LayerWordAt(a).LineIndex;
         if (j == 1 && line < s.NumLines) ++line;
       }
       // Words of stored notes get no box of their own.
@@ -392,11 +392,11 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
 
 int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
   return zt::GuardValue("VirGetFirstWordOfNote", int32_t{0}, [&]() -> int32_t {
-    VirLayerState& s = L();
+    VirLayerState& s = NoteLayer();
     NoteTable& notes = HostOrRaise().Notes(doc);
     const int32_t ident = notes.Ident(i);
     for (int32_t w = 1; w <= s.NumWords; ++w) {
-      if (WordAt(w).WordID == -ident) return w;
+      if (LayerWordAt(w).WordID == -ident) return w;
     }
     const int32_t c = notes.Position(i);
     int32_t target = 0;
@@ -416,7 +416,7 @@ int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
       if (LexicalModule::IsBlankText(notes.Text(n))) continue;
       const int32_t id = -notes.Ident(n);
       for (int32_t w = 1; w <= last; ++w) {
-        if (WordAt(w).WordID == id) {
+        if (LayerWordAt(w).WordID == id) {
           result = w;
           found = true;
           break;
@@ -427,6 +427,6 @@ int32_t VirGetFirstWordOfNote(int16_t doc, int16_t i, bool& atWord) {
   });
 }
 
-int32_t VirGetFirstSecondaryNoteID() { return -L().FirstSecondaryNote; }
+int32_t VirGetFirstSecondaryNoteID() { return -NoteLayer().FirstSecondaryNote; }
 
 }  // namespace OCR

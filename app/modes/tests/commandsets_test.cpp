@@ -33,7 +33,7 @@ std::vector<std::string> Words(std::string_view s) {
 // branches are balanced.
 TEST_F(ModesTest, EveryRowNamesWhatExists) {
   const std::vector<std::string_view> procs = app::sets::Procedures();
-  const auto controls = app::sets::FrameControlNames();
+  const auto controlNames = app::sets::FrameControlNames();
   std::vector<std::string> faults;
   for (const app::sets::CommandSet& set : app::sets::AllSets()) {
     int depth = 0;
@@ -56,7 +56,7 @@ TEST_F(ModesTest, EveryRowNamesWhatExists) {
             if (StateModule::ToolbarButtonKey(static_cast<int16_t>(std::stoi(w))).empty()) {
               faults.push_back(where + ": no button " + w);
             }
-          } else if (std::find(controls.begin(), controls.end(), w) == controls.end()) {
+          } else if (std::find(controlNames.begin(), controlNames.end(), w) == controlNames.end()) {
             faults.push_back(where + ": no control " + w);
           }
         }

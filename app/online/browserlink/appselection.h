@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "platform/core/eventloop.h"
 
 class AppSelection {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "platform/core/eventloop.h"
 
 namespace zt::atspi {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "platform/core/eventloop.h"
 
 class frmAppIntegration;

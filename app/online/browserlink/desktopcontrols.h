@@ -7,7 +7,7 @@
 // browser.  The controls belong to the program's start-up controls; these
 // only pass the calls on.
 
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "outside/appbar/appbarwindow.h"
 #include "outside/clipboardreader/clipboardreader.h"
 #include "platform/shell/launch.h"

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 
 class frmAppIntegration;
 

@@ -10,7 +10,7 @@
 namespace Reading {
 namespace {
 
-int32_t Last(const ReadingText& rt) { return static_cast<int32_t>(rt.ReadingString.size()); }
+int32_t LastPos(const ReadingText& rt) { return static_cast<int32_t>(rt.ReadingString.size()); }
 
 bool IsSpaceOrTab(char32_t c) { return c == U' ' || c == U'\t'; }
 bool IsJoiningHyphen(char32_t c) { return c == U'-' || c == U'\u00AC'; }
@@ -33,7 +33,7 @@ bool LinesAreLineBreaks(ReadingText& rt) {
 
 int32_t FindBeginOfWord(ReadingText& rt, int32_t offset, bool join) {
   if (offset <= 0) return 0;
-  int32_t p = std::min(offset - 1, Last(rt));
+  int32_t p = std::min(offset - 1, LastPos(rt));
   while (true) {
     if (p < 2) return 1;
     const char32_t c = CharAt(rt, p);
@@ -59,7 +59,7 @@ int32_t FindEndOfWord(ReadingText& rt, int32_t offset, bool join) {
   if (offset <= 0 || offset >= limit) return 0;
   int32_t p = offset + 1;
   while (true) {
-    if (p >= limit || p > Last(rt)) return limit;
+    if (p >= limit || p > LastPos(rt)) return limit;
     const char32_t c = CharAt(rt, p);
     if (IsSpaceOrTab(c)) return p;
     if (!IsLineBreakChar(c)) {
@@ -79,14 +79,14 @@ int32_t FindEndOfWord(ReadingText& rt, int32_t offset, bool join) {
 int32_t FindBeginOfLine(ReadingText& rt, int32_t offset) {
   if (LinesAreLineBreaks(rt)) {
     if (offset <= 1) return 1;
-    for (int32_t p = std::min(offset, Last(rt)); p >= 1; --p) {
+    for (int32_t p = std::min(offset, LastPos(rt)); p >= 1; --p) {
       if (IsLineBreakChar(CharAt(rt, p))) return p;
     }
     return 1;
   }
   TextLines& lines = *rt.Near.Lines;
   const int32_t line = lines.LineNumberAtPos(offset - 1);
-  for (int32_t p = std::min(offset, Last(rt));; --p) {
+  for (int32_t p = std::min(offset, LastPos(rt));; --p) {
     if (p < 2) return 1;
     if (IsLineBreakChar(CharAt(rt, p))) return p;
     if (lines.LineNumberAtPos(p - 1) < line) return SkipWhitespace(rt, p + 1);
@@ -95,7 +95,7 @@ int32_t FindBeginOfLine(ReadingText& rt, int32_t offset) {
 
 int32_t FindEndOfLine(ReadingText& rt, int32_t offset) {
   const int32_t limit = ReadLimit(rt, offset);
-  const int32_t last = std::min(limit - 1, Last(rt));
+  const int32_t last = std::min(limit - 1, LastPos(rt));
   if (LinesAreLineBreaks(rt)) {
     for (int32_t p = std::max(offset, 1); p <= last; ++p) {
       if (IsLineBreakChar(CharAt(rt, p))) return p;
@@ -136,7 +136,7 @@ int32_t FindEndOfSentence(ReadingText& rt, int32_t offset) {
   const bool text = ShowsText(rt);
   int32_t p = std::max(offset, 1);
   while (true) {
-    if (p >= bound || p > Last(rt)) return bound;
+    if (p >= bound || p > LastPos(rt)) return bound;
     const char32_t c = CharAt(rt, p);
     if (IsLineBreakChar(c)) {
       if (text && CountLineBreaks(rt, p) >= 2) {
@@ -155,7 +155,7 @@ int32_t FindEndOfSentence(ReadingText& rt, int32_t offset) {
     }
     int32_t q = p + 1;
     while (q < bound && IsClosing(CharAt(rt, q))) ++q;
-    if (q >= bound || q > Last(rt)) return bound;
+    if (q >= bound || q > LastPos(rt)) return bound;
     if (IsBlankChar(CharAt(rt, q))) {
       if (c == U'.' && IsAbbreviationAt(rt, p)) {
         ++p;
@@ -171,7 +171,7 @@ int32_t FindBeginOfSentence(ReadingText& rt, int32_t offset) {
   const int32_t floor = std::max(rt.ReadPos, FindBeginOfParagraph(rt, offset));
   const int32_t length = rt.ReadingStringLength;
   int32_t lastNonBlank = 0;
-  int32_t p = std::min(offset, Last(rt) + 1);
+  int32_t p = std::min(offset, LastPos(rt) + 1);
   while (p > floor && IsClosing(CharAt(rt, p))) --p;
   if (IsSentenceMark(CharAt(rt, p))) --p;
   for (; p > floor; --p) {
@@ -207,7 +207,7 @@ bool IsAbbreviationAt(const ReadingText& rt, int32_t offset) {
   }
   bool other = false;
   int32_t q = 1;
-  for (int32_t p = std::min(offset - 1, Last(rt)); p >= 1; --p) {
+  for (int32_t p = std::min(offset - 1, LastPos(rt)); p >= 1; --p) {
     const char32_t c = CharAt(rt, p);
     if (IsBlankChar(c)) {
       q = p;

@@ -27,7 +27,7 @@ constexpr std::array<std::u32string_view, 47> kPrepositions = {
     U"throughout", U"to", U"toward",     U"under",  U"underneath", U"until",   U"unto",
     U"up",     U"upon",   U"with",       U"within", U"without"};
 
-int32_t Last(const ReadingText& rt) { return static_cast<int32_t>(rt.ReadingString.size()); }
+int32_t EndPos(const ReadingText& rt) { return static_cast<int32_t>(rt.ReadingString.size()); }
 
 template <std::size_t N>
 void Working(std::vector<std::u32string>& table, const std::array<std::u32string_view, N>& full,
@@ -40,7 +40,7 @@ void Working(std::vector<std::u32string>& table, const std::array<std::u32string
 
 // The entry stands at offset p, exactly or without regard to case.
 bool StandsAt(const ReadingText& rt, int32_t p, std::u32string_view entry, bool anyCase) {
-  if (p < 1 || p - 1 + static_cast<int32_t>(entry.size()) > Last(rt)) return false;
+  if (p < 1 || p - 1 + static_cast<int32_t>(entry.size()) > EndPos(rt)) return false;
   for (std::size_t i = 0; i < entry.size(); ++i) {
     char32_t c = rt.ReadingString[static_cast<std::size_t>(p - 1) + i];
     if (anyCase) c = zt::text::ToLower(c);
@@ -60,7 +60,7 @@ bool IsOneCharMark(const ReadingText& rt, char32_t c) {
 }
 
 bool PreviousWordIs(const ReadingText& rt, int32_t offset, const std::vector<std::u32string>& table) {
-  int32_t q = std::min(offset, Last(rt));
+  int32_t q = std::min(offset, EndPos(rt));
   while (q >= 1 && CharAt(rt, q) > 32) --q;
   if (q < 1) return false;
   if (q - 1 < 1 || CharAt(rt, q - 1) <= 32) return false;
@@ -99,7 +99,7 @@ Cut TryRulesAt(ReadingText& rt, int32_t p, int32_t limit, int32_t sentenceEnd) {
     }
     if (second) {
       const int32_t a = p + ml + static_cast<int32_t>(second->size());
-      for (int32_t k = a; k <= sentenceEnd && k <= Last(rt); ++k) {
+      for (int32_t k = a; k <= sentenceEnd && k <= EndPos(rt); ++k) {
         if (CharAt(rt, k) <= 32) return {k, true};
       }
       if (a <= limit) return {a, false};
@@ -158,10 +158,10 @@ int32_t FindEndOfPhrase(ReadingText& rt, int32_t offset) {
     int32_t sentenceEnd = FindEndOfSentence(rt, offset);
     if (sentenceEnd < offset + 1) sentenceEnd = limit;
     const std::u32string_view all(rt.ReadingString);
-    const auto from = static_cast<std::size_t>(std::clamp(offset - 1, 0, Last(rt)));
+    const auto from = static_cast<std::size_t>(std::clamp(offset - 1, 0, EndPos(rt)));
     RuleOutMatches(rt, all.substr(from, static_cast<std::size_t>(std::max(sentenceEnd - offset + 1, 0))));
     int32_t next = 0;
-    for (int32_t p = offset + 2; p < sentenceEnd && p <= Last(rt); ++p) {
+    for (int32_t p = offset + 2; p < sentenceEnd && p <= EndPos(rt); ++p) {
       const Cut cut = TryRulesAt(rt, p, limit, sentenceEnd);
       // An end at or before the start would never move reading on.
       if (cut.r <= offset) continue;
@@ -208,7 +208,7 @@ bool IsSingleWordPhrase(ReadingText& rt, int32_t begin, int32_t end, int32_t sen
 bool IsStandAloneWord(const ReadingText& rt, int32_t start, int32_t length) {
   if (start == 1) start = 2;
   if (IsWordChar(CharAt(rt, start - 1))) return false;
-  if (start + length > Last(rt)) return true;
+  if (start + length > EndPos(rt)) return true;
   return !IsWordChar(CharAt(rt, start + length));
 }
 
@@ -221,7 +221,7 @@ bool PreviousWordIsPreposition(const ReadingText& rt, int32_t offset) {
 }
 
 bool PrepositionExceptionCase2(const ReadingText& rt, int32_t offset) {
-  const int32_t last = Last(rt);
+  const int32_t last = EndPos(rt);
   // The word before the previous word.
   int32_t blank = std::min(offset - 1, last);
   while (blank >= 1 && CharAt(rt, blank) > 32) --blank;

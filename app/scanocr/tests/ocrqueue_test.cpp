@@ -19,7 +19,7 @@ namespace {
 using zt::ocr::testing::ScriptedBackend;
 using zt::ocr::testing::TextBlock;
 
-std::shared_ptr<ScriptedBackend> Engine() {
+std::shared_ptr<ScriptedBackend> QueueEngine() {
   static auto engine = std::make_shared<ScriptedBackend>();
   return engine;
 }
@@ -42,18 +42,18 @@ class Queue : public QueueTest {
  protected:
   Queue()
       : QueueTest(std::make_unique<zt::ocr::Glyphor>(
-            std::vector<std::shared_ptr<zt::ocr::RecognitionBackend>>{Engine()})) {}
+            std::vector<std::shared_ptr<zt::ocr::RecognitionBackend>>{QueueEngine()})) {}
 
   void SetUp() override {
     QueueTest::SetUp();
-    auto& engine = *Engine();
+    auto& engine = *QueueEngine();
     engine.Release();
     engine.fail = false;
     engine.answer = nullptr;
     engine.blocks = {TextBlock({10, 10, 200, 60}, {{"Hello", "world"}})};
   }
   void TearDown() override {
-    Engine()->Release();
+    QueueEngine()->Release();
     QueueTest::TearDown();
   }
 
@@ -115,7 +115,7 @@ TEST_F(Queue, AColourPageShownAsBlackAndWhiteLoadsOnlyTheFirstStream) {
 }
 
 TEST_F(Queue, TheSamePageShownTwiceWhileTheEngineIsBusyIsQueuedOnce) {
-  Engine()->Hold();
+  QueueEngine()->Hold();
   auto first = ScannedPage();
   auto second = ScannedPage();
   Show(1, first);
@@ -130,7 +130,7 @@ TEST_F(Queue, TheSamePageShownTwiceWhileTheEngineIsBusyIsQueuedOnce) {
   EXPECT_EQ(NumQueueItems(), 3);
   EXPECT_TRUE(IsQueued(1, second));
   EXPECT_FALSE(IsQueued(3, second));
-  Engine()->Release();
+  QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(NumQueueItems(), 0);
   EXPECT_TRUE(second->ContainsOCRInfo());
@@ -418,7 +418,7 @@ TEST_F(Queue, TheStatisticsFileGetsOneLinePerRecognisedPage) {
 }
 
 TEST_F(Queue, ADocumentClosedMidItemDropsTheFollowingItemsWhileItsSlotStaysFree) {
-  Engine()->Hold();
+  QueueEngine()->Hold();
   auto a = ScannedPage(), b = ScannedPage(), c = ScannedPage();
   host_.open = {1, 2};
   const std::string raw = dir_ + "/c.raw";
@@ -428,7 +428,7 @@ TEST_F(Queue, ADocumentClosedMidItemDropsTheFollowingItemsWhileItsSlotStaysFree)
   ASSERT_TRUE(ReadAddedPage(2, c, raw));
   ASSERT_EQ(NumQueueItems(), 3);
   host_.open = {2};  // window 1 closes; its slot stays free
-  Engine()->Release();
+  QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(NumQueueItems(), 0);
   EXPECT_TRUE(a->ContainsOCRInfo());
@@ -440,24 +440,24 @@ TEST_F(Queue, ADocumentClosedMidItemDropsTheFollowingItemsWhileItsSlotStaysFree)
 }
 
 TEST_F(Queue, ItemsAfterAClosedWindowRunOnceItsSlotIsTakenAgain) {
-  Engine()->Hold();
+  QueueEngine()->Hold();
   auto a = ScannedPage(), b = ScannedPage();
   host_.open = {1, 2};
   ASSERT_TRUE(ReadAddedPage(1, a, ""));
   ASSERT_TRUE(ReadAddedPage(2, b, ""));
   host_.open = {2};
   host_.open.insert(1);  // closed and opened again before the item ends
-  Engine()->Release();
+  QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(b->ContainsOCRInfo());
 }
 
 TEST_F(Queue, APagelessItemOfAClosedWindowDoesNotBindItsPoolPageToTheFreeSlot) {
-  Engine()->Hold();
+  QueueEngine()->Hold();
   Show(1, nullptr);
   ASSERT_TRUE(ReadCurrentPage(1, nullptr, true, ""));
   host_.open.clear();
-  Engine()->Release();
+  QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(scan_.windows[1].numOcrPage, 0);
   EXPECT_EQ(control_->Pages().Count(), 0);
@@ -510,10 +510,10 @@ TEST_F(Queue, AFailingPageNeverLeavesTheQueueStalled) {
   // No text picture: the copy fails, the engine has nothing to read.
   auto broken = document_->RootSection()->Pages()->Add();
   auto good = ScannedPage();
-  Engine()->Hold();
+  QueueEngine()->Hold();
   ASSERT_TRUE(ReadAddedPage(1, broken, ""));
   ASSERT_TRUE(ReadAddedPage(1, good, ""));
-  Engine()->Release();
+  QueueEngine()->Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_TRUE(Reported("ProcessQueue Error. Task: 1 Step: 230"));
   EXPECT_EQ(NumQueueItems(), 0);
@@ -522,12 +522,12 @@ TEST_F(Queue, AFailingPageNeverLeavesTheQueueStalled) {
 }
 
 TEST_F(Queue, AFailingEngineEndsTheItemAndTheQueueGoesOn) {
-  Engine()->fail = true;
+  QueueEngine()->fail = true;
   auto page = ScannedPage();
   ASSERT_TRUE(ReadAddedPage(1, page, ""));
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(NumQueueItems(), 0);
-  Engine()->fail = false;
+  QueueEngine()->fail = false;
   auto next = ScannedPage();
   ASSERT_TRUE(ReadAddedPage(1, next, ""));
   ASSERT_TRUE(RunUntilIdle());

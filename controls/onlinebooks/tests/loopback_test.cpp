@@ -146,7 +146,7 @@ TEST_F(LoopbackTest, TerminatingAStalledDownload) {
   https.ReleaseStalls();
 }
 
-std::string Bzip2(const std::string& text) {
+std::string Bzip2Bytes(const std::string& text) {
   std::string out(text.size() + 1000, '\0');
   unsigned int length = static_cast<unsigned int>(out.size());
   BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.data()),
@@ -157,7 +157,7 @@ std::string Bzip2(const std::string& text) {
 
 TEST_F(LoopbackTest, GutenbergOverHttp) {
   http.Serve("/feeds/catalog.rdf.bz2",
-             Reply::Html(Bzip2("<pgterms:etext rdf:ID=\"etext5\"><dc:title>Five</dc:title><dc:creator>Author</dc:creator>"
+             Reply::Html(Bzip2Bytes("<pgterms:etext rdf:ID=\"etext5\"><dc:title>Five</dc:title><dc:creator>Author</dc:creator>"
                                "</pgterms:etext>\n<pgterms:file rdf:about=\"&f;5/5.txt\"><dc:format>text/plain</dc:format>"
                                "<dcterms:isFormatOf rdf:resource=\"#etext5\"/></pgterms:file>\n")));
   http.Serve("/dirs/5/5.txt", Reply::Html("five"));

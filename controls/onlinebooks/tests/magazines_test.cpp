@@ -21,7 +21,7 @@ using testing::ControlFixture;
 using testing::FakeReply;
 using V = std::vector<std::string>;
 
-std::vector<std::string> Titles(const BookInfosPtr& list) {
+std::vector<std::string> MagazineTitles(const BookInfosPtr& list) {
   std::vector<std::string> out;
   if (list) {
     for (const BookInfoPtr& b : list->Items()) out.push_back(b->Title());
@@ -76,7 +76,7 @@ TEST_F(MagazineTest, WebBrailleBookSearchThroughTheGateway) {
   auto site = Make<CWebbrailleSite>();
   EXPECT_EQ(site->Audience()->BrailleOnly(), 1);
   ASSERT_EQ(SearchSite(site, "title contains 'time & space'"), 0);
-  EXPECT_EQ(Titles(events.lastResults), (V{"The time machine ", "Emma "}));
+  EXPECT_EQ(MagazineTitles(events.lastResults), (V{"The time machine ", "Emma "}));
   EXPECT_EQ(events.lastResults->At(0)->Author(), "Wells, H. G.");
   EXPECT_EQ(events.lastResults->At(1)->Author(), "");  // one comma, no full stop
   EXPECT_EQ(site->GatewayServer(), "nls.test");
@@ -169,7 +169,7 @@ TEST_F(MagazineTest, TalkingNewspaperGroupsAndTheUnpackedIssue) {
   service->Serve("https://tnauk.test/bbs/Quarterly", "<p>none</p>");
   auto site = Make<CTNAUKSite>();
   ASSERT_EQ(SearchSite(site, "title contains 'Guardian'", true), 0);
-  EXPECT_EQ(Titles(events.lastResults), (V{"The Guardian May 12 2003 issue", "Weekly Guardian November 01 1999 issue",
+  EXPECT_EQ(MagazineTitles(events.lastResults), (V{"The Guardian May 12 2003 issue", "Weekly Guardian November 01 1999 issue",
                                            "Weekly Guardian January 99 2003 issue"}));
   EXPECT_EQ(events.lastResults->At(1)->Property("date"), "19991101");
   EXPECT_EQ(events.lastResults->At(2)->Property("date"), "20031399");
@@ -211,7 +211,7 @@ TEST_F(MagazineTest, BrailleForumYearPages) {
                  "<a href=\"bf03x.zip\">Download the Winter issue</a><a href=\"page.html\">x</a>");
   auto site = Make<CBrailleForumSite>();
   ASSERT_EQ(SearchSite(site, "title contains 'Forum'", true), 0);  // any case
-  EXPECT_EQ(Titles(events.lastResults), (V{"Braille Forum 2003 July-August issue", "Braille Forum 2003 convention  issue",
+  EXPECT_EQ(MagazineTitles(events.lastResults), (V{"Braille Forum 2003 July-August issue", "Braille Forum 2003 convention  issue",
                                            "Braille Forum 2003 Winter issue"}));
   EXPECT_EQ(events.lastResults->At(0)->Property("date"), "20030701");
   EXPECT_EQ(events.lastResults->At(2)->Property("date"), "20030101");
@@ -234,7 +234,7 @@ TEST_F(MagazineTest, BrailleMonitorPublications) {
                  "most current issue <a href=\"/fr/fr20/fr03sptc.htm\">Spring&nbsp;\n 2003</a>");
   auto site = Make<CBrailleMonitorSite>();
   ASSERT_EQ(SearchSite(site, "title contains 'nfb'", true), 0);
-  EXPECT_EQ(Titles(events.lastResults), (V{"Braille Monitor 2003 May issue.", "Voice of the Diabetic 2003 Fall issue.",
+  EXPECT_EQ(MagazineTitles(events.lastResults), (V{"Braille Monitor 2003 May issue.", "Voice of the Diabetic 2003 Fall issue.",
                                            "Future Reflections Spring\xC2\xA0 2003 issue."}));
   const BookInfoPtr mayIssue = events.lastResults->At(0);
   auto* may = dynamic_cast<CArchiveIssueInfo*>(mayIssue.get());

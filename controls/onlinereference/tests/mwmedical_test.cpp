@@ -14,7 +14,7 @@ using testing::SiteHarness;
 
 constexpr int kMedical = 14;
 
-const char kEntry[] = R"(<html><head><title>t</title></head><body><h3>Heading</h3>
+const char kMedicalEntry[] = R"(<html><head><title>t</title></head><body><h3>Heading</h3>
 <form><select><option>aspirin<option>aspirin poisoning<option> acetylsalicylic acid </select></form>
 <table><tr><td>Search the dictionary <form>search form</form>
 <p>aspirin</p><table><tr><td>inner kept</td></tr></table>
@@ -42,7 +42,7 @@ TEST(MedicalDictionary, SearchTextsAreEscapedAndNotFoundIsReported) {
 
 TEST(MedicalDictionary, AnEntryKeepsItsTextAndFilesItsAlternativesAndCrossReferences) {
   SiteHarness h;
-  h.Web().Serve("/cgi-bin/mwmednlm", Reply::Html(kEntry));
+  h.Web().Serve("/cgi-bin/mwmednlm", Reply::Html(kMedicalEntry));
   h.Site(kMedical)->SearchForEntry("aspirin");
   const auto& done = h.Complete();
   ASSERT_EQ(done.err, 0);

@@ -7,7 +7,8 @@ namespace Docuvant::testing {
 namespace {
 
 using zt::forms::MouseAction;
-constexpr int kEnter = 13, kEscape = 27, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr int kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39,
+              kKeyDown = 40;
 
 class Dragging : public ControlTest {
  protected:
@@ -86,26 +87,26 @@ TEST_F(Dragging, KeysMoveAndSizeAfterDragAnnotationAndEscapePutsItBack) {
   auto a = Add({10, 10, 30, 20});
   ASSERT_EQ(ctl->DragAnnotation(a, kScMove), S_OK);
   EXPECT_EQ(events->Count("DraggingStarted"), 1);
-  Key(kRight);
+  Key(kKeyRight);
   EXPECT_EQ(Place(*a), (gdi::Rect{20, 10, 40, 20}));
-  Key(kDown, 2);  // Ctrl: one pixel
+  Key(kKeyDown, 2);  // Ctrl: one pixel
   EXPECT_EQ(Place(*a), (gdi::Rect{20, 11, 40, 21}));
-  Key(kEscape);
+  Key(kKeyEscape);
   EXPECT_EQ(Place(*a), (gdi::Rect{10, 10, 30, 20}));
   EXPECT_EQ(events->Count("DraggingStopped"), 1);
   Mouse(MouseAction::LeftUp, 5, 5);
   EXPECT_EQ(events->Count("MouseUp"), 0) << "the release after Escape is skipped";
 
   ASSERT_EQ(ctl->DragAnnotation(a, kScSize), S_OK);
-  Key(kUp);
-  Key(kDown);
+  Key(kKeyUp);
+  Key(kKeyDown);
   EXPECT_EQ(Place(*a), (gdi::Rect{10, 10, 30, 20})) << "a size has no height";
-  Key(kRight);
-  Key(kLeft, 2);
+  Key(kKeyRight);
+  Key(kKeyLeft, 2);
   EXPECT_EQ(Place(*a), (gdi::Rect{10, 10, 39, 20}));
-  Key(kEnter);
+  Key(kKeyEnter);
   EXPECT_EQ(events->Count("DraggingStopped"), 2);
-  Key(kRight);
+  Key(kKeyRight);
   EXPECT_EQ(Place(*a).right, 39) << "Enter ended it";
 }
 
@@ -164,12 +165,12 @@ TEST_F(Dragging, DeletingDuringADragKeepsTheDraggedOne) {
   ASSERT_EQ(ctl->DeleteAnnotation(first), S_OK);
   EXPECT_EQ(ctl->DeleteAnnotation(dragged), DISP_E_EXCEPTION);
   EXPECT_EQ(GetErrorInfo().description, "Attempt to delete annotation while dragging");
-  Key(kRight);
+  Key(kKeyRight);
   EXPECT_EQ(Place(*dragged).left, 20) << "the drag follows its annotation to its new index";
   ASSERT_EQ(ctl->DeleteAnnotations(), S_OK);
   EXPECT_EQ(ctl->AnnotationCount(), 1u);
   EXPECT_EQ(reports, (std::vector<std::string>{"Attempt to delete annotation while dragging"}));
-  Key(kEnter);
+  Key(kKeyEnter);
   ASSERT_EQ(ctl->DeleteAnnotations(), S_OK);
   EXPECT_EQ(ctl->AnnotationCount(), 0u);
   (void)last;

@@ -81,7 +81,7 @@ class CountingDC final : public gdi::DeviceContext {
   gdi::MemoryDC inner_;
 };
 
-bool In(const gdi::Rect& r, int x, int y) { return r.Contains({x, y}); }
+bool InRect(const gdi::Rect& r, int x, int y) { return r.Contains({x, y}); }
 
 class Rendering : public ControlTest {
  protected:
@@ -96,7 +96,8 @@ class Rendering : public ControlTest {
   ::testing::AssertionResult DoubledPage(const gdi::Bitmap& b, uint32_t beyond = 0xFFFFFF) {
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x) {
-        const uint32_t want = x >= 80 || y >= 40 ? beyond : In({20, 8, 40, 24}, x, y) ? 0 : 0xFFFFFF;
+        const uint32_t want =
+            x >= 80 || y >= 40 ? beyond : InRect({20, 8, 40, 24}, x, y) ? 0 : 0xFFFFFF;
         if (b.Pixel(x, y) != want)
           return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
                                                << b.Pixel(x, y);

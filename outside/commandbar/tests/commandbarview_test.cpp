@@ -22,7 +22,7 @@ using zt::forms::user::OpenMenu;
 
 constexpr int kCtrl = 2, kShift = 1;
 
-const Catalogue& Shipped() {
+const Catalogue& ShippedCatalogue() {
   static const Catalogue layout = ReadCatalogue(ZT_CATALOGUE_FILE);
   return layout;
 }
@@ -64,7 +64,7 @@ class ViewTest : public ::testing::Test, public TavrixEvents {
   int Count(const std::string& what) const { return static_cast<int>(std::count(seen.begin(), seen.end(), what)); }
 
   zt::forms::MdiForm frame{"frmMDI"};
-  Tavrix model{Shipped()};
+  Tavrix model{ShippedCatalogue()};
   CommandBarView view;
   std::vector<std::string> seen;
   std::function<void(Tool&)> onClick;

@@ -76,7 +76,7 @@ std::string PdfOfSize(int width, int height) {
   return body;
 }
 
-int32_t ErrorOf(const std::function<void()>& f) {
+int32_t ErrorNumberOf(const std::function<void()>& f) {
   try {
     f();
   } catch (const Error& e) {
@@ -127,7 +127,7 @@ TEST_F(PictureFiles, PagesZeroAndOneAreTheFirstAndSaveImageWritesOnePage) {
   EXPECT_EQ(image.Width(), 102);
   EXPECT_EQ(image.BitsPerPixel(), 1);
   EXPECT_EQ(image.Resolution(), 300);
-  EXPECT_EQ(ErrorOf([&] { image.LoadImage(Path("three.tif"), 1, 4); }), kErrNoSuchPage);
+  EXPECT_EQ(ErrorNumberOf([&] { image.LoadImage(Path("three.tif"), 1, 4); }), kErrNoSuchPage);
   EXPECT_EQ(image.Width(), 102);  // a failed load keeps the image
   EXPECT_FALSE(image.ErrorText().empty());
   EXPECT_EQ(page->ErrorText(), image.ErrorText());
@@ -163,7 +163,7 @@ TEST_F(PictureFiles, BitsPerPixelAndThePixelCopy) {
   // Blank white: no bit set, the padding clear.
   EXPECT_EQ(p.pixels, std::vector<uint8_t>(8, 0));
   uint8_t small[4];
-  EXPECT_EQ(ErrorOf([&] { image.CopyPixels(small, sizeof small); }), errnum::kInvalidCall);
+  EXPECT_EQ(ErrorNumberOf([&] { image.CopyPixels(small, sizeof small); }), errnum::kInvalidCall);
 }
 
 TEST_F(PictureFiles, APdfPageIsRenderedAt300DpiInBlackAndWhiteOrColour) {
@@ -192,7 +192,7 @@ TEST_P(BadPictureFile, GivesAnErrorTextAndKeepsTheImage) {
   zt::testing::WriteFile(Path("bad"), GetParam().bytes());
   auto page = control_.Pages().Add(1);
   page->Image().LoadImage(Path("good.tif"), 1, 1);
-  EXPECT_EQ(ErrorOf([&] { page->Image().LoadImage(Path("bad"), 1, 1); }), GetParam().error);
+  EXPECT_EQ(ErrorNumberOf([&] { page->Image().LoadImage(Path("bad"), 1, 1); }), GetParam().error);
   EXPECT_FALSE(page->Image().ErrorText().empty());
   EXPECT_EQ(page->Image().Width(), 50);
 }
@@ -214,7 +214,7 @@ TEST_F(PictureFiles, AFifoIsRefusedWithoutBlocking) {
   const std::string fifo = Path("fifo.tif");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto page = control_.Pages().Add(1);
-  EXPECT_EQ(ErrorOf([&] { page->Image().LoadImage(fifo, 1, 1); }), kErrFileUnreadable);
+  EXPECT_EQ(ErrorNumberOf([&] { page->Image().LoadImage(fifo, 1, 1); }), kErrFileUnreadable);
   EXPECT_EQ(control_.PageCount(fifo), 0);
 }
 

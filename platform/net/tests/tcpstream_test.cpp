@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/thread.h"
 #include "platform/net/testserver/loopbacklistener.h"
 
 namespace zt::net {
@@ -65,9 +66,9 @@ TEST(TcpStream, InterruptEndsABlockedReceiveOnAnotherThread) {
   ASSERT_TRUE(p.server);
   Status seen = Status::kOk;
   std::string got;
-  std::thread reader([&] { seen = p.client.Receive(got, TcpStream::kNoLimit); });
+  zt::Thread reader([&] { seen = p.client.Receive(got, TcpStream::kNoLimit); });
   p.client.Interrupt();
-  reader.join();
+  reader.Join();
   EXPECT_EQ(seen, Status::kInterrupted);
   EXPECT_EQ(p.client.Send("x", 100), Status::kInterrupted);  // and every later call
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/online/browserlink/appselection.h"
-#include "app/online/browserlinkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "platform/core/errors.h"
 
 namespace browserlink::testing {

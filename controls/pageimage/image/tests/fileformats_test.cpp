@@ -6,11 +6,13 @@
 #include "controls/pageimage/image/tests/imagetesting.h"
 #include "platform/testing/testroots.h"
 
-#include <QImage>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
 
 namespace ZNDImage {
 namespace {
@@ -266,18 +268,68 @@ TEST(BmpFiles, LyingHeadersAreRefused) {
   EXPECT_EQ(CreateImageFromFile(cut, 0, 0), nullptr);
 }
 
-TEST(OtherFormats, PictureReadersFillIn) {
-  QImage picture(3, 2, QImage::Format_RGB32);
-  picture.fill(qRgb(10, 20, 30));
-  picture.setPixel(2, 1, qRgb(200, 100, 50));
+// A PNG file: its header fields, palette (RGB triples) and rows, each row
+// led by its filter byte 0.
+std::string Png(int width, int height, int depth, int colourType, const std::string& palette,
+                const std::string& rows) {
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  auto chunk = [&](const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                           static_cast<uInt>(body.size()));
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(static_cast<uint32_t>(crc));
+  };
+  std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+  uLongf packedSize = static_cast<uLongf>(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+           reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+  packed.resize(packedSize);
+  std::string header = be32(static_cast<uint32_t>(width)) + be32(static_cast<uint32_t>(height));
+  header += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+         (palette.empty() ? std::string() : chunk("PLTE", palette)) + chunk("IDAT", packed) +
+         chunk("IEND", "");
+}
+
+ImageRef ReadPng(const std::string& bytes) {
   const std::string path = zt::testing::MakeTempDir("png") + "/p.png";
-  ASSERT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
-  ImageRef image(CreateImageFromFileName(path.c_str(), 0, 0));
+  std::ofstream(path, std::ios::binary) << bytes;
+  return ImageRef(CreateImageFromFileName(path.c_str(), 0, 0));
+}
+
+TEST(OtherFormats, PictureReadersFillIn) {
+  const std::string rgb("\0\x0a\x14\x1e\x0a\x14\x1e\x0a\x14\x1e"
+                        "\0\x0a\x14\x1e\x0a\x14\x1e\xc8\x64\x32", 20);
+  ImageRef image = ReadPng(Png(3, 2, 8, 2, "", rgb));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->GetBitsPerPixel(), 24);
   EXPECT_EQ(image->GetPixel(0, 0), 0x0A141Eu);
   EXPECT_EQ(image->GetPixel(2, 1), 0xC86432u);
-  EXPECT_THROW(CreateImageFromFileName((path + ".none").c_str(), 0, 0), CFileException);
+  EXPECT_THROW(CreateImageFromFileName("/nonexistent/p.png", 0, 0), CFileException);
+}
+
+TEST(OtherFormats, GreyAndOneBitPicturesKeepTheirDepth) {
+  const std::string whiteFirst("\xff\xff\xff\0\0\0", 6);
+  const struct {
+    const char* kind;
+    std::string png;
+    int bits;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"grey", Png(3, 1, 8, 0, "", std::string("\0\x00\x88\xff", 4)), 8, {"08f"}},
+      {"1-bit grey", Png(3, 1, 1, 0, "", std::string("\0\xa0", 2)), 1, {".#."}},
+      // A set bit is the palette's second colour, here black.
+      {"1-bit palette", Png(3, 1, 1, 3, whiteFirst, std::string("\0\xa0", 2)), 1, {"#.#"}},
+  };
+  for (const auto& c : cases) {
+    ImageRef image = ReadPng(c.png);
+    ASSERT_TRUE(image) << c.kind;
+    EXPECT_EQ(image->GetBitsPerPixel(), c.bits) << c.kind;
+    EXPECT_EQ(ToRows(image.get()), c.rows) << c.kind;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using namespace vocalon;
 using vocalon::audiotest::ScriptedOutput;
 
-constexpr int kRate = 22050;
+constexpr int kSampleRate = 22050;
 
 TEST(AudioSegmentText, PathStartAndStop) {
   struct Case {
@@ -47,8 +47,8 @@ class PlayerFixture : public ::testing::Test {
     path_ = zt::testing::MakeTempDir("player") + "/tone.wav";
     // Twenty seconds with a burst every second.
     std::vector<int64_t> onsets;
-    for (int s = 0; s < 20; ++s) onsets.push_back(int64_t{s} * kRate);
-    audiotest::WriteWav(path_, kRate, audiotest::Bursts(kRate, 20 * kRate, onsets));
+    for (int s = 0; s < 20; ++s) onsets.push_back(int64_t{s} * kSampleRate);
+    audiotest::WriteWav(path_, kSampleRate, audiotest::Bursts(kSampleRate, 20 * kSampleRate, onsets));
   }
 
   CAudioFilePlayer MakePlayer(bool instant) {
@@ -75,7 +75,7 @@ TEST_F(PlayerFixture, ASegmentPlaysToItsStopAndEndsOnce) {
   }));
   ASSERT_TRUE(WaitFor([&] { return ends > 0; }));
   EXPECT_EQ(at, 3500);
-  EXPECT_EQ(output_->Written(), kRate * 3 / 2);
+  EXPECT_EQ(output_->Written(), kSampleRate * 3 / 2);
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_FALSE(player.Stop().has_value());  // already claimed by its end
   EXPECT_EQ(ends, 1);
@@ -93,11 +93,11 @@ TEST_F(PlayerFixture, StopReportsTheHeardPointOfTheRecordingAtAnySpeed) {
     player.SetTimeFactor(c.factor);
     bool ended = false;
     ASSERT_TRUE(player.Play({path_, 10.0, -1}, [&](int32_t) { ended = true; }));
-    const auto heard = static_cast<int64_t>(c.heardSecs * kRate);
+    const auto heard = static_cast<int64_t>(c.heardSecs * kSampleRate);
     // The player keeps its lead; let the listener catch up step by step.
-    for (int64_t f = 0; f <= heard; f += kRate / 20) {
-      ASSERT_TRUE(WaitFor([&] { return output_->Written() > std::min(f + kRate / 20, heard); }));
-      output_->AllowTo(std::min(f + kRate / 20, heard));
+    for (int64_t f = 0; f <= heard; f += kSampleRate / 20) {
+      ASSERT_TRUE(WaitFor([&] { return output_->Written() > std::min(f + kSampleRate / 20, heard); }));
+      output_->AllowTo(std::min(f + kSampleRate / 20, heard));
     }
     EXPECT_NEAR(player.HeardPositionMs(), c.expectMs, 30);
     const auto stopped = player.Stop();
@@ -110,10 +110,10 @@ TEST_F(PlayerFixture, StopReportsTheHeardPointOfTheRecordingAtAnySpeed) {
 TEST_F(PlayerFixture, PauseHoldsThePositionAndResumeGoesOn) {
   auto player = MakePlayer(false);
   ASSERT_TRUE(player.Play({path_, 0.0, -1}, [](int32_t) {}));
-  ASSERT_TRUE(WaitFor([&] { return output_->Written() > kRate / 20; }));
-  output_->AllowTo(kRate / 20);
+  ASSERT_TRUE(WaitFor([&] { return output_->Written() > kSampleRate / 20; }));
+  output_->AllowTo(kSampleRate / 20);
   player.Pause();
-  output_->AllowTo(kRate);
+  output_->AllowTo(kSampleRate);
   EXPECT_TRUE(player.IsPaused());
   EXPECT_NEAR(player.HeardPositionMs(), 50, 2);
   player.Resume();

@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_MODEL_FILEMODULE_P_H
+#define APP_DOCUMENTS_MODEL_FILEMODULE_P_H
+
+// What the file procedures share.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/documents/model/docwindows.h"
+#include "platform/core/errors.h"
+
+namespace fileModule {
+
+// The model of a document window; a wrong tag is an invalid call.
+inline app::DocModel& DocOrRaise(int16_t tag) {
+  app::DocModel* doc = app::Docs().Doc(tag);
+  if (!doc) zt::Raise(zt::errnum::kInvalidCall, "No document window " + std::to_string(tag));
+  return *doc;
+}
+
+inline bool Exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The main frame's status text.
+inline void SetStatus(const std::string& text) { app::Docs().Services().SetStatusText(text); }
+
+}  // namespace fileModule
+
+#endif  // APP_DOCUMENTS_MODEL_FILEMODULE_P_H
