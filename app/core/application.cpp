@@ -36,6 +36,18 @@ LanguageServices& Languages() {
   return l ? *l : none;
 }
 
+UserServices& Users() {
+  static UserServices none;
+  UserServices* u = App().users;
+  return u ? *u : none;
+}
+
+UsageLogServices& UsageLog() {
+  static UsageLogServices none;
+  UsageLogServices* u = App().usageLog;
+  return u ? *u : none;
+}
+
 ScopedApplication::ScopedApplication()
     : app_(std::make_unique<Application>()), previous_(gCurrent) {
   gCurrent = app_.get();

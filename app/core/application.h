@@ -62,20 +62,22 @@ class StartupWindows {
   virtual bool DisplayInfo(int& width, int& colourTableSize);
 };
 
-// What the log-on needs of the classroom network client and of word
-// prediction; empty members do nothing (no network client: never in
-// network mode).  Filled by those subsystems when they land.
-struct UserServices {
-  std::function<void()> FreeNetworkUserNames;
-  std::function<bool()> GetNetworkUserList;
-  std::function<bool(const std::string&)> LogOnToServer;
+// What the log-on and the usage events need of the classroom network
+// client and of word prediction.  The defaults stand for a program without
+// either: never in network mode, nothing to unload.
+class UserServices {
+ public:
+  virtual ~UserServices() = default;
+  virtual void FreeNetworkUserNames() {}
+  virtual bool GetNetworkUserList() { return false; }
+  virtual bool LogOnToServer(const std::string&) { return false; }
   // Shows the network log-on; sets CurrentUserName and gives true when a
   // name was chosen.
-  std::function<bool(const std::string& previousUser)> GetNetworkUserName;
-  std::function<std::vector<std::string>()> LoadNetworkUserNames;
-  std::function<void(int code, const std::string& text)> LogServerEvent;
-  std::function<bool(bool, bool)> InitNetwork;
-  std::function<void()> UnloadWordPrediction;
+  virtual bool GetNetworkUserName(const std::string& /*previousUser*/) { return false; }
+  virtual std::vector<std::string> LoadNetworkUserNames() { return {}; }
+  virtual void LogServerEvent(int /*code*/, const std::string& /*text*/) {}
+  virtual bool InitNetwork(bool, bool) { return false; }
+  virtual void UnloadWordPrediction() {}
 };
 
 // What the language procedures need of the speech and view subsystems.
@@ -99,15 +101,19 @@ class LanguageServices {
 class SettingsSink;
 
 // What the usage-log reports need of the document windows and the status
-// bar.
-struct UsageLogServices {
+// bar.  The defaults stand for a program without windows.
+class UsageLogServices {
+ public:
+  virtual ~UsageLogServices() = default;
   // Shows the HTML file read-only in a new document window captioned as
   // given; true when shown.
-  std::function<bool(const std::string& path, const std::string& caption)> OpenResultWindow;
-  std::function<void(const std::string&)> SetStatusText;
-  std::function<void()> ClearStatusText;
-  // The time of an event; empty: the system clock.
-  std::function<std::time_t()> Now;
+  virtual bool OpenResultWindow(const std::string& /*path*/, const std::string& /*caption*/) {
+    return false;
+  }
+  virtual void SetStatusText(const std::string&) {}
+  virtual void ClearStatusText() {}
+  // The time of an event.
+  virtual std::time_t Now() { return std::time(nullptr); }
 };
 
 class Application {
@@ -121,11 +127,10 @@ class Application {
   // Null puts back the run without windows.
   void SetWindows(std::unique_ptr<StartupWindows> windows);
 
-  UserServices users;
-  UsageLogServices usageLog;
-
   // What the program gives the core, not owned; null: the defaults (no
-  // voices, no follow-ups, no spoken feedback).
+  // network, no voices, no follow-ups, no spoken feedback).
+  UserServices* users = nullptr;
+  UsageLogServices* usageLog = nullptr;
   LanguageServices* languages = nullptr;
   SettingsSink* settings = nullptr;
   // The spoken feedback of the windows (speechhook.h).
@@ -142,6 +147,9 @@ class Application {
 Application& App();
 // Its language services, or the defaults.
 LanguageServices& Languages();
+// Its user and usage-log services, or the defaults.
+UserServices& Users();
+UsageLogServices& UsageLog();
 
 // A fresh application object for a test's scope; the previous one comes
 // back afterwards.

@@ -35,7 +35,7 @@ bool UserUnderneathWinUser() {
 void LogOutEvents() {
   if (app::CurrentUserName.empty()) return;
   UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
-  if (const auto& log = app::App().users.LogServerEvent) log(kUsageLoggedOut, app::CurrentUserName);
+  app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
 }
 
 bool TakeName(const std::string& name) {
@@ -46,14 +46,14 @@ bool TakeName(const std::string& name) {
 
 // The network part of the log-on; true when it decided the result.
 bool NetworkLogon(const std::string& previousUser, bool& result) {
-  auto& h = app::App().users;
+  app::UserServices& h = app::Users();
   if (!previousUser.empty()) {
-    if (h.FreeNetworkUserNames) h.FreeNetworkUserNames();
-    if (h.GetNetworkUserList) h.GetNetworkUserList();
+    h.FreeNetworkUserNames();
+    h.GetNetworkUserList();
   }
   const std::string& given = app::CommandLine.UserName;
   if (!given.empty()) {
-    if (!h.LogOnToServer || !h.LogOnToServer(given)) {
+    if (!h.LogOnToServer(given)) {
       result = false;
       return true;
     }
@@ -64,7 +64,7 @@ bool NetworkLogon(const std::string& previousUser, bool& result) {
     result = true;
     return true;
   }
-  if (!h.GetNetworkUserName || !h.GetNetworkUserName(previousUser)) {
+  if (!h.GetNetworkUserName(previousUser)) {
     if (previousUser.empty()) return false;  // the local log-on follows
     result = true;
     return true;

@@ -408,8 +408,7 @@ int Main(const std::vector<std::string>& args) {
   }
   step([] { BuildVersionStrings(); });
   step([] {
-    const auto& init = app::App().users.InitNetwork;
-    if (!app::CommandLine.InstallRun && init) init(false, false);
+    if (!app::CommandLine.InstallRun) app::Users().InitNetwork(false, false);
   });
   step([] { CleanUpPatches(); });
   if (LogonSplashAndStart()) {

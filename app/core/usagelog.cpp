@@ -34,8 +34,7 @@ constexpr const char* kBase = "UserLog";
 constexpr const char* kExt = ".log";
 
 std::tm Now() {
-  const auto& now = app::App().usageLog.Now;
-  const std::time_t t = now ? now() : std::time(nullptr);
+  const std::time_t t = app::UsageLog().Now();
   std::tm local{};
   localtime_r(&t, &local);
   return local;

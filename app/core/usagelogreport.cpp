@@ -170,15 +170,15 @@ void CloseDay(std::ostringstream& out, const std::tm& day, std::array<Category, 
 
 bool ShowReport(const std::string& html, const std::string& caption, const char* errorName) {
   return zt::GuardValue(errorName, false, [&] {
-    const auto& hooks = app::App().usageLog;
+    app::UsageLogServices& hooks = app::UsageLog();
     const std::string path = app::Paths.TempFolder + "/LogResult.htm";
     int err = 0;
     if (zt::files::ReplaceFile(path, html, &err) != zt::files::ReplaceResult::kOk) {
       zt::Raise(zt::errnum::kPathFileAccess,
                 "The report " + path + " cannot be written: " + zt::files::ErrorText(err));
     }
-    const bool shown = hooks.OpenResultWindow && hooks.OpenResultWindow(path, caption);
-    if (hooks.ClearStatusText) hooks.ClearStatusText();
+    const bool shown = hooks.OpenResultWindow(path, caption);
+    hooks.ClearStatusText();
     return shown;
   });
 }
@@ -190,8 +190,7 @@ bool PrepareReport() {
     return false;
   }
   checkLogVersion(app::Paths.UserDataFolder, "UserLog", ".log");
-  if (app::App().usageLog.SetStatusText)
-    app::App().usageLog.SetStatusText("Opening log, please wait...");
+  app::UsageLog().SetStatusText("Opening log, please wait...");
   return true;
 }
 

@@ -78,8 +78,7 @@ std::vector<std::string> GetUserNameList() {
   app::UserFolderCount = 0;
   const bool network = NetworkModule::IsConnectedToServer();
   zt::Guard("GetUserNameList", [&] {
-    if (network && app::App().users.LoadNetworkUserNames)
-      names = app::App().users.LoadNetworkUserNames();
+    if (network) names = app::Users().LoadNetworkUserNames();
     if (!network && !app::SharedFolderLayout && !app::WindowsUserName.empty() &&
         !app::SuppressUserNameList) {
       names.push_back(app::WindowsUserName);
@@ -154,7 +153,7 @@ bool UserFolderExists(const std::string& userName) {
 }
 
 void SetUserDocumentFolder(const std::string& folder) {
-  if (const auto& unload = app::App().users.UnloadWordPrediction) unload();
+  app::Users().UnloadWordPrediction();
   app::Paths.UserDocumentFolder = folder;
   app::Paths.DownloadFolder = folder + "/Download";
 }

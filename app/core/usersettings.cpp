@@ -220,7 +220,7 @@ std::vector<Row> BuildTable() {
   });
   step(5, [] {
     UserLog::logUserEventError(kUsageLoggedIn, app::CurrentUserName, "");
-    if (const auto& log = app::App().users.LogServerEvent) log(kUsageLoggedIn, app::CurrentUserName);
+    app::Users().LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
   });
   add(6, "User", {V("DictionaryInUse", U, T::kInt, 0, &s.DictionaryInUse)},
       [&s](const std::vector<std::string>&) {

@@ -252,7 +252,7 @@ void frmInvisibleControls::ReadEvent() {
     if (!host.StartReading()) return;
     const std::string caption = host.ActiveDocCaption();
     UserLog::logUserEventError(kUsageReadingStarted, caption, "");
-    if (const auto& log = app::App().users.LogServerEvent) log(kUsageReadingStarted, caption);
+    app::Users().LogServerEvent(kUsageReadingStarted, caption);
   });
 }
 

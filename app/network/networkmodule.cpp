@@ -372,18 +372,24 @@ void Client::LogOffOfServer(bool withoutSending) {
   connection_->LogOffOfServer(withoutSending, networkUserName_);
 }
 
-void Client::FillUserServices(app::UserServices& services) {
-  services.FreeNetworkUserNames = [this] { FreeNetworkUserNames(); };
-  services.GetNetworkUserList = [this] { return GetNetworkUserList(); };
-  services.LogOnToServer = [this](const std::string& name) { return LogOnToServer(name); };
-  services.GetNetworkUserName = [this](const std::string& previous) {
-    return GetNetworkUserName(previous);
-  };
-  services.LoadNetworkUserNames = [this] { return LoadNetworkUserNames(); };
-  services.LogServerEvent = [this](int code, const std::string& text) {
-    store_->LogServerEvent(code, text);
-  };
-  services.InitNetwork = [this](bool, bool) { return InitNetwork(); };
+class Client::Users final : public app::UserServices {
+ public:
+  explicit Users(Client& c) : c_(c) {}
+  void FreeNetworkUserNames() override { c_.FreeNetworkUserNames(); }
+  bool GetNetworkUserList() override { return c_.GetNetworkUserList(); }
+  bool LogOnToServer(const std::string& name) override { return c_.LogOnToServer(name); }
+  bool GetNetworkUserName(const std::string& previous) override { return c_.GetNetworkUserName(previous); }
+  std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
+  void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
+  bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
+
+ private:
+  Client& c_;
+};
+
+app::UserServices& Client::UserServices() {
+  if (!users_) users_ = std::make_unique<Users>(*this);
+  return *users_;
 }
 
 }  // namespace NetworkModule

@@ -19,7 +19,7 @@
 //
 // The composition root makes one Client on the UI thread with its ports
 // (networkports.h), then:
-//   client.FillUserServices(app::App().users);
+//   the program's app::UserServices forwards to client.UserServices();
 //   app::SetNetworkPrefStore(&client.Store());
 // and calls GetServerLockFeatures from the settings sink,
 // GetServerToolbarSetRequests and GetServerMessages at the main window's
@@ -100,10 +100,9 @@ class Client {
   ServerStore& Store() { return *store_; }
   Connection& GetConnection() { return *connection_; }
 
-  // Fills the network members of what the application core's log-on asks
-  // (the others are left as they are), bound to this object, which must
-  // outlive them.
-  void FillUserServices(app::UserServices& services);
+  // The network part of what the application core's log-on asks, bound
+  // to this object (word prediction's unload keeps the default).
+  app::UserServices& UserServices();
 
  private:
   class Events;
@@ -117,6 +116,8 @@ class Client {
   std::unique_ptr<Events> events_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<ServerStore> store_;
+  class Users;
+  std::unique_ptr<Users> users_;
 
   bool networkMode_ = false;
   std::string serverName_;

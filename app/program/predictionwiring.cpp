@@ -172,7 +172,7 @@ class FramePort final : public WPModule::PredictionFrame {
     UserLog::logUserEventError(code, text1, text2);
   }
   void LogServerEvent(int16_t code, const std::string& text) override {
-    if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(code, text);
+    app::Users().LogServerEvent(code, text);
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
@@ -283,13 +283,9 @@ struct ProgramPrediction::Impl final : WPModule::FramePrediction {
 
 ProgramPrediction::ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
                                      ProgramSpelling& spelling)
-    : d_(std::make_unique<Impl>(windows, frame, spelling)) {
-  // A new logon changes the user folder: the databases of the user before go.
-  app::App().users.UnloadWordPrediction = [this] { d_->UnloadWordPrediction(); };
-}
+    : d_(std::make_unique<Impl>(windows, frame, spelling)) {}
 
 ProgramPrediction::~ProgramPrediction() {
-  app::App().users.UnloadWordPrediction = nullptr;
   zt::Guard("UnloadWordPrediction", [&] {
     d_->module.AttachWindow(nullptr);
     d_->window.reset();

@@ -17,6 +17,7 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
@@ -30,6 +31,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
@@ -137,6 +139,8 @@ struct Program {
     app::App().speech = &voices.SpeechServices();
     app::App().settings = &wordRef.SettingsFollowUps();
     app::App().languages = &languages;
+    app::App().users = &users;
+    app::App().usageLog = &usageLog;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -149,6 +153,8 @@ struct Program {
     // loop still stands.
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;
+    app::App().users = nullptr;
+    app::App().usageLog = nullptr;
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     vocalonModule::ReleaseSpeechControl();
@@ -166,6 +172,31 @@ struct Program {
     void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
+    Program& p_;
+  };
+
+  // What the log-on asks: word prediction lets the databases of the user
+  // before go when the user folder changes.
+  struct Users final : app::UserServices {
+    explicit Users(Program& p) : p_(p) {}
+    void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
+    Program& p_;
+  };
+
+  // What the usage-log reports ask: the report in a read-only document
+  // window, the wait on the status bar.
+  struct UsageLog final : app::UsageLogServices {
+    explicit UsageLog(Program& p) : p_(p) {}
+    bool OpenResultWindow(const std::string& path, const std::string& caption) override {
+      // As new: a second report opens beside the first, and neither is
+      // kept in the recent files.
+      if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
+      app::Documents& docs = app::Docs();
+      if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) doc->SetFileReadOnly(true);
+      return true;
+    }
+    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
     Program& p_;
   };
 
@@ -203,6 +234,8 @@ struct Program {
   docwindow::DocumentStateFacts stateFacts;
   app::Modes modes;
   DocumentServices documentServices{*this};
+  Users users{*this};
+  UsageLog usageLog{*this};
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   ProgramWordRef wordRef;

@@ -109,7 +109,7 @@ class FramePort final : public Spelling::SpellingFrame {
   void RestoreMousePointer() override { AllPointers(0); }
   bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(); }
   void LogServerEvent(int code, const std::string& text) override {
-    if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(code, text);
+    app::Users().LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }

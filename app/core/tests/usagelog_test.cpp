@@ -44,11 +44,10 @@ class UsageLogTest : public ::testing::Test {
     app::LogEvents = true;
     app::LogMaxDays = 5;
     app::ProgramClosing = false;
-    app::App().usageLog = {};
-    app::App().usageLog.Now = [this] { return now_; };
+    app::App().usageLog = &services_;
   }
   void TearDown() override {
-    app::App().usageLog = {};
+    app::App().usageLog = nullptr;
     app::LogEvents = false;
   }
   void Log(std::time_t when, int16_t code, const std::string& a, const std::string& b = "") {
@@ -56,6 +55,16 @@ class UsageLogTest : public ::testing::Test {
     logUserEventError(code, a, b);
   }
   std::time_t now_ = At(2, 9, 15);
+  // The test's clock and result window.
+  struct Services final : app::UsageLogServices {
+    explicit Services(std::time_t& now) : now_(now) {}
+    std::time_t Now() override { return now_; }
+    bool OpenResultWindow(const std::string& path, const std::string& caption) override {
+      return openResult && openResult(path, caption);
+    }
+    std::time_t& now_;
+    std::function<bool(const std::string&, const std::string&)> openResult;
+  } services_{now_};
 };
 
 TEST_F(UsageLogTest, FirstEventWritesTheHeaderAndQuotesBecomeSectionSigns) {
@@ -195,7 +204,7 @@ TEST_F(UsageLogTest, ReportsOfAMissingLogSayItIsEmpty) {
   EXPECT_FALSE(fs::exists(LogPath()));
   Log(At(2, 9), kUsageDocOpened, "Essay");
   std::string caption, path;
-  app::App().usageLog.OpenResultWindow = [&](const std::string& p, const std::string& c) {
+  services_.openResult = [&](const std::string& p, const std::string& c) {
     path = p;
     caption = c;
     return true;

@@ -290,12 +290,17 @@ TEST_F(UsersTest, NetworkLogOn) {
   app::SetNetworkPrefStore(&store);
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
-  app::App().users.LogOnToServer = [](const std::string&) { return false; };
+  struct Network final : app::UserServices {
+    bool LogOnToServer(const std::string&) override { return false; }
+    bool GetNetworkUserName(const std::string& previous) override { return pick(previous); }
+    std::function<bool(const std::string&)> pick = [](const std::string&) { return false; };
+  } network;
+  app::App().users = &network;
   bool change = false;
   EXPECT_FALSE(UserLogon("", change));
   // The network log-on window names a user without a folder: it is made.
   app::CommandLine.UserName.clear();
-  app::App().users.GetNetworkUserName = [](const std::string&) {
+  network.pick = [](const std::string&) {
     app::CurrentUserName = "NED";
     return true;
   };
@@ -303,12 +308,12 @@ TEST_F(UsersTest, NetworkLogOn) {
   EXPECT_EQ(app::CurrentUserName, "NED");
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/NED");
   // A refused network log-on keeps a previous user.
-  app::App().users.GetNetworkUserName = [](const std::string&) { return false; };
+  network.pick = [](const std::string&) { return false; };
   change = true;
   EXPECT_TRUE(UserLogon("NED", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
   app::SetNetworkPrefStore(nullptr);
-  app::App().users = {};
+  app::App().users = nullptr;
 }
 
 TEST_F(UsersTest, PatchCleanUp) {

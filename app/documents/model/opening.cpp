@@ -213,7 +213,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     }
     if (ok) {
       doc.currentFileFormat = kind;
-      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(300, path);
+      app::Users().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Services().AddRecentFile(path);
       SetStatus("");
@@ -552,7 +552,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     }
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
-      if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(304, r.tiffFile);
+      app::Users().LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
       doc->ZNDLFile()->Flush();
       killFiles(true);

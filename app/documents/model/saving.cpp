@@ -455,7 +455,7 @@ int16_t SaveFile(int16_t tag) {
     return kNotSaved;
   }
   doc->MarkClean();
-  if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(302, name);
+  app::Users().LogServerEvent(302, name);
   UserLog::logUserEventError(302, doc->Caption(), "");
   return kSaved;
 }
@@ -584,8 +584,7 @@ int16_t SaveFileAs(int16_t tag, std::string& fileName, bool quiet,
   doc->DocEditingEnabled = true;
   docs.Services().AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
-  if (app::App().users.LogServerEvent)
-    app::App().users.LogServerEvent(325, oldCaption + " -> " + fileName);
+  app::Users().LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
   docs.Services().SetStateForDocument(tag, false);
   return kSaved;

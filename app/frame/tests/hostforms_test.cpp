@@ -61,9 +61,7 @@ class HostFormsTest : public ::testing::Test {
     app::ScanRun.ScanDocTag = 3;
     app::Settings = {};
     app::ProgramClosing = false;
-    application->users.LogServerEvent = [this](int code, const std::string& text) {
-      serverEvents.push_back(std::to_string(code) + " " + text);
-    };
+    application->users = &server;
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
@@ -73,6 +71,14 @@ class HostFormsTest : public ::testing::Test {
   zt::EventLoop loop{&clock};
   zt::testing::ScopedUiLoop ui{&loop};
   app::ScopedApplication application;
+  // The server's side of the usage events.
+  struct Server final : app::UserServices {
+    explicit Server(std::vector<std::string>& events) : events_(events) {}
+    void LogServerEvent(int code, const std::string& text) override {
+      events_.push_back(std::to_string(code) + " " + text);
+    }
+    std::vector<std::string>& events_;
+  } server{serverEvents};
   RecordingHost host;
   zt::testing::RecordedNotices notices;
   std::vector<std::string> serverEvents, reports;

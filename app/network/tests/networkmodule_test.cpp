@@ -103,8 +103,7 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
 
 TEST_F(NetworkModuleTest, WithoutAServerNameTheProgramRunsAlone) {
   SetMachine("Installed", "ServerName", "");
-  app::UserServices services;
-  client->FillUserServices(services);
+  app::UserServices& services = client->UserServices();
   EXPECT_FALSE(services.InitNetwork(false, false));
   EXPECT_FALSE(client->NetworkMode());
   EXPECT_FALSE(client->IsConnectedToServer());

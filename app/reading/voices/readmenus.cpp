@@ -57,7 +57,7 @@ void SaveReadMode() {
     StateModule::CheckTool("mnuReadWordbyWord", false);
     StateModule::CheckTool("mnuReadSelfPaced", false);
     const std::string mode = app::Settings.ReadMode;
-    if (app::App().users.LogServerEvent) app::App().users.LogServerEvent(315, mode);
+    app::Users().LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
       StateModule::CheckTool("mnuReadContinuous", true);

@@ -224,8 +224,7 @@ bool Speak(const std::string& text) {
 
 void SetVoiceSpeed(int32_t speed, bool log) {
   zt::Guard("vocalonModule.SetVoiceSpeed", [&] {
-    if (log && app::App().users.LogServerEvent)
-      app::App().users.LogServerEvent(314, std::to_string(speed));
+    if (log) app::Users().LogServerEvent(314, std::to_string(speed));
     auto& voice = State().ActiveVoice;
     if (!voice) return;
     voice->SetSpeed(speed);
