@@ -33,6 +33,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
+#include "app/program/controlswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
@@ -215,6 +216,7 @@ struct Program {
       StateModule::SetStateForDocument(tag, force);
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
+    std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
@@ -233,6 +235,7 @@ struct Program {
   docwindow::DocumentWindows windows;
   docwindow::DocumentStateFacts stateFacts;
   app::Modes modes;
+  ProgramControls controls;
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
