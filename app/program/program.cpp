@@ -94,7 +94,7 @@ void SayWhatHappened(int rc) {
     std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
   }
   if (!app::App().Windows().HasMainFrame()) {
-    std::printf("The main window is not built yet; the program ends here.\n");
+    std::printf("The program ran without its main window.\n");
   }
 }
 

@@ -47,8 +47,8 @@ class LookupWindows {
   virtual DocTag CurrentDocTag() { return ActiveDocTag(); }
   virtual bool IsDisplayingText(DocTag) { return false; }
   virtual bool IsDisplayingPicture(DocTag) { return false; }
-  // The text box of a text document: its reading text (built when it is
-  // not built yet), selection and selected text.
+  // The text box of a text document: its reading text (made on the first
+  // ask), selection and selected text.
   virtual std::string ReadingText(DocTag) { return {}; }
   virtual int32_t SelStart(DocTag) { return 0; }
   virtual int32_t SelLength(DocTag) { return 0; }

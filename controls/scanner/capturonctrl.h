@@ -247,7 +247,7 @@ class CCapturonCtrl {
   double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
   bool enableDuplex_ = false;
   std::unique_ptr<Cache> cache_;
-  std::vector<uint8_t> ignored_;  // empty: not built yet
+  std::vector<uint8_t> ignored_;  // empty: not read yet
   std::unique_ptr<CSTIInterface> launchReceiver_;
   bool lastFeederReady_ = false;
   bool hasSite_ = false, userMode_ = true;
