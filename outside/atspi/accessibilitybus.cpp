@@ -2,6 +2,7 @@
 #include "outside/atspi/accessibilitybus.h"
 
 #include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,12 +63,14 @@ class AtspiDocument final : public TextDocument {
   std::string AppName() const override { return appName_; }
 
   bool Alive() override {
+    if (Gone()) return false;
     GError* error = nullptr;
     atspi_text_get_character_count(text_, &error);
     if (error) {
       g_error_free(error);
       return false;
     }
+    if (Gone()) return false;
     AtspiStateSet* states = atspi_accessible_get_state_set(obj_);
     const bool defunct = states && atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT);
     if (states) g_object_unref(states);
@@ -77,36 +80,35 @@ class AtspiDocument final : public TextDocument {
   int32_t CharacterCount() override {
     GError* error = nullptr;
     const gint n = atspi_text_get_character_count(text_, &error);
-    if (error) Fail(error, "CharacterCount");
+    Check(error, "CharacterCount");
     return n;
   }
 
   std::string Text(int32_t start, int32_t end) override {
     GError* error = nullptr;
     gchar* s = atspi_text_get_text(text_, start, end, &error);
-    if (error) {
-      g_free(s);  // an empty text comes with the error
-      Fail(error, "Text");
-    }
-    return TakeString(s);
+    std::string out = TakeString(s);  // an empty text comes with a failure
+    Check(error, "Text");
+    return out;
   }
 
   std::pair<int32_t, int32_t> Selection() override {
     GError* error = nullptr;
     const gint n = atspi_text_get_n_selections(text_, &error);
-    if (error) Fail(error, "Selection");
+    Check(error, "Selection");
     if (n > 0) {
       AtspiRange* r = atspi_text_get_selection(text_, 0, &error);
-      if (error) {
+      if (error || Gone() || !r) {
         g_free(r);
-        Fail(error, "Selection");
+        Check(error, "Selection");
+        zt::Raise(zt::errnum::kAutomationError, "Selection: no answer");
       }
       const std::pair<int32_t, int32_t> span{r->start_offset, r->end_offset};
       g_free(r);
       return span;
     }
     const gint caret = atspi_text_get_caret_offset(text_, &error);
-    if (error) Fail(error, "Selection");
+    Check(error, "Selection");
     return {caret, caret};
   }
 
@@ -115,39 +117,40 @@ class AtspiDocument final : public TextDocument {
     if (end <= start) {
       ClearSelection();
       atspi_text_set_caret_offset(text_, start, &error);
-      if (error) Fail(error, "Select");
+      Check(error, "Select");
       return;
     }
     const gint n = atspi_text_get_n_selections(text_, &error);
-    if (error) Fail(error, "Select");
+    Check(error, "Select");
     if (n > 0) atspi_text_set_selection(text_, 0, start, end, &error);
     else atspi_text_add_selection(text_, start, end, &error);
-    if (error) Fail(error, "Select");
+    Check(error, "Select");
   }
 
   void ClearSelection() override {
     GError* error = nullptr;
     const gint n = atspi_text_get_n_selections(text_, &error);
-    if (error) Fail(error, "ClearSelection");
+    Check(error, "ClearSelection");
     for (gint i = n - 1; i >= 0; --i) {
       atspi_text_remove_selection(text_, i, &error);
-      if (error) Fail(error, "ClearSelection");
+      Check(error, "ClearSelection");
     }
   }
 
   void ScrollTo(int32_t start, int32_t end) override {
     GError* error = nullptr;
     atspi_text_scroll_substring_to(text_, start, end, ATSPI_SCROLL_ANYWHERE, &error);
-    if (error) Fail(error, "ScrollTo");
+    Check(error, "ScrollTo");
   }
 
   void Focus() override {
+    Check(nullptr, "Focus");
     AtspiComponent* c = atspi_accessible_get_component_iface(obj_);
     if (!c) zt::Raise(zt::errnum::kAutomationError, "Focus: the object cannot take the focus");
     GError* error = nullptr;
     atspi_component_grab_focus(c, &error);
     g_object_unref(c);
-    if (error) Fail(error, "Focus");
+    Check(error, "Focus");
   }
 
   bool SameAs(const TextDocument& other) const override {
@@ -161,6 +164,25 @@ class AtspiDocument final : public TextDocument {
   }
 
  private:
+  // libatspi answers a call on a connection that has already dropped, or
+  // an error reply on a program's own connection, with an empty result
+  // and no error, until it has handled the program's leaving the bus.
+  // So each call is checked against the connection and the object's
+  // known state as well.
+  bool Gone() const {
+    const AtspiApplication* app = obj_->parent.app;
+    if (!app || !app->bus || !dbus_connection_get_is_connected(app->bus)) return true;
+    // Only the state libatspi already holds: asking costs a call.
+    return obj_->states && (obj_->cached_properties & ATSPI_CACHE_STATES) &&
+           atspi_state_set_contains(obj_->states, ATSPI_STATE_DEFUNCT);
+  }
+  void Check(GError* error, const char* what) const {
+    if (error) Fail(error, what);
+    if (Gone())
+      zt::Raise(zt::errnum::kAutomationError,
+                std::string(what) + ": the object or its program has gone");
+  }
+
   AtspiAccessible* obj_;
   AtspiText* text_;
   int32_t pid_;
