@@ -93,9 +93,6 @@ void SayWhatHappened(int rc) {
   if (!app::CommandLine.InFile.empty()) {
     std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
   }
-  if (!app::App().Windows().HasMainFrame()) {
-    std::printf("The program ran without its main window.\n");
-  }
 }
 
 }  // namespace

@@ -155,6 +155,25 @@ TEST(FirstStart, AFreshAccountLogsOnAsItselfWithoutAQuestion) {
   EXPECT_EQ(ProblemsOf(home).find("Assertion failed"), std::string::npos) << LogOf(home);
 }
 
+TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
+  // The command sets read what the document windows say of the active
+  // document: without one the document's commands are off.
+  const std::string tools = "tools=mnuSelectAll,mnuSave,mnuClose,mnuFind";
+  const std::string home = FreshHome();
+  const Outcome empty = Start(home, {"box=1", tools});
+  ASSERT_EQ(empty.exitCode, 0) << empty.out << empty.err;
+  for (const char* off : {"tool mnuSelectAll: off", "tool mnuSave: off", "tool mnuClose: off"})
+    EXPECT_NE(empty.err.find(off), std::string::npos) << off << "\n" << empty.err;
+  EXPECT_NE(empty.err.find("tool mnuFind: on"), std::string::npos) << empty.err;
+
+  const std::string text = home + "/Essay.rtf";
+  zt::testing::WriteFile(text, "{\\rtf1\\ansi Rivers carry water to the sea.}");
+  const Outcome open = Start(home, {tools}, {text});
+  ASSERT_EQ(open.exitCode, 0) << open.out << open.err;
+  for (const char* on : {"tool mnuSelectAll: on", "tool mnuSave: on", "tool mnuClose: on"})
+    EXPECT_NE(open.err.find(on), std::string::npos) << on << "\n" << open.err;
+}
+
 // The program as cmake --install lays it out finds its data beside itself.
 TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
   const std::string prefix = zt::testing::MakeTempDir("prefix");

@@ -4,26 +4,32 @@
 //   name=<text>   type the text into the user-name window and press OK
 //   cancel        close the user-name window with Cancel
 //   box=<n>       answer a message box with button n (6 Yes, 7 No, 1 OK)
+//   tools=<ids>   when the main window is up, write "tool <id>: on" or
+//                 "off" for each command-bar tool of the comma-separated ids
 // The arguments after "--" are the program's own.  Every message box is
 // written to standard error as "box: <text>", so the test sees what the
 // user would have read.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "app/frame/framebars.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/program.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 
 int main(int argc, char** argv) {
   zt::forms::DialogScript script;
+  std::vector<std::string> tools;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string answer = argv[i];
@@ -44,6 +50,13 @@ int main(int argc, char** argv) {
         if (auto* c = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdUserNameCancel")))
           zt::forms::user::Press(*c);
       });
+    } else if (answer.rfind("tools=", 0) == 0) {
+      std::string list = answer.substr(6);
+      for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) tools.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+      }
     } else if (answer.rfind("box=", 0) == 0) {
       script.AnswerMessage(std::stoi(answer.substr(4)));
     } else {
@@ -58,7 +71,12 @@ int main(int argc, char** argv) {
   // The main window closes as soon as it is up, as a user choosing Exit
   // at once would.
   program::RunHooks hooks;
-  hooks.frameShown = [](mainframe::frmMDI& frame) { frame.Dispatcher().ExitCommand(); };
+  hooks.frameShown = [&tools](mainframe::frmMDI& frame) {
+    zt::forms::Runtime::DoEvents();
+    for (const std::string& id : tools)
+      std::fprintf(stderr, "tool %s: %s\n", id.c_str(), frame.BarParts().Enabled(id) ? "on" : "off");
+    frame.Dispatcher().ExitCommand();
+  };
   const int rc = program::RunProgram(programArgc, program.data(), hooks);
   for (const auto& m : script.Messages()) std::fprintf(stderr, "box: %s\n", m.text.c_str());
   if (script.PendingModalActions() > 0 || script.PendingMessageAnswers() > 0)
