@@ -218,7 +218,29 @@ Blob DocCore::LoadStream(PageState& p, int kind) {
   std::string data = s.Blob(0);
   if (ContentSum(data) != s.Int(1)) Damaged("page content");
   p.streams[kind] = std::make_shared<const std::string>(std::move(data));
-  return p.streams[kind];
+  Blob read = p.streams[kind];
+  HoldContent(p);
+  return read;
+}
+
+void DocCore::HoldContent(const PageState& p) {
+  // A page view shows two pages side by side at most, and its neighbours
+  // are read ahead.
+  constexpr std::size_t kPagesHeld = 8;
+  std::erase(contentHeld, p.id);
+  contentHeld.push_back(p.id);
+  while (contentHeld.size() > kPagesHeld) {
+    const int64_t id = contentHeld.front();
+    contentHeld.pop_front();
+    auto it = pages.find(id);
+    if (it == pages.end()) continue;
+    PageState& old = it->second->State();
+    if (!old.persisted || old.section.expired()) continue;
+    // Unsaved content stays; it exists nowhere else.
+    for (int k = 0; k < kStreamKinds; ++k)
+      if ((old.streamDirty & (1u << k)) == 0 && (old.present & (1u << k)) != 0)
+        old.streams[k].reset();
+  }
 }
 
 void DocCore::LoadAll(PageState& p) {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,10 @@ struct DocCore : std::enable_shared_from_this<DocCore> {
 
   std::shared_ptr<Section> root;
   std::unordered_map<int64_t, std::shared_ptr<Page>> pages;  // pages read so far
+  // The pages whose content was last read from the database, latest last:
+  // only these keep it in memory (the pages in view and their neighbours);
+  // the others read it again when asked.
+  std::deque<int64_t> contentHeld;
   std::vector<int64_t> deleted;                             // rows to drop
 
   bool bookmarksLoaded = false;
@@ -132,6 +137,9 @@ struct DocCore : std::enable_shared_from_this<DocCore> {
 
   void LoadProps(PageState& p);
   Blob LoadStream(PageState& p, int kind);
+  // Marks p's content as read last, letting go of the content of the page
+  // read longest ago where the database holds all of it.
+  void HoldContent(const PageState& p);
   void LoadBookmarks();
   // Reads everything of the page, so it stays readable after removal.
   void LoadAll(PageState& p);

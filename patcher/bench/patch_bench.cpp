@@ -32,15 +32,18 @@ constexpr int kFiles = 200;
 constexpr std::size_t kFileBytes = 256 * 1024;  // 200 x 256 KiB = 50 MiB
 constexpr const char* kPassphrase = "bench";
 
+// The working folder (the patch, its archive, the installed and the copied
+// files) is removed when the benchmark ends.
 struct Setup {
   zt::testing::ScopedRoots roots;
+  std::string base;
   std::string patch;
   std::string archive;
   std::string installed;
   PatchCheck check;
 
   Setup() {
-    const std::string base = zt::testing::MakeTempDir("bench");
+    base = zt::testing::MakeTempDir("bench");
     patch = base + "/patch";
     installed = base + "/installed/";
     for (const char* key : {"program", "common"}) {
@@ -68,6 +71,14 @@ struct Setup {
     check.folders[static_cast<std::size_t>(TargetFolder::kProgram)] = installed + "program/";
     check.folders[static_cast<std::size_t>(TargetFolder::kCommon)] = installed + "common/";
   }
+  ~Setup() {
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+    fs::remove_all(roots.Base(), ignored);
+    fs::remove(fs::path(base).parent_path(), ignored);  // the process's folder, when empty
+  }
+  Setup(const Setup&) = delete;
+  Setup& operator=(const Setup&) = delete;
 };
 
 Setup& Data() {

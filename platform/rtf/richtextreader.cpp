@@ -423,7 +423,10 @@ bool RichTextReader::DispatchControlWord(std::string_view name, bool hasParamete
       EndParagraph(false);
       return true;
     case kPage:
-      EndParagraph(true);
+      // A break right after a paragraph's end (the usual "\par \page")
+      // starts no paragraph of its own: the next one begins the page.
+      if (textHere_) EndParagraph(true);
+      else if (!Skipping() && Top().dest == Dest::kText) pendingPageBreak_ = true;
       return true;
     case kLine: EmitText("\n"); return true;
     case kTab: case kCell: EmitText("\t"); return true;
@@ -538,6 +541,7 @@ void RichTextReader::EmitText(std::string_view utf8) {
   if (Skipping() || Top().dest != Dest::kText || Top().hiddenText) return;
   if (!pageSent_) SendPage();
   sink_.Text(utf8, Top().chr);
+  textHere_ = true;
 }
 
 void RichTextReader::EndParagraph(bool pageBreak) {
@@ -548,6 +552,7 @@ void RichTextReader::EndParagraph(bool pageBreak) {
   f.pageBreakBefore = f.pageBreakBefore || pendingPageBreak_;
   pendingPageBreak_ = pageBreak;
   specifiedHere_ = false;
+  textHere_ = false;
   sink_.ParagraphEnd(f, specified_);
 }
 

@@ -134,6 +134,7 @@ class RichTextReader : public Parser {
   bool specified_ = false;      // paragraph words met so far
   bool specifiedHere_ = false;  // ... since the last paragraph end
   bool pendingPageBreak_ = false;
+  bool textHere_ = false;       // text since the last paragraph end
   bool pageSent_ = false;
   int32_t overflow_ = 0;  // groups beyond kMaxDepth, being skipped
   int32_t defaultFont_ = -1;

@@ -4,7 +4,10 @@
 // the document store, shows it in a window's page image control at the
 // default fit (fit width) and paints the window into its backing store.
 // The counters give the median and the worst turn over all 500 pages, the
-// first turn, and the median of the paint alone (the rest is the load).
+// first turn, and the median of the paint alone (the rest is the load);
+// and the process's resident memory after 10 and after all 500 pages,
+// which the page cache should keep level (target: bounded, whatever the
+// length of the document).
 #include <optional>
 #include <benchmark/benchmark.h>
 
@@ -12,8 +15,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <fstream>
 #include <random>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include "app/core/usersettings.h"
 #include "app/pageview/imaging.h"
@@ -37,7 +44,8 @@ namespace {
 constexpr int kPages = 500;
 constexpr int kPageW = 2550, kPageH = 3300, kWindowW = 900, kWindowH = 1000;
 
-// A 1-bit Letter page with lines of word-sized ink, as a scan of text.
+// A 1-bit Letter page with lines of word-sized ink, as a scan of text: the
+// ink broken by a little texture, so its G4 is about a real scan's size.
 ZNDImage::ImageRef LetterPage() {
   void* pixels = nullptr;
   ZNDImage::ImageRef page(ZNDImage::CreateImage(1, kPageW, kPageH, &pixels));
@@ -47,6 +55,8 @@ ZNDImage::ImageRef LetterPage() {
     for (int x = 300; x < kPageW - 400;) {
       const int w = 60 + static_cast<int>(random() % 200);
       page->FillRect(x, y, x + w, y + 40, 0);
+      for (int yy = y; yy <= y + 40; ++yy)
+        for (int xx = x + yy % 7; xx <= x + w; xx += 7) page->FillRect(xx, yy, xx, yy, 1);
       x += w + 30;
     }
   }
@@ -101,19 +111,25 @@ struct Fixture {
     ctl->SetPictureFromZNDImage(LetterPage().get());
     const std::string tif = zt::testing::MakeTempDir("turn") + "/page.tif";
     ctl->SaveToTIFF(tif);
-    doc = store.CreateDocument();
-    auto pages = doc->RootSection()->Pages();
-    for (int i = 0; i < kPages; ++i) {
-      auto p = pages->Add();
-      p->CopyTextPictureToPage(tif, false);
-      all.push_back(p);
+    // Saved and opened again, as a document the user pages through: each
+    // page's picture comes out of the file when it is turned to.
+    {
+      auto made = store.CreateDocument();
+      auto pages = made->RootSection()->Pages();
+      for (int i = 0; i < kPages; ++i) pages->Add()->CopyTextPictureToPage(tif, false);
+      made->SetFileName(tif + ".znd");
+      made->SaveFile();
     }
+    doc = store.OpenDocument(tif + ".znd");
+    auto pages = doc->RootSection()->Pages();
+    for (int i = 1; i <= kPages; ++i) all.push_back(pages->Item(i));
     window = std::make_unique<BenchWindow>(*ctl);
     host.window = window.get();
     host.dpi = ctl->Window()->LogicalDpiY();
     site.emplace(&host, nullptr);
     app::Settings.ImageDefaultFitCode = app::kFitWidth;
     ctl->Window()->PaintInto(screen);
+    ::malloc_trim(0);  // the made document's memory, so the figures start level
   }
   std::unique_ptr<zt::forms::Form> form;
   std::unique_ptr<Docuvant::CDocuvantCtrl> ctl;
@@ -125,6 +141,14 @@ struct Fixture {
   std::optional<pageview::PageViewSite> site;
   zt::gdi::Bitmap screen;
 };
+
+// The process's resident memory, in MB.
+double ResidentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
 
 Fixture& TheFixture() {
   static Fixture f;
@@ -149,7 +173,9 @@ void BM_PageTurn(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     paint.push_back(std::chrono::duration<double, std::milli>(end - loaded).count());
     benchmark::DoNotOptimize(f.screen.Pixels());
+    if (i == 10) state.counters["rss_10_pages_mb"] = ResidentMb();
   }
+  state.counters["rss_all_pages_mb"] = ResidentMb();
   if (ms.empty()) return;
   state.counters["first_ms"] = ms.front();
   std::sort(ms.begin(), ms.end());

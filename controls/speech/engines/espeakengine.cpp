@@ -33,8 +33,13 @@ constexpr int kAheadSeconds = 4;
 constexpr int64_t kDispatchTickMs = 3;
 constexpr int32_t kFileError = 75;
 
-// A WAV file being written.  Only the worker writes; the header is
-// rewritten with every write, so the file is valid at any moment.
+// Audio for a file is gathered into blocks this long (about 12 seconds at
+// espeak-ng's rate) before it is written.
+constexpr std::size_t kFileBlockFrames = std::size_t{1} << 18;
+
+// A WAV file being written.  Only the worker writes, a block at a time;
+// the header is brought up to date when a request's audio is all written,
+// so the file is valid between requests.
 class WavFile {
  public:
   WavFile(const std::string& path, int rate) : path_(path) {
@@ -46,20 +51,30 @@ class WavFile {
     if (file_ == nullptr)
       throw zt::Error(kFileError, "The sound file \"" + path + "\" could not be created (" +
                                       sf_strerror(nullptr) + ").");
-    sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+    block_.reserve(kFileBlockFrames);
   }
   ~WavFile() { Close(); }
   WavFile(const WavFile&) = delete;
   WavFile& operator=(const WavFile&) = delete;
 
-  // False when the frames could not all be written (or it was closed).
-  bool Write(const short* samples, int frames) {
+  // Takes the frames, writing a block when one is full (then *wrote is
+  // set).  False once audio could not be written (or it was closed).
+  bool Write(const short* samples, int frames, bool* wrote) {
+    std::lock_guard lock(mutex_);
+    if (file_ == nullptr || !error_.empty()) return false;
+    block_.insert(block_.end(), samples, samples + frames);
+    frames_ += frames;
+    if (block_.size() < kFileBlockFrames) return true;
+    *wrote = true;
+    return WriteBlock();
+  }
+  // Writes what is gathered and the header for it.
+  bool Finish() {
     std::lock_guard lock(mutex_);
     if (file_ == nullptr) return false;
-    sf_count_t done = sf_writef_short(file_, samples, frames);
-    if (done > 0) frames_ += done;
-    if (done != frames && error_.empty()) error_ = sf_strerror(file_);
-    return done == frames;
+    const bool ok = WriteBlock();
+    sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    return ok;
   }
   // Why audio went missing from the file; empty when none did.
   std::string WriteError() const {
@@ -68,10 +83,14 @@ class WavFile {
   }
   void Close() {
     std::lock_guard lock(mutex_);
-    if (file_ != nullptr) sf_close(file_);
+    if (file_ == nullptr) return;
+    WriteBlock();
+    sf_close(file_);
     file_ = nullptr;
   }
+  // Frames taken, and of them those in the file.
   int64_t Frames() const { return frames_.load(); }
+  int64_t Written() const { return written_.load(); }
   const std::string& Path() const { return path_; }
 
  private:
@@ -79,7 +98,25 @@ class WavFile {
   mutable std::mutex mutex_;
   SNDFILE* file_ = nullptr;
   std::string error_;
+  std::vector<short> block_;
   std::atomic<int64_t> frames_{0};
+  std::atomic<int64_t> written_{0};
+
+  // mutex_ held.  After a failed write only what reached the file counts.
+  bool WriteBlock() {
+    if (block_.empty() || !error_.empty()) {
+      block_.clear();
+      return error_.empty();
+    }
+    const auto frames = static_cast<sf_count_t>(block_.size());
+    const sf_count_t done = sf_writef_short(file_, block_.data(), frames);
+    block_.clear();
+    if (done > 0) written_ += done;
+    if (done == frames) return true;
+    error_ = sf_strerror(file_);
+    frames_ = written_.load();
+    return false;
+  }
 };
 
 struct Request {
@@ -125,18 +162,33 @@ struct EspeakEngine::Impl {
   zt::Thread worker;
   zt::Thread dispatcher;
 
-  void Changed() {
+  // The count moves under the mutex, so a dispatcher between its look and
+  // its wait cannot miss it.
+  void ChangedLocked() {
     ++changes;
+    dispatch.notify_all();
+  }
+  void Changed() {
+    {
+      std::lock_guard lock(mutex);
+      ++changes;
+    }
     dispatch.notify_all();
   }
 
   Impl(zt::EventLoop& l, Sink s, EspeakOptions o)
       : loop(l), sink(std::make_shared<Sink>(std::move(s))), options(std::move(o)) {}
 
-  void Post(const SpeechEvent& event) {
-    loop.Post([sink = sink, event] {
-      if (*sink) (*sink)(event);
+  // Mutex held.  Events go to the loop together, one post per dispatch.
+  std::vector<SpeechEvent> outbox;
+  void Post(const SpeechEvent& event) { outbox.push_back(event); }
+  void SendOutbox() {
+    if (outbox.empty()) return;
+    loop.Post([sink = sink, events = std::move(outbox)] {
+      for (const SpeechEvent& event : events)
+        if (*sink) (*sink)(event);
     }, "SpeechEvent");
+    outbox.clear();
   }
 
   struct SynthContext {
@@ -156,7 +208,7 @@ struct EspeakEngine::Impl {
 
   // How far the listener (or the file) has got with the request's audio.
   int64_t HeardPosition(const Request& request) const {
-    return request.file ? request.file->Frames() : output->Played();
+    return request.file ? request.file->Written() : output->Played();
   }
 
   int OnAudio(Request& request, short* wav, int frames, espeak_EVENT* events) {
@@ -188,14 +240,18 @@ struct EspeakEngine::Impl {
       request.events.push_back(event);
     }
     if (request.file) {
-      // As fast as it comes; the events above become due as it is written.
-      bool written = frames <= 0 || wav == nullptr || request.file->Write(wav, frames);
-      Changed();
+      // As fast as it comes; the events above become due as their block
+      // is written, and only then is the dispatcher told.
+      lock.unlock();
+      bool wrote = false;
+      const bool written =
+          frames <= 0 || wav == nullptr || request.file->Write(wav, frames, &wrote);
+      if (wrote) Changed();
       return written ? 0 : 1;  // a full disk ends the request
     }
     // Kept for the dispatcher, which gives it to the device at its pace.
     if (frames > 0 && wav != nullptr) request.pcm.insert(request.pcm.end(), wav, wav + frames);
-    Changed();
+    ChangedLocked();
     return 0;
   }
 
@@ -219,6 +275,7 @@ struct EspeakEngine::Impl {
         request->synthStarted = true;
       }
       Synthesise(*request);
+      if (request->file) request->file->Finish();
       {
         std::lock_guard lock(mutex);
         // A file request ends where its audio does; a device request when
@@ -262,8 +319,14 @@ struct EspeakEngine::Impl {
       const uint64_t seen = changes;
       Feed();
       DispatchDue();
-      // The tick runs on the process clock, as a silent device's playing does.
-      zt::WaitFor(lock, dispatch, kDispatchTickMs, [&] { return quit || changes != seen; });
+      SendOutbox();
+      // While the device has a request it is watched on a tick (on the
+      // process clock, as a silent device's playing is); files and an idle
+      // engine tell of each change.
+      const bool device = std::any_of(requests.begin(), requests.end(),
+                                      [](const auto& r) { return !r->file; });
+      zt::WaitFor(lock, dispatch, device ? kDispatchTickMs : zt::kNoLimit,
+                  [&] { return quit || changes != seen; });
     }
   }
 

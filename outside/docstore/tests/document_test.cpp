@@ -310,6 +310,34 @@ TEST_F(DocumentTest, PageFilesAreTemporaryAndSourcesStay) {
   std::remove(rtf.c_str());
 }
 
+// Paging through a long document keeps only the latest pages' content in
+// memory: the others read theirs again, and unsaved content is never let go.
+TEST_F(DocumentTest, ContentOfPagesLongReadIsReadAgainAndUnsavedContentStays) {
+  constexpr int kPages = 30;
+  {
+    auto d = store.CreateDocument();
+    for (int i = 0; i < kPages; ++i)
+      d->RootSection()->Pages()->Add()->CopyTextPictureToPage(
+          File("p" + std::to_string(i) + ".tif", TinyTiff(1, static_cast<uint8_t>(i))), true);
+    d->SetFileName(dir + "/long.znd");
+    d->SaveFile();
+  }
+  auto open = store.OpenDocument(dir + "/long.znd");
+  auto pages = open->RootSection()->Pages();
+  EXPECT_EQ(pages->Item(2)->DecompressCPCTextBitmapToPicture(), TinyTiff(1, 1));
+  pages->Item(2)->CopyTextPictureToPage(File("new.tif", TinyTiff(1, 0xEE)), true);
+  for (int round = 0; round < 2; ++round)
+    for (int i = 1; i <= kPages; ++i) {
+      SCOPED_TRACE(i);
+      const uint8_t pixel = i == 2 ? 0xEE : static_cast<uint8_t>(i - 1);
+      EXPECT_EQ(pages->Item(i)->DecompressCPCTextBitmapToPicture(), TinyTiff(1, pixel));
+    }
+  open->Flush();
+  EXPECT_EQ(store.OpenDocument(dir + "/long.znd")
+                ->RootSection()->Pages()->Item(2)->DecompressCPCTextBitmapToPicture(),
+            TinyTiff(1, 0xEE));
+}
+
 TEST_F(DocumentTest, TiffProbeAnswersOrRaises20016) {
   const std::string black = File("b.tif", TinyTiff(1));
   const std::string white = File("w.tif", TinyTiff(0));

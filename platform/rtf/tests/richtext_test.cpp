@@ -258,7 +258,9 @@ TEST(RichTextReader, Fragments) {
       {"\\'e9", "\u00e9", 1, false},
       {"\\qc ", "", 1, true},
       {"\\pard \\par text \\par", "\r\ntext \r\n", 3, false},
-      {"\\page ", "\r\n", 2, false},
+      {"a\\page b", "a\r\nb", 2, false},
+      {"a\\par \\page b", "a\r\nb", 2, false},
+      {"a\\par \\page \\par b", "a\r\n\r\nb", 3, false},
       {"a}b", "a", 1, false},
   };
   for (const Case& k : cases) {
@@ -276,11 +278,14 @@ TEST(RichTextReader, Fragments) {
   CharFormat small = at;
   small.halfPoints = 20;
   EXPECT_EQ(sized.paras[0].items.at(0).format, small);
-  // "\page" ends the paragraph and breaks the page before the next one.
-  const Content paged = Read("a\\page b", nullptr, at);
-  ASSERT_EQ(paged.paras.size(), 2u);
-  EXPECT_FALSE(paged.paras[0].format.pageBreakBefore);
-  EXPECT_TRUE(paged.paras[1].format.pageBreakBefore);
+  // "\page" ends the paragraph and breaks the page before the next one;
+  // after a paragraph's end it only breaks the page.
+  for (const char* rtf : {"a\\page b", "a\\par \\page b"}) {
+    const Content paged = Read(rtf, nullptr, at);
+    ASSERT_EQ(paged.paras.size(), 2u) << rtf;
+    EXPECT_FALSE(paged.paras[0].format.pageBreakBefore) << rtf;
+    EXPECT_TRUE(paged.paras[1].format.pageBreakBefore) << rtf;
+  }
   EXPECT_EQ(Read("\\qc x", nullptr, at).paras[0].format.align, Alignment::Centre);
 }
 

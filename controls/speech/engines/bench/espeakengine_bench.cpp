@@ -173,12 +173,13 @@ BENCHMARK(BM_SynthVoiceProbe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Writing speech to a WAV file, against the espeak-ng program writing the
-// same text with the same voice.  Target: at most 1.1 times its time.
+// Writing 30,000 characters of speech to a WAV file, against the espeak-ng
+// program writing the same text with the same voice.  Target: at most its
+// time.
 const std::string& PlainText() {
   static const std::string text = [] {
     std::string t;
-    while (t.size() < 3000)
+    while (t.size() < 30000)
       t += "The students read the page aloud together, one sentence at a time. ";
     return t;
   }();
