@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -11,17 +12,46 @@
 namespace zt::forms {
 namespace {
 
-// Clicks on a label reach the program as its Click.
+// Clicks on a label reach the program as its Click.  A caption with an
+// access key ("&Find Word:") underlines its letter, and Alt with the
+// letter moves the focus to the control after the label: Qt shows the
+// mark and takes the key only for a label with a buddy, which is found
+// when the label is first shown, once its form holds every control.
 class ClickLabel final : public QLabel {
  public:
   std::function<void()> onClick;
+  bool accessKey = false;
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
     if (onClick) onClick();
   }
+  void showEvent(QShowEvent* event) override {
+    if (accessKey && !buddy()) {
+      if (QWidget* next = NextFocusable()) setBuddy(next);
+    }
+    QLabel::showEvent(event);
+  }
+
+ private:
+  QWidget* NextFocusable() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) && w->window() == window()) return w;
+    }
+    return nullptr;
+  }
 };
+
+// A single "&" before a character marks an access key; "&&" is a plain "&".
+bool HasAccessKey(const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return true;
+    ++i;
+  }
+  return false;
+}
 
 QLineEdit* LineOf(const Control& c) { return qobject_cast<QLineEdit*>(c.Internals().widget); }
 QPlainTextEdit* PlainOf(const Control& c) {
@@ -50,7 +80,9 @@ std::string Label::Caption() const {
   return static_cast<QLabel*>(Internals().widget.data())->text().toStdString();
 }
 void Label::SetCaption(const std::string& caption) {
-  static_cast<QLabel*>(Internals().widget.data())->setText(ToBoxText(caption));
+  auto* l = static_cast<ClickLabel*>(Internals().widget.data());
+  l->accessKey = HasAccessKey(caption);
+  l->setText(ToBoxText(caption));
 }
 void Label::SetAlignment(Alignment alignment) {
   Qt::Alignment a = Qt::AlignLeft;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <string>
 #include <vector>
@@ -244,6 +245,26 @@ TEST(ControlsTest, FontsAndMultiLineText) {
   EXPECT_EQ(txt.Text(), "one\r\n\r\ntwo");
   txt.SetLocked(true);
   EXPECT_TRUE(txt.Locked());
+}
+
+// A label's access key leads to the next control that takes the focus,
+// past labels and disabled ones' siblings; "&&" is no access key.
+TEST(ControlsTest, AccessKeyOfALabelLeadsToTheNextControl) {
+  Form f("frmTest");
+  auto& word = f.Add<Label>("lblWord");
+  word.SetCaption("&Word to be Spoken:");
+  auto& note = f.Add<Label>("lblNote");
+  note.SetCaption("Tom && Jerry");
+  auto& txt = f.Add<TextBox>("txtWord");
+  auto& plain = f.Add<Label>("lblPlain");
+  plain.SetCaption("Plain");
+  f.Show();
+  auto buddy = [](Label& l) { return static_cast<QLabel*>(l.Internals().widget.data())->buddy(); };
+  EXPECT_EQ(buddy(word), txt.Internals().widget.data());
+  EXPECT_EQ(buddy(note), nullptr);
+  EXPECT_EQ(buddy(plain), nullptr);
+  EXPECT_EQ(word.Caption(), "&Word to be Spoken:");
+  f.Hide();
 }
 
 }  // namespace
