@@ -46,12 +46,6 @@ namespace mainframe {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 bool ParseWhole(std::string_view text, int32_t& value) {
   double v = 0;
   if (!ParseNumber(text, v) || v != std::floor(v) || std::fabs(v) > 1e9) return false;
@@ -62,7 +56,7 @@ bool ParseWhole(std::string_view text, int32_t& value) {
 }  // namespace
 
 bool ParseNumber(std::string_view text, double& value) {
-  text = Trim(text);
+  text = zt::text::TrimAny(text, " \t\r\n\v\f");
   if (text.empty() || text.size() > 32) return false;
   const std::string s(text);
   char* end = nullptr;
@@ -77,7 +71,7 @@ bool ParseNumber(std::string_view text, double& value) {
 }
 
 bool ConvertPageNum(std::string_view text, int32_t& page, int32_t offset) {
-  text = Trim(text);
+  text = zt::text::TrimAny(text, " \t\r\n\v\f");
   int32_t n = 0;
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
     if (!ParseWhole(text.substr(1, text.size() - 2), n) || n < 0) return false;

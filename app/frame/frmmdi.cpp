@@ -51,6 +51,7 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
+#include "platform/shell/office.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/toolbar.h"
@@ -75,27 +76,6 @@ Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
   Frame& f = form.Add<Frame>(name, container);
   f.SetBorderStyle(0);
   return f;
-}
-
-
-// "soffice" on the search path: the converter of word-processor files.
-bool ConverterOnPath() {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string rest = path;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find(':', start);
-    if (end == std::string::npos) end = rest.size();
-    const std::string dir = rest.substr(start, end - start);
-    if (!dir.empty()) {
-      std::error_code ec;
-      const std::filesystem::path candidate = std::filesystem::path(dir) / "soffice";
-      if (std::filesystem::is_regular_file(candidate, ec)) return true;
-    }
-    start = end + 1;
-  }
-  return false;
 }
 
 }  // namespace
@@ -717,7 +697,8 @@ bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 
 void frmMDI::CheckTextConverters() {
   TextConvertersPresent = false;
-  if (ConverterOnPath()) TextConvertersPresent = true;
+  // The office suite converts the word-processor files.
+  if (zt::shell::OfficeAvailable()) TextConvertersPresent = true;
 }
 
 void frmMDI::SetUpLibraryCommands() {

@@ -14,8 +14,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -26,6 +24,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/shell/child.h"
 
 namespace {
 
@@ -111,18 +111,19 @@ int main(int argc, char** argv) {
   XSync(dpy, False);
 
   const double start = NowMs();
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp(program[0], program);
-    _exit(127);
+  zt::shell::Child child;
+  std::vector<std::string> args;
+  for (char** a = program; *a; ++a) args.emplace_back(*a);
+  if (!child.Start({.args = args})) {
+    std::fprintf(stderr, "%s\n", child.Error().c_str());
+    return 2;
   }
   std::vector<Window> watched;
   double painted = -1, cpu = -1;
   while (painted < 0) {
     while (XPending(dpy) == 0) {
       const double left = start + timeoutMs - NowMs();
-      int status = 0;
-      if (left <= 0 || waitpid(child, &status, WNOHANG) == child) goto done;
+      if (left <= 0 || !child.Running()) goto done;
       pollfd p{ConnectionNumber(dpy), POLLIN, 0};
       poll(&p, 1, static_cast<int>(left < 50 ? left : 50));
     }
@@ -145,22 +146,13 @@ int main(int argc, char** argv) {
       for (Window w : watched)
         if (d->drawable == w) {
           painted = NowMs() - start;
-          cpu = CpuMs(child);
+          cpu = CpuMs(child.Pid());
         }
       if (verbose) std::fprintf(stderr, "%8.1f ms damage 0x%lx\n", NowMs() - start, d->drawable);
     }
   }
 done:
-  kill(child, SIGTERM);
-  for (int n = 0; n < 100; ++n) {
-    int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    if (n == 99) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
-    usleep(20000);
-  }
+  child.Terminate();
   XCloseDisplay(dpy);
   if (painted < 0) {
     std::fprintf(stderr, "no window holding \"%s\" was painted\n", match.c_str());

@@ -3,26 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/core/text.h"
+
 namespace zt::browserlink {
 namespace {
-
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The length of the valid UTF-8 sequence at s[i] (1 to 4); 0 when it is
 // invalid; -1 when it is cut off by the end of s but valid so far.
@@ -137,7 +121,7 @@ std::optional<std::string> DecodeJsonString(std::string_view json) {
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
           u = 0xFFFD;
         }
-        Append(out, u);
+        zt::text::AppendUtf8(out, u);
         break;
       }
       default:
@@ -162,7 +146,7 @@ std::string TakeWholeUtf8(std::string_view bytes, std::string* rest) {
       break;
     }
     if (len == 0) {
-      Append(out, 0xFFFD);
+      zt::text::AppendUtf8(out, 0xFFFD);
       ++i;
       continue;
     }

@@ -82,6 +82,7 @@ bool Child::Start(const ChildOptions& o) {
   spec.environment = o.environment;
   spec.inputFile = o.inputFile;
   spec.outputFile = o.outputFile;
+  spec.errorFile = o.errorFile;
   spec.workingDir = o.workingDir;
   int rc = 0;
   const pid_t pid = detail::Spawn(spec, &rc);

@@ -25,13 +25,15 @@ namespace zt::shell {
 struct ChildOptions {
   // args[0] is the program: a path, or a name looked up in PATH.
   std::vector<std::string> args;
-  // "NAME=value" entries added to (or replacing those of) its environment.
+  // "NAME=value" entries added to (or replacing those of) its environment;
+  // a bare "NAME" removes that variable.
   std::vector<std::string> environment;
   // Standard input reads this file (nothing when empty); standard output
   // and error go to this file, made or emptied with mode 0600 (nowhere
-  // when empty).
+  // when empty); standard error to errorFile instead, when that is set.
   std::string inputFile;
   std::string outputFile;
+  std::string errorFile;
   std::string workingDir;  // empty: the caller's
 };
 

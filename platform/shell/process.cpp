@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,9 +144,11 @@ ProcessResult RunProcess(const ProcessOptions& o) {
     ::kill(-pid, SIGKILL);
     if (exit && (ended || exit->WaitForEnd(kReapLimitMs))) {
       pid_t r;
+      rusage usage{};
       do {
-        r = ::waitpid(pid, &waitStatus, 0);
+        r = ::wait4(pid, &waitStatus, 0, &usage);
       } while (r < 0 && errno == EINTR);
+      if (r == pid) result.peakResidentKb = usage.ru_maxrss;
       reaped = r == pid;
     }
     // Someone outside the group may hold the output open: reading stops

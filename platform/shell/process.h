@@ -46,7 +46,7 @@ struct ProcessOptions {
   // When set, HOME and TMPDIR of the program point here.
   std::string privateHome;
   // "NAME=value" entries added to (or replacing those of) the program's
-  // environment.
+  // environment; a bare "NAME" removes that variable.
   std::vector<std::string> environment;
   std::size_t maxOutputBytes = 1 << 20;
   // What the program reads on its standard input (nothing when empty).
@@ -62,6 +62,7 @@ struct ProcessResult {
   int exitCode = -1;   // the exit status, or the signal that ended it
   std::string output;  // standard output and error, at most maxOutputBytes
   std::string error;   // why it did not start or did not end, in words
+  int64_t peakResidentKb = -1;  // its largest resident memory, once reaped
   bool Succeeded() const { return status == ProcessStatus::kExited && exitCode == 0; }
 };
 

@@ -26,7 +26,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& replace) {
   for (const std::string& r : replace) {
     // A later entry for the same name wins.
     std::erase_if(env, [&](const std::string& e) { return nameOf(e) == nameOf(r); });
-    env.push_back(r);
+    if (r.find('=') != std::string::npos) env.push_back(r);  // a bare name removes it
   }
   return env;
 }
@@ -84,7 +84,10 @@ pid_t Spawn(const SpawnSpec& spec, int* error) {
   } else if (!spec.inheritOutput) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
-  if (spec.outputFd >= 0 || !spec.outputFile.empty() || !spec.inheritOutput)
+  if (!spec.errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, spec.errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  else if (spec.outputFd >= 0 || !spec.outputFile.empty() || !spec.inheritOutput)
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (!spec.workingDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, spec.workingDir.c_str());
   // Nothing the program has open reaches the helper.

@@ -19,7 +19,8 @@ namespace zt::shell::detail {
 struct SpawnSpec {
   std::string program;            // the full path (FindProgram)
   std::vector<std::string> args;  // args[0] as the program sees it
-  // Added to (or replacing those of) the program's environment, "NAME=value".
+  // Added to (or replacing those of) the program's environment, "NAME=value";
+  // a bare "NAME" removes that variable.
   std::vector<std::string> environment;
   std::string workingDir;  // empty: the caller's
   // Standard input: this descriptor, else this file, else /dev/null.
@@ -31,6 +32,8 @@ struct SpawnSpec {
   int outputFd = -1;
   std::string outputFile;
   bool inheritOutput = false;
+  // Standard error apart, to this file (made 0600, emptied).
+  std::string errorFile;
   bool newSession = false;  // a session (no controlling terminal), not only a group
 };
 

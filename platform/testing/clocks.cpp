@@ -13,11 +13,4 @@ Thread AdvanceOnceWaiting(ManualClock& clock, int64_t ms) {
   });
 }
 
-std::thread AdvanceWhenWaiting(ManualClock& clock, int64_t ms) {
-  return std::thread([&clock, ms] {
-    while (clock.Waiters() == 0) std::this_thread::yield();
-    clock.Advance(ms);
-  });
-}
-
 }  // namespace zt::testing

@@ -7,7 +7,6 @@
 // a time-out is reached without sleeping.
 
 #include <cstdint>
-#include <thread>
 
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
@@ -26,9 +25,6 @@ class ScopedProcessClock {
 // ms.  Join it after the wait under test has returned; destroying it
 // unjoined stops its watch.
 Thread AdvanceOnceWaiting(ManualClock& clock, int64_t ms);
-
-// The same as a std::thread, for the callers that still join one.
-std::thread AdvanceWhenWaiting(ManualClock& clock, int64_t ms);
 
 }  // namespace zt::testing
 

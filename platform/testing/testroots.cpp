@@ -16,6 +16,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/tempnames.h"
+
 namespace zt::testing {
 namespace {
 
@@ -96,6 +98,13 @@ std::string ReadFile(const std::string& path) {
 
 std::string TestRootDir() { return TestRootImpl(); }
 void MoveRootsTo(const std::string& base) { MoveRootsImpl(base); }
+
+std::string MoveRootsToFreshFolder(const std::string& prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string base = zt::temp::NewFolder(prefix, tmp && *tmp ? tmp : "/tmp");
+  if (!base.empty()) MoveRootsTo(base);
+  return base;
+}
 
 void WithoutWriteAccess(const std::string& dir, const std::function<void()>& body) {
   namespace fs = std::filesystem;

@@ -46,6 +46,9 @@ void WithoutWriteAccess(const std::string& dir, const std::function<void()>& bod
 // The folder of this test process, and moving every root under a folder.
 std::string TestRootDir();
 void MoveRootsTo(const std::string& base);
+// For a tool or benchmark with no test main: every root moved into a fresh
+// folder prefix + digits in the system's temp folder; its path, or "".
+std::string MoveRootsToFreshFolder(const std::string& prefix);
 
 }  // namespace zt::testing
 

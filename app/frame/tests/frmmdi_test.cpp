@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -24,6 +19,7 @@
 #include "platform/forms/framewindow.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/timer.h"
+#include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
 
 namespace mainframe {
@@ -233,27 +229,14 @@ TEST_F(HandOverPollTest, ASecondProcessHandsItsFileOver) {
   ShowFrame();
   ran.clear();
   ASSERT_TRUE(app::AcquireInstanceLock());
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("ZT_AUDIO", "silent", 1);
-    ::setenv("ZT_PROGRAM_DATA_DIR", ZT_PROGRAM_DATA, 1);
-    ::execl(ZT_PROGRAM_FILE, ZT_PROGRAM_FILE, "/docs/from-second.rtf", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ASSERT_GT(child, 0);
-  int status = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      break;
-    }
-    ::usleep(20000);  // a real process, not a timer under test
-  }
+  zt::shell::Child second;
+  ASSERT_TRUE(second.Start({.args = {ZT_PROGRAM_FILE, "/docs/from-second.rtf"},
+                            .environment = {"QT_QPA_PLATFORM=offscreen", "ZT_AUDIO=silent",
+                                            std::string("ZT_PROGRAM_DATA_DIR=") + ZT_PROGRAM_DATA}}))
+      << second.Error();
+  if (!second.Wait(30000)) second.Terminate();
   app::ReleaseInstanceLock();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(second.ExitCode(), 0);
   EXPECT_TRUE(ran.empty());
   loop.AdvanceTime(kFirstPollMs);
   EXPECT_EQ(ran, (std::vector<std::string>{"fileModule.OpenFile /docs/from-second.rtf"}));

@@ -67,9 +67,8 @@ BENCHMARK(BM_PreferenceReadRoundTrip)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  char scratch[] = "/tmp/zt-networkbench-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  zt::testing::MoveRootsTo(scratch);
+  const std::string scratch = zt::testing::MoveRootsToFreshFolder("zt-networkbench-");
+  if (scratch.empty()) return 1;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zt::forms::Runtime::Start();  // installs the UI loop
   app::InitDefaultPaths();

@@ -29,9 +29,8 @@ int main(int argc, char** argv) {
     else if (option == "--window" && i + 1 < argc)
       window = argv[++i];
   }
-  char scratch[] = "/tmp/zt-networkwindows-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  zt::testing::MoveRootsTo(scratch);
+  const std::string scratch = zt::testing::MoveRootsToFreshFolder("zt-networkwindows-");
+  if (scratch.empty()) return 1;
   zt::forms::Runtime::Start(argc, argv);
   try {
     frmNetSearch search("classroom-server.school.example");

@@ -6,30 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/text.h"
+
 namespace browserlink {
 namespace {
 
 constexpr const char* kMissingSep = "MozDoCommand missing sep: ";
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
-void AppendCodePoint(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -269,7 +253,7 @@ std::string DecodePageText(std::string& carry, std::string_view bytes) {
         ok = false;
     }
     if (!ok) {
-      AppendCodePoint(out, kReplacement);
+      zt::text::AppendUtf8(out, kReplacement);
       ++k;
       continue;
     }

@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
     else if (option == "--seconds" && i + 1 < argc)
       seconds = std::atoi(argv[++i]);
   }
-  char scratch[] = "/tmp/zt-prediction-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  zt::testing::MoveRootsTo(scratch);
+  const std::string scratch = zt::testing::MoveRootsToFreshFolder("zt-prediction-");
+  if (scratch.empty()) return 1;
   zt::forms::Runtime::Start(argc, argv);
   try {
     ToolFrame frame;

@@ -4,14 +4,13 @@
 // as a user's build finds it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -23,58 +22,52 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Drain(int fd) {
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return text;
+// The environment of a fresh account in home: nothing of the test
+// program's own roots, the account's folders only, and the program's data
+// found by the program itself.
+std::vector<std::string> FreshAccount(const std::string& home, std::vector<std::string> removed) {
+  std::vector<std::string> env = std::move(removed);
+  for (const std::string& entry :
+       {"HOME=" + home, "TMPDIR=" + home + "/tmp", "ZT_MACHINE_DIR=" + home + "/machine",
+        "ZT_COMMON_DATA_DIR=" + home + "/machine/shared", std::string("QT_QPA_PLATFORM=offscreen"),
+        std::string("ZT_AUDIO=silent")})
+    env.push_back(entry);
+  return env;
+}
+
+const std::vector<std::string> kTestRoots = {"ZT_CONFIG_DIR", "ZT_DATA_DIR", "ZT_DOCUMENTS_DIR",
+                                             "ZT_TEMP_DIR", "ZT_PROGRAM_DATA_DIR", "ZT_PROGRAM_DIR",
+                                             "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+
+// Runs the program to its end (at most two minutes); its output and errors
+// are kept apart.
+Outcome RunToEnd(zt::shell::ChildOptions options) {
+  const std::string dir = zt::testing::MakeTempDir("run");
+  options.outputFile = dir + "/out.txt";
+  options.errorFile = dir + "/err.txt";
+  zt::shell::Child child;
+  Outcome run;
+  if (!child.Start(options)) {
+    run.err = child.Error();
+    return run;
+  }
+  if (!child.Wait(120000)) child.Terminate();
+  run.exitCode = child.ExitCode();
+  run.out = zt::testing::ReadFile(options.outputFile);
+  run.err = zt::testing::ReadFile(options.errorFile);
+  return run;
 }
 
 // The program with its answers, in an environment of a fresh account.
 Outcome Start(const std::string& home, const std::vector<std::string>& answers,
-          const std::vector<std::string>& programArgs = {}) {
+              const std::vector<std::string>& programArgs = {}) {
   std::vector<std::string> args{ZT_FIRSTSTART_DRIVER};
   args.insert(args.end(), answers.begin(), answers.end());
   args.push_back("--");
   args.insert(args.end(), programArgs.begin(), programArgs.end());
-  int out[2], err[2];
-  EXPECT_EQ(::pipe(out), 0);
-  EXPECT_EQ(::pipe(err), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    ::dup2(err[1], 2);
-    ::close(out[0]);
-    ::close(err[0]);
-    // Nothing of the test program's own roots: the account's folders only,
-    // and the program's data found by the program itself.
-    for (const char* v : {"ZT_CONFIG_DIR", "ZT_DATA_DIR", "ZT_DOCUMENTS_DIR", "ZT_TEMP_DIR",
-                          "ZT_PROGRAM_DATA_DIR", "ZT_PROGRAM_DIR", "XDG_DATA_HOME",
-                          "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
-      ::unsetenv(v);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
-    ::setenv("ZT_MACHINE_DIR", (home + "/machine").c_str(), 1);
-    ::setenv("ZT_COMMON_DATA_DIR", (home + "/machine/shared").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("ZT_AUDIO", "silent", 1);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  Outcome run;
-  run.out = Drain(out[0]);
-  run.err = Drain(err[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  std::vector<std::string> removed = kTestRoots;
+  removed.push_back("XDG_RUNTIME_DIR");
+  return RunToEnd({.args = args, .environment = FreshAccount(home, removed)});
 }
 
 std::string FreshHome() {
@@ -177,45 +170,16 @@ TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
 // The program as cmake --install lays it out finds its data beside itself.
 TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
   const std::string prefix = zt::testing::MakeTempDir("prefix");
-  {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::execl(ZT_CMAKE, ZT_CMAKE, "--install", ZT_BUILD_DIR, "--prefix", prefix.c_str(),
-              "--component", "Unspecified", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  const Outcome install = RunToEnd({.args = {ZT_CMAKE, "--install", ZT_BUILD_DIR, "--prefix", prefix,
+                                         "--component", "Unspecified"}});
+  ASSERT_EQ(install.exitCode, 0) << install.out << install.err;
   EXPECT_TRUE(fs::exists(prefix + "/share/applications/zandrel-tessaly.desktop"));
   const std::string home = FreshHome();
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
-    ::close(out[0]);
-    for (const char* v : {"ZT_CONFIG_DIR", "ZT_DATA_DIR", "ZT_DOCUMENTS_DIR", "ZT_TEMP_DIR",
-                          "ZT_PROGRAM_DATA_DIR", "ZT_PROGRAM_DIR", "XDG_DATA_HOME",
-                          "XDG_CONFIG_HOME"})
-      ::unsetenv(v);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("TMPDIR", (home + "/tmp").c_str(), 1);
-    ::setenv("ZT_MACHINE_DIR", (home + "/machine").c_str(), 1);
-    ::setenv("ZT_COMMON_DATA_DIR", (home + "/machine/shared").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("ZT_AUDIO", "silent", 1);
-    const std::string program = prefix + "/bin/zandrel-tessaly";
-    // "-x": the main window ends the run as soon as it is up.
-    ::execl(program.c_str(), program.c_str(), "-x", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  const std::string text = Drain(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  // "-x": the main window ends the run as soon as it is up.
+  const Outcome run = RunToEnd({.args = {prefix + "/bin/zandrel-tessaly", "-x"},
+                           .environment = FreshAccount(home, kTestRoots)});
+  const std::string& text = run.out;
+  EXPECT_EQ(run.exitCode, 0) << text << run.err;
   EXPECT_NE(text.find("program data:      " + prefix + "/share/zandrel-tessaly"), std::string::npos)
       << text;
 }

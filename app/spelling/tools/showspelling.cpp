@@ -49,9 +49,8 @@ int main(int argc, char** argv) {
   int seconds = 8;
   for (int i = 2; i < argc; ++i)
     if (std::string(argv[i]) == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
-  char scratch[] = "/tmp/zt-spelling-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  zt::testing::MoveRootsTo(scratch);
+  const std::string scratch = zt::testing::MoveRootsToFreshFolder("zt-spelling-");
+  if (scratch.empty()) return 1;
   zt::forms::Runtime::Start(argc, argv);
   try {
     testing::Rig rig;

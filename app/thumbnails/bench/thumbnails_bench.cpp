@@ -11,9 +11,7 @@
 // Run on the offscreen display; vipsthumbnail comes with libvips-tools.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -36,6 +34,7 @@
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "platform/forms/runtime.h"
+#include "platform/shell/process.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/testroots.h"
 
@@ -112,34 +111,28 @@ struct Run {
   double peakMb = -1;  // its peak resident memory
 };
 
-// Runs args as a process of its own; its standard output is read back.
+// Runs args as a process of its own; what it writes is read back.
 Run RunProcess(const std::vector<std::string>& args, std::string* out) {
-  int pipeFd[2];
-  if (::pipe(pipeFd) != 0) return {};
+  zt::shell::ProcessOptions o;
+  o.args = args;
+  o.timeoutMs = 600000;
+  o.workingDir = std::filesystem::current_path().string();
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(pipeFd[1], 1);
-    ::close(pipeFd[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFd[1]);
-  char buf[256];
-  ssize_t n;
-  while ((n = ::read(pipeFd[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<std::size_t>(n));
-  ::close(pipeFd[0]);
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
+  const zt::shell::ProcessResult r = zt::shell::RunProcess(o);
+  *out = r.output;
   Run run;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+  if (!r.Succeeded()) return run;
   run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  run.peakMb = static_cast<double>(r.peakResidentKb) / 1024.0;
   return run;
+}
+
+// The milliseconds the document's run printed on its last line.
+double PrintedMs(const std::string& out) {
+  std::size_t end = out.find_last_not_of('\n');
+  if (end == std::string::npos) return 0;
+  const std::size_t begin = out.rfind('\n', end);
+  return std::atof(out.c_str() + (begin == std::string::npos ? 0 : begin + 1));
 }
 
 void Report(benchmark::State& state, const std::vector<Run>& runs) {
@@ -156,7 +149,7 @@ void BM_DocumentWindowMakesThumbnails(benchmark::State& state) {
   for (auto _ : state) {
     std::string out;
     Run run = RunProcess({"/proc/self/exe", "--thumbnails-of", pages.document}, &out);
-    const double ms = std::atof(out.c_str());
+    const double ms = PrintedMs(out);
     if (run.ms < 0 || ms <= 0) {
       state.SkipWithError(("the document's run failed: " + out).c_str());
       return;

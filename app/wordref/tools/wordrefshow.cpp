@@ -24,6 +24,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
+#include "platform/core/tempnames.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -73,9 +74,9 @@ int main(int argc, char** argv) {
     else if (option == "--folder") folder = argv[++i];
     else mode = option.substr(2), word = argv[++i];
   }
-  char scratch[] = "/tmp/zt-wordref-show-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  ::setenv("ZT_TEST_ROOT", scratch, 1);
+  const std::string scratch = zt::temp::NewFolder("zt-wordref-show-", "/tmp");
+  if (scratch.empty()) return 1;
+  ::setenv("ZT_TEST_ROOT", scratch.c_str(), 1);
   zt::testing::MoveRootsTo(scratch);
   zt::forms::Runtime::Start(argc, argv);
   try {

@@ -200,9 +200,9 @@ TEST_F(ReceiverTest, OneReceiverAtATimeInASession) {
   {
     zt::ManualClock clock;
     zt::testing::ScopedProcessClock use(&clock);
-    auto advance = zt::testing::AdvanceWhenWaiting(clock, 5000);
+    zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, 5000);
     EXPECT_FALSE(second.Start(5000));
-    advance.join();
+    advance.Join();
     EXPECT_EQ(clock.NowMs(), 5000);
   }
   first.Stop();

@@ -94,19 +94,12 @@ TEST_F(ButtonLaunch, AsRootTheLauncherStartsNoProgram) {
   const std::string program = dir + "/program.sh", marker = dir + "/started";
   zt::testing::WriteFile(program, "#!/bin/sh\ntouch " + marker + "\n");
   ::chmod(program.c_str(), 0755);
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.push_back("SCANBD_ACTION=scan");
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string launcher = ZT_SCANBUTTON, app = "nothing-runs-by-this-name", path = program;
-  char* argv[] = {launcher.data(), app.data(), path.data(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, launcher.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-  int status = -1;
-  ASSERT_TRUE(RunUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20000));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+  zt::shell::Child launcher;
+  ASSERT_TRUE(launcher.Start({.args = {ZT_SCANBUTTON, "nothing-runs-by-this-name", program},
+                              .environment = {"SCANBD_ACTION=scan"}}))
+      << launcher.Error();
+  ASSERT_TRUE(RunUntil([&] { return !launcher.Running(); }, 20000));
+  EXPECT_EQ(launcher.ExitCode(), 2);
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/shell/child.h"
 
 namespace zt::atspi {
 namespace {
@@ -28,12 +27,8 @@ class AccessibilityBusTest : public ::testing::Test, public BusListener {
     bus_->WatchDocuments(true);
     static int windows = 0;
     title_ = "Lender " + std::to_string(::getpid()) + "." + std::to_string(++windows);
-    lender_ = ::fork();
-    ASSERT_GE(lender_, 0);
-    if (lender_ == 0) {
-      ::execl("/usr/bin/python3", "python3", ZT_LENDER_SCRIPT, title_.c_str(), kText, nullptr);
-      ::_exit(127);
-    }
+    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", ZT_LENDER_SCRIPT, title_, kText}}))
+        << lender_.Error();
     ASSERT_TRUE(Until([&] { return (doc_ = bus_->FindDocument(title_)) != nullptr; }))
         << "the lender's window did not appear on the bus";
   }
@@ -42,10 +37,7 @@ class AccessibilityBusTest : public ::testing::Test, public BusListener {
     EndLender();
   }
   void EndLender() {
-    if (lender_ <= 0) return;
-    ::kill(lender_, SIGTERM);
-    ::waitpid(lender_, nullptr, 0);
-    lender_ = 0;
+    lender_.Terminate();
   }
 
   // Pumps the bus until done() holds, at most 15 s.
@@ -65,13 +57,13 @@ class AccessibilityBusTest : public ::testing::Test, public BusListener {
   static constexpr const char* kText = "The quick brown fox.\nIt jumps over the lazy dog.";
   std::unique_ptr<Bus> bus_;
   std::string title_;
-  pid_t lender_ = 0;
+  zt::shell::Child lender_;
   std::shared_ptr<TextDocument> doc_;
   int selectionEvents_ = 0;
 };
 
 TEST_F(AccessibilityBusTest, TheTextOfAnotherProgramIsReadAndItsSelectionSet) {
-  EXPECT_EQ(doc_->AppId(), lender_);
+  EXPECT_EQ(doc_->AppId(), lender_.Pid());
   const int32_t n = doc_->CharacterCount();
   EXPECT_EQ(n, 48);
   EXPECT_EQ(doc_->Text(0, n), kText);

@@ -7,9 +7,7 @@
 // made.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,7 +28,6 @@
 #include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
 
-extern char** environ;
 
 namespace {
 
@@ -68,44 +65,26 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 // espeak-ng ... --stdout | lame ... - out.mp3, without a shell.
 bool RunReference(const std::string& textFile, const std::string& voice, const std::string& out) {
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  std::vector<std::string> speak = {
-      "espeak-ng", "-v", voice, "-s", std::to_string(kEspeakRate), "-f", textFile, "--stdout"};
-  std::vector<std::string> encode = {"lame", "--quiet", "-b", kBitRate, "-", out};
-  auto spawn = [](std::vector<std::string>& args, int in, int outFd, int closeFd) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, 0);
-    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_addclose(&actions, closeFd);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  };
-  const pid_t a = spawn(speak, -1, fds[1], fds[0]);
-  const pid_t b = spawn(encode, fds[0], -1, fds[1]);
-  ::close(fds[0]);
-  ::close(fds[1]);
-  int sa = 0, sb = 0;
-  if (a > 0) ::waitpid(a, &sa, 0);
-  if (b > 0) ::waitpid(b, &sb, 0);
-  return a > 0 && b > 0 && WIFEXITED(sa) && WEXITSTATUS(sa) == 0 && WIFEXITED(sb) &&
-         WEXITSTATUS(sb) == 0;
+  // espeak-ng piped into lame; the file names and voice reach the shell as
+  // arguments, never as script text.  Both programs must succeed.
+  const std::string speakStatus = out + ".speak";
+  zt::shell::ProcessOptions o;
+  o.args = {"sh", "-c",
+            "(espeak-ng -v \"$1\" -s \"$2\" -f \"$3\" --stdout; echo $? > \"$6\") |"
+            " lame --quiet -b \"$4\" - \"$5\" && [ \"$(cat \"$6\")\" = 0 ]",
+            "sh", voice, std::to_string(kEspeakRate), textFile, kBitRate, out, speakStatus};
+  o.timeoutMs = 600000;
+  const bool ok = zt::shell::RunProcess(o).Succeeded();
+  std::remove(speakStatus.c_str());
+  return ok;
 }
 
 void BM_TenThousandWordsToMp3(benchmark::State& state) {
-  char scratch[] = "/tmp/zt-spooler-bench-XXXXXX";
-  if (!mkdtemp(scratch)) {
+  const std::string base = zt::testing::MoveRootsToFreshFolder("zt-spooler-bench-");
+  if (base.empty()) {
     state.SkipWithError("no scratch folder");
     return;
   }
-  const std::string base = scratch;
-  zt::testing::MoveRootsTo(base);
   ::setenv("ZT_AUDIO", "silent", 1);
   const std::string pending = audiospooler::SpoolerFolder(base + "/pending");
   const std::string completed = audiospooler::SpoolerFolder(base + "/completed");

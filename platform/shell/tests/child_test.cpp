@@ -40,6 +40,23 @@ TEST(Child, ReadsAndWritesItsFilesAndTellsItsExitCode) {
   EXPECT_TRUE(missing.Wait(0));
 }
 
+// Errors apart from the output, and a variable of ours kept from it.
+TEST(Child, WritesItsErrorsApartAndLosesARemovedVariable) {
+  const std::string dir = zt::testing::MakeTempDir("childerr");
+  ::setenv("ZT_CHILD_GONE", "here", 1);
+  Child c;
+  ASSERT_TRUE(c.Start({.args = {"sh", "-c", "echo \"out${ZT_CHILD_GONE-unset}\"; echo err >&2"},
+                       .environment = {"ZT_CHILD_GONE"},
+                       .outputFile = dir + "/out.txt",
+                       .errorFile = dir + "/err.txt"}))
+      << c.Error();
+  ::unsetenv("ZT_CHILD_GONE");
+  ASSERT_TRUE(c.Wait(20000));
+  EXPECT_EQ(c.ExitCode(), 0);
+  EXPECT_EQ(zt::testing::ReadFile(dir + "/out.txt"), "outunset\n");
+  EXPECT_EQ(zt::testing::ReadFile(dir + "/err.txt"), "err\n");
+}
+
 TEST(Child, AWaitRunsOnTheHandClockAndTerminateEndsTheGroup) {
   const std::string fifo = zt::testing::MakeTempDir("child") + "/ready";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -1,14 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/online/browserlink/atspiintegration.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "app/online/browserlink/tests/browserlinkfixture.h"
 #include "outside/atspi/accessibilitybus.h"
+#include "platform/shell/child.h"
 
 namespace browserlink::testing {
 namespace {
@@ -41,12 +40,8 @@ class AtspiIntegrationTest : public BrowserLinkTest {
     std::string why;
     if (!integration->Available(&why)) GTEST_SKIP() << "no accessibility bus: " << why;
     title_ = "Lent " + std::to_string(::getpid());
-    lender_ = ::fork();
-    ASSERT_GE(lender_, 0);
-    if (lender_ == 0) {
-      ::execl("/usr/bin/python3", "python3", ZT_LENDER_SCRIPT, title_.c_str(), kText, nullptr);
-      ::_exit(127);
-    }
+    ASSERT_TRUE(lender_.Start({.args = {"/usr/bin/python3", ZT_LENDER_SCRIPT, title_, kText}}))
+        << lender_.Error();
     for (int i = 0; i < 1500 && !app; ++i) {
       loop.AdvanceTime(AtspiIntegration::kPumpMs);
       app = integration->AttachToWindow(title_);
@@ -56,10 +51,7 @@ class AtspiIntegrationTest : public BrowserLinkTest {
   }
   void TearDown() override {
     app.reset();
-    if (lender_ > 0) {
-      ::kill(lender_, SIGTERM);
-      ::waitpid(lender_, nullptr, 0);
-    }
+    lender_.Terminate();
     integration.reset();
     BrowserLinkTest::TearDown();
   }
@@ -77,7 +69,7 @@ class AtspiIntegrationTest : public BrowserLinkTest {
   std::unique_ptr<AtspiIntegration> integration;
   std::shared_ptr<AttachedApp> app;
   std::string title_;
-  pid_t lender_ = 0;
+  zt::shell::Child lender_;
 };
 
 TEST_F(AtspiIntegrationTest, TheProgramsTextFillsAWindowAndItsSelectionFollows) {
@@ -101,9 +93,7 @@ TEST_F(AtspiIntegrationTest, TheProgramsTextFillsAWindowAndItsSelectionFollows) 
   EXPECT_TRUE(Pumped([&] { return f.windows.W(1)->selStart == 6 && f.windows.W(1)->selLength == 4; }));
 
   // The program ends: the integration hears of it and the window goes.
-  ::kill(lender_, SIGTERM);
-  ::waitpid(lender_, nullptr, 0);
-  lender_ = 0;
+  lender_.Terminate();
   EXPECT_TRUE(Pumped([&] { return !f.windows.IsOpen(1); }));
 }
 

@@ -11,8 +11,6 @@
 //       build/app/online/browserlink/zt-readlent outside/atspi/tests/lender.py shot.png
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
+#include "platform/shell/child.h"
 #include "platform/shell/process.h"
 
 namespace {
@@ -173,10 +172,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   zt::forms::Runtime::Start(argc, argv);
-  const pid_t lender = ::fork();
-  if (lender == 0) {
-    ::execl("/usr/bin/python3", "python3", argv[1], kTitle, kText, nullptr);
-    ::_exit(127);
+  zt::shell::Child lender;
+  if (!lender.Start({.args = {"/usr/bin/python3", argv[1], kTitle, kText}})) {
+    std::fprintf(stderr, "zt-readlent: %s\n", lender.Error().c_str());
+    return 1;
   }
 
   ToolWindows windows;
@@ -237,7 +236,6 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "zt-readlent: the lending window was not found\n");
   }
-  ::kill(lender, SIGTERM);
-  ::waitpid(lender, nullptr, 0);
+  lender.Terminate();
   return status;
 }

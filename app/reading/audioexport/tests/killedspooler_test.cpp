@@ -35,6 +35,7 @@
 #include "platform/core/roots.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/registry/registry.h"
+#include "platform/shell/child.h"
 #include "platform/shell/launch.h"
 #include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
@@ -213,18 +214,22 @@ TEST_F(KilledSpoolerTest, ADiskThatTakesNoMoreFailsTheJobCleanly) {
   Queue("Long.mp3", 600);
   Queue("Short.mp3", 5);
   // No file of the spooler may grow past 1 MB, as on a disk that is full.
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails as on a full disk
-    const rlimit limit{1 << 20, 1 << 20};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::execl(ZT_SPOOLER_PROGRAM, ZT_SPOOLER_PROGRAM, static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The spooler inherits the limit and an ignored SIGXFSZ (a write past the
+  // limit then fails as on a full disk); this process keeps them only while
+  // it starts it.
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit limit{1 << 20, before.rlim_max};
+  const auto oldAction = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  zt::shell::Child spooler;
+  const bool started = spooler.Start({.args = {ZT_SPOOLER_PROGRAM}});
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, oldAction);
+  ASSERT_TRUE(started) << spooler.Error();
+  const pid_t pid = spooler.Pid();
+  if (!spooler.Wait(300000)) spooler.Terminate();
+  ASSERT_EQ(spooler.ExitCode(), 0);
 
   const auto done = *JobList(completed + as::kCompletedJobsFile).Lines();
   ASSERT_EQ(done.size(), 2u);

@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
     else if (option == "--seconds" && i + 1 < argc)
       seconds = std::atoi(argv[++i]);
   }
-  char scratch[] = "/tmp/zt-audioexport-XXXXXX";
-  if (!mkdtemp(scratch)) return 1;
-  zt::testing::MoveRootsTo(scratch);
+  const std::string scratch = zt::testing::MoveRootsToFreshFolder("zt-audioexport-");
+  if (scratch.empty()) return 1;
   zt::forms::Runtime::Start(argc, argv);
 
   ae::testing::FakeDocuments docs;

@@ -24,6 +24,7 @@
 #include "controls/speech/voice.h"
 #include "controls/speech/voicecollection.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/thread.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ struct Setup {
     speech->ShutUpAll();
     for (int i = 0; i < 3000 && (engine->StaleStops() > 0 || speech->Voice()->IsSpeaking()); ++i) {
       loop.RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      zt::SleepFor(1);
     }
     loop.RunPending();
   }
@@ -219,7 +220,7 @@ void BM_HighlightLag(benchmark::State& state) {
       engine.PauseOrResumeReadingCommand();
       while (engine.State().ReadingSession) {
         loop.RunPending();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::yield();
       }
     }
     std::vector<double> lags = docs.lagsMs;

@@ -337,9 +337,9 @@ TEST_F(ReadingTest, ReadWaitsBoundedForEarlierSpeechAndIsNeverReentered) {
     ++nested;
     engine->PauseOrResumeReadingCommand();  // a second Read while the first waits
   });
-  std::thread advance = zt::testing::AdvanceWhenWaiting(clock, 500);
+  zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, 500);
   engine->PauseOrResumeReadingCommand();
-  advance.join();
+  advance.Join();
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(speech.shutUps, 3 + 1);  // three silences, then the stop before the start
   EXPECT_EQ(speech.spoken.size(), 1u);
