@@ -146,6 +146,7 @@ class EvdevGamePads final : public GamePad, public WorkerThread {
       bool gone = (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
       if (!gone) Read(pad, gone);
       if (gone) {
+        if (std::optional<PadEvent> released = ReleaseHeld(pad.direction)) Post(*released);
         Close(pad);
         pads_.erase(paths[i]);
         count_ = static_cast<int>(pads_.size());
@@ -186,6 +187,13 @@ std::optional<PadEvent> TranslateEvent(int type, int code, int value, int min, i
   }
   const bool heldOnAxis = xAxis ? (state.held == kWest || state.held == kEast) : (state.held == kNorth || state.held == kSouth);
   if (!heldOnAxis) return std::nullopt;
+  const int released = state.held;
+  state.held = 0;
+  return PadEvent{false, released, false};
+}
+
+std::optional<PadEvent> ReleaseHeld(DirectionState& state) {
+  if (state.held == 0) return std::nullopt;
   const int released = state.held;
   state.held = 0;
   return PadEvent{false, released, false};

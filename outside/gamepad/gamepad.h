@@ -75,6 +75,9 @@ struct DirectionState {
 // the way out from the middle presses that direction, back inside it
 // releases it.
 std::optional<PadEvent> TranslateEvent(int type, int code, int value, int min, int max, DirectionState& state);
+// A pad gone while a direction was held: that direction's release, so the
+// held direction's repeat ends with the pad.
+std::optional<PadEvent> ReleaseHeld(DirectionState& state);
 
 }  // namespace zt::gamepad
 

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shell/child.h"
@@ -182,6 +185,84 @@ TEST(FirstStart, AnInstalledProgramFindsItsDataInItsPrefix) {
   EXPECT_EQ(run.exitCode, 0) << text << run.err;
   EXPECT_NE(text.find("program data:      " + prefix + "/share/zandrel-tessaly"), std::string::npos)
       << text;
+}
+
+// The button lines of one stage of the driver's "bars" report: key and
+// enabled state per bar, and the bars' button counts.
+struct BarStage {
+  std::vector<std::pair<std::string, std::string>> buttons;  // bar, key
+  std::vector<bool> enabled;
+  std::vector<std::pair<std::string, int>> counts;
+  bool Enabled(const std::string& key, bool& found) const {
+    bool all = true;
+    found = false;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      if (buttons[i].second != key) continue;
+      found = true;
+      all = all && enabled[i];
+    }
+    return all;
+  }
+  bool Disabled(const std::string& key, bool& found) const {
+    bool none = true;
+    found = false;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      if (buttons[i].second != key) continue;
+      found = true;
+      none = none && !enabled[i];
+    }
+    return none;
+  }
+};
+
+std::map<std::string, BarStage> Stages(const std::string& out) {
+  std::map<std::string, BarStage> stages;
+  std::istringstream lines(out);
+  std::string line, stage;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string kind, bar, key;
+    words >> kind;
+    if (kind == "when") {
+      words >> stage;
+    } else if (kind == "button") {
+      int on = 0;
+      words >> bar >> key >> on;
+      stages[stage].buttons.emplace_back(bar, key);
+      stages[stage].enabled.push_back(on != 0);
+    } else if (kind == "bar") {
+      int n = 0;
+      words >> bar >> n;
+      stages[stage].counts.emplace_back(bar, n);
+    }
+  }
+  return stages;
+}
+
+// A new user's two button bars hold the catalogue's buttons, and the
+// command states of the modes reach them through the program's wiring.
+TEST(FirstStart, ANewUsersButtonBarsAreFilledAndFollowTheCommandStates) {
+  const std::string home = FreshHome();
+  const Outcome run = Start(home, {"box=1", "bars"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  auto stages = Stages(run.out);
+  ASSERT_EQ(stages.count("shown"), 1u) << run.out;
+  ASSERT_EQ(stages["shown"].counts.size(), 2u) << run.out;
+  for (const auto& [bar, n] : stages["shown"].counts) EXPECT_GT(n, 5) << bar;
+
+  bool found = false;
+  const BarStage& none = stages["nodocument"];
+  EXPECT_TRUE(none.Enabled("tlbOpen", found)) << run.out;
+  EXPECT_TRUE(found) << run.out;
+  EXPECT_TRUE(none.Disabled("tlbSave", found)) << run.out;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(none.Disabled("tlbPrint", found)) << run.out;
+
+  EXPECT_TRUE(stages["saveon"].Enabled("tlbSave", found)) << run.out;
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(stages["saveoff"].Disabled("tlbSave", found)) << run.out;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(ProblemsOf(home).find("Assertion failed"), std::string::npos) << LogOf(home);
 }
 
 TEST(FirstStart, CancellingTheUserNameEndsCleanly) {

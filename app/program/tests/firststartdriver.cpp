@@ -6,6 +6,11 @@
 //   box=<n>       answer a message box with button n (6 Yes, 7 No, 1 OK)
 //   tools=<ids>   when the main window is up, write "tool <id>: on" or
 //                 "off" for each command-bar tool of the comma-separated ids
+//   bars          once the main window is up, write its two button bars
+//                 to standard output ("bar <name> <buttons>" and
+//                 "button <bar> <key> <enabled>"), then the same after the
+//                 state of a window without a document is set and after
+//                 the Save button is switched on and off by number
 // The arguments after "--" are the program's own.  Every message box is
 // written to standard error as "box: <text>", so the test sees what the
 // user would have read.
@@ -19,17 +24,38 @@
 
 #include "app/frame/framebars.h"
 #include "app/frame/frmmdi.h"
+#include "app/modes/statemodule.h"
 #include "app/program/program.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/toolbar.h"
 #include "platform/forms/userinput.h"
+
+namespace {
+
+void WriteBars(mainframe::frmMDI& frame, const char* when) {
+  std::printf("when %s\n", when);
+  for (zt::forms::ToolBar* bar : {&frame.tlbTB0Large, &frame.tlbTB1Large}) {
+    int buttons = 0;
+    for (int b = 1; b <= bar->ButtonCount(); ++b) {
+      zt::forms::ToolButton& button = bar->ButtonAt(b);
+      if (button.Style() == zt::forms::ButtonStyle::Separator) continue;
+      ++buttons;
+      std::printf("button %s %s %d\n", bar->Name().c_str(), button.Key().c_str(), button.Enabled() ? 1 : 0);
+    }
+    std::printf("bar %s %d\n", bar->Name().c_str(), buttons);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   zt::forms::DialogScript script;
   std::vector<std::string> tools;
+  bool writeBars = false;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string answer = argv[i];
@@ -57,6 +83,8 @@ int main(int argc, char** argv) {
         if (comma > at) tools.push_back(list.substr(at, comma - at));
         at = comma + 1;
       }
+    } else if (answer == "bars") {
+      writeBars = true;
     } else if (answer.rfind("box=", 0) == 0) {
       script.AnswerMessage(std::stoi(answer.substr(4)));
     } else {
@@ -71,10 +99,19 @@ int main(int argc, char** argv) {
   // The main window closes as soon as it is up, as a user choosing Exit
   // at once would.
   program::RunHooks hooks;
-  hooks.frameShown = [&tools](mainframe::frmMDI& frame) {
+  hooks.frameShown = [&tools, writeBars](mainframe::frmMDI& frame) {
     zt::forms::Runtime::DoEvents();
     for (const std::string& id : tools)
       std::fprintf(stderr, "tool %s: %s\n", id.c_str(), frame.BarParts().Enabled(id) ? "on" : "off");
+    if (writeBars) {
+      WriteBars(frame, "shown");
+      StateModule::SetDocumentState(0, 0, true);
+      WriteBars(frame, "nodocument");
+      StateModule::EnableToolbarButton(3, true);
+      WriteBars(frame, "saveon");
+      StateModule::EnableToolbarButton(3, false);
+      WriteBars(frame, "saveoff");
+    }
     frame.Dispatcher().ExitCommand();
   };
   const int rc = program::RunProgram(programArgc, program.data(), hooks);

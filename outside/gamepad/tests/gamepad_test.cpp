@@ -45,5 +45,20 @@ TEST(GamePadTest, HatsSticksAndButtonsBecomePadEvents) {
   }
 }
 
+// A pad pulled out with its stick held lets go of that direction once.
+TEST(GamePadTest, APadGoneWithADirectionHeldReleasesIt) {
+  DirectionState state;
+  EXPECT_FALSE(ReleaseHeld(state).has_value());
+  ASSERT_TRUE(TranslateEvent(EV_ABS, ABS_X, 0, 0, 255, state).has_value());
+  const std::optional<PadEvent> released = ReleaseHeld(state);
+  ASSERT_TRUE(released.has_value());
+  EXPECT_FALSE(released->isButton);
+  EXPECT_EQ(released->number, kWest);
+  EXPECT_FALSE(released->pressed);
+  EXPECT_FALSE(ReleaseHeld(state).has_value());
+  // The next pad starts afresh: a press is reported again.
+  EXPECT_TRUE(TranslateEvent(EV_ABS, ABS_X, 0, 0, 255, state).has_value());
+}
+
 }  // namespace
 }  // namespace zt::gamepad
