@@ -7,6 +7,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/linkwiring.h"
+#include "app/spelling/spellingface.h"
 #include "outside/keycapture/keycapture.h"
 #include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
@@ -22,20 +23,25 @@ int32_t Toggled(int32_t value) { return value == 1 ? 0 : 1; }
 }  // namespace
 
 struct ProgramKeys::Impl {
-  Impl(const docwindow::Neighbours& w, ProgramLink& l) : windows(w), link(l) {}
+  Impl(const docwindow::Neighbours& w, ProgramLink& l, Spelling::FrameSpelling& s)
+      : windows(w), link(l), spelling(s) {}
   const docwindow::Neighbours& windows;
   ProgramLink& link;
+  Spelling::FrameSpelling& spelling;
   zt::keycapture::Trapsel capture;
 };
 
-ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link)
-    : d_(std::make_unique<Impl>(windows, link)) {}
+ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
+                         Spelling::FrameSpelling& spelling)
+    : d_(std::make_unique<Impl>(windows, link, spelling)) {}
 
 ProgramKeys::~ProgramKeys() = default;
 
 zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; }
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(); }
+// A marking run stops at its next pause.
+bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
 void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(); }
 

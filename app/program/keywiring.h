@@ -5,8 +5,8 @@
 // The keyboard layer in the program: the key capture control (the keys of
 // the program's windows first, the system-wide hot keys through the X
 // server) and what its rules reach beyond the frame's faces: the text box
-// formats of a text document, the page view's next document, find and
-// Esc, the window's thumbnails and editing state, the highlighter, and
+// formats of a text document, the page view's next document, find, the
+// spelling run and Esc, the window's thumbnails and editing state, the highlighter, and
 // extract-and-read for the hot keys.  UI thread only; made once the forms
 // runtime runs.
 
@@ -20,6 +20,9 @@ class Neighbours;
 namespace zt::keycapture {
 class KeyCaptureControl;
 }
+namespace Spelling {
+class FrameSpelling;
+}
 
 namespace program {
 
@@ -27,8 +30,8 @@ class ProgramLink;
 
 class ProgramKeys final : public mainframe::FrameKeys {
  public:
-  // Both outlive this object.
-  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link);
+  // All three outlive this object.
+  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -37,6 +40,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
 
   void ActivateNextDocument() override;
   bool FormatText(int16_t doc, TextChange change) override;
+  bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
   void EscapeKeyCommand() override;
   bool ShowsThumbnails(int16_t doc) override;

@@ -29,6 +29,7 @@
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictionface.h"
@@ -117,7 +118,7 @@ struct Program {
                                           &spelling.WindowSeam(), &toolbars, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, nullptr, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
+        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices),
@@ -125,7 +126,7 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading),
-        keys(windowNeighbours, link) {
+        keys(windowNeighbours, link, spelling.Face()) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -198,6 +199,13 @@ struct Program {
     Program& p_;
   };
 
+  // What the command sets ask of the parts beside them.
+  struct ModeActions final : app::StateActions {
+    explicit ModeActions(Program& p) : p_(p) {}
+    void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
+    Program& p_;
+  };
+
   // What the documents ask of the program.
   struct DocumentServices final : app::DocServices {
     explicit DocumentServices(Program& p) : p_(p) {}
@@ -231,6 +239,7 @@ struct Program {
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
   docwindow::DocumentStateFacts stateFacts;
+  ModeActions modeActions{*this};
   app::Modes modes;
   ProgramControls controls;
   DocumentServices documentServices{*this};

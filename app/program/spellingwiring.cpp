@@ -173,6 +173,11 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
   bool EditingUnderlyingText(int16_t doc) override {
     return windows_.Ocr().EditUnderlyingTextActive() && windows_.Ocr().EditUnderlyingTextDocTag() == doc;
   }
+  // As the box's own change notice would: the new word loses the old one's
+  // mark unless it is misspelled too.
+  void TextReplaced(int16_t doc, int32_t first, int32_t last) override {
+    if (AutoSpellEnabled(doc)) windows_.Spelling().AutoSpellRecheckRange(doc, first, last);
+  }
   // A text window shows its rich-text box; an image window its page.
   bool TextBoxActive(int16_t doc) override { return IsDisplayingText(doc); }
   std::string CaptionName(int16_t doc) override {

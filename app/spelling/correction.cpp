@@ -183,9 +183,11 @@ void SpellCheck::SpellCheckReplaceText(const std::string& newWord) {
     const int16_t active = ports_.documents->ActiveDocTag();
     if (ports_.documents->EditingUnderlyingText(active)) ports_.words->ChangeUnderlyingText(active, newWord);
     box->SetSelText(newWord);
+    const int32_t end = box->SelStart() + box->SelLength();
     if (tag != 0) box->SetNTag(tag);
     ports_.frame->DoEvents();
     box->SetWriteProtect(protect);
+    ports_.documents->TextReplaced(run_.document, run_.currentPosition, end);
   });
 }
 

@@ -104,6 +104,10 @@ class SpellingDocuments {
   virtual ATX45Lib::TextDocument* TextBox(int16_t doc) { (void)doc; return nullptr; }
   virtual bool LowerPaneActive(int16_t doc) { (void)doc; return false; }
   virtual void MarkDirty(int16_t doc) { (void)doc; }
+  // The check replaced the text box's range first to last (the box raises
+  // no change notice for the program's own writing): spell-as-you-type
+  // checks the words there again.
+  virtual void TextReplaced(int16_t doc, int32_t first, int32_t last) { (void)doc, (void)first, (void)last; }
   // Writes the window's annotation tables into the page when changed.
   virtual void CacheHSN(int16_t doc) { (void)doc; }
   virtual void SetFocus(int16_t doc) { (void)doc; }

@@ -153,7 +153,8 @@ TEST_F(WritingWiring, AnOpenedTextIsMarkedOnceItsBoxHasTheFocus) {
 }
 
 TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
-  frmChildDoc& w = Open("letter.rtf", "I saw teh cat and teh dog.");
+  frmChildDoc& w = Open("letter.rtf", "I saw tehh cat and tehh dog.");
+  ASSERT_TRUE(Marked(w.TextBox1(), 6, 3));
   w.TextBox1().SetSelStart(0);
   zt::forms::DialogScript script;
   std::string shown;
@@ -164,9 +165,12 @@ TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
     zt::forms::user::Press(dialog.ChangeAllButton);
   });
   rig->spelling.Face().CheckDocument(w.DocTag());
-  EXPECT_EQ(shown, "teh");
+  EXPECT_EQ(shown, "tehh");
   EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmCorrectSpell"}));
   EXPECT_NE(w.TextBox1().Text().find("I saw the cat and the dog."), std::string::npos);
+  // The new, shorter words lose the misspelling marks of the old ones.
+  EXPECT_FALSE(Marked(w.TextBox1(), 6, 3));
+  EXPECT_FALSE(Marked(w.TextBox1(), 18, 3));
   EXPECT_TRUE(w.IsDirty());
   EXPECT_EQ(rig->frame.StatusText(), "7 words were checked and 2 were changed.");
 }
