@@ -424,8 +424,9 @@ bool RichTextReader::DispatchControlWord(std::string_view name, bool hasParamete
       return true;
     case kPage:
       // A break right after a paragraph's end (the usual "\par \page")
-      // starts no paragraph of its own: the next one begins the page.
-      if (textHere_) EndParagraph(true);
+      // starts no paragraph of its own: the next one begins the page.  One
+      // that opens the input (a fragment typed at the caret) breaks there.
+      if (textHere_ || !paragraphEnded_) EndParagraph(true);
       else if (!Skipping() && Top().dest == Dest::kText) pendingPageBreak_ = true;
       return true;
     case kLine: EmitText("\n"); return true;
@@ -553,6 +554,7 @@ void RichTextReader::EndParagraph(bool pageBreak) {
   pendingPageBreak_ = pageBreak;
   specifiedHere_ = false;
   textHere_ = false;
+  paragraphEnded_ = true;
   sink_.ParagraphEnd(f, specified_);
 }
 

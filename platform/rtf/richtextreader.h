@@ -135,6 +135,7 @@ class RichTextReader : public Parser {
   bool specifiedHere_ = false;  // ... since the last paragraph end
   bool pendingPageBreak_ = false;
   bool textHere_ = false;       // text since the last paragraph end
+  bool paragraphEnded_ = false; // a paragraph has ended in this input
   bool pageSent_ = false;
   int32_t overflow_ = 0;  // groups beyond kMaxDepth, being skipped
   int32_t defaultFont_ = -1;

@@ -258,6 +258,7 @@ TEST(RichTextReader, Fragments) {
       {"\\'e9", "\u00e9", 1, false},
       {"\\qc ", "", 1, true},
       {"\\pard \\par text \\par", "\r\ntext \r\n", 3, false},
+      {"\\page ", "\r\n", 2, false},
       {"a\\page b", "a\r\nb", 2, false},
       {"a\\par \\page b", "a\r\nb", 2, false},
       {"a\\par \\page \\par b", "a\r\n\r\nb", 3, false},
