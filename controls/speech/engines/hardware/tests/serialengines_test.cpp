@@ -40,8 +40,11 @@ TEST_F(SerialEngines, DectalkExpressSpeaksTheSentenceWithItsBookmarksInOrder) {
                            kExpressEnd;
   EXPECT_TRUE(device.WaitForReceived(sent));
   EXPECT_EQ(device.Received(), sent);
-  Settle();
-  EXPECT_EQ(client->Count("E"), 1);  // the device's closing byte adds nothing
+  // The device's closing byte adds nothing: a next sentence's events come
+  // after it on the line, so they show whether it ended anything.
+  voice->Speak("Next \\mrk=9\\ one.");
+  ASSERT_TRUE(RunUntil([&] { return client->Count("B9") == 1 && client->Count("E") >= 2; }));
+  EXPECT_EQ(client->Joined(), "S B1 B2 B3 B4 B5 E S B9 E");
   EXPECT_TRUE(errors_.empty());
 }
 
