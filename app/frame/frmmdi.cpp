@@ -69,7 +69,6 @@ constexpr int32_t kStatusBarHeight = 375;
 constexpr int32_t kThumbHolderWidth = 2040;
 
 std::string ViewKey() { return varModule::SettingsKey("View"); }
-std::string UserKey() { return varModule::SettingsKey("User"); }
 
 Frame& MakeHolder(zt::forms::Form& form, const char* name, Frame* container) {
   Frame& f = form.Add<Frame>(name, container);
