@@ -31,8 +31,8 @@ struct ProgramWindows::Impl {
   std::unique_ptr<ReadControls> read;
   std::unique_ptr<SpeechEventsConnection> speech;
   bool failed = false;
-  // The run ended (the frame unloaded) before the main loop took over:
-  // the loop's quit was lost, so the loop is not entered.
+  // The run has ended (the frame unloaded).  An end before the main loop
+  // starts loses the loop's quit, so the loop is then not entered.
   bool ended = false;
   bool frameUp = false;
   int code = 0;
