@@ -31,6 +31,10 @@ struct ProgramWindows::Impl {
   std::unique_ptr<ReadControls> read;
   std::unique_ptr<SpeechEventsConnection> speech;
   bool failed = false;
+  // The run has ended (the frame unloaded).  An end before the main loop
+  // starts loses the loop's quit, so the loop is then not entered.
+  bool ended = false;
+  bool frameUp = false;
   int code = 0;
 };
 
@@ -87,7 +91,10 @@ void ProgramWindows::LoadMainFrame() {
   d.frame->EndRun = [this](int code) {
     Impl& r = *d_;
     r.code = code;
-    if (code != 0 || !r.frame->Visible()) r.failed = true;
+    r.ended = true;
+    // The frame hides before its unload ends the run: whether it was
+    // ever shown tells a clean exit from a failed start.
+    if (code != 0 || !r.frameUp) r.failed = true;
     zt::forms::Runtime::Quit(code);
   };
   d.side.Attach(d.frame.get());
@@ -104,9 +111,10 @@ void ProgramWindows::ShowMainFrame() {
     d_->failed = true;
     return;
   }
+  d_->frameUp = true;
   d_->frame->Show();
   d_->frame->Activate();
-  if (d_->frameShown && !d_->failed) d_->frameShown(*d_->frame);
+  if (d_->frameShown && !d_->failed && !d_->ended) d_->frameShown(*d_->frame);
 }
 
 void ProgramWindows::DoNextCommandLineOperation() {
@@ -118,7 +126,7 @@ int ProgramWindows::RunMainLoop() {
     DestroyMainFrame();
     return 1;
   }
-  zt::forms::Runtime::Run();
+  if (!d_->ended) zt::forms::Runtime::Run();
   const int code = d_->code;
   DestroyMainFrame();
   return code;

@@ -815,11 +815,12 @@ void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::s
   } else {
     SetEditAnnForeColor(a, selected ? 0x0000FFu : 0u);
   }
-  for (const auto& [name, value] : {std::pair<const char*, bool>{"Transparent", !bubble},
-                                    {"Border", !bubble},
-                                    {"Draggable", false}}) {
-    Step("ImgControlCreateAnchor",
-         [&] { Check(a->SetProperty(name, Docuvant::AnnotationValue(value)), name); });
+  for (const auto& property : {std::pair<const char*, bool>{"Transparent", !bubble},
+                               {"Border", !bubble},
+                               {"Draggable", false}}) {
+    Step("ImgControlCreateAnchor", [&] {
+      Check(a->SetProperty(property.first, Docuvant::AnnotationValue(property.second)), property.first);
+    });
   }
   SetEditAnnText(a, text);
 }

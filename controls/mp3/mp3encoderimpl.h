@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "controls/mp3/diagnosticlog.h"
 #include "controls/mp3/mp3encoder.h"
 #include "platform/core/workerthread.h"
 
@@ -16,7 +17,6 @@ namespace sonavra {
 
 class CLameEncDLL;
 class CFileConverter;
-class DiagnosticLog;
 
 // The encoder thread is a worker of the platform core: jobs are calls
 // posted to it, run one at a time in posting order.

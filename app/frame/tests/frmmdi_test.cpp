@@ -9,7 +9,10 @@
 #include "app/core/registrysettings.h"
 #include "app/core/startup.h"
 #include "app/frame/framecommandbar.h"
+#include "app/frame/frameside.h"
 #include "app/frame/handoverpoll.h"
+#include "app/frame/speechroute.h"
+#include "app/frame/startupwindows.h"
 #include "app/frame/tests/framefixture.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -222,6 +225,25 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
   EXPECT_EQ(ran.size(), 2u);
   loop.AdvanceTime(kLaterPollMs * 3);
   EXPECT_EQ(ran.size(), 2u);
+}
+
+// A loaded machine lets the -x run's shutdown timer fire before the main
+// loop runs: the run still ends clean, and no loop waits for a lost quit.
+TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
+  app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
+  app::CommandLine.ExitAfterCommands = true;
+  FrameSide side(fakes.reading);
+  SpeechReceivers receivers{fakes.reading, fakes.documents};
+  bool unloaded = false;
+  ProgramWindows windows(fakes.neighbours, side, receivers, [&](frmMDI& f) {
+    ASSERT_TRUE(f.tmrShutdown.Enabled());
+    loop.AdvanceTime(500);
+    unloaded = !f.Visible();
+  });
+  windows.ShowMainFrame();
+  EXPECT_TRUE(unloaded);
+  EXPECT_EQ(windows.RunMainLoop(), 0);
+  EXPECT_EQ(windows.Frame(), nullptr);
 }
 
 // A second start of the real program hands its file to this instance.

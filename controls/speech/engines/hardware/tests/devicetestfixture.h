@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,9 +81,19 @@ class DeviceFixture : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     return zt::testing::RunLoopUntil(loop_, done, timeoutMs);
   }
-  // Lets the device threads' posts arrive for a moment.
-  void Settle(int ms = 100) {
-    RunUntil([] { return false; }, ms);
+  // Speaks one sentence more and waits for its end: a serial line keeps
+  // its replies in order, so what the earlier speech still had coming is
+  // in by then.  The sentence's own events are taken off again.
+  bool SpeakThrough(CVoice& voice, Client& client) {
+    static const std::string kMark = "B77";
+    voice.Speak("\\mrk=77\\ .");
+    auto& e = client.events;
+    if (!RunUntil([&] { return std::find(e.begin(), e.end(), kMark) != e.end() && e.back() == "E"; }))
+      return false;
+    auto from = std::find(e.begin(), e.end(), kMark);
+    if (from != e.begin() && *(from - 1) == "S") --from;
+    e.erase(from, e.end());
+    return true;
   }
 
   zt::testing::ScopedRoots roots_;

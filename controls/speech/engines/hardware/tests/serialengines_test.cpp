@@ -40,8 +40,8 @@ TEST_F(SerialEngines, DectalkExpressSpeaksTheSentenceWithItsBookmarksInOrder) {
                            kExpressEnd;
   EXPECT_TRUE(device.WaitForReceived(sent));
   EXPECT_EQ(device.Received(), sent);
-  Settle();
-  EXPECT_EQ(client->Count("E"), 1);  // the device's closing byte adds nothing
+  ASSERT_TRUE(SpeakThrough(*voice, *client));
+  EXPECT_EQ(client->Joined(), "S B1 B2 B3 B4 B5 E");  // the device's closing byte adds nothing
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -143,10 +143,10 @@ TEST_F(SerialEngines, ShutUpAbortsTheDeviceAndGivesOneStop) {
     ASSERT_TRUE(RunUntil([&] { return client->Count("E") == 1; }));
     EXPECT_TRUE(device.WaitForReceived(deviceIndex == kExpress ? std::string("\x03\x03")
                                                                : std::string("\x18\r\n\x1E\x01" "99i \r\n")));
-    Settle();
+    EXPECT_FALSE(voice->IsSpeaking());
+    ASSERT_TRUE(SpeakThrough(*voice, *client));
     EXPECT_EQ(client->Count("E"), 1);
     EXPECT_EQ(client->Count("B1"), 0);  // held back, then dropped by the stop
-    EXPECT_FALSE(voice->IsSpeaking());
     voices_.clear();
   }
 }
@@ -163,7 +163,8 @@ TEST_F(SerialEngines, PauseAndResumeGoOnFromTheLastMarkWithoutAStop) {
   ASSERT_TRUE(RunUntil([&] { return client->Count("B1") == 1; }));
   voice->AudioPause();
   ASSERT_TRUE(device.WaitForReceived("\x03\x03"));
-  Settle();
+  // The device's answer to the pause's stop comes before the resumed
+  // speech's: the events after the resume show it ended nothing.
   EXPECT_EQ(client->Joined(), "S B1");  // a pause is no stop
   EXPECT_TRUE(voice->IsSpeaking());
   voice->AudioResume();
@@ -292,7 +293,7 @@ TEST_F(SerialEngines, AnAbortFinishesTheCommandBeingWrittenAndDropsTheRest) {
   for (int i = 1; i <= 6000; ++i) text += "\\mrk=" + std::to_string(10000 + i) + "\\a";
   device.StopReading();  // the line fills and holds the writer mid-section
   voice->Speak(text);
-  Settle(200);
+  ASSERT_TRUE(RunUntil([&] { return device.Unread() > 0; }));
   voice->ShutUp();
   device.ResumeReading();
   ASSERT_TRUE(device.WaitForReceived("\x03\x03"));
@@ -336,7 +337,7 @@ TEST_F(SerialEngines, ASynthesizerThatStopsAnsweringIsGivenUp) {
   ASSERT_TRUE(device.WaitForReceived("mat."));
   voice->ShutUp();
   ASSERT_TRUE(device.WaitForReceived("\x03\x03"));
-  Settle();
+  // Nothing comes back: only the hand clock gives the device up.
   EXPECT_EQ(client->Count("E"), 0);
   loop_.AdvanceTime(CDECTalkExpressEngine::kStopAnswerMs);
   EXPECT_EQ(client->Count("E"), 1);

@@ -2,6 +2,7 @@
 #include "controls/speech/engines/hardware/tests/simulateddevice.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <regex>
@@ -58,6 +59,13 @@ void SimulatedDevice::Unplug() {
 std::string SimulatedDevice::Received() const {
   std::lock_guard lock(mutex_);
   return received_;
+}
+
+std::size_t SimulatedDevice::Unread() const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  if (pty_.Master() < 0 || ::ioctl(pty_.Master(), FIONREAD, &n) != 0) return 0;
+  return static_cast<std::size_t>(n);
 }
 
 bool SimulatedDevice::WaitForReceived(const std::string& text) const {

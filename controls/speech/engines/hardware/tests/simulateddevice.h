@@ -43,6 +43,8 @@ class SimulatedDevice {
   void StopReading() { reading_ = false; }
   void ResumeReading() { reading_ = true; }
 
+  // Bytes on the line that the device has not taken yet.
+  std::size_t Unread() const;
   // Everything received so far.
   std::string Received() const;
   // Waits until what was received holds text (5 s at most).
