@@ -74,7 +74,7 @@ function(zt_build_means target)
                           UNITY_BUILD_BATCH_SIZE ${ZT_UNITY_BATCH})
     # A batch includes its .cpp files, which GCC then takes for headers
     # when a class of one uses a type of its anonymous namespace.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
