@@ -18,6 +18,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/frmuserlogoptions.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -175,6 +176,11 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.reading.StopReading();
     Speak("Showing help topics");
     HelpModule::ShowHelpContents();
+  });
+  Fill(d, "mnuUsageLogOptions", [](const CommandCall&) {
+    ModalDepth depth;
+    frmUserLogOptions options;
+    options.Show(true);
   });
   Fill(d, "mnuAbout", [&n](const CommandCall&) {
     Speak("Showing about box");
