@@ -222,22 +222,22 @@ class FrameTest : public ::testing::Test {
   // focus, or nothing.
   void ExpectReached(const Tool& tool, const std::string& how) {
     std::vector<std::string> ran;
-    std::vector<std::string> log;
+    std::vector<std::string> expected;
     if (tool.Enabled()) {
       if (const CommandRow* row = FindMenuRow(tool.ID())) {
         if (row->exits) {
-          log = {"stop reading", "hourglass", "shutdown in 500"};
+          expected = {"stop reading", "hourglass", "shutdown in 500"};
         } else {
           ran.push_back(row->target + " " + tool.ID() + " " + std::to_string(row->argument));
         }
       } else if (tool.ID().rfind("mnuWindow", 0) == 0) {
-        log = {"focus " + std::to_string(tool.Tag())};
+        expected = {"focus " + std::to_string(tool.Tag())};
       }
     }
     // Every opening refreshes the edit commands; that is not the command's doing.
     std::erase_if(log, [](const std::string& s) { return s.rfind("edit commands", 0) == 0; });
     EXPECT_EQ(targets.ran, ran) << tool.ID() << " by " << how;
-    EXPECT_EQ(log, log) << tool.ID() << " by " << how;
+    EXPECT_EQ(log, expected) << tool.ID() << " by " << how;
     EXPECT_EQ(app::MenuOpenDepth, 0) << tool.ID() << " by " << how;
     targets.ran.clear();
     log.clear();

@@ -224,10 +224,9 @@ TEST_F(DispatchTest, MissingTargetsTellTheUser) {
                                "tlbBackColor: not available yet"}));
   // Nothing else happened: no reading stopped.
   EXPECT_EQ(log, (std::vector<std::string>{"focus 1"}));
-  std::ostringstream log;
-  log << zt::testing::ReadFile(LexicalModule::GetLogFilePath());
-  EXPECT_NE(log.str().find("\"Open: not available yet\""), std::string::npos);
-  EXPECT_NE(log.str().find("\"tlbBackColor: not available yet\""), std::string::npos);
+  const std::string programLog = zt::testing::ReadFile(LexicalModule::GetLogFilePath());
+  EXPECT_NE(programLog.find("\"Open: not available yet\""), std::string::npos);
+  EXPECT_NE(programLog.find("\"tlbBackColor: not available yet\""), std::string::npos);
 }
 
 TEST_F(DispatchTest, FailuresAreReportedOrDroppedAsTheFamilySays) {
