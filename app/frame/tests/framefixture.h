@@ -31,6 +31,17 @@
 
 namespace mainframe::testing {
 
+// What the frame says aloud, while it lives.
+class SpeechRecorder : public app::SpeechSink {
+ public:
+  SpeechRecorder() { app::App().speech = this; }
+  ~SpeechRecorder() override { app::App().speech = nullptr; }
+  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
+  void StopAll() override {}
+  std::vector<std::string> said;
+};
+
+
 class FrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -11,14 +11,7 @@
 namespace mainframe {
 namespace {
 
-class SpeechRecorder : public app::SpeechSink {
- public:
-  SpeechRecorder() { app::App().speech = this; }
-  ~SpeechRecorder() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override {}
-  std::vector<std::string> said;
-};
+using testing::SpeechRecorder;
 
 class WordRefCommandsTest : public testing::FrameFixture {
  protected:
