@@ -20,6 +20,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/spellingcommands.h"
+#include "app/frame/optionscommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
@@ -299,6 +300,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillOptionsCommands(frame);
 }
 
 }  // namespace mainframe

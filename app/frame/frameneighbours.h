@@ -41,6 +41,9 @@ class KeyCaptureControl;
 namespace Toolbars {
 class ToolbarsFace;
 }
+namespace Options {
+class FrameOptions;
+}
 
 namespace mainframe {
 
@@ -93,6 +96,8 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
+  // The Options dialog; null: the command does nothing.
+  Options::FrameOptions* options = nullptr;
 };
 
 }  // namespace mainframe

@@ -5,6 +5,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/commanddispatch.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/linkwiring.h"
 #include "app/spelling/spellingface.h"
@@ -32,14 +33,16 @@ struct ProgramKeys::Impl {
 };
 
 ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
-                         Spelling::FrameSpelling& spelling)
-    : d_(std::make_unique<Impl>(windows, link, spelling)) {}
+                         Spelling::FrameSpelling& spelling, Options::FrameOptions& options)
+    : d_(std::make_unique<Impl>(windows, link, spelling)), options_(options) {}
 
 ProgramKeys::~ProgramKeys() = default;
 
 zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; }
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(); }
+bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
+void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 // A marking run stops at its next pause.
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }

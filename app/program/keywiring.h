@@ -23,6 +23,9 @@ class KeyCaptureControl;
 namespace Spelling {
 class FrameSpelling;
 }
+namespace Options {
+class FrameOptions;
+}
 
 namespace program {
 
@@ -31,7 +34,8 @@ class ProgramLink;
 class ProgramKeys final : public mainframe::FrameKeys {
  public:
   // All three outlive this object.
-  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling);
+  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling,
+              Options::FrameOptions& options);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -39,6 +43,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   zt::keycapture::KeyCaptureControl& Control();
 
   void ActivateNextDocument() override;
+  bool OptionsDialogShowing() override;
+  void TurnOptionsTab(bool back) override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
@@ -53,6 +59,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  Options::FrameOptions& options_;
 };
 
 }  // namespace program

@@ -39,6 +39,7 @@
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/program/optionswiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -122,17 +123,19 @@ struct Program {
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices),
+        options(side, toolbars.Face(), toolbars.RecentFiles(), voices),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading),
-        keys(windowNeighbours, link, spelling.Face()) {
+        keys(windowNeighbours, link, spelling.Face(), options) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.options = &options;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -249,6 +252,7 @@ struct Program {
   pageview::FrameView frameView;
   ProgramWordRef wordRef;
   ProgramToolbars toolbars;
+  ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
   ocrglue::CorrectionList corrections;

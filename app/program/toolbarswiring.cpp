@@ -150,6 +150,7 @@ void ProgramToolbars::SaveDocToolbar(int16_t tag) {
 }
 
 Toolbars::ToolbarsFace& ProgramToolbars::Face() { return d_->subsystem; }
+QuickPicks::QuickPickList& ProgramToolbars::RecentFiles() { return d_->subsystem.RecentFiles(); }
 void ProgramToolbars::TweakBackColorButton() { d_->subsystem.TweakBackColorButton(); }
 
 }  // namespace program

@@ -30,6 +30,9 @@ class FrameSide;
 namespace Toolbars {
 class ToolbarsFace;
 }
+namespace QuickPicks {
+class QuickPickList;
+}
 
 namespace program {
 
@@ -41,6 +44,7 @@ class ProgramToolbars final : public docwindow::ToolbarsSeam {
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();
+  QuickPicks::QuickPickList& RecentFiles();
   // What the documents ask as files open and save.
   void AddRecentFile(const std::string& path);
   void ApplyDocToolbar(int16_t tag);

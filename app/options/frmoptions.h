@@ -1,0 +1,110 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_OPTIONS_FRMOPTIONS_H
+#define APP_OPTIONS_FRMOPTIONS_H
+
+// "Options": a category tree of nine panes beside it, OK, Cancel, Apply
+// and Help along the bottom.  A pane is loaded from the settings on its
+// first showing after the dialog opens; the user's changes stay in the
+// pane until Apply or OK saves the changed panes in tree order.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/options/optionsports.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/treeview.h"
+
+namespace Options {
+
+inline constexpr int kPaneCount = 9;
+enum Pane : int16_t {
+  kGeneral = 1, kReading, kText, kImage, kMagnifier, kHighlighters, kSpellCheck, kScanning,
+  kWordPrediction
+};
+
+// The pane shown last in this run of the program (1-9), where the dialog
+// opens next time.
+extern int16_t CurrentOptionPane;
+
+// One pane: its set-up on first showing and its save.
+class OptionsPane {
+ public:
+  virtual ~OptionsPane() = default;
+  virtual void Init() = 0;
+  // Stores and applies the changed settings; nothing before Init ran.
+  virtual void Save() = 0;
+  bool initialised = false;
+  bool changed = false;
+};
+
+}  // namespace Options
+
+class frmOptions : public zt::forms::Form {
+ public:
+  explicit frmOptions(Options::OptionsPorts& ports);
+  ~frmOptions() override;
+
+  void OnLoad() override;
+  void OnQueryUnload(bool& cancel, int unloadMode) override;
+  void OnKeyDown(int& keyCode, int shift) override;
+
+  // Pane navigation.
+  void InitCategories();
+  void ShowTab(int16_t pane);
+  // ShowGeneralOptions and its eight twins, by pane number.
+  void ShowPane(int16_t pane);
+  void ShowOptionPane(int16_t pane);
+  // The pane's frame is visible (GeneralOptionsActive and its twins).
+  bool PaneActive(int16_t pane) const;
+  void GoToNextTab();
+  void GoToPreviousTab();
+
+  // Spoken feedback of the controls.
+  void SayOption(const std::string& text);
+  void SayAndShowStatus(const std::string& text);
+  void SelectAllAndSay(zt::forms::TextBox& box, const std::string& label);
+  void SetControlsPointer(zt::forms::MousePointer pointer);
+  void SetDialogBusyPointer(zt::forms::MousePointer pointer);
+  void RestoreDialogPointers();
+
+  // A pane's handler recorded a change: Apply lights up.
+  void RecordChange(Options::OptionsPane& pane);
+  void SaveNewOptions();
+  void CancelOptions();
+  void OptionsLanguageAdjust();
+
+  Options::OptionsPorts& Ports() { return ports_; }
+  Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
+  template <typename T>
+  T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }
+  zt::forms::Frame& PaneFrame(int16_t pane) { return *frames_[pane - 1]; }
+
+  // True while a pane fills its own controls: handlers ignore the events.
+  bool bLoading = false;
+  // True while a handler sets other controls: SayOption stays silent.
+  bool bSilent = false;
+  // A long pane operation runs: OK, Apply and closing wait for it.
+  bool OptionsBusy = false;
+  // What Cancel gives back to the program (set by the General pane's
+  // set-up and by every save).
+  bool SavedSpeakButtonsOn = false;
+  bool SavedSpeakMessagesOn = false;
+
+  zt::forms::TreeView& tvCategories;
+  zt::forms::CommandButton& cmdOptionsOK;
+  zt::forms::CommandButton& cmdOptionsCancel;
+  zt::forms::CommandButton& cmdOptionsApply;
+  zt::forms::CommandButton& cmdOptionsHelp;
+
+ private:
+  Options::OptionsPorts& ports_;
+  std::array<zt::forms::Frame*, Options::kPaneCount> frames_{};
+  std::array<std::unique_ptr<Options::OptionsPane>, Options::kPaneCount> panes_;
+};
+
+#endif  // APP_OPTIONS_FRMOPTIONS_H

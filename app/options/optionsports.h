@@ -1,0 +1,70 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_OPTIONS_OPTIONSPORTS_H
+#define APP_OPTIONS_OPTIONSPORTS_H
+
+// What the Options dialog asks of the rest of the program while it loads,
+// announces and applies the user's choices.  The program implements it
+// over the voices, the frame, the toolbars and the document windows.
+
+#include <cstdint>
+#include <string>
+
+namespace Options {
+
+class OptionsPorts {
+ public:
+  virtual ~OptionsPorts() = default;
+
+  // Spoken feedback: speaks only while "Speak Buttons" is on and nothing
+  // is read aloud.
+  virtual void SpeakButtonName(const std::string& text) = 0;
+  virtual void ShutUpAll() = 0;
+  // The main window's status panel.
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The hourglass (true) or the default pointer on the active document
+  // window, while the dialog loads or saves.
+  virtual void SetDocumentBusy(bool busy) = 0;
+  // Around the saves: the main window's handlers ignore the values being
+  // applied (true on entry, false on exit).
+  virtual void ProgramUpdates(bool begin) = 0;
+
+  // The toolbars: the user's names of bars 0-3, a bar to build again, and
+  // the layout of the bars (and the ruler) applied again.
+  virtual std::string ToolbarName(int bar) = 0;
+  virtual void SetTBDirty(int bar) = 0;
+  virtual void ApplyToolbarLayout(bool save) = 0;
+  virtual void UpdateRulers() = 0;
+  virtual void SetStatusBarVisible(bool visible) = 0;
+  // The recent-files list: how many names it keeps (stores and trims).
+  virtual int16_t RecentFilesToSave() = 0;
+  virtual void SetRecentFilesToSave(int16_t count) = 0;
+
+  // Speak-as-you-type reads its three settings again.
+  virtual void ResetSpeakTypingState() = 0;
+  // Every open document window takes the drag-and-drop setting.
+  virtual void CheckDragDropEnabled() = 0;
+  virtual void ApplyVoiceCommandsSetting() = 0;
+  virtual bool VoiceCommandsAvailable() = 0;
+  virtual void EnableTool(const std::string& tool, bool enabled) = 0;
+
+  // Cancel: the voice and speed of the reading language become active
+  // again, undoing what a pane tried.
+  virtual void RestoreReadingVoice() = 0;
+};
+
+// The frame's way to the dialog: the Options command.
+class FrameOptions {
+ public:
+  virtual ~FrameOptions() = default;
+  // Shows the dialog modally; returns when it has closed.
+  virtual void ShowOptions() = 0;
+  // While it shows, Ctrl+Tab turns to the next pane (back: with Shift).
+  virtual bool Showing() = 0;
+  virtual void TurnTab(bool back) = 0;
+};
+
+}  // namespace Options
+
+#endif  // APP_OPTIONS_OPTIONSPORTS_H

@@ -1,0 +1,222 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/options/frmoptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
+#include "app/options/generalpane.h"
+#include "outside/prefs/preferencefile.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using Options::GeneralPane;
+using mainframe::Bars;
+using mainframe::BarState;
+
+// What the dialog asked of the program, in order.
+struct RecordingPorts : Options::OptionsPorts {
+  std::vector<std::string> said, calls;
+  void SpeakButtonName(const std::string& text) override {
+    if (app::SpeakButtonsOn) said.push_back(text);
+  }
+  void ShutUpAll() override {}
+  void SetStatusText(const std::string& text) override { calls.push_back("status " + text); }
+  void ClearStatusText() override {}
+  void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
+  void SetDocumentBusy(bool) override {}
+  void ProgramUpdates(bool begin) override { calls.push_back(begin ? "updates on" : "updates off"); }
+  std::string ToolbarName(int bar) override {
+    static const char* names[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
+    return names[bar];
+  }
+  void SetTBDirty(int bar) override { calls.push_back("dirty " + std::to_string(bar)); }
+  void ApplyToolbarLayout(bool) override { calls.push_back("layout"); }
+  void UpdateRulers() override { calls.push_back("rulers"); }
+  void SetStatusBarVisible(bool on) override { calls.push_back(on ? "status bar on" : "status bar off"); }
+  int16_t RecentFilesToSave() override { return recent; }
+  void SetRecentFilesToSave(int16_t n) override { recent = n; }
+  void ResetSpeakTypingState() override { calls.push_back("speak typing"); }
+  void CheckDragDropEnabled() override { calls.push_back("drag drop"); }
+  void ApplyVoiceCommandsSetting() override {}
+  bool VoiceCommandsAvailable() override { return false; }
+  void EnableTool(const std::string& tool, bool on) override {
+    calls.push_back(tool + (on ? " on" : " off"));
+  }
+  void RestoreReadingVoice() override { calls.push_back("voice"); }
+  int16_t recent = 10;
+};
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::InitDefaultPaths();
+    app::CurrentUserName = "ANN";
+    app::SharedFolderLayout = true;
+    app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+    app::Paths.UserDataFolder = app::Paths.SettingsFolder;
+    app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
+    zt::prefs::PreferenceFile::ForgetCache();
+    app::Settings = app::UserSettings{};
+    Bars = BarState{};
+    app::SpeakButtonsOn = true;
+    app::SpeakMessagesOn = false;
+    Options::CurrentOptionPane = 1;
+  }
+  void TearDown() override {
+    app::SpeakButtonsOn = app::SpeakMessagesOn = false;
+    app::CurrentUserName.clear();
+  }
+  static std::string Saved(const char* group, const char* name) {
+    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name);
+  }
+  zt::testing::ScopedRoots roots;
+  zt::forms::DialogScript script;
+  RecordingPorts ports;
+};
+
+TEST_F(OptionsTest, OpensOnTheLastPaneAndCyclesWithCtrlTab) {
+  {
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      EXPECT_EQ(f.Caption(), "Options: General");
+      EXPECT_TRUE(f.PaneActive(Options::kGeneral));
+      EXPECT_FALSE(f.cmdOptionsApply.Enabled());
+      ASSERT_FALSE(ports.said.empty());
+      EXPECT_EQ(ports.said.back(), "General options");
+      f.GoToPreviousTab();
+      EXPECT_EQ(f.Caption(), "Options: Word Prediction");
+      f.GoToNextTab();
+      EXPECT_EQ(Options::CurrentOptionPane, 1);
+      f.tvCategories.NodeClick(4);  // the user picks Image
+      EXPECT_EQ(f.Caption(), "Options: Image");
+      f.GoToNextTab();
+      EXPECT_EQ(f.Caption(), "Options: Magnifier");
+      EXPECT_TRUE(f.PaneActive(Options::kMagnifier));
+      EXPECT_FALSE(f.PaneActive(Options::kImage));
+      f.ShowTab(0);
+      f.ShowTab(10);
+      EXPECT_EQ(f.Caption(), "Options: Magnifier");
+      zt::forms::user::Press(f.cmdOptionsHelp);
+      zt::forms::user::Press(f.cmdOptionsCancel);
+    });
+    f.Show(true);
+  }
+  EXPECT_EQ(ports.calls.back(), "voice");  // Cancel gave back the reading voice
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(),
+                      "help dboxes/tools_menu/db_options_magnifier"),
+            ports.calls.end());
+  frmOptions again(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    EXPECT_EQ(again.Caption(), "Options: Magnifier");
+    zt::forms::user::Press(again.cmdOptionsOK);
+  });
+  again.Show(true);
+}
+
+TEST_F(OptionsTest, GeneralChangesWaitForApplyAndCancelKeepsWhatWasApplied) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+    EXPECT_EQ(g.lblTB0.Caption(), "Main Toolbar");
+    EXPECT_EQ(g.chkTB3.Caption(), "Show Writing");
+    EXPECT_FALSE(g.chkVoiceCommands.Visible());
+    g.comboTB0.SetListIndex(3);  // Hidden
+    EXPECT_EQ(ports.said.back(), "Hiding Main Toolbar");
+    EXPECT_TRUE(f.cmdOptionsApply.Enabled());
+    EXPECT_TRUE(Bars.buttonBarOneVisible);  // nothing reaches the program before Apply
+    zt::forms::user::Press(g.chkStatusBar);
+    zt::forms::user::Press(f.cmdOptionsApply);
+    EXPECT_FALSE(f.cmdOptionsApply.Enabled());
+    EXPECT_FALSE(Bars.buttonBarOneVisible);
+    EXPECT_EQ(Bars.buttonBarOneButtonSize, 0);  // the size is kept for later
+    EXPECT_EQ(Saved("View", "ButtonBarOneVisible"), "False");
+    EXPECT_EQ(Saved("View", "StatusBarOn"), "False");
+    // Speak Buttons acts at once; turning it off is silent.
+    zt::forms::user::Press(g.chkSpeakButtons);
+    EXPECT_FALSE(app::SpeakButtonsOn);
+    EXPECT_NE(ports.said.back(), "Speak buttons disabled");
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  f.Show(true);
+  EXPECT_TRUE(app::SpeakButtonsOn);  // Cancel gave it back
+  EXPECT_EQ(Saved("Speech", "SpeakButtonsOn"), "");
+  EXPECT_FALSE(Bars.buttonBarOneVisible);  // the applied change stays
+  const std::vector<std::string> want = {"updates on", "dirty 0", "layout", "status bar off",
+                                         "updates off"};
+  std::vector<std::string> got;
+  for (const auto& c : ports.calls)
+    if (c.rfind("help", 0) != 0 && c != "voice") got.push_back(c);
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(OptionsTest, MyZoomAndRecentFilesAreCheckedOnLeaving) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    int16_t zoom;
+  };
+  const Case cases[] = {{"150%", true, 150}, {"25", true, 25},     {"2000", true, 2000},
+                        {"24", false, 100},  {"2001", false, 100}, {"abc", false, 100},
+                        {"150%%", false, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+      if (!c.accepted) script.AnswerMessage(1);
+      g.txtMyZoom.SetText(c.text);
+      EXPECT_EQ(g.ValidateMyZoom(), c.accepted);
+      EXPECT_EQ(g.v.myZoom, c.zoom);
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      // The box keeps the focus until it holds a number the pane takes.
+      if (!c.accepted) g.txtMyZoom.SetText("100");
+      zt::forms::user::Press(f.cmdOptionsOK);
+    });
+    f.Show(true);
+    EXPECT_EQ(app::Settings.MyZoomValue, c.zoom);
+    app::Settings.MyZoomValue = 100;
+  }
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+    g.txtNumQuickPicks.SetText("26");
+    EXPECT_EQ(g.v.recentFiles, 10);
+    g.txtNumQuickPicks.SetText("0");
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(ports.recent, 0);
+}
+
+TEST_F(OptionsTest, AskForUserStoresTheSignOnUserAndNeverShowsAPaneNotShown) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+    EXPECT_EQ(g.chkAskForUser.Value(), 1);  // no sign-on user stored
+    zt::forms::user::Press(g.chkAskForUser);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(varModule::GetRegistrySetting(varModule::SettingsKey("User"), "SkipSignOnUser", "", true),
+            "ANN");
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "mnuChangeUser off"),
+            ports.calls.end());
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_OPTIONSWIRING_H
+#define APP_PROGRAM_OPTIONSWIRING_H
+
+// The Options dialog of the program: it opens over the frame, speaks
+// through the voices, and applies its panes through the toolbars, the
+// frame's bars and the mode tools.
+
+#include <memory>
+
+#include "app/options/optionsports.h"
+
+namespace mainframe {
+class FrameSide;
+}
+namespace Toolbars {
+class ToolbarsFace;
+}
+namespace vocalonModule {
+class FrameVoices;
+}
+namespace QuickPicks {
+class QuickPickList;
+}
+
+namespace program {
+
+class ProgramOptions final : public Options::FrameOptions {
+ public:
+  // Every argument outlives this object.
+  ProgramOptions(mainframe::FrameSide& side, Toolbars::ToolbarsFace& toolbars,
+                 QuickPicks::QuickPickList& recentFiles, vocalonModule::FrameVoices& voices);
+  ~ProgramOptions() override;
+
+  void ShowOptions() override;
+  bool Showing() override;
+  void TurnTab(bool back) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_OPTIONSWIRING_H
