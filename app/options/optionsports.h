@@ -49,6 +49,27 @@ class OptionsPorts {
   virtual bool VoiceCommandsAvailable() = 0;
   virtual void EnableTool(const std::string& tool, bool enabled) = 0;
 
+  // Word prediction: the phonetic map loaded or let go (and the
+  // predictions refreshed while prediction is on); the list manager.
+  virtual void SetPhoneticSpelling(bool on) = 0;
+  virtual void ShowPredictionListManager() = 0;
+  // Spelling: the English dialect code (128 American, 64 British),
+  // spell-as-you-type in every open editable text document, and the
+  // personal dictionary's editor.
+  virtual int16_t EnglishSpellCheckDialect() = 0;
+  virtual void SetEnglishSpellCheckDialect(int16_t code) = 0;
+  virtual bool AutoSpellOn() = 0;
+  virtual void SetAutoSpell(bool on) = 0;
+  virtual void EditPersonalDictionary() = 0;
+  // Highlighters: the command bar's tool names ("&1 Yellow highlight"),
+  // the frame toolbars' tool tips by button key, and the extraction set-up
+  // of highlights where the program has one.
+  virtual std::string ToolName(const std::string& id) = 0;
+  virtual void SetToolName(const std::string& id, const std::string& name) = 0;
+  virtual void SetToolbarTip(const std::string& key, const std::string& tip) = 0;
+  virtual bool ExtractSetupAvailable() = 0;
+  virtual void ShowExtractSetup() = 0;
+
   // Cancel: the voice and speed of the reading language become active
   // again, undoing what a pane tried.
   virtual void RestoreReadingVoice() = 0;

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/options/otherpanes.h"
 
+#include "app/options/writingpanes.h"
+
 namespace Options {
 
 namespace {
@@ -11,8 +13,13 @@ class PlainPane : public OptionsPane {
 };
 }  // namespace
 
-std::unique_ptr<OptionsPane> MakeOtherPane(int16_t, frmOptions&, zt::forms::Frame&) {
-  return std::make_unique<PlainPane>();
+std::unique_ptr<OptionsPane> MakeOtherPane(int16_t pane, frmOptions& form, zt::forms::Frame& frame) {
+  switch (pane) {
+    case kHighlighters: return std::make_unique<HighlightersPane>(form, frame);
+    case kSpellCheck: return std::make_unique<SpellCheckPane>(form, frame);
+    case kWordPrediction: return std::make_unique<WordPredictionPane>(form, frame);
+    default: return std::make_unique<PlainPane>();
+  }
 }
 bool TextColoursClash(OptionsPane&) { return false; }
 void SetMagnifierPreviewText(frmOptions&, const std::string&) {}

@@ -8,6 +8,7 @@
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -15,17 +16,26 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/statemodule.h"
 #include "app/options/frmoptions.h"
+#include "app/prediction/predictionface.h"
+#include "app/prediction/wpmodule.h"
+#include "app/program/predictionwiring.h"
+#include "app/program/spellingwiring.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/spelling/autospell.h"
+#include "app/spelling/spellcheck.h"
+#include "app/spelling/spellingface.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/forms/statusbar.h"
+#include "platform/forms/toolbar.h"
 
 namespace program {
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
-  Impl(mainframe::FrameSide& s, Toolbars::ToolbarsFace& t, QuickPicks::QuickPickList& r,
-       vocalonModule::FrameVoices& v)
-      : side(s), toolbars(t), recentFiles(r), voices(v) {}
+  Impl(mainframe::FrameSide& s, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
+       QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
+       ProgramPrediction& p)
+      : side(s), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -49,6 +59,46 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ApplyVoiceCommandsSetting() override { app::Sink().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }
+  void SetPhoneticSpelling(bool on) override {
+    WPModule::WordPrediction& wp = prediction.Module();
+    if (on)
+      wp.WPLoadPhoneticMap();
+    else
+      wp.WPUnloadPhoneticMap();
+    if (!wp.WordPredictionOn()) return;
+    wp.WPClearWordContext();
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc == 0) return;
+    if (documents.IsDisplayingPicture(doc))
+      wp.WPNoteCaretMoved(nullptr);
+    else
+      wp.WPCaretMoved();
+  }
+  void ShowPredictionListManager() override { prediction.Face().ShowListManager(); }
+  int16_t EnglishSpellCheckDialect() override { return spelling.Check().GetEnglishSpellCheckDialect(); }
+  void SetEnglishSpellCheckDialect(int16_t code) override { spelling.Check().SetEnglishSpellCheckDialect(code); }
+  bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
+  void SetAutoSpell(bool on) override {
+    spelling.AutoSpell().SetOn(on);
+    if (on)
+      spelling.AutoSpell().autoSpellEnableAll();
+    else
+      spelling.AutoSpell().autoSpellDisableAll();
+  }
+  void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
+  std::string ToolName(const std::string& id) override { return side.CommandTools().Name(id); }
+  void SetToolName(const std::string& id, const std::string& name) override {
+    side.CommandTools().SetName(id, name);
+  }
+  void SetToolbarTip(const std::string& key, const std::string& tip) override {
+    mainframe::frmMDI* f = side.Frame();
+    if (!f) return;
+    for (zt::forms::ToolBar* bar : {&f->tlbTB0Large, &f->tlbTB0Small, &f->tlbTB1Large, &f->tlbTB1Small})
+      if (zt::forms::ToolButton* b = bar->Button(key)) b->SetToolTipText(tip);
+  }
+  // Extraction of highlights has no set-up window in this program.
+  bool ExtractSetupAvailable() override { return false; }
+  void ShowExtractSetup() override {}
   void RestoreReadingVoice() override {
     const int32_t language = app::Languages().ReadingLanguage();
     voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
@@ -56,15 +106,20 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
 
   mainframe::FrameSide& side;
+  docwindow::FrameDocuments& documents;
   Toolbars::ToolbarsFace& toolbars;
   QuickPicks::QuickPickList& recentFiles;
   vocalonModule::FrameVoices& voices;
+  ProgramSpelling& spelling;
+  ProgramPrediction& prediction;
   frmOptions* showing = nullptr;
 };
 
-ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Toolbars::ToolbarsFace& toolbars,
-                               QuickPicks::QuickPickList& recentFiles, vocalonModule::FrameVoices& voices)
-    : d_(std::make_unique<Impl>(side, toolbars, recentFiles, voices)) {}
+ProgramOptions::ProgramOptions(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+                               Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
+                               vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
+                               ProgramPrediction& prediction)
+    : d_(std::make_unique<Impl>(side, documents, toolbars, recentFiles, voices, spelling, prediction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

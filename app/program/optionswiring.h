@@ -22,14 +22,21 @@ class FrameVoices;
 namespace QuickPicks {
 class QuickPickList;
 }
+namespace docwindow {
+class FrameDocuments;
+}
 
 namespace program {
+
+class ProgramSpelling;
+class ProgramPrediction;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object.
-  ProgramOptions(mainframe::FrameSide& side, Toolbars::ToolbarsFace& toolbars,
-                 QuickPicks::QuickPickList& recentFiles, vocalonModule::FrameVoices& voices);
+  ProgramOptions(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+                 Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
+                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

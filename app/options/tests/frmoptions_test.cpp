@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/options/generalpane.h"
+#include "app/options/writingpanes.h"
+#include "app/modes/featurelocks.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -56,6 +59,23 @@ struct RecordingPorts : Options::OptionsPorts {
     calls.push_back(tool + (on ? " on" : " off"));
   }
   void RestoreReadingVoice() override { calls.push_back("voice"); }
+  void SetPhoneticSpelling(bool on) override { calls.push_back(on ? "phonetic on" : "phonetic off"); }
+  void ShowPredictionListManager() override { calls.push_back("list manager"); }
+  int16_t EnglishSpellCheckDialect() override { return dialect; }
+  void SetEnglishSpellCheckDialect(int16_t code) override { dialect = code; }
+  bool AutoSpellOn() override { return autoSpell; }
+  void SetAutoSpell(bool on) override { autoSpell = on; calls.push_back(on ? "auto on" : "auto off"); }
+  void EditPersonalDictionary() override {}
+  std::string ToolName(const std::string& id) override { return tools[id]; }
+  void SetToolName(const std::string& id, const std::string& name) override { tools[id] = name; }
+  void SetToolbarTip(const std::string& key, const std::string& tip) override {
+    calls.push_back("tip " + key + " " + tip);
+  }
+  bool ExtractSetupAvailable() override { return false; }
+  void ShowExtractSetup() override {}
+  int16_t dialect = 128;
+  bool autoSpell = false;
+  std::map<std::string, std::string> tools;
   int16_t recent = 10;
 };
 
@@ -204,7 +224,7 @@ TEST_F(OptionsTest, MyZoomAndRecentFilesAreCheckedOnLeaving) {
   EXPECT_EQ(ports.recent, 0);
 }
 
-TEST_F(OptionsTest, AskForUserStoresTheSignOnUserAndNeverShowsAPaneNotShown) {
+TEST_F(OptionsTest, UnaskingForTheUserStoresTheSignOnUser) {
   frmOptions f(ports);
   script.OnModal([&](zt::forms::Form&) {
     auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
@@ -217,6 +237,109 @@ TEST_F(OptionsTest, AskForUserStoresTheSignOnUserAndNeverShowsAPaneNotShown) {
             "ANN");
   EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "mnuChangeUser off"),
             ports.calls.end());
+}
+
+}  // namespace
+
+namespace {
+
+using Options::HighlightersPane;
+using Options::SpellCheckPane;
+using Options::WordPredictionPane;
+
+TEST_F(OptionsTest, RenamingOneHighlighterWritesOnlyItsNameEverywhere) {
+  ports.tools = {{"mnuHighlightYellow", "&1 Yellow highlight"}, {"mnuHighlightColorY", "&6 Gray highlight"}};
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kHighlighters);
+    auto& h = f.PaneAs<HighlightersPane>(Options::kHighlighters);
+    EXPECT_EQ(h.boxes[0]->Text(), "Yellow highlight");
+    EXPECT_FALSE(f.cmdOptionsApply.Enabled());  // loading is not a change
+    h.boxes[5]->SetText("Dates");
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(ports.tools["mnuHighlightColorY"], "&6 Dates");
+  EXPECT_EQ(ports.tools["mnuHighlightYellow"], "&1 Yellow highlight");
+  EXPECT_EQ(Saved("StudySkills", "GrayHighlightName"), "Dates");
+  EXPECT_EQ(Saved("StudySkills", "YellowHighlightName"), "");
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "tip tlbHighlightGray Dates"), ports.calls.end());
+}
+
+TEST_F(OptionsTest, SpellCheckPaneStoresTheSuggestionModeDialectAndAutoSpell) {
+  struct Case {
+    bool button, limit;
+    int pick;  // the mode the user picks
+    const char* storedButton;
+    const char* storedLimit;
+  };
+  const Case cases[] = {
+      {true, true, 0, "False", "True"},   // "Always" after "Add option"
+      {false, true, 2, "True", ""},       // "Add option" leaves the limit alone
+      {false, false, 1, "False", "False"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pick);
+    zt::testing::WriteFile(PrefFileModule::FindPrefFile(), "");
+    zt::prefs::PreferenceFile::ForgetCache();
+    app::Settings.SpellingLimitSuggestionsButton = c.button;
+    app::Settings.SpellingLimitSuggestions = c.limit;
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(Options::kSpellCheck);
+      auto& s = f.PaneAs<SpellCheckPane>(Options::kSpellCheck);
+      EXPECT_EQ(s.comboSpellSuggestions.ListIndex(), c.button ? 2 : c.limit ? 0 : 1);
+      s.comboSpellSuggestions.SetListIndex(c.pick == s.comboSpellSuggestions.ListIndex() ? (c.pick + 1) % 3 : c.pick);
+      s.comboSpellSuggestions.SetListIndex(c.pick);
+      s.comboEnglishSpellCheckDialect.SetListIndex(1);
+      zt::forms::user::Press(s.chkAutoSpell);
+      zt::forms::user::Press(f.cmdOptionsOK);
+    });
+    f.Show(true);
+    EXPECT_EQ(Saved("StudySkills", "SpellingLimitSuggestionsButton"), c.storedButton);
+    EXPECT_EQ(Saved("StudySkills", "SpellingLimitSuggestions"), c.storedLimit);
+    EXPECT_EQ(ports.dialect, 64);
+    ports.dialect = 128;
+  }
+  EXPECT_TRUE(ports.autoSpell);  // on, off and on again over three openings
+}
+
+TEST_F(OptionsTest, LockedAutoSpellIsShownOffAndNeverStored) {
+  app::FeatureLocks.AutoSpellEnabled = false;
+  ports.autoSpell = true;
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kSpellCheck);
+    auto& s = f.PaneAs<SpellCheckPane>(Options::kSpellCheck);
+    EXPECT_FALSE(s.chkAutoSpell.Enabled());
+    EXPECT_EQ(s.chkAutoSpell.Value(), 0);
+    s.comboEnglishSpellCheckDialect.SetListIndex(1);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  app::FeatureLocks.AutoSpellEnabled = true;
+  EXPECT_TRUE(ports.autoSpell);
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck"), "");
+}
+
+TEST_F(OptionsTest, WordPredictionStoresOnlyWhatDiffersFromTheProgram) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kWordPrediction);
+    auto& w = f.PaneAs<WordPredictionPane>(Options::kWordPrediction);
+    EXPECT_FALSE(w.chkWPAddToSpell.Enabled());
+    zt::forms::user::Press(w.chkWPTrainOnTyping);
+    zt::forms::user::Press(w.chkWPTrainOnTyping);  // back as it was
+    zt::forms::user::Press(w.chkWPAskSpell);
+    EXPECT_TRUE(w.chkWPAddToSpell.Enabled());
+    zt::forms::user::Press(w.chkWPPhoneticSpelling);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(Saved("StudySkills", "WPTrainOnTyping"), "");
+  EXPECT_EQ(Saved("StudySkills", "WPTrainAskMisspelled"), "True");
+  EXPECT_TRUE(app::Settings.WPPhoneticSpelling);
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "phonetic on"), ports.calls.end());
 }
 
 }  // namespace
