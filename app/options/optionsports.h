@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Options {
 
@@ -69,6 +70,26 @@ class OptionsPorts {
   virtual void SetToolbarTip(const std::string& key, const std::string& tip) = 0;
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
+
+  // Colour numbers as RGB (0x00BBGGRR).
+  virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
+  // The Text pane: the main window's writing font and size lists, the font
+  // of the active text document's text pane (a member is -4096 where its
+  // selection mixes values; false when no text document is active), the
+  // stored text settings applied to the open documents and the main
+  // window's writing controls, the reading highlight taken off, the text
+  // backup timers started again, and the background-colour button.
+  struct TextFont {
+    std::string name;
+    int32_t size = -4096, bold = -4096, italic = -4096, underline = -4096;
+  };
+  virtual std::vector<std::string> WritingFontNames() = 0;
+  virtual std::vector<std::string> WritingFontSizes() = 0;
+  virtual bool ActiveTextFont(TextFont& font) = 0;
+  virtual void ApplyTextOptions() = 0;
+  virtual void UnHighlightAll() = 0;
+  virtual void UpdateAutoBackupTextOptions() = 0;
+  virtual void ShowBackColorOnButton() = 0;
 
   // Cancel: the voice and speed of the reading language become active
   // again, undoing what a pane tried.

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/options/otherpanes.h"
 
+#include "app/options/textpane.h"
 #include "app/options/writingpanes.h"
 
 namespace Options {
@@ -15,13 +16,13 @@ class PlainPane : public OptionsPane {
 
 std::unique_ptr<OptionsPane> MakeOtherPane(int16_t pane, frmOptions& form, zt::forms::Frame& frame) {
   switch (pane) {
+    case kText: return std::make_unique<TextPane>(form, frame);
     case kHighlighters: return std::make_unique<HighlightersPane>(form, frame);
     case kSpellCheck: return std::make_unique<SpellCheckPane>(form, frame);
     case kWordPrediction: return std::make_unique<WordPredictionPane>(form, frame);
     default: return std::make_unique<PlainPane>();
   }
 }
-bool TextColoursClash(OptionsPane&) { return false; }
 void SetMagnifierPreviewText(frmOptions&, const std::string&) {}
 
 }  // namespace Options

@@ -9,6 +9,8 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -16,26 +18,88 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/statemodule.h"
 #include "app/options/frmoptions.h"
+#include "app/pageview/viewermodule.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
 
 namespace program {
 
+namespace {
+
+std::vector<std::string> ListOf(const zt::forms::ComboBox* box) {
+  std::vector<std::string> items;
+  if (box)
+    for (int i = 0; i < box->ListCount(); ++i) items.push_back(box->List(i));
+  return items;
+}
+
+// The stored text settings on the open documents: the active editable
+// text document takes the font (over its whole text when it is plain
+// text, else over the selection) and every editable one the text and
+// background colours.  Highlights colour the text's background, so a new
+// text colour keeps them.
+void ApplyTextSettings(docwindow::FrameDocuments& documents) {
+  const app::UserSettings& s = app::Settings;
+  const auto text = static_cast<int32_t>(viewerModule::ColorNumberToRGB(s.TextColorNumber));
+  const auto background = static_cast<int32_t>(viewerModule::ColorNumberToRGB(s.BackgroundColorNumber));
+  const int16_t active = documents.ActiveDocTag();
+  for (const docwindow::WindowEntry& entry : documents.OpenWindows()) {
+    frmChildDoc* w = docwindow::Window(entry.docTag);
+    if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
+    for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
+      const int16_t protect = box->WriteProtect();
+      const int32_t start = box->SelStart(), length = box->SelLength();
+      const int32_t scroll = box->ScrollVert();
+      box->SetWriteProtect(ATX45Lib::kProgramWrites);
+      if (box->BackColor() != background) box->SetBackColor(background);
+      if (entry.docTag == active && (box == &w->TextBox2() || !documents.IsTextDocument(entry.docTag) ||
+                                     length > 0)) {
+        box->SetFontName(s.FontName);
+        box->SetFontSize(s.FontSize);
+        box->SetFontBold(s.FontBold ? 1 : 0);
+        box->SetFontItalic(s.FontItalic ? 1 : 0);
+        box->SetFontUnder(s.FontUnderline ? 1 : 0);
+      }
+      box->SetSelStart(0);
+      box->SetSelLength(box->TextLength());
+      if (entry.docTag == active && box == &w->TextBox1() && length == 0) {
+        box->SetFontName(s.FontName);
+        box->SetFontSize(s.FontSize);
+        box->SetFontBold(s.FontBold ? 1 : 0);
+        box->SetFontItalic(s.FontItalic ? 1 : 0);
+        box->SetFontUnder(s.FontUnderline ? 1 : 0);
+      }
+      box->SetFontColor(text);
+      box->SetSpaceWidthAdjustment(s.TextWordSpacing);
+      box->SetSelStart(start);
+      box->SetSelLength(length);
+      box->SetScrollVert(scroll);
+      box->SetWriteProtect(protect);
+    }
+  }
+}
+
+}  // namespace
+
 struct ProgramOptions::Impl final : Options::OptionsPorts {
-  Impl(mainframe::FrameSide& s, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
+  Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p)
-      : side(s), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p) {}
+      : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -99,6 +163,31 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   // Extraction of highlights has no set-up window in this program.
   bool ExtractSetupAvailable() override { return false; }
   void ShowExtractSetup() override {}
+  uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
+  std::vector<std::string> WritingFontNames() override { return ListOf(WritingList(false)); }
+  std::vector<std::string> WritingFontSizes() override { return ListOf(WritingList(true)); }
+  const zt::forms::ComboBox* WritingList(bool sizes) {
+    mainframe::frmMDI* f = side.Frame();
+    mainframe::ComboBars* bars = f ? f->Combos() : nullptr;
+    if (!bars) return nullptr;
+    return sizes ? bars->Bar(1).comboWritingFontSize : bars->Bar(1).comboWritingFont;
+  }
+  bool ActiveTextFont(TextFont& font) override {
+    const int16_t doc = documents.ActiveDocTag();
+    frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(doc);
+    if (!w || !w->IsDisplayingText()) return false;
+    ATX45Lib::ATX45& box = w->TextBox();
+    font.name = box.FontName();
+    font.size = box.FontSize();
+    font.bold = box.FontBold();
+    font.italic = box.FontItalic();
+    font.underline = box.FontUnder();
+    return true;
+  }
+  void ApplyTextOptions() override { ApplyTextSettings(documents); }
+  void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
+  void UpdateAutoBackupTextOptions() override {}
+  void ShowBackColorOnButton() override { toolbars.TweakBackColorButton(); }
   void RestoreReadingVoice() override {
     const int32_t language = app::Languages().ReadingLanguage();
     voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
@@ -106,6 +195,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
 
   mainframe::FrameSide& side;
+  Reading::ProgramReading& reading;
   docwindow::FrameDocuments& documents;
   Toolbars::ToolbarsFace& toolbars;
   QuickPicks::QuickPickList& recentFiles;
@@ -115,11 +205,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   frmOptions* showing = nullptr;
 };
 
-ProgramOptions::ProgramOptions(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                               docwindow::FrameDocuments& documents,
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction)
-    : d_(std::make_unique<Impl>(side, documents, toolbars, recentFiles, voices, spelling, prediction)) {}
+    : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

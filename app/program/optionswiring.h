@@ -25,6 +25,9 @@ class QuickPickList;
 namespace docwindow {
 class FrameDocuments;
 }
+namespace Reading {
+class ProgramReading;
+}
 
 namespace program {
 
@@ -34,7 +37,8 @@ class ProgramPrediction;
 class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object.
-  ProgramOptions(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
+  ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                 docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction);
   ~ProgramOptions() override;

@@ -123,7 +123,7 @@ struct Program {
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices),
-        options(side, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction),
+        options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),

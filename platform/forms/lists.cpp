@@ -5,12 +5,16 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QEvent>
 
 #include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
+#include "platform/forms/qtconvert_p.h"
 
 namespace zt::forms {
 namespace {
@@ -111,6 +115,20 @@ void ComboBox::Clear() {
   QComboBox* box = ComboOf(*this);
   box->clear();
   if (box->lineEdit()) box->lineEdit()->clear();
+}
+
+void ComboBox::SetItemColour(int index, Colour colour, bool outlined) {
+  if (index < 0 || index >= ListCount()) InvalidValue();
+  QComboBox* box = ComboOf(*this);
+  const int side = box->fontMetrics().height();
+  QPixmap picture(side * 3 / 2, side);
+  picture.fill(ToQColor(colour));
+  QPainter painter(&picture);
+  painter.setPen(outlined ? QPen(Qt::black, 2) : QPen(QColor(128, 128, 128), 1));
+  painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+  painter.end();
+  box->setIconSize(picture.size());
+  box->setItemIcon(index, QIcon(picture));
 }
 
 int ComboBox::ListCount() const { return ComboOf(*this)->count(); }

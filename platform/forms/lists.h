@@ -28,6 +28,9 @@ class ComboBox : public Control {
   void Clear();
   int ListCount() const;
   std::string List(int index) const;  // "" outside the list
+  // A colour picture beside the item's text (an image combo's colour
+  // choices); outlined draws a dark frame round it.  Error 380 outside.
+  void SetItemColour(int index, Colour colour, bool outlined = false);
 
   int ListIndex() const;
   // Fires Click when the index changes (an index outside the list is

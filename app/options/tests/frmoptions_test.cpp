@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/options/colourchoosers.h"
 #include "app/options/generalpane.h"
+#include "app/options/textpane.h"
 #include "app/options/writingpanes.h"
 #include "app/modes/featurelocks.h"
 #include "outside/prefs/preferencefile.h"
@@ -73,6 +76,19 @@ struct RecordingPorts : Options::OptionsPorts {
   }
   bool ExtractSetupAvailable() override { return false; }
   void ShowExtractSetup() override {}
+  uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x010101u; }
+  std::vector<std::string> WritingFontNames() override { return {"Arial", "DejaVu Sans", "Times"}; }
+  std::vector<std::string> WritingFontSizes() override { return {"", "8", "10", "12", "14", "16", "18", "20"}; }
+  bool ActiveTextFont(TextFont& font) override {
+    if (!activeFont) return false;
+    font = *activeFont;
+    return true;
+  }
+  void ApplyTextOptions() override { calls.push_back("apply text"); }
+  void UnHighlightAll() override { calls.push_back("unhighlight"); }
+  void UpdateAutoBackupTextOptions() override { calls.push_back("backup timers"); }
+  void ShowBackColorOnButton() override { calls.push_back("back colour button"); }
+  std::optional<TextFont> activeFont;
   int16_t dialect = 128;
   bool autoSpell = false;
   std::map<std::string, std::string> tools;
@@ -340,6 +356,114 @@ TEST_F(OptionsTest, WordPredictionStoresOnlyWhatDiffersFromTheProgram) {
   EXPECT_EQ(Saved("StudySkills", "WPTrainAskMisspelled"), "True");
   EXPECT_TRUE(app::Settings.WPPhoneticSpelling);
   EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "phonetic on"), ports.calls.end());
+}
+
+}  // namespace
+
+namespace {
+
+using Options::TextPane;
+
+TEST_F(OptionsTest, TextPresetsSetTheFourColoursAndTheModeAndOkStoresThem) {
+  struct Case {
+    const char* button;
+    int16_t text, background, word, section, mode;
+  };
+  const Case cases[] = {{"cmdDefaultColors", 0, 15, 10, 14, 1},
+                        {"cmdInverseColors", 15, 0, 14, 10, 0},
+                        {"cmdMask1Colors", 0, 7, 10, 15, 1},
+                        {"cmdMask2Colors", 0, 7, 11, 15, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    app::Settings = app::UserSettings{};
+    app::Settings.TextColorNumber = 4;  // so that every preset changes something
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(Options::kText);
+      auto* button = dynamic_cast<zt::forms::CommandButton*>(f.FindControl(c.button));
+      ASSERT_NE(button, nullptr);
+      zt::forms::user::Press(*button);
+      auto& t = f.PaneAs<TextPane>(Options::kText);
+      EXPECT_EQ(Options::GetReducedComboColor(t.icTextColor), c.text);
+      EXPECT_EQ(t.comboTextHighlight.ListIndex(), c.mode);
+      zt::forms::user::Press(f.cmdOptionsOK);
+    });
+    f.Show(true);
+    const app::UserSettings& s = app::Settings;
+    EXPECT_EQ(s.TextColorNumber, c.text);
+    EXPECT_EQ(s.BackgroundColorNumber, c.background);
+    EXPECT_EQ(s.WordColorNumber, c.word);
+    EXPECT_EQ(s.SectionColorNumber, c.section);
+    EXPECT_EQ(s.TextHighlightMode, c.mode);
+    EXPECT_EQ(Saved("Colors", "BackgroundColorNumber"), std::to_string(c.background));
+    EXPECT_EQ(Saved("Colors", "TextHighlightMode"), std::to_string(c.mode));
+  }
+}
+
+TEST_F(OptionsTest, ColourChoosersMapTheirPositionsToColourNumbers) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kText);
+    auto& t = f.PaneAs<TextPane>(Options::kText);
+    EXPECT_EQ(t.icBackColor.ListCount(), 22);
+    EXPECT_EQ(t.icBackColor.List(19), "Gray");
+    EXPECT_EQ(t.icWordHighlight.ListCount(), 16);
+    const std::pair<int16_t, int16_t> reduced[] = {{12, 12}, {13, 12}, {14, 12}, {9, 8},
+                                                   {11, 8},  {15, 15}, {3, 3}};
+    for (auto [colour, shown] : reduced) {
+      Options::SetReducedComboColor(t.icTextColor, colour);
+      EXPECT_EQ(Options::GetReducedComboColor(t.icTextColor), shown) << colour;
+    }
+    Options::SetComboColor(t.icWordHighlight, 5);
+    Options::SetComboColor(t.icWordHighlight, 16);  // beyond its 16 items: unchanged
+    EXPECT_EQ(Options::GetComboColor(t.icWordHighlight), 5);
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  f.Show(true);
+}
+
+TEST_F(OptionsTest, TextFontComesFromTheActiveDocumentAndSpacingAndBackupAreBounded) {
+  Options::OptionsPorts::TextFont mixed;
+  mixed.name = "dejavu sans";  // the list's own spelling is taken
+  mixed.bold = 0;              // one value: taken; the size is mixed
+  ports.activeFont = mixed;
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kText);
+    auto& t = f.PaneAs<TextPane>(Options::kText);
+    EXPECT_EQ(t.comboFont.Text(), "DejaVu Sans");
+    EXPECT_EQ(t.comboFontSize.Text(), "18");
+    EXPECT_EQ(t.chkBold.Value(), 0);
+    const std::pair<const char*, int16_t> spacing[] = {{"200", 100}, {"-9", -5}, {"abc", -5}, {"7", 7}};
+    for (auto [text, value] : spacing) {
+      t.txtWordSpacing.SetText(text);
+      EXPECT_EQ(t.v.spacing, value) << text;
+    }
+    zt::forms::user::Press(t.chkAutoBackupText);
+    EXPECT_FALSE(t.txtAutoBackupTextInterval.Enabled());
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(app::Settings.TextWordSpacing, 7);
+  EXPECT_FALSE(app::Settings.AutoBackupText);
+  EXPECT_EQ(app::Settings.AutoBackupTextInterval, 5);
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "apply text"), ports.calls.end());
+}
+
+TEST_F(OptionsTest, TextTheSameColourAsItsBackgroundAsksBeforeSaving) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kText);
+    auto& t = f.PaneAs<TextPane>(Options::kText);
+    Options::SetReducedComboColor(t.icTextColor, 15);  // white on white
+    script.AnswerMessage(2);                           // Cancel: nothing stored
+    zt::forms::user::Press(f.cmdOptionsApply);
+    EXPECT_TRUE(f.cmdOptionsApply.Enabled());
+    EXPECT_EQ(app::Settings.TextColorNumber, 0);
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  f.Show(true);
+  EXPECT_EQ(Saved("Colors", "TextColorNumber"), "");
 }
 
 }  // namespace
