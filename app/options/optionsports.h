@@ -89,7 +89,22 @@ class OptionsPorts {
   virtual void ApplyTextOptions() = 0;
   virtual void UnHighlightAll() = 0;
   virtual void UpdateAutoBackupTextOptions() = 0;
-  virtual void ShowBackColorOnButton() = 0;
+  // The background-colour button shows the colour of text documents
+  // (true) or of page images (false).
+  virtual void ShowBackColorOnButton(bool textDocument) = 0;
+
+  // The Image pane: the page background colour (stored and shown on the
+  // open black-and-white pages), the highlights and notes of the active
+  // page drawn again, and the note-marker size with every window's
+  // markers drawn again at it.
+  virtual void SetImageBackgroundColor(int16_t number) = 0;
+  virtual void RefreshImageHighlightsAndNotes() = 0;
+  virtual int16_t AnchorSize() = 0;
+  virtual void SetAnchorSize(int16_t size) = 0;
+  // The Magnifier pane: the fonts it offers, and the magnifier window and
+  // the active document window given the stored colours and font.
+  virtual std::vector<std::string> MagnifierFontNames() = 0;
+  virtual void ApplyMagnifierSettings() = 0;
 
   // Cancel: the voice and speed of the reading language become active
   // again, undoing what a pane tried.

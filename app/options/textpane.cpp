@@ -489,7 +489,7 @@ void TextPane::Save() {
   store(kBackColour, [&] {
     s.BackgroundColorNumber = v.background;
     PrefFileModule::SaveToPrefFile(colors, "BackgroundColorNumber", std::to_string(v.background));
-    ports.ShowBackColorOnButton();
+    ports.ShowBackColorOnButton(true);
   });
   store(kWordColour, [&] {
     s.WordColorNumber = v.word;

@@ -18,6 +18,7 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/statemodule.h"
 #include "app/options/frmoptions.h"
+#include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
@@ -187,7 +188,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ApplyTextOptions() override { ApplyTextSettings(documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override {}
-  void ShowBackColorOnButton() override { toolbars.TweakBackColorButton(); }
+  void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
+  void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
+  void RefreshImageHighlightsAndNotes() override {}
+  int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
+  void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
+  std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
+  // The magnifier window reads the stored colours and font as it opens.
+  void ApplyMagnifierSettings() override {}
   void RestoreReadingVoice() override {
     const int32_t language = app::Languages().ReadingLanguage();
     voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);

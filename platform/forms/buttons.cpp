@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 
 #include "platform/forms/form_p.h"
 
@@ -82,5 +83,16 @@ void OptionButton::SetCaption(const std::string& caption) {
 }
 bool OptionButton::Value() const { return WidgetOf<QRadioButton>(*this)->isChecked(); }
 void OptionButton::SetValue(bool value) { WidgetOf<QRadioButton>(*this)->setChecked(value); }
+
+Slider::Slider(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new QSlider(Qt::Horizontal), container)) {
+  auto* s = WidgetOf<QSlider>(*this);
+  s->setTickPosition(QSlider::TicksBelow);
+  QObject::connect(s, &QSlider::valueChanged, s, [this] { Fire(Scroll, "Scroll"); });
+  QObject::connect(s, &QSlider::sliderReleased, s, [this] { Fire(Click, "Click"); });
+}
+void Slider::SetRange(int minimum, int maximum) { WidgetOf<QSlider>(*this)->setRange(minimum, maximum); }
+int Slider::Value() const { return WidgetOf<QSlider>(*this)->value(); }
+void Slider::SetValue(int value) { WidgetOf<QSlider>(*this)->setValue(value); }
 
 }  // namespace zt::forms

@@ -2,8 +2,8 @@
 #ifndef PLATFORM_FORMS_BUTTONS_H
 #define PLATFORM_FORMS_BUTTONS_H
 
-// Command buttons, check boxes and option buttons.  Option buttons in one
-// container exclude each other.
+// Command buttons, check boxes, option buttons and sliders.  Option
+// buttons in one container exclude each other.
 
 #include <functional>
 #include <string>
@@ -51,6 +51,20 @@ class OptionButton : public Control {
   // Selecting fires Click on the button that became selected.
   void SetValue(bool value);
 
+  std::function<void()> Click;
+};
+
+// A horizontal slider over a range of whole numbers.  Scroll comes while
+// the user moves it and for a value set by code; Click when the user lets
+// it go.
+class Slider : public Control {
+ public:
+  Slider(Form& form, std::string name, Control* container = nullptr);
+  void SetRange(int minimum, int maximum);
+  int Value() const;
+  void SetValue(int value);
+
+  std::function<void()> Scroll;
   std::function<void()> Click;
 };
 

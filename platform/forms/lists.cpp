@@ -117,16 +117,49 @@ void ComboBox::Clear() {
   if (box->lineEdit()) box->lineEdit()->clear();
 }
 
+namespace {
+
+// A colour picture for a list item: filled, or framed on white when
+// outlined; an inner colour sits in the middle third.
+QPixmap ColourPicture(const QComboBox* box, QColor outer, const QColor* inner, bool outlined) {
+  const int side = box->fontMetrics().height();
+  QPixmap picture(side * 3 / 2, side);
+  QPainter painter;
+  picture.fill(outlined ? QColor(Qt::white) : outer);
+  painter.begin(&picture);
+  const QRect all = picture.rect().adjusted(0, 0, -1, -1);
+  const QRect middle = all.adjusted(all.width() / 3, all.height() / 4, -all.width() / 3, -all.height() / 4);
+  if (outlined) {
+    painter.setPen(QPen(outer, 2));
+    painter.drawRect(all.adjusted(1, 1, -1, -1));
+    if (inner) {
+      painter.setPen(QPen(*inner, 2));
+      painter.drawRect(middle);
+    }
+  } else {
+    if (inner) painter.fillRect(middle, *inner);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawRect(all);
+  }
+  painter.end();
+  return picture;
+}
+
+}  // namespace
+
 void ComboBox::SetItemColour(int index, Colour colour, bool outlined) {
   if (index < 0 || index >= ListCount()) InvalidValue();
   QComboBox* box = ComboOf(*this);
-  const int side = box->fontMetrics().height();
-  QPixmap picture(side * 3 / 2, side);
-  picture.fill(ToQColor(colour));
-  QPainter painter(&picture);
-  painter.setPen(outlined ? QPen(Qt::black, 2) : QPen(QColor(128, 128, 128), 1));
-  painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
-  painter.end();
+  const QPixmap picture = ColourPicture(box, ToQColor(colour), nullptr, outlined);
+  box->setIconSize(picture.size());
+  box->setItemIcon(index, QIcon(picture));
+}
+
+void ComboBox::SetItemColours(int index, Colour inner, Colour outer, bool outlined) {
+  if (index < 0 || index >= ListCount()) InvalidValue();
+  QComboBox* box = ComboOf(*this);
+  const QColor in = ToQColor(inner);
+  const QPixmap picture = ColourPicture(box, ToQColor(outer), &in, outlined);
   box->setIconSize(picture.size());
   box->setItemIcon(index, QIcon(picture));
 }

@@ -31,6 +31,9 @@ class ComboBox : public Control {
   // A colour picture beside the item's text (an image combo's colour
   // choices); outlined draws a dark frame round it.  Error 380 outside.
   void SetItemColour(int index, Colour colour, bool outlined = false);
+  // Two colours: a word's inside a unit's (plain) or the word's frame
+  // inside the unit's (outlined).
+  void SetItemColours(int index, Colour inner, Colour outer, bool outlined);
 
   int ListIndex() const;
   // Fires Click when the index changes (an index outside the list is

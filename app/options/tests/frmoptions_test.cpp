@@ -18,6 +18,8 @@
 #include "app/frameface/messagebox.h"
 #include "app/options/colourchoosers.h"
 #include "app/options/generalpane.h"
+#include "app/options/imagepanes.h"
+#include "outside/richtext/atx45.h"
 #include "app/options/textpane.h"
 #include "app/options/writingpanes.h"
 #include "app/modes/featurelocks.h"
@@ -87,7 +89,14 @@ struct RecordingPorts : Options::OptionsPorts {
   void ApplyTextOptions() override { calls.push_back("apply text"); }
   void UnHighlightAll() override { calls.push_back("unhighlight"); }
   void UpdateAutoBackupTextOptions() override { calls.push_back("backup timers"); }
-  void ShowBackColorOnButton() override { calls.push_back("back colour button"); }
+  void ShowBackColorOnButton(bool text) override { calls.push_back(text ? "back colour button" : "image back colour button"); }
+  void SetImageBackgroundColor(int16_t n) override { calls.push_back("image background " + std::to_string(n)); }
+  void RefreshImageHighlightsAndNotes() override { calls.push_back("refresh highlights"); }
+  int16_t AnchorSize() override { return anchor; }
+  void SetAnchorSize(int16_t size) override { anchor = size; }
+  std::vector<std::string> MagnifierFontNames() override { return {"Arial", "DejaVu Sans"}; }
+  void ApplyMagnifierSettings() override { calls.push_back("magnifier"); }
+  int16_t anchor = 0;
   std::optional<TextFont> activeFont;
   int16_t dialect = 128;
   bool autoSpell = false;
@@ -464,6 +473,75 @@ TEST_F(OptionsTest, TextTheSameColourAsItsBackgroundAsksBeforeSaving) {
   });
   f.Show(true);
   EXPECT_EQ(Saved("Colors", "TextColorNumber"), "");
+}
+
+}  // namespace
+
+namespace {
+
+using Options::ImagePane;
+using Options::MagnifierPane;
+
+TEST_F(OptionsTest, ImagePaneCaretBackgroundFitAndMarkersReachTheProgram) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kImage);
+    auto& im = f.PaneAs<ImagePane>(Options::kImage);
+    EXPECT_EQ(im.comboDefaultFit.Text(), "Text Width");
+    EXPECT_EQ(im.icBackground.ListCount(), 7);
+    im.sdrcaret.SetValue(7);
+    EXPECT_EQ(im.txtCaret.Text(), "7");
+    EXPECT_EQ(ports.said.back(), "Caret width set to 7");
+    im.icBackground.SetListIndex(4);  // "Gray"
+    EXPECT_EQ(im.icBackground.Text(), "Gray");
+    im.comboAnchorSize.SetListIndex(1);
+    im.icImageColors.SetListIndex(2);
+    EXPECT_EQ(ports.said.back(), "Image colors set to blue word with magenta unit highlighting");
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(Saved("View", "ImageCaretWidth"), "7");
+  EXPECT_EQ(app::Settings.ImageColorSchemeNumber, 3);
+  EXPECT_EQ(app::Derived.ImageWordHighlightColor, 9);
+  EXPECT_EQ(ports.anchor, 1);
+  for (const char* call : {"image background 19", "image back colour button"})
+    EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), call), ports.calls.end()) << call;
+}
+
+TEST_F(OptionsTest, CaretDefaultAndAWorkingValueWithoutAnEntry) {
+  app::Settings.ImageDefaultFitCode = 7;  // no such entry: the list stays without a choice
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kImage);
+    auto& im = f.PaneAs<ImagePane>(Options::kImage);
+    EXPECT_EQ(im.comboDefaultFit.ListIndex(), -1);
+    im.sdrcaret.SetValue(9);
+    zt::forms::user::Press(im.cmdCaretDefault);
+    EXPECT_EQ(im.txtCaret.Text(), "3");
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(app::Settings.ImageCaretWidth, 3);
+  EXPECT_EQ(Saved("View", "ImageDefaultFitCode"), "");
+}
+
+TEST_F(OptionsTest, MagnifierShowImageLocksItsChoosersAndAnyChangeIsHandedOn) {
+  app::Settings.MagnifierFont = "No Such Font";
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kMagnifier);
+    auto& m = f.PaneAs<MagnifierPane>(Options::kMagnifier);
+    EXPECT_EQ(m.comboMagFont.ListIndex(), -1);
+    EXPECT_EQ(m.txtMagPreview.Text(), "Magnify");
+    zt::forms::user::Press(m.chkMagImage);
+    EXPECT_FALSE(m.icMagTextColor.Enabled());
+    EXPECT_FALSE(m.comboMagFont.Enabled());
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_TRUE(app::Settings.MagnifyImageOn);
+  EXPECT_EQ(Saved("Magnifier", "MagnifyImageOn"), "True");
+  EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "magnifier"), ports.calls.end());
 }
 
 }  // namespace
