@@ -19,6 +19,7 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
+#include "app/frame/networkcommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -187,7 +188,14 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.voices.DeactivateCommandSet();
     {
       ModalDepth depth;
-      frmAbout about;
+      frmAbout::Queries queries;
+      if (FrameNetwork* network = n.network) {
+        queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
+        queries.GetNetworkAccountListOption = [network] {
+          return network->GetNetworkAccountListOption();
+        };
+      }
+      frmAbout about(std::move(queries));
       about.Show(true);
     }
     n.voices.RefreshASRCommandSet();
@@ -299,6 +307,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillNetworkCommands(frame);
 }
 
 }  // namespace mainframe

@@ -445,6 +445,9 @@ void frmMDI::OnActivate() {
       if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
     zt::Guard("MDIForm_Activate", [this] { LoadInvisibleControls(); });
+    zt::Guard("MDIForm_Activate", [&n] {
+      if (n.network) n.network->GetServerRequests();
+    });
   }
   zt::Guard("MDIForm_Activate", [] {
     if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
@@ -532,6 +535,9 @@ void frmMDI::OnUnload() {
   });
   step([&n] {
     if (n.prediction) n.prediction->UnloadWordPrediction();
+  });
+  step([&n] {
+    if (n.network) n.network->LogOffOfServer();
   });
   step([&n] { n.voices.ReleaseVoices(); });
   step([this] {
@@ -682,6 +688,14 @@ void frmMDI::SetMDICaption() {
                                           varModule::SettingsKey("User"),
                                           "SuppressUserNameList", "False", false),
                                       "True")) {
+      show = false;
+    }
+  });
+  // In network mode the server decides whether the name shows.
+  zt::Guard("frmMDI::SetMDICaption()", [&] {
+    FrameNetwork* network = d_->neighbours.network;
+    if (show && network && network->IsConnectedToServer() &&
+        !network->GetNetworkAccountListOption()) {
       show = false;
     }
   });
