@@ -40,6 +40,7 @@
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/toolbars/layoutplan.h"
@@ -372,6 +373,8 @@ void frmMDI::OnLoad() {
       {200, [&n] { n.voices.ActivateReadingVoice(); }},
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
+      // Without the desktop's mail program there is no Send To.
+      {230, [] { StateModule::InitSendTo(); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
