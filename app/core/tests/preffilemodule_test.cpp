@@ -202,6 +202,11 @@ TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
   EXPECT_EQ(server.values["View/Zoom"], "100");
   EXPECT_EQ(server.files.front(), "");
   EXPECT_EQ(server.files.back(), "Other.zqs");
+  // The default of the user's own file goes back where it was asked for.
+  server.files.clear();
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Width", 640), "640");
+  EXPECT_EQ(server.files, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(server.values["View/Width"], "640");
   PrefFileModule::SaveToPrefFile(view, "FontSize", "22");
   EXPECT_EQ(server.values["View/FontSize"], "22");
   EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
