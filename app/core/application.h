@@ -20,6 +20,7 @@
 namespace app {
 
 class SpeechSink;
+class NetworkPrefStore;
 
 // Count of modal dialogs being shown; raised just before and lowered just
 // after each one.  The global hot keys are ignored while it is above 0.
@@ -78,6 +79,9 @@ class UserServices {
   virtual void LogServerEvent(int /*code*/, const std::string& /*text*/) {}
   virtual bool InitNetwork(bool, bool) { return false; }
   virtual void UnloadWordPrediction() {}
+  // The classroom server's per-user preferences, which the preference
+  // files ask first while it is connected; null: no server.
+  virtual NetworkPrefStore* NetworkPrefs() { return nullptr; }
 };
 
 // What the language procedures need of the speech and view subsystems.

@@ -4,8 +4,9 @@
 
 // What the preference readers need of the classroom network client: whether
 // it is connected, and its store of per-user preferences that shadows the
-// user's preference file.  The client installs its store here; without one
-// the program is never in network mode.
+// user's preference file.  The program's app::UserServices gives the
+// client's store (NetworkPrefs); without one the program is never in
+// network mode.
 
 #include <string>
 #include <string_view>
@@ -22,9 +23,6 @@ class NetworkPrefStore {
   virtual bool Save(std::string_view valueName, std::string_view section,
                     std::string_view value, std::string_view fileName) = 0;
 };
-
-// Not owned; nullptr removes it.
-void SetNetworkPrefStore(NetworkPrefStore* store);
 
 }  // namespace app
 

@@ -144,8 +144,10 @@ std::string Read(std::string_view keyPath, std::string_view valueName,
   Reported(what, [&] {
     if (result.empty() && !defaultValue.Text().empty()) {
       result = defaultValue.Text();
+      // The caller's file, not the one found for it: the server keeps the
+      // user's own file under "", where the read asked.
       if (local) SaveToNamedLocalPrefFile(section, valueName, result, path);
-      else SaveToNamedPrefFile(section, valueName, result, path);
+      else SaveToNamedPrefFile(section, valueName, result, file);
     }
   });
   return result;

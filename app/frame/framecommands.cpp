@@ -19,8 +19,9 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
-#include "app/frame/spellingcommands.h"
+#include "app/frame/networkcommands.h"
 #include "app/frame/optionscommands.h"
+#include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
@@ -188,7 +189,14 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.voices.DeactivateCommandSet();
     {
       ModalDepth depth;
-      frmAbout about;
+      frmAbout::Queries queries;
+      if (FrameNetwork* network = n.network) {
+        queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };
+        queries.GetNetworkAccountListOption = [network] {
+          return network->GetNetworkAccountListOption();
+        };
+      }
+      frmAbout about(std::move(queries));
       about.Show(true);
     }
     n.voices.RefreshASRCommandSet();
@@ -301,6 +309,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
+  FillNetworkCommands(frame);
 }
 
 }  // namespace mainframe

@@ -75,6 +75,24 @@ class FrameNotes {
   virtual void ClearPropsAnn(int16_t doc) = 0;
 };
 
+// The classroom network client as the frame asks it: the caption and the
+// about box, the first activation, the unload, and mailing the active
+// document.  Without a server every answer is the stand-alone one.
+class FrameNetwork {
+ public:
+  virtual ~FrameNetwork() = default;
+  virtual bool IsConnectedToServer() = 0;
+  // Whether the server lets the user name show ("ShowAccountList").
+  virtual bool GetNetworkAccountListOption() = 0;
+  // The toolbar sets the server wants loaded, then its messages for the
+  // user (after the first activation and after a change of user).
+  virtual void GetServerRequests() = 0;
+  // Tells the server the user leaves and closes the connection.
+  virtual void LogOffOfServer() = 0;
+  // Hands the active document to the desktop's mail program.
+  virtual void SendMail(bool asAttachment) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -98,6 +116,8 @@ struct FrameNeighbours {
   Toolbars::ToolbarsFace* toolbars = nullptr;
   // The Options dialog; null: the command does nothing.
   Options::FrameOptions* options = nullptr;
+  // The classroom network client; null: no server, no mail.
+  FrameNetwork* network = nullptr;
 };
 
 }  // namespace mainframe

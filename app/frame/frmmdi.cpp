@@ -40,6 +40,7 @@
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/toolbars/layoutplan.h"
@@ -372,6 +373,8 @@ void frmMDI::OnLoad() {
       {200, [&n] { n.voices.ActivateReadingVoice(); }},
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
+      // Without the desktop's mail program there is no Send To.
+      {230, [] { StateModule::InitSendTo(); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
@@ -445,6 +448,9 @@ void frmMDI::OnActivate() {
       if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
     zt::Guard("MDIForm_Activate", [this] { LoadInvisibleControls(); });
+    zt::Guard("MDIForm_Activate", [&n] {
+      if (n.network) n.network->GetServerRequests();
+    });
   }
   zt::Guard("MDIForm_Activate", [] {
     if (!Language::LangIsEnglish(app::Languages().ReadingLanguage())) Language::ShowLanguageStatus();
@@ -532,6 +538,9 @@ void frmMDI::OnUnload() {
   });
   step([&n] {
     if (n.prediction) n.prediction->UnloadWordPrediction();
+  });
+  step([&n] {
+    if (n.network) n.network->LogOffOfServer();
   });
   step([&n] { n.voices.ReleaseVoices(); });
   step([this] {
@@ -682,6 +691,14 @@ void frmMDI::SetMDICaption() {
                                           varModule::SettingsKey("User"),
                                           "SuppressUserNameList", "False", false),
                                       "True")) {
+      show = false;
+    }
+  });
+  // In network mode the server decides whether the name shows.
+  zt::Guard("frmMDI::SetMDICaption()", [&] {
+    FrameNetwork* network = d_->neighbours.network;
+    if (show && network && network->IsConnectedToServer() &&
+        !network->GetNetworkAccountListOption()) {
       show = false;
     }
   });

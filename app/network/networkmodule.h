@@ -18,10 +18,9 @@
 // of this happens and the program runs on its own.
 //
 // The composition root makes one Client on the UI thread with its ports
-// (networkports.h), then:
-//   the program's app::UserServices forwards to client.UserServices();
-//   app::SetNetworkPrefStore(&client.Store());
-// and calls GetServerLockFeatures from the settings sink,
+// (networkports.h); the program's app::UserServices forwards to
+// client.UserServices() (which also gives the preference layer Store()),
+// and the program calls GetServerLockFeatures from the settings sink,
 // GetServerToolbarSetRequests and GetServerMessages at the main window's
 // first activation and after a change of user, and LogOffOfServer(false)
 // when the main window unloads.

@@ -37,9 +37,10 @@
 #include "app/program/controlswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
+#include "app/program/networkwiring.h"
+#include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/optionswiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -122,7 +123,8 @@ struct Program {
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
-        toolbars(side, windows, wordRef.ReadingFace(), voices),
+        network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
+        toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
@@ -136,10 +138,11 @@ struct Program {
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
+    frameNeighbours.network = &network.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &wordRef.SettingsFollowUps();
+    app::App().settings = &network.SettingsFollowUps();
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
@@ -182,6 +185,19 @@ struct Program {
   struct Users final : app::UserServices {
     explicit Users(Program& p) : p_(p) {}
     void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
+    // The rest is the classroom network client's.
+    void FreeNetworkUserNames() override { p_.network.Users().FreeNetworkUserNames(); }
+    bool GetNetworkUserList() override { return p_.network.Users().GetNetworkUserList(); }
+    bool LogOnToServer(const std::string& name) override { return p_.network.Users().LogOnToServer(name); }
+    bool GetNetworkUserName(const std::string& previousUser) override {
+      return p_.network.Users().GetNetworkUserName(previousUser);
+    }
+    std::vector<std::string> LoadNetworkUserNames() override { return p_.network.Users().LoadNetworkUserNames(); }
+    void LogServerEvent(int code, const std::string& text) override {
+      p_.network.Users().LogServerEvent(code, text);
+    }
+    bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
+    app::NetworkPrefStore* NetworkPrefs() override { return p_.network.Users().NetworkPrefs(); }
     Program& p_;
   };
 
@@ -228,6 +244,7 @@ struct Program {
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
+    bool IsServerLost() override { return p_.network.IsServerLost(); }
     Program& p_;
   };
 
@@ -251,6 +268,7 @@ struct Program {
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   ProgramWordRef wordRef;
+  ProgramNetwork network;
   ProgramToolbars toolbars;
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;

@@ -123,11 +123,13 @@ class LazySounds final : public zt::gamepad::EventSoundPlayer {
 
 struct ProgramToolbars::Impl {
   Impl(mainframe::FrameSide& side, docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-       vocalonModule::FrameVoices& voices)
+       vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer* classroom)
       : documents(windows, reading),
         padActions(side, windows, reading, voices),
         pad(zt::gamepad::OpenSystemGamePads()),
-        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents, server}, padActions,
+        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
+                                         classroom ? *classroom : server},
+                  padActions,
                   *pad, sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   Toolbars::ToolbarSetServer server;
@@ -138,8 +140,9 @@ struct ProgramToolbars::Impl {
 };
 
 ProgramToolbars::ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
-                                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices)
-    : d_(std::make_unique<Impl>(side, documents, reading, voices)) {}
+                                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                                 Toolbars::ToolbarSetServer* server)
+    : d_(std::make_unique<Impl>(side, documents, reading, voices, server)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 

@@ -29,6 +29,7 @@ class FrameSide;
 }
 namespace Toolbars {
 class ToolbarsFace;
+class ToolbarSetServer;
 }
 namespace QuickPicks {
 class QuickPickList;
@@ -38,9 +39,11 @@ namespace program {
 
 class ProgramToolbars final : public docwindow::ToolbarsSeam {
  public:
-  // Every argument outlives this object.
+  // Every argument outlives this object.  server: the classroom server's
+  // toolbar sets (null: none).
   ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
-                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices);
+                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                  Toolbars::ToolbarSetServer* server = nullptr);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();

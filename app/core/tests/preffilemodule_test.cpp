@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/messagehook.h"
 #include "app/core/networkprefs.h"
@@ -40,6 +41,13 @@ class FakeServer : public app::NetworkPrefStore {
   std::vector<std::string> files;
 };
 
+// The program's services with the server's store in them.
+struct ServerUsers final : app::UserServices {
+  explicit ServerUsers(app::NetworkPrefStore& s) : store(s) {}
+  app::NetworkPrefStore* NetworkPrefs() override { return &store; }
+  app::NetworkPrefStore& store;
+};
+
 class PrefFileModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,7 +73,7 @@ class PrefFileModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::SetNetworkPrefStore(nullptr);
+    app::App().users = nullptr;
     app::CurrentUserName.clear();
   }
   std::string UserFileText() { return zt::testing::ReadFile(PrefFileModule::FindPrefFile()); }
@@ -185,7 +193,8 @@ TEST_F(PrefFileModuleTest, NoUserNameIsReported) {
 
 TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
   FakeServer server;
-  app::SetNetworkPrefStore(&server);
+  ServerUsers users(server);
+  app::App().users = &users;
   server.values["View/FontSize"] = "";
   EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "FontSize", 12), "");  // "" is an answer
   EXPECT_EQ(PrefFileModule::GetFromNamedPrefFile(view, "Zoom", 100, "/x/y/Other.zqs"), "100");
@@ -193,6 +202,11 @@ TEST_F(PrefFileModuleTest, NetworkModeAsksTheServerFirst) {
   EXPECT_EQ(server.values["View/Zoom"], "100");
   EXPECT_EQ(server.files.front(), "");
   EXPECT_EQ(server.files.back(), "Other.zqs");
+  // The default of the user's own file goes back where it was asked for.
+  server.files.clear();
+  EXPECT_EQ(PrefFileModule::GetFromPrefFile(view, "Width", 640), "640");
+  EXPECT_EQ(server.files, (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(server.values["View/Width"], "640");
   PrefFileModule::SaveToPrefFile(view, "FontSize", "22");
   EXPECT_EQ(server.values["View/FontSize"], "22");
   EXPECT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));

@@ -286,11 +286,11 @@ class ConnectedStore : public app::NetworkPrefStore {
 
 TEST_F(UsersTest, NetworkLogOn) {
   SharedLayoutWithUsers({"BOB"});
-  ConnectedStore store;
-  app::SetNetworkPrefStore(&store);
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
   struct Network final : app::UserServices {
+    app::NetworkPrefStore* NetworkPrefs() override { return &store; }
+    ConnectedStore store;
     bool LogOnToServer(const std::string&) override { return false; }
     bool GetNetworkUserName(const std::string& previous) override { return pick(previous); }
     std::function<bool(const std::string&)> pick = [](const std::string&) { return false; };
@@ -312,7 +312,6 @@ TEST_F(UsersTest, NetworkLogOn) {
   change = true;
   EXPECT_TRUE(UserLogon("NED", change));
   EXPECT_EQ(app::CurrentUserName, "NED");
-  app::SetNetworkPrefStore(nullptr);
   app::App().users = nullptr;
 }
 

@@ -363,6 +363,23 @@ class FakeAudio : public FrameAudio {
   Log& log_;
 };
 
+class FakeNetwork : public FrameNetwork {
+ public:
+  explicit FakeNetwork(Log& log) : log_(log) {}
+  bool IsConnectedToServer() override { return connected; }
+  bool GetNetworkAccountListOption() override { return showAccountList; }
+  void GetServerRequests() override { log_.push_back("NetworkModule.GetServerRequests"); }
+  void LogOffOfServer() override { log_.push_back("NetworkModule.LogOffOfServer"); }
+  void SendMail(bool asAttachment) override {
+    log_.push_back(std::string("frmMAPI.SendMail ") + (asAttachment ? "attached" : "text"));
+  }
+  bool connected = false;
+  bool showAccountList = true;
+
+ private:
+  Log& log_;
+};
+
 class FakePrediction : public WPModule::FramePrediction {
  public:
   explicit FakePrediction(Log& log) : log_(log) {}

@@ -132,7 +132,7 @@ class NetworkTest : public ::testing::Test {
   void TearDown() override {
     client.reset();
     zt::registry::RegistryControl::Reset();
-    app::SetNetworkPrefStore(nullptr);
+    app::App().users = nullptr;
     zt::SetReporter(nullptr);
     app::CurrentUserName.clear();
     app::ResetLockState();

@@ -79,6 +79,11 @@ void ScriptedServer::Drop() {
   zt::WaitFor(lock, cv_, zt::kNoLimit, [&] { return current_ != stream; });
 }
 
+void ScriptedServer::DropAfter(int code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dropAfter_ = code;
+}
+
 std::vector<ServedRequest> ScriptedServer::Requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
@@ -157,11 +162,14 @@ void ScriptedServer::Handle(const std::string& raw) {
   r.time = Piece(r.text, kFieldSeparator, 3);
   r.code = static_cast<int>(ReadNumber(Piece(r.text, kFieldSeparator, 4)).value_or(-1));
   Handler handler;
+  bool drop = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back(r);
     auto it = handlers_.find(r.code);
     if (it != handlers_.end()) handler = it->second;
+    drop = dropAfter_ != 0 && dropAfter_ == r.code;
+    if (drop) dropAfter_ = 0;
   }
   cv_.notify_all();
   Replies replies;
@@ -171,6 +179,10 @@ void ScriptedServer::Handle(const std::string& raw) {
     replies.push_back(Ack(r, ""));  // nothing is answered to these two
   }
   for (const std::string& reply : replies) SendLocked(Framed(reply));
+  if (drop) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (current_) current_->Interrupt();
+  }
 }
 
 }  // namespace NetworkModule::testing

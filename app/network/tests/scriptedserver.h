@@ -67,6 +67,9 @@ class ScriptedServer {
   void PushRaw(const std::string& bytes);
   // Closes the connection and waits until it is closed.
   void Drop();
+  // Closes the connection right after replying to the next request of
+  // that code.
+  void DropAfter(int code);
 
   std::vector<ServedRequest> Requests() const;
   // Waits (at most 10 s) until seen holds for the requests so far: for
@@ -90,6 +93,7 @@ class ScriptedServer {
   std::condition_variable cv_;
   std::map<int, Handler> handlers_;
   bool greet_ = true;
+  int dropAfter_ = 0;
   std::function<void()> onAccept_;
   std::vector<ServedRequest> requests_;
   int connections_ = 0;

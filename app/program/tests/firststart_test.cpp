@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/registrysettings.h"
+#include "app/network/networkmessage.h"
+#include "app/network/tests/scriptedserver.h"
+#include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
 
@@ -271,6 +275,91 @@ TEST(FirstStart, CancellingTheUserNameEndsCleanly) {
   const Outcome run = Start(home, {"cancel"});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("No program user was logged on"), std::string::npos) << run.out;
+}
+
+// A classroom start against our own scripted server: the student logs on
+// in the network log-on window, the server serves preferences, a toolbar
+// set and the teacher's locks, sends a message, then drops the
+// connection; the program goes on with its local files.
+TEST(FirstStart, AClassroomStartLogsOnThroughTheServerAndFallsBackWhenItGoes) {
+  using namespace NetworkConstants;
+  using NetworkModule::testing::Replies;
+  using NetworkModule::testing::ScriptedServer;
+  using NetworkModule::testing::ServedRequest;
+  ScriptedServer server;
+  server.On(kServerOption, [](const ServedRequest& r) {
+    return Replies{ScriptedServer::Ack(r, r.Field(3) == "UserLogon" ? "0" : "True")};
+  });
+  server.Answer(kServerVersion, "10.0");
+  server.Answer(kUserList, "Student2\xC2\xA6Student1");
+  server.On(kReadPref, [](const ServedRequest& r) {
+    const bool fontSize = r.Field(4).rfind("FontSize\xC2\xB0", 0) == 0;
+    return Replies{"202\xC2\xA7" + r.slot + "\xC2\xA7Student1\xC2\xB0" + (fontSize ? "18" : "~")};
+  });
+  server.Answer(kToolbarSetExists, "True");
+  server.Answer(kToolbarSetRequests, "Study");
+  server.Answer(kTextMessages, "Hand in your essays");
+  // Reading aloud locked; the lock's password in field 21.
+  server.Answer(kFeatureLocks,
+                "0\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0"
+                "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0"
+                "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0" "1\xC2\xB0"
+                "Teach3rPass\xC2\xB0" "1");
+  server.DropAfter(kTextMessages);
+
+  const std::string home = FreshHome();
+  fs::create_directories(home + "/machine");
+  const std::string machineDb = home + "/machine/registry.db";
+  {
+    zt::registry::RegistryControl machine(machineDb, home + "/tmp/user.db");
+    machine.CreateKey(machine.MachineRoot(), varModule::SettingsKey("Installed"))
+        .SetValue("ServerName", "127.0.0.1");
+    machine.CreateKey(machine.MachineRoot(), varModule::SettingsKey("Network"))
+        .SetValue("PortNumber", std::to_string(server.Port()));
+  }
+  // The display's notice, then the set's and the message's.
+  const Outcome run = Start(home, {"network=STUDENT1", "box=1", "box=1", "box=1"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // The name took the server's letter case.
+  EXPECT_NE(run.out.find("program user:      Student1"), std::string::npos) << run.out;
+
+  std::vector<ServedRequest> seen = server.Requests();
+  auto first = [&](int code) -> const ServedRequest* {
+    for (const ServedRequest& r : seen)
+      if (r.code == code) return &r;
+    return nullptr;
+  };
+  for (int code : {kServerVersion, kUserList, kLogOn, kLogOnDetail, kReadPref, kFeatureLocks,
+                   kToolbarSetRequests, kToolbarSetExists, kTextMessages})
+    EXPECT_NE(first(code), nullptr) << code;
+  ASSERT_NE(first(kLogOn), nullptr);
+  EXPECT_EQ(first(kLogOn)->Field(2), "Student1");
+  ASSERT_NE(first(kReadPref), nullptr);
+  EXPECT_EQ(first(kReadPref)->Field(2), "Student1");
+  ASSERT_NE(first(kToolbarSetExists), nullptr);
+  EXPECT_EQ(first(kToolbarSetExists)->Field(3), "Study");
+  // The set and the message were announced.
+  // (The box wraps its lines.)
+  EXPECT_NE(run.err.find("load the toolbar set \"Study\"."), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("box: Message from Network Engine: Hand in your"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("answers left over"), std::string::npos) << run.err;
+  // The server's locks were applied and kept on the machine.
+  {
+    zt::registry::RegistryControl machine(machineDb, home + "/tmp/user.db");
+    EXPECT_EQ(machine.OpenKey(machine.MachineRoot(), varModule::SettingsKey("TestTaking"))
+                  .Value("ReadingEnabled"),
+              "False");
+  }
+  // After the drop nothing more went to the server, not even the log-off;
+  // the settings the close writes went to the local file.
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(seen.back().code, kTextMessages);
+  const std::string settings = Find(home + "/.local/share", "ZTessalySettings.zqs");
+  ASSERT_FALSE(settings.empty()) << run.out;
+  EXPECT_NE(Read(settings).find("MainWindowWidth="), std::string::npos);
+  // No password reaches the log.
+  EXPECT_EQ(LogOf(home).find("Teach3rPass"), std::string::npos) << LogOf(home);
 }
 
 }  // namespace

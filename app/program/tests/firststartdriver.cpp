@@ -3,6 +3,8 @@
 // argument before "--" is one answer, in the order the program asks:
 //   name=<text>   type the text into the user-name window and press OK
 //   cancel        close the user-name window with Cancel
+//   network=<text> type the text into the network log-on window and
+//                 press OK
 //   box=<n>       answer a message box with button n (6 Yes, 7 No, 1 OK)
 //   tools=<ids>   when the main window is up, write "tool <id>: on" or
 //                 "off" for each command-bar tool of the comma-separated ids
@@ -66,6 +68,18 @@ int main(int argc, char** argv) {
         auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdUserNameOK"));
         if (box == nullptr || ok == nullptr) {
           std::fprintf(stderr, "driver: %s is not the user-name window\n", form.Name().c_str());
+          return;
+        }
+        zt::forms::user::Type(*box, name);
+        zt::forms::user::Press(*ok);
+      });
+    } else if (answer.rfind("network=", 0) == 0) {
+      const std::string name = answer.substr(8);
+      script.OnModal([name](zt::forms::Form& form) {
+        auto* box = dynamic_cast<zt::forms::ComboBox*>(form.FindControl("comboUserName"));
+        auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+        if (box == nullptr || ok == nullptr) {
+          std::fprintf(stderr, "driver: %s is not the network log-on window\n", form.Name().c_str());
           return;
         }
         zt::forms::user::Type(*box, name);

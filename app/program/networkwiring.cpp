@@ -1,0 +1,185 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/networkwiring.h"
+
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/settingschain.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frameface/messagebox.h"
+#include "app/network/frmmapi.h"
+#include "app/network/networkmodule.h"
+#include "app/network/serverstore.h"
+#include "app/program/toolbarswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingface.h"
+#include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarsface.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/text.h"
+#include "platform/forms/runtime.h"
+
+namespace program {
+namespace {
+
+// The program's message box for a style of buttons + icon; an empty
+// prompt is the default spoken one.
+class BoxPort final : public NetworkModule::NetworkFrame {
+ public:
+  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
+    std::string spoken = prompt;
+    return varModule::ZNDLBox(text, &spoken, style & 7, style & 0x70);
+  }
+};
+
+class ToolbarsPort final : public NetworkModule::NetworkToolbars {
+ public:
+  explicit ToolbarsPort(ProgramToolbars& toolbars) : toolbars_(toolbars) {}
+  void ApplyToolbarSet(const std::string& setName) override {
+    toolbars_.Face().ApplyToolbarSet(setName);
+  }
+
+ private:
+  ProgramToolbars& toolbars_;
+};
+
+class ReadingPort final : public NetworkModule::NetworkReading {
+ public:
+  explicit ReadingPort(Reading::ProgramReading& reading) : reading_(reading) {}
+  bool IsReading() override { return reading_.Face().IsReading(); }
+  void StopReading() override { reading_.Face().StopReading(); }
+
+ private:
+  Reading::ProgramReading& reading_;
+};
+
+// The documents as mail sees them.
+class MailDocuments final : public NetworkModule::MailDocuments {
+ public:
+  MailDocuments(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading)
+      : documents_(documents), reading_(reading) {}
+  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
+  bool CopyProtected(int16_t tag) override { return documents_.CopyProtected(tag); }
+  bool IsUntitled(int16_t tag) override {
+    app::DocModel* doc = app::Docs().Doc(tag);
+    return !doc || doc->bIsUntitled();
+  }
+  bool IsDirty(int16_t tag) override { return documents_.IsDirty(tag); }
+  std::string FileName(int16_t tag) override {
+    app::DocModel* doc = app::Docs().Doc(tag);
+    return doc ? doc->GetMyFileName() : std::string();
+  }
+  int SaveFile(int16_t tag) override { return fileModule::SaveFile(tag); }
+  std::string ActiveDocumentText() override {
+    const int16_t tag = documents_.ActiveDocTag();
+    if (tag <= 0) return {};
+    if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
+      frmChildDoc* w = docwindow::Window(tag);
+      return w ? w->TextBox().Text() : std::string();
+    }
+    // A page document: the recognised text of every page, as reading
+    // finds it, and back to the page shown.
+    const int32_t offset = documents_.PageOffset(tag);
+    const int32_t shown = documents_.CurrentPageNumber(tag);
+    const int32_t count = fileModule::GetNumPages(tag);
+    std::string text;
+    for (int32_t page = 1 + offset; page <= count + offset; ++page) {
+      if (!text.empty()) text += "\n";
+      text += PageText(tag, page);
+    }
+    documents_.GoToPage(tag, shown);
+    zt::forms::Runtime::DoEvents();
+    return text;
+  }
+
+ private:
+  std::string PageText(int16_t tag, int32_t page) {
+    documents_.GoToPage(tag, page);
+    zt::forms::Runtime::DoEvents();
+    Reading::ReadingEngine& engine = reading_.Engine();
+    engine.ResetReadingString(false);
+    engine.SetupReadingString(tag, false);
+    std::u32string text = zt::text::Decode(engine.ReadingText());
+    // Only the page's own text: the secondary text behind its mark stays.
+    const int32_t end = engine.State().MajorTextEnd;
+    if (end > 0 && end < static_cast<int32_t>(text.size())) text.resize(end - 1);
+    return zt::text::Encode(text);
+  }
+
+  docwindow::FrameDocuments& documents_;
+  Reading::ProgramReading& reading_;
+};
+
+}  // namespace
+
+struct ProgramNetwork::Impl final : app::ChainedSettingsSink,
+                                    Toolbars::ToolbarSetServer,
+                                    mainframe::FrameNetwork {
+  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+       ProgramToolbars& programToolbars, app::SettingsSink& next)
+      : ChainedSettingsSink(next),
+        toolbars(programToolbars),
+        readingPort(reading),
+        mailDocuments(documents, reading),
+        client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}),
+        mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
+
+  // app::SettingsSink: right after the machine's own locks.
+  void GetServerLockFeatures() override {
+    client.Store().GetServerLockFeatures();
+    ChainedSettingsSink::GetServerLockFeatures();
+  }
+
+  // Toolbars::ToolbarSetServer
+  bool IsConnected() override { return client.IsConnectedToServer(); }
+  bool SetExists(const std::string& name) override {
+    return client.Store().NetworkButtonSetExists(name);
+  }
+  std::vector<std::string> SetNames() override {
+    std::vector<std::string> sets;
+    client.Store().GetNetworkButtonSetList(sets);
+    if (!sets.empty()) sets.erase(sets.begin());  // index 0 holds nothing
+    return sets;
+  }
+
+  // mainframe::FrameNetwork
+  bool IsConnectedToServer() override { return client.IsConnectedToServer(); }
+  bool GetNetworkAccountListOption() override { return client.GetNetworkAccountListOption(); }
+  void GetServerRequests() override {
+    client.Store().GetServerToolbarSetRequests();
+    client.Store().GetServerMessages();
+  }
+  void LogOffOfServer() override { client.LogOffOfServer(false); }
+  void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
+
+  BoxPort frame;
+  ToolbarsPort toolbars;
+  ReadingPort readingPort;
+  MailDocuments mailDocuments;
+  NetworkModule::Client client;
+  frmMAPI mail;
+};
+
+ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents,
+                               Reading::ProgramReading& reading, ProgramToolbars& toolbars,
+                               app::SettingsSink& nextSettings)
+    : d_(std::make_unique<Impl>(documents, reading, toolbars, nextSettings)) {}
+
+ProgramNetwork::~ProgramNetwork() = default;
+
+NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
+app::UserServices& ProgramNetwork::Users() { return d_->client.UserServices(); }
+app::SettingsSink& ProgramNetwork::SettingsFollowUps() { return *d_; }
+Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
+mainframe::FrameNetwork& ProgramNetwork::Face() { return *d_; }
+bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }
+
+}  // namespace program

@@ -1,0 +1,67 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_NETWORKWIRING_H
+#define APP_PROGRAM_NETWORKWIRING_H
+
+// The classroom network client of the program and mailing the active
+// document.  The client's ports are the program's message box, the
+// toolbars and reading aloud; it answers the core's log-on, usage events
+// and preference layer (through the program's app::UserServices), the
+// settings loading (the server's feature locks), the toolbars' sets while
+// connected, the documents' save prompts (whether the server was lost)
+// and the frame (first activation, unload, caption, about box, mail).
+// Without a "ServerName" every answer is the stand-alone one.
+
+#include <memory>
+
+namespace app {
+class SettingsSink;
+class UserServices;
+}  // namespace app
+namespace docwindow {
+class FrameDocuments;
+}
+namespace mainframe {
+class FrameNetwork;
+}
+namespace NetworkModule {
+class Client;
+}
+namespace Reading {
+class ProgramReading;
+}
+namespace Toolbars {
+class ToolbarSetServer;
+}
+
+namespace program {
+
+class ProgramToolbars;
+
+class ProgramNetwork {
+ public:
+  // Every argument outlives this object; toolbars is used only once the
+  // program is made.  nextSettings: the settings follow-ups this one
+  // hands every other follow-up to.
+  ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+                 ProgramToolbars& toolbars, app::SettingsSink& nextSettings);
+  ~ProgramNetwork();
+  ProgramNetwork(const ProgramNetwork&) = delete;
+  ProgramNetwork& operator=(const ProgramNetwork&) = delete;
+
+  NetworkModule::Client& Client();
+  // The client's part of what the core's log-on asks.
+  app::UserServices& Users();
+  // The settings follow-ups with the server's feature locks.
+  app::SettingsSink& SettingsFollowUps();
+  Toolbars::ToolbarSetServer& ToolbarServer();
+  mainframe::FrameNetwork& Face();
+  bool IsServerLost();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_NETWORKWIRING_H
