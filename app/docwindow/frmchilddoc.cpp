@@ -472,7 +472,7 @@ bool frmChildDoc::QueryUnload() {
   step([&] {
     if (bThumbView) {
       bThumbView = false;
-      ZoomDocument(S().zoom.currentPercent);
+      ZoomDocument(S().zoom.percent);
     }
   });
   step([&] {

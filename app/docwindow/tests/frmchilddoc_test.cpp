@@ -344,7 +344,7 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   page.ZoomDocument(2000);
   EXPECT_EQ(page.DocZoomPercent, 2000);
   EXPECT_DOUBLE_EQ(page.DocZoomFactor, 20.0);
-  EXPECT_EQ(ProgramWindowState().zoom.currentPercent, 2000);
+  EXPECT_EQ(ProgramWindowState().zoom.percent, 2000);
   EXPECT_EQ(ProgramWindowState().zoom.previousPercent, 100);
 
   const std::string txt = user + "/plain.txt";
