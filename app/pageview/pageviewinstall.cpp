@@ -174,6 +174,9 @@ class ChildDocWindow : public PageWindow {
   void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
   bool TextBoxVisible() override { return w_.IsDisplayingText(); }
   bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
+  void EditCut() override { w_.EditCut(); }
+  void EditCopy() override { w_.EditCopy(); }
+  void EditPaste() override { w_.EditPaste(); }
   int16_t WindowState() override {
     return static_cast<int16_t>(zt::forms::GetWindowState(w_));
   }

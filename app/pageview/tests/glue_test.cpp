@@ -19,6 +19,7 @@
 #include "app/pageview/viewstate.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/forms/hostedcontrol.h"
@@ -81,6 +82,48 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(frame.panels["status"], "Ready");
 
     app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+// The frame's Copy and Paste reach a text document's window.
+TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string txt = user + "/words.txt";
+    zt::testing::WriteFile(txt, "one two\n");
+    ASSERT_GT(windows.OpenDocument(txt), 0);
+    frmChildDoc* window = docwindow::Window(docs->ActiveDocTag());
+    ASSERT_NE(window, nullptr);
+    window->Model()->DocEditingEnabled = true;
+    window->TextBox().SetSelStart(4);
+    window->TextBox().SetSelLength(3);
+    viewerModule::CopyCommand();
+    window->TextBox().SetSelStart(0);
+    window->TextBox().SetSelLength(0);
+    viewerModule::PasteCommand();
+    EXPECT_EQ(window->TextBox().Text().substr(0, 10), "twoone two");
+    EXPECT_TRUE(notices.texts.empty());
     zt::forms::Runtime::DoEvents();
   }
   zt::forms::Runtime::DoEvents();
