@@ -247,7 +247,6 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuInsertPic_Click", "frmMDI.mnuLexiquaHistory_Click",
     "frmMDI.mnuLexiqua_Click", "frmMDI.mnuLineSpacingDouble_Click",
     "frmMDI.mnuLineSpacingSingle_Click", "frmMDI.mnuLineSpacingTriple_Click",
-    "frmMDI.mnuMachineOptions_Click",
     "frmMDI.mnuMailRecip_Click", "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNewImageFile_Click",
     "frmMDI.mnuNewTextFile_Click", "frmMDI.mnuNote_Click", "frmMDI.mnuOnlMagSearch_Click",
     "frmMDI.mnuOnlNews_Click", "frmMDI.mnuOnlSearch_Click", "frmMDI.mnuOnlUpdates_Click",

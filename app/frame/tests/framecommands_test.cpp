@@ -126,6 +126,18 @@ TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
   EXPECT_TRUE(notices.texts.empty());
 }
 
+TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
+  docs.activeDoc = 2;
+  std::string shown;
+  script.OnModal([&](zt::forms::Form& form) { shown = form.Name(); });
+  Run("mnuMachineOptions");
+  EXPECT_EQ(shown, "frmLockFeatures");
+  ASSERT_FALSE(speech.said.empty());
+  EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
+  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_TRUE(notices.texts.empty());
+}
+
 TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameFillsIt) {
   // The frame's fillers are the only ones in the program; a row marked
   // built has its procedure, a row marked unbuilt has none.
