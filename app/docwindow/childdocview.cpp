@@ -319,7 +319,7 @@ void frmChildDoc::FormDblClick() {
 // ---- zoom -----------------------------------------------------------------------------
 
 void frmChildDoc::CopyZoomItemsToGlobals() {
-  S().zoom.currentPercent = DocZoomPercent;
+  S().zoom.percent = DocZoomPercent;
   S().zoom.previousPercent = DocLastZoomPercent;
   S().zoom.factor = DocZoomFactor;
 }
@@ -337,13 +337,17 @@ void frmChildDoc::ZoomPicture(int32_t newZoom) {
   const int16_t tag = DocTag();
   if (d_->imageShown) {
     const double factor = newZoom / 100.0;
-    d_->image->put_Zoom(static_cast<int16_t>(newZoom));
-    DocZoomFactor = factor;
-    S().zoom.factor = factor;
-    S().zoom.previousPercent = S().zoom.currentPercent;
-    DocZoomPercent = static_cast<int16_t>(Whole(factor * 100));
-    S().zoom.currentPercent = DocZoomPercent;
-    DocLastZoomPercent = S().zoom.previousPercent;
+    // The page view scales the control to the screen and keeps the zoom
+    // the next page is shown at.
+    if (!n_.PageView().SetPictureZoom(tag, factor)) {
+      d_->image->put_Zoom(static_cast<int16_t>(newZoom));
+      DocZoomFactor = factor;
+      S().zoom.factor = factor;
+      S().zoom.previousPercent = S().zoom.percent;
+      DocZoomPercent = static_cast<int16_t>(Whole(factor * 100));
+      S().zoom.percent = DocZoomPercent;
+      DocLastZoomPercent = S().zoom.previousPercent;
+    }
     n_.PageView().UpdateZoomDisplay(tag);
     CheckThumbnailDisplay();
   }
@@ -410,8 +414,8 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
   lowerInUse_ = remembered;
   DocLastZoomPercent = zoom;
   DocZoomPercent = zoom;
-  S().zoom.previousPercent = S().zoom.currentPercent;
-  S().zoom.currentPercent = DocZoomPercent;
+  S().zoom.previousPercent = S().zoom.percent;
+  S().zoom.percent = DocZoomPercent;
   n_.PageView().UpdateZoomDisplay(tag);
   bFitToTextWidth = bFitToTextHeight = false;
   if (doc_ && doc_->FormFileIsHelpFile) {
@@ -504,7 +508,7 @@ void frmChildDoc::ThumbnailPageChosen(int32_t page) {
     fileModule::GoToPage(tag, page);
     n_.PageView().SetThumbnailView(false);
     bThumbView = false;
-    if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.currentPercent);
+    if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.percent);
     StateModule::SetStateForDocument(tag, false);
     if (n_.PageView().MagnifierShown()) n_.PageView().ShowMagnifier();
   });

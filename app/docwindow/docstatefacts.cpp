@@ -9,6 +9,7 @@
 #include "app/modes/statefacts.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/gdi/clipboard.h"
 #include "platform/shell/process.h"
 
 namespace docwindow {
@@ -46,6 +47,7 @@ int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
 }
+bool DocumentStateFacts::ClipboardHasPasteable() { return zt::gdi::ClipboardHasTextOrPicture(); }
 bool DocumentStateFacts::IsDisplayingText(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->IsDisplayingText();

@@ -35,6 +35,7 @@ class DocumentStateFacts : public app::StateFacts {
   bool DocEditingEnabled(int16_t tag) override;
   bool SectionHasManyPages(int16_t tag) override;
   bool HasRubberBand(int16_t tag) override;
+  bool ClipboardHasPasteable() override;
   // The main dictionary gives the syllables; the encyclopedia's page opens
   // in the desktop's browser.
   bool SyllablesAvailable() override;

@@ -70,6 +70,9 @@ class PageViewSeam {
   virtual void ImageViewChanged(int16_t doc) { (void)doc; }
   virtual void UpdateThumbnail(int16_t doc) { (void)doc; }
   virtual void UpdateZoomDisplay(int16_t doc) { (void)doc; }
+  // Sets the page image's zoom factor with the window's and the program's
+  // zoom; false when no page view does, and the window sets its control.
+  virtual bool SetPictureZoom(int16_t doc, double factor) { return (void)doc, (void)factor, false; }
   virtual void UpdateShowAnnotationsMenus(int16_t doc) { (void)doc; }
   virtual void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
     (void)page, (void)count, (void)offset;

@@ -156,6 +156,9 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     box.KeyDown = [this, n](int& key, int shift) { d_->textEvents.KeyDown(n, key, shift); };
     box.KeyPress = [this, n](int& c) { d_->textEvents.KeyPress(n, c); };
     box.KeyUp = [this, n](int& key, int shift) { d_->textEvents.KeyUp(n, key, shift); };
+    // The frame's Cut, Copy and Paste take the clipboard keys (KeyDown
+    // drops them when no command does).
+    box.SetClipboardKeysToWindow(true);
     box.MouseDown = [this, n](int b, int s, int32_t x, int32_t y) {
       d_->textEvents.MouseDown(n, b, s, x, y);
     };
@@ -472,7 +475,7 @@ bool frmChildDoc::QueryUnload() {
   step([&] {
     if (bThumbView) {
       bThumbView = false;
-      ZoomDocument(S().zoom.currentPercent);
+      ZoomDocument(S().zoom.percent);
     }
   });
   step([&] {

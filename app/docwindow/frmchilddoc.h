@@ -125,6 +125,11 @@ class frmChildDoc : public zt::forms::Form,
   void ZoomText(int32_t newZoom);
   void CheckThumbnailDisplay();
 
+  // ---- edit commands (the frame's Cut, Copy and Paste)
+  void EditCopy();
+  void EditCut();
+  void EditPaste();
+
   // ---- dirty state and services
   void MarkDirty() override;
   void MarkExtraDirty() override;

@@ -12,10 +12,15 @@
 
 namespace docwindow {
 
+// The program's one zoom state: the active window's zoom, which the zoom
+// commands of the frame, the page view and the windows all read and write.
 struct ZoomState {
-  int16_t currentPercent = 100;
+  double factor = 1.0;  // 1.0 = 100 %
+  int16_t percent = 100;
   int16_t previousPercent = 100;
-  double factor = 1.0;
+  // Set by the rotations, cleared when a queued page's recognition ends:
+  // pages shown meanwhile keep the zoom.
+  bool keepCurrentZoom = false;
 };
 
 struct Point {

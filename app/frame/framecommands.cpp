@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
+#include "app/modes/frmlockfeatures.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
 #include "app/frame/commanddispatch.h"
@@ -178,6 +179,22 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     n.reading.StopReading();
     Speak("Showing help topics");
     HelpModule::ShowHelpContents();
+  });
+  // The teacher's Lock Features window; the active document has the focus
+  // again afterwards.
+  Fill(d, "mnuMachineOptions", [&n](const CommandCall&) {
+    if (n.reading.IsReading()) n.reading.StopReading();
+    Speak("Showing options");
+    {
+      ModalDepth depth;
+      frmLockFeatures locks;
+      locks.Show(true);
+    }
+    try {
+      if (!n.documents.NoActiveDoc()) n.documents.FocusDocument(n.documents.ActiveDocTag());
+    } catch (...) {
+      zt::ClearPendingError();  // the focus is a courtesy
+    }
   });
   Fill(d, "mnuUsageLogOptions", [](const CommandCall&) {
     ModalDepth depth;

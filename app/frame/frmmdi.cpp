@@ -42,6 +42,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/toolbars/layoutplan.h"
 #include "app/toolbars/toolbarsface.h"
@@ -199,6 +200,7 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
       pctThumbHolder(MakeHolder(*this, "pctThumbHolder", nullptr)),
       fileTimer(Add<zt::forms::Timer>("fileTimer")),
       tmrShutdown(Add<zt::forms::Timer>("tmrShutdown")),
+      tmrScanEnd(Add<zt::forms::Timer>("tmrScanEnd")),
       d_(std::make_unique<Impl>(neighbours, *this)) {
   d_->cataloguePath = std::move(cataloguePath);
   d_->iconFolder = std::move(iconFolder);
@@ -270,6 +272,8 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
     tmrShutdown.SetEnabled(false);
     ExitProc();
   };
+  tmrScanEnd.SetEnabled(false);
+  tmrScanEnd.Tick = [] { StateModule::ScanEndTimerFired(); };
   zt::forms::WatchFrame(*this, [this] { FrameResize(); }, [this] {
     if (FirstPaint) FirstPaint();
   });
@@ -298,6 +302,11 @@ void frmMDI::StartShutdownTimer(int32_t intervalMs) {
   tmrShutdown.SetInterval(intervalMs);
   tmrShutdown.SetEnabled(true);
 }
+void frmMDI::StartScanEndTimer(int32_t intervalMs) {
+  tmrScanEnd.SetInterval(intervalMs);
+  tmrScanEnd.SetEnabled(true);
+}
+void frmMDI::StopScanEndTimer() { tmrScanEnd.SetEnabled(false); }
 void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(button); }
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
@@ -419,6 +428,7 @@ void frmMDI::OnActivate() {
       varModule::BuildDictMenus();
       // Nothing else builds the Language menu.
       varModule::BuildLanguageMenu();
+      StateModule::CheckReadLanguageMenu();
     });
   }
   zt::Guard("MDIForm_Activate", [&n] { n.voices.RefreshASRCommandSet(); });

@@ -105,6 +105,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void SetUpLibraryCommands();
   // Paints the toggles active (their bar's colour) or inactive.
   void EnableToolbarToggles(bool enabled);
+  void StartScanEndTimer(int32_t intervalMs);
+  void StopScanEndTimer();
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
 
@@ -134,6 +136,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   zt::forms::Frame& pctThumbHolder;
   zt::forms::Timer& fileTimer;
   zt::forms::Timer& tmrShutdown;
+  // Ends the scanning state a moment after the last page came in.
+  zt::forms::Timer& tmrScanEnd;
 
   // Hooks of the run: the first paint (the start-up benchmark), and the
   // end of the run (the forms runtime's Quit unless replaced).

@@ -300,6 +300,12 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
   FillOwn(d, "mnuReadIncreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, true); });
   FillOwn(d, "mnuReadDecreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, false); });
   d.Fill("varModule.ToggleSilentReading", [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
+  // Read > Language: the entry's number is the language's id.
+  d.Fill("frmMDI.mnuLangChoice_Click", [](const CommandCall& call) {
+    StateModule::SetReadLanguage(call.number);
+    Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
+    Language::ShowLanguageStatus();
+  });
   struct Mode {
     const char* id;
     const char* speech;

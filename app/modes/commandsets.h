@@ -97,6 +97,10 @@ int16_t ReadUnitToComboIndex(int16_t unit);
 int16_t ComboIndexToReadUnit(int16_t index);
 void SetReadModeMenu(std::string_view caption);
 void SetSilentReadingTools();
+// The Language menu's check mark on the reading language's entry; the
+// reading language changed (voice, speed, setting) and checked.
+void CheckReadLanguageMenu();
+void SetReadLanguage(int32_t language);
 void EnableReadingSpeed(bool enable);
 void EnableFormatCombos(bool enable);
 void EnableLanguageCombos(bool enable);

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/core/language.h"
+#include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -156,6 +158,21 @@ void SetReadModeMenu(std::string_view caption) {
   SendToBrowser(Active(), mode ? mode->code : "z11");
   CheckTool(mode ? mode->command : "mnuReadMode " + std::string(caption), true);
   SetBothLists("comboReadMode", mode ? mode->index : 0);
+}
+
+void CheckReadLanguageMenu() {
+  const int32_t reading = app::Settings.ReadingLanguage_v8;
+  for (int n = 1; n <= Language::SpeakerLanguageCount(); ++n) {
+    zt::Guard("CheckReadLanguageMenu", [&] {
+      const std::string id = Language::nSpeakerLanguageListItem(n);
+      CheckTool("mnuLangChoice" + id, Language::SamePrimaryLanguage(std::atoi(id.c_str()), reading));
+    });
+  }
+}
+
+void SetReadLanguage(int32_t language) {
+  app::TheModeHost().ChangeReadingLanguage(language);
+  CheckReadLanguageMenu();
 }
 
 void SetSilentReadingTools() {

@@ -155,7 +155,8 @@ class AppBar {
 };
 
 // Program-state services the locks and the dialogs use: help, the help
-// companion window, the toolbar handles and the host's timers.
+// companion window, the toolbar handles, the host's timers and the
+// reading language.
 class ModeHost {
  public:
   virtual ~ModeHost() = default;
@@ -169,6 +170,8 @@ class ModeHost {
   // The scan-end timer of the hidden host form.
   virtual void StartScanEndTimer(int32_t intervalMs) { (void)intervalMs; }
   virtual void StopScanEndTimer() {}
+  // The reading language (its voice, speed and setting follow).
+  virtual void ChangeReadingLanguage(int32_t language) { (void)language; }
 };
 
 // The modes' neighbours.  Null ones stand for a program without them:

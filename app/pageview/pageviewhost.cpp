@@ -15,7 +15,7 @@
 
 namespace app {
 
-ZoomStateData ZoomState;
+ZoomStateData& ZoomState = docwindow::ProgramWindowState().zoom;
 int16_t RubberBandMode = 0;
 ImageRectData ImageSelRect;
 int16_t SelectionDocTag = 0;

@@ -78,11 +78,6 @@ class ChildDocWindow : public PageWindow {
       m->IsSubDocument = v.IsSubDocument;
       m->SubDocumentType = v.SubDocumentType;
     }
-    // The window's own zoom state follows the program's.
-    docwindow::ZoomState& z = docwindow::ProgramWindowState().zoom;
-    z.factor = app::ZoomState.factor;
-    z.currentPercent = app::ZoomState.percent;
-    z.previousPercent = app::ZoomState.previousPercent;
   }
   // Rotating is the window's own view command.
   void RotatePage(int32_t angle) override {
@@ -179,6 +174,9 @@ class ChildDocWindow : public PageWindow {
   void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
   bool TextBoxVisible() override { return w_.IsDisplayingText(); }
   bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
+  void EditCut() override { w_.EditCut(); }
+  void EditCopy() override { w_.EditCopy(); }
+  void EditPaste() override { w_.EditPaste(); }
   int16_t WindowState() override {
     return static_cast<int16_t>(zt::forms::GetWindowState(w_));
   }
@@ -329,6 +327,10 @@ class Seam : public docwindow::PageViewSeam {
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
   void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
   void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }
+  bool SetPictureZoom(int16_t doc, double factor) override {
+    Imaging::ImgControlSetZoom(doc, factor);
+    return true;
+  }
   void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
     viewerModule::UpdatePageDisplay(page, count, offset);
   }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "app/docwindow/windowstate.h"
+
 namespace app {
 
 // How a page is fitted when it is shown.
@@ -19,15 +21,10 @@ enum ImageFitCode : int16_t {
   kFitMyZoom = 4,
 };
 
-struct ZoomStateData {
-  double factor = 1.0;          // 1.0 = 100 %
-  int16_t percent = 100;
-  int16_t previousPercent = 100;
-  // Set by the rotations, cleared when a queued page's recognition ends:
-  // pages shown meanwhile keep the zoom.
-  bool keepCurrentZoom = false;
-};
-extern ZoomStateData ZoomState;
+// The document windows' zoom state itself, so that a zoom set here is the
+// one the windows and the frame read.
+using ZoomStateData = docwindow::ZoomState;
+extern ZoomStateData& ZoomState;
 // "MyZoomValue" and "ImageDefaultFitCode" of the user's View settings.
 int16_t MyZoomPercent();
 int16_t DefaultFitCode();

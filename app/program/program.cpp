@@ -37,6 +37,7 @@
 #include "app/program/controlswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
+#include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
@@ -120,7 +121,7 @@ struct Program {
                                           &spelling.WindowSeam(), &toolbars, nullptr,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
+        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
@@ -260,6 +261,7 @@ struct Program {
   docwindow::DocumentWindows windows;
   docwindow::DocumentStateFacts stateFacts;
   ModeActions modeActions{*this};
+  ProgramModeHost modeHost{side, spelling};
   app::Modes modes;
   ProgramControls controls;
   DocumentServices documentServices{*this};

@@ -21,12 +21,6 @@ namespace {
 using ATX45Lib::ATX45;
 using ATX45Lib::TextDocument;
 
-TextHost* gHost = nullptr;
-
-TextWindow* WindowOf(int32_t docTag) {
-  return gHost && docTag > 0 ? gHost->Window(docTag) : nullptr;
-}
-
 // Puts back what an operation changed on a box, also after an error.
 class KeepBox {
  public:
@@ -63,16 +57,17 @@ class KeepBox {
 // The hourglass for a long operation, unless an outer one shows it.
 class BusyPointer {
  public:
-  BusyPointer() : own_(gHost && !gHost->IsMouseHourglass()) {
-    if (own_) SetMousePointer(kPointerHourglass);
+  BusyPointer(TextWindows& windows, TextHost& host) : windows_(windows), own_(!host.IsMouseHourglass()) {
+    if (own_) windows_.SetMousePointer(kPointerHourglass);
   }
   ~BusyPointer() {
-    if (own_) RestoreMousePointer();
+    if (own_) windows_.RestoreMousePointer();
   }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
 
  private:
+  TextWindows& windows_;
   bool own_;
 };
 
@@ -117,16 +112,17 @@ std::string WithoutMarginMarker(const std::string& rtf, bool& found) {
 
 }  // namespace
 
-void SetTextHost(TextHost* host) { gHost = host; }
-TextHost* GetTextHost() { return gHost; }
+TextWindows::TextWindows(TextHost& host) : host_(host) {}
+
+TextWindow* TextWindows::WindowOf(int32_t docTag) { return docTag > 0 ? host_.Window(docTag) : nullptr; }
 
 // --- files ---------------------------------------------------------------------
 
-void TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType) {
+void TextWindows::TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType) {
   zt::Guard("TextBoxOpenFile", [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox()) return;
-    gHost->SetCurrentDocTag(docTag);
+    host_.SetCurrentDocTag(docTag);
     const bool rich = EndsWithNoCase(path, ".rtf") || EndsWithNoCase(path, ".doc") ||
                       EndsWithNoCase(path, ".htm") || EndsWithNoCase(path, ".html") ||
                       EndsWithNoCase(path, ".docx") || w->IsUntitled();
@@ -163,7 +159,7 @@ bool TextBoxLoadFile(TextDocument& box, const std::string& path, int16_t dataTyp
   });
 }
 
-bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t format) {
+bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t format, bool useWord) {
   std::string tempRtf;
   const bool ok = zt::GuardValue("SaveTextBoxToFile", false, [&] {
     KeepBox keep(box);
@@ -195,7 +191,7 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
       return false;
     }
     if (format != kFormatWord) return true;
-    const int32_t flags = gHost && gHost->UseWord() ? 1 : 0;
+    const int32_t flags = useWord ? 1 : 0;
     int32_t result = ConvertRtfToWord(tempRtf, path, flags);
     if (result < 0) result = ConvertRtfToWord(tempRtf, path, 0);
     box.SetFileName(path);
@@ -205,35 +201,35 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
   return ok;
 }
 
-void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format) {
+void TextWindows::TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format) {
   zt::Guard("TextBoxSaveFile", [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox1()) return;
     if (zt::text::EqualsNoCase(path, app::Paths.SettingsFolder + "/CvtToTiff.dat"))
-      gHost->MarkConversionListStale();
-    if (!SaveTextBoxToFile(*w->TextBox1(), path, format))
+      host_.MarkConversionListStale();
+    if (!SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord()))
       app::ShowCoreMessage("Error saving file!", app::kMbOk | app::kMbCritical);
   });
 }
 
-std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format) {
+std::string TextWindows::SaveTextBoxToTempFile(int32_t docTag, int16_t format) {
   return zt::GuardValue("SaveTextBoxToTempFile", std::string(), [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox1()) return std::string();
     const std::string path = UniqueTempName("ZNDtemp", "tmp");
     if (path.empty()) return std::string();
-    if (SaveTextBoxToFile(*w->TextBox1(), path, format)) return path;
+    if (SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord())) return path;
     // A failed save has no file to offer.
     SafeKill(path);
     return std::string();
   });
 }
 
-std::string GetTextBoxText(int32_t docTag) {
+std::string TextWindows::GetTextBoxText(int32_t docTag) {
   TextWindow* w = WindowOf(docTag);
   if (!w || !w->TextBox()) return {};
-  gHost->SetCurrentDocTag(docTag);
-  BusyPointer busy;
+  host_.SetCurrentDocTag(docTag);
+  BusyPointer busy(*this, host_);
   TextDocument& box = *w->TextBox();
   std::u32string buffer;
   std::size_t filled = 0;  // characters of the buffer read so far
@@ -284,7 +280,7 @@ void TextBoxSelectTextBox(TextDocument& box, int32_t start, int32_t length) {
   zt::Guard("TextBoxSelectTextBox", [&] { box.SetWriteProtect(protect); });
 }
 
-void TextBoxSelect(int32_t docTag, int32_t start, int32_t length) {
+void TextWindows::TextBoxSelect(int32_t docTag, int32_t start, int32_t length) {
   if (docTag <= 0) return;
   zt::Guard("TextBoxSelect", [&] {
     TextWindow* w = WindowOf(docTag);
@@ -303,7 +299,7 @@ int32_t LineHeightFallback(int32_t fontSize) {
   return fontSize == ATX45Lib::kMixed ? 432 : 27 * fontSize;
 }
 
-void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
+void TextWindows::TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
                           int32_t& top, int32_t& right, int32_t& bottom) {
   left = top = right = bottom = 0;
   if (docTag <= 0) return;
@@ -317,12 +313,12 @@ void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t
     start = std::max(0, start);
     length = std::min(length, box.TextLength());
 
-    int32_t x0 = std::abs(w->Left()) + gHost->MainLeft() + w->LeftMargin();
-    int32_t y0 = gHost->MainTop() + gHost->ToolbarAreaHeight() + w->TextBoxTop();
+    int32_t x0 = std::abs(w->Left()) + host_.MainLeft() + w->LeftMargin();
+    int32_t y0 = host_.MainTop() + host_.ToolbarAreaHeight() + w->TextBoxTop();
     if (w->RulerVisible()) y0 += w->RulerHeight();
     if (!w->IsMinimized() && !w->IsMaximized()) {
-      y0 += w->Top() + gHost->CaptionAndFrameHeight();
-      x0 += gHost->BorderAndFrameWidth();
+      y0 += w->Top() + host_.CaptionAndFrameHeight();
+      x0 += host_.BorderAndFrameWidth();
     }
 
     box.SetSelStart(start + length);
@@ -358,10 +354,9 @@ void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t
   });
 }
 
-void HideCaretAt(int32_t position) {
+void TextWindows::HideCaretAt(int32_t position) {
   zt::Guard("HideCaretAt", [&] {
-    if (!gHost) return;
-    const int32_t doc = gHost->ActiveDocTag();
+    const int32_t doc = host_.ActiveDocTag();
     TextWindow* w = WindowOf(doc);
     if (!w || !w->TextBox()) return;
     TextBoxSelect(doc, position, 0);
@@ -372,8 +367,7 @@ void HideCaretAt(int32_t position) {
 namespace {
 
 // A failing step is reported and the next runs.
-void ProtectBoxes(int32_t docTag, int16_t value) {
-  TextWindow* w = WindowOf(docTag);
+void ProtectBoxes(TextWindow* w, int16_t value) {
   if (!w) return;
   for (ATX45* box : {w->TextBox1(), w->TextBox2()})
     if (box) EachStep("TextBoxModule::ProtectBoxes", [&] { box->SetWriteProtect(value); });
@@ -381,12 +375,12 @@ void ProtectBoxes(int32_t docTag, int16_t value) {
 
 }  // namespace
 
-void LockTextBoxes(int32_t docTag) { ProtectBoxes(docTag, ATX45Lib::kReadOnly); }
-void UnlockTextBoxes(int32_t docTag) { ProtectBoxes(docTag, ATX45Lib::kEditable); }
+void TextWindows::LockTextBoxes(int32_t docTag) { ProtectBoxes(WindowOf(docTag), ATX45Lib::kReadOnly); }
+void TextWindows::UnlockTextBoxes(int32_t docTag) { ProtectBoxes(WindowOf(docTag), ATX45Lib::kEditable); }
 
-int32_t GetLineNumberAtPos(int32_t position) {
+int32_t TextWindows::GetLineNumberAtPos(int32_t position) {
   return zt::GuardValue("GetLineNumberAtPos", 0, [&] {
-    TextWindow* w = gHost ? WindowOf(gHost->ActiveDocTag()) : nullptr;
+    TextWindow* w = WindowOf(host_.ActiveDocTag());
     if (!w || !w->TextBox()) return 0;
     TextDocument& box = *w->TextBox();
     KeepBox keep(box, true, false);  // the scroll position is not put back
@@ -396,11 +390,11 @@ int32_t GetLineNumberAtPos(int32_t position) {
   });
 }
 
-int32_t TextBoxPageCount(int32_t docTag) {
+int32_t TextWindows::TextBoxPageCount(int32_t docTag) {
   return zt::GuardValue("TextBoxPageCount", 1, [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox()) return 1;
-    gHost->SetCurrentDocTag(docTag);
+    host_.SetCurrentDocTag(docTag);
     TextDocument& box = *w->TextBox();
     int32_t count = 0;
     {
@@ -412,20 +406,20 @@ int32_t TextBoxPageCount(int32_t docTag) {
   });
 }
 
-void UpdateTextPageCount(int32_t docTag) {
+void TextWindows::UpdateTextPageCount(int32_t docTag) {
   zt::Guard("UpdateTextPageCount", [&] {
     TextWindow* w = WindowOf(docTag);
     if (!w || !w->TextBox()) return;
     w->SetTextPages(TextBoxPageCount(docTag));
-    gHost->SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
-    gHost->SetTBPageNumber(w->TextBox()->PageNumber() + 1, w->PageOffset());
+    host_.SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
+    host_.SetTBPageNumber(w->TextBox()->PageNumber() + 1, w->PageOffset());
   });
 }
 
-void TextBoxGoTopage(int32_t docTag, int32_t page) {
+void TextWindows::TextBoxGoTopage(int32_t docTag, int32_t page) {
   TextWindow* w = WindowOf(docTag);
   if (!w || !w->TextBox()) return;
-  BusyPointer busy;
+  BusyPointer busy(*this, host_);
   zt::Guard("TextBoxGoTopage", [&] {
     const int32_t count = TextBoxPageCount(docTag);
     TextDocument& box = *w->TextBox();
@@ -450,11 +444,11 @@ void TextBoxGoTopage(int32_t docTag, int32_t page) {
   });
 }
 
-void TextBoxResize() {
-  if (!gHost || gHost->ActiveDocTag() <= 0) return;
-  for (int32_t tag : gHost->OpenDocTags()) {
+void TextWindows::TextBoxResize() {
+  if (host_.ActiveDocTag() <= 0) return;
+  for (int32_t tag : host_.OpenDocTags()) {
     zt::Guard("TextBoxResize", [&] {
-      TextWindow* w = gHost->Window(tag);
+      TextWindow* w = host_.Window(tag);
       if (w && !w->IsMinimized() && w->TextBox1() && w->TextBox1()->Visible()) w->SizeDocControls();
     });
   }
@@ -462,14 +456,13 @@ void TextBoxResize() {
 
 // --- the mouse pointer ---------------------------------------------------------
 
-void SetMousePointer(int16_t pointer) {
-  if (!gHost) return;
+void TextWindows::SetMousePointer(int16_t pointer) {
   bool hourglass = false;
-  EachStep("TextBoxModule::SetMousePointer", [&] { hourglass = gHost->IsMouseHourglass(); });
+  EachStep("TextBoxModule::SetMousePointer", [&] { hourglass = host_.IsMouseHourglass(); });
   if (hourglass) return;  // a busy pointer stays until it is restored
-  EachStep("TextBoxModule::SetMousePointer", [&] { gHost->SetMainPointer(pointer); });
-  for (int32_t tag : gHost->OpenDocTags()) {
-    TextWindow* w = gHost->Window(tag);
+  EachStep("TextBoxModule::SetMousePointer", [&] { host_.SetMainPointer(pointer); });
+  for (int32_t tag : host_.OpenDocTags()) {
+    TextWindow* w = host_.Window(tag);
     if (!w) continue;
     EachStep("TextBoxModule::SetMousePointer", [&] { w->SetPointerOnAll(pointer); });
     if (pointer == kPointerCustom) {
@@ -480,11 +473,10 @@ void SetMousePointer(int16_t pointer) {
   }
 }
 
-void RestoreMousePointer() {
-  if (!gHost) return;
-  EachStep("TextBoxModule::RestoreMousePointer", [&] { gHost->SetMainPointer(kPointerDefault); });
-  for (int32_t tag : gHost->OpenDocTags()) {
-    TextWindow* w = gHost->Window(tag);
+void TextWindows::RestoreMousePointer() {
+  EachStep("TextBoxModule::RestoreMousePointer", [&] { host_.SetMainPointer(kPointerDefault); });
+  for (int32_t tag : host_.OpenDocTags()) {
+    TextWindow* w = host_.Window(tag);
     if (!w) continue;
     EachStep("TextBoxModule::RestoreMousePointer", [&] { w->SetPointerOnAll(kPointerDefault); });
     for (ATX45* box : {w->TextBox1(), w->TextBox2()}) {

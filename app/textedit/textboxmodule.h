@@ -6,7 +6,8 @@
 // windows, and the operations on those boxes: selecting with the write
 // protection lifted, the screen rectangle of a range, the caret, locking,
 // text pages, laying out, and the mouse pointer over the whole program.
-// Windows are reached by DocTag through the TextHost (textwindow.h).
+// Windows are reached by DocTag through a TextWindows made on the
+// program's TextHost (textwindow.h).
 //
 // Every operation that moves a box's selection remembers WriteProtect,
 // sets it to 2 and puts it back, also after an error.  Positions are the
@@ -20,6 +21,9 @@ class TextDocument;
 }
 
 namespace TextBoxModule {
+
+class TextHost;
+class TextWindow;
 
 // Save formats: plain text, RTF, and a word-processor document made from
 // the RTF.
@@ -36,51 +40,67 @@ inline constexpr int16_t kPointerCustom = 99;
 // Slices of long texts.
 inline constexpr int32_t kSliceLength = 28000;
 
-// --- files ---------------------------------------------------------------------
-// Clears the window's box in use and loads the file into it; "Error opening
-// file!" when that fails (the box stays empty).  dataType 0 plain, 3 RTF,
-// 5 HTML.
-void TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType);
+// --- boxes of any window -------------------------------------------------------
 // Loads a file at the box's caret; an RTF file that is not RTF is loaded as
 // plain text.  True on success.
 bool TextBoxLoadFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t dataType);
-// Saves the window's TextBox1; "Error saving file!" when that fails.
-void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format);
-// Saves TextBox1 to a new temporary file and answers its path, or "" when
-// the save failed.
-std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format);
 // The save itself, for any box.  Format 3 writes RTF, also under a ".doc"
 // name; a name ending in ".docx" is written as a word-processor document
 // (as is format 100), one ending in ".htm" or ".html" as HTML (as is
-// format 5).  The box's selection, scroll
-// position, SelFType and protection come back as they were.
-bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format);
-// The whole plain text of the window's box in use (read in slices).
-std::string GetTextBoxText(int32_t docTag);
-
-// --- selection, caret, pages -------------------------------------------------------
-void TextBoxSelect(int32_t docTag, int32_t start, int32_t length);
+// format 5); useWord is the conversion setting UseWord.  The box's
+// selection, scroll position, SelFType and protection come back as they
+// were.
+bool SaveTextBoxToFile(ATX45Lib::TextDocument& box, const std::string& path, int16_t format,
+                       bool useWord = false);
 void TextBoxSelectTextBox(ATX45Lib::TextDocument& box, int32_t start, int32_t length);
-// The screen rectangle of a range, twips; the range is left selected.
-void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
-                          int32_t& top, int32_t& right, int32_t& bottom);
 // The height of a line that cannot be measured, from the font size
 // (kMixed when mixed).
 int32_t LineHeightFallback(int32_t fontSize);
-void HideCaretAt(int32_t position);
-void LockTextBoxes(int32_t docTag);
-void UnlockTextBoxes(int32_t docTag);
-int32_t GetLineNumberAtPos(int32_t position);
-int32_t TextBoxPageCount(int32_t docTag);
-void UpdateTextPageCount(int32_t docTag);
-// page counts from 1.
-void TextBoxGoTopage(int32_t docTag, int32_t page);
-void TextBoxResize();
 
-// --- the mouse pointer -------------------------------------------------------------
-// Nothing while the main window shows the hourglass.
-void SetMousePointer(int16_t pointer);
-void RestoreMousePointer();
+// The operations on the program's document windows, reached by DocTag
+// through the host given.
+class TextWindows {
+ public:
+  // host outlives this object.
+  explicit TextWindows(TextHost& host);
+
+  // --- files -------------------------------------------------------------------
+  // Clears the window's box in use and loads the file into it; "Error
+  // opening file!" when that fails (the box stays empty).  dataType 0
+  // plain, 3 RTF, 5 HTML.
+  void TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType);
+  // Saves the window's TextBox1; "Error saving file!" when that fails.
+  void TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format);
+  // Saves TextBox1 to a new temporary file and answers its path, or ""
+  // when the save failed.
+  std::string SaveTextBoxToTempFile(int32_t docTag, int16_t format);
+  // The whole plain text of the window's box in use (read in slices).
+  std::string GetTextBoxText(int32_t docTag);
+
+  // --- selection, caret, pages -----------------------------------------------------
+  void TextBoxSelect(int32_t docTag, int32_t start, int32_t length);
+  // The screen rectangle of a range, twips; the range is left selected.
+  void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
+                            int32_t& top, int32_t& right, int32_t& bottom);
+  void HideCaretAt(int32_t position);
+  void LockTextBoxes(int32_t docTag);
+  void UnlockTextBoxes(int32_t docTag);
+  int32_t GetLineNumberAtPos(int32_t position);
+  int32_t TextBoxPageCount(int32_t docTag);
+  void UpdateTextPageCount(int32_t docTag);
+  // page counts from 1.
+  void TextBoxGoTopage(int32_t docTag, int32_t page);
+  void TextBoxResize();
+
+  // --- the mouse pointer -------------------------------------------------------------
+  // Nothing while the main window shows the hourglass.
+  void SetMousePointer(int16_t pointer);
+  void RestoreMousePointer();
+
+ private:
+  TextWindow* WindowOf(int32_t docTag);
+  TextHost& host_;
+};
 
 }  // namespace TextBoxModule
 

@@ -80,10 +80,6 @@ class TextHost {
   virtual bool UseWord() = 0;
 };
 
-// Not owned; null for none (every operation then does nothing).
-void SetTextHost(TextHost* host);
-TextHost* GetTextHost();
-
 }  // namespace TextBoxModule
 
 #endif  // APP_TEXTEDIT_TEXTWINDOW_H

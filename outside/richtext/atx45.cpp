@@ -77,6 +77,7 @@ struct ATX45::View {
   QCursor custom;
   bool haveCustom = false;
   bool marksPending = false;
+  bool clipboardKeysToWindow = false;
 
   void Fire(const std::function<void()>& handler, const char* event) { box->Fire(handler, event); }
   void UserMovedCursor();
@@ -101,6 +102,18 @@ class BoxWidget final : public QTextEdit {
   void SetMargins() { setViewportMargins(4, 2, 4, 2); }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && view && view->clipboardKeysToWindow) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
+          k->matches(QKeySequence::Paste)) {
+        // Left to the window's shortcuts; without one the press comes here.
+        e->ignore();
+        return false;
+      }
+    }
+    return QTextEdit::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (!view || !view->KeyPressed(e)) QTextEdit::keyPressEvent(e);
   }
@@ -496,6 +509,8 @@ bool ATX45::CaretOnScreen(int32_t& x, int32_t& y, int32_t& height) const {
   height = r.height();
   return true;
 }
+
+void ATX45::SetClipboardKeysToWindow(bool on) { v_->clipboardKeysToWindow = on; }
 
 void ATX45::SendKey(int keyCode, int shift) {
   const int key = zt::forms::QtKeyOfVirtualKey(keyCode);

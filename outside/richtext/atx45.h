@@ -84,6 +84,11 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   // A key press and release as if typed (Windows key code; shift 1 Shift,
   // 2 Ctrl, 4 Alt), handled before this returns.
   void SendKey(int keyCode, int shift);
+  // The clipboard keys (Ctrl+C, Ctrl+X, Ctrl+V and their Insert and Delete
+  // forms) go first to the window's shortcuts, so that the window's own
+  // Cut, Copy and Paste act; a key no shortcut takes comes to the box.
+  // Off: the box keeps them, as a text control does.
+  void SetClipboardKeysToWindow(bool on);
 
   std::function<void(int16_t code, int32_t first, int32_t second)> ATXChange;
   std::function<void()> Click;

@@ -35,4 +35,13 @@ std::optional<Bitmap> ClipboardBitmap() {
   return out;
 }
 
+bool ClipboardHasTextOrPicture() {
+  if (!GraphicsAvailable()) return false;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* mime = clipboard ? clipboard->mimeData() : nullptr;
+  if (mime == nullptr) return false;
+  return mime->hasText() || mime->hasHtml() || mime->hasImage() || mime->hasFormat("text/rtf") ||
+         mime->hasFormat("application/rtf");
+}
+
 }  // namespace zt::gdi

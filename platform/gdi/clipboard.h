@@ -2,7 +2,8 @@
 #ifndef PLATFORM_GDI_CLIPBOARD_H
 #define PLATFORM_GDI_CLIPBOARD_H
 
-// Pictures on the system clipboard.  UI thread only.
+// Pictures on the system clipboard, and whether it holds anything to
+// paste.  UI thread only.
 
 #include <optional>
 
@@ -15,6 +16,8 @@ namespace zt::gdi {
 bool SetClipboardBitmap(const Bitmap* bitmap);
 // The picture on the clipboard, if there is one.
 std::optional<Bitmap> ClipboardBitmap();
+// The clipboard holds text (plain, rich or HTML) or a picture.
+bool ClipboardHasTextOrPicture();
 
 }  // namespace zt::gdi
 

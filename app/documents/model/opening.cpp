@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/modes/featurelocks.h"
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/usagelog.h"
@@ -309,6 +310,9 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
       doc.SetCurrentPage(nullptr);
       GoToPage(tag, 1, true);
     }
+    // A teacher's locks carried by the document hold for the rest of the
+    // run; the command state below follows them.
+    fileModule::ApplyDocLockFeatures(GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Services().SetStateForDocument(tag, true);
     docs.Services().ApplyDocToolbar(tag);
     return true;

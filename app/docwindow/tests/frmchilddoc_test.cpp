@@ -23,6 +23,9 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/clipboard.h"
+#include "outside/richtext/atx45.h"
 
 namespace docwindow {
 namespace {
@@ -344,7 +347,7 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   page.ZoomDocument(2000);
   EXPECT_EQ(page.DocZoomPercent, 2000);
   EXPECT_DOUBLE_EQ(page.DocZoomFactor, 20.0);
-  EXPECT_EQ(ProgramWindowState().zoom.currentPercent, 2000);
+  EXPECT_EQ(ProgramWindowState().zoom.percent, 2000);
   EXPECT_EQ(ProgramWindowState().zoom.previousPercent, 100);
 
   const std::string txt = user + "/plain.txt";
@@ -361,6 +364,69 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   text.TextBox1().SetSelStart(0);
   text.TextBox1().SetSelLength(5);
   EXPECT_EQ(text.TextBox1().FontSize(), 8);
+}
+
+// Cut, Copy and Paste of a text document go through the system
+// clipboard; a protected document copies nothing, a page image refuses
+// to cut or paste, a pasted picture leaves no file behind.
+TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
+  const std::string txt = user + "/words.txt";
+  zt::testing::WriteFile(txt, "plain words\n");
+  frmChildDoc& w = Open(txt);
+  w.Model()->DocEditingEnabled = true;
+  ATX45Lib::ATX45& box = w.TextBox();
+  auto select = [&](int32_t start, int32_t length) {
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+  };
+  auto text = [&] {
+    std::string t = box.Text();
+    while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+    return t;
+  };
+  select(6, 5);
+  w.EditCopy();
+  EXPECT_EQ(text(), "plain words");
+  EXPECT_FALSE(w.IsDirty());
+  select(0, 0);
+  w.EditPaste();
+  EXPECT_EQ(text(), "wordsplain words");
+  EXPECT_TRUE(w.IsDirty());
+  EXPECT_TRUE(fakes.Saw("ResetReadingString(1)"));
+
+  select(5, 5);  // "plain"
+  w.EditCut();
+  EXPECT_EQ(text(), "words words");
+  select(static_cast<int32_t>(text().size()), 0);
+  w.EditPaste();
+  EXPECT_EQ(text(), "words wordsplain");
+
+  w.Model()->CopyProtected = true;
+  select(0, 5);
+  w.EditCopy();
+  w.EditCut();
+  EXPECT_EQ(text(), "words wordsplain");
+  w.Model()->CopyProtected = false;
+  select(0, 0);
+  w.EditPaste();
+  EXPECT_EQ(text(), "plainwords wordsplain");  // the clipboard kept the cut
+
+  zt::gdi::Bitmap picture(8, 6);
+  ASSERT_TRUE(zt::gdi::SetClipboardBitmap(&picture));
+  const int32_t before = box.TextLength();
+  w.EditPaste();
+  EXPECT_EQ(box.TextLength(), before + 1);
+  EXPECT_TRUE(w.Model()->ContainsComplexText);
+  for (const auto& e : std::filesystem::directory_iterator(temp))
+    EXPECT_NE(e.path().extension(), ".bmp") << e.path();
+
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  page.Model()->DocEditingEnabled = true;
+  notices.texts.clear();
+  page.EditCut();
+  page.EditPaste();
+  EXPECT_EQ(notices.texts,
+            (std::vector<std::string>{"Cannot cut from image files!", "Cannot paste to image files!"}));
 }
 
 TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {

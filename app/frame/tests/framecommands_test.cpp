@@ -9,6 +9,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/statefacts.h"
 #include "app/frame/tests/framefixture.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -108,6 +109,33 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
   EXPECT_EQ(notices.texts[1].find("mnuReplace"), std::string::npos);
   EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
+  struct Host : app::ModeHost {
+    void ChangeReadingLanguage(int32_t language) override { changed.push_back(language); }
+    std::vector<int32_t> changed;
+  } host;
+  app::Modes modes{{nullptr, nullptr, nullptr, nullptr, nullptr, &host}};
+  ReadControls read(*frame);
+  Run("mnuLangChoice7");
+  Run("mnuLangChoiceX");  // not a language: nothing
+  EXPECT_EQ(host.changed, std::vector<int32_t>{7});
+  ASSERT_EQ(speech.said.size(), 1u);
+  EXPECT_EQ(speech.said[0].rfind("Reading language is ", 0), 0u) << speech.said[0];
+  EXPECT_TRUE(notices.texts.empty());
+}
+
+TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
+  docs.activeDoc = 2;
+  std::string shown;
+  script.OnModal([&](zt::forms::Form& form) { shown = form.Name(); });
+  Run("mnuMachineOptions");
+  EXPECT_EQ(shown, "frmLockFeatures");
+  ASSERT_FALSE(speech.said.empty());
+  EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
+  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_TRUE(notices.texts.empty());
 }
 
 TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameFillsIt) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/language.h"
+#include "app/core/usersettings.h"
 #include "app/modes/tests/modesfixture.h"
 
 namespace {
@@ -355,3 +357,42 @@ TEST_F(StateWalk, NoteTools) {
 }
 
 }  // namespace
+
+namespace modes_test {
+namespace {
+
+// The Language menu checks the reading language's entry; choosing another
+// language changes the reading language through the host and moves the
+// check mark.
+TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
+  struct Host : app::ModeHost {
+    void ChangeReadingLanguage(int32_t language) override {
+      changed.push_back(language);
+      app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(language);
+    }
+    std::vector<int32_t> changed;
+  } host;
+  app::Modes withHost{{&facts, nullptr, &toolbars, &controls, &appBar, &host}};
+  const app::SpeakerLanguageTable saved = app::SpeakerLanguageList;
+  const int16_t reading = app::Settings.ReadingLanguage_v8;
+  app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};
+  for (const char* id : {"mnuLangChoice9", "mnuLangChoice7", "mnuLangChoice12"}) bar.Tools().Add(id);
+  auto checked = [this](const char* id) { return bar.Tools(id)->State() == 1; };
+
+  app::Settings.ReadingLanguage_v8 = 1033;  // English (United States): its primary language is 9
+  StateModule::CheckReadLanguageMenu();
+  EXPECT_TRUE(checked("mnuLangChoice9"));
+  EXPECT_FALSE(checked("mnuLangChoice7"));
+  StateModule::SetReadLanguage(7);
+  EXPECT_EQ(host.changed, std::vector<int32_t>{7});
+  EXPECT_FALSE(checked("mnuLangChoice9"));
+  EXPECT_TRUE(checked("mnuLangChoice7"));
+  EXPECT_FALSE(checked("mnuLangChoice12"));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+
+  app::SpeakerLanguageList = saved;
+  app::Settings.ReadingLanguage_v8 = reading;
+}
+
+}  // namespace
+}  // namespace modes_test

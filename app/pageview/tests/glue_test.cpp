@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
@@ -14,9 +15,11 @@
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/fakes.h"
+#include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/forms/hostedcontrol.h"
@@ -77,6 +80,118 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(frame.panels["page"], "Page 1");
     seam.SetStatusText("Ready");
     EXPECT_EQ(frame.panels["status"], "Ready");
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+// The frame's Copy and Paste reach a text document's window.
+TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string txt = user + "/words.txt";
+    zt::testing::WriteFile(txt, "one two\n");
+    ASSERT_GT(windows.OpenDocument(txt), 0);
+    frmChildDoc* window = docwindow::Window(docs->ActiveDocTag());
+    ASSERT_NE(window, nullptr);
+    window->Model()->DocEditingEnabled = true;
+    window->TextBox().SetSelStart(4);
+    window->TextBox().SetSelLength(3);
+    viewerModule::CopyCommand();
+    window->TextBox().SetSelStart(0);
+    window->TextBox().SetSelLength(0);
+    viewerModule::PasteCommand();
+    EXPECT_EQ(window->TextBox().Text().substr(0, 10), "twoone two");
+    EXPECT_TRUE(notices.texts.empty());
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+// The zoom commands reach the window's own zoom; the page turned to next
+// is shown at that zoom, scaled to the screen as every page-view zoom is.
+TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+
+    const std::string tif = user + "/pages.tif";
+    doctest::WriteTiff(tif, 3, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    frmChildDoc* window = docwindow::Window(tag);
+    ASSERT_NE(window, nullptr);
+    windows.GoToFirstPage(tag);
+    const int dpi = window->ImageControl().Window()->LogicalDpiY();
+    auto controlZoom = [&] {
+      int16_t z = 0;
+      window->ImageControl().get_Zoom(z);
+      return z;
+    };
+    struct Step {
+      const char* what;
+      std::function<void()> run;
+      int16_t percent;
+    };
+    const Step steps[] = {
+        {"100 %", [] { viewerModule::Zoom100(); }, 100},
+        {"in", [] { viewerModule::ZoomIn(); }, 110},
+        {"out", [] { viewerModule::ZoomOut(); }, 100},
+        {"out", [] { viewerModule::ZoomOut(); }, 90},
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      s.run();
+      EXPECT_EQ(window->DocZoomPercent, s.percent);
+      EXPECT_EQ(app::ZoomState.percent, s.percent);
+      EXPECT_EQ(controlZoom(), zt::vb::CInt(s.percent * 75.0 / dpi));
+      EXPECT_EQ(frame.zoomText, std::to_string(s.percent) + "%");
+    }
+    const int32_t page = docs->Doc(tag)->CurrentPage()->PageNumber();
+    windows.GoToNextPage(tag);
+    EXPECT_EQ(docs->Doc(tag)->CurrentPage()->PageNumber(), page + 1);
+    EXPECT_EQ(window->DocZoomPercent, 90);
+    EXPECT_EQ(controlZoom(), zt::vb::CInt(90 * 75.0 / dpi));
 
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "app/core/registrysettings.h"
 #include "app/network/networkmessage.h"
 #include "app/network/tests/scriptedserver.h"
+#include "outside/docstore/tests/docdump.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -172,6 +174,68 @@ TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
   ASSERT_EQ(open.exitCode, 0) << open.out << open.err;
   for (const char* on : {"tool mnuSelectAll: on", "tool mnuSave: on", "tool mnuClose: on"})
     EXPECT_NE(open.err.find(on), std::string::npos) << on << "\n" << open.err;
+}
+
+// Every command the menus and toolbars offer, run through the whole
+// program with no document, a text and a scan open, answers the user: it
+// does its work, opens its window or says why not.  None ends in the
+// program log alone, and the commands the frame has do not say they are
+// not available.
+TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
+  const std::string home = FreshHome();
+  const std::string text = home + "/Words.txt", scan = home + "/Scan.tif";
+  zt::testing::WriteFile(text, "One two three.\nFour five six.\n");
+  zt::testing::WriteFile(scan, zt::docstore::testing::TinyTiff(0));
+  // Their log lines go with an answer the user sees: a save asked while the
+  // page is still recognised waits for it, a turned page is a change.
+  const std::set<std::string> logOnly = {"Wait for OCR to finish before saving file.",
+                                         "MarkDirty and Editing not enabled."};
+  const std::vector<std::string> built = {"mnuSilentReading", "mnuMachineOptions", "mnuUsageLogOptions",
+                                          "mnuSavePageSettings", "mnuForgetPageView", "mnuZoomIn",
+                                          "mnuZoomOut", "mnuZoom100", "mnuCut", "mnuCopy", "mnuPaste"};
+  for (const std::string& file : {std::string(), text, scan}) {
+    SCOPED_TRACE(file.empty() ? "no document" : file);
+    std::vector<std::string> answers = {"box=1", "dispatch"};
+    if (!file.empty()) answers.push_back("open=" + file);
+    const Outcome run = Start(home, answers);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.err.find("did not open"), std::string::npos) << run.err;
+    std::istringstream lines(run.out);
+    std::string line, command;
+    std::vector<std::string> silent, unavailable;
+    int ran = 0;
+    bool shown = false;
+    auto judge = [&](const std::vector<std::string>& logged) {
+      if (command.empty() || shown) return;
+      for (const std::string& l : logged) {
+        bool known = false;
+        for (const std::string& k : logOnly) known = known || l.find(k) != std::string::npos;
+        if (!known) silent.push_back(command + ": " + l);
+      }
+    };
+    std::vector<std::string> logged;
+    while (std::getline(lines, line)) {
+      if (line.rfind("command ", 0) == 0) {
+        judge(logged);
+        logged.clear();
+        command.clear();
+        if (line.find(": not offered") != std::string::npos) continue;
+        command = line.substr(0, line.find(':'));
+        shown = line.find("boxes=0 windows=0") == std::string::npos;
+        ++ran;
+      } else if (line.rfind("  log ", 0) == 0) {
+        logged.push_back(line);
+      } else if (line.rfind("  box ", 0) == 0 && line.find("not available yet") != std::string::npos) {
+        for (const std::string& id : built)
+          if (command.size() > id.size() && command.compare(command.size() - id.size() - 1, std::string::npos, " " + id) == 0)
+            unavailable.push_back(command);
+      }
+    }
+    judge(logged);
+    EXPECT_GT(ran, 100);
+    EXPECT_TRUE(silent.empty()) << ::testing::PrintToString(silent);
+    EXPECT_TRUE(unavailable.empty()) << ::testing::PrintToString(unavailable);
+  }
 }
 
 // The program as cmake --install lays it out finds its data beside itself.

@@ -13,6 +13,13 @@
 //                 "button <bar> <key> <enabled>"), then the same after the
 //                 state of a window without a document is set and after
 //                 the Save button is switched on and off by number
+//   dispatch      once the main window is up, run every command of the
+//                 menus and toolbars and write what each did: "command
+//                 <menu|toolbar> <id>: boxes=<n> windows=<n> log=<n>" and
+//                 the boxes' texts and the new lines of the program log;
+//                 a command whose menu entry is disabled or hidden is
+//                 "not offered" and not run
+//   open=<file>   before dispatch, open the file into a document window
 // The arguments after "--" are the program's own.  Every message box is
 // written to standard error as "box: <text>", so the test sees what the
 // user would have read.
@@ -21,10 +28,16 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/core/errorlog.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/dispatchtable.h"
 #include "app/frame/framebars.h"
+#include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/program/program.h"
@@ -34,6 +47,7 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/toolbar.h"
+#include "platform/core/files.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -52,12 +66,76 @@ void WriteBars(mainframe::frmMDI& frame, const char* when) {
   }
 }
 
+// The commands that end the run or hand the screen to another program.
+const std::set<std::string> kNotDispatched = {
+    "mnuExit", "mnuChangeUser", "mnuHelpTopics", "mnuHelpTutorial", "mnuOpenWithWord",
+    "mnuOpenWithWordPad", "mnuReadTheWeb"};
+
+std::string LogText() {
+  return zt::files::ReadFile(LexicalModule::GetLogFilePath()).value_or(std::string());
+}
+
+void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& script,
+                          const std::string& open) {
+  if (!open.empty() && frame.Neighbours().documents.OpenFile(open) <= 0)
+    std::fprintf(stderr, "driver: %s did not open\n", open.c_str());
+  zt::forms::Runtime::DoEvents();
+  struct Kind {
+    const char* name;
+    const std::vector<mainframe::CommandRow>* rows;
+    bool menu;
+  };
+  for (const Kind& kind : {Kind{"menu", &mainframe::MenuRows(), true},
+                           Kind{"toolbar", &mainframe::ToolbarRows(), false}}) {
+    for (const mainframe::CommandRow& row : *kind.rows) {
+      if (row.exits || row.key.find('*') != std::string::npos) continue;
+      if (kNotDispatched.count(row.key) || kNotDispatched.count(row.menuId)) continue;
+      // What the user cannot reach (a disabled or hidden menu entry) is
+      // not run.
+      const std::string& tool = kind.menu || row.menuId.empty() ? row.key : row.menuId;
+      if (!frame.BarParts().Enabled(tool)) {
+        std::printf("command %s %s: not offered\n", kind.name, row.key.c_str());
+        continue;
+      }
+      // A window the command opens is closed as by its close box.
+      while (script.PendingModalActions() < 3) script.OnModal([](zt::forms::Form&) {});
+      const std::size_t boxes = script.Messages().size(), windows = script.ModalForms().size();
+      const std::string log = LogText();
+      if (kind.menu) {
+        frame.Dispatcher().HandleMenuItem(row.key, "", 0, false);
+      } else {
+        frame.Dispatcher().HandleToolbarButton(row.key);
+      }
+      zt::forms::Runtime::DoEvents();
+      const std::string after = LogText();
+      std::vector<std::string> lines;
+      for (std::size_t at = std::min(log.size(), after.size()); at < after.size();) {
+        std::size_t end = after.find('\n', at);
+        if (end == std::string::npos) end = after.size();
+        if (end > at) lines.push_back(after.substr(at, end - at));
+        at = end + 1;
+      }
+      std::printf("command %s %s: boxes=%zu windows=%zu log=%zu\n", kind.name, row.key.c_str(),
+                  script.Messages().size() - boxes, script.ModalForms().size() - windows, lines.size());
+      for (std::size_t i = boxes; i < script.Messages().size(); ++i)
+        std::printf("  box %s\n", script.Messages()[i].text.c_str());
+      for (const std::string& line : lines) std::printf("  log %s\n", line.c_str());
+    }
+  }
+  std::fflush(stdout);
+  // The changes the commands made are not kept: the exit's questions are
+  // answered No.
+  for (int i = 0; i < 4; ++i) script.AnswerMessage(7);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   zt::forms::DialogScript script;
   std::vector<std::string> tools;
   bool writeBars = false;
+  bool dispatch = false;
+  std::string open;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     const std::string answer = argv[i];
@@ -99,6 +177,10 @@ int main(int argc, char** argv) {
       }
     } else if (answer == "bars") {
       writeBars = true;
+    } else if (answer == "dispatch") {
+      dispatch = true;
+    } else if (answer.rfind("open=", 0) == 0) {
+      open = answer.substr(5);
     } else if (answer.rfind("box=", 0) == 0) {
       script.AnswerMessage(std::stoi(answer.substr(4)));
     } else {
@@ -113,7 +195,7 @@ int main(int argc, char** argv) {
   // The main window closes as soon as it is up, as a user choosing Exit
   // at once would.
   program::RunHooks hooks;
-  hooks.frameShown = [&tools, writeBars](mainframe::frmMDI& frame) {
+  hooks.frameShown = [&tools, writeBars, dispatch, &open, &script](mainframe::frmMDI& frame) {
     zt::forms::Runtime::DoEvents();
     for (const std::string& id : tools)
       std::fprintf(stderr, "tool %s: %s\n", id.c_str(), frame.BarParts().Enabled(id) ? "on" : "off");
@@ -126,6 +208,7 @@ int main(int argc, char** argv) {
       StateModule::EnableToolbarButton(3, false);
       WriteBars(frame, "saveoff");
     }
+    if (dispatch) DispatchEveryCommand(frame, script, open);
     frame.Dispatcher().ExitCommand();
   };
   const int rc = program::RunProgram(programArgc, program.data(), hooks);

@@ -82,8 +82,6 @@ class FakeWindow : public TextWindow {
 
 class FakeHost : public TextHost {
  public:
-  FakeHost() { SetTextHost(this); }
-  ~FakeHost() override { SetTextHost(nullptr); }
   TextWindow* Window(int32_t tag) override {
     const auto it = windows.find(tag);
     return it == windows.end() ? nullptr : it->second.get();
@@ -136,6 +134,7 @@ class TextBoxModuleTest : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
   FakeHost host;
+  TextWindows windows{host};
   FakeWindow& w;
   std::string dir;
 };
@@ -147,30 +146,30 @@ TEST_F(TextBoxModuleTest, OpeningFilesOfEveryKind) {
   WriteFile(dir + "/d.htm", "<p>page</p>");
   WriteFile(dir + "/e.rtf", "{\\rtf1 cut off{");
 
-  TextBoxOpenFile(1, dir + "/a.rtf", ATX45Lib::kDataRtf);
+  windows.TextBoxOpenFile(1, dir + "/a.rtf", ATX45Lib::kDataRtf);
   EXPECT_EQ(host.current, 1);
   EXPECT_EQ(w.kind, "rich");
   EXPECT_EQ(Box().Text(), "rich text");
 
-  TextBoxOpenFile(1, dir + "/b.txt", ATX45Lib::kDataPlain);
+  windows.TextBoxOpenFile(1, dir + "/b.txt", ATX45Lib::kDataPlain);
   EXPECT_EQ(w.kind, "plain");
   EXPECT_EQ(Box().Text(), "plain\r\ntext");
   w.untitled = true;
-  TextBoxOpenFile(1, dir + "/b.txt", ATX45Lib::kDataPlain);
+  windows.TextBoxOpenFile(1, dir + "/b.txt", ATX45Lib::kDataPlain);
   EXPECT_EQ(w.kind, "rich");
 
   // An RTF file that is no RTF is read as plain text.
-  TextBoxOpenFile(1, dir + "/c.rtf", ATX45Lib::kDataRtf);
+  windows.TextBoxOpenFile(1, dir + "/c.rtf", ATX45Lib::kDataRtf);
   EXPECT_EQ(Box().Text(), "not rtf at all");
-  TextBoxOpenFile(1, dir + "/d.htm", ATX45Lib::kDataHtml);
+  windows.TextBoxOpenFile(1, dir + "/d.htm", ATX45Lib::kDataHtml);
   EXPECT_EQ(Box().Text(), "page");
   EXPECT_TRUE(Messages().empty());
 
   // Failures leave the box empty and say so; an HTML file that cannot be
   // read is one too.
-  TextBoxOpenFile(1, dir + "/missing.rtf", ATX45Lib::kDataRtf);
+  windows.TextBoxOpenFile(1, dir + "/missing.rtf", ATX45Lib::kDataRtf);
   EXPECT_EQ(Box().TextLength(), 0);
-  TextBoxOpenFile(1, dir + "/missing.htm", ATX45Lib::kDataHtml);
+  windows.TextBoxOpenFile(1, dir + "/missing.htm", ATX45Lib::kDataHtml);
   EXPECT_EQ(Box().TextLength(), 0);
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Error opening file!", "Error opening file!"}));
   EXPECT_EQ(notices.seen[0].style, 48);
@@ -178,7 +177,7 @@ TEST_F(TextBoxModuleTest, OpeningFilesOfEveryKind) {
 
   // A damaged file shows what could be read, and says that the rest is
   // missing.
-  TextBoxOpenFile(1, dir + "/e.rtf", ATX45Lib::kDataRtf);
+  windows.TextBoxOpenFile(1, dir + "/e.rtf", ATX45Lib::kDataRtf);
   EXPECT_EQ(Box().Text(), "cut off");
   EXPECT_EQ(Messages().back().rfind("Part of this file is damaged", 0), 0u);
 }
@@ -227,7 +226,7 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ReadFile(dir + "/a.doc").rfind("{\\rtf1", 0), 0u);
   // A .docx name is saved as a word-processor document even with format 3.
-  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf));
+  ASSERT_TRUE(SaveTextBoxToFile(Box(), dir + "/a.docx", kFormatRtf, true));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_NE(seen[0].find("text for a word processor"), std::string::npos);
   EXPECT_EQ(flags, std::vector<int32_t>{1});
@@ -243,18 +242,18 @@ TEST_F(TextBoxModuleTest, WordNamesGetWordDocuments) {
   // fails and the old file stays.
   answer = -1;
   flags.clear();
-  TextBoxSaveFile(1, dir + "/a.docx", kFormatWord);
+  windows.TextBoxSaveFile(1, dir + "/a.docx", kFormatWord);
   EXPECT_EQ(flags, (std::vector<int32_t>{1, 0}));
   EXPECT_EQ(ReadFile(dir + "/a.docx"), "PK converted");
   EXPECT_EQ(Messages(), std::vector<std::string>{"Error saving file!"});
   EXPECT_EQ(notices.seen[0].style, 16);
-  EXPECT_EQ(SaveTextBoxToTempFile(1, kFormatWord), "");
+  EXPECT_EQ(windows.SaveTextBoxToTempFile(1, kFormatWord), "");
 }
 
 TEST_F(TextBoxModuleTest, TemporaryFilesAndTheConversionList) {
   Box().SetText("temp");
-  const std::string a = SaveTextBoxToTempFile(1, kFormatPlain);
-  const std::string b = SaveTextBoxToTempFile(1, kFormatRtf);
+  const std::string a = windows.SaveTextBoxToTempFile(1, kFormatPlain);
+  const std::string b = windows.SaveTextBoxToTempFile(1, kFormatRtf);
   ASSERT_FALSE(a.empty());
   EXPECT_NE(a, b);
   EXPECT_NE(a.find("/ZNDtemp"), std::string::npos);
@@ -265,7 +264,7 @@ TEST_F(TextBoxModuleTest, TemporaryFilesAndTheConversionList) {
   std::filesystem::remove(b);
 
   app::Paths.SettingsFolder = dir;
-  TextBoxSaveFile(1, dir + "/cvttotiff.DAT", kFormatPlain);
+  windows.TextBoxSaveFile(1, dir + "/cvttotiff.DAT", kFormatPlain);
   EXPECT_TRUE(host.stale);
 }
 
@@ -273,7 +272,7 @@ TEST_F(TextBoxModuleTest, LongTextsReadInSlices) {
   for (int32_t length : {0, 27999, 28000, 28001, 56001}) {
     std::string text(static_cast<std::size_t>(length), 'x');
     Box().SetText(text);
-    EXPECT_TRUE(GetTextBoxText(1) == text) << length;
+    EXPECT_TRUE(windows.GetTextBoxText(1) == text) << length;
   }
   // A paragraph end whose CR ends a slice comes once, and the next slice
   // starts after its LF; a non-ASCII letter counts one.
@@ -282,34 +281,34 @@ TEST_F(TextBoxModuleTest, LongTextsReadInSlices) {
   Box().SetSelStart(5);
   Box().SetSelLength(2);
   host.pointers.clear();
-  EXPECT_TRUE(GetTextBoxText(1) == text);
+  EXPECT_TRUE(windows.GetTextBoxText(1) == text);
   EXPECT_EQ(Box().SelStart(), 5);
   EXPECT_EQ(Box().SelLength(), 2);
   EXPECT_EQ(host.pointers, (std::vector<int16_t>{11, 0}));
   // An hourglass already showing stays.
   host.mainPointer = 11;
   host.pointers.clear();
-  GetTextBoxText(1);
+  windows.GetTextBoxText(1);
   EXPECT_TRUE(host.pointers.empty());
   host.mainPointer = 0;
-  EXPECT_EQ(GetTextBoxText(99), "");
+  EXPECT_EQ(windows.GetTextBoxText(99), "");
 }
 
 TEST_F(TextBoxModuleTest, SelectingAndTheScreenRectangle) {
   Box().SetText("first line\r\nsecond line");
   Box().SetWriteProtect(ATX45Lib::kReadOnly);
-  TextBoxSelect(1, -5, 3);
+  windows.TextBoxSelect(1, -5, 3);
   EXPECT_EQ(Box().SelStart(), 0);
   EXPECT_EQ(Box().SelLength(), 3);
-  TextBoxSelect(1, 4, 1000);
+  windows.TextBoxSelect(1, 4, 1000);
   EXPECT_EQ(Box().SelStart(), 4);
   EXPECT_EQ(Box().SelLength(), Box().TextLength() - 4);
   EXPECT_EQ(Box().WriteProtect(), ATX45Lib::kReadOnly);
-  TextBoxSelect(0, 1, 1);
+  windows.TextBoxSelect(0, 1, 1);
   EXPECT_EQ(Box().SelStart(), 4);
 
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  TextBoxSelectGetRect(1, 12, 6, left, top, right, bottom);
+  windows.TextBoxSelectGetRect(1, 12, 6, left, top, right, bottom);
   EXPECT_EQ(Box().SelStart(), 12);
   EXPECT_EQ(Box().SelLength(), 6);
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, lineTop = 0, height = 0;
@@ -324,32 +323,32 @@ TEST_F(TextBoxModuleTest, SelectingAndTheScreenRectangle) {
   EXPECT_EQ(bottom, y1 + height + 2000 + 1500 + 100 + 600 + 400);
   w.maximized = true;
   w.ruler = true;
-  TextBoxSelectGetRect(1, 12, 6, left, top, right, bottom);
+  windows.TextBoxSelectGetRect(1, 12, 6, left, top, right, bottom);
   EXPECT_EQ(top, y0 + 2000 + 1500 + 100 + 495);
   EXPECT_EQ(LineHeightFallback(ATX45Lib::kMixed), 432);
   EXPECT_EQ(LineHeightFallback(12), 324);
-  TextBoxSelectGetRect(0, 1, 1, left, top, right, bottom);
+  windows.TextBoxSelectGetRect(0, 1, 1, left, top, right, bottom);
   EXPECT_EQ(left, 0);
 }
 
 TEST_F(TextBoxModuleTest, CaretLocksAndLines) {
   Box().SetText("one two\r\nthree");
-  HideCaretAt(4);
+  windows.HideCaretAt(4);
   EXPECT_EQ(Box().SelStart(), 4);
   EXPECT_EQ(Box().CaretWidth(), 0);
-  LockTextBoxes(1);
+  windows.LockTextBoxes(1);
   EXPECT_EQ(w.box1.WriteProtect(), ATX45Lib::kReadOnly);
   EXPECT_EQ(w.box2.WriteProtect(), ATX45Lib::kReadOnly);
-  UnlockTextBoxes(1);
+  windows.UnlockTextBoxes(1);
   EXPECT_EQ(w.box1.WriteProtect(), ATX45Lib::kEditable);
   Box().SetSelStart(2);
-  EXPECT_EQ(GetLineNumberAtPos(10), 1);
+  EXPECT_EQ(windows.GetLineNumberAtPos(10), 1);
   EXPECT_EQ(Box().SelStart(), 2);
 }
 
 TEST_F(TextBoxModuleTest, TextPages) {
-  EXPECT_EQ(TextBoxPageCount(1), 1);  // an empty text has one page
-  TextBoxGoTopage(1, 1);
+  EXPECT_EQ(windows.TextBoxPageCount(1), 1);  // an empty text has one page
+  windows.TextBoxGoTopage(1, 1);
   EXPECT_EQ(Box().CurPar(), 0);
   EXPECT_EQ(Box().CurChar(), 0);
 
@@ -357,7 +356,7 @@ TEST_F(TextBoxModuleTest, TextPages) {
   for (int i = 0; i < 200; ++i) text += "Paragraph " + std::to_string(i) + "\r\n";
   text += "last";
   Box().SetText(text);
-  const int32_t pages = TextBoxPageCount(1);
+  const int32_t pages = windows.TextBoxPageCount(1);
   ASSERT_GE(pages, 3);
   // The first paragraph of each page.
   std::vector<int32_t> firsts(static_cast<std::size_t>(pages), -1);
@@ -366,19 +365,19 @@ TEST_F(TextBoxModuleTest, TextPages) {
     firsts[static_cast<std::size_t>(Box().PageNumber())] = p;
   }
   Box().SetCurPar(0);
-  TextBoxGoTopage(1, pages);  // exactly the last page: the last paragraph
+  windows.TextBoxGoTopage(1, pages);  // exactly the last page: the last paragraph
   EXPECT_EQ(Box().CurPar(), Box().NumParagraphs() - 1);
-  TextBoxGoTopage(1, 2);  // back to page 2: its first paragraph
+  windows.TextBoxGoTopage(1, 2);  // back to page 2: its first paragraph
   EXPECT_EQ(Box().CurPar(), firsts[1]);
   EXPECT_EQ(Box().CurChar(), 0);
-  TextBoxGoTopage(1, pages + 5);  // beyond the last: the last page's first paragraph
+  windows.TextBoxGoTopage(1, pages + 5);  // beyond the last: the last page's first paragraph
   EXPECT_EQ(Box().CurPar(), firsts[static_cast<std::size_t>(pages - 1)]);
-  TextBoxGoTopage(1, 1);
+  windows.TextBoxGoTopage(1, 1);
   EXPECT_EQ(Box().SelStart(), 0);
 
   w.offset = 10;
   Box().SetSelStart(Box().TextLength());
-  UpdateTextPageCount(1);
+  windows.UpdateTextPageCount(1);
   EXPECT_EQ(w.pages, pages);
   EXPECT_EQ(host.lastPage, std::to_string(pages + 10));
   EXPECT_EQ(host.pageBox, pages + 10);
@@ -386,47 +385,47 @@ TEST_F(TextBoxModuleTest, TextPages) {
 
 TEST_F(TextBoxModuleTest, PointersOverTheWholeProgram) {
   FakeWindow& other = host.Add(2);
-  SetMousePointer(kPointerCustom);
+  windows.SetMousePointer(kPointerCustom);
   EXPECT_EQ(host.mainPointer, kPointerCustom);
   EXPECT_EQ(w.pointer, kPointerCustom);
   EXPECT_EQ(other.pointer, kPointerCustom);
   EXPECT_EQ(w.box1.TextAreaPointer(), 10);  // 10 on the text, not 99
   EXPECT_EQ(other.box2.TextAreaPointer(), 10);
   EXPECT_EQ(w.closeImageResets, 1);
-  RestoreMousePointer();
+  windows.RestoreMousePointer();
   EXPECT_EQ(host.mainPointer, 0);
   EXPECT_EQ(other.pointer, 0);
   EXPECT_EQ(w.box1.TextAreaPointer(), 3);
   EXPECT_EQ(w.box2.SecondPointer(), 13);
-  SetMousePointer(kPointerHourglass);
-  SetMousePointer(2);  // the hourglass stays until it is restored
+  windows.SetMousePointer(kPointerHourglass);
+  windows.SetMousePointer(2);  // the hourglass stays until it is restored
   EXPECT_EQ(host.mainPointer, kPointerHourglass);
   EXPECT_EQ(w.pointer, kPointerHourglass);
-  RestoreMousePointer();
+  windows.RestoreMousePointer();
 
   // A window that refuses its pointer is reported; the others take theirs.
   std::vector<std::string> reports;
   zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
   w.refusePointer = true;
   const int resets = w.closeImageResets;
-  SetMousePointer(kPointerCustom);
+  windows.SetMousePointer(kPointerCustom);
   zt::SetReporter(nullptr);
   EXPECT_EQ(reports, std::vector<std::string>{"TextBoxModule::SetMousePointer"});
   EXPECT_EQ(other.pointer, kPointerCustom);
   EXPECT_EQ(w.closeImageResets, resets + 1);
   w.refusePointer = false;
-  RestoreMousePointer();
+  windows.RestoreMousePointer();
 
   other.minimized = true;
-  TextBoxResize();
+  windows.TextBoxResize();
   EXPECT_EQ(w.sized, 1);
   EXPECT_EQ(other.sized, 0);
   w.box1.SetVisible(false);
-  TextBoxResize();
+  windows.TextBoxResize();
   EXPECT_EQ(w.sized, 1);
   host.active = 0;
   w.box1.SetVisible(true);
-  TextBoxResize();
+  windows.TextBoxResize();
   EXPECT_EQ(w.sized, 1);
 }
 

@@ -16,6 +16,8 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
+#include "platform/forms/menuinput.h"
+#include "platform/forms/windowshortcuts.h"
 #include "platform/forms/runtime.h"
 
 namespace ATX45Lib {
@@ -121,6 +123,33 @@ TEST_F(BoxTest, KeysTheBoxHandlesItself) {
   box.SendKey(45, 0);
   EXPECT_TRUE(box.Overtype());
   box.SendKey(45, 0);
+}
+
+TEST_F(BoxTest, ClipboardKeysGoToTheWindowsShortcutsWhenAsked) {
+  box.SetText("one two");
+  box.SetSelStart(0);
+  box.SetSelLength(3);
+  zt::forms::WindowShortcuts keys(form);
+  std::vector<int> taken;
+  keys.Pressed = [&](int code, int) { taken.push_back(code); };
+  keys.Set('C', 2, true);
+  int reached = 0;
+  box.KeyDown = [&](int& code, int) {
+    if (code == 'C') ++reached;
+  };
+  Widget()->setFocus();
+  Pump();
+  zt::forms::user::Keystroke(form, 'C', 2);
+  EXPECT_TRUE(taken.empty());  // a text control keeps its editing keys
+  EXPECT_EQ(reached, 1);
+  box.SetClipboardKeysToWindow(true);
+  zt::forms::user::Keystroke(form, 'C', 2);
+  EXPECT_EQ(taken, std::vector<int>{'C'});
+  EXPECT_EQ(reached, 1);
+  keys.Set('C', 2, false);  // no shortcut takes it: the box has the key
+  zt::forms::user::Keystroke(form, 'C', 2);
+  EXPECT_EQ(taken.size(), 1u);
+  EXPECT_EQ(reached, 2);
 }
 
 TEST_F(BoxTest, ProgramSelectionShowsAndScrolls) {

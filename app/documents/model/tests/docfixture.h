@@ -184,7 +184,8 @@ class DocTest : public ::testing::Test {
   }
 
   // A document of n pages with pictures, written by the store.
-  std::string MakeZnd(const std::string& name, int pages, const std::string& password = {}) {
+  std::string MakeZnd(const std::string& name, int pages, const std::string& password = {},
+                      const std::string& docTag = {}) {
     const std::string tiff = dir_ + "/page.tif";
     WriteTiff(tiff, 1, 64, 48);
     auto& store = Docs().Store();
@@ -195,6 +196,7 @@ class DocTest : public ::testing::Test {
       page->CopyTextPictureToPage(tiff, false);
       page->SetTag("P=" + std::to_string(i));
     }
+    if (!docTag.empty()) doc->SetTag(docTag);
     const std::string path = dir_ + "/" + name;
     doc->SetFileName(path);
     doc->SaveFile();

@@ -3,6 +3,7 @@
 // encrypted ones, crash backups, a full disk, page changes and note pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include "app/common/tagproplist.h"
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/modes/featurelocks.h"
 #include "app/textedit/wordconverter.h"
 #include "outside/docstore/pagemarkitem.h"
 #include "platform/forms/dialogscript.h"
@@ -65,6 +67,45 @@ TEST_F(DocTest, OwnDocumentOpensOnAWorkingCopyAndSavesOverItsFile) {
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*third, "Mark"), "seen");
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*Doc(again).ZNDLFile(), "CurrentPage"), "1");
   EXPECT_DOUBLE_EQ(fileModule::GetFileVersion(again), 10.0);
+}
+
+// A document's embedded locks apply as it opens and stay for the run; a
+// later document adds locks but lifts none.
+TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
+  app::ResetLockState();
+  auto locks = [](std::initializer_list<int> lockedFields) {
+    std::string packed;
+    for (int n = 1; n <= 20; ++n) {
+      const bool locked = std::find(lockedFields.begin(), lockedFields.end(), n) != lockedFields.end();
+      packed += std::string(locked || n == 20 ? "0" : "1") + "\xC2\xB0";
+    }
+    return packed;
+  };
+  const std::string worksheet =
+      MakeZnd("worksheet.znd", 1, {}, "WinV10DocLF=" + locks({1, 12}));
+  const std::string open = MakeZnd("open.znd", 1, {}, "WinV10DocLF=" + locks({}));
+  const std::string plain = MakeZnd("plain.znd", 1, {}, "WinV10DocLF=");
+
+  ASSERT_GT(fileModule::OpenFile(plain), 0);
+  EXPECT_FALSE(fileModule::DocLockFeaturesLoaded());
+  EXPECT_TRUE(notices.texts.empty());
+
+  ASSERT_GT(fileModule::OpenFile(worksheet), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  EXPECT_TRUE(fileModule::DocLockFeaturesLoaded());
+  EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
+  EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
+  EXPECT_TRUE(app::FeatureLocks.SpellCheckEnabled);
+  ASSERT_FALSE(notices.texts.empty());
+  EXPECT_EQ(notices.texts.back(),
+            "This document contains embedded Lock Features settings that have been applied.");
+
+  EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
+  ASSERT_GT(fileModule::OpenFile(open), 0);
+  EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
+  EXPECT_FALSE(app::FeatureLocks.DictionaryEnabled);
+  app::ResetLockState();
 }
 
 TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
