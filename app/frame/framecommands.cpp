@@ -22,6 +22,7 @@
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
+#include "app/frame/webcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -299,6 +300,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillWebCommands(frame);
 }
 
 }  // namespace mainframe

@@ -1169,7 +1169,11 @@ void ReadingEngine::HighlightWordText() {
     if (s_.HighlightUnitCode == kUnitWord) SaveUnitHighlighting(s_.SpokenWordStart, length);
     DoTextHighlight(s_.SpokenWordStart, length, ColorNumberToRGB(app::Settings.WordColorNumber));
   }
-  if (s_.ReadingDoc > 0) ports_.documents->HideCaretAt(s_.ReadingDoc, s_.SpokenWordStart - 1);
+  if (s_.ReadingDoc > 0) {
+    ports_.documents->HideCaretAt(s_.ReadingDoc, s_.SpokenWordStart - 1);
+    ports_.documents->LentHighlight(s_.ReadingDoc, s_.SpokenWordStart, length,
+                                    app::Settings.WordColorNumber, false);
+  }
 }
 
 void ReadingEngine::HighlightUnitText() {
@@ -1181,6 +1185,10 @@ void ReadingEngine::HighlightUnitText() {
   const int32_t length = s_.HighlightEnd - s_.HighlightBegin;
   SaveUnitHighlighting(s_.HighlightBegin, length);
   DoTextHighlight(s_.HighlightBegin, length, ColorNumberToRGB(app::Settings.SectionColorNumber));
+  if (s_.ReadingDoc > 0) {
+    ports_.documents->LentHighlight(s_.ReadingDoc, s_.HighlightBegin, length,
+                                    app::Settings.SectionColorNumber, true);
+  }
 }
 
 void ReadingEngine::DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb) {
@@ -1219,6 +1227,10 @@ void ReadingEngine::UnHighlightWord() {
     } else {
       RestoreUnitHighlighting();
     }
+    if (s_.ReadingDoc > 0) {
+      ports_.documents->LentUnHighlight(s_.ReadingDoc, s_.SpokenWordStart,
+                                        s_.SpokenWordEnd - s_.SpokenWordStart, false);
+    }
   }
   s_.SpokenWordValid = false;
 }
@@ -1229,6 +1241,10 @@ void ReadingEngine::UnHighlightUnit() {
     if (s_.ReadingDoc > 0) ports_.documents->RemoveImageAnnotations(s_.ReadingDoc, kKindReadingUnit);
   } else {
     RestoreUnitHighlighting();
+    if (s_.ReadingDoc > 0) {
+      ports_.documents->LentUnHighlight(s_.ReadingDoc, s_.HighlightBegin, s_.HighlightEnd - s_.HighlightBegin,
+                                        true);
+    }
   }
   s_.UnitHighlighted = false;
 }
