@@ -363,6 +363,28 @@ class FakeAudio : public FrameAudio {
   Log& log_;
 };
 
+class FakeWeb : public FrameWeb {
+ public:
+  explicit FakeWeb(Log& log) : log_(log) {}
+  bool CheckReadTheWeb() override { return possible; }
+  int16_t ActiveApplicationDocumentTag() override { return appWindow; }
+  void SwitchToAppBar() override { log_.push_back("fileModule.SwitchToAppBar"); }
+  bool AttachToWebBrowser(const std::string& link) override {
+    log_.push_back("fileModule.AttachToWebBrowser [" + link + "]");
+    return attaches;
+  }
+  void StartBrowserLink() override { log_.push_back("browser link started"); }
+  void SendToBrowser(int16_t doc, const std::string& text) override {
+    log_.push_back("to browser " + std::to_string(doc) + " " + text);
+  }
+  bool possible = true;
+  int16_t appWindow = 0;
+  bool attaches = true;
+
+ private:
+  Log& log_;
+};
+
 class FakePrediction : public WPModule::FramePrediction {
  public:
   explicit FakePrediction(Log& log) : log_(log) {}

@@ -77,6 +77,15 @@ struct FakeDocuments : ReadingDocuments {
     std::string kind = rgb == ColorNumberToRGB(10) ? "word" : rgb == ColorNumberToRGB(14) ? "unit" : "other";
     log.push_back(kind + " " + std::to_string(start) + " " + std::to_string(length));
   }
+  // The lending program's mirror: "lent word|unit start length colour", "lent off ...".
+  void LentHighlight(int16_t, int32_t start, int32_t length, int16_t colour, bool unit) override {
+    log.push_back(std::string("lent ") + (unit ? "unit " : "word ") + std::to_string(start) + " " +
+                  std::to_string(length) + " " + std::to_string(colour));
+  }
+  void LentUnHighlight(int16_t, int32_t start, int32_t length, bool unit) override {
+    log.push_back(std::string("lent off ") + (unit ? "unit " : "word ") + std::to_string(start) + " " +
+                  std::to_string(length));
+  }
   std::string SaveTextRange(int16_t, int32_t start, int32_t length) override {
     return "fmt" + std::to_string(start) + "+" + std::to_string(length);
   }
