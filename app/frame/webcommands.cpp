@@ -22,9 +22,10 @@ void ReadTheWeb(frmMDI& frame, const std::string& link) {
     if (!BrowserAddOnMode) web->SwitchToAppBar();
     return;
   }
-  if (web->AttachToWebBrowser(link)) {
-    WindowStateBeforeReadTheWeb = static_cast<int16_t>(zt::forms::GetWindowState(frame));
-  }
+  // The state from before: starting web reading minimises the frame, and
+  // the end of web reading gives this state back.
+  const auto before = static_cast<int16_t>(zt::forms::GetWindowState(frame));
+  if (web->AttachToWebBrowser(link)) WindowStateBeforeReadTheWeb = before;
 }
 
 void FillWebCommands(frmMDI& frame) {

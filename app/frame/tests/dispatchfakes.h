@@ -7,6 +7,7 @@
 // "<Module.Procedure>" and its arguments, as the design names it, into one
 // log; the answers are fields the test sets.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -371,6 +372,7 @@ class FakeWeb : public FrameWeb {
   void SwitchToAppBar() override { log_.push_back("fileModule.SwitchToAppBar"); }
   bool AttachToWebBrowser(const std::string& link) override {
     log_.push_back("fileModule.AttachToWebBrowser [" + link + "]");
+    if (attaches && minimise) minimise();  // as a window for the page is made
     return attaches;
   }
   void StartBrowserLink() override { log_.push_back("browser link started"); }
@@ -380,6 +382,7 @@ class FakeWeb : public FrameWeb {
   bool possible = true;
   int16_t appWindow = 0;
   bool attaches = true;
+  std::function<void()> minimise;
 
  private:
   Log& log_;

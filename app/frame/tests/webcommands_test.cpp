@@ -46,8 +46,10 @@ TEST_F(WebCommandTest, ReadTheWebSwitchesToTheAppBarOrStartsWebReadingAndKeepsTh
        {"fileModule.AttachToWebBrowser []"}, -1},
   };
   ShowFrame();
-  zt::forms::SetWindowState(*frame, zt::forms::WindowState::Maximized);
+  // The state kept is the one from before web reading minimised the frame.
+  web.minimise = [this] { zt::forms::SetWindowState(*frame, zt::forms::WindowState::Minimized); };
   for (const Case& c : cases) {
+    zt::forms::SetWindowState(*frame, zt::forms::WindowState::Maximized);
     fakes.log.clear();
     web.appWindow = c.appWindow;
     web.attaches = c.attaches;
