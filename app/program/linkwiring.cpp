@@ -337,6 +337,19 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   void ForwardEvent() override { Run("mnuReadForward"); }
   void DictionaryEvent() override { Run("mnuDictionary"); }
   void SyllablesEvent() override { Run("mnuGetSyllables"); }
+  // The bar's choices go to the frame's boxes, whose procedures do the rest.
+  void ReadModeEvent(int32_t index) override {
+    if (zt::forms::ComboBox* c = Combo(true)) c->SetListIndex(index);
+  }
+  void ReadUnitEvent(int32_t unit) override {
+    if (zt::forms::ComboBox* c = Combo(false)) c->SetListIndex(StateModule::ReadUnitToComboIndex(static_cast<int16_t>(unit)));
+  }
+  void SpeedEvent(int32_t wordsPerMinute) override {
+    zt::Guard("AppBar_SpeedEvent", [&] {
+      vocalonModule::ChangeSpeedInternational(wordsPerMinute);
+      vocalonModule::SetSpeedOnToolbar(wordsPerMinute);
+    });
+  }
   void ReloadEvent() override {
     zt::Guard("AppBar_ReloadEvent", [&] {
       const int16_t tag = windows_.ActiveDocTag();
@@ -358,6 +371,12 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
 
  private:
+  zt::forms::ComboBox* Combo(bool readMode) {
+    mainframe::frmMDI* f = side_.Frame();
+    mainframe::ComboBars* bars = f ? f->Combos() : nullptr;
+    if (!bars) return nullptr;
+    return readMode ? bars->Bar(0).comboReadMode : bars->Bar(0).comboReadBy;
+  }
   void Run(const char* id) {
     if (mainframe::frmMDI* f = side_.Frame()) f->Dispatcher().HandleMenuItem(id, "", windows_.ActiveDocTag(), false);
   }
@@ -460,6 +479,17 @@ void ProgramLink::StartBrowserLink() {
   d_->frame.SetMozillaMode(true);
   d_->form.StartMozillaListener();
   d_->form.AcknowledgeZTessalyStartup();
+}
+
+void ProgramLink::Notify(int32_t first, int32_t second) {
+  zt::Guard("AppBar", [&] {
+    switch (first) {
+      case 3: d_->bar.SetReadMode(second); break;
+      case 4: d_->bar.SetReadUnit(second); break;
+      case 5: d_->bar.SetSpeed(second); break;
+      default: d_->bar.SetState(first, second); break;
+    }
+  });
 }
 
 void ProgramLink::SendToBrowser(int16_t doc, const std::string& text) {

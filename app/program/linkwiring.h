@@ -19,6 +19,7 @@
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/frame/frameneighbours.h"
+#include "app/modes/statefacts.h"
 
 namespace docwindow {
 class DocumentWindows;
@@ -32,7 +33,7 @@ class ProgramReading;
 
 namespace program {
 
-class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameWeb {
+class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameWeb, public app::AppBar {
  public:
   // All three outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
@@ -54,6 +55,11 @@ class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameW
   bool AttachToWebBrowser(const std::string& link) override;
   void StartBrowserLink() override;
   void SendToBrowser(int16_t doc, const std::string& text) override;
+
+  // The modes' and the frame's news for the app bar: the read mode (3),
+  // the reading unit (4) and the speed (5) by their members, else the
+  // command sets' state pair.
+  void Notify(int32_t first, int32_t second) override;
 
   struct Impl;
 

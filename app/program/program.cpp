@@ -118,7 +118,7 @@ struct Program {
                                           &spelling.WindowSeam(), &toolbars, &link,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
+        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, nullptr}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices),
