@@ -414,10 +414,16 @@ struct ProgramLink::Impl {
     documents.lentUnHighlight = [this](int16_t doc, int32_t start, int32_t length, bool unit) {
       if (AppSelection* mirror = linked.Selection(doc)) mirror->BrowserUnHighlight(start, length, unit);
     };
+    documents.lentMessage = [this](int16_t doc, const std::string& text) {
+      if (linked.MozillaSocket(doc) <= 0) return false;
+      web.MozMessageBox(doc, text);
+      return true;
+    };
   }
   ~Impl() {
     documents.lentHighlight = nullptr;
     documents.lentUnHighlight = nullptr;
+    documents.lentMessage = nullptr;
     bar.Advise(nullptr);
     integration.Advise(nullptr);
     if (form.Loaded()) form.Unload();

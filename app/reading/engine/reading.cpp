@@ -501,9 +501,12 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   s_.ReadEnd = s_.ReadingStringLength + 1;
   if (ports_.units->IsBlankFrom(s_, 1)) {
     if (showMessages) {
-      frame.Message(docs.BrowserDoc(doc)
-                        ? "No accessible text was found on the web page. Try using ZNDL Virtual Printer."
-                        : "There is no text available to read!");
+      if (docs.BrowserDoc(doc)) {
+        const std::string text = "No accessible text was found on the web page. Try using ZNDL Virtual Printer.";
+        if (!docs.LentMessage(doc, text)) frame.Message(text);
+      } else {
+        frame.Message("There is no text available to read!");
+      }
     }
     ResetReadingString(false);
     return;

@@ -33,6 +33,7 @@ class WindowDocuments : public ReadingDocuments {
   std::function<void(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit)>
       lentHighlight;
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
+  std::function<bool(int16_t doc, const std::string& text)> lentMessage;
 
   int16_t ActiveDocTag() override;
   bool IsDisplayingPicture(int16_t doc) override;
@@ -52,6 +53,9 @@ class WindowDocuments : public ReadingDocuments {
   }
   void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
     if (lentUnHighlight) lentUnHighlight(doc, start, length, unit);
+  }
+  bool LentMessage(int16_t doc, const std::string& text) override {
+    return lentMessage && lentMessage(doc, text);
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;

@@ -49,6 +49,7 @@ struct FakeDocuments : ReadingDocuments {
   bool picture = false;
   bool editUnderlying = false;
   bool browser = false;
+  bool pageShowsMessages = false;  // a web page lent the text
   std::string selectedWord, editWord;
   std::string text;
   int32_t selStart = 0, selLength = 0;
@@ -64,6 +65,11 @@ struct FakeDocuments : ReadingDocuments {
   std::string EditUnderlyingSelectedWord(int16_t) override { return editWord; }
   std::string Caption(int16_t) override { return "Essay"; }
   bool BrowserDoc(int16_t) override { return browser; }
+  bool LentMessage(int16_t, const std::string& message) override {
+    if (!pageShowsMessages) return false;
+    log.push_back("page message " + message);
+    return true;
+  }
   std::string SelectedWord(int16_t) override { return selectedWord; }
   std::string TextBoxText(int16_t) override { return text; }
   int32_t TextSelStart(int16_t) override { return selStart; }
