@@ -329,8 +329,9 @@ class LinkFrame final : public browserlink::LinkFrame {
 // The app bar's buttons run the frame's commands on the window read.
 class BarEvents final : public zt::appbar::AppBarEvents {
  public:
-  BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows)
-      : side_(side), form_(form), windows_(windows) {}
+  BarEvents(mainframe::FrameSide& side, frmAppIntegration& form, browserlink::LinkedWindows& windows,
+            browserlink::AppBar& bar)
+      : side_(side), form_(form), windows_(windows), bar_(bar) {}
   void ReadEvent() override { Run("mnuReadStartReading"); }
   void PauseEvent() override { Run("mnuPauseReading"); }
   void BackEvent() override { Run("mnuReadBack"); }
@@ -365,9 +366,10 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   void ReturnEvent() override {
     if (mainframe::frmMDI* f = side_.Frame()) zt::forms::SetWindowState(*f, zt::forms::WindowState::Normal);
   }
+  // The bar goes; the windows keep what they were lent.
   void ExitEvent() override {
+    zt::Guard("AppBar_ExitEvent", [&] { bar_.Close(); });
     ReturnEvent();
-    if (form_.Loaded()) form_.Unload();
   }
 
  private:
@@ -383,6 +385,7 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   mainframe::FrameSide& side_;
   frmAppIntegration& form_;
   browserlink::LinkedWindows& windows_;
+  browserlink::AppBar& bar_;
 };
 
 }  // namespace
@@ -396,7 +399,7 @@ struct ProgramLink::Impl {
         extraction(clipboard),
         form(Ports()),
         web(Ports(), form),
-        barEvents(side, form, linked),
+        barEvents(side, form, linked, barPort),
         documents(reading.Documents()) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
