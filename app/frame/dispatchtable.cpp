@@ -253,7 +253,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuOpenFromLibrary_Click", "frmMDI.mnuOpenWithWordPad_Click",
     "frmMDI.mnuOpenWithWord_Click", "frmMDI.mnuPageBreak_Click",
     "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictureProps_Click",
-    "frmMDI.mnuReRecognize_Click", "frmMDI.mnuReadTheWeb_Click", "frmMDI.mnuRemoveNote_Click",
+    "frmMDI.mnuReRecognize_Click", "frmMDI.mnuRemoveNote_Click",
     "frmMDI.mnuReplace_Click", "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
     "frmMDI.mnuScanCancelScanning_Click", "frmMDI.mnuScanInsertScan_Click",
     "frmMDI.mnuScanNew_Click", "frmMDI.mnuScanOptimization_Click",

@@ -25,6 +25,7 @@
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
+#include "app/frame/webcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
@@ -327,6 +328,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillToolbarsCommands(frame);
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
+  FillWebCommands(frame);
 }
 
 }  // namespace mainframe

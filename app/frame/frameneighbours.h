@@ -10,6 +10,7 @@
 // and the host forms' handlers do nothing.
 
 #include <cstdint>
+#include <string>
 
 namespace app {
 class HostEvents;
@@ -93,6 +94,26 @@ class FrameNetwork {
   virtual void SendMail(bool asAttachment) = 0;
 };
 
+// Read the Web and the other programs read: what the frame's load, its
+// Read the Web command and a "-firefox" start ask.
+class FrameWeb {
+ public:
+  virtual ~FrameWeb() = default;
+  // Whether web reading can work here (a browser with the reader add-on,
+  // or the desktop's accessibility bus).
+  virtual bool CheckReadTheWeb() = 0;
+  // The window of the program last active outside, 0 when none.
+  virtual int16_t ActiveApplicationDocumentTag() = 0;
+  virtual void SwitchToAppBar() = 0;
+  // link: a web address or "".  True when web reading began.
+  virtual bool AttachToWebBrowser(const std::string& link) = 0;
+  // The browser add-on's start: browser mode on, the listener open, a
+  // waiting add-on told.
+  virtual void StartBrowserLink() = 0;
+  // A text on the add-on connection of a document's window, if it has one.
+  virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -118,6 +139,8 @@ struct FrameNeighbours {
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
   FrameNetwork* network = nullptr;
+  // Read the Web; null: its command does nothing and is hidden.
+  FrameWeb* web = nullptr;
 };
 
 }  // namespace mainframe

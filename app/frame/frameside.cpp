@@ -6,8 +6,10 @@
 
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
+#include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/reading/engine/readingface.h"
@@ -146,6 +148,10 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
   bool ReadingActive() override { return reading_.DocumentReading(); }
   void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
   int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
+  bool BrowserAddOn() override { return BrowserAddOnMode; }
+  void SendToBrowser(int32_t doc, const std::string& text) override {
+    if (frmMDI* f = frame_; f && f->Neighbours().web) f->Neighbours().web->SendToBrowser(static_cast<int16_t>(doc), text);
+  }
  private:
   ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
   frmMDI*& frame_;

@@ -31,6 +31,7 @@
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/handoverpoll.h"
+#include "app/frame/webcommands.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 #include "app/modes/featurelocks.h"
@@ -388,12 +389,16 @@ void frmMDI::OnLoad() {
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
       {340, [&n] { n.voices.RefreshSpeedOnToolbar(); }},
+      {360, [&n] { HideReadTheWebWhereImpossible(n); }},
       {350, [this] {
          app::StartupInProgress = false;
          app::MainFrameActivated = false;
          if (d_->keys) d_->keys->RegisterHotKeys();
        }},
       {405, [] { StateModule::ShowTool("mnuWordSpacing", app::Settings.EnableOldWordSpacingUI); }},
+      {410, [&n] {
+         if (app::CommandLine.BrowserStart) StartBrowserLink(n);
+       }},
   };
   for (const auto& [step, body] : steps) {
     zt::Guard("MDIForm.Load step: " + std::to_string(step), body);

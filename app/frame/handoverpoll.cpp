@@ -6,6 +6,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/webcommands.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/timer.h"
 
@@ -28,6 +29,13 @@ void PollHandOvers(frmMDI& frame) {
         // The opening code tells the user about a file it cannot open.
       }
       frame.fileTimer.SetInterval(kLaterPollMs);
+    }
+    if (r.commandLine == "-firefox") {
+      try {
+        StartBrowserLink(frame.Neighbours());
+      } catch (...) {
+        // The link reports its own failures.
+      }
     }
   }
 }

@@ -2,18 +2,30 @@
 #ifndef APP_PROGRAM_LINKWIRING_H
 #define APP_PROGRAM_LINKWIRING_H
 
-// Extract and read in the program: the text selected in the program in
-// front is taken through the clipboard extraction control into the
-// "Extracted Text Document" window and read aloud.  The link's ports over
-// the document windows, the reading engine, the voices and the frame's
-// settings; the link's own form, which owns the extracted-text window's
-// procedures.  The hot keys start it.  UI thread only; made after the
-// windows and reading, used once the whole program is made.
+// Read the Web and the other programs read, in the program: the browser
+// add-on's listener and its linked windows, the programs attached over
+// the desktop's accessibility bus with their windows and selection
+// mirrors, the docked app bar, and extract-and-read through the
+// clipboard.  The link's ports over the document windows, the reading
+// engine, the voices, the frame and the settings; the link's own form.
+// The windows reach it as their online seam (what they send the add-on,
+// a closed connection), the frame as its web face, the reading engine
+// through the hooks it fills.  UI thread only; made after the windows and
+// reading, used once the whole program is made.
 
+#include <cstdint>
 #include <memory>
+#include <string>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/frame/frameneighbours.h"
+#include "app/modes/statefacts.h"
 
 namespace docwindow {
 class DocumentWindows;
+}
+namespace mainframe {
+class FrameSide;
 }
 namespace Reading {
 class ProgramReading;
@@ -21,16 +33,33 @@ class ProgramReading;
 
 namespace program {
 
-class ProgramLink {
+class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameWeb, public app::AppBar {
  public:
-  // Both outlive this object.
-  ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading);
-  ~ProgramLink();
+  // All three outlive this object.
+  ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
+              mainframe::FrameSide& side);
+  ~ProgramLink() override;
   ProgramLink(const ProgramLink&) = delete;
   ProgramLink& operator=(const ProgramLink&) = delete;
 
   // useSetting: the user's extraction setting decides first.
   void ExtractAndReadCommand(bool useSetting);
+
+  // What the windows send the add-on; a window's closed connection.
+  void MozSendData(int16_t socket, const std::string& command) override;
+  void CloseMozSocket(int16_t socket) override;
+
+  bool CheckReadTheWeb() override;
+  int16_t ActiveApplicationDocumentTag() override;
+  void SwitchToAppBar() override;
+  bool AttachToWebBrowser(const std::string& link) override;
+  void StartBrowserLink() override;
+  void SendToBrowser(int16_t doc, const std::string& text) override;
+
+  // The modes' and the frame's news for the app bar: the read mode (3),
+  // the reading unit (4) and the speed (5) by their members, else the
+  // command sets' state pair.
+  void Notify(int32_t first, int32_t second) override;
 
   struct Impl;
 

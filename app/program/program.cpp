@@ -118,10 +118,10 @@ struct Program {
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          &spelling.WindowSeam(), &toolbars, nullptr,
+                                          &spelling.WindowSeam(), &toolbars, &link,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, &modeHost}),
+        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
         wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
@@ -130,7 +130,7 @@ struct Program {
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
-        link(windows, reading),
+        link(windows, reading, side),
         keys(windowNeighbours, link, spelling.Face(), options) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
@@ -150,6 +150,7 @@ struct Program {
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
+    frameNeighbours.web = &link;
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -223,6 +224,9 @@ struct Program {
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
+    void SendToBrowser(int32_t socket, std::string_view text) override {
+      p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
+    }
     Program& p_;
   };
 

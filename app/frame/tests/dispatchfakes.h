@@ -7,6 +7,7 @@
 // "<Module.Procedure>" and its arguments, as the design names it, into one
 // log; the answers are fields the test sets.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -375,6 +376,30 @@ class FakeNetwork : public FrameNetwork {
   }
   bool connected = false;
   bool showAccountList = true;
+
+ private:
+  Log& log_;
+};
+
+class FakeWeb : public FrameWeb {
+ public:
+  explicit FakeWeb(Log& log) : log_(log) {}
+  bool CheckReadTheWeb() override { return possible; }
+  int16_t ActiveApplicationDocumentTag() override { return appWindow; }
+  void SwitchToAppBar() override { log_.push_back("fileModule.SwitchToAppBar"); }
+  bool AttachToWebBrowser(const std::string& link) override {
+    log_.push_back("fileModule.AttachToWebBrowser [" + link + "]");
+    if (attaches && minimise) minimise();  // as a window for the page is made
+    return attaches;
+  }
+  void StartBrowserLink() override { log_.push_back("browser link started"); }
+  void SendToBrowser(int16_t doc, const std::string& text) override {
+    log_.push_back("to browser " + std::to_string(doc) + " " + text);
+  }
+  bool possible = true;
+  int16_t appWindow = 0;
+  bool attaches = true;
+  std::function<void()> minimise;
 
  private:
   Log& log_;

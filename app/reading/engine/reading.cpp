@@ -501,9 +501,12 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   s_.ReadEnd = s_.ReadingStringLength + 1;
   if (ports_.units->IsBlankFrom(s_, 1)) {
     if (showMessages) {
-      frame.Message(docs.BrowserDoc(doc)
-                        ? "No accessible text was found on the web page. Try using ZNDL Virtual Printer."
-                        : "There is no text available to read!");
+      if (docs.BrowserDoc(doc)) {
+        const std::string text = "No accessible text was found on the web page. Try using ZNDL Virtual Printer.";
+        if (!docs.LentMessage(doc, text)) frame.Message(text);
+      } else {
+        frame.Message("There is no text available to read!");
+      }
     }
     ResetReadingString(false);
     return;
@@ -1169,7 +1172,11 @@ void ReadingEngine::HighlightWordText() {
     if (s_.HighlightUnitCode == kUnitWord) SaveUnitHighlighting(s_.SpokenWordStart, length);
     DoTextHighlight(s_.SpokenWordStart, length, ColorNumberToRGB(app::Settings.WordColorNumber));
   }
-  if (s_.ReadingDoc > 0) ports_.documents->HideCaretAt(s_.ReadingDoc, s_.SpokenWordStart - 1);
+  if (s_.ReadingDoc > 0) {
+    ports_.documents->HideCaretAt(s_.ReadingDoc, s_.SpokenWordStart - 1);
+    ports_.documents->LentHighlight(s_.ReadingDoc, s_.SpokenWordStart, length,
+                                    app::Settings.WordColorNumber, false);
+  }
 }
 
 void ReadingEngine::HighlightUnitText() {
@@ -1181,6 +1188,10 @@ void ReadingEngine::HighlightUnitText() {
   const int32_t length = s_.HighlightEnd - s_.HighlightBegin;
   SaveUnitHighlighting(s_.HighlightBegin, length);
   DoTextHighlight(s_.HighlightBegin, length, ColorNumberToRGB(app::Settings.SectionColorNumber));
+  if (s_.ReadingDoc > 0) {
+    ports_.documents->LentHighlight(s_.ReadingDoc, s_.HighlightBegin, length,
+                                    app::Settings.SectionColorNumber, true);
+  }
 }
 
 void ReadingEngine::DoTextHighlight(int32_t offset, int32_t length, uint32_t rgb) {
@@ -1219,6 +1230,10 @@ void ReadingEngine::UnHighlightWord() {
     } else {
       RestoreUnitHighlighting();
     }
+    if (s_.ReadingDoc > 0) {
+      ports_.documents->LentUnHighlight(s_.ReadingDoc, s_.SpokenWordStart,
+                                        s_.SpokenWordEnd - s_.SpokenWordStart, false);
+    }
   }
   s_.SpokenWordValid = false;
 }
@@ -1229,6 +1244,10 @@ void ReadingEngine::UnHighlightUnit() {
     if (s_.ReadingDoc > 0) ports_.documents->RemoveImageAnnotations(s_.ReadingDoc, kKindReadingUnit);
   } else {
     RestoreUnitHighlighting();
+    if (s_.ReadingDoc > 0) {
+      ports_.documents->LentUnHighlight(s_.ReadingDoc, s_.HighlightBegin, s_.HighlightEnd - s_.HighlightBegin,
+                                        true);
+    }
   }
   s_.UnitHighlighted = false;
 }

@@ -100,6 +100,21 @@ class ReadingDocuments {
   }
   // Moves the hidden caret there; the box scrolls it into view.
   virtual void HideCaretAt(int16_t doc, int32_t position) { (void)doc, (void)position; }
+  // The program or web page that lent the window its text shows the
+  // spoken word (unit false) or the reading unit too; start is a reading
+  // offset, colourNumber a colour number.
+  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) {
+    (void)doc, (void)start, (void)length, (void)colourNumber, (void)unit;
+  }
+  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) {
+    (void)doc, (void)start, (void)length, (void)unit;
+  }
+  // The web page that lent the window its text shows a message itself;
+  // false when there is no such page.
+  virtual bool LentMessage(int16_t doc, const std::string& text) {
+    (void)doc, (void)text;
+    return false;
+  }
   virtual int32_t TextScrollVert(int16_t doc) { (void)doc; return 0; }
   virtual void SetTextScrollVert(int16_t doc, int32_t value) { (void)doc, (void)value; }
   virtual bool LowerPaneActive(int16_t doc) { (void)doc; return false; }

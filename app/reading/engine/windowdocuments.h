@@ -29,6 +29,11 @@ class WindowDocuments : public ReadingDocuments {
                      uint32_t rgb, int16_t kind)>
       addHighlight;
   std::function<void(int16_t doc, int16_t kind)> removeHighlights;
+  // The lending program's or page's mirror of the reading (null: none).
+  std::function<void(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit)>
+      lentHighlight;
+  std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
+  std::function<bool(int16_t doc, const std::string& text)> lentMessage;
 
   int16_t ActiveDocTag() override;
   bool IsDisplayingPicture(int16_t doc) override;
@@ -43,6 +48,15 @@ class WindowDocuments : public ReadingDocuments {
   void RestoreTextRange(int16_t doc, int32_t start, int32_t length,
                         const std::string& saved) override;
   void HideCaretAt(int16_t doc, int32_t position) override;
+  void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) override {
+    if (lentHighlight) lentHighlight(doc, start, length, colourNumber, unit);
+  }
+  void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
+    if (lentUnHighlight) lentUnHighlight(doc, start, length, unit);
+  }
+  bool LentMessage(int16_t doc, const std::string& text) override {
+    return lentMessage && lentMessage(doc, text);
+  }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
   bool LowerPaneActive(int16_t doc) override;

@@ -243,15 +243,19 @@ TEST_F(ReadingTest, NothingToReadTellsTheUser) {
     bool browser;
     bool quiet;
     std::vector<std::string> messages;
+    bool page = false;  // a web page lent the text and shows the message
   } cases[] = {
       {" \r\n \t", false, false, {"There is no text available to read!"}},
       {"   ", true, false,
        {"No accessible text was found on the web page. Try using ZNDL Virtual Printer."}},
       {"   ", false, true, {}},
+      {"   ", true, false, {}, true},
   };
   for (const auto& c : cases) {
     docs.text = c.text;
     docs.browser = c.browser;
+    docs.pageShowsMessages = c.page;
+    docs.log.clear();
     frame.messages.clear();
     engine->ResetReadingString(false);
     if (c.quiet) {
@@ -260,6 +264,7 @@ TEST_F(ReadingTest, NothingToReadTellsTheUser) {
       engine->PauseOrResumeReadingCommand();
     }
     EXPECT_EQ(frame.messages, c.messages);
+    EXPECT_EQ(docs.Entries("page message").size(), c.page ? 1u : 0u);
     EXPECT_TRUE(speech.spoken.empty());
   }
   docs.active = 0;

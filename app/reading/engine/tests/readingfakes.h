@@ -49,6 +49,7 @@ struct FakeDocuments : ReadingDocuments {
   bool picture = false;
   bool editUnderlying = false;
   bool browser = false;
+  bool pageShowsMessages = false;  // a web page lent the text
   std::string selectedWord, editWord;
   std::string text;
   int32_t selStart = 0, selLength = 0;
@@ -64,6 +65,11 @@ struct FakeDocuments : ReadingDocuments {
   std::string EditUnderlyingSelectedWord(int16_t) override { return editWord; }
   std::string Caption(int16_t) override { return "Essay"; }
   bool BrowserDoc(int16_t) override { return browser; }
+  bool LentMessage(int16_t, const std::string& message) override {
+    if (!pageShowsMessages) return false;
+    log.push_back("page message " + message);
+    return true;
+  }
   std::string SelectedWord(int16_t) override { return selectedWord; }
   std::string TextBoxText(int16_t) override { return text; }
   int32_t TextSelStart(int16_t) override { return selStart; }
@@ -76,6 +82,15 @@ struct FakeDocuments : ReadingDocuments {
   void TextHighlight(int16_t, int32_t start, int32_t length, uint32_t rgb) override {
     std::string kind = rgb == ColorNumberToRGB(10) ? "word" : rgb == ColorNumberToRGB(14) ? "unit" : "other";
     log.push_back(kind + " " + std::to_string(start) + " " + std::to_string(length));
+  }
+  // The lending program's mirror: "lent word|unit start length colour", "lent off ...".
+  void LentHighlight(int16_t, int32_t start, int32_t length, int16_t colour, bool unit) override {
+    log.push_back(std::string("lent ") + (unit ? "unit " : "word ") + std::to_string(start) + " " +
+                  std::to_string(length) + " " + std::to_string(colour));
+  }
+  void LentUnHighlight(int16_t, int32_t start, int32_t length, bool unit) override {
+    log.push_back(std::string("lent off ") + (unit ? "unit " : "word ") + std::to_string(start) + " " +
+                  std::to_string(length));
   }
   std::string SaveTextRange(int16_t, int32_t start, int32_t length) override {
     return "fmt" + std::to_string(start) + "+" + std::to_string(length);

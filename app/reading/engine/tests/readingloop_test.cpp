@@ -76,6 +76,20 @@ TEST_F(ReadingLoopTest, TheControlsMarksMoveTheHighlightWordByWordToTheEnd) {
   EXPECT_FALSE(app::ReadingAloud);
 }
 
+TEST_F(ReadingLoopTest, TheProgramThatLentTheTextFollowsEachWordAndLetsItGo) {
+  ASSERT_TRUE(speech->HasVoice());
+  docs.text = "Read this. Then that.";
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_TRUE(RunUntil([&] { return !S().ReadingSession; }));
+  // Reading offsets (from 1): the sentence in the unit colour, each word
+  // in the word colour inside it, each let go before the next is shown.
+  EXPECT_EQ(docs.Entries("lent"),
+            (std::vector<std::string>{"lent unit 1 10 14", "lent word 1 4 10", "lent off word 1 4",
+                                      "lent word 6 5 10", "lent off word 6 5", "lent off unit 1 10",
+                                      "lent unit 12 10 14", "lent word 12 4 10", "lent off word 12 4",
+                                      "lent word 17 5 10", "lent off word 17 5", "lent off unit 12 10"}));
+}
+
 TEST_F(ReadingLoopTest, StopAndContinueOnAPageImage) {
   docs.picture = true;
   docs.pageBased = true;
