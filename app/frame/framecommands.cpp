@@ -19,6 +19,7 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
+#include "app/frame/onlinecommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -83,6 +84,8 @@ void FillFileCommands(CommandDispatcher& d) {
   }
   Fill(d, "mnuOpen", [&n](const CommandCall&) {
     Speak("Open file dialog");
+    // The files last downloaded are offered first.
+    if (n.online && n.online->OfferDownloadedFiles()) return;
     n.documents.OpenFile("");
   });
   Fill(d, "mnuSaveAs", [&n](const CommandCall&) {
@@ -299,6 +302,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillOnlineCommands(frame);
 }
 
 }  // namespace mainframe

@@ -72,6 +72,21 @@ class FrameNotes {
   virtual void ClearPropsAnn(int16_t doc) = 0;
 };
 
+// The online books and reference, as the frame's commands open them.
+class FrameOnline {
+ public:
+  virtual ~FrameOnline() = default;
+  virtual void OnlineSearch() = 0;
+  virtual void MagazineSearch() = 0;
+  virtual void News() = 0;
+  virtual void Updates() = 0;
+  virtual void ReferenceLookup() = 0;
+  virtual void ReferenceHistory() = 0;
+  // File Open's offer of the files last downloaded; true when they were
+  // opened in its place.
+  virtual bool OfferDownloadedFiles() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -93,6 +108,8 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
+  // The online books and reference; null: their commands do nothing.
+  FrameOnline* online = nullptr;
 };
 
 }  // namespace mainframe

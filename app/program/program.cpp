@@ -37,6 +37,7 @@
 #include "app/program/controlswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
+#include "app/program/onlinewiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -115,7 +116,7 @@ struct Program {
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          &spelling.WindowSeam(), &toolbars, nullptr,
+                                          &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), nullptr, nullptr}),
@@ -126,13 +127,15 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading),
-        keys(windowNeighbours, link, spelling.Face()) {
+        keys(windowNeighbours, link, spelling.Face()),
+        online(windows, side.Face(), controls, reading.Face()) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.online = &online.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -255,6 +258,7 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  ProgramOnline online;
 };
 
 }  // namespace
