@@ -110,11 +110,14 @@ class OnlineBooks {
   // The search status window, modally; what it left in StatusResult.
   int ShowStatusWindow();
 
+  // A download ended (the control's event): its files go into the
+  // destination folder, the user is told, the next download starts.
+  void FetchDone(const BookPtr& book, const std::vector<std::string>& files, int32_t errorCode,
+                 std::string errorMessage);
+
  private:
   class Events;
   friend class Events;
-  void FetchDone(const BookPtr& book, const std::vector<std::string>& files, int32_t errorCode,
-                 std::string errorMessage);
   void RequestLogin(const std::shared_ptr<bibliant::CBookSite>& site, std::string& userName,
                     std::string& password, bool& cancel);
   void RequestMemberSelection(const std::vector<std::string>& names, bool& cancel, int32_t& index);

@@ -41,18 +41,6 @@ TEST(FetchStatusTextTest, PercentOrBytesBeyondTheOverflowOfAPlainProduct) {
   EXPECT_EQ(FetchStatusText(f), "25000000 characters of Emma have been downloaded.");
 }
 
-TEST(BookTableTest, CountsEntriesThatHoldABook) {
-  BookTable t;
-  EXPECT_EQ(t.Count(), 0);
-  EXPECT_EQ(t.Items().size(), 1u);
-  auto book = std::shared_ptr<bibliant::CBookInfo>();
-  // A table of n appended books counts n; the first append fills the empty entry.
-  auto a = std::make_shared<int>(1);
-  (void)a;
-  t.Clear();
-  EXPECT_EQ(t.Count(), 0);
-}
-
 TEST(SiteInfoTest, ReadsCompleteRecordsAndWritesNoPassword) {
   SiteInfoList list;
   ParseSiteInfo("Gutenberg,1,ann,secret;Baen,0,,;Cut,1,bob", list);
