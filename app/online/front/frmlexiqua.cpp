@@ -34,7 +34,7 @@ void Info(const std::string& text, Form* owner) { varModule::ZNDLBox(text, nullp
 
 std::string Plainly(int32_t err, const std::string& message) {
   if (err != kCantOpenUrl) return message;
-  return message + " The site could not be reached: this computer may not be connected to the internet.";
+  return message + " The site could not be reached. This computer may not be connected to the internet.";
 }
 
 struct LanguageRow {
@@ -87,9 +87,9 @@ frmLexiqua::frmLexiqua(OnlineReference& module)
   cmdCancel.SetCancel(true);
   cmdHelp.Move(5100, 1080, 1320, 400);
   cmdHelp.SetCaption("&Help");
-  lblSelect.Move(120, 1620, 6300, 300);
+  lblSelect.Move(120, 2130, 6300, 300);
   lblSelect.SetCaption("Please select an entry from the list below and click the \"Se&lect\" button.");
-  lstSelect.Move(120, 1920, 6300, 2100);
+  lstSelect.Move(120, 2430, 6300, 1620);
 
   cmdSearch.Click = [this] { cmdSearch_Click(); };
   cmdSelect.Click = [this] { cmdSelect_Click(); };

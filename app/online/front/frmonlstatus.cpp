@@ -70,6 +70,7 @@ frmOnlStatus::frmOnlStatus(OnlineBooks& online)
   lvwItems.Move(120, 1440, 6960, 3240);
   lvwItems.SetCheckboxes(true);
   lvwItems.SetColumnHeadersVisible(false);
+  lvwItems.AddColumn("", "", lvwItems.Width() - 600);
   cmdOK.Move(1320, 4860, 1320, 420);
   cmdOK.SetCaption("&OK");
   cmdOK.SetDefault(true);
@@ -128,7 +129,6 @@ frmOnlStatus::~frmOnlStatus() { online_.RegisterFormForSendEvents(nullptr); }
 void frmOnlStatus::OnLoad() {
   firstActivation_ = true;
   lvwItems.Clear();
-  if (lvwItems.ColumnCount() == 0) lvwItems.AddColumn("", "", lvwItems.Width() - 600);
   online_.RegisterFormForSendEvents(this);
   online_.LoadSiteInfo();
   UpdateResearchButton();
@@ -235,7 +235,8 @@ void frmOnlStatus::SearchDone(const std::shared_ptr<bibliant::CBookSite>& site,
     }
     if (errorCode != 0) {
       lastSearchError_ = errorCode;
-      const std::string text = InsertMessageParams2("Error during search of %%. %%.", siteName, errorMessage);
+      const std::string text = InsertMessageParams2("Error during search of %%. %%.", siteName,
+                                                     BookErrorText(errorCode, errorMessage));
       txtStatus.SetText(text);
       Speak(text);
       return;

@@ -376,7 +376,8 @@ void OnlineBooks::FetchDone(const BookPtr& book, const std::vector<std::string>&
   const std::string title = book ? book->Title() : std::string();
   if (!decryptCancelled && errorCode != kNoDisc) {
     if (errorCode != 0) {
-      message = InsertMessageParams2("An error occurred during the download of \"%%\": %%", title, errorMessage);
+      message = InsertMessageParams2("An error occurred during the download of \"%%\": %%", title,
+                                     BookErrorText(errorCode, errorMessage) + ".");
     } else {
       message = InsertMessageParam("%% has been downloaded.", title);
       if (!pending)

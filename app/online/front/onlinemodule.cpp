@@ -21,6 +21,18 @@ std::string StripSubscriptionSuffix(const std::string& text) {
   return LexicalModule::ReplaceFirst(text, " (Subscription Service)", "");
 }
 
+std::string BookErrorText(int32_t errorCode, const std::string& message) {
+  std::string text = message;
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  // No session, an index or an address that could not be opened.
+  for (int32_t code : {604, 606, 613, 622}) {
+    if (errorCode != code) continue;
+    text += ". The site could not be reached. This computer may not be connected to the internet";
+    break;
+  }
+  return text;
+}
+
 int64_t Percent(int64_t part, int64_t whole) { return whole == 0 ? 0 : part * 100 / whole; }
 
 int BookTable::Count() const {

@@ -126,6 +126,11 @@ struct MemberPromptState {
 // ">=\"yyyymm01\"" and "To \"mm yyyy\"" "<=\"yyyymm31\"".
 std::string ConvertDateRange(const std::string& expression);
 
+// A control's error message as a sentence of a longer text: without its
+// final full stop, and, for the errors of a site that could not be
+// reached, saying so plainly.
+std::string BookErrorText(int32_t errorCode, const std::string& message);
+
 // Bookshare's name as the prompts show it.
 inline constexpr const char* kBookshareWebName = "Bookshare.org";
 

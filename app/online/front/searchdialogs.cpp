@@ -109,6 +109,7 @@ frmOnlSearch::frmOnlSearch(OnlineBooks& online)
   lvwSites.Move(120, 3660, 6960, 2280);
   lvwSites.SetCheckboxes(true);
   lvwSites.SetColumnHeadersVisible(false);
+  lvwSites.AddColumn("", "", lvwSites.Width() - 600);
   cmdOK.Move(2760, 6060, 1320, 420);
   cmdOK.SetCaption("&OK");
   cmdOK.SetDefault(true);
@@ -340,6 +341,7 @@ frmOnlMagSearch::frmOnlMagSearch(OnlineBooks& online)
   lvwMagSites.Move(120, 3100, 6960, 2220);
   lvwMagSites.SetCheckboxes(true);
   lvwMagSites.SetColumnHeadersVisible(false);
+  lvwMagSites.AddColumn("", "", lvwMagSites.Width() - 600);
   cmdOK.Move(2760, 5460, 1320, 420);
   cmdOK.SetCaption("&OK");
   cmdOK.SetDefault(true);

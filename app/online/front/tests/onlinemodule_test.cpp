@@ -78,6 +78,12 @@ TEST(SiteInfoTest, LogInsAreFoundWithoutRegardToCaseAndForgotten) {
   EXPECT_EQ(LastSiteInfoIndex({}), -1);
 }
 
+TEST(SearchTextTest, ErrorTextsReadAsSentences) {
+  EXPECT_EQ(BookErrorText(630, "Cancelled."), "Cancelled");
+  EXPECT_EQ(BookErrorText(622, "Unable to open URL."),
+            "Unable to open URL. The site could not be reached. This computer may not be connected to the internet");
+}
+
 TEST(SearchTextTest, SuffixAndDateRange) {
   EXPECT_EQ(StripSubscriptionSuffix("Baen (subscription service)"), "Baen");
   EXPECT_EQ(ConvertDateRange("title contains \"time\" & Date From \"03 2004\" & Date To \"11 2005\""),
