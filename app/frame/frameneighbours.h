@@ -85,6 +85,9 @@ class FrameOnline {
   // File Open's offer of the files last downloaded; true when they were
   // opened in its place.
   virtual bool OfferDownloadedFiles() = 0;
+  // A book download runs; the close asks before it ends them all.
+  virtual bool IsFetching() = 0;
+  virtual void CancelAllFetches() = 0;
 };
 
 struct FrameNeighbours {

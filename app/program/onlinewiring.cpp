@@ -65,6 +65,8 @@ struct ProgramOnline::Impl final : mainframe::FrameOnline, Online::ReferenceDocu
   void ReferenceLookup() override { reference.mnuLexiqua_Click(); }
   void ReferenceHistory() override { reference.mnuLexiquaHistory_Click(); }
   bool OfferDownloadedFiles() override { return books.OfferDownloadedFiles(); }
+  bool IsFetching() override { return books.IsFetching(); }
+  void CancelAllFetches() override { books.CancelAllFetches(); }
 
   // ---- the document windows, as the reference window uses them ----
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
