@@ -244,7 +244,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuHyperlink_Click", "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
     "frmMDI.mnuImageSelector_Click", "frmMDI.mnuImportFile_Click",
     "frmMDI.mnuIncreaseWordSpacing_Click", "frmMDI.mnuInsertExistingPage_Click",
-    "frmMDI.mnuInsertPic_Click", "frmMDI.mnuLangChoice_Click",
+    "frmMDI.mnuLangChoice_Click",
     "frmMDI.mnuLineSpacingDouble_Click",
     "frmMDI.mnuLineSpacingSingle_Click", "frmMDI.mnuLineSpacingTriple_Click",
     "frmMDI.mnuMachineOptions_Click",

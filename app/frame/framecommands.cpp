@@ -19,6 +19,7 @@
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
+#include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
@@ -303,6 +304,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
   FillOnlineCommands(frame);
+  FillInsertCommands(frame);
 }
 
 }  // namespace mainframe

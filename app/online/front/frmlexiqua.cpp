@@ -119,7 +119,6 @@ void frmLexiqua::OnLoad() {
     if (m_.LastRefSiteIndex() < comboSite.ListCount()) comboSite.SetListIndex(m_.LastRefSiteIndex());
     else if (comboSite.ListCount() > 0) comboSite.SetListIndex(0);
   });
-  ++app::ModalDialogDepth;
 }
 
 void frmLexiqua::OnActivate() {
@@ -146,7 +145,6 @@ void frmLexiqua::OnActivate() {
 
 void frmLexiqua::OnUnload() {
   m_.SetLastRefSiteIndex(comboSite.ListIndex() < 0 ? 0 : comboSite.ListIndex());
-  --app::ModalDialogDepth;
 }
 
 void frmLexiqua::SetAllMousePointers(bool busy) {
@@ -236,6 +234,7 @@ void frmLexiqua::SearchDone(const std::shared_ptr<lexiqua::CReferenceSite>& site
         // A search sent from the history answered with a list: the window
         // shows it, so the user can choose.
         firstActivation_ = false;
+        ModalDepth depth;
         Show(true);
       }
       return;

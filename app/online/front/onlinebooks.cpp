@@ -297,7 +297,7 @@ bool OnlineBooks::BookShareDecrypt(std::string& file) {
     bool encrypted = false;
     Control().IsEncryptedBookshare(file, encrypted);
     if (encrypted) {
-      loginPrompt_.SiteCaption = kBookshareWebName;
+      loginPrompt_.SiteCaption = BookshareWebName();
       loginPrompt_.HideUserName = true;
       loginPrompt_.PromptPassword.clear();
       loginPrompt_.ForSearching = false;
@@ -317,8 +317,8 @@ bool OnlineBooks::BookShareDecrypt(std::string& file) {
       }
       std::error_code ec;
       std::filesystem::remove(zipName, ec);
-      Message(std::string("We were unable to decrypt this Bookshare file. Perhaps you should try the ") +
-              kBookshareWebName + " unpack utility.");
+      Message("We were unable to decrypt this Bookshare file. Perhaps you should try the " +
+              BookshareWebName() + " unpack utility.");
       return false;
     }
     // Renamed in the folder the download is in; a file of that name is
@@ -341,7 +341,20 @@ void OnlineBooks::FetchDone(const BookPtr& book, const std::vector<std::string>&
   zt::Guard("onlBooks_FetchDone", [&] {
     if (!varModule::DirExists(folder)) varModule::CreateDirectory(folder);
   });
-  if (errorCode != kNoDisc) {
+  bool patchFound = false;
+  if (errorCode == 0 && request_.Kind == OnlineSearchRequest::kPatches) {
+    // An update stays the archive the control kept (it holds a signed
+    // manifest): the patch installer checks and unpacks it; nothing of it
+    // is offered by File Open.
+    for (const std::string& file : files) {
+      zt::Guard("onlBooks_FetchDone", [&] {
+        const std::string target = FreeTarget(folder, NameOf(file));
+        if (!ZipFile::MoveOneFile(file, target)) zt::Raise(zt::errnum::kPathFileAccess, "Could not move " + file);
+        pendingPatch_ = target;
+        patchFound = true;
+      });
+    }
+  } else if (errorCode != kNoDisc) {
     for (std::string file : files) {
       bool stop = false;
       zt::Guard("onlBooks_FetchDone", [&] {
@@ -374,7 +387,10 @@ void OnlineBooks::FetchDone(const BookPtr& book, const std::vector<std::string>&
 
   std::string message;
   const std::string title = book ? book->Title() : std::string();
-  if (!decryptCancelled && errorCode != kNoDisc) {
+  if (patchFound) {
+    message = InsertMessageParam("The update %% has been successfully downloaded.", title);
+    if (!pending) message += " To install it, please exit from the Zandrel Tessaly.";
+  } else if (!decryptCancelled && errorCode != kNoDisc) {
     if (errorCode != 0) {
       message = InsertMessageParams2("An error occurred during the download of \"%%\": %%", title,
                                      BookErrorText(errorCode, errorMessage) + ".");

@@ -102,6 +102,8 @@ class OnlineBooks {
   void RegisterFormForSendEvents(SearchEventsReceiver* receiver) { sendEvents_ = receiver; }
   void SetStatusText(const std::string& text);
 
+  // The update last downloaded, for the patch installer ("" : none).
+  const std::string& PendingPatch() const { return pendingPatch_; }
   // The downloaded files not yet offered by File Open.
   const std::vector<std::string>& OnlineFileList() const { return onlineFiles_; }
   void AddToOnlineFileList(const std::string& path);
@@ -146,6 +148,7 @@ class OnlineBooks {
   std::shared_ptr<bibliant::CBookSites> onlineMagSites_;
   SearchEventsReceiver* sendEvents_ = nullptr;
   std::vector<std::string> onlineFiles_;
+  std::string pendingPatch_;
 };
 
 }  // namespace Online

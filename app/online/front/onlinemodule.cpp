@@ -2,6 +2,8 @@
 #include "app/online/front/onlinemodule.h"
 
 #include "app/core/lexicalmodule.h"
+#include "app/core/registrysettings.h"
+#include "app/online/front/modaldepth.h"
 #include "platform/core/text.h"
 
 namespace Online {
@@ -19,6 +21,10 @@ std::string InsertMessageParams2(const std::string& message, const std::string& 
 
 std::string StripSubscriptionSuffix(const std::string& text) {
   return LexicalModule::ReplaceFirst(text, " (Subscription Service)", "");
+}
+
+std::string BookshareWebName() {
+  return varModule::GetRegistrySettingQuiet(kOnlineGroup, "BookshareWebName", "Bookshare.org", true);
 }
 
 std::string BookErrorText(int32_t errorCode, const std::string& message) {

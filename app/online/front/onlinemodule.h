@@ -131,8 +131,9 @@ std::string ConvertDateRange(const std::string& expression);
 // reached, saying so plainly.
 std::string BookErrorText(int32_t errorCode, const std::string& message);
 
-// Bookshare's name as the prompts show it.
-inline constexpr const char* kBookshareWebName = "Bookshare.org";
+// Bookshare's name as the prompts show it: the machine setting
+// "BookshareWebName" of the Online group, "Bookshare.org" by default.
+std::string BookshareWebName();
 
 }  // namespace Online
 

@@ -59,7 +59,7 @@ void frmPassword::OnLoad() {
     SetCaption(InsertMessageParam("Download Login for %%", state_.SiteCaption));
     std::string account;
     if (state_.ForSearching && state_.SiteCaption.compare(0, 9, "Bookshare") == 0) {
-      account = std::string("Enter your optional Login information for expanded searching at ") + kBookshareWebName;
+      account = "Enter your optional Login information for expanded searching at " + BookshareWebName();
     } else if (state_.ForSearching) {
       account = InsertMessageParam("Enter your Login information for searching at %%.", state_.SiteCaption);
     } else {
@@ -94,7 +94,7 @@ frmMemberList::frmMemberList(MemberPromptState& state)
   Resize(4800, 3600);
   lblInstructions.Move(120, 120, 4560, 480);
   lblInstructions.SetWordWrap(true);
-  lblInstructions.SetCaption(std::string("Select the ") + kBookshareWebName + " member name.");
+  lblInstructions.SetCaption("Select the " + BookshareWebName() + " member name.");
   lstMembers.Move(120, 660, 4560, 2100);
   cmdOK.Move(1800, 2940, 1320, 420);
   cmdOK.SetCaption("&OK");

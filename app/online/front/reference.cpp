@@ -91,7 +91,12 @@ frmLexiqua& OnlineReference::Window() {
 void OnlineReference::mnuLexiqua_Click() {
   zt::Guard("mnuLexiqua_Click", [this] {
     frmLexiqua& w = Window();
-    w.Show(true);
+    {
+      // Counted while shown only: a window a link loaded stays loaded
+      // unseen and must not keep the hot keys quiet.
+      ModalDepth depth;
+      w.Show(true);
+    }
     if (w.Loaded()) w.Unload();
   });
 }

@@ -68,6 +68,7 @@ class FrontTest : public ::testing::Test {
     app::Paths.UserDataFolder = app::Paths.SettingsFolder;
     app::Paths.MasterSettingsFolder = roots.Base() + "/program/Settings";
     app::Paths.DownloadFolder = roots.Base() + "/data/ANN/Download";
+    app::Paths.ProgramFolder = roots.Base() + "/program";
     fs::create_directories(app::Paths.SettingsFolder);
     fs::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
@@ -219,6 +220,20 @@ TEST_F(BooksTest, DownloadsAreUnpackedWithoutReplacingTheUsersFiles) {
   EXPECT_NE(LastMessage().find("Incorrect password, or downloaded file is corrupt or empty"), std::string::npos)
       << LastMessage();
   EXPECT_FALSE(fs::exists(bad));
+}
+
+TEST_F(BooksTest, AnUpdateGoesWholeToThePatchesFolderAndIsNotOfferedToOpen) {
+  online->Request().Kind = OnlineSearchRequest::kPatches;
+  const std::string spool = roots.Base() + "/spool";
+  fs::create_directories(spool);
+  zt::testing::WriteFile(spool + "/patch1.zip", "signed archive");
+  script.AnswerMessage(1);
+  online->FetchDone(nullptr, {spool + "/patch1.zip"}, 0, "");
+  const std::string kept = app::Paths.ProgramFolder + "/Patches/patch1.zip";
+  EXPECT_EQ(zt::testing::ReadFile(kept), "signed archive");
+  EXPECT_EQ(online->PendingPatch(), kept);
+  EXPECT_TRUE(online->OnlineFileList().empty());
+  EXPECT_NE(LastMessage().find("To install it, please exit"), std::string::npos) << LastMessage();
 }
 
 TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
