@@ -16,6 +16,9 @@
 #include "app/online/front/frmonlstatus.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/reference.h"
+#include "app/online/front/searchdialogs.h"
+#include "app/frameface/frameface.h"
+#include "app/modes/featurelocks.h"
 #include "controls/onlinebooks/bibliantctrl.h"
 #include "controls/onlinebooks/booksites.h"
 #include "controls/onlinereference/lexiquactrl.h"
@@ -85,6 +88,16 @@ class FrontTest : public ::testing::Test {
   zt::forms::DialogScript script;
 };
 
+class StatusBar final : public app::FrameFace {
+ public:
+  void SetStatusText(const std::string& t) override { text = t; }
+  std::string StatusText() override { return text; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string text;
+};
+
 class BooksTest : public FrontTest {
  protected:
   BooksTest() {
@@ -119,8 +132,9 @@ class BooksTest : public FrontTest {
   zt::EventLoop loop;
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   std::vector<std::string> opened;
+  StatusBar statusBar;
   std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(OnlineBooksPorts{
-      [this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr,
+      [this]() -> bibliant::CBibliantCtrl& { return *control; }, &statusBar,
       [this](const std::string& path) {
         opened.push_back(path);
         return int16_t{1};
@@ -220,6 +234,59 @@ TEST_F(BooksTest, DownloadsAreUnpackedWithoutReplacingTheUsersFiles) {
   EXPECT_NE(LastMessage().find("Incorrect password, or downloaded file is corrupt or empty"), std::string::npos)
       << LastMessage();
   EXPECT_FALSE(fs::exists(bad));
+}
+
+TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) {
+  frmOnlSearch dialog(*online);
+  dialog.Load();
+  const int sites = dialog.lvwSites.ListCount();
+  ASSERT_GT(sites, 2);
+  bool subscription = false;
+  for (int row = 1; row <= sites; ++row) {
+    EXPECT_TRUE(dialog.lvwSites.Checked(row));
+    subscription = subscription || dialog.lvwSites.ItemText(row).find(" (Subscription Service)") != std::string::npos;
+  }
+  EXPECT_TRUE(subscription);
+  EXPECT_FALSE(dialog.txtSVal2.Enabled());
+  dialog.rbTitle1.SetValue(true);
+  dialog.txtSVal1.SetText("time \"machine\"");  // a quote belongs to the expression, not to a value
+  EXPECT_EQ(dialog.txtSVal1.Text(), "time machine");
+  EXPECT_EQ(dialog.txtQuery.Text(), "title contains \"time machine\"");
+  dialog.rbAnd.SetValue(true);
+  EXPECT_TRUE(dialog.txtSVal2.Enabled());
+  EXPECT_EQ(dialog.txtQuery.Text(), "");  // And without a second value
+  dialog.txtSVal2.SetText("Wells");
+  EXPECT_EQ(dialog.txtQuery.Text(), "title contains \"time machine\" & author contains \"Wells\"");
+
+  for (int row = 1; row <= sites; ++row) dialog.lvwSites.SetChecked(row, false);
+  dialog.cmdOK.Click();
+  EXPECT_EQ(statusBar.text, "No online sites have been selected. Please check at least one of them.");
+  EXPECT_EQ(online->Request().DialogResult, 2);
+  dialog.lvwSites.SetChecked(2, true);
+  const std::string kept = StripSubscriptionSuffix(dialog.lvwSites.ItemText(2));
+  dialog.cmdOK.Click();
+  EXPECT_EQ(online->Request().DialogResult, 1);
+  EXPECT_EQ(online->Request().Combination, 1);
+  ASSERT_EQ(online->OnlineSites()->Count(), 1);
+  bibliant::BookSitePtr left;
+  online->OnlineSites()->Item(1, left);
+  EXPECT_EQ(left->SiteName(), kept);
+  // The next run offers the same ticks.
+  zt::prefs::PreferenceFile::ForgetCache();
+  OnlineBooks next(OnlineBooksPorts{[this]() -> bibliant::CBibliantCtrl& { return *control; }, nullptr, {}, {}, {}});
+  frmOnlSearch again(next);
+  again.Load();
+  for (int row = 1; row <= again.lvwSites.ListCount(); ++row) EXPECT_EQ(again.lvwSites.Checked(row), row == 2) << row;
+}
+
+TEST_F(BooksTest, TheOnlineLockKeepsTheOnlineCommandsOff) {
+  app::FeatureLocks.OnlineEnabled = false;
+  online->EnableOnlineMenus(true);
+  for (const char* id : {"mnuOnlSearch", "mnuOnlNews", "mnuOnlUpdates", "mnuLexiqua", "mnuOnlMagSearch"})
+    EXPECT_FALSE(Enabled(id)) << id;
+  app::FeatureLocks.OnlineEnabled = true;
+  online->EnableOnlineMenus(true);
+  EXPECT_TRUE(Enabled("mnuOnlSearch"));
 }
 
 TEST_F(BooksTest, AnUpdateGoesWholeToThePatchesFolderAndIsNotOfferedToOpen) {
