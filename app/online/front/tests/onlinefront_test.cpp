@@ -355,7 +355,8 @@ class ReferenceTest : public FrontTest {
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
-    s.etextUrl = "http://127.0.0.1:9";  // nobody listens there
+    s.etextUrl = web.BaseUrl();
+    s.medicalUrl = "http://127.0.0.1:9";  // nobody listens there
     s.connectTimeoutMs = 2000;
     s.timeoutMs = 20000;
     lexiqua::SetReferenceSettings(s);
@@ -440,7 +441,7 @@ TEST_F(ReferenceTest, FailuresAreToldPlainlyAndWriteNothing) {
   EXPECT_TRUE(docs.docs.empty());
 
   // A site that cannot be reached says so.
-  frmLexiqua& e = WindowOn("Columbia Encyclopedia");
+  frmLexiqua& e = WindowOn("Merriam-Webster Medical Dictionary");
   script.AnswerMessage(1);
   e.txtTopic.SetText("Moon");
   e.cmdSearch.Click();
@@ -450,6 +451,44 @@ TEST_F(ReferenceTest, FailuresAreToldPlainlyAndWriteNothing) {
     if (c == '\r') c = ' ';
   EXPECT_NE(said.find("could not be reached"), std::string::npos) << said;
   EXPECT_TRUE(docs.docs.empty());
+}
+
+TEST_F(ReferenceTest, AnEntryChosenFromTheListIsShownAndRemembered) {
+  auto hit = [&](const std::string& path, const std::string& title) {
+    return "<a href=\"" + web.Url(path) + "\">" + title + "</a>\n";
+  };
+  web.Serve("/cgi-bin/texis/webinator/65search",
+            Reply::Html("<html><body>" + hit("/65/a/ada.html", "Ada") + hit("/65/b/babbage.html", "Babbage") +
+                        "</body></html>"));
+  web.Serve("/65/b/babbage.html", Reply::Html("<html><body><table><tr><td>skipped</td></tr></table>"
+                                              "<table><tr><td>Babbage, Charles, mathematician.</td></tr></table>"
+                                              "</body></html>"));
+  frmLexiqua& w = WindowOn("Columbia Encyclopedia");
+  const int32_t site = w.comboSite.ListIndex() + 1;
+  // The look-up command shows the window; the user works in it.
+  script.OnModal([&](zt::forms::Form&) {
+    w.txtTopic.SetText("ada");
+    w.cmdSearch.Click();
+    ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return w.lstSelect.ListCount() == 2; }));
+    EXPECT_TRUE(w.cmdSelect.Visible());
+    EXPECT_FALSE(w.cmdSearch.Visible());
+    EXPECT_FALSE(w.txtTopic.Enabled());
+    EXPECT_EQ(w.Height(), 4170);
+    EXPECT_TRUE(docs.docs.empty());
+    w.lstSelect.SetListIndex(1);
+    w.cmdSelect.Click();
+    ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return !w.Visible(); }));
+  });
+  reference->mnuLexiqua_Click();
+  EXPECT_EQ(script.PendingModalActions(), 0);
+  EXPECT_NE(docs.Text(1).find("mathematician"), std::string::npos) << docs.Text(1);
+  const docwindow::OnlineRefLinks& links = docs.docs[1].links;
+  ASSERT_EQ(links.History().size(), 1u);
+  EXPECT_EQ(links.GetOnlineRefHistorySite(1), site);
+  EXPECT_EQ(links.GetOnlineRefHistoryLink(1), web.Url("/65/b/babbage.html"));
+  EXPECT_EQ(links.GetOnlineRefHistoryDesc(1), "Babbage");
+  // The site chosen is offered first next time.
+  EXPECT_EQ(reference->LastRefSiteIndex(), site - 1);
 }
 
 TEST(FixSystemFontTest, OnlyTheFontTableIsTouched) {
