@@ -330,6 +330,11 @@ class OnlineSeam {
   }
   virtual void CloseMozSocket(int16_t socket) { (void)socket; }
   virtual void LogServerEvent(int32_t code, const std::string& text) { (void)code, (void)text; }
+  // A reference link clicked in window doc: its article replaces the text.
+  virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
+                               const std::string& desc) {
+    (void)doc, (void)siteNum, (void)link, (void)desc;
+  }
 };
 
 // ---------------------------------------------------------------------------

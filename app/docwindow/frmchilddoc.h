@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/docwindow/windowrules.h"
@@ -238,6 +239,8 @@ class frmChildDoc : public zt::forms::Form,
   void ForgetFootnote() override;
   void ForgetSound() override { soundID = -1; }
   void OpenURL(const std::string& target) override;
+  // The links and history of the reference article shown here.
+  docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
 
   // The hook of the first paint after the window was shown (benchmarks).
   std::function<void()> FirstPaint;
@@ -267,6 +270,7 @@ class frmChildDoc : public zt::forms::Form,
   ListControl windowAnnotations_{*this, false};
   ListControl printAnnotations_{*this, true};
   std::unique_ptr<app::ChildDocData> data_;
+  docwindow::OnlineRefLinks onlineRefLinks_;
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;

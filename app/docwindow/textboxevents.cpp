@@ -9,6 +9,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandsets.h"
@@ -116,6 +117,11 @@ void TextBoxEvents::Click(int box) {
     host_.TakeFocus();
     host_.SetTextCaretWidth();
     host_.FocusDocumentText();
+    // A reference article's links are ranges of its text, not tags: the
+    // link under the click is followed.
+    if (OnlineRefLinks* links = host_.OnlineReference(); links && links->LinkCount() > 0) {
+      if (FollowReferenceLink(*links, In(box))) return;
+    }
     const int32_t t = In(box).HTag();
     n_.Highlights().SetSelectedSoundId(-1);
     if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Highlights().SetSelectedFootnoteId(-1);
@@ -133,6 +139,31 @@ void TextBoxEvents::Click(int box) {
     }
     StateModule::UpdateNoteTools(doc);
   });
+}
+
+bool TextBoxEvents::FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDocument& b) {
+  const int32_t n = links.GetOnlineLinkNum(b.SelStart(), b.SelLength());
+  const OnlineRefLink* link = links.Link(n);
+  if (!link) return false;
+  const int16_t doc = host_.DocTag();
+  if (link->URL.empty()) {
+    if (link->DestinationPos > 0) {
+      b.SetSelStart(link->DestinationPos);
+      b.SetSelLength(0);
+    }
+    return true;
+  }
+  // Copies: loading the article clears the table.
+  const std::string url = link->URL, desc = link->Desc;
+  const bool external = link->IsExternal;
+  const int32_t site = links.SiteNum();
+  if (external) {
+    host_.OpenURL(url);
+  } else {
+    n_.Online().LoadArticleLink(doc, site, url, desc);
+  }
+  links.AddToOnlineRefHistory(site, url, desc);
+  return true;
 }
 
 void TextBoxEvents::DblClick(int box) {

@@ -20,6 +20,8 @@ class TextDocument;
 
 namespace docwindow {
 
+class OnlineRefLinks;
+
 class Neighbours;
 
 class TextBoxHost {
@@ -55,6 +57,8 @@ class TextBoxHost {
   virtual void ForgetFootnote() = 0;
   virtual void ForgetSound() = 0;
   virtual void OpenURL(const std::string& target) = 0;
+  // The reference article links of the window; null or empty: none.
+  virtual OnlineRefLinks* OnlineReference() { return nullptr; }
   virtual void UnloadSelf() = 0;
 };
 
@@ -75,6 +79,8 @@ class TextBoxEvents {
   void MouseUp(int box, int button, int shift, int32_t x, int32_t y);
 
   bool SkipNextTextClick() const { return skipNextClick_; }
+  // Follows the reference link under the selection; false when none is.
+  bool FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDocument& box);
   // Cleared at every activation.
   void ClearKeyFlag() { ctrlDown_ = false; }
 

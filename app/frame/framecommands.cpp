@@ -22,6 +22,8 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/optionscommands.h"
+#include "app/frame/insertcommands.h"
+#include "app/frame/onlinecommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -87,6 +89,8 @@ void FillFileCommands(CommandDispatcher& d) {
   }
   Fill(d, "mnuOpen", [&n](const CommandCall&) {
     Speak("Open file dialog");
+    // The files last downloaded are offered first.
+    if (n.online && n.online->OfferDownloadedFiles()) return;
     n.documents.OpenFile("");
   });
   Fill(d, "mnuSaveAs", [&n](const CommandCall&) {
@@ -329,6 +333,8 @@ void FillFrameCommands(frmMDI& frame) {
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
+  FillOnlineCommands(frame);
+  FillInsertCommands(frame);
 }
 
 }  // namespace mainframe

@@ -114,6 +114,24 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
+// The online books and reference, as the frame's commands open them.
+class FrameOnline {
+ public:
+  virtual ~FrameOnline() = default;
+  virtual void OnlineSearch() = 0;
+  virtual void MagazineSearch() = 0;
+  virtual void News() = 0;
+  virtual void Updates() = 0;
+  virtual void ReferenceLookup() = 0;
+  virtual void ReferenceHistory() = 0;
+  // File Open's offer of the files last downloaded; true when they were
+  // opened in its place.
+  virtual bool OfferDownloadedFiles() = 0;
+  // A book download runs; the close asks before it ends them all.
+  virtual bool IsFetching() = 0;
+  virtual void CancelAllFetches() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -141,6 +159,8 @@ struct FrameNeighbours {
   FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
+  // The online books and reference; null: their commands do nothing.
+  FrameOnline* online = nullptr;
 };
 
 }  // namespace mainframe

@@ -486,6 +486,23 @@ void frmMDI::LoadInvisibleControls() {
 void frmMDI::OnQueryUnload(bool& cancel, int) {
   auto step = [](auto&& body) { zt::Guard("MDIForm_QueryUnload", body); };
   FrameNeighbours& n = d_->neighbours;
+  // A running download is ended only when the user says so.
+  bool keepRunning = false;
+  step([&n, &keepRunning] {
+    if (!n.online || !n.online->IsFetching()) return;
+    std::string prompt = "Press Enter to exit";
+    constexpr int kYesNoCancel = 3, kCritical = 16, kYes = 6;
+    if (varModule::ZNDLBox("A download is in progress. Are you sure you want to exit now?", &prompt,
+                           kYesNoCancel, kCritical) != kYes) {
+      keepRunning = true;
+      return;
+    }
+    n.online->CancelAllFetches();
+  });
+  if (keepRunning) {
+    cancel = true;
+    return;
+  }
   step([this] {
     if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
   });

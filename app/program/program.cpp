@@ -39,6 +39,7 @@
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
@@ -118,7 +119,7 @@ struct Program {
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
-                                          &spelling.WindowSeam(), &toolbars, &link,
+                                          &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
@@ -131,7 +132,8 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options) {
+        keys(windowNeighbours, link, spelling.Face(), options),
+        online(windows, side.Face(), controls, reading.Face(), &link) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -140,6 +142,7 @@ struct Program {
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
     frameNeighbours.network = &network.Face();
+    frameNeighbours.online = &online.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -283,6 +286,7 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  ProgramOnline online;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace zt::forms {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
+// Set on the view while its rows carry check boxes.
+constexpr const char* kCheckboxesProperty = "ztCheckboxes";
 
 QTreeWidget* ViewOf(const Control& c) {
   return static_cast<QTreeWidget*>(c.Internals().widget.data());
@@ -82,6 +84,26 @@ ListView::ListView(Form& form, std::string name, Control* container)
                      *pressing = false;
                      fire(item);
                    });
+  QObject::connect(view, &QTreeWidget::itemChanged, view, [this](QTreeWidgetItem* item, int column) {
+    if (column != 0 || !ItemCheck) return;
+    const int index = ViewOf(*this)->indexOfTopLevelItem(item) + 1;
+    zt::Guard(EventName(*this, "ItemCheck"), [&] { ItemCheck(index); });
+  });
+}
+
+void ListView::SetCheckboxes(bool on) { ViewOf(*this)->setProperty(kCheckboxesProperty, on); }
+
+bool ListView::Checked(int index) const {
+  QTreeWidgetItem* item = ViewOf(*this)->topLevelItem(index - 1);
+  return item && item->checkState(0) == Qt::Checked;
+}
+
+void ListView::SetChecked(int index, bool checked) {
+  QTreeWidget* view = ViewOf(*this);
+  QTreeWidgetItem* item = view->topLevelItem(index - 1);
+  if (!item) Raise(380, "Invalid property value");
+  const QSignalBlocker block(view);
+  item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void ListView::AddColumn(const std::string& text, const std::string& key, int32_t width) {
@@ -107,7 +129,11 @@ int ListView::AddItem(const std::string& text) {
   QTreeWidget* view = ViewOf(*this);
   if (view->columnCount() == 0) view->setColumnCount(1);
   const QSignalBlocker block(view);
-  new QTreeWidgetItem(view, QStringList{QString::fromStdString(text)});
+  auto* item = new QTreeWidgetItem(view, QStringList{QString::fromStdString(text)});
+  if (view->property(kCheckboxesProperty).toBool()) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+  }
   return view->topLevelItemCount();
 }
 

@@ -39,6 +39,14 @@ class ListView : public Control {
   int SelectedIndex() const;  // 0: none
   void EnsureVisible(int index);
 
+  // Check boxes on the rows (set before rows are added); a row added
+  // afterwards starts unchecked.
+  void SetCheckboxes(bool on);
+  bool Checked(int index) const;  // false outside the list
+  void SetChecked(int index, bool checked);
+  // The user ticked or cleared a row's box (not fired from code).
+  std::function<void(int index)> ItemCheck;
+
   // The user chose a row (mouse or keys); fires on every click of a row.
   std::function<void(int index)> ItemClick;
   // A mouse button went down on the list: button 1 left, 2 right, 4

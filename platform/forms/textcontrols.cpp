@@ -139,6 +139,9 @@ bool TextBox::Locked() const {
 void TextBox::SetMaxLength(int characters) {
   if (QLineEdit* line = LineOf(*this)) line->setMaxLength(characters > 0 ? characters : 32767);
 }
+void TextBox::SetPasswordEcho(bool on) {
+  if (QLineEdit* line = LineOf(*this)) line->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
 void TextBox::SetVerticalScrollBar(bool on) {
   if (QPlainTextEdit* plain = PlainOf(*this)) {
     plain->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);

@@ -39,6 +39,8 @@ class TextBox : public Control {
   bool Locked() const;
   void SetMaxLength(int characters);  // 0: no limit
   void SetVerticalScrollBar(bool on);
+  // A one-line box that shows every character as "*" (a password).
+  void SetPasswordEcho(bool on);
 
   std::size_t SelStart() const;
   std::size_t SelLength() const;

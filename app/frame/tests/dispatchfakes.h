@@ -405,6 +405,31 @@ class FakeWeb : public FrameWeb {
   Log& log_;
 };
 
+class FakeOnline : public FrameOnline {
+ public:
+  explicit FakeOnline(Log& log) : log_(log) {}
+  void OnlineSearch() override { log_.push_back("frmOnlSearch"); }
+  void MagazineSearch() override { log_.push_back("frmOnlMagSearch"); }
+  void News() override { log_.push_back("Online.News"); }
+  void Updates() override { log_.push_back("Online.Updates"); }
+  void ReferenceLookup() override { log_.push_back("frmLexiqua"); }
+  void ReferenceHistory() override { log_.push_back("frmLexiquaHistory"); }
+  bool OfferDownloadedFiles() override {
+    log_.push_back("Online.OfferDownloadedFiles");
+    return offerTaken;
+  }
+  bool IsFetching() override { return fetching; }
+  void CancelAllFetches() override {
+    log_.push_back("Online.CancelAllFetches");
+    fetching = false;
+  }
+  bool offerTaken = false;
+  bool fetching = false;
+
+ private:
+  Log& log_;
+};
+
 class FakePrediction : public WPModule::FramePrediction {
  public:
   explicit FakePrediction(Log& log) : log_(log) {}
@@ -473,6 +498,7 @@ struct FakeNeighbours {
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
+  FakeOnline online{log};
 };
 
 // What the dispatcher asks of the frame window, logged.

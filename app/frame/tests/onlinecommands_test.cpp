@@ -1,0 +1,58 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/onlinecommands.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame/commanddispatch.h"
+#include "app/frame/tests/framefixture.h"
+
+namespace mainframe {
+namespace {
+
+class OnlineCommandsTest : public testing::FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    fakes.neighbours.online = &fakes.online;
+    ShowFrame();
+    ran.clear();
+  }
+  void Run(const std::string& id) { frame->Dispatcher().HandleMenuItem(id, "", 0, false); }
+};
+
+TEST_F(OnlineCommandsTest, EachCommandOpensItsWindowAndFileOpenOffersTheDownloads) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mnuOnlSearch", "frmOnlSearch"},     {"mnuOnlMagSearch", "frmOnlMagSearch"},
+      {"mnuOnlNews", "Online.News"},        {"mnuOnlUpdates", "Online.Updates"},
+      {"mnuLexiqua", "frmLexiqua"},         {"mnuLexiquaHistory", "frmLexiquaHistory"},
+  };
+  for (const auto& [id, target] : cases) {
+    ran.clear();
+    Run(id);
+    EXPECT_EQ(ran, std::vector<std::string>{target}) << id;
+  }
+  // Taken, the offer stands in for the open dialog.
+  ran.clear();
+  fakes.online.offerTaken = true;
+  Run("mnuOpen");
+  EXPECT_EQ(ran, std::vector<std::string>{"Online.OfferDownloadedFiles"});
+  EXPECT_TRUE(notices.texts.empty());
+}
+
+TEST_F(OnlineCommandsTest, ClosingDuringADownloadAsksAndOnlyYesEndsIt) {
+  fakes.online.fetching = true;
+  script.AnswerMessage(2);
+  EXPECT_FALSE(frame->Close());
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_NE(script.Messages()[0].text.find("A download is in progress."), std::string::npos);
+  EXPECT_TRUE(fakes.online.fetching);
+  EXPECT_FALSE(app::ProgramClosing);
+
+  script.AnswerMessage(6);
+  frame->Close();
+  EXPECT_FALSE(fakes.online.fetching);
+  EXPECT_NE(std::find(ran.begin(), ran.end(), "Online.CancelAllFetches"), ran.end());
+}
+
+}  // namespace
+}  // namespace mainframe

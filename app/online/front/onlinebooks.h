@@ -1,0 +1,156 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_ONLINE_FRONT_ONLINEBOOKS_H
+#define APP_ONLINE_FRONT_ONLINEBOOKS_H
+
+// The online books front-end: the online module's state, the events of
+// the online books control (frmOnline, the control's host), the download
+// queue that finishes each download into the user's download folder, and
+// the four online commands (book search, magazine search, news, updates)
+// with their dialogs.  UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/online/front/onlinemodule.h"
+
+namespace bibliant {
+class CBibliantCtrl;
+class CBookSite;
+class CBookSites;
+class CBookInfos;
+}  // namespace bibliant
+namespace app {
+class FrameFace;
+}
+
+namespace Online {
+
+struct OnlineBooksPorts {
+  // The online books control, made at the first call.
+  std::function<bibliant::CBibliantCtrl&()> books;
+  // The status bar; null: the status goes nowhere.
+  app::FrameFace* frame = nullptr;
+  // Opens a downloaded file as a document; > 0 when opened.
+  std::function<int16_t(const std::string& path)> openFile;
+  // The folder downloads go into ("" : the user's download folder).
+  std::function<std::string()> downloadFolder;
+  // The program folder (patches go into its "Patches" folder).
+  std::function<std::string()> programFolder;
+};
+
+// The search status window, while it shows a search.
+class SearchEventsReceiver {
+ public:
+  virtual ~SearchEventsReceiver() = default;
+  virtual void SearchDone(const std::shared_ptr<bibliant::CBookSite>& site,
+                          const std::shared_ptr<bibliant::CBookInfos>& results, int32_t errorCode,
+                          const std::string& errorMessage) = 0;
+  virtual void SearchProgress(const std::shared_ptr<bibliant::CBookSite>& site, int32_t transferred,
+                              int32_t downloadSize) = 0;
+  virtual void RequestLogin(const std::shared_ptr<bibliant::CBookSite>& site, std::string& userName,
+                            std::string& password, bool& cancel) = 0;
+};
+
+class OnlineBooks {
+ public:
+  explicit OnlineBooks(OnlineBooksPorts ports);
+  ~OnlineBooks();
+  OnlineBooks(const OnlineBooks&) = delete;
+  OnlineBooks& operator=(const OnlineBooks&) = delete;
+
+  // ---- the commands ----
+  void mnuOnlSearch_Click();
+  void mnuOnlMagSearch_Click();
+  void mnuOnlNews_Click();
+  void mnuOnlUpdates_Click();
+  // File Open's offer of the files last downloaded: true when the user
+  // took it (the files were opened).
+  bool OfferDownloadedFiles();
+
+  // ---- the module ----
+  bibliant::CBibliantCtrl& Control();
+  OnlineSearchRequest& Request() { return request_; }
+  BookTable& SearchResults() { return searchResults_; }
+  BookTable& FetchQueue() { return fetchQueue_; }
+  CurrentFetchState& CurrentFetch() { return currentFetch_; }
+  LoginPromptState& LoginPrompt() { return loginPrompt_; }
+  MemberPromptState& MemberPrompt() { return memberPrompt_; }
+  SiteInfoList& SiteInfos() { return siteInfo_; }
+  SiteInfoList& MagSiteInfos() { return magSiteInfo_; }
+  std::shared_ptr<bibliant::CBookSites>& OnlineSites() { return onlineSites_; }
+  std::shared_ptr<bibliant::CBookSites>& OnlineMagSites() { return onlineMagSites_; }
+
+  void LoadSiteInfo();
+  void LoadMagSiteInfo();
+  void SaveSiteInfo();
+  void SaveMagSiteInfo();
+  void AddToFetchQueue(BookPtr book);
+  void StartNextFetch();
+  void SetCurrentFetch(const BookPtr& book);
+  bool IsFetching() const { return currentFetch_.Fetching; }
+  void CancelAllFetches();
+  void EnableOnlineMenus(bool enable);
+  void ShowNoDiscMessage();
+  std::string GetLastNewsDate();
+  void SaveLastNewsDate(const std::string& date);
+  static std::string LastNewsDateKey();
+
+  // The search status window registers itself while it is open.
+  void RegisterFormForSendEvents(SearchEventsReceiver* receiver) { sendEvents_ = receiver; }
+  void SetStatusText(const std::string& text);
+
+  // The update last downloaded, for the patch installer ("" : none).
+  const std::string& PendingPatch() const { return pendingPatch_; }
+  // The downloaded files not yet offered by File Open.
+  const std::vector<std::string>& OnlineFileList() const { return onlineFiles_; }
+  void AddToOnlineFileList(const std::string& path);
+  static bool IsOnlineFileToOpen(const std::string& name);
+
+  // The search status window, modally; what it left in StatusResult.
+  int ShowStatusWindow();
+
+  // A download ended (the control's event): its files go into the
+  // destination folder, the user is told, the next download starts.
+  void FetchDone(const BookPtr& book, const std::vector<std::string>& files, int32_t errorCode,
+                 std::string errorMessage);
+
+ private:
+  class Events;
+  friend class Events;
+  void RequestLogin(const std::shared_ptr<bibliant::CBookSite>& site, std::string& userName,
+                    std::string& password, bool& cancel);
+  void RequestMemberSelection(const std::vector<std::string>& names, bool& cancel, int32_t& index);
+  bool BookShareDecrypt(std::string& file);
+  std::string DestinationFolder();
+  void FinishFile(const std::string& file, const std::string& folder, int32_t& errorCode,
+                  std::string& errorMessage);
+  // Runs a search dialog (kind 0 or 3) and the status window until the
+  // user is done.
+  void RunSearch(int kind);
+
+  OnlineBooksPorts ports_;
+  std::unique_ptr<Events> events_;
+  bool advised_ = false;
+  OnlineSearchRequest request_;
+  BookTable searchResults_;
+  BookTable fetchQueue_;
+  CurrentFetchState currentFetch_;
+  LoginPromptState loginPrompt_;
+  MemberPromptState memberPrompt_;
+  SiteInfoList siteInfo_;
+  SiteInfoList magSiteInfo_;
+  bool siteInfoLoaded_ = false;
+  bool magSiteInfoLoaded_ = false;
+  std::shared_ptr<bibliant::CBookSites> onlineSites_;
+  std::shared_ptr<bibliant::CBookSites> onlineMagSites_;
+  SearchEventsReceiver* sendEvents_ = nullptr;
+  std::vector<std::string> onlineFiles_;
+  std::string pendingPatch_;
+};
+
+}  // namespace Online
+
+#endif  // APP_ONLINE_FRONT_ONLINEBOOKS_H

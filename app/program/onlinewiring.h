@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_ONLINEWIRING_H
+#define APP_PROGRAM_ONLINEWIRING_H
+
+// The online books and the online reference in the program: the search
+// dialogs, the status window and the download queue over the online books
+// control (a download is offered by File Open and opens as a document),
+// and the reference window over the online reference control, whose
+// articles show in document windows with their links.  The object is the
+// document windows' online seam: it answers the reference members and
+// passes the others to the seam given (the browser link's), or to the
+// defaults.  UI thread only.
+
+#include <memory>
+
+#include "app/docwindow/docwindowseams.h"
+
+namespace app {
+class FrameFace;
+}
+namespace docwindow {
+class DocumentWindows;
+}
+namespace mainframe {
+class FrameOnline;
+}
+namespace Online {
+class OnlineBooks;
+class OnlineReference;
+}  // namespace Online
+namespace Reading {
+class FrameReading;
+}
+
+namespace program {
+
+class ProgramControls;
+
+class ProgramOnline final : public docwindow::OnlineSeam {
+ public:
+  // All outlive this object; next may be null.
+  ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame, ProgramControls& controls,
+                Reading::FrameReading& reading, docwindow::OnlineSeam* next = nullptr);
+  ~ProgramOnline() override;
+  ProgramOnline(const ProgramOnline&) = delete;
+  ProgramOnline& operator=(const ProgramOnline&) = delete;
+
+  mainframe::FrameOnline& Face();
+  Online::OnlineBooks& Books();
+  Online::OnlineReference& Reference();
+
+  // ---- the document windows' online seam ----
+  int16_t OnlineRefArticleDocTag() override;
+  void SetOnlineRefArticleDocTag(int16_t doc) override;
+  void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc) override;
+  int16_t PictureDictionaryDocTag() override;
+  void SetPictureDictionaryDocTag(int16_t doc) override;
+  void MozSendData(int16_t socket, const std::string& command) override;
+  void CloseMozSocket(int16_t socket) override;
+  void LogServerEvent(int32_t code, const std::string& text) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  docwindow::OnlineSeam defaults_;
+  docwindow::OnlineSeam* next_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_ONLINEWIRING_H
