@@ -41,6 +41,9 @@ class KeyCaptureControl;
 namespace Toolbars {
 class ToolbarsFace;
 }
+namespace Highlight {
+class FrameHighlights;
+}
 
 namespace mainframe {
 
@@ -93,6 +96,9 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
+  // The highlighter, language tags and Find Object; null: their commands
+  // do nothing.
+  Highlight::FrameHighlights* highlights = nullptr;
 };
 
 }  // namespace mainframe

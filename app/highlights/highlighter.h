@@ -90,6 +90,13 @@ class Highlighter {
 
   const HighlighterState& State() const { return state_; }
   const HighlighterSettings& Settings() const { return settings_; }
+  // The text mode and the text and background colours as set now (the
+  // pen keeps its colour).
+  void UpdateTextColours(const HighlighterSettings& s) {
+    settings_.TextHighlightMode = s.TextHighlightMode;
+    settings_.TextColorNumber = s.TextColorNumber;
+    settings_.BackgroundColorNumber = s.BackgroundColorNumber;
+  }
 
   // Colour -1 leaves the mode.  window may be null (no document).
   void SelectHighlighter(HighlightWindow* window, HighlighterBar& bar, int32_t colour, bool circle);
