@@ -39,7 +39,9 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectServices services)
     o.SetFont(font);
     o.SetCaption(kCaptions[i]);
     o.Move(240, 120 + 360 * i, 3135, 375);
-    o.Click = [this, i] { zt::Guard("frmFindObject:Option1_Click", [&] { Option1_Click(i); }); };
+    o.Click = [this, i] {
+      if (listening_) zt::Guard("frmFindObject:Option1_Click", [&] { Option1_Click(i); });
+    };
     Option1[static_cast<std::size_t>(i)] = &o;
   }
   struct B {
@@ -66,6 +68,8 @@ frmFindObject::frmFindObject(FindTarget& target, FindObjectServices services)
   };
 }
 
+frmFindObject::~frmFindObject() { listening_ = false; }
+
 ObjectKind frmFindObject::Kind() const { return static_cast<ObjectKind>(FindObjectKind()); }
 
 void frmFindObject::OnLoad() {
@@ -74,6 +78,7 @@ void frmFindObject::OnLoad() {
     if (kind < 0 || kind > 3) kind = 0;
     Option1[static_cast<std::size_t>(kind)]->SetValue(true);
     Option1_Click(kind);
+    listening_ = true;
   });
 }
 
@@ -123,6 +128,6 @@ void frmFindObject::OnQueryUnload(bool& cancel, int) {
   cancel = true;
 }
 
-void frmFindObject::OnUnload() {}
+void frmFindObject::OnUnload() { listening_ = false; }
 
 }  // namespace Highlight

@@ -31,6 +31,7 @@ struct FindObjectServices {
 class frmFindObject : public zt::forms::Form {
  public:
   frmFindObject(FindTarget& target, FindObjectServices services);
+  ~frmFindObject() override;
 
   void OnLoad() override;
   void OnQueryUnload(bool& cancel, int unloadMode) override;
@@ -57,6 +58,9 @@ class frmFindObject : public zt::forms::Form {
   FindTarget& target_;
   FindObjectServices services_;
   FindObjectSearch search_;
+  // Clicks count only while the window is shown: filling the options and
+  // taking them down must not change the kind chosen last.
+  bool listening_ = false;
   bool searchRunning_ = false;
   int16_t searchStopState_ = 0;
   std::string notFoundMessage_;

@@ -248,6 +248,10 @@ class ProgramHost : public PageViewHost {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  // The View menu's checks of the annotation kinds shown.
+  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }
+  void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
@@ -329,6 +333,7 @@ class Seam : public docwindow::PageViewSeam {
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
   void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
   void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }
+  void UpdateShowAnnotationsMenus(int16_t doc) override { viewerModule::UpdateShowAnnotationsMenus(doc); }
   void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
     viewerModule::UpdatePageDisplay(page, count, offset);
   }

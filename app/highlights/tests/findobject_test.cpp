@@ -6,7 +6,11 @@
 #include <map>
 #include <vector>
 
+#include "app/highlights/frmfindobject.h"
 #include "app/highlights/highlightports.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 
 namespace Highlight {
 namespace {
@@ -111,6 +115,51 @@ TEST(FindObjectTest, ConfirmedStopEndsLikeTheEnd) {
   int asked = 0;
   EXPECT_EQ(search.Find(ObjectKind::kHighlight, [&] { return ++asked > 0; }), Outcome::kNotFound);
   EXPECT_EQ(doc.page, 1);
+}
+
+// The window as the user meets it: the kind chosen, Find pressed until the
+// end message, Cancel; the kind chosen last comes back the next time.
+TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
+  zt::forms::Runtime::Start();
+  Doc doc;
+  doc.highlights = {{1, {5}}, {2, {3}}};
+  std::vector<std::string> told;
+  FindObjectServices services;
+  services.tell = [&](const std::string& text, bool, zt::forms::Form&) {
+    told.push_back(text);
+    return true;
+  };
+  frmFindObject::FindObjectKind() = 0;
+  std::vector<int32_t> found;
+  {
+    zt::forms::DialogScript script;
+    frmFindObject form(doc, services);
+    script.OnModal([&](zt::forms::Form&) {
+      zt::forms::user::Press(*form.Option1[3]);
+      for (int i = 0; i < 3; ++i) {
+        zt::forms::user::Press(form.FindButton);
+        found.push_back(doc.page * 100 + doc.word);
+      }
+      zt::forms::user::Press(form.CancelButton);
+    });
+    form.Show(true);
+  }
+  EXPECT_EQ(found, (std::vector<int32_t>{105, 203, 201}));  // back on the page where it began
+  EXPECT_EQ(told, (std::vector<std::string>{"No more highlights found."}));
+  EXPECT_EQ(frmFindObject::FindObjectKind(), 3);
+  {
+    zt::forms::DialogScript script;
+    frmFindObject again(doc, services);
+    ObjectKind shown = ObjectKind::kBookmark;
+    script.OnModal([&](zt::forms::Form&) {
+      shown = again.Kind();
+      zt::forms::user::Press(again.CancelButton);
+    });
+    again.Show(true);
+    EXPECT_EQ(shown, ObjectKind::kHighlight);
+    EXPECT_TRUE(again.Option1[3]->Value());
+  }
+  zt::forms::Runtime::DoEvents();
 }
 
 }  // namespace
