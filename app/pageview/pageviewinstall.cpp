@@ -92,6 +92,7 @@ class ChildDocWindow : public PageWindow {
     }
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
+    if (!w_.Neighbours().Highlights().ConfirmRotateLoss(Tag())) return;
     std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer

@@ -33,6 +33,7 @@
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/spelling/spellingports.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -125,8 +126,7 @@ class WindowPages final : public Highlight::StoredPages {
   frmChildDoc& w_;
 };
 
-bool Tell(const std::string& text, bool ask, zt::forms::Form* owner = nullptr) {
-  std::string prompt;
+bool Tell(const std::string& text, bool ask, zt::forms::Form* owner = nullptr, std::string prompt = {}) {
   const int16_t answer = varModule::ZNDLBox(text, &prompt, ask ? std::optional<int>(4) : std::optional<int>(0),
                                             std::nullopt, 0, owner);
   return answer == 6;
@@ -448,12 +448,28 @@ class ReadingParts final : public Reading::ReadingNeighbours,
   }
 };
 
+// What the spelling check asks: the language at a word or position.
+class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
+ public:
+  explicit SpellingTagsOf(ReadingParts& reading) : reading_(reading) {}
+  int32_t AtImageWord(int16_t doc, int32_t word, int32_t fallback) override {
+    return reading_.ForeignLangAtImagePos(doc, word, fallback);
+  }
+  int32_t AtTextPosition(int16_t doc, int32_t position, int32_t fallback) override {
+    return reading_.ForeignLangAtTextPos(doc, position, fallback);
+  }
+
+ private:
+  ReadingParts& reading_;
+};
+
 struct ProgramHighlights::Impl {
   Highlight::Highlighter highlighter{SettingsNow(), Rgb,
-                                     [](const std::string& q) { return Tell(q, true); }};
+                                     [](const std::string& q) { return Tell(q, true, nullptr, Highlight::kChangePrompt); }};
   bool settingsRead = false;
   FrameBar bar;
   ReadingParts reading;
+  SpellingTagsOf spellingTags{reading};
   ActiveDocument active;
 
   // The starting colour is the setting's at the first use (after the
@@ -461,7 +477,7 @@ struct ProgramHighlights::Impl {
   // are now.
   Highlight::Highlighter& H() {
     if (!settingsRead) {
-      highlighter = Highlight::Highlighter(SettingsNow(), Rgb, [](const std::string& q) { return Tell(q, true); });
+      highlighter = Highlight::Highlighter(SettingsNow(), Rgb, [](const std::string& q) { return Tell(q, true, nullptr, Highlight::kChangePrompt); });
       settingsRead = true;
     } else {
       highlighter.UpdateTextColours(SettingsNow());
@@ -476,6 +492,7 @@ ProgramHighlights::~ProgramHighlights() = default;
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }
 Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->reading; }
 Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
+Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
 
 bool ProgramHighlights::HighlighterActive() { return d_->H().State().Active; }
 int32_t ProgramHighlights::CurrentHighlighterColor() { return d_->H().State().Color; }
@@ -567,6 +584,27 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     }
     RefreshImageHighlights(doc);
   });
+}
+
+bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return true;
+  app::AnnotationTables& t = w->Data()->Tables();
+  const bool highlights = Highlight::PageHasHighlights(t), languages = Highlight::PageHasLangTags(t);
+  const std::string prompt = "Press Enter to rotate the page";
+  if (highlights && !Tell("Rotating will discard your highlighting on this page.  Continue?", true, nullptr, prompt))
+    return false;
+  if (languages &&
+      !Tell("Rotating will discard your language changes on this page.  Continue?", true, nullptr, prompt))
+    return false;
+  // The rotated page is recognised anew: its words are no longer these.
+  if (highlights) t.SetNumHighlights(0);
+  if (languages) t.SetNumLangTags(0);
+  if (highlights || languages) {
+    t.ImageControlRemoveHighlightAnnotations();
+    w->Data()->CacheHSN(false);
+  }
+  return true;
 }
 
 bool ProgramHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {

@@ -22,6 +22,10 @@ class LanguageTags;
 class ReadingNeighbours;
 }
 
+namespace Spelling {
+class SpellingLanguageTags;
+}
+
 namespace program {
 
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
@@ -35,6 +39,8 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   Reading::ReadingNeighbours& ReadingNeighbours();
   Reading::HighlighterRuns& ReadingHighlights();
   Reading::LanguageTags& ReadingLanguages();
+  // The language tags the spelling check asks.
+  Spelling::SpellingLanguageTags& SpellingTags();
   Highlight::FrameHighlights& Face() { return *this; }
 
   // docwindow::HighlightSeam
@@ -46,6 +52,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   void HighlightPointers(int16_t doc) override;
   void NormalPointers(int16_t doc) override;
   void RestoreImageHSNB(int16_t doc) override;
+  bool ConfirmRotateLoss(int16_t doc) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;

@@ -177,16 +177,39 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   EXPECT_EQ(rig_->highlights.ReadingHighlights().NextHighlightPosInImage(3, count, false), 7);
   EXPECT_EQ(count, 3);
 
+  // A language chosen for words 4 and 5: reading speaks them in it.
+  SelectWords(w, 4, 0);
+  EXPECT_FALSE(face.SetSelectionLanguage(doc, 12));
+  SelectWords(w, 4, 2);
+  EXPECT_TRUE(face.SetSelectionLanguage(doc, 12));
+  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 5, 9), 12);
+  EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 6, 9), 9);
+  EXPECT_TRUE(reading.HasLanguageChanges(doc));
+  EXPECT_EQ(rig_->highlights.ReadingLanguages().NextLangChangePosInImage(4), 6);
+
   SaveAndClose(w, user_ + "/scan.znd");
   frmChildDoc& again = Open(user_ + "/scan.znd");
   EXPECT_EQ(HighlightRecords(again), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
   EXPECT_GT(DrawnHighlights(again), 0u);
+  EXPECT_EQ(rig_->highlights.ReadingNeighbours().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
 
   // A page with highlights is not deleted.
   zt::forms::DialogScript script;
   EXPECT_TRUE(face.RefuseIfPageAnnotated(again.DocTag()));
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text.rfind("The page has user highlighting,", 0), 0u);
+
+  // Rotating asks before the highlighting and the language marks go.
+  script.AnswerMessage(7);
+  EXPECT_FALSE(rig_->highlights.ConfirmRotateLoss(again.DocTag()));
+  EXPECT_EQ(HighlightRecords(again).size(), 2u);
+  script.AnswerMessage(6);
+  script.AnswerMessage(6);
+  EXPECT_TRUE(rig_->highlights.ConfirmRotateLoss(again.DocTag()));
+  EXPECT_TRUE(HighlightRecords(again).empty());
+  EXPECT_EQ(again.Data()->Tables().GetNumLangTags(), 0);
+  EXPECT_EQ(DrawnHighlights(again), 0u);
 }
 
 TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
