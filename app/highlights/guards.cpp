@@ -2,6 +2,7 @@
 #include "app/highlights/guards.h"
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/highlights/positions.h"
 #include <algorithm>
 
 #include "platform/core/errors.h"
@@ -44,6 +45,20 @@ bool RefuseIfPageMarked(const app::AnnotationTables& t, const PageFacts& facts, 
 bool ConfirmLoseLangTags(const app::AnnotationTables& t, const Tell& tell) {
   if (!PageHasLangTags(t)) return true;
   return tell && tell(kLoseLangTags, true);
+}
+
+std::string AnchorBlockedMessage(ImagePositions& positions, const app::AnnotationTables& t,
+                                 WordNumbering& words, int32_t position, bool pageImage, int32_t wordId) {
+  if (positions.PopupNoteAnchorAtPosition(position)) return "There is already a bubble note at this position.";
+  if (positions.NoteAnchorAtPosition(position)) return "There is already a footnote at this position.";
+  const int32_t w = words.ToWordNumber(position);
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
+    if (t.GetSoundIdent(i) >= 1 && t.GetSoundPosition(i) == w) return "There is already a voice note at this position.";
+  if (positions.BookmarkAtPosition(position)) return "There is already a bookmark at this position.";
+  if (pageImage && wordId == 0 && position <= 1)
+    return "There must be some scanned text on the page to anchor the object.";
+  if (pageImage && wordId < 0) return "There is a text note or sticky note at this position.";
+  return {};
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "app/highlights/highlightports.h"
+
 namespace app {
 class AnnotationTables;
 }
@@ -56,6 +58,14 @@ bool PageHasAnnotations(const app::AnnotationTables& t, const PageFacts& facts);
 bool RefuseIfPageAnnotated(const app::AnnotationTables& t, const PageFacts& facts, const Tell& tell);
 bool RefuseIfPageMarked(const app::AnnotationTables& t, const PageFacts& facts, const Tell& tell);
 bool ConfirmLoseLangTags(const app::AnnotationTables& t, const Tell& tell);
+
+// Why a new anchor cannot go at a position of an image page (a virtual
+// word index): the message, or "" when it can.  wordId is the word
+// layer's id of the word there (above 0 a recognised word, below 0 a
+// note's word, 0 none); text documents pass anchor tests only.
+class ImagePositions;
+std::string AnchorBlockedMessage(ImagePositions& positions, const app::AnnotationTables& t,
+                                 WordNumbering& words, int32_t position, bool pageImage, int32_t wordId);
 
 // The first page from firstPage on whose stored marks hold highlights
 // (notes, voice notes); -1 when none.

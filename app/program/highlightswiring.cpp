@@ -586,6 +586,36 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
   });
 }
 
+bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
+  return zt::GuardValue("AnnotationAtPosition", false, [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data()) return false;
+    const app::AnnotationTables& t = w->Data()->Tables();
+    WindowWords words(doc);
+    WindowFacts facts(*w);
+    Highlight::ImagePositions positions(t, words, facts);
+    const bool image = w->IsDisplayingPicture();
+    int32_t wordId = position;
+    if (image && Recognised(doc)) {
+      OCR::WordNumberToVirIndex(1, doc);  // the layer is the window's page
+      wordId = OCR::VirGetWordID(position);
+    } else if (image) {
+      wordId = 0;
+    }
+    const std::string message = Highlight::AnchorBlockedMessage(positions, t, words, position, image, wordId);
+    if (message.empty()) return false;
+    std::string prompt;
+    varModule::ZNDLBox(message, &prompt, 0, 48);
+    return true;
+  });
+}
+
+bool ProgramHighlights::IsFootnoteWindow(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  app::DocModel* m = w ? w->Model() : nullptr;
+  return m && m->IsSubDocument && m->SubDocumentType == 2 && m->FootnoteID >= 1;
+}
+
 bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) {
   frmChildDoc* w = Win(doc);
   if (!w || !w->Data()) return true;

@@ -53,6 +53,8 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   void NormalPointers(int16_t doc) override;
   void RestoreImageHSNB(int16_t doc) override;
   bool ConfirmRotateLoss(int16_t doc) override;
+  bool AnnotationAtPosition(int32_t position, int16_t doc) override;
+  bool IsFootnoteWindow(int16_t doc) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;

@@ -107,3 +107,50 @@ TEST(GuardTest, NextPageWithHighlightsFromAPage) {
 
 }  // namespace
 }  // namespace Highlight
+
+namespace Highlight {
+namespace {
+
+TEST(AnchorTest, TheFirstAnchorAtThePositionSaysWhy) {
+  app::AnnotationTables t;
+  WordNumbering words;
+  struct OnePageBookmarks : AnnotationFacts {
+    int32_t CurrentPage() override { return 1; }
+    std::vector<BookmarkEntry> Bookmarks() override { return {{1, 6}, {1, 8}}; }
+  } facts;
+  t.SetNumNotes(2);
+  t.SetNoteIdent(1, 1);
+  t.SetNoteType(1, app::notetype::kFootnote);
+  t.SetNotePosition(1, 6);
+  t.SetNoteText(1, "a footnote");
+  t.SetNoteIdent(2, 2);
+  t.SetNoteType(2, app::notetype::kFootnote);
+  t.SetNotePosition(2, 7);
+  t.SetNoteText(2, "29830,2 a question");
+  t.RedimSounds(1);
+  t.SetNumSounds(1);
+  t.SetSoundIdent(1, 4);
+  t.SetSoundPosition(1, 9);
+  ImagePositions positions(t, words, facts);
+  struct Case {
+    int32_t position;
+    bool image;
+    int32_t wordId;
+    const char* message;
+  } cases[] = {
+      {6, true, 6, "There is already a footnote at this position."},  // not the bookmark there too
+      {7, true, 7, "There is already a bubble note at this position."},
+      {9, true, 9, "There is already a voice note at this position."},
+      {8, true, 8, "There is already a bookmark at this position."},
+      {1, true, 0, "There must be some scanned text on the page to anchor the object."},
+      {3, true, 0, ""},
+      {4, true, -2, "There is a text note or sticky note at this position."},
+      {4, false, -2, ""},
+      {5, true, 5, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnchorBlockedMessage(positions, t, words, c.position, c.image, c.wordId), c.message) << c.position;
+}
+
+}  // namespace
+}  // namespace Highlight
