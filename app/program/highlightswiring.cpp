@@ -525,7 +525,10 @@ void ProgramHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
 }
 
 void ProgramHighlights::HighlightPointers(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) WindowAdapter(*this, *w, doc).HighlightPointers(d_->H().State().Circle);
+  // The text boxes ask on every move of the mouse: once is enough.
+  frmChildDoc* w = Win(doc);
+  if (w && w->TextBox1().MousePointerCode() != 10)
+    WindowAdapter(*this, *w, doc).HighlightPointers(d_->H().State().Circle);
 }
 
 void ProgramHighlights::NormalPointers(int16_t doc) {
