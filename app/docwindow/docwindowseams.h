@@ -185,6 +185,12 @@ class HighlightSeam {
   virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) { (void)doc, (void)id; }
   virtual void HighlightPointers(int16_t doc) { (void)doc; }
   virtual void NormalPointers(int16_t doc) { (void)doc; }
+  // The shown page's marks were read into the window's tables: its
+  // highlights are drawn.
+  virtual void RestoreImageHSNB(int16_t doc) { (void)doc; }
+  // Before the shown page is rotated: true when the user accepts losing
+  // its highlighting and language marks (which then go).
+  virtual bool ConfirmRotateLoss(int16_t doc) { return (void)doc, true; }
   // Voice notes.
   virtual void SelectSound(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
   virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) { (void)doc, (void)id; }

@@ -16,6 +16,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
+#include "app/highlights/highlightsface.h"
 #include "app/frameface/framestate.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pagenumbers.h"
@@ -702,9 +703,11 @@ void ComboBars::ComboLanguageClicked(int index) {
         d_->frame.SetStatusText("Some text must be selected in order to change the language.");
       return;
     }
-    // The selection's language mark is kept by the language tags, which
-    // this program does not have.
-    TellNotAvailable("Language", "comboLanguage");
+    if (!n.highlights) return;
+    const int32_t lang =
+        n.voices.LanguageIdFromName(Language::LangDisplayToName(d_->bars[0].comboLanguage->List(index)));
+    if (lang <= 0 || !n.highlights->SetSelectionLanguage(doc, lang)) return;
+    zt::Guard("ComboLanguageClicked", [&] { BuildMDIVoiceCombos(lang, false); });
   });
 }
 

@@ -24,6 +24,7 @@
 #include "app/frame/optionscommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
+#include "app/frame/highlightcommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -335,6 +336,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWebCommands(frame);
   FillOnlineCommands(frame);
   FillInsertCommands(frame);
+  FillHighlightCommands(frame);
 }
 
 }  // namespace mainframe

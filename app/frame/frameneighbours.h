@@ -45,6 +45,9 @@ class ToolbarsFace;
 namespace Options {
 class FrameOptions;
 }
+namespace Highlight {
+class FrameHighlights;
+}
 
 namespace mainframe {
 
@@ -161,6 +164,9 @@ struct FrameNeighbours {
   FrameWeb* web = nullptr;
   // The online books and reference; null: their commands do nothing.
   FrameOnline* online = nullptr;
+  // The highlighter, language tags and Find Object; null: their commands
+  // do nothing.
+  Highlight::FrameHighlights* highlights = nullptr;
 };
 
 }  // namespace mainframe

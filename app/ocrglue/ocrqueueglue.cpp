@@ -199,6 +199,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (app::Docs().Doc(doc) && app::Docs().ActiveDocTag() != doc) app::Docs().SetActiveDocTag(doc);
   }
   void ResetReadingAfterOCR() override { InvalidateShownPage(); }
+  // A page just recognised: its highlights are those of the words it has now.
+  void AnnotateNotes(int16_t doc) override {
+    if (frmChildDoc* w = Win(doc)) w->Neighbours().Highlights().RestoreImageHSNB(doc);
+  }
   void HighlightImageSelection(int16_t doc, int16_t scrollMode) override {
     if (frmChildDoc* w = Win(doc)) w->PageEvents().HighlightImageSelection(scrollMode);
   }

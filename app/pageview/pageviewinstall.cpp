@@ -87,6 +87,7 @@ class ChildDocWindow : public PageWindow {
     }
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
+    if (!w_.Neighbours().Highlights().ConfirmRotateLoss(Tag())) return;
     std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer
@@ -246,6 +247,10 @@ class ProgramHost : public PageViewHost {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  // The View menu's checks of the annotation kinds shown.
+  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }
+  void RefreshImageHighlightsAndNotes(int16_t tag) override { n_.Highlights().RestoreImageHSNB(tag); }
   TextDimensions GetTextDimensions(int16_t tag) override {
     const OCR::TextDimensions d = OCR::GetTextDimensions(tag);
     return {d.top, d.left, d.bottom, d.right};
@@ -331,6 +336,7 @@ class Seam : public docwindow::PageViewSeam {
     Imaging::ImgControlSetZoom(doc, factor);
     return true;
   }
+  void UpdateShowAnnotationsMenus(int16_t doc) override { viewerModule::UpdateShowAnnotationsMenus(doc); }
   void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
     viewerModule::UpdatePageDisplay(page, count, offset);
   }

@@ -4,6 +4,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
 #include "app/frame/commanddispatch.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/viewermodule.h"
@@ -46,7 +47,12 @@ void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 // A marking run stops at its next pause.
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
-void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(); }
+void ProgramKeys::EscapeKeyCommand() {
+  // Esc leaves the highlighter first.
+  docwindow::HighlightSeam& h = d_->windows.Highlights();
+  if (h.HighlighterActive()) h.CancelHighlighter(app::Docs().ActiveDocTag());
+  viewerModule::EscapeKeyCommand();
+}
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   frmChildDoc* w = Window(doc);

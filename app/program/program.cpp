@@ -35,6 +35,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
+#include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -112,13 +113,15 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : side(reading.Face()),
+      : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
+        side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours),
-        spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps()),
+        spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
+                 &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                          nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
+                                          &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls()}),
         windows(windowNeighbours, &side.Face()),
@@ -154,6 +157,7 @@ struct Program {
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
+    frameNeighbours.highlights = &highlights.Face();
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -244,6 +248,7 @@ struct Program {
                        const std::string& colourFile) override {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
+    bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
     void SetStateForDocument(int16_t tag, bool force) override {
       StateModule::SetStateForDocument(tag, force);
     }
@@ -256,6 +261,7 @@ struct Program {
     Program& p_;
   };
 
+  ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
   vocalonModule::ProgramVoices voices;

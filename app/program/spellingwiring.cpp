@@ -490,7 +490,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
                                      mainframe::SpeakingDialog,
                                      app::ChainedSettingsSink {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramPrediction& wp, app::SettingsSink& next)
+       ProgramPrediction& wp, app::SettingsSink& next, Spelling::SpellingLanguageTags* tags)
       : ChainedSettingsSink(next),
         prediction(wp),
         framePort(frame, wp),
@@ -498,7 +498,7 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
         readingPort(reading),
         search(windows),
         childList(wp),
-        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, nullptr, &words, &speech,
+        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, tags, &words, &speech,
                                       &search, &childList, nullptr}),
         autoSpell(check) {}
 
@@ -606,8 +606,8 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
 
 ProgramSpelling::ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                                  Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                                 app::SettingsSink& next)
-    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, next)) {
+                                 app::SettingsSink& next, Spelling::SpellingLanguageTags* tags)
+    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, next, tags)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();

@@ -33,6 +33,10 @@ class FrameSpelling;
 class SpellCheck;
 }  // namespace Spelling
 
+namespace Spelling {
+class SpellingLanguageTags;
+}
+
 namespace program {
 
 class ProgramPrediction;
@@ -41,9 +45,10 @@ class ProgramSpelling {
  public:
   // All outlive this object.  windows and prediction are used only once
   // the program is made; next is the settings sink the follow-ups chain to.
+  // tags: the language tags the check asks (null: none).
   ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                   Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                  app::SettingsSink& next);
+                  app::SettingsSink& next, Spelling::SpellingLanguageTags* tags = nullptr);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

@@ -92,6 +92,7 @@ bool DocServices::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Pag
   return false;
 }
 bool DocServices::PageHasMarks(int16_t) { return false; }
+bool DocServices::RefuseIfPageAnnotated(int16_t) { return false; }
 void DocServices::SetStateForDocument(int16_t, bool) {}
 void DocServices::AddRecentFile(const std::string&) {}
 void DocServices::ApplyDocToolbar(int16_t) {}

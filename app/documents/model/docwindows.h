@@ -74,6 +74,9 @@ class DocServices {
   // Whether the page shown carries highlights, notes, voice notes or
   // bookmarks.
   virtual bool PageHasMarks(int16_t tag);
+  // True, after its message, when the page shown carries annotations or
+  // bookmarks and may not be deleted.
+  virtual bool RefuseIfPageAnnotated(int16_t tag);
   virtual void SetStateForDocument(int16_t tag, bool force);
   virtual void AddRecentFile(const std::string& path);
   // A page-based document's own toolbar set: applied when it has opened,

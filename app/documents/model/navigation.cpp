@@ -116,6 +116,7 @@ void DeleteCurrentPage(bool skipChecks) {
                      zt::mb::kOk | zt::mb::kExclamation);
       return;
     }
+    if (docs.Services().RefuseIfPageAnnotated(tag)) return;
     if (zt::ShowNotice("This will delete the current page!  Are you sure this is what you want "
                        "to do?",
                        zt::mb::kYesNo | zt::mb::kExclamation) != zt::mb::kAnswerYes)

@@ -128,6 +128,9 @@ void ChildDocData::StoreMarks(DocModel& doc) {
   CacheHSN(false);
 }
 
-void ChildDocData::LoadMarks(DocModel& /*doc*/) { UncacheHSN(false); }
+void ChildDocData::LoadMarks(DocModel& /*doc*/) {
+  UncacheHSN(false);
+  if (services_.marksLoaded) services_.marksLoaded();
+}
 
 }  // namespace app

@@ -92,6 +92,8 @@ class ChildDocData final : public DocObserver {
     // Settings the mark cache reads (defaults True and 14).
     std::function<bool()> oldStickyNotesAutoWidth;
     std::function<int32_t()> currentHighlighterColor;
+    // The page's marks were read into the tables (default nothing).
+    std::function<void()> marksLoaded;
     // The highlighter model's note sorting (default: order as read).
     std::function<void()> sortNotes;
     std::function<void()> sortNotesTemp;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/frame/tests/readfixture.h"
@@ -188,15 +190,20 @@ TEST_F(ComboBarsTest, LanguageTagsOnlyASelection) {
       {1, false, 0, 0, false, "Some text must be selected in order to change the language."},
       {1, false, 0, 3, true, ""},
   };
+  fakes.neighbours.highlights = &fakes.highlights;
   for (const Case& c : cases) {
     if (c.doc) Open(c.text); else facts.doc = docs.activeDoc = 0;
+    fakes.log.clear();
     facts.textSelection = c.textSelection;
     facts.selectedWords = c.words;
     frame->SetStatusText("");
     notices.texts.clear();
     B(0).comboLanguage->SetListIndex(1);
     // The language mark of a selection is the language tags' work.
-    EXPECT_EQ(notices.texts.size(), c.told ? 1u : 0u) << c.doc << c.text << c.textSelection << c.words;
+    const bool tagged = std::any_of(fakes.log.begin(), fakes.log.end(), [](const std::string& l) {
+      return l.rfind("Highlight.SetSelectionLanguage 1 ", 0) == 0;
+    });
+    EXPECT_EQ(tagged, c.told) << c.doc << c.text << c.textSelection << c.words;
     EXPECT_EQ(frame->StatusText(), c.status);
     ++app::ComboUpdateDepth;
     B(0).comboLanguage->SetListIndex(0);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
@@ -449,6 +450,35 @@ class FakePrediction : public WPModule::FramePrediction {
   Log& log_;
 };
 
+class FakeHighlights : public Highlight::FrameHighlights {
+ public:
+  explicit FakeHighlights(Log& log) : log_(log) {}
+  bool HighlighterActive() override { return active; }
+  bool PenChosen(int32_t c, bool circle) override { return active && c == colour && circle == circled; }
+  void SelectHighlighter(int16_t doc, int32_t c, bool circle) override {
+    log_.push_back("Highlight.SelectHighlighter " + std::to_string(doc) + " " + std::to_string(c) +
+                   (circle ? " circle" : ""));
+    active = true;
+    colour = c;
+    circled = circle;
+  }
+  void CancelHighlighter(int16_t doc) override {
+    log_.push_back("Highlight.CancelHighlighter " + std::to_string(doc));
+    active = false;
+  }
+  bool SetSelectionLanguage(int16_t doc, int32_t language) override {
+    log_.push_back("Highlight.SetSelectionLanguage " + std::to_string(doc) + " " + std::to_string(language));
+    return true;
+  }
+  void ShowFindObject() override { log_.push_back("frmFindObject.Show"); }
+  bool RefuseIfPageAnnotated(int16_t) override { return false; }
+  bool active = false, circled = false;
+  int32_t colour = 14;
+
+ private:
+  Log& log_;
+};
+
 // A key source for the keyboard layer: the test presses keys and hot
 // keys, the fake tells what the handlers swallowed and registered.
 class FakeKeyCapture : public zt::keycapture::KeyCaptureControl {
@@ -499,6 +529,7 @@ struct FakeNeighbours {
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
   FakeOnline online{log};
+  FakeHighlights highlights{log};
 };
 
 // What the dispatcher asks of the frame window, logged.

@@ -101,6 +101,38 @@ TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
   EXPECT_TRUE(notices.texts.empty());
 }
 
+TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
+  Run("mnuHighlightYellow");  // a program without highlights: nothing happens
+  EXPECT_TRUE(ran.empty());
+  fakes.neighbours.highlights = &fakes.highlights;
+  Run("mnuHighlightYellow");  // no document open: nothing either
+  EXPECT_TRUE(ran.empty());
+  docs.activeDoc = 3;
+  struct Case {
+    const char* id;
+    const char* caption;
+    const char* ran;
+    const char* said;
+  } cases[] = {
+      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.SelectHighlighter 3 14",
+       "Highlight mode set to  Yellow highlight"},
+      {"mnuHighlightYellow", "&1 Yellow highlight", "Highlight.CancelHighlighter 3", "Highlight off"},
+      {"mnuHighlightCircleRed", "", "Highlight.SelectHighlighter 3 12 circle",
+       "Highlight mode set to  Red circle"},
+      {"mnuHighlightRemove", "&Erase", "Highlight.SelectHighlighter 3 15", "Highlight mode set to  Erase"},
+      {"mnuHighlightColorY", "", "Highlight.SelectHighlighter 3 19", "Highlight mode set to  Gray highlighter"},
+      {"mnuSearchObject", "", "frmFindObject.Show", "Showing find object dialog"},
+  };
+  for (const Case& c : cases) {
+    ran.clear();
+    speech.said.clear();
+    Run(c.id, c.caption);
+    EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << c.id;
+    EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
+  }
+  EXPECT_TRUE(notices.texts.empty());
+}
+
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   Run("mnuImportFile", "&Import...");
   Run("mnuReplace");  // caption from the command bar

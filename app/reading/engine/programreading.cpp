@@ -3,6 +3,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/engine/textunits.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/speechcontrol.h"
@@ -101,14 +102,19 @@ void EngineReading::SpeechStoppedEvent() {
 }
 
 struct ProgramReading::Impl {
+  Impl(ReadingNeighbours* neighbours, HighlighterRuns* highlights, LanguageTags* languages)
+      : units(highlights, languages), engine(ReadingPorts{&units, &documents, &speech, neighbours, nullptr}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
-  ReadingEngine engine{ReadingPorts{nullptr, &documents, &speech, nullptr, nullptr}};
+  TextUnitFinder units;
+  ReadingEngine engine;
   DocWindowReading seam{engine};
   EngineReading face{engine};
 };
 
-ProgramReading::ProgramReading() : d_(std::make_unique<Impl>()) {}
+ProgramReading::ProgramReading(ReadingNeighbours* neighbours, HighlighterRuns* highlights,
+                               LanguageTags* languages)
+    : d_(std::make_unique<Impl>(neighbours, highlights, languages)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

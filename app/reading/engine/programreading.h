@@ -19,6 +19,8 @@
 
 namespace Reading {
 
+class HighlighterRuns;
+class LanguageTags;
 class ReadingEngine;
 class WindowDocuments;
 
@@ -85,7 +87,11 @@ class EngineReading final : public FrameReading {
 // The program's engine with its ports and faces.
 class ProgramReading {
  public:
-  ProgramReading();
+  // The neighbours that answer for bookmarks, notes, voice notes,
+  // highlights and language tags (null: none); they outlive the engine
+  // and are asked only once the program is made.
+  explicit ProgramReading(ReadingNeighbours* neighbours = nullptr, HighlighterRuns* highlights = nullptr,
+                          LanguageTags* languages = nullptr);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

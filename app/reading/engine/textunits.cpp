@@ -53,9 +53,12 @@ struct TextUnitFinder::Impl {
   Window window;
 };
 
-TextUnitFinder::TextUnitFinder() : d_(std::make_unique<Impl>()) {
+TextUnitFinder::TextUnitFinder(HighlighterRuns* highlights, LanguageTags* languages)
+    : d_(std::make_unique<Impl>()) {
   d_->rt.Near.Words = &d_->words;
   d_->rt.Near.Window = &d_->window;
+  d_->rt.Near.Highlights = highlights;
+  d_->rt.Near.Languages = languages;
 }
 
 TextUnitFinder::~TextUnitFinder() = default;

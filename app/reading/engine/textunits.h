@@ -15,9 +15,14 @@
 
 namespace Reading {
 
+class HighlighterRuns;
+class LanguageTags;
+
 class TextUnitFinder : public UnitFinder {
  public:
-  TextUnitFinder();
+  // highlights, languages: the highlighter's runs and the language tags
+  // of the window read (null: none).
+  explicit TextUnitFinder(HighlighterRuns* highlights = nullptr, LanguageTags* languages = nullptr);
   ~TextUnitFinder() override;
 
   int32_t FindEndOfUnit(const ReadingState& s, int32_t offset, int16_t unit,

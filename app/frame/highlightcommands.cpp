@@ -1,0 +1,76 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/highlightcommands.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/core/speechhook.h"
+#include "app/core/usagelog.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/highlights/highlightsface.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+namespace {
+
+struct Pen {
+  const char* id;
+  int32_t colour;
+  bool circle;
+  const char* name;  // spoken when the call brings no caption
+};
+
+constexpr Pen kPens[] = {
+    {"mnuHighlightRemove", 15, false, " Erase"},
+    {"mnuHighlightYellow", 14, false, " Yellow Highlighter"},
+    {"mnuHighlightGreen", 10, false, " Green Highlighter"},
+    {"mnuHighlightCyan", 11, false, " Cyan Highlighter"},
+    {"mnuHighlightMagenta", 13, false, " Magenta Highlighter"},
+    {"mnuHighlightColorX", 17, false, " Orange highlighter"},
+    {"mnuHighlightColorY", 19, false, " Gray highlighter"},
+    {"mnuHighlightCircleRed", 12, true, " Red circle"},
+    {"mnuHighlightCircleBlue", 9, true, " Blue circle"},
+};
+
+// The menu caption without its first two characters ("&1"); the eraser
+// says its own name.
+std::string SpokenName(const Pen& pen, const CommandCall& call) {
+  if (pen.colour == 15 || call.caption.size() < 2) return pen.name;
+  return call.caption.substr(2);
+}
+
+}  // namespace
+
+void FillHighlightCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FrameNeighbours& n = d.Neighbours();
+  for (const Pen& pen : kPens) {
+    d.Fill(std::string("frmMDI.") + pen.id + "_Click", [&n, pen](const CommandCall& call) {
+      const int16_t doc = n.documents.ActiveDocTag();
+      if (!n.highlights || doc <= 0) return;
+      if (n.highlights->PenChosen(pen.colour, pen.circle)) {
+        vocalonModule::SpeakButtonName("Highlight off");
+        n.highlights->CancelHighlighter(doc);
+        return;
+      }
+      const std::string name = SpokenName(pen, call);
+      vocalonModule::SpeakButtonName("Highlight mode set to " + name);
+      n.highlights->SelectHighlighter(doc, pen.colour, pen.circle);
+      if (pen.colour != 15)
+        zt::Guard("SetHighlighterPen", [&] {
+          UserLog::logUserEventError(333, name, n.documents.GetMyCaptionName(doc));
+        });
+    });
+  }
+  d.Fill("frmMDI.mnuSearchObject_Click", [&n](const CommandCall&) {
+    if (!n.highlights) return;
+    vocalonModule::SpeakButtonName("Showing find object dialog");
+    n.highlights->ShowFindObject();
+  });
+}
+
+}  // namespace mainframe

@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_HIGHLIGHTS_FRMFINDOBJECT_H
+#define APP_HIGHLIGHTS_FRMFINDOBJECT_H
+
+// The Find Object window: the kind of object (bookmark, note, voice
+// note, highlight) and Find, which selects the next one in the active
+// document; at the end of the document the window says so and the
+// document is back on the page where the search began.  While a search
+// runs Find is disabled, and Cancel or the close box ask whether to stop.
+// The kind chosen last is chosen again the next time the window opens
+// while the program runs.  UI thread only.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/highlights/findobject.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/form.h"
+
+namespace Highlight {
+
+// What the window says and asks: a message (OK) or a Yes/No question,
+// true for Yes; and the help topic it opens.
+struct FindObjectServices {
+  std::function<bool(const std::string& text, bool ask, zt::forms::Form& owner)> tell;
+  std::function<void(const std::string& topic)> showHelp;
+};
+
+class frmFindObject : public zt::forms::Form {
+ public:
+  frmFindObject(FindTarget& target, FindObjectServices services);
+  ~frmFindObject() override;
+
+  void OnLoad() override;
+  void OnQueryUnload(bool& cancel, int unloadMode) override;
+  void OnUnload() override;
+
+  void FindButton_Click();
+  void CancelButton_Click();
+  void Option1_Click(int index);
+
+  bool SearchRunning() const { return searchRunning_; }
+  ObjectKind Kind() const;
+  // The kind chosen last (0 bookmark at the program's start).
+  static int16_t& FindObjectKind();
+
+  zt::forms::Frame& Frame1;
+  std::array<zt::forms::OptionButton*, 4> Option1{};
+  zt::forms::CommandButton& FindButton;
+  zt::forms::CommandButton& CancelButton;
+  zt::forms::CommandButton& cmdHelp;
+
+ private:
+  bool StopRequested();
+
+  FindTarget& target_;
+  FindObjectServices services_;
+  FindObjectSearch search_;
+  // Clicks count only while the window is shown: filling the options and
+  // taking them down must not change the kind chosen last.
+  bool listening_ = false;
+  bool searchRunning_ = false;
+  int16_t searchStopState_ = 0;
+  std::string notFoundMessage_;
+};
+
+}  // namespace Highlight
+
+#endif  // APP_HIGHLIGHTS_FRMFINDOBJECT_H

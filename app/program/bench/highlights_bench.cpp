@@ -1,0 +1,122 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A highlighter stroke over 200 words of a recognised 300-dpi page in the
+// program's own window, from the stroke to the page repainted with its
+// highlight shapes (target: under 16 ms).  The page is recognised once
+// before the runs; each run erases the stroke again, not counted.  The
+// second run has 3000 circles on the page already, all drawn again.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/program/highlightswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+struct Parts {
+  program::ProgramHighlights highlights;
+  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
+                                  &highlights.ReadingLanguages()};
+  NoThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr{neighbours};
+  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                                    &highlights, nullptr, &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  struct Services final : app::DocServices {
+    explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return ocr.ReadCurrentPage(tag, first, colour);
+    }
+    ocrglue::ProgramOcr& ocr;
+  } services{ocr};
+  Parts() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
+  const std::string root = zt::testing::TestRootDir();
+  zt::testing::MoveRootsTo(root);
+  zt::forms::Runtime::Start();
+  Docuvant::InstallAnnotationKinds();
+  zt::SetReporter([](bool, std::string_view) {});
+  std::filesystem::create_directories(root + "/user");
+  std::filesystem::create_directories(root + "/temp");
+  app::ScopedDocuments docs(root + "/user", root + "/temp");
+  // 25 lines of 10 words on a 300-dpi page.
+  std::vector<std::string> lines;
+  for (int l = 0; l < 25; ++l)
+    lines.push_back("every student reads these words and marks some lines with colour " + std::to_string(l));
+  const auto page = zt::ocr::testing::RenderTextPage(root + "/user/page.png", lines, 2550, 3300);
+  auto parts = std::make_unique<Parts>();
+  if (parts->windows.OpenDocument(page.path) <= 0) {
+    state.SkipWithError("the page did not open");
+    return;
+  }
+  const int16_t doc = app::Docs().ActiveDocTag();
+  frmChildDoc* w = docwindow::Window(doc);
+  const bool recognised = zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      120000);
+  if (!recognised || ocrglue::ReadingPageOf(doc).words.size() < 200) {
+    state.SkipWithError("the page was not recognised with 200 words");
+    return;
+  }
+  // Thousands of one-word highlights on the page already (range 1).
+  const auto existing = static_cast<int32_t>(state.range(0));
+  app::AnnotationTables& t = w->Data()->Tables();
+  t.RedimHighlights(existing);
+  t.SetNumHighlights(existing);
+  for (int32_t i = 1; i <= existing; ++i) {
+    t.SetHighlightStart(i, 211 + (i - 1) % 30);
+    t.SetHighlightLength(i, 1);
+    t.SetHighlightColor(i, i % 2 ? 10 : 13);
+    t.SetHighlightEllipse(i, true);
+  }
+  docwindow::PageViewSeam& view = w->Neighbours().PageView();
+  for (auto _ : state) {
+    view.SetImageSelection(doc, 11, 200);
+    parts->highlights.DoHighlight(doc, 14, false);
+    w->Refresh();
+    zt::forms::Runtime::DoEvents();
+    state.PauseTiming();
+    view.SetImageSelection(doc, 11, 200);
+    parts->highlights.DoHighlight(doc, 15, false);
+    zt::forms::Runtime::DoEvents();
+    state.ResumeTiming();
+  }
+  parts.reset();
+  zt::forms::Runtime::DoEvents();
+}
+BENCHMARK(BM_StrokeToRepaintInTheWindow)->Arg(0)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

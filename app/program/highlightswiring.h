@@ -1,0 +1,77 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_HIGHLIGHTSWIRING_H
+#define APP_PROGRAM_HIGHLIGHTSWIRING_H
+
+// The highlights in the program: the one highlighter, the document
+// windows' highlight seam (strokes, pointers, the page's highlights drawn
+// when its marks are read), the frame's face (pens, the selection's
+// language, Find Object, the delete-page guard) and what reading aloud
+// asks (bookmarks, empty notes, voice notes, highlights, language tags),
+// all over the active document window, its annotation tables and its
+// rich-text box.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/highlights/highlightsface.h"
+
+namespace Reading {
+class HighlighterRuns;
+class LanguageTags;
+class ReadingNeighbours;
+}
+
+namespace Spelling {
+class SpellingLanguageTags;
+}
+
+namespace program {
+
+class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
+ public:
+  ProgramHighlights();
+  ~ProgramHighlights() override;
+  ProgramHighlights(const ProgramHighlights&) = delete;
+  ProgramHighlights& operator=(const ProgramHighlights&) = delete;
+
+  // What the reading engine and its unit finder ask.
+  Reading::ReadingNeighbours& ReadingNeighbours();
+  Reading::HighlighterRuns& ReadingHighlights();
+  Reading::LanguageTags& ReadingLanguages();
+  // The language tags the spelling check asks.
+  Spelling::SpellingLanguageTags& SpellingTags();
+  Highlight::FrameHighlights& Face() { return *this; }
+
+  // docwindow::HighlightSeam
+  bool HighlighterActive() override;
+  int32_t CurrentHighlighterColor() override;
+  bool HighlighterCircle() override;
+  void CancelHighlighter(int16_t doc) override;
+  void DoHighlight(int16_t doc, int32_t colour, bool circle) override;
+  void HighlightPointers(int16_t doc) override;
+  void NormalPointers(int16_t doc) override;
+  void RestoreImageHSNB(int16_t doc) override;
+  bool ConfirmRotateLoss(int16_t doc) override;
+  bool AnnotationAtPosition(int32_t position, int16_t doc) override;
+  bool IsFootnoteWindow(int16_t doc) override;
+
+  // Highlight::FrameHighlights
+  bool PenChosen(int32_t colour, bool circle) override;
+  void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
+  bool SetSelectionLanguage(int16_t doc, int32_t language) override;
+  void ShowFindObject() override;
+  bool RefuseIfPageAnnotated(int16_t doc) override;
+
+  // Draws the page's highlight table again (the shapes of the table
+  // replace those drawn before).
+  void RefreshImageHighlights(int16_t doc);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_HIGHLIGHTSWIRING_H

@@ -1,0 +1,251 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The highlighter as the program wires it, over real document windows on
+// the offscreen display: a recognised page and a text document are
+// highlighted in two colours, one of the colours is erased, the documents
+// are saved, closed and opened again, and the highlights are where they
+// were (on the page image drawn again from the page's marks).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/highlights/highlightsface.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/pageview/viewermodule.h"
+#include "app/program/highlightswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/readingports.h"
+#include "app/reading/text/readingtext.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+struct HighlightThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+// The parts in the program's order: the highlights before reading, which
+// asks them.
+struct HighlightRig {
+  ProgramHighlights highlights;
+  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
+                                  &highlights.ReadingLanguages()};
+  HighlightThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr{neighbours};
+  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                                    &highlights, nullptr, &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  struct Services final : app::DocServices {
+    explicit Services(HighlightRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    HighlightRig& rig;
+  } services{*this};
+  HighlightRig() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+struct HighlightRec {
+  int32_t start, length, colour;
+  bool operator==(const HighlightRec&) const = default;
+};
+
+std::vector<HighlightRec> HighlightRecords(frmChildDoc& w) {
+  std::vector<HighlightRec> out;
+  const app::AnnotationTables& t = w.Data()->Tables();
+  for (int32_t i = 1; i <= t.GetNumHighlights(); ++i)
+    out.push_back({t.GetHighlightStart(i), t.GetHighlightLength(i), t.GetHighlightColor(i)});
+  return out;
+}
+
+// DrawnHighlights highlight shapes of the page (slot 0 of the list is unused).
+std::size_t DrawnHighlights(frmChildDoc& w) {
+  std::size_t n = 0;
+  for (const auto& a : w.Data()->Tables().AnnList(app::AnnListKind::kHighlight)) n += a ? 1 : 0;
+  return n;
+}
+
+class HighlightsWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    rig_ = std::make_unique<HighlightRig>();
+    zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
+  }
+  void TearDown() override {
+    rig_.reset();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+  frmChildDoc& Open(const std::string& path) {
+    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    zt::forms::Runtime::DoEvents();
+    return *w;
+  }
+  bool WaitForRecognition(frmChildDoc& w) {
+    return zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(),
+        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        60000);
+  }
+  void SelectWords(frmChildDoc& w, int32_t first, int32_t count) {
+    w.Neighbours().PageView().SetImageSelection(w.DocTag(), first, count);
+  }
+  void SaveAndClose(frmChildDoc& w, std::string target) {
+    const int16_t tag = w.DocTag();
+    ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(tag);
+    zt::forms::Runtime::DoEvents();
+  }
+
+  zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<HighlightRig> rig_;
+  std::vector<std::string> reports_;
+};
+
+TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(
+      user_ + "/page.png", {"Reading aloud helps every student,", "one word after another."});
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  Highlight::FrameHighlights& face = rig_->highlights.Face();
+
+  SelectWords(w, 1, 2);
+  face.SelectHighlighter(doc, 14, false);  // the selection takes the stroke at once
+  SelectWords(w, 4, 2);
+  rig_->highlights.DoHighlight(doc, 14, false);
+  face.SelectHighlighter(doc, 10, false);
+  SelectWords(w, 7, 3);
+  rig_->highlights.DoHighlight(doc, 10, false);
+  EXPECT_EQ(HighlightRecords(w), (std::vector<HighlightRec>{{1, 2, 14}, {4, 2, 14}, {7, 3, 10}}));
+  SelectWords(w, 4, 2);
+  rig_->highlights.DoHighlight(doc, 15, false);  // the eraser over the second yellow
+  EXPECT_EQ(HighlightRecords(w), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
+  EXPECT_GT(DrawnHighlights(w), 0u);
+  EXPECT_TRUE(w.IsDirty());
+  face.CancelHighlighter(doc);
+  EXPECT_FALSE(rig_->highlights.HighlighterActive());
+
+  // The reading engine's questions answer from the same table.
+  int32_t count = 0;
+  EXPECT_EQ(rig_->highlights.ReadingHighlights().NextHighlightPosInImage(3, count, false), 7);
+  EXPECT_EQ(count, 3);
+
+  // A language chosen for words 4 and 5: reading speaks them in it.
+  SelectWords(w, 4, 0);
+  EXPECT_FALSE(face.SetSelectionLanguage(doc, 12));
+  SelectWords(w, 4, 2);
+  EXPECT_TRUE(face.SetSelectionLanguage(doc, 12));
+  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 5, 9), 12);
+  EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 6, 9), 9);
+  EXPECT_TRUE(reading.HasLanguageChanges(doc));
+  EXPECT_EQ(rig_->highlights.ReadingLanguages().NextLangChangePosInImage(4), 6);
+
+  SaveAndClose(w, user_ + "/scan.znd");
+  frmChildDoc& again = Open(user_ + "/scan.znd");
+  EXPECT_EQ(HighlightRecords(again), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
+  EXPECT_GT(DrawnHighlights(again), 0u);
+  EXPECT_EQ(rig_->highlights.ReadingNeighbours().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
+
+  // A page with highlights is not deleted.
+  zt::forms::DialogScript script;
+  EXPECT_TRUE(face.RefuseIfPageAnnotated(again.DocTag()));
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.rfind("The page has user highlighting,", 0), 0u);
+
+  // Rotating asks before the highlighting and the language marks go.
+  script.AnswerMessage(7);
+  EXPECT_FALSE(rig_->highlights.ConfirmRotateLoss(again.DocTag()));
+  EXPECT_EQ(HighlightRecords(again).size(), 2u);
+  script.AnswerMessage(6);
+  script.AnswerMessage(6);
+  EXPECT_TRUE(rig_->highlights.ConfirmRotateLoss(again.DocTag()));
+  EXPECT_TRUE(HighlightRecords(again).empty());
+  EXPECT_EQ(again.Data()->Tables().GetNumLangTags(), 0);
+  EXPECT_EQ(DrawnHighlights(again), 0u);
+}
+
+TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
+  const std::string path = user_ + "/essay.rtf";
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi alpha beta gamma delta}");
+  frmChildDoc& w = Open(path);
+  const int16_t doc = w.DocTag();
+  auto select = [&](frmChildDoc& win, int32_t start, int32_t length) {
+    ATX45Lib::ATX45& box = win.TextBox();
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+  };
+  auto backAt = [&](frmChildDoc& win, int32_t p) {
+    select(win, p, 1);
+    return win.TextBox().FontBackColor();
+  };
+  const int32_t yellow = static_cast<int32_t>(viewerModule::ColorNumberToRGB(14));
+  const int32_t green = static_cast<int32_t>(viewerModule::ColorNumberToRGB(10));
+  select(w, 0, 5);
+  rig_->highlights.DoHighlight(doc, 14, false);
+  select(w, 11, 5);
+  rig_->highlights.DoHighlight(doc, 10, false);
+  select(w, 17, 5);
+  rig_->highlights.DoHighlight(doc, 10, false);
+  select(w, 11, 5);
+  rig_->highlights.DoHighlight(doc, 15, false);  // the eraser over "gamma"
+  int32_t length = 0;
+  EXPECT_EQ(rig_->highlights.ReadingHighlights().NextHighlightPosInText(1, length, false), 17);
+
+  SaveAndClose(w, user_ + "/essay2.rtf");
+  frmChildDoc& again = Open(user_ + "/essay2.rtf");
+  EXPECT_EQ(backAt(again, 2), yellow);
+  EXPECT_NE(backAt(again, 12), green);
+  EXPECT_EQ(backAt(again, 18), green);
+}
+
+}  // namespace
+}  // namespace program
