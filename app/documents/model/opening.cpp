@@ -382,12 +382,9 @@ bool OpenTextFile(const std::string& path, int16_t tag, const std::string& capti
   });
 }
 
-namespace {
-
-// Makes path a new empty document file.  A copy of the table's empty
-// document, made once: writing a document's tables anew costs a sync for
-// each of them, a copy none (until the first change nothing in it is the
-// user's only copy).
+// A copy of the table's empty document, made once: writing a document's
+// tables anew costs a sync for each of them, a copy none (until the first
+// change nothing in it is the user's only copy).
 void NewEmptyDocumentFile(const std::string& path) {
   app::Documents& docs = app::Docs();
   if (docs.emptyDocument.empty() || !Exists(docs.emptyDocument)) {
@@ -403,6 +400,8 @@ void NewEmptyDocumentFile(const std::string& path) {
   doc->SetTempFileName(path);
   doc->SaveFile();
 }
+
+namespace {
 
 // Each page of a PDF, rendered into a picture file of its own that goes
 // once the page holds it.

@@ -1,0 +1,430 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "outside/prefs/preferencefile.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/documents/formats/editors.h"
+#include "app/documents/formats/formats.h"
+#include "app/documents/formats/pagedialogs.h"
+#include "app/documents/formats/textformats.h"
+#include "app/documents/formats/tips.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "platform/core/convert.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+
+namespace fileFormats {
+namespace {
+
+using doctest::Matching;
+using zt::forms::Form;
+namespace user = zt::forms::user;
+
+// The parts above the model, answered in the test: windows open headless,
+// the conversion is a function the test sets.
+struct FakePorts final : FormatsPorts {
+  int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                       bool noRecent) override {
+    opened.push_back(caption);
+    return fileModule::OpenFile(path, asNew, caption, noRecent);
+  }
+  void ShowWindow(int16_t tag) override { log.push_back("show " + std::to_string(tag)); }
+  void PrepareNewWindow(int16_t tag, bool editable) override {
+    log.push_back("prepare " + std::to_string(tag) + (editable ? " editable" : ""));
+  }
+  void PlaceWindow(int16_t tag, bool fill) override {
+    log.push_back("place " + std::to_string(tag) + (fill ? " fill" : ""));
+  }
+  void UpdatePageSelection(int16_t tag) override {
+    log.push_back("pages " + std::to_string(tag));
+  }
+  // The page boxes' rule: "(k)" is position k, a plain number a shown one.
+  bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
+    std::string t = text;
+    if (t.size() > 2 && t.front() == '(' && t.back() == ')') {
+      t = t.substr(1, t.size() - 2);
+      if (!zt::vb::IsNumeric(t) || zt::vb::CLng(t) == 0) return false;
+      value = zt::vb::CLng(t) + offset;
+      return true;
+    }
+    if (t.empty() || t.front() == '-' || !zt::vb::IsNumeric(t)) return false;
+    value = zt::vb::CLng(t);
+    return value != 0;
+  }
+  uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
+  std::vector<TextFormat> TextInputFormats() override { return inputs; }
+  std::vector<TextFormat> TextOutputFormats() override { return outputs; }
+  int32_t RtfInputIdentifier() override { return 1; }
+  int32_t RtfOutputIdentifier() override { return 2; }
+  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                        int32_t toId, int32_t flags) override {
+    calls.push_back(std::to_string(fromId) + ">" + std::to_string(toId) + " " +
+                    std::to_string(flags));
+    return convert ? convert(from, to) : -1;
+  }
+
+  std::vector<std::string> log, opened, calls;
+  std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
+  std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
+  std::function<int32_t(const std::string&, const std::string&)> convert;
+};
+
+class FormatsTest : public doctest::DocTest {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docs().DocumentFolder = user_;
+    // The user's settings file, for the last tip shown.
+    app::InitDefaultPaths();
+    app::CurrentUserName = "ANN";
+    app::Paths.SettingsFolder = dir_ + "/data/ANN";
+    app::Paths.MasterSettingsFolder = dir_ + "/program/Settings";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
+    zt::prefs::PreferenceFile::ForgetCache();
+  }
+  void TearDown() override {
+    app::CurrentUserName.clear();
+    app::Settings = {};
+  }
+  // A document of n pages tagged "P=1" .. "P=n", opened.
+  int16_t OpenPages(int n) {
+    EXPECT_GT(fileModule::OpenFile(MakeZnd("pages.znd", n)), 0);
+    return Docs().ActiveDocTag();
+  }
+  std::string Order(int16_t tag) {
+    std::string out;
+    auto pages = Doc(tag).CurrentSection->Pages();
+    for (int32_t i = 1; i <= pages->Count(); ++i)
+      out += (i > 1 ? " " : "") + pages->Item(i)->Tag().substr(2);
+    return out;
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    // The box wraps long texts at a blank.
+    for (const auto& m : script.Messages()) {
+      std::string t = m.text;
+      std::replace(t.begin(), t.end(), '\r', ' ');
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      out.push_back(t);
+    }
+    return out;
+  }
+  FakePorts ports;
+  zt::forms::DialogScript script;
+};
+
+// --- page numbers -------------------------------------------------------------
+
+TEST(PageNumbers, OffsetsAndRangesFollowTheFrontMatter) {
+  EXPECT_EQ(OffsetFromDialog(true, 3), -3);
+  EXPECT_EQ(OffsetFromDialog(true, 0), 0);
+  EXPECT_EQ(OffsetFromDialog(false, 1), 0);
+  EXPECT_EQ(OffsetFromDialog(false, 37), 36);
+  EXPECT_EQ(PageRangeText(10, 36), "37 and 46");
+  EXPECT_EQ(PageRangeText(7, -3), "(1) and 4");
+  EXPECT_EQ(PageRangeText(2, -3), "(1) and (2)");
+}
+
+TEST_F(FormatsTest, GoToPageReadsNumbersThroughTheOffset) {
+  const int16_t tag = OpenPages(7);
+  Doc(tag).nPageOffset = -3;
+  struct Case {
+    const char* typed;
+    int32_t position;  // 0: refused
+  } cases[] = {{"(2)", 2}, {"1", 4}, {"4", 7}, {"0", 0}, {"-1", 0}, {"5", 0}, {"x", 0}};
+  for (const Case& c : cases) {
+    fileModule::GoToPage(tag, 1);
+    frmGoToPage dialog(ports);
+    script.OnModal([&](Form&) {
+      dialog.txtPage.SetText(c.typed);
+      user::Press(dialog.cmdOK);
+    });
+    const std::size_t before = script.Messages().size();
+    dialog.Show(true);
+    if (c.position > 0) {
+      EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), c.position) << c.typed;
+      EXPECT_EQ(script.Messages().size(), before) << c.typed;
+    } else {
+      EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 1) << c.typed;
+      ASSERT_EQ(script.Messages().size(), before + 1) << c.typed;
+      EXPECT_EQ(Shown().back(), "Please enter a page number between (1) and 4.");
+    }
+  }
+}
+
+TEST_F(FormatsTest, GoToPageNeedsADocumentOfSeveralPages) {
+  frmGoToPage none(ports);
+  script.OnModal([](Form&) {});
+  none.Show(true);
+  OpenPages(1);
+  frmGoToPage one(ports);
+  script.OnModal([](Form&) {});
+  one.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Must have an open document to use this function.",
+                                               "This document only has one page."}));
+}
+
+TEST_F(FormatsTest, SetPageNumberSetsTheOffsetAndMarksTheDocument) {
+  const int16_t tag = OpenPages(5);
+  Doc(tag).MarkClean();
+  {
+    frmSetPageNumber dialog(ports);
+    script.OnModal([&](Form&) {
+      EXPECT_EQ(dialog.txtPage.Text(), "1");
+      EXPECT_EQ(dialog.lblPage.Caption(), "&Number of First Page:");
+      user::Press(dialog.chkFront);
+      EXPECT_EQ(dialog.lblPage.Caption(), "&Number of Front Matter Pages:");
+      EXPECT_EQ(dialog.txtPage.Text(), "0");
+      dialog.txtPage.SetText("3");
+      user::Press(dialog.cmdOK);
+    });
+    dialog.Show(true);
+  }
+  EXPECT_EQ(Doc(tag).nPageOffset, -3);
+  EXPECT_TRUE(Doc(tag).IsDirty());
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"pages " + std::to_string(tag)}));
+  // Shown again it holds the front matter; a bad number is refused.
+  frmSetPageNumber again(ports);
+  script.OnModal([&](Form&) {
+    EXPECT_EQ(again.chkFront.Value(), 1);
+    EXPECT_EQ(again.txtPage.Text(), "3");
+    user::Press(again.chkFront);
+    again.txtPage.SetText("0");
+    user::Press(again.cmdOK);
+  });
+  again.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Enter a number 1 or higher."}));
+  EXPECT_EQ(Doc(tag).nPageOffset, -3);
+}
+
+TEST_F(FormatsTest, MoveExistingPagePutsThePageBeforeTheCurrentOne) {
+  const int16_t tag = OpenPages(4);
+  fileModule::GoToPage(tag, 3);
+  frmInsertPage dialog(ports);
+  script.OnModal([&](Form&) {
+    EXPECT_EQ(dialog.lblPage2.Caption(), "before page number 3");
+    dialog.txtPage.SetText("9");
+    user::Press(dialog.cmdOK);  // refused, the dialog stays
+    dialog.txtPage.SetText("1");
+    user::Press(dialog.cmdOK);
+  });
+  dialog.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Please enter a number between 1 and 4."}));
+  EXPECT_EQ(Order(tag), "2 1 3 4");
+  EXPECT_EQ(Doc(tag).CurrentPage()->Tag(), "P=1");
+  EXPECT_TRUE(Doc(tag).IsDirty());
+}
+
+TEST_F(FormatsTest, DuplexPagesAreInterleavedAfterThePagesBefore) {
+  struct Case {
+    int before;
+    std::vector<std::string> scanned;
+    int backStart;
+    std::string order;
+    bool warned;
+  } cases[] = {
+      {0, {"F1", "F2", "F3", "B3", "B2", "B1"}, 4, "F1 B1 F2 B2 F3 B3", false},
+      {2, {"F1", "F2", "B2", "B1"}, 5, "1 2 F1 B1 F2 B2", false},
+      // The feeder skipped the back of the second sheet.
+      {0, {"F1", "F2", "F3", "B3", "B1"}, 4, "F1 B1 F2 B3 F3", true},
+      {0, {"F1", "B1"}, 2, "F1 B1", false},
+  };
+  for (const Case& c : cases) {
+    const int16_t tag = OpenPages(c.before);
+    auto pages = Doc(tag).CurrentSection->Pages();
+    for (const std::string& s : c.scanned) pages->Add()->SetTag("P=" + s);
+    DuplexScan scan{tag, c.before, static_cast<int32_t>(c.scanned.size()), c.backStart};
+    EXPECT_EQ(CollateDuplexPages(scan), c.warned) << c.order;
+    EXPECT_EQ(Order(tag), c.order);
+    Docs().Unload(tag);
+  }
+}
+
+// --- tips and the welcome document --------------------------------------------
+
+TEST(Tips, EachTipEndsAtItsSeparator) {
+  const std::string list = "First tip.\r\n^^^^^\r\nSecond\r\ntip.\r\n^^^^^\r\nThird.\n^^^^^\nno end";
+  EXPECT_EQ(fileModule::TipFromList(list, 1), "First tip.\r\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 2), "Second\r\ntip.\r\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 3), "Third.\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 4), std::nullopt);
+  EXPECT_EQ(fileModule::TipFromList(list, 0), std::nullopt);
+  EXPECT_EQ(fileModule::TipFromList("", 1), std::nullopt);
+}
+
+TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
+  app::HelpPaths.TipsFolder = dir_ + "/tips";
+  std::filesystem::create_directories(app::HelpPaths.TipsFolder);
+  EXPECT_EQ(fileModule::GetTipOfTheDay(1), "");
+  zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt",
+                         "Tip one.\n^^^^^\nTip two.\n^^^^^\nTip three.\n^^^^^\n");
+  const std::string rtf = fileModule::GetTipOfTheDay(3);
+  ASSERT_FALSE(rtf.empty());
+  EXPECT_NE(zt::files::ReadFile(rtf)->find("Tip three."), std::string::npos);
+  EXPECT_NE(zt::files::ReadFile(rtf)->find("Arial"), std::string::npos);
+  fileModule::SafeKill(rtf);
+
+  Formats formats(ports);
+  std::vector<std::string> texts;
+  for (int16_t direction : {1, 1, 1, 1, -1}) {
+    const int16_t tag = formats.ShowTipOfTheDay(direction);
+    ASSERT_GT(tag, 0);
+    EXPECT_TRUE(Doc(tag).FormFileIsTipFile);
+    std::string text = Doc(tag).View().TextBox().Text();
+    texts.push_back(text.substr(0, text.find_first_of("\r\n")));
+    Docs().Unload(tag);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Tip one.", "Tip two.", "Tip three.", "Tip one.",
+                                             "Tip one."}));
+  // Every tip file went once its window had it.
+  EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
+}
+
+TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
+  Formats formats(ports);
+  EXPECT_EQ(formats.OpenWelcomeFile(dir_ + "/none.rtf"), 0);
+  EXPECT_TRUE(Shown().empty());
+  const std::string welcome = dir_ + "/Welcome.txt";
+  zt::testing::WriteFile(welcome, "Hello.\n");
+  app::Settings.TipOfTheDay = true;
+  const int16_t tag = formats.OpenWelcomeFile(welcome);
+  ASSERT_GT(tag, 0);
+  EXPECT_EQ(ports.opened, (std::vector<std::string>{"Welcome to Zandrel Tessaly"}));
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"place " + std::to_string(tag) + " fill"}));
+}
+
+// --- new documents and the outside editors ------------------------------------
+
+TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
+  app::Settings.FontName = "Liberation Serif";
+  app::Settings.FontSize = 14;
+  Formats formats(ports);
+  const int16_t tag = formats.NewTextFile();
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_TRUE(doc.DocEditingEnabled);
+  ATX45Lib::TextDocument& box = doc.View().TextBox();
+  EXPECT_EQ(box.UnDoAction(), 0);
+  EXPECT_EQ(box.WriteProtect(), ATX45Lib::kEditable);
+  EXPECT_EQ(box.FontName(), "Liberation Serif");
+  EXPECT_EQ(box.FontSize(), 14);
+  EXPECT_EQ(box.PageMarginTop(), 1440);
+  EXPECT_EQ(box.PageMarginBottom(), 1440);
+  app::Settings = {};
+}
+
+TEST_F(FormatsTest, NewImageDocumentIsBackedByAFreshCrashBackup) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewImageFile(false);
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.ZNDLFile()->FileName(), "");
+  EXPECT_TRUE(zt::files::IsRegularFile(doc.WorkingFile));
+  EXPECT_EQ(doc.WorkingFile.rfind(user_, 0), 0u) << doc.WorkingFile;
+  EXPECT_TRUE(doc.FormFileIsZNDLFile);
+  EXPECT_FALSE(doc.IsDirty());
+}
+
+TEST_F(FormatsTest, EditorsGetTheFileAsOneAbsoluteArgument) {
+  ::setenv("ZT_OFFICE_PROGRAM", "/bin/true", 1);
+  const auto word = fileModule::EditorCommand(fileModule::kEditorWord, "-x.txt");
+  ASSERT_EQ(word.size(), 3u);
+  EXPECT_EQ(word[0], "/bin/true");
+  EXPECT_EQ(word[1], "--writer");
+  EXPECT_EQ(word[2], std::filesystem::absolute("-x.txt").string());
+  ::unsetenv("ZT_OFFICE_PROGRAM");
+  if (fileModule::WordPadIsAvailable()) {
+    const auto pad = fileModule::EditorCommand(0, "a b.rtf");
+    ASSERT_EQ(pad.size(), 2u);
+    EXPECT_EQ(pad[1], std::filesystem::absolute("a b.rtf").string());
+  }
+}
+
+// --- import and export ----------------------------------------------------------
+
+TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
+  ports.convert = [](const std::string&, const std::string& to) {
+    zt::testing::WriteFile(to, "{\\rtf1\\ansi Imported words.\\par}");
+    return 1;
+  };
+  services.fileDialog = [this](int, const std::string&, int, const std::string&,
+                               const std::string&) { return dir_ + "/source.docx"; };
+  frmImport dialog(ports);
+  script.OnModal([&](Form&) {
+    ASSERT_EQ(dialog.comboInputFormats.ListCount(), 3);
+    EXPECT_EQ(dialog.comboInputFormats.List(0), "Auto-Detect");
+    user::Choose(dialog.comboInputFormats, 1);
+    user::Press(dialog.cmdImportOK);
+  });
+  dialog.Show(true);
+  ASSERT_GT(dialog.ImportedDoc(), 0);
+  app::DocModel& doc = Doc(dialog.ImportedDoc());
+  EXPECT_NE(doc.View().TextBox().Text().find("Imported words."), std::string::npos);
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_EQ(ports.calls.front(), "40>2 " + std::to_string(varModule::UseWordForConversionsSetting()));
+  EXPECT_TRUE(Matching(temp_, "ZNDConverted*").empty());
+}
+
+TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
+  services.fileDialog = [this](int, const std::string&, int, const std::string&,
+                               const std::string&) { return dir_ + "/source.xyz"; };
+  frmImport dialog(ports);
+  script.OnModal([&](Form&) { user::Press(dialog.cmdImportOK); });
+  dialog.Show(true);
+  EXPECT_EQ(dialog.ImportedDoc(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
+  // Auto-detect, then once more without flags.
+  EXPECT_EQ(ports.calls.size(), 2u);
+  EXPECT_EQ(ports.calls.back(), "0>2 0");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"File conversion failed!"}));
+}
+
+TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewTextFile();
+  Doc(tag).View().TextBox().SetText("Exported words.");
+  const std::string target = dir_ + "/out.txt";
+  zt::testing::WriteFile(target, "the old file");
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string&) { return target; };
+  auto exportWith = [&](std::function<int32_t(const std::string&, const std::string&)> convert) {
+    ports.convert = std::move(convert);
+    frmExport dialog(ports);
+    script.OnModal([&](Form&) { user::Press(dialog.cmdExportOK); });
+    dialog.Show(true);
+  };
+  // A converter that writes half a file and fails.
+  exportWith([](const std::string&, const std::string& to) {
+    zt::testing::WriteFile(to, "half");
+    return -1;
+  });
+  EXPECT_EQ(*zt::files::ReadFile(target), "the old file");
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
+  exportWith([](const std::string& from, const std::string& to) {
+    const std::string rtf = *zt::files::ReadFile(from);
+    zt::testing::WriteFile(to, rtf.find("Exported words.") != std::string::npos ? "converted" : "");
+    return 1;
+  });
+  EXPECT_EQ(*zt::files::ReadFile(target), "converted");
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
+  EXPECT_TRUE(Matching(temp_, "ZNDRTFExport*").empty());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "File conversion failed!",
+                         "File saved as " + target + " (Plain text (UTF-8) format)."}));
+}
+
+}  // namespace
+}  // namespace fileFormats
