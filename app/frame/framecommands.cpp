@@ -18,6 +18,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/formatcommands.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
@@ -299,6 +300,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillFormatCommands(frame);
 }
 
 }  // namespace mainframe

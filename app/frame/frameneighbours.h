@@ -41,6 +41,9 @@ class KeyCaptureControl;
 namespace Toolbars {
 class ToolbarsFace;
 }
+namespace fileFormats {
+class FrameFormats;
+}
 
 namespace mainframe {
 
@@ -93,6 +96,9 @@ struct FrameNeighbours {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
+  // New documents, editors, page dialogs, tips, import and export; null:
+  // their commands only speak.
+  fileFormats::FrameFormats* formats = nullptr;
 };
 
 }  // namespace mainframe

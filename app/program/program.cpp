@@ -35,6 +35,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
+#include "app/program/formatswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
@@ -126,13 +127,15 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading),
-        keys(windowNeighbours, link, spelling.Face()) {
+        keys(windowNeighbours, link, spelling.Face()),
+        formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.formats = &formats.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -255,6 +258,7 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  ProgramFormats formats;
 };
 
 }  // namespace
