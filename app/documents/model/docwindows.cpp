@@ -36,6 +36,10 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   // is also the one a later save keeps.
   store_->SetRequestPasswordHandler([this](int16_t attempt, std::string& password,
                                            int16_t& cancel) {
+    if (JoinInProgress) {
+      JoinRefused = true;
+      return;
+    }
     DocModel* doc = Doc(openingTag);
     if (!doc) return;  // the store's default: cancel
     const std::optional<std::string> answer = Services().AskOpenPassword(attempt);

@@ -156,6 +156,10 @@ class Documents {
   uint32_t BackupCounter = 0;
   // The tag whose document is being opened, for the password request.
   int16_t openingTag = 0;
+  // While documents are joined an encrypted one is refused: the password
+  // request sets JoinRefused and asks nothing.
+  bool JoinInProgress = false;
+  bool JoinRefused = false;
   // An empty document in the temp folder, made at the first need and
   // removed with the table: new picture documents start as copies of it.
   std::string emptyDocument;

@@ -10,7 +10,9 @@
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/common/tagproplist.h"
 #include "app/documents/formats/editors.h"
+#include "app/documents/formats/joining.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/documents/formats/textformats.h"
@@ -424,6 +426,81 @@ TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "File conversion failed!",
                          "File saved as " + target + " (Plain text (UTF-8) format)."}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- joining and page ranges ----------------------------------------------------
+
+std::string Tags(const std::string& path) {
+  auto doc = app::Docs().Store().OpenDocument(path);
+  std::string out;
+  auto pages = doc->RootSection()->Pages();
+  for (int32_t i = 1; i <= pages->Count(); ++i)
+    out += (i > 1 ? " " : "") + pages->Item(i)->Tag().substr(2);
+  return out;
+}
+
+TEST_F(FormatsTest, JoinAppendsTheSourcePagesToTheTargetFile) {
+  const std::string a = MakeZnd("a.znd", 2);
+  const std::string b = MakeZnd("b.znd", 3);
+  EXPECT_TRUE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_EQ(Tags(b), "1 2 3");
+  // A copy-protected document (any letter case) is refused; nothing changes.
+  {
+    auto doc = Docs().Store().OpenDocument(b);
+    doc->SetTag("copyprotected=true");
+    doc->Flush();
+  }
+  EXPECT_FALSE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  // So is an encrypted one, without a password being asked.
+  const std::string locked = MakeZnd("locked.znd", 1, "secret");
+  EXPECT_FALSE(fileModule::JoinZndFiles(locked, a, {"locked.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_FALSE(Docs().JoinInProgress);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"You cannot join copy protected files.",
+                                               "You cannot join encrypted files."}));
+}
+
+TEST_F(FormatsTest, JoinTextAddsAFormFeedAndTheSourceBytes) {
+  const std::string a = dir_ + "/a.txt", b = dir_ + "/b.txt", empty = dir_ + "/e.txt";
+  zt::testing::WriteFile(a, "first\n");
+  zt::testing::WriteFile(b, "second \xe9\n");
+  zt::testing::WriteFile(empty, "");
+  EXPECT_TRUE(fileModule::JoinTextFiles(empty, a, {"e.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n");
+  EXPECT_TRUE(fileModule::JoinTextFiles(b, a, {"b.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
+  EXPECT_FALSE(fileModule::JoinTextFiles(dir_ + "/none.txt", a, {"none.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
+}
+
+TEST_F(FormatsTest, PageRangeKeepsItsDisplayedNumbers) {
+  struct Case {
+    int32_t offset, first, last;
+    std::string pages, savedOffset;
+  } cases[] = {{0, 3, 5, "3 4 5", "2"}, {-2, 3, 5, "3 4 5", "0"}, {4, 1, 6, "1 2 3 4 5 6", "4"}};
+  for (const Case& c : cases) {
+    const int16_t tag = OpenPages(6);
+    Doc(tag).nPageOffset = c.offset;
+    const std::string target = dir_ + "/range.znd";
+    zt::testing::WriteFile(target, "an older file");
+    ASSERT_TRUE(fileModule::SavePartialZndFiles(target, c.first, c.last));
+    EXPECT_EQ(Tags(target), c.pages);
+    auto saved = Docs().Store().OpenDocument(target);
+    EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "PageNumberOffset"), c.savedOffset);
+    // The open document keeps its pages and file names.
+    EXPECT_EQ(Order(tag), "1 2 3 4 5 6");
+    EXPECT_EQ(Doc(tag).ZNDLFile()->FileName(), dir_ + "/pages.znd");
+    EXPECT_TRUE(Matching(dir_, "Z~TR*").empty());
+    Docs().Unload(tag);
+  }
 }
 
 }  // namespace
