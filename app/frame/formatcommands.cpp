@@ -81,6 +81,21 @@ void FillFormatCommands(frmMDI& frame) {
     Say("Showing previous tip of the day");
     if (n.formats) n.formats->ShowTipOfTheDay(-1);
   });
+  FillOwn(d, "mnuOpenFromLibrary", [&n](const CommandCall&) {
+    Say("Open from library dialog");
+    if (n.formats) n.formats->OpenFromLibrary();
+  });
+  FillOwn(d, "mnuSaveToLibrary", [&n](const CommandCall&) {
+    Say("Save to library dialog");
+    if (n.formats) n.formats->SaveToLibrary();
+  });
+  FillOwn(d, "mnuConfigureLibrary", [&n](const CommandCall&) {
+    Say("Configure library dialog");
+    if (!n.formats) return;
+    ++app::ModalDialogDepth;
+    n.formats->ConfigureLibrary();
+    --app::ModalDialogDepth;
+  });
   FillOwn(d, "mnuImportFile", [&n](const CommandCall&) {
     Say("Showing import file dialog");
     if (!n.documents.AllowAnotherDoc()) return;

@@ -5,6 +5,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/documents/formats/editors.h"
+#include "app/documents/formats/library.h"
 #include "app/documents/formats/newdocs.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/documents/formats/textformats.h"
@@ -62,6 +63,12 @@ void Formats::ShowSetPageNumber() {
 }
 void Formats::ShowMoveExistingPage() {
   frmInsertPage dialog(ports_);
+  dialog.Show(true);
+}
+void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
+void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(); }
+void Formats::ConfigureLibrary() {
+  frmUniversalLibrary dialog;
   dialog.Show(true);
 }
 void Formats::ShowImport() {

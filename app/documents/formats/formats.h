@@ -24,6 +24,9 @@ class Formats final : public FrameFormats {
   void ShowMoveExistingPage() override;
   int16_t ShowTipOfTheDay(int16_t direction) override;
   int16_t OpenWelcomeFile(const std::string& path) override;
+  void OpenFromLibrary() override;
+  void SaveToLibrary() override;
+  void ConfigureLibrary() override;
   void ShowImport() override;
   void ShowExport() override;
 

@@ -39,6 +39,11 @@ class FrameFormats {
   // The document shown at start-up; its tag, 0 when none opened.
   virtual int16_t OpenWelcomeFile(const std::string& path) = 0;
 
+  // The document library: open from it, save to it, and its folder.
+  virtual void OpenFromLibrary() = 0;
+  virtual void SaveToLibrary() = 0;
+  virtual void ConfigureLibrary() = 0;
+
   // The Import and Export dialogs, modally.
   virtual void ShowImport() = 0;
   virtual void ShowExport() = 0;

@@ -337,6 +337,9 @@ class FakeFormats : public fileFormats::FrameFormats {
   int16_t OpenWelcomeFile(const std::string& path) override {
     return Say("OpenWelcomeFile " + path, 0);
   }
+  void OpenFromLibrary() override { Say("OpenFromLibrary", 0); }
+  void SaveToLibrary() override { Say("SaveToLibrary", 0); }
+  void ConfigureLibrary() override { Say("frmUniversalLibrary", 0); }
   void ShowImport() override { Say("frmImport", 0); }
   void ShowExport() override { Say("frmExport", 0); }
   int16_t newTag = 0;

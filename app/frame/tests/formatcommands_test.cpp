@@ -45,6 +45,9 @@ TEST_F(FormatCommandsTest, CommandsSpeakAndOpenTheirWindows) {
       {"mnuInsertExistingPage", "frmInsertPage", "Showing move existing page dialog"},
       {"mnuTipOfTheDay", "ShowTipOfTheDay 1", "Showing next tip of the day"},
       {"mnuTipOfTheDayPrev", "ShowTipOfTheDay -1", "Showing previous tip of the day"},
+      {"mnuOpenFromLibrary", "OpenFromLibrary", "Open from library dialog"},
+      {"mnuSaveToLibrary", "SaveToLibrary", "Save to library dialog"},
+      {"mnuConfigureLibrary", "frmUniversalLibrary", "Configure library dialog"},
       {"mnuImportFile", "frmImport", "Showing import file dialog"},
       {"mnuExportFile", "frmExport", "Showing export file dialog"},
   };

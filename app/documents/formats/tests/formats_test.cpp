@@ -13,6 +13,8 @@
 #include "app/common/tagproplist.h"
 #include "app/documents/formats/editors.h"
 #include "app/documents/formats/joining.h"
+#include "app/documents/formats/library.h"
+#include "platform/registry/registry.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/documents/formats/textformats.h"
@@ -501,6 +503,76 @@ TEST_F(FormatsTest, PageRangeKeepsItsDisplayedNumbers) {
     EXPECT_TRUE(Matching(dir_, "Z~TR*").empty());
     Docs().Unload(tag);
   }
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- the document library -------------------------------------------------------
+
+class LibraryTest : public FormatsTest {
+ protected:
+  void SetUp() override {
+    FormatsTest::SetUp();
+    zt::registry::RegistryControl::Reset();
+  }
+  void TearDown() override {
+    zt::registry::RegistryControl::Reset();
+    FormatsTest::TearDown();
+  }
+};
+
+TEST_F(LibraryTest, WithoutALibraryBothCommandsTellAndKeepTheFolder) {
+  OpenFromLibrary(ports);
+  SaveToLibrary();
+  EXPECT_EQ(Docs().DocumentFolder, user_);
+  const std::string none =
+      "This system has not been configured to use the Zandrel Tessaly Universal Library.";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{none, none}));
+}
+
+TEST_F(LibraryTest, ConfiguredFolderOpensUntitledCopiesAndMissingOneIsTold) {
+  const std::string lib = dir_ + "/library";
+  std::filesystem::create_directories(lib);
+  zt::testing::WriteFile(lib + "/story.txt", "Once upon a time.\n");
+  {
+    frmUniversalLibrary dialog;
+    script.AnswerInput(lib);  // the folder chosen
+    script.OnModal([&](Form&) {
+      EXPECT_EQ(dialog.txtPath.Text(), "<None Specified>");
+      user::Press(dialog.cmdChangePath);
+      user::Press(dialog.cmdOK);
+    });
+    dialog.Show(true);
+  }
+  EXPECT_EQ(UniversalLibPath(), lib);
+  std::string offered;
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string& folder) {
+    offered = folder;
+    return lib + "/story.txt";
+  };
+  OpenFromLibrary(ports);
+  EXPECT_EQ(offered, lib);
+  app::DocModel& doc = Doc(Docs().ActiveDocTag());
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_EQ(doc.strFormFile, user_ + "/story.txt");
+  EXPECT_EQ(Docs().DocumentFolder, user_);
+  std::filesystem::remove_all(lib);
+  OpenFromLibrary(ports);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "The Zandrel Tessaly Universal Library is not currently available."}));
+  // Cleared, the library is gone again.
+  frmUniversalLibrary dialog;
+  script.OnModal([&](Form&) {
+    user::Press(dialog.cmdClear);
+    user::Press(dialog.cmdOK);
+  });
+  dialog.Show(true);
+  EXPECT_EQ(UniversalLibPath(), "");
 }
 
 }  // namespace
