@@ -36,6 +36,7 @@
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
+#include "app/documents/formats/daisy.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
@@ -225,6 +226,9 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
+      return fileFormats::FilterDaisyBook(path, tag, caption);
+    }
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }

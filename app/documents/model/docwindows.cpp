@@ -82,6 +82,10 @@ std::string DocServices::FileDialog(int mode, const std::string& filter, int ind
 }
 int16_t DocServices::SaveAsTextFile(int16_t, const std::string&) { return 2; }
 int16_t DocServices::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
+bool DocServices::OpenDaisyBook(int16_t, const std::string&, const std::string&) {
+  zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
+  return false;
+}
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }

@@ -57,6 +57,10 @@ class DocServices {
   // Writing in text and picture formats; 1 written, 2 not.
   virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name);
   virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name);
+  // A DAISY book (package, text file or navigation centre) built into the
+  // window of tag; false, after its message, when it could not be read.
+  // By default the type is not supported.
+  virtual bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption);
   // Conversion of a foreign document to RTF; the converted file or "".
   virtual std::string ConvertToRtf(const std::string& path);
   // The background recognition queue.

@@ -169,6 +169,12 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     if (ext == "znd" || ext == "zbk") {
       kind = kKindOwn;
       ok = OpenZNDLFile(path, tag, IsCrashBackup(path) ? std::string() : caption);
+    } else if (ext == "opf" || ext == "xml" ||
+               zt::text::LCase(FileNameFromPath(path)) == "ncc.html") {
+      // A DAISY book: its reader tells what it could not read.
+      kind = kKindOwn;
+      ok = docs.Services().OpenDaisyBook(tag, path, caption);
+      quiet = true;
     } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
       kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
       ok = OpenTextFile(path, tag, caption);
@@ -186,12 +192,6 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       // The OCR library reads the PDF: its pages become the pictures.
       kind = kKindPdf;
       ok = OpenTextPictureFile(path, asNew, false, tag);
-    } else if (ext == "opf") {
-      // The store cannot read DAISY packages.
-      zt::ShowNotice("The selected file type is not supported.",
-                     zt::mb::kOk | zt::mb::kExclamation);
-      ok = false;
-      quiet = true;
     } else {
       // Other foreign documents, and PDFs the OCR library cannot read, go
       // through the conversion to text.

@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/common/tagproplist.h"
+#include "app/documents/formats/daisy.h"
 #include "app/documents/formats/editors.h"
 #include "app/documents/formats/joining.h"
 #include "app/documents/formats/library.h"
@@ -95,6 +96,9 @@ class FormatsTest : public doctest::DocTest {
     std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
     zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
     zt::prefs::PreferenceFile::ForgetCache();
+    services.openDaisyBook = [](int16_t tag, const std::string& path, const std::string& caption) {
+      return FilterDaisyBook(path, tag, caption);
+    };
   }
   void TearDown() override {
     app::CurrentUserName.clear();
@@ -573,6 +577,122 @@ TEST_F(LibraryTest, ConfiguredFolderOpensUntitledCopiesAndMissingOneIsTold) {
   });
   dialog.Show(true);
   EXPECT_EQ(UniversalLibPath(), "");
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- DAISY books ------------------------------------------------------------------
+
+// A small DAISY 3 book: package, navigation, one SMIL file and the text.
+void WriteDaisy3(const std::string& folder, const std::string& textHref = "book.xml",
+                 const std::string& text = {}) {
+  std::filesystem::create_directories(folder);
+  zt::testing::WriteFile(folder + "/book.opf",
+      "<?xml version=\"1.0\"?>\n<package xmlns=\"http://openebook.org/namespaces/oeb-package/1.0/\">"
+      "<metadata><dc-metadata><dc:Title xmlns:dc=\"http://purl.org/dc/elements/1.1/\">The Fox"
+      "</dc:Title></dc-metadata></metadata><manifest>"
+      "<item id=\"opf\" href=\"book.opf\" media-type=\"text/xml\"/>"
+      "<item id=\"ncx\" href=\"book.ncx\" media-type=\"application/x-dtbncx+xml\"/>"
+      "<item id=\"smil\" href=\"book.smil\" media-type=\"application/smil\"/>"
+      "<item id=\"text\" href=\"" + textHref + "\" media-type=\"application/x-dtbook+xml\"/>"
+      "</manifest><spine><itemref idref=\"smil\"/></spine></package>\n");
+  zt::testing::WriteFile(folder + "/book.ncx", "<ncx><navMap/></ncx>\n");
+  zt::testing::WriteFile(folder + "/book.smil", "<smil><body><seq/></body></smil>\n");
+  if (textHref == "book.xml")
+    zt::testing::WriteFile(folder + "/book.xml", text.empty() ?
+        "<?xml version=\"1.0\"?>\n<dtbook><head><meta name=\"dc:Title\" content=\"The Fox\"/></head>"
+        "<book><frontmatter><doctitle>The Fox</doctitle></frontmatter><bodymatter>"
+        "<level1><h1>Chapter {One}</h1><p>The quick brown fox.</p>"
+        "<pagenum id=\"p2\">2</pagenum><p>It jumps over the lazy dog, caf\xc3\xa9.</p>"
+        "<pagenum id=\"p3\">3</pagenum><p>The end.</p></level1></bodymatter></book></dtbook>\n"
+        : text);
+}
+
+std::string PlainText(const std::string& rtf) {
+  ATX45Lib::TextDocument box;
+  box.SetFText(rtf);
+  return box.Text();
+}
+
+TEST_F(FormatsTest, Daisy3BookSplitsAtItsPrintPageNumbers) {
+  const std::string folder = dir_ + "/fox";
+  WriteDaisy3(folder);
+  const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+  EXPECT_TRUE(book.problems.empty()) << book.problems.front();
+  EXPECT_EQ(book.title, "The Fox");
+  ASSERT_EQ(book.pages.size(), 3u);
+  const std::string first = PlainText(book.pages[0]);
+  EXPECT_NE(first.find("Chapter {One}"), std::string::npos) << first;
+  EXPECT_NE(first.find("The quick brown fox."), std::string::npos);
+  EXPECT_NE(PlainText(book.pages[1]).find("caf\xc3\xa9"), std::string::npos);
+  // The print page numbers are not copied.
+  EXPECT_EQ(PlainText(book.pages[1]).find('2'), std::string::npos);
+  EXPECT_NE(PlainText(book.pages[2]).find("The end."), std::string::npos);
+
+  // Opened, it is an untitled, changed, editable page document.
+  ports.log.clear();
+  ASSERT_GT(fileModule::OpenFile(folder + "/book.opf"), 0);
+  app::DocModel& doc = Doc(Docs().ActiveDocTag());
+  EXPECT_EQ(PageCount(doc.Tag()), 3);
+  EXPECT_TRUE(doc.IsDirty());
+  EXPECT_TRUE(doc.bIsUntitled() || doc.Caption().rfind("Untitled", 0) == 0) << doc.Caption();
+  EXPECT_NE(doc.View().TextBox().Text().find("quick brown fox"), std::string::npos);
+}
+
+TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
+  const std::string secret = dir_ + "/secret.xml";
+  zt::testing::WriteFile(secret, "<dtbook><book><p>Private words.</p></book></dtbook>\n");
+  struct Case {
+    const char* name;
+    std::string href;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"outside", "../secret.xml", {}, "leads out of the book's folder"},
+      {"absolute", secret, {}, "leads out of the book's folder"},
+      {"missing", "gone.xml", {}, "the file is missing"},
+      {"malformed", "book.xml", "<dtbook><book><p>Half a book</book>", "book.xml: "},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir_ + "/" + c.name;
+    WriteDaisy3(folder, c.href, c.text);
+    const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+    EXPECT_FALSE(book.HasText()) << c.name;
+    ASSERT_EQ(book.problems.size(), 1u) << c.name;
+    EXPECT_NE(book.problems[0].find(c.problem), std::string::npos) << book.problems[0];
+  }
+  // Refused with a message, and no window stays.
+  script.AnswerMessage(1);
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/outside/book.opf"), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].rfind("The DAISY book book.opf could not be read.", 0), 0u) << Shown()[0];
+}
+
+TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
+  const std::string folder = dir_ + "/d202";
+  std::filesystem::create_directories(folder);
+  zt::testing::WriteFile(folder + "/ncc.html",
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Old Book</title></head><body>"
+      "<h1><a href=\"a.smil#t1\">Old Book</a></h1><h1><a href=\"b.smil#t2\">Part</a></h1>"
+      "<h1><a href=\"../x.smil#t3\">Escape</a></h1></body></html>\n");
+  zt::testing::WriteFile(folder + "/a.smil",
+                         "<smil><body><par><text src=\"content.html#c1\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/b.smil",
+                         "<smil><body><par><text src=\"content.html#c2\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/content.html",
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><h1 id=\"c1\">Old Book</h1><p>Page one."
+      "</p><span class=\"page-normal\">2</span><p id=\"c2\">Page two.</p></body></html>\n");
+  const DaisyBook book = ReadDaisyBook(folder + "/ncc.html");
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_NE(PlainText(book.pages[1]).find("Page two."), std::string::npos);
+  // The escaping SMIL file is left out and named; the rest opens.
+  ASSERT_EQ(book.problems.size(), 1u);
+  EXPECT_NE(book.problems[0].find("../x.smil"), std::string::npos);
 }
 
 }  // namespace
