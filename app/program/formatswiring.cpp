@@ -13,6 +13,9 @@
 #include "app/pageview/viewermodule.h"
 #include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "outside/ocr/ocrpage.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/framewindow.h"
@@ -66,6 +69,16 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
+  std::string RecognisedPageRtf(int16_t tag,
+                                const std::shared_ptr<zt::docstore::Page>& page) override {
+    OCR::LoadDocumentOCRPage(tag, page);
+    frmChildDoc* w = docwindow::Window(tag);
+    if (!w || !w->Data()) return {};
+    std::shared_ptr<zt::ocr::OcrPage> ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+    if (!ocr) return {};
+    ocr->SetRTFFormat(2);
+    return ocr->RTFText();
+  }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
   }
@@ -94,5 +107,6 @@ ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, app::FrameFa
     : d_(std::make_unique<Impl>(windows, frame, reading, controls)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
+fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }
 
 }  // namespace program

@@ -14,6 +14,7 @@ namespace docwindow {
 class DocumentWindows;
 }
 namespace fileFormats {
+class FormatsPorts;
 class FrameFormats;
 }
 namespace Reading {
@@ -33,6 +34,7 @@ class ProgramFormats {
   ProgramFormats& operator=(const ProgramFormats&) = delete;
 
   fileFormats::FrameFormats& Face();
+  fileFormats::FormatsPorts& Ports();
 
  private:
   struct Impl;

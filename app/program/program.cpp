@@ -37,6 +37,7 @@
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
 #include "app/documents/formats/daisy.h"
+#include "app/documents/formats/savetext.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
@@ -226,6 +227,12 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+      return fileFormats::SaveAsTextFile(p_.formats.Ports(), tag, name);
+    }
+    int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
+      return fileFormats::SaveCurrentPageAsPicture(tag, name);
+    }
     bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
       return fileFormats::FilterDaisyBook(path, tag, caption);
     }

@@ -331,7 +331,14 @@ bool FilterDaisyBook(const std::string& path, int16_t tag, const std::string& ca
       int error = 0;
       if (zt::files::ReplaceFile(temp, book.pages[i], &error) != zt::files::ReplaceResult::kOk)
         zt::Raise(zt::errnum::kPathFileAccess, zt::files::ErrorText(error));
-      pages->Add()->CopyRTFTextToPage(temp, true);
+      try {
+        pages->Add()->CopyRTFTextToPage(temp, true);
+      } catch (...) {
+        fileModule::SafeKill(temp);
+        throw;
+      }
+      // The store has read it.
+      fileModule::SafeKill(temp);
     }
     doc->SetCurrentPage(nullptr);
     fileModule::GoToPage(tag, 1, true);

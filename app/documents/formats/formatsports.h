@@ -8,8 +8,13 @@
 // only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace zt::docstore {
+class Page;
+}
 
 namespace fileFormats {
 
@@ -41,6 +46,11 @@ class FormatsPorts {
   // A typed page number read through the offset (the page boxes' rule);
   // false when refused.  value: the displayed number.
   virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
+
+  // The recognised text of a page of the window's document as RTF, "" for
+  // a page without recognition.
+  virtual std::string RecognisedPageRtf(int16_t tag,
+                                        const std::shared_ptr<zt::docstore::Page>& page) = 0;
 
   // The RGB of a colour number of the settings (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;

@@ -18,6 +18,7 @@
 #include "platform/registry/registry.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/pagedialogs.h"
+#include "app/documents/formats/savetext.h"
 #include "app/documents/formats/textformats.h"
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -63,6 +64,9 @@ struct FakePorts final : FormatsPorts {
     if (t.empty() || t.front() == '-' || !zt::vb::IsNumeric(t)) return false;
     value = zt::vb::CLng(t);
     return value != 0;
+  }
+  std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
   std::vector<TextFormat> TextInputFormats() override { return inputs; }
@@ -693,6 +697,75 @@ TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
   // The escaping SMIL file is left out and named; the rest opens.
   ASSERT_EQ(book.problems.size(), 1u);
   EXPECT_NE(book.problems[0].find("../x.smil"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- saving in text and picture formats ----------------------------------------
+
+TEST_F(FormatsTest, PageTextJoinsWithFormFeedsOnceTextWasGathered) {
+  const int16_t tag = OpenPages(0);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  const std::string empty = dir_ + "/empty.txt", words = dir_ + "/words.txt";
+  zt::testing::WriteFile(empty, "");
+  zt::testing::WriteFile(words, "Plain words.");
+  pages->Add()->CopyASCIITextToPage(empty, false);  // no text yet: no form feed
+  pages->Add()->SetContainsOCRInfo(true);
+  pages->Item(2)->SetTag("P=2");
+  pages->Add();                                     // an empty page still counts
+  pages->Add()->CopyASCIITextToPage(words, false);
+  const std::string text = ExportASCIIText(ports, tag);
+  EXPECT_EQ(text.substr(0, 15), "Recognised P=2.");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
+  EXPECT_EQ(text.substr(text.size() - 12), "Plain words.");
+}
+
+TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
+  const int16_t tag = OpenPages(2);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Item(1)->SetContainsOCRInfo(true);
+  pages->Item(2)->SetContainsOCRInfo(true);
+  const std::string working = Doc(tag).WorkingFile;
+  const std::string target = dir_ + "/pages.rtf";
+  ASSERT_EQ(SaveAsTextFile(ports, tag, target), fileModule::kSaved);
+  const std::string saved = *zt::files::ReadFile(target);
+  EXPECT_NE(saved.find("Recognised P=1."), std::string::npos);
+  EXPECT_NE(saved.find("\\page"), std::string::npos);
+  EXPECT_NE(saved.find("Recognised P=2."), std::string::npos);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_FALSE(doc.FormFileIsZNDLFile);
+  EXPECT_EQ(doc.strFormFile, target);
+  EXPECT_EQ(PageCount(tag), 1);
+  EXPECT_TRUE(doc.CurrentPage()->ContainsRTFText());
+  EXPECT_FALSE(zt::files::IsRegularFile(working));
+  EXPECT_TRUE(Shown().empty());  // a titled document loses its pictures without a question
+}
+
+TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewImageFile(false);
+  const std::string tiff = dir_ + "/scan.tif";
+  doctest::WriteTiff(tiff, 1);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Add()->CopyTextPictureToPage(tiff, false);
+  Doc(tag).SetCurrentPage(pages->Item(1));
+  script.AnswerMessage(7);  // No
+  EXPECT_EQ(SaveAsTextFile(ports, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
+  EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
+  // One page: written without a question, the picture's own bytes.
+  const std::string out = dir_ + "/page.tif";
+  EXPECT_EQ(SaveCurrentPageAsPicture(tag, out), fileModule::kSaved);
+  EXPECT_EQ(*zt::files::ReadFile(out), *zt::files::ReadFile(tiff));
+  pages->Add()->CopyTextPictureToPage(tiff, false);
+  script.AnswerMessage(7);
+  EXPECT_EQ(SaveCurrentPageAsPicture(tag, dir_ + "/other.tif"), fileModule::kNotSaved);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "All images will be lost!  Do you want to continue?",
+                         "Only the current page will be saved.  Do you want to continue?"}));
 }
 
 }  // namespace
