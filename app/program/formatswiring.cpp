@@ -13,6 +13,14 @@
 #include "app/pageview/viewermodule.h"
 #include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/pageview/imagecontrol.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "controls/pageimage/picture.h"
+#include "outside/colorlayer/huevane.h"
+#include "outside/docstore/page.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "outside/ocr/ocrpage.h"
@@ -78,6 +86,39 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
     if (!ocr) return {};
     ocr->SetRTFFormat(2);
     return ocr->RTFText();
+  }
+  bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
+    pageview::PageWindow* w = pageview::Host().Window(tag);
+    pageview::ImageControl* bg = pageview::Host().BackgroundImageControl();
+    if (!w || !bg || !page) return false;
+    bg->Clear();
+    if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) return false;
+    const Docuvant::PicturePtr text = bg->Picture();
+    const Docuvant::PicturePtr colour = w->Image().Picture();
+    if (!text || !colour) return false;
+    const zt::colorlayer::Huevane huevane;
+    // A picture at full resolution goes through the colour layer first.
+    const zt::gdi::Bitmap picture = w->Image().PictureOriginalDPI() > 299
+                                        ? huevane.ReprocessImage(colour->Bitmap())
+                                        : colour->Bitmap();
+    const int16_t q = app::Settings.ColorImageQuality;
+    int32_t quality = q == 1 ? 90 : 75;
+    std::string stream;
+    const bool ok = huevane.CompressImage(text->Bitmap(), picture, stream, quality);
+    bg->Clear();
+    if (!ok) return false;
+    page->ColorInfoStream()->Write(stream);
+    return true;
+  }
+  void HalveNotePlaces(int16_t tag) override {
+    frmChildDoc* w = docwindow::Window(tag);
+    if (!w || !w->Data()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    for (int32_t n = 1; n <= t.GetNumNotes(); ++n) {
+      if (t.GetNoteType(n) == 1) continue;
+      t.SetNoteTopLeft(n, (t.GetNoteTop(n) / 2) * 32768 + t.GetNoteLeft(n) / 2);
+    }
+    docwindow::WindowTableNotes().CacheHSN(tag, false);
   }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);

@@ -36,6 +36,7 @@
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
+#include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
 #include "app/program/keywiring.h"
@@ -227,6 +228,9 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    void UpgradeColour(int16_t tag) override {
+      fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
+    }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), tag, name);
     }

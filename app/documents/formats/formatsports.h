@@ -52,6 +52,14 @@ class FormatsPorts {
   virtual std::string RecognisedPageRtf(int16_t tag,
                                         const std::shared_ptr<zt::docstore::Page>& page) = 0;
 
+  // The colour upgrade of one page shown in the window: its colour picture
+  // compressed again, against the page's text picture, into the page's
+  // colour layer in the current form; false when it could not be.
+  virtual bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  // The window's notes of the shown page at half their place (all but
+  // kind 1), written back into the page's marks.
+  virtual void HalveNotePlaces(int16_t tag) = 0;
+
   // The RGB of a colour number of the settings (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
 

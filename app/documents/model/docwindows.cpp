@@ -86,6 +86,7 @@ bool DocServices::OpenDaisyBook(int16_t, const std::string&, const std::string&)
   zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
   return false;
 }
+void DocServices::UpgradeColour(int16_t) {}
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }

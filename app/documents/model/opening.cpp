@@ -311,6 +311,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     }
     docs.Services().SetStateForDocument(tag, true);
     docs.Services().ApplyDocToolbar(tag);
+    if (doc.bDisplayingColor) docs.Services().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();

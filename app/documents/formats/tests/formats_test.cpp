@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/common/tagproplist.h"
+#include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/editors.h"
 #include "app/documents/formats/joining.h"
@@ -68,6 +69,11 @@ struct FakePorts final : FormatsPorts {
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
+  bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    log.push_back("recompress " + page->Tag());
+    return true;
+  }
+  void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
   std::vector<TextFormat> TextInputFormats() override { return inputs; }
   std::vector<TextFormat> TextOutputFormats() override { return outputs; }
@@ -766,6 +772,48 @@ TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForO
   EXPECT_EQ(Shown(), (std::vector<std::string>{
                          "All images will be lost!  Do you want to continue?",
                          "Only the current page will be saved.  Do you want to continue?"}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- colour upgrade -----------------------------------------------------------------
+
+TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
+  const int16_t tag = OpenPages(3);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Item(2)->SetContainsColorInfo(true);
+  fileModule::GoToPage(tag, 3);
+  Doc(tag).MarkClean();
+  const std::string key = varModule::SettingsKey("User");
+  struct Case {
+    const char* setting;
+    int answer;  // to the question; 0: none asked
+    bool upgraded;
+  } cases[] = {{"NO", 0, false}, {"whatever", 7, false}, {"Yes", 0, true}};
+  for (const Case& c : cases) {
+    varModule::SaveRegistrySetting(key, "ColorConvert", c.setting);
+    ports.log.clear();
+    const std::size_t asked = script.Messages().size();
+    if (c.answer) script.AnswerMessage(c.answer);
+    ConvertV6ColorToV7Color(ports, tag);
+    EXPECT_EQ(script.Messages().size(), asked + (c.answer ? 1 : 0)) << c.setting;
+    EXPECT_EQ(Doc(tag).IsDirty(), c.upgraded) << c.setting;
+    EXPECT_EQ(pages->Item(2)->ContainsColorJPEG(), c.upgraded) << c.setting;
+  }
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"recompress P=2", "halve notes"}));
+  EXPECT_FALSE(pages->Item(2)->ContainsColorInfo());
+  EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 3);
+  // Nothing left in the older form: no question, nothing changes.
+  Doc(tag).MarkClean();
+  varModule::SaveRegistrySetting(key, "ColorConvert", "ask");
+  const std::size_t asked = script.Messages().size();
+  ConvertV6ColorToV7Color(ports, tag);
+  EXPECT_EQ(script.Messages().size(), asked);
+  EXPECT_FALSE(Doc(tag).IsDirty());
 }
 
 }  // namespace
