@@ -120,6 +120,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
     }
     docwindow::WindowTableNotes().CacheHSN(tag, false);
   }
+  // The program has no web reading of its own: the address is left alone.
+  void ReadTheWeb(const std::string&) override {}
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
   }

@@ -39,6 +39,7 @@
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
+#include "app/documents/formats/tips.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
@@ -228,6 +229,9 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    bool OpenURL(int16_t tag, const std::string& link) override {
+      return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
+    }
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }

@@ -60,6 +60,9 @@ class FormatsPorts {
   // kind 1), written back into the page's marks.
   virtual void HalveNotePlaces(int16_t tag) = 0;
 
+  // A web address followed in a document: the frame's web reading.
+  virtual void ReadTheWeb(const std::string& address) = 0;
+
   // The RGB of a colour number of the settings (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
 

@@ -2,7 +2,10 @@
 #include "app/documents/formats/tips.h"
 
 #include "app/core/usersettings.h"
+#include "app/documents/formats/formatsports.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/messagebox.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
@@ -72,3 +75,34 @@ std::string GetTipOfTheDay(int n) {
 }
 
 }  // namespace fileModule
+
+namespace fileFormats {
+
+bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
+  return zt::GuardValue("OpenURL", false, [&] {
+    const std::string lower = zt::text::LCase(link);
+    auto endsWith = [&](std::string_view e) {
+      return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+    };
+    if (lower.rfind("http:", 0) == 0) {
+      ports.ReadTheWeb(link);
+      return false;
+    }
+    if (endsWith(".znd") || endsWith(".htm") || endsWith(".html")) {
+      std::string path = link;
+      if (path.empty() || path.front() != '/') {
+        // Relative to the folder of the window's own file.
+        app::DocModel* doc = app::Docs().Doc(tag);
+        const std::string own = doc ? doc->GetMyFileName() : std::string();
+        const std::size_t slash = own.rfind('/');
+        if (slash != std::string::npos) path = own.substr(0, slash) + "/" + link;
+      }
+      return ports.OpenDocument(path, false, "", false) != 0;
+    }
+    std::string prompt;
+    varModule::ZNDLBox("Cannot open \"" + link + "\".", &prompt);
+    return false;
+  });
+}
+
+}  // namespace fileFormats

@@ -7,6 +7,7 @@
 // each tip ends with a line "^^^^^"; a tip counts only when its separator
 // follows it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,17 @@ std::string TipsFolder();
 std::string GetTipOfTheDay(int n);
 
 }  // namespace fileModule
+
+namespace fileFormats {
+
+class FormatsPorts;
+
+// A link followed in the text of window tag: a web address goes to the
+// web reading; a document (.znd, .htm, .html) opens, a relative link
+// beside the window's own file; anything else is refused with a message.
+// True when a document was opened.
+bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link);
+
+}  // namespace fileFormats
 
 #endif  // APP_DOCUMENTS_FORMATS_TIPS_H

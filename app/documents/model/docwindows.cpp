@@ -86,6 +86,9 @@ bool DocServices::OpenDaisyBook(int16_t, const std::string&, const std::string&)
   zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
   return false;
 }
+bool DocServices::OpenURL(int16_t, const std::string& link) {
+  return fileModule::OpenFile(link) != 0;
+}
 void DocServices::UpgradeColour(int16_t) {}
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }

@@ -61,6 +61,9 @@ class DocServices {
   // window of tag; false, after its message, when it could not be read.
   // By default the type is not supported.
   virtual bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption);
+  // A link followed in the text of window tag; true when a document
+  // opened.  By default the link is opened as a file.
+  virtual bool OpenURL(int16_t tag, const std::string& link);
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.  Nothing by default.
   virtual void UpgradeColour(int16_t tag);

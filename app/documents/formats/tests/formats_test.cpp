@@ -74,6 +74,7 @@ struct FakePorts final : FormatsPorts {
     return true;
   }
   void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
+  void ReadTheWeb(const std::string& address) override { log.push_back("web " + address); }
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
   std::vector<TextFormat> TextInputFormats() override { return inputs; }
   std::vector<TextFormat> TextOutputFormats() override { return outputs; }
@@ -814,6 +815,28 @@ TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
   ConvertV6ColorToV7Color(ports, tag);
   EXPECT_EQ(script.Messages().size(), asked);
   EXPECT_FALSE(Doc(tag).IsDirty());
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+TEST_F(FormatsTest, LinksOpenBesideTheirDocumentOrAreRefused) {
+  std::filesystem::create_directories(dir_ + "/books");
+  zt::testing::WriteFile(dir_ + "/books/story.htm", "<html><body><p>Story.</p></body></html>");
+  zt::testing::WriteFile(dir_ + "/books/chapter2.htm", "<html><body><p>Two.</p></body></html>");
+  zt::testing::WriteFile(dir_ + "/other.htm", "<html><body><p>Other.</p></body></html>");
+  ASSERT_GT(fileModule::OpenFile(dir_ + "/books/story.htm"), 0);
+  const int16_t story = Docs().ActiveDocTag();
+  EXPECT_TRUE(OpenURL(ports, story, "chapter2.htm"));
+  EXPECT_EQ(Doc(Docs().ActiveDocTag()).GetMyFileName(), dir_ + "/books/chapter2.htm");
+  EXPECT_TRUE(OpenURL(ports, story, dir_ + "/other.htm"));
+  EXPECT_FALSE(OpenURL(ports, story, "HTTP://example.org/page"));
+  EXPECT_FALSE(OpenURL(ports, story, "https://example.org/page.pdf"));
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"web HTTP://example.org/page"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot open \"https://example.org/page.pdf\"."}));
 }
 
 }  // namespace
