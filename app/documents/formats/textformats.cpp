@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/formats/textformats.h"
 
+#include <algorithm>
+
 #include "app/core/help.h"
 #include "app/core/programstate.h"
 #include "app/documents/formats/newdocs.h"
@@ -95,9 +97,11 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const s
     fileModule::SafeKill(part);
     throw;
   }
-  if (r > 0 && zt::files::IsRegularFile(part)) {
+  // A converter that writes through the office suite may answer 0 with
+  // the file written: the file decides, as for the import.
+  if (r >= 0 && zt::files::IsRegularFile(part)) {
     int error = 0;
-    if (zt::files::RenameOver(part, target, &error)) return r;
+    if (zt::files::RenameOver(part, target, &error)) return std::max<int32_t>(r, 1);
     fileModule::SafeKill(part);
     zt::Raise(zt::errnum::kPathFileAccess,
               "The file " + target + " cannot be replaced: " + zt::files::ErrorText(error));

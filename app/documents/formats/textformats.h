@@ -62,8 +62,9 @@ class frmExport : public zt::forms::Form {
 };
 
 // Converts the RTF file into target through a file beside it, renamed over
-// target once the conversion wrote it: > 0 written, else the conversion's
-// result (or 0 when it wrote nothing).  Nothing half-written remains.
+// target once the conversion wrote it without an error: > 0 written, else
+// the conversion's result (or 0 when it wrote nothing).  Nothing
+// half-written remains.
 int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const std::string& target,
                             int32_t toId, int32_t flags);
 

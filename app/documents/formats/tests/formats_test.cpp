@@ -23,7 +23,9 @@
 #include "app/documents/formats/textformats.h"
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "platform/core/convert.h"
+#include "platform/shell/office.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
@@ -837,6 +839,88 @@ TEST_F(FormatsTest, LinksOpenBesideTheirDocumentOrAreRefused) {
   EXPECT_FALSE(OpenURL(ports, story, "https://example.org/page.pdf"));
   EXPECT_EQ(ports.log, (std::vector<std::string>{"web HTTP://example.org/page"}));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot open \"https://example.org/page.pdf\"."}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- with the office suite ------------------------------------------------------
+
+// The conversion control behind the ports and the documents, as in the
+// program.
+struct OfficePorts final : FormatsPorts {
+  int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                       bool noRecent) override {
+    return fileModule::OpenFile(path, asNew, caption, noRecent);
+  }
+  void ShowWindow(int16_t) override {}
+  void PrepareNewWindow(int16_t, bool) override {}
+  void PlaceWindow(int16_t, bool) override {}
+  void UpdatePageSelection(int16_t) override {}
+  bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
+  std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return false;
+  }
+  void HalveNotePlaces(int16_t) override {}
+  void ReadTheWeb(const std::string&) override {}
+  uint32_t ColorNumberToRGB(int16_t) override { return 0; }
+  std::vector<TextFormat> TextInputFormats() override { return {}; }
+  std::vector<TextFormat> TextOutputFormats() override {
+    std::vector<TextFormat> out;
+    auto list = control.TextOutputFormats(false);
+    for (int32_t i = 1; i <= list.Count(); ++i)
+      out.push_back({list.Item(i)->Description(), list.Item(i)->Extension(),
+                     list.Item(i)->Identifier()});
+    return out;
+  }
+  int32_t RtfInputIdentifier() override { return control.RTFInputIdentifier(); }
+  int32_t RtfOutputIdentifier() override { return control.RTFOutputIdentifier(); }
+  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                        int32_t toId, int32_t flags) override {
+    return control.ConvertFileEx(from, to, fromId, toId, flags);
+  }
+  transmuto::CTransmutoCtrl control;
+};
+
+TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
+  if (!zt::shell::OfficeAvailable()) GTEST_SKIP() << "no office suite";
+  OfficePorts office;
+  services.convertToRtf = [&](const std::string& path) {
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+    fileModule::SafeKill(rtf);
+    office.control.ConvertFileEx(path, rtf, 0, office.control.RTFOutputIdentifier(), 0);
+    return zt::files::IsRegularFile(rtf) ? rtf : std::string();
+  };
+  // An .odt made by the suite from RTF, opened as a text document.
+  zt::testing::WriteFile(dir_ + "/essay.rtf", "{\\rtf1\\ansi Rivers carry water to the sea.\\par}");
+  const zt::shell::OfficeResult odt = zt::shell::OfficeConvert(dir_ + "/essay.rtf", "odt", dir_, 180000);
+  ASSERT_TRUE(odt.ok) << odt.error;
+  ASSERT_GT(fileModule::OpenFile(odt.produced), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  EXPECT_NE(Doc(tag).View().TextBox().Text().find("Rivers carry water"), std::string::npos);
+  // Exported as .docx, and that file opened again.
+  const std::string docx = dir_ + "/essay.docx";
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string&) { return docx; };
+  frmExport dialog(office);
+  script.OnModal([&](Form&) {
+    for (int i = 0; i < dialog.comboExportFormats.ListCount(); ++i)
+      if (dialog.comboExportFormats.List(i) == "MS Word 2007") user::Choose(dialog.comboExportFormats, i);
+    user::Press(dialog.cmdExportOK);
+  });
+  dialog.Show(true);
+  ASSERT_TRUE(zt::files::IsRegularFile(docx)) << (Shown().empty() ? "" : Shown().back());
+  Docs().Unload(tag);
+  ASSERT_GT(fileModule::OpenFile(docx), 0);
+  EXPECT_NE(Doc(Docs().ActiveDocTag()).View().TextBox().Text().find("Rivers carry water"),
+            std::string::npos);
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
 }
 
 }  // namespace
