@@ -535,10 +535,10 @@ std::vector<Row> BuildTable() {
        V("ZndlReaderStartPort", M, T::kTextInt, 5003, &s.ZndlReaderStartPort)});
   add(89, "Installed",
       {VF("WelcomeFileName", M, T::kText,
-          [] { return TextValue(app::Paths.ProgramFolder + "/Welcome to Zandrel Tessaly.rtf"); },
+          [] { return TextValue(app::Paths.ProgramDataFolder + "/Welcome to Zandrel Tessaly.rtf"); },
           &s.WelcomeFileName),
        VF("HomepageFileName", M, T::kText,
-          [] { return TextValue(app::Paths.ProgramFolder + "/Zandrel Tessaly Homepage.rtf"); },
+          [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
   step(90, [] { app::Sink().LoadNoteOptionsFromUserPrefs(); });
   return rows;

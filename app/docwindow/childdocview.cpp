@@ -675,6 +675,6 @@ void frmChildDoc::ForgetFootnote() {
 }
 
 void frmChildDoc::OpenURL(const std::string& target) {
-  // Opening links belongs to the documents' own command.
-  zt::Guard("frmChildDoc::OpenURL", [&] { fileModule::OpenFile(target); });
+  // Opening links belongs to the documents' own procedure.
+  zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Services().OpenURL(DocTag(), target); });
 }

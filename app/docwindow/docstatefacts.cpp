@@ -6,6 +6,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
@@ -97,5 +98,7 @@ bool DocumentStateFacts::HasRubberBand(int16_t tag) {
 
 bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDictionaryAvailable; }
 bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }
+
+bool DocumentStateFacts::ImportConvertersPresent() { return mainframe::TextConvertersPresent; }
 
 }  // namespace docwindow

@@ -40,6 +40,8 @@ class DocumentStateFacts : public app::StateFacts {
   // in the desktop's browser.
   bool SyllablesAvailable() override;
   bool EncartaInstalled() override;
+  // The office suite converts the text formats of Import and Export.
+  bool ImportConvertersPresent() override;
 };
 
 }  // namespace docwindow

@@ -19,6 +19,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/formatcommands.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/optionscommands.h"
@@ -337,6 +338,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillOnlineCommands(frame);
   FillInsertCommands(frame);
   FillHighlightCommands(frame);
+  FillFormatCommands(frame);
 }
 
 }  // namespace mainframe

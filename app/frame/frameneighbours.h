@@ -48,6 +48,9 @@ class FrameOptions;
 namespace Highlight {
 class FrameHighlights;
 }
+namespace fileFormats {
+class FrameFormats;
+}
 
 namespace mainframe {
 
@@ -167,6 +170,9 @@ struct FrameNeighbours {
   // The highlighter, language tags and Find Object; null: their commands
   // do nothing.
   Highlight::FrameHighlights* highlights = nullptr;
+  // New documents, editors, page dialogs, tips, import and export; null:
+  // their commands only speak.
+  fileFormats::FrameFormats* formats = nullptr;
 };
 
 }  // namespace mainframe

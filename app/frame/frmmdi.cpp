@@ -23,6 +23,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -440,6 +441,7 @@ void frmMDI::OnActivate() {
   if (!app::MainFrameActivated) {
     app::MainFrameActivated = true;
     auto& o = app::CommandLine;
+    bool showTip = false;
     zt::Guard("MDIForm_Activate", [&] {
       if (o.OutFile.empty()) {
         n.documents.RestoreCrashBackups();
@@ -447,8 +449,10 @@ void frmMDI::OnActivate() {
       }
       SetStatusText("");
       n.voices.SetReadingSpeed(false);
+      showTip = n.documents.NoActiveDoc() && app::Settings.TipOfTheDay;
       if (!o.InFile.empty()) {
         const int16_t result = n.documents.OpenFile(o.InFile);
+        if (result != 0) showTip = false;
         if (result == 0) {
           o.OutFile.clear();
           DoNextCommandLineOperation();
@@ -457,11 +461,22 @@ void frmMDI::OnActivate() {
         }
       } else if (o.ExitAfterCommands) {
         DoNextCommandLineOperation();
+      } else if (n.formats) {
+        n.formats->OpenWelcomeFile(app::Settings.HomepageFileName);
       }
     });
     zt::Guard("MDIForm_Activate", [&n] {
       if (n.wordRef) n.wordRef->SelectReadingDictionary();
     });
+    if (showTip && n.formats) {
+      zt::Guard("MDIForm_Activate", [&n] {
+        zt::forms::Runtime::DoEvents();
+        TipOfTheDayShowing = true;
+        n.formats->ShowTipOfTheDay(1);
+        zt::forms::Runtime::DoEvents();
+      });
+      TipOfTheDayShowing = false;
+    }
     zt::Guard("MDIForm_Activate", [this] { LoadInvisibleControls(); });
     zt::Guard("MDIForm_Activate", [&n] {
       if (n.network) n.network->GetServerRequests();

@@ -17,6 +17,10 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/daisy.h"
+#include "app/documents/formats/savetext.h"
+#include "app/documents/formats/tips.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
@@ -35,6 +39,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
+#include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
@@ -136,7 +141,8 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
         keys(windowNeighbours, link, spelling.Face(), options),
-        online(windows, side.Face(), controls, reading.Face(), &link) {
+        online(windows, side.Face(), controls, reading.Face(), &link),
+        formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -146,6 +152,7 @@ struct Program {
     frameNeighbours.options = &options;
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
+    frameNeighbours.formats = &formats.Face();
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -254,6 +261,21 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    bool OpenURL(int16_t tag, const std::string& link) override {
+      return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
+    }
+    void UpgradeColour(int16_t tag) override {
+      fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
+    }
+    int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
+      return fileFormats::SaveAsTextFile(p_.formats.Ports(), tag, name);
+    }
+    int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
+      return fileFormats::SaveCurrentPageAsPicture(tag, name);
+    }
+    bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
+      return fileFormats::FilterDaisyBook(path, tag, caption);
+    }
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
@@ -293,6 +315,7 @@ struct Program {
   ProgramLink link;
   ProgramKeys keys;
   ProgramOnline online;
+  ProgramFormats formats;
 };
 
 }  // namespace

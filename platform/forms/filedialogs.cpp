@@ -119,4 +119,17 @@ bool ShowPrinterDialog(bool large) {
   return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<std::string> ShowFolderDialog(const std::string& title,
+                                            const std::string& initialFolder) {
+  if (DialogScript* script = DialogScript::Active()) return ScriptInputAnswer(*script);
+  Runtime::Start();
+  QFileDialog dialog(nullptr, QString::fromStdString(title),
+                     QString::fromStdString(initialFolder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setFileMode(QFileDialog::Directory);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
 }  // namespace zt::forms

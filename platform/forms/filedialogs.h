@@ -47,6 +47,11 @@ std::vector<NameFilter> ParseFilter(const std::string& filter);
 std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
                                           int* chosenIndex = nullptr);
 
+// A folder chosen by the user (folders of the file system only), or
+// nullopt when cancelled.  Under a dialog script: its next input answer.
+std::optional<std::string> ShowFolderDialog(const std::string& title,
+                                            const std::string& initialFolder);
+
 // The printer dialog; true when the user confirmed it.
 bool ShowPrinterDialog(bool large = false);
 

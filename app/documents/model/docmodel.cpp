@@ -108,6 +108,11 @@ bool DocModel::bIsUntitled() const {
   return untitled_;
 }
 
+void DocModel::MarkUntitled() {
+  untitled_ = true;
+  if (FormFileIsZNDLFile && file_) file_->SetFileName("");
+}
+
 std::string DocModel::GetMyFileName() const {
   if (file_ && !file_->FileName().empty()) return file_->FileName();
   return strFormFile;

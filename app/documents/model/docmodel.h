@@ -175,6 +175,9 @@ class DocModel {
   const std::string& Caption() const { return caption_; }
   // Never saved under a name.
   bool bIsUntitled() const;
+  // Untitled from now on: a save asks for a name (a copy opened from a
+  // shared folder).  An own document forgets the name it saves to.
+  void MarkUntitled();
   // The document's file name: the document object's, else strFormFile.
   std::string GetMyFileName() const;
 

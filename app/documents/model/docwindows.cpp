@@ -36,6 +36,10 @@ Documents::Documents() : store_(std::make_unique<zt::docstore::Pagivane>()) {
   // is also the one a later save keeps.
   store_->SetRequestPasswordHandler([this](int16_t attempt, std::string& password,
                                            int16_t& cancel) {
+    if (JoinInProgress) {
+      JoinRefused = true;
+      return;
+    }
     DocModel* doc = Doc(openingTag);
     if (!doc) return;  // the store's default: cancel
     const std::optional<std::string> answer = Services().AskOpenPassword(attempt);
@@ -78,6 +82,14 @@ std::string DocServices::FileDialog(int mode, const std::string& filter, int ind
 }
 int16_t DocServices::SaveAsTextFile(int16_t, const std::string&) { return 2; }
 int16_t DocServices::SaveCurrentPageAsPicture(int16_t, const std::string&) { return 2; }
+bool DocServices::OpenDaisyBook(int16_t, const std::string&, const std::string&) {
+  zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
+  return false;
+}
+bool DocServices::OpenURL(int16_t, const std::string& link) {
+  return fileModule::OpenFile(link) != 0;
+}
+void DocServices::UpgradeColour(int16_t) {}
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }

@@ -57,6 +57,16 @@ class DocServices {
   // Writing in text and picture formats; 1 written, 2 not.
   virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name);
   virtual int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name);
+  // A DAISY book (package, text file or navigation centre) built into the
+  // window of tag; false, after its message, when it could not be read.
+  // By default the type is not supported.
+  virtual bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption);
+  // A link followed in the text of window tag; true when a document
+  // opened.  By default the link is opened as a file.
+  virtual bool OpenURL(int16_t tag, const std::string& link);
+  // An own document just opened that shows colour: its pages' older
+  // colour layer rewritten in the current form.  Nothing by default.
+  virtual void UpgradeColour(int16_t tag);
   // Conversion of a foreign document to RTF; the converted file or "".
   virtual std::string ConvertToRtf(const std::string& path);
   // The background recognition queue.
@@ -159,6 +169,10 @@ class Documents {
   uint32_t BackupCounter = 0;
   // The tag whose document is being opened, for the password request.
   int16_t openingTag = 0;
+  // While documents are joined an encrypted one is refused: the password
+  // request sets JoinRefused and asks nothing.
+  bool JoinInProgress = false;
+  bool JoinRefused = false;
   // An empty document in the temp folder, made at the first need and
   // removed with the table: new picture documents start as copies of it.
   std::string emptyDocument;

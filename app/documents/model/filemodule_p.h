@@ -26,6 +26,9 @@ inline bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Makes path a new empty document file.
+void NewEmptyDocumentFile(const std::string& path);
+
 // The main frame's status text.
 inline void SetStatus(const std::string& text) { app::Docs().Services().SetStatusText(text); }
 

@@ -170,6 +170,12 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     if (ext == "znd" || ext == "zbk") {
       kind = kKindOwn;
       ok = OpenZNDLFile(path, tag, IsCrashBackup(path) ? std::string() : caption);
+    } else if (ext == "opf" || ext == "xml" ||
+               zt::text::LCase(FileNameFromPath(path)) == "ncc.html") {
+      // A DAISY book: its reader tells what it could not read.
+      kind = kKindOwn;
+      ok = docs.Services().OpenDaisyBook(tag, path, caption);
+      quiet = true;
     } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
       kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
       ok = OpenTextFile(path, tag, caption);
@@ -187,12 +193,6 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       // The OCR library reads the PDF: its pages become the pictures.
       kind = kKindPdf;
       ok = OpenTextPictureFile(path, asNew, false, tag);
-    } else if (ext == "opf") {
-      // The store cannot read DAISY packages.
-      zt::ShowNotice("The selected file type is not supported.",
-                     zt::mb::kOk | zt::mb::kExclamation);
-      ok = false;
-      quiet = true;
     } else {
       // Other foreign documents, and PDFs the OCR library cannot read, go
       // through the conversion to text.
@@ -315,6 +315,7 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     fileModule::ApplyDocLockFeatures(GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Services().SetStateForDocument(tag, true);
     docs.Services().ApplyDocToolbar(tag);
+    if (doc.bDisplayingColor) docs.Services().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
@@ -386,12 +387,9 @@ bool OpenTextFile(const std::string& path, int16_t tag, const std::string& capti
   });
 }
 
-namespace {
-
-// Makes path a new empty document file.  A copy of the table's empty
-// document, made once: writing a document's tables anew costs a sync for
-// each of them, a copy none (until the first change nothing in it is the
-// user's only copy).
+// A copy of the table's empty document, made once: writing a document's
+// tables anew costs a sync for each of them, a copy none (until the first
+// change nothing in it is the user's only copy).
 void NewEmptyDocumentFile(const std::string& path) {
   app::Documents& docs = app::Docs();
   if (docs.emptyDocument.empty() || !Exists(docs.emptyDocument)) {
@@ -407,6 +405,8 @@ void NewEmptyDocumentFile(const std::string& path) {
   doc->SetTempFileName(path);
   doc->SaveFile();
 }
+
+namespace {
 
 // Each page of a PDF, rendered into a picture file of its own that goes
 // once the page holds it.

@@ -16,6 +16,7 @@
 #include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -318,6 +319,41 @@ class FakeWordRef : public LexicalModule::FrameWordRef {
   Log& log_;
 };
 
+// The document formats, logged.
+class FakeFormats : public fileFormats::FrameFormats {
+ public:
+  explicit FakeFormats(Log& log) : log_(log) {}
+  int16_t NewTextFile() override { return Say("NewTextFile", newTag); }
+  int16_t NewImageFile(bool showNow) override {
+    return Say(showNow ? "NewImageFile shown" : "NewImageFile", newTag);
+  }
+  void OpenWithEditor(int16_t which) override { Say("OpenWithEditor " + Num(which), 0); }
+  bool WordIsAvailable() override { return true; }
+  bool WordPadIsAvailable() override { return true; }
+  void ShowGoToPage() override { Say("frmGoToPage", 0); }
+  void ShowSetPageNumber() override { Say("frmSetPageNumber", 0); }
+  void ShowMoveExistingPage() override { Say("frmInsertPage", 0); }
+  int16_t ShowTipOfTheDay(int16_t direction) override {
+    return Say("ShowTipOfTheDay " + Num(direction), 0);
+  }
+  int16_t OpenWelcomeFile(const std::string& path) override {
+    return Say("OpenWelcomeFile " + path, 0);
+  }
+  void OpenFromLibrary() override { Say("OpenFromLibrary", 0); }
+  void SaveToLibrary() override { Say("SaveToLibrary", 0); }
+  void ConfigureLibrary() override { Say("frmUniversalLibrary", 0); }
+  void ShowImport() override { Say("frmImport", 0); }
+  void ShowExport() override { Say("frmExport", 0); }
+  int16_t newTag = 0;
+
+ private:
+  int16_t Say(const std::string& line, int16_t result) {
+    log_.push_back(line);
+    return result;
+  }
+  Log& log_;
+};
+
 // The frame's neighbours, all faked, logging into one log.
 class FakeSpelling : public Spelling::FrameSpelling {
  public:
@@ -530,6 +566,7 @@ struct FakeNeighbours {
   FakePrediction prediction{log};
   FakeOnline online{log};
   FakeHighlights highlights{log};
+  FakeFormats formats{log};
 };
 
 // What the dispatcher asks of the frame window, logged.

@@ -159,14 +159,14 @@ TEST(FirstStart, AFreshAccountLogsOnAsItselfWithoutAQuestion) {
 
 TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
   // The command sets read what the document windows say of the active
-  // document: without one the document's commands are off.
+  // document.  A start without a file shows the welcome document and the
+  // tip of the day, so a document is active there too.
   const std::string tools = "tools=mnuSelectAll,mnuSave,mnuClose,mnuFind";
   const std::string home = FreshHome();
   const Outcome empty = Start(home, {"box=1", tools});
   ASSERT_EQ(empty.exitCode, 0) << empty.out << empty.err;
-  for (const char* off : {"tool mnuSelectAll: off", "tool mnuSave: off", "tool mnuClose: off"})
-    EXPECT_NE(empty.err.find(off), std::string::npos) << off << "\n" << empty.err;
-  EXPECT_NE(empty.err.find("tool mnuFind: on"), std::string::npos) << empty.err;
+  for (const char* on : {"tool mnuClose: on", "tool mnuFind: on"})
+    EXPECT_NE(empty.err.find(on), std::string::npos) << on << "\n" << empty.err;
 
   const std::string text = home + "/Essay.rtf";
   zt::testing::WriteFile(text, "{\\rtf1\\ansi Rivers carry water to the sea.}");

@@ -130,6 +130,8 @@ struct FakeServices final : app::DocServices {
   std::function<bool(int16_t)> isDocInFileQueue;
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;
+  std::function<bool(int16_t, const std::string&, const std::string&)> openDaisyBook;
+  std::function<std::string(const std::string&)> convertToRtf;
 
   bool DocumentHas(int16_t tag, app::DocContent what) override {
     return documentHas ? documentHas(tag, what) : DocServices::DocumentHas(tag, what);
@@ -152,6 +154,13 @@ struct FakeServices final : app::DocServices {
   }
   bool IsServerLost() override { return isServerLost && isServerLost(); }
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
+  std::string ConvertToRtf(const std::string& path) override {
+    return convertToRtf ? convertToRtf(path) : DocServices::ConvertToRtf(path);
+  }
+  bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
+    return openDaisyBook ? openDaisyBook(tag, path, caption)
+                         : DocServices::OpenDaisyBook(tag, path, caption);
+  }
 };
 
 class DocTest : public ::testing::Test {

@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A 20-page .docx opened to its first page shown (through the conversion
+// control), against the office suite's own conversion of the same file to
+// PDF in the same run.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "controls/conversion/transmutoctrl.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/files.h"
+#include "platform/shell/office.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+// Foreign documents go through the conversion control, as in the program.
+struct Conversion final : app::DocServices {
+  std::string ConvertToRtf(const std::string& path) override {
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+    fileModule::SafeKill(rtf);
+    control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
+    return zt::files::IsRegularFile(rtf) ? rtf : std::string();
+  }
+  transmuto::CTransmutoCtrl control;
+};
+
+struct Setup {
+  Setup() : dir(zt::testing::MakeTempDir("formatsbench")) {
+    std::filesystem::create_directories(dir + "/user");
+    std::filesystem::create_directories(dir + "/temp");
+    std::filesystem::create_directories(dir + "/out");
+    docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
+    services = std::make_unique<Conversion>();
+    // Twenty pages of text, made a .docx by the suite once.
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
+    for (int p = 1; p <= 20; ++p) {
+      rtf += "{\\b Chapter " + std::to_string(p) + "}\\par ";
+      for (int k = 0; k < 30; ++k)
+        rtf += "The quick brown fox jumps over the lazy dog near the river bank. ";
+      rtf += "\\par ";
+      if (p < 20) rtf += "\\page ";
+    }
+    rtf += "}";
+    zt::testing::WriteFile(dir + "/book.rtf", rtf);
+    const zt::shell::OfficeResult r =
+        zt::shell::OfficeConvert(dir + "/book.rtf", "docx:MS Word 2007 XML", dir, 180000);
+    docx = r.ok ? r.produced : std::string();
+  }
+  std::string dir, docx;
+  zt::testing::RecordedNotices notices;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<Conversion> services;
+};
+
+Setup& S() {
+  static Setup s;
+  return s;
+}
+
+void BM_OpenDocxToFirstPage(benchmark::State& state) {
+  if (S().docx.empty()) {
+    state.SkipWithError("the office suite made no .docx");
+    return;
+  }
+  for (auto _ : state) {
+    if (fileModule::OpenFile(S().docx) <= 0) state.SkipWithError("open failed");
+    const int16_t tag = Reading::ActiveDocTag();
+    benchmark::DoNotOptimize(app::Docs().Doc(tag)->View().TextBox().TextLength());
+    state.PauseTiming();
+    app::Docs().Unload(tag);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDocxToFirstPage)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_OfficeToPdf(benchmark::State& state) {
+  if (S().docx.empty()) {
+    state.SkipWithError("the office suite made no .docx");
+    return;
+  }
+  for (auto _ : state) {
+    const zt::shell::OfficeResult r =
+        zt::shell::OfficeConvert(S().docx, "pdf", S().dir + "/out", 180000);
+    if (!r.ok) state.SkipWithError(r.error.c_str());
+  }
+}
+BENCHMARK(BM_OfficeToPdf)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zt::EventLoop ui;
+  zt::EventLoop::InstallUi(&ui);
+  zt::testing::MoveRootsTo(zt::testing::TestRootDir() + "/program");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const std::string dir = S().dir;
+  S().services.reset();
+  S().docs.reset();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

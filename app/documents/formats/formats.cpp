@@ -1,0 +1,143 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/documents/formats/formats.h"
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/documents/formats/editors.h"
+#include "app/documents/formats/library.h"
+#include "app/documents/formats/newdocs.h"
+#include "app/documents/formats/pagedialogs.h"
+#include "app/documents/formats/textformats.h"
+#include "app/documents/formats/tips.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+
+namespace fileFormats {
+
+namespace {
+
+std::string UserKey() { return varModule::SettingsKey("User"); }
+
+int LastTip() {
+  const std::string text = PrefFileModule::GetFromPrefFile(UserKey(), "LastTipOfTheDay", "0");
+  if (!zt::vb::IsNumeric(text)) return 0;
+  try {
+    return std::max<int32_t>(0, zt::vb::CLng(text));
+  } catch (const zt::Error&) {
+    return 0;
+  }
+}
+
+void SaveLastTip(int n) {
+  PrefFileModule::SaveToPrefFile(UserKey(), "LastTipOfTheDay", std::to_string(n));
+}
+
+}  // namespace
+
+int16_t FindTipFileDoc() {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+    if (app::DocModel* d = docs.Doc(t); d && d->FormFileIsTipFile) return t;
+  return 0;
+}
+
+int16_t Formats::NewTextFile() { return fileFormats::NewTextFile(ports_); }
+int16_t Formats::NewImageFile(bool showNow) { return fileFormats::NewImageFile(ports_, showNow); }
+void Formats::OpenWithEditor(int16_t which) { fileModule::OpenWithEditor(which); }
+bool Formats::WordIsAvailable() { return fileModule::WordIsAvailable(); }
+bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
+
+void Formats::ShowGoToPage() {
+  frmGoToPage dialog(ports_);
+  dialog.Show(true);
+}
+void Formats::ShowSetPageNumber() {
+  frmSetPageNumber dialog(ports_);
+  dialog.Show(true);
+}
+void Formats::ShowMoveExistingPage() {
+  frmInsertPage dialog(ports_);
+  dialog.Show(true);
+}
+void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
+void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(); }
+void Formats::ConfigureLibrary() {
+  frmUniversalLibrary dialog;
+  dialog.Show(true);
+}
+void Formats::ShowImport() {
+  frmImport dialog(ports_);
+  dialog.Show(true);
+}
+void Formats::ShowExport() {
+  frmExport dialog(ports_);
+  dialog.Show(true);
+}
+
+int16_t Formats::ShowTipOfTheDay(int16_t direction) {
+  const bool ruler = app::Settings.ShowRuler;
+  try {
+    const int16_t previous = lastTipDirection_;
+    lastTipDirection_ = direction;
+    // The first "previous" after other requests shows the last tip again.
+    if (direction == -1 && previous != -1 && FindTipFileDoc() <= 0) direction = 0;
+    int n = LastTip() + direction;
+    if (n <= 0) n = 1;
+    SaveLastTip(n);
+    std::string file = fileModule::GetTipOfTheDay(n);
+    if (file.empty()) {
+      file = fileModule::GetTipOfTheDay(1);
+      if (file.empty()) return 0;
+      SaveLastTip(1);
+    }
+    app::Settings.ShowRuler = false;
+    const int16_t kind = ports_.OpenDocument(file, false, "Tip of the Day", true);
+    fileModule::SafeKill(file);
+    app::Settings.ShowRuler = ruler;
+    if (kind <= 0) return 0;
+    app::Documents& docs = app::Docs();
+    const int16_t tag = docs.ActiveDocTag();
+    app::DocModel* doc = docs.Doc(tag);
+    if (!doc) return 0;
+    doc->FormFileIsTipFile = true;
+    ports_.PlaceWindow(tag, false);
+    docs.Services().SetStateForDocument(tag, false);
+    return tag;
+  } catch (...) {
+    app::Settings.ShowRuler = ruler;
+    return 0;
+  }
+}
+
+int16_t Formats::OpenWelcomeFile(const std::string& path) {
+  if (path.empty() || !zt::files::IsRegularFile(path)) return 0;
+  int16_t tag = 0;
+  zt::Guard("OpenWelcomeFile", [&] {
+    if (ports_.OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
+    app::Documents& docs = app::Docs();
+    tag = docs.ActiveDocTag();
+    if (tag <= 0) {
+      tag = 0;
+      return;
+    }
+    if (app::Settings.TipOfTheDay) ports_.PlaceWindow(tag, true);
+    app::DocModel* doc = docs.Doc(tag);
+    if (doc && app::Settings.TextColorNumber != 0 && !doc->FormFileIsPicture()) {
+      ATX45Lib::TextDocument& box = doc->View().TextBox();
+      box.SetSelStart(0);
+      box.SetSelLength(box.TextLength());
+      box.SetFontColor(static_cast<int32_t>(ports_.ColorNumberToRGB(app::Settings.TextColorNumber)));
+      box.SetSelLength(0);
+      box.SetSelStart(0);
+    }
+  });
+  return tag;
+}
+
+}  // namespace fileFormats

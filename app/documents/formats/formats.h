@@ -1,0 +1,43 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_FORMATS_FORMATS_H
+#define APP_DOCUMENTS_FORMATS_FORMATS_H
+
+// The document formats as the main frame reaches them (formatsface.h),
+// over the ports the program gives.  UI thread only.
+
+#include "app/documents/formats/formatsface.h"
+#include "app/documents/formats/formatsports.h"
+
+namespace fileFormats {
+
+class Formats final : public FrameFormats {
+ public:
+  explicit Formats(FormatsPorts& ports) : ports_(ports) {}
+
+  int16_t NewTextFile() override;
+  int16_t NewImageFile(bool showNow) override;
+  void OpenWithEditor(int16_t which) override;
+  bool WordIsAvailable() override;
+  bool WordPadIsAvailable() override;
+  void ShowGoToPage() override;
+  void ShowSetPageNumber() override;
+  void ShowMoveExistingPage() override;
+  int16_t ShowTipOfTheDay(int16_t direction) override;
+  int16_t OpenWelcomeFile(const std::string& path) override;
+  void OpenFromLibrary() override;
+  void SaveToLibrary() override;
+  void ConfigureLibrary() override;
+  void ShowImport() override;
+  void ShowExport() override;
+
+ private:
+  FormatsPorts& ports_;
+  int16_t lastTipDirection_ = 0;
+};
+
+// The window that shows a tip, 0 for none.
+int16_t FindTipFileDoc();
+
+}  // namespace fileFormats
+
+#endif  // APP_DOCUMENTS_FORMATS_FORMATS_H

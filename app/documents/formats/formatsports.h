@@ -1,0 +1,80 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCUMENTS_FORMATS_FORMATSPORTS_H
+#define APP_DOCUMENTS_FORMATS_FORMATSPORTS_H
+
+// What the document formats need of the parts above the document model:
+// the document windows, the page boxes, the command sets and the
+// conversion control.  The program's wiring implements it.  UI thread
+// only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zt::docstore {
+class Page;
+}
+
+namespace fileFormats {
+
+// One text format of the conversion control.
+struct TextFormat {
+  std::string description;
+  std::string extension;
+  int32_t identifier = 0;
+};
+
+class FormatsPorts {
+ public:
+  virtual ~FormatsPorts() = default;
+
+  // Opens a file into a new window and shows it: > 0 the kind opened, -1
+  // already open, 0 nothing.  noRecent keeps it out of the recent files.
+  virtual int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                               bool noRecent) = 0;
+  // Shows a window made by the model as a child of the main frame.
+  virtual void ShowWindow(int16_t tag) = 0;
+  // A window just made: its command set (editable or not), reading units,
+  // note and edit commands, the ruler when the user shows it.
+  virtual void PrepareNewWindow(int16_t tag, bool editable) = 0;
+  // The window in the normal state; fill: at the top left of the frame's
+  // client area and as large as it, else only narrowed for a tip.
+  virtual void PlaceWindow(int16_t tag, bool fill) = 0;
+  // The page boxes recomputed for the window's page and offset.
+  virtual void UpdatePageSelection(int16_t tag) = 0;
+  // A typed page number read through the offset (the page boxes' rule);
+  // false when refused.  value: the displayed number.
+  virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
+
+  // The recognised text of a page of the window's document as RTF, "" for
+  // a page without recognition.
+  virtual std::string RecognisedPageRtf(int16_t tag,
+                                        const std::shared_ptr<zt::docstore::Page>& page) = 0;
+
+  // The colour upgrade of one page shown in the window: its colour picture
+  // compressed again, against the page's text picture, into the page's
+  // colour layer in the current form; false when it could not be.
+  virtual bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  // The window's notes of the shown page at half their place (all but
+  // kind 1), written back into the page's marks.
+  virtual void HalveNotePlaces(int16_t tag) = 0;
+
+  // A web address followed in a document: the frame's web reading.
+  virtual void ReadTheWeb(const std::string& address) = 0;
+
+  // The RGB of a colour number of the settings (0x00BBGGRR).
+  virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
+
+  // The conversion control's text formats and its conversion (> 0 done).
+  virtual std::vector<TextFormat> TextInputFormats() = 0;
+  virtual std::vector<TextFormat> TextOutputFormats() = 0;
+  virtual int32_t RtfInputIdentifier() = 0;
+  virtual int32_t RtfOutputIdentifier() = 0;
+  virtual int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                                int32_t toId, int32_t flags) = 0;
+};
+
+}  // namespace fileFormats
+
+#endif  // APP_DOCUMENTS_FORMATS_FORMATSPORTS_H

@@ -1,0 +1,927 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "outside/prefs/preferencefile.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/common/tagproplist.h"
+#include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/daisy.h"
+#include "app/documents/formats/editors.h"
+#include "app/documents/formats/joining.h"
+#include "app/documents/formats/library.h"
+#include "platform/registry/registry.h"
+#include "app/documents/formats/formats.h"
+#include "app/documents/formats/pagedialogs.h"
+#include "app/documents/formats/savetext.h"
+#include "app/documents/formats/textformats.h"
+#include "app/documents/formats/tips.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "controls/conversion/transmutoctrl.h"
+#include "platform/core/convert.h"
+#include "platform/shell/office.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+
+namespace fileFormats {
+namespace {
+
+using doctest::Matching;
+using zt::forms::Form;
+namespace user = zt::forms::user;
+
+// The parts above the model, answered in the test: windows open headless,
+// the conversion is a function the test sets.
+struct FakePorts final : FormatsPorts {
+  int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                       bool noRecent) override {
+    opened.push_back(caption);
+    return fileModule::OpenFile(path, asNew, caption, noRecent);
+  }
+  void ShowWindow(int16_t tag) override { log.push_back("show " + std::to_string(tag)); }
+  void PrepareNewWindow(int16_t tag, bool editable) override {
+    log.push_back("prepare " + std::to_string(tag) + (editable ? " editable" : ""));
+  }
+  void PlaceWindow(int16_t tag, bool fill) override {
+    log.push_back("place " + std::to_string(tag) + (fill ? " fill" : ""));
+  }
+  void UpdatePageSelection(int16_t tag) override {
+    log.push_back("pages " + std::to_string(tag));
+  }
+  // The page boxes' rule: "(k)" is position k, a plain number a shown one.
+  bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
+    std::string t = text;
+    if (t.size() > 2 && t.front() == '(' && t.back() == ')') {
+      t = t.substr(1, t.size() - 2);
+      if (!zt::vb::IsNumeric(t) || zt::vb::CLng(t) == 0) return false;
+      value = zt::vb::CLng(t) + offset;
+      return true;
+    }
+    if (t.empty() || t.front() == '-' || !zt::vb::IsNumeric(t)) return false;
+    value = zt::vb::CLng(t);
+    return value != 0;
+  }
+  std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
+  }
+  bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+    log.push_back("recompress " + page->Tag());
+    return true;
+  }
+  void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
+  void ReadTheWeb(const std::string& address) override { log.push_back("web " + address); }
+  uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
+  std::vector<TextFormat> TextInputFormats() override { return inputs; }
+  std::vector<TextFormat> TextOutputFormats() override { return outputs; }
+  int32_t RtfInputIdentifier() override { return 1; }
+  int32_t RtfOutputIdentifier() override { return 2; }
+  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                        int32_t toId, int32_t flags) override {
+    calls.push_back(std::to_string(fromId) + ">" + std::to_string(toId) + " " +
+                    std::to_string(flags));
+    return convert ? convert(from, to) : -1;
+  }
+
+  std::vector<std::string> log, opened, calls;
+  std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
+  std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
+  std::function<int32_t(const std::string&, const std::string&)> convert;
+};
+
+class FormatsTest : public doctest::DocTest {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docs().DocumentFolder = user_;
+    // The user's settings file, for the last tip shown.
+    app::InitDefaultPaths();
+    app::CurrentUserName = "ANN";
+    app::Paths.SettingsFolder = dir_ + "/data/ANN";
+    app::Paths.MasterSettingsFolder = dir_ + "/program/Settings";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    std::filesystem::create_directories(app::Paths.MasterSettingsFolder);
+    zt::testing::WriteFile(app::Paths.MasterSettingsFolder + "/ZTessalySettings.zqs", "[User]\n");
+    zt::prefs::PreferenceFile::ForgetCache();
+    services.openDaisyBook = [](int16_t tag, const std::string& path, const std::string& caption) {
+      return FilterDaisyBook(path, tag, caption);
+    };
+  }
+  void TearDown() override {
+    app::CurrentUserName.clear();
+    app::Settings = {};
+  }
+  // A document of n pages tagged "P=1" .. "P=n", opened.
+  int16_t OpenPages(int n) {
+    EXPECT_GT(fileModule::OpenFile(MakeZnd("pages.znd", n)), 0);
+    return Docs().ActiveDocTag();
+  }
+  std::string Order(int16_t tag) {
+    std::string out;
+    auto pages = Doc(tag).CurrentSection->Pages();
+    for (int32_t i = 1; i <= pages->Count(); ++i)
+      out += (i > 1 ? " " : "") + pages->Item(i)->Tag().substr(2);
+    return out;
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    // The box wraps long texts at a blank.
+    for (const auto& m : script.Messages()) {
+      std::string t = m.text;
+      std::replace(t.begin(), t.end(), '\r', ' ');
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      out.push_back(t);
+    }
+    return out;
+  }
+  FakePorts ports;
+  zt::forms::DialogScript script;
+};
+
+// --- page numbers -------------------------------------------------------------
+
+TEST(PageNumbers, OffsetsAndRangesFollowTheFrontMatter) {
+  EXPECT_EQ(OffsetFromDialog(true, 3), -3);
+  EXPECT_EQ(OffsetFromDialog(true, 0), 0);
+  EXPECT_EQ(OffsetFromDialog(false, 1), 0);
+  EXPECT_EQ(OffsetFromDialog(false, 37), 36);
+  EXPECT_EQ(PageRangeText(10, 36), "37 and 46");
+  EXPECT_EQ(PageRangeText(7, -3), "(1) and 4");
+  EXPECT_EQ(PageRangeText(2, -3), "(1) and (2)");
+}
+
+TEST_F(FormatsTest, GoToPageReadsNumbersThroughTheOffset) {
+  const int16_t tag = OpenPages(7);
+  Doc(tag).nPageOffset = -3;
+  struct Case {
+    const char* typed;
+    int32_t position;  // 0: refused
+  } cases[] = {{"(2)", 2}, {"1", 4}, {"4", 7}, {"0", 0}, {"-1", 0}, {"5", 0}, {"x", 0}};
+  for (const Case& c : cases) {
+    fileModule::GoToPage(tag, 1);
+    frmGoToPage dialog(ports);
+    script.OnModal([&](Form&) {
+      dialog.txtPage.SetText(c.typed);
+      user::Press(dialog.cmdOK);
+    });
+    const std::size_t before = script.Messages().size();
+    dialog.Show(true);
+    if (c.position > 0) {
+      EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), c.position) << c.typed;
+      EXPECT_EQ(script.Messages().size(), before) << c.typed;
+    } else {
+      EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 1) << c.typed;
+      ASSERT_EQ(script.Messages().size(), before + 1) << c.typed;
+      EXPECT_EQ(Shown().back(), "Please enter a page number between (1) and 4.");
+    }
+  }
+}
+
+TEST_F(FormatsTest, GoToPageNeedsADocumentOfSeveralPages) {
+  frmGoToPage none(ports);
+  script.OnModal([](Form&) {});
+  none.Show(true);
+  OpenPages(1);
+  frmGoToPage one(ports);
+  script.OnModal([](Form&) {});
+  one.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Must have an open document to use this function.",
+                                               "This document only has one page."}));
+}
+
+TEST_F(FormatsTest, SetPageNumberSetsTheOffsetAndMarksTheDocument) {
+  const int16_t tag = OpenPages(5);
+  Doc(tag).MarkClean();
+  {
+    frmSetPageNumber dialog(ports);
+    script.OnModal([&](Form&) {
+      EXPECT_EQ(dialog.txtPage.Text(), "1");
+      EXPECT_EQ(dialog.lblPage.Caption(), "&Number of First Page:");
+      user::Press(dialog.chkFront);
+      EXPECT_EQ(dialog.lblPage.Caption(), "&Number of Front Matter Pages:");
+      EXPECT_EQ(dialog.txtPage.Text(), "0");
+      dialog.txtPage.SetText("3");
+      user::Press(dialog.cmdOK);
+    });
+    dialog.Show(true);
+  }
+  EXPECT_EQ(Doc(tag).nPageOffset, -3);
+  EXPECT_TRUE(Doc(tag).IsDirty());
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"pages " + std::to_string(tag)}));
+  // Shown again it holds the front matter; a bad number is refused.
+  frmSetPageNumber again(ports);
+  script.OnModal([&](Form&) {
+    EXPECT_EQ(again.chkFront.Value(), 1);
+    EXPECT_EQ(again.txtPage.Text(), "3");
+    user::Press(again.chkFront);
+    again.txtPage.SetText("0");
+    user::Press(again.cmdOK);
+  });
+  again.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Enter a number 1 or higher."}));
+  EXPECT_EQ(Doc(tag).nPageOffset, -3);
+}
+
+TEST_F(FormatsTest, MoveExistingPagePutsThePageBeforeTheCurrentOne) {
+  const int16_t tag = OpenPages(4);
+  fileModule::GoToPage(tag, 3);
+  frmInsertPage dialog(ports);
+  script.OnModal([&](Form&) {
+    EXPECT_EQ(dialog.lblPage2.Caption(), "before page number 3");
+    dialog.txtPage.SetText("9");
+    user::Press(dialog.cmdOK);  // refused, the dialog stays
+    dialog.txtPage.SetText("1");
+    user::Press(dialog.cmdOK);
+  });
+  dialog.Show(true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Please enter a number between 1 and 4."}));
+  EXPECT_EQ(Order(tag), "2 1 3 4");
+  EXPECT_EQ(Doc(tag).CurrentPage()->Tag(), "P=1");
+  EXPECT_TRUE(Doc(tag).IsDirty());
+}
+
+TEST_F(FormatsTest, DuplexPagesAreInterleavedAfterThePagesBefore) {
+  struct Case {
+    int before;
+    std::vector<std::string> scanned;
+    int backStart;
+    std::string order;
+    bool warned;
+  } cases[] = {
+      {0, {"F1", "F2", "F3", "B3", "B2", "B1"}, 4, "F1 B1 F2 B2 F3 B3", false},
+      {2, {"F1", "F2", "B2", "B1"}, 5, "1 2 F1 B1 F2 B2", false},
+      // The feeder skipped the back of the second sheet.
+      {0, {"F1", "F2", "F3", "B3", "B1"}, 4, "F1 B1 F2 B3 F3", true},
+      {0, {"F1", "B1"}, 2, "F1 B1", false},
+  };
+  for (const Case& c : cases) {
+    const int16_t tag = OpenPages(c.before);
+    auto pages = Doc(tag).CurrentSection->Pages();
+    for (const std::string& s : c.scanned) pages->Add()->SetTag("P=" + s);
+    DuplexScan scan{tag, c.before, static_cast<int32_t>(c.scanned.size()), c.backStart};
+    EXPECT_EQ(CollateDuplexPages(scan), c.warned) << c.order;
+    EXPECT_EQ(Order(tag), c.order);
+    Docs().Unload(tag);
+  }
+}
+
+// --- tips and the welcome document --------------------------------------------
+
+TEST(Tips, EachTipEndsAtItsSeparator) {
+  const std::string list = "First tip.\r\n^^^^^\r\nSecond\r\ntip.\r\n^^^^^\r\nThird.\n^^^^^\nno end";
+  EXPECT_EQ(fileModule::TipFromList(list, 1), "First tip.\r\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 2), "Second\r\ntip.\r\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 3), "Third.\n");
+  EXPECT_EQ(fileModule::TipFromList(list, 4), std::nullopt);
+  EXPECT_EQ(fileModule::TipFromList(list, 0), std::nullopt);
+  EXPECT_EQ(fileModule::TipFromList("", 1), std::nullopt);
+}
+
+TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
+  app::HelpPaths.TipsFolder = dir_ + "/tips";
+  std::filesystem::create_directories(app::HelpPaths.TipsFolder);
+  EXPECT_EQ(fileModule::GetTipOfTheDay(1), "");
+  zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt",
+                         "Tip one.\n^^^^^\nTip two.\n^^^^^\nTip three.\n^^^^^\n");
+  const std::string rtf = fileModule::GetTipOfTheDay(3);
+  ASSERT_FALSE(rtf.empty());
+  EXPECT_NE(zt::files::ReadFile(rtf)->find("Tip three."), std::string::npos);
+  EXPECT_NE(zt::files::ReadFile(rtf)->find("Arial"), std::string::npos);
+  fileModule::SafeKill(rtf);
+
+  Formats formats(ports);
+  std::vector<std::string> texts;
+  for (int16_t direction : {1, 1, 1, 1, -1}) {
+    const int16_t tag = formats.ShowTipOfTheDay(direction);
+    ASSERT_GT(tag, 0);
+    EXPECT_TRUE(Doc(tag).FormFileIsTipFile);
+    std::string text = Doc(tag).View().TextBox().Text();
+    texts.push_back(text.substr(0, text.find_first_of("\r\n")));
+    Docs().Unload(tag);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Tip one.", "Tip two.", "Tip three.", "Tip one.",
+                                             "Tip one."}));
+  // Every tip file went once its window had it.
+  EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
+}
+
+TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
+  Formats formats(ports);
+  EXPECT_EQ(formats.OpenWelcomeFile(dir_ + "/none.rtf"), 0);
+  EXPECT_TRUE(Shown().empty());
+  const std::string welcome = dir_ + "/Welcome.txt";
+  zt::testing::WriteFile(welcome, "Hello.\n");
+  app::Settings.TipOfTheDay = true;
+  const int16_t tag = formats.OpenWelcomeFile(welcome);
+  ASSERT_GT(tag, 0);
+  EXPECT_EQ(ports.opened, (std::vector<std::string>{"Welcome to Zandrel Tessaly"}));
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"place " + std::to_string(tag) + " fill"}));
+}
+
+// --- new documents and the outside editors ------------------------------------
+
+TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
+  app::Settings.FontName = "Liberation Serif";
+  app::Settings.FontSize = 14;
+  Formats formats(ports);
+  const int16_t tag = formats.NewTextFile();
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_TRUE(doc.DocEditingEnabled);
+  ATX45Lib::TextDocument& box = doc.View().TextBox();
+  EXPECT_EQ(box.UnDoAction(), 0);
+  EXPECT_EQ(box.WriteProtect(), ATX45Lib::kEditable);
+  EXPECT_EQ(box.FontName(), "Liberation Serif");
+  EXPECT_EQ(box.FontSize(), 14);
+  EXPECT_EQ(box.PageMarginTop(), 1440);
+  EXPECT_EQ(box.PageMarginBottom(), 1440);
+  app::Settings = {};
+}
+
+TEST_F(FormatsTest, NewImageDocumentIsBackedByAFreshCrashBackup) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewImageFile(false);
+  ASSERT_GT(tag, 0);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_EQ(doc.ZNDLFile()->FileName(), "");
+  EXPECT_TRUE(zt::files::IsRegularFile(doc.WorkingFile));
+  EXPECT_EQ(doc.WorkingFile.rfind(user_, 0), 0u) << doc.WorkingFile;
+  EXPECT_TRUE(doc.FormFileIsZNDLFile);
+  EXPECT_FALSE(doc.IsDirty());
+}
+
+TEST_F(FormatsTest, EditorsGetTheFileAsOneAbsoluteArgument) {
+  ::setenv("ZT_OFFICE_PROGRAM", "/bin/true", 1);
+  const auto word = fileModule::EditorCommand(fileModule::kEditorWord, "-x.txt");
+  ASSERT_EQ(word.size(), 3u);
+  EXPECT_EQ(word[0], "/bin/true");
+  EXPECT_EQ(word[1], "--writer");
+  EXPECT_EQ(word[2], std::filesystem::absolute("-x.txt").string());
+  ::unsetenv("ZT_OFFICE_PROGRAM");
+  if (fileModule::WordPadIsAvailable()) {
+    const auto pad = fileModule::EditorCommand(0, "a b.rtf");
+    ASSERT_EQ(pad.size(), 2u);
+    EXPECT_EQ(pad[1], std::filesystem::absolute("a b.rtf").string());
+  }
+}
+
+// --- import and export ----------------------------------------------------------
+
+TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
+  ports.convert = [](const std::string&, const std::string& to) {
+    zt::testing::WriteFile(to, "{\\rtf1\\ansi Imported words.\\par}");
+    return 1;
+  };
+  services.fileDialog = [this](int, const std::string&, int, const std::string&,
+                               const std::string&) { return dir_ + "/source.docx"; };
+  frmImport dialog(ports);
+  script.OnModal([&](Form&) {
+    ASSERT_EQ(dialog.comboInputFormats.ListCount(), 3);
+    EXPECT_EQ(dialog.comboInputFormats.List(0), "Auto-Detect");
+    user::Choose(dialog.comboInputFormats, 1);
+    user::Press(dialog.cmdImportOK);
+  });
+  dialog.Show(true);
+  ASSERT_GT(dialog.ImportedDoc(), 0);
+  app::DocModel& doc = Doc(dialog.ImportedDoc());
+  EXPECT_NE(doc.View().TextBox().Text().find("Imported words."), std::string::npos);
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_FALSE(doc.IsDirty());
+  EXPECT_EQ(ports.calls.front(), "40>2 " + std::to_string(varModule::UseWordForConversionsSetting()));
+  EXPECT_TRUE(Matching(temp_, "ZNDConverted*").empty());
+}
+
+TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
+  services.fileDialog = [this](int, const std::string&, int, const std::string&,
+                               const std::string&) { return dir_ + "/source.xyz"; };
+  frmImport dialog(ports);
+  script.OnModal([&](Form&) { user::Press(dialog.cmdImportOK); });
+  dialog.Show(true);
+  EXPECT_EQ(dialog.ImportedDoc(), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
+  // Auto-detect, then once more without flags.
+  EXPECT_EQ(ports.calls.size(), 2u);
+  EXPECT_EQ(ports.calls.back(), "0>2 0");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"File conversion failed!"}));
+}
+
+TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewTextFile();
+  Doc(tag).View().TextBox().SetText("Exported words.");
+  const std::string target = dir_ + "/out.txt";
+  zt::testing::WriteFile(target, "the old file");
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string&) { return target; };
+  auto exportWith = [&](std::function<int32_t(const std::string&, const std::string&)> convert) {
+    ports.convert = std::move(convert);
+    frmExport dialog(ports);
+    script.OnModal([&](Form&) { user::Press(dialog.cmdExportOK); });
+    dialog.Show(true);
+  };
+  // A converter that writes half a file and fails.
+  exportWith([](const std::string&, const std::string& to) {
+    zt::testing::WriteFile(to, "half");
+    return -1;
+  });
+  EXPECT_EQ(*zt::files::ReadFile(target), "the old file");
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
+  exportWith([](const std::string& from, const std::string& to) {
+    const std::string rtf = *zt::files::ReadFile(from);
+    zt::testing::WriteFile(to, rtf.find("Exported words.") != std::string::npos ? "converted" : "");
+    return 1;
+  });
+  EXPECT_EQ(*zt::files::ReadFile(target), "converted");
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
+  EXPECT_TRUE(Matching(temp_, "ZNDRTFExport*").empty());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "File conversion failed!",
+                         "File saved as " + target + " (Plain text (UTF-8) format)."}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- joining and page ranges ----------------------------------------------------
+
+std::string Tags(const std::string& path) {
+  auto doc = app::Docs().Store().OpenDocument(path);
+  std::string out;
+  auto pages = doc->RootSection()->Pages();
+  for (int32_t i = 1; i <= pages->Count(); ++i)
+    out += (i > 1 ? " " : "") + pages->Item(i)->Tag().substr(2);
+  return out;
+}
+
+TEST_F(FormatsTest, JoinAppendsTheSourcePagesToTheTargetFile) {
+  const std::string a = MakeZnd("a.znd", 2);
+  const std::string b = MakeZnd("b.znd", 3);
+  EXPECT_TRUE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_EQ(Tags(b), "1 2 3");
+  // A copy-protected document (any letter case) is refused; nothing changes.
+  {
+    auto doc = Docs().Store().OpenDocument(b);
+    doc->SetTag("copyprotected=true");
+    doc->Flush();
+  }
+  EXPECT_FALSE(fileModule::JoinZndFiles(b, a, {"b.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  // So is an encrypted one, without a password being asked.
+  const std::string locked = MakeZnd("locked.znd", 1, "secret");
+  EXPECT_FALSE(fileModule::JoinZndFiles(locked, a, {"locked.znd", "a.znd"}));
+  EXPECT_EQ(Tags(a), "1 2 1 2 3");
+  EXPECT_FALSE(Docs().JoinInProgress);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"You cannot join copy protected files.",
+                                               "You cannot join encrypted files."}));
+}
+
+TEST_F(FormatsTest, JoinTextAddsAFormFeedAndTheSourceBytes) {
+  const std::string a = dir_ + "/a.txt", b = dir_ + "/b.txt", empty = dir_ + "/e.txt";
+  zt::testing::WriteFile(a, "first\n");
+  zt::testing::WriteFile(b, "second \xe9\n");
+  zt::testing::WriteFile(empty, "");
+  EXPECT_TRUE(fileModule::JoinTextFiles(empty, a, {"e.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n");
+  EXPECT_TRUE(fileModule::JoinTextFiles(b, a, {"b.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
+  EXPECT_FALSE(fileModule::JoinTextFiles(dir_ + "/none.txt", a, {"none.txt", "a.txt"}));
+  EXPECT_EQ(*zt::files::ReadFile(a), "first\n\fsecond \xe9\n");
+}
+
+TEST_F(FormatsTest, PageRangeKeepsItsDisplayedNumbers) {
+  struct Case {
+    int32_t offset, first, last;
+    std::string pages, savedOffset;
+  } cases[] = {{0, 3, 5, "3 4 5", "2"}, {-2, 3, 5, "3 4 5", "0"}, {4, 1, 6, "1 2 3 4 5 6", "4"}};
+  for (const Case& c : cases) {
+    const int16_t tag = OpenPages(6);
+    Doc(tag).nPageOffset = c.offset;
+    const std::string target = dir_ + "/range.znd";
+    zt::testing::WriteFile(target, "an older file");
+    ASSERT_TRUE(fileModule::SavePartialZndFiles(target, c.first, c.last));
+    EXPECT_EQ(Tags(target), c.pages);
+    auto saved = Docs().Store().OpenDocument(target);
+    EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "PageNumberOffset"), c.savedOffset);
+    // The open document keeps its pages and file names.
+    EXPECT_EQ(Order(tag), "1 2 3 4 5 6");
+    EXPECT_EQ(Doc(tag).ZNDLFile()->FileName(), dir_ + "/pages.znd");
+    EXPECT_TRUE(Matching(dir_, "Z~TR*").empty());
+    Docs().Unload(tag);
+  }
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- the document library -------------------------------------------------------
+
+class LibraryTest : public FormatsTest {
+ protected:
+  void SetUp() override {
+    FormatsTest::SetUp();
+    zt::registry::RegistryControl::Reset();
+  }
+  void TearDown() override {
+    zt::registry::RegistryControl::Reset();
+    FormatsTest::TearDown();
+  }
+};
+
+TEST_F(LibraryTest, WithoutALibraryBothCommandsTellAndKeepTheFolder) {
+  OpenFromLibrary(ports);
+  SaveToLibrary();
+  EXPECT_EQ(Docs().DocumentFolder, user_);
+  const std::string none =
+      "This system has not been configured to use the Zandrel Tessaly Universal Library.";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{none, none}));
+}
+
+TEST_F(LibraryTest, ConfiguredFolderOpensUntitledCopiesAndMissingOneIsTold) {
+  const std::string lib = dir_ + "/library";
+  std::filesystem::create_directories(lib);
+  zt::testing::WriteFile(lib + "/story.txt", "Once upon a time.\n");
+  {
+    frmUniversalLibrary dialog;
+    script.AnswerInput(lib);  // the folder chosen
+    script.OnModal([&](Form&) {
+      EXPECT_EQ(dialog.txtPath.Text(), "<None Specified>");
+      user::Press(dialog.cmdChangePath);
+      user::Press(dialog.cmdOK);
+    });
+    dialog.Show(true);
+  }
+  EXPECT_EQ(UniversalLibPath(), lib);
+  std::string offered;
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string& folder) {
+    offered = folder;
+    return lib + "/story.txt";
+  };
+  OpenFromLibrary(ports);
+  EXPECT_EQ(offered, lib);
+  app::DocModel& doc = Doc(Docs().ActiveDocTag());
+  EXPECT_TRUE(doc.bIsUntitled());
+  EXPECT_EQ(doc.strFormFile, user_ + "/story.txt");
+  EXPECT_EQ(Docs().DocumentFolder, user_);
+  std::filesystem::remove_all(lib);
+  OpenFromLibrary(ports);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "The Zandrel Tessaly Universal Library is not currently available."}));
+  // Cleared, the library is gone again.
+  frmUniversalLibrary dialog;
+  script.OnModal([&](Form&) {
+    user::Press(dialog.cmdClear);
+    user::Press(dialog.cmdOK);
+  });
+  dialog.Show(true);
+  EXPECT_EQ(UniversalLibPath(), "");
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- DAISY books ------------------------------------------------------------------
+
+// A small DAISY 3 book: package, navigation, one SMIL file and the text.
+void WriteDaisy3(const std::string& folder, const std::string& textHref = "book.xml",
+                 const std::string& text = {}) {
+  std::filesystem::create_directories(folder);
+  zt::testing::WriteFile(folder + "/book.opf",
+      "<?xml version=\"1.0\"?>\n<package xmlns=\"http://openebook.org/namespaces/oeb-package/1.0/\">"
+      "<metadata><dc-metadata><dc:Title xmlns:dc=\"http://purl.org/dc/elements/1.1/\">The Fox"
+      "</dc:Title></dc-metadata></metadata><manifest>"
+      "<item id=\"opf\" href=\"book.opf\" media-type=\"text/xml\"/>"
+      "<item id=\"ncx\" href=\"book.ncx\" media-type=\"application/x-dtbncx+xml\"/>"
+      "<item id=\"smil\" href=\"book.smil\" media-type=\"application/smil\"/>"
+      "<item id=\"text\" href=\"" + textHref + "\" media-type=\"application/x-dtbook+xml\"/>"
+      "</manifest><spine><itemref idref=\"smil\"/></spine></package>\n");
+  zt::testing::WriteFile(folder + "/book.ncx", "<ncx><navMap/></ncx>\n");
+  zt::testing::WriteFile(folder + "/book.smil", "<smil><body><seq/></body></smil>\n");
+  if (textHref == "book.xml")
+    zt::testing::WriteFile(folder + "/book.xml", text.empty() ?
+        "<?xml version=\"1.0\"?>\n<dtbook><head><meta name=\"dc:Title\" content=\"The Fox\"/></head>"
+        "<book><frontmatter><doctitle>The Fox</doctitle></frontmatter><bodymatter>"
+        "<level1><h1>Chapter {One}</h1><p>The quick brown fox.</p>"
+        "<pagenum id=\"p2\">2</pagenum><p>It jumps over the lazy dog, caf\xc3\xa9.</p>"
+        "<pagenum id=\"p3\">3</pagenum><p>The end.</p></level1></bodymatter></book></dtbook>\n"
+        : text);
+}
+
+std::string PlainText(const std::string& rtf) {
+  ATX45Lib::TextDocument box;
+  box.SetFText(rtf);
+  return box.Text();
+}
+
+TEST_F(FormatsTest, Daisy3BookSplitsAtItsPrintPageNumbers) {
+  const std::string folder = dir_ + "/fox";
+  WriteDaisy3(folder);
+  const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+  EXPECT_TRUE(book.problems.empty()) << book.problems.front();
+  EXPECT_EQ(book.title, "The Fox");
+  ASSERT_EQ(book.pages.size(), 3u);
+  const std::string first = PlainText(book.pages[0]);
+  EXPECT_NE(first.find("Chapter {One}"), std::string::npos) << first;
+  EXPECT_NE(first.find("The quick brown fox."), std::string::npos);
+  EXPECT_NE(PlainText(book.pages[1]).find("caf\xc3\xa9"), std::string::npos);
+  // The print page numbers are not copied.
+  EXPECT_EQ(PlainText(book.pages[1]).find('2'), std::string::npos);
+  EXPECT_NE(PlainText(book.pages[2]).find("The end."), std::string::npos);
+
+  // Opened, it is an untitled, changed, editable page document.
+  ports.log.clear();
+  ASSERT_GT(fileModule::OpenFile(folder + "/book.opf"), 0);
+  app::DocModel& doc = Doc(Docs().ActiveDocTag());
+  EXPECT_EQ(PageCount(doc.Tag()), 3);
+  EXPECT_TRUE(doc.IsDirty());
+  EXPECT_TRUE(doc.bIsUntitled() || doc.Caption().rfind("Untitled", 0) == 0) << doc.Caption();
+  EXPECT_NE(doc.View().TextBox().Text().find("quick brown fox"), std::string::npos);
+}
+
+TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
+  const std::string secret = dir_ + "/secret.xml";
+  zt::testing::WriteFile(secret, "<dtbook><book><p>Private words.</p></book></dtbook>\n");
+  struct Case {
+    const char* name;
+    std::string href;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"outside", "../secret.xml", {}, "leads out of the book's folder"},
+      {"absolute", secret, {}, "leads out of the book's folder"},
+      {"missing", "gone.xml", {}, "the file is missing"},
+      {"malformed", "book.xml", "<dtbook><book><p>Half a book</book>", "book.xml: "},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir_ + "/" + c.name;
+    WriteDaisy3(folder, c.href, c.text);
+    const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+    EXPECT_FALSE(book.HasText()) << c.name;
+    ASSERT_EQ(book.problems.size(), 1u) << c.name;
+    EXPECT_NE(book.problems[0].find(c.problem), std::string::npos) << book.problems[0];
+  }
+  // Refused with a message, and no window stays.
+  script.AnswerMessage(1);
+  EXPECT_EQ(fileModule::OpenFile(dir_ + "/outside/book.opf"), 0);
+  EXPECT_EQ(Docs().CountOpenDocs(), 0);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].rfind("The DAISY book book.opf could not be read.", 0), 0u) << Shown()[0];
+}
+
+TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
+  const std::string folder = dir_ + "/d202";
+  std::filesystem::create_directories(folder);
+  zt::testing::WriteFile(folder + "/ncc.html",
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Old Book</title></head><body>"
+      "<h1><a href=\"a.smil#t1\">Old Book</a></h1><h1><a href=\"b.smil#t2\">Part</a></h1>"
+      "<h1><a href=\"../x.smil#t3\">Escape</a></h1></body></html>\n");
+  zt::testing::WriteFile(folder + "/a.smil",
+                         "<smil><body><par><text src=\"content.html#c1\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/b.smil",
+                         "<smil><body><par><text src=\"content.html#c2\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/content.html",
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><h1 id=\"c1\">Old Book</h1><p>Page one."
+      "</p><span class=\"page-normal\">2</span><p id=\"c2\">Page two.</p></body></html>\n");
+  const DaisyBook book = ReadDaisyBook(folder + "/ncc.html");
+  ASSERT_EQ(book.pages.size(), 2u);
+  EXPECT_NE(PlainText(book.pages[1]).find("Page two."), std::string::npos);
+  // The escaping SMIL file is left out and named; the rest opens.
+  ASSERT_EQ(book.problems.size(), 1u);
+  EXPECT_NE(book.problems[0].find("../x.smil"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- saving in text and picture formats ----------------------------------------
+
+TEST_F(FormatsTest, PageTextJoinsWithFormFeedsOnceTextWasGathered) {
+  const int16_t tag = OpenPages(0);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  const std::string empty = dir_ + "/empty.txt", words = dir_ + "/words.txt";
+  zt::testing::WriteFile(empty, "");
+  zt::testing::WriteFile(words, "Plain words.");
+  pages->Add()->CopyASCIITextToPage(empty, false);  // no text yet: no form feed
+  pages->Add()->SetContainsOCRInfo(true);
+  pages->Item(2)->SetTag("P=2");
+  pages->Add();                                     // an empty page still counts
+  pages->Add()->CopyASCIITextToPage(words, false);
+  const std::string text = ExportASCIIText(ports, tag);
+  EXPECT_EQ(text.substr(0, 15), "Recognised P=2.");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 2) << text;
+  EXPECT_EQ(text.substr(text.size() - 12), "Plain words.");
+}
+
+TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
+  const int16_t tag = OpenPages(2);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Item(1)->SetContainsOCRInfo(true);
+  pages->Item(2)->SetContainsOCRInfo(true);
+  const std::string working = Doc(tag).WorkingFile;
+  const std::string target = dir_ + "/pages.rtf";
+  ASSERT_EQ(SaveAsTextFile(ports, tag, target), fileModule::kSaved);
+  const std::string saved = *zt::files::ReadFile(target);
+  EXPECT_NE(saved.find("Recognised P=1."), std::string::npos);
+  EXPECT_NE(saved.find("\\page"), std::string::npos);
+  EXPECT_NE(saved.find("Recognised P=2."), std::string::npos);
+  app::DocModel& doc = Doc(tag);
+  EXPECT_FALSE(doc.FormFileIsZNDLFile);
+  EXPECT_EQ(doc.strFormFile, target);
+  EXPECT_EQ(PageCount(tag), 1);
+  EXPECT_TRUE(doc.CurrentPage()->ContainsRTFText());
+  EXPECT_FALSE(zt::files::IsRegularFile(working));
+  EXPECT_TRUE(Shown().empty());  // a titled document loses its pictures without a question
+}
+
+TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
+  Formats formats(ports);
+  const int16_t tag = formats.NewImageFile(false);
+  const std::string tiff = dir_ + "/scan.tif";
+  doctest::WriteTiff(tiff, 1);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Add()->CopyTextPictureToPage(tiff, false);
+  Doc(tag).SetCurrentPage(pages->Item(1));
+  script.AnswerMessage(7);  // No
+  EXPECT_EQ(SaveAsTextFile(ports, tag, dir_ + "/scan.txt"), fileModule::kNotSaved);
+  EXPECT_FALSE(zt::files::IsRegularFile(dir_ + "/scan.txt"));
+  // One page: written without a question, the picture's own bytes.
+  const std::string out = dir_ + "/page.tif";
+  EXPECT_EQ(SaveCurrentPageAsPicture(tag, out), fileModule::kSaved);
+  EXPECT_EQ(*zt::files::ReadFile(out), *zt::files::ReadFile(tiff));
+  pages->Add()->CopyTextPictureToPage(tiff, false);
+  script.AnswerMessage(7);
+  EXPECT_EQ(SaveCurrentPageAsPicture(tag, dir_ + "/other.tif"), fileModule::kNotSaved);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{
+                         "All images will be lost!  Do you want to continue?",
+                         "Only the current page will be saved.  Do you want to continue?"}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- colour upgrade -----------------------------------------------------------------
+
+TEST_F(LibraryTest, ColourUpgradeAsksRewritesOlderPagesAndMarksTheDocument) {
+  const int16_t tag = OpenPages(3);
+  auto pages = Doc(tag).CurrentSection->Pages();
+  pages->Item(2)->SetContainsColorInfo(true);
+  fileModule::GoToPage(tag, 3);
+  Doc(tag).MarkClean();
+  const std::string key = varModule::SettingsKey("User");
+  struct Case {
+    const char* setting;
+    int answer;  // to the question; 0: none asked
+    bool upgraded;
+  } cases[] = {{"NO", 0, false}, {"whatever", 7, false}, {"Yes", 0, true}};
+  for (const Case& c : cases) {
+    varModule::SaveRegistrySetting(key, "ColorConvert", c.setting);
+    ports.log.clear();
+    const std::size_t asked = script.Messages().size();
+    if (c.answer) script.AnswerMessage(c.answer);
+    ConvertV6ColorToV7Color(ports, tag);
+    EXPECT_EQ(script.Messages().size(), asked + (c.answer ? 1 : 0)) << c.setting;
+    EXPECT_EQ(Doc(tag).IsDirty(), c.upgraded) << c.setting;
+    EXPECT_EQ(pages->Item(2)->ContainsColorJPEG(), c.upgraded) << c.setting;
+  }
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"recompress P=2", "halve notes"}));
+  EXPECT_FALSE(pages->Item(2)->ContainsColorInfo());
+  EXPECT_EQ(Doc(tag).CurrentPage()->PageNumber(), 3);
+  // Nothing left in the older form: no question, nothing changes.
+  Doc(tag).MarkClean();
+  varModule::SaveRegistrySetting(key, "ColorConvert", "ask");
+  const std::size_t asked = script.Messages().size();
+  ConvertV6ColorToV7Color(ports, tag);
+  EXPECT_EQ(script.Messages().size(), asked);
+  EXPECT_FALSE(Doc(tag).IsDirty());
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+TEST_F(FormatsTest, LinksOpenBesideTheirDocumentOrAreRefused) {
+  std::filesystem::create_directories(dir_ + "/books");
+  zt::testing::WriteFile(dir_ + "/books/story.htm", "<html><body><p>Story.</p></body></html>");
+  zt::testing::WriteFile(dir_ + "/books/chapter2.htm", "<html><body><p>Two.</p></body></html>");
+  zt::testing::WriteFile(dir_ + "/other.htm", "<html><body><p>Other.</p></body></html>");
+  ASSERT_GT(fileModule::OpenFile(dir_ + "/books/story.htm"), 0);
+  const int16_t story = Docs().ActiveDocTag();
+  EXPECT_TRUE(OpenURL(ports, story, "chapter2.htm"));
+  EXPECT_EQ(Doc(Docs().ActiveDocTag()).GetMyFileName(), dir_ + "/books/chapter2.htm");
+  EXPECT_TRUE(OpenURL(ports, story, dir_ + "/other.htm"));
+  EXPECT_FALSE(OpenURL(ports, story, "HTTP://example.org/page"));
+  EXPECT_FALSE(OpenURL(ports, story, "https://example.org/page.pdf"));
+  EXPECT_EQ(ports.log, (std::vector<std::string>{"web HTTP://example.org/page"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot open \"https://example.org/page.pdf\"."}));
+}
+
+}  // namespace
+}  // namespace fileFormats
+
+namespace fileFormats {
+namespace {
+
+// --- with the office suite ------------------------------------------------------
+
+// The conversion control behind the ports and the documents, as in the
+// program.
+struct OfficePorts final : FormatsPorts {
+  int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                       bool noRecent) override {
+    return fileModule::OpenFile(path, asNew, caption, noRecent);
+  }
+  void ShowWindow(int16_t) override {}
+  void PrepareNewWindow(int16_t, bool) override {}
+  void PlaceWindow(int16_t, bool) override {}
+  void UpdatePageSelection(int16_t) override {}
+  bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
+  std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return false;
+  }
+  void HalveNotePlaces(int16_t) override {}
+  void ReadTheWeb(const std::string&) override {}
+  uint32_t ColorNumberToRGB(int16_t) override { return 0; }
+  std::vector<TextFormat> TextInputFormats() override { return {}; }
+  std::vector<TextFormat> TextOutputFormats() override {
+    std::vector<TextFormat> out;
+    auto list = control.TextOutputFormats(false);
+    for (int32_t i = 1; i <= list.Count(); ++i)
+      out.push_back({list.Item(i)->Description(), list.Item(i)->Extension(),
+                     list.Item(i)->Identifier()});
+    return out;
+  }
+  int32_t RtfInputIdentifier() override { return control.RTFInputIdentifier(); }
+  int32_t RtfOutputIdentifier() override { return control.RTFOutputIdentifier(); }
+  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                        int32_t toId, int32_t flags) override {
+    return control.ConvertFileEx(from, to, fromId, toId, flags);
+  }
+  transmuto::CTransmutoCtrl control;
+};
+
+TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
+  if (!zt::shell::OfficeAvailable()) GTEST_SKIP() << "no office suite";
+  OfficePorts office;
+  services.convertToRtf = [&](const std::string& path) {
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+    fileModule::SafeKill(rtf);
+    office.control.ConvertFileEx(path, rtf, 0, office.control.RTFOutputIdentifier(), 0);
+    return zt::files::IsRegularFile(rtf) ? rtf : std::string();
+  };
+  // An .odt made by the suite from RTF, opened as a text document.
+  zt::testing::WriteFile(dir_ + "/essay.rtf", "{\\rtf1\\ansi Rivers carry water to the sea.\\par}");
+  const zt::shell::OfficeResult odt = zt::shell::OfficeConvert(dir_ + "/essay.rtf", "odt", dir_, 180000);
+  ASSERT_TRUE(odt.ok) << odt.error;
+  ASSERT_GT(fileModule::OpenFile(odt.produced), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  EXPECT_NE(Doc(tag).View().TextBox().Text().find("Rivers carry water"), std::string::npos);
+  // Exported as .docx, and that file opened again.
+  const std::string docx = dir_ + "/essay.docx";
+  services.fileDialog = [&](int, const std::string&, int, const std::string&,
+                            const std::string&) { return docx; };
+  frmExport dialog(office);
+  script.OnModal([&](Form&) {
+    for (int i = 0; i < dialog.comboExportFormats.ListCount(); ++i)
+      if (dialog.comboExportFormats.List(i) == "MS Word 2007") user::Choose(dialog.comboExportFormats, i);
+    user::Press(dialog.cmdExportOK);
+  });
+  dialog.Show(true);
+  ASSERT_TRUE(zt::files::IsRegularFile(docx)) << (Shown().empty() ? "" : Shown().back());
+  Docs().Unload(tag);
+  ASSERT_GT(fileModule::OpenFile(docx), 0);
+  EXPECT_NE(Doc(Docs().ActiveDocTag()).View().TextBox().Text().find("Rivers carry water"),
+            std::string::npos);
+  EXPECT_TRUE(Matching(dir_, "Z~TX*").empty());
+}
+
+}  // namespace
+}  // namespace fileFormats

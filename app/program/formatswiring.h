@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_FORMATSWIRING_H
+#define APP_PROGRAM_FORMATSWIRING_H
+
+// The document formats wired into the program: their ports over the
+// document windows, the frame, reading and the conversion control.
+
+#include <memory>
+
+namespace app {
+class FrameFace;
+}
+namespace docwindow {
+class DocumentWindows;
+}
+namespace fileFormats {
+class FormatsPorts;
+class FrameFormats;
+}
+namespace Reading {
+class FrameReading;
+}
+
+namespace program {
+
+class ProgramControls;
+
+class ProgramFormats {
+ public:
+  ProgramFormats(docwindow::DocumentWindows& windows, app::FrameFace& frame,
+                 Reading::FrameReading& reading, ProgramControls& controls);
+  ~ProgramFormats();
+  ProgramFormats(const ProgramFormats&) = delete;
+  ProgramFormats& operator=(const ProgramFormats&) = delete;
+
+  fileFormats::FrameFormats& Face();
+  fileFormats::FormatsPorts& Ports();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_FORMATSWIRING_H
