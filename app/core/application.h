@@ -78,6 +78,9 @@ class UserServices {
   virtual void LogServerEvent(int /*code*/, const std::string& /*text*/) {}
   virtual bool InitNetwork(bool, bool) { return false; }
   virtual void UnloadWordPrediction() {}
+  // The network log-on option read at start-up: 1 logs the station on
+  // under the account's name (no change of user); 0 without a network.
+  virtual int NetworkLogonOption() { return 0; }
 };
 
 // What the language procedures need of the speech and view subsystems.

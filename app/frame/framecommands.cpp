@@ -21,6 +21,7 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
+#include "app/frame/usercommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -299,6 +300,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);
+  FillUserCommands(frame);
 }
 
 }  // namespace mainframe

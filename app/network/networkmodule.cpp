@@ -382,6 +382,7 @@ class Client::Users final : public app::UserServices {
   std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
   void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
+  int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
 
  private:
   Client& c_;
