@@ -175,6 +175,8 @@ class DocModel {
   const std::string& Caption() const { return caption_; }
   // Never saved under a name.
   bool bIsUntitled() const;
+  // The window's caption is an "Untitled" one (no file was opened into it).
+  bool HasUntitledCaption() const { return untitled_; }
   // The document's file name: the document object's, else strFormFile.
   std::string GetMyFileName() const;
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -141,6 +142,22 @@ TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
   EXPECT_TRUE(windows->CloseDocument(text.DocTag()));
   zt::forms::Runtime::DoEvents();
   windows.reset();
+}
+
+// A closed document leaves the frame's page boxes off: nothing of its
+// going shows its pages again.
+TEST_F(ChildDocTest, AClosedDocumentLeavesThePageBoxesOff) {
+  frmChildDoc& w = Open(Rtf("closing.rtf", "Text\\page Page two"));
+  const int16_t tag = w.DocTag();
+  w.MarkClean();
+  fakes.log.clear();
+  EXPECT_TRUE(windows->CloseDocument(tag));
+  std::vector<std::string> pages;
+  for (const std::string& line : fakes.log)
+    if (line.find("PageSelection") != std::string::npos) pages.push_back(line);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), "EnablePageSelection(" + std::to_string(tag) + ",0,0,0)");
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), "UpdatePageSelection(" + std::to_string(tag) + ")"), 0);
 }
 
 // Emptying an annotation list takes its objects off the window's page.
