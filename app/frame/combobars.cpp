@@ -549,19 +549,6 @@ void ComboBars::SetPageCaptions(const std::string& first, const std::string& las
 
 // --- Lists -------------------------------------------------------------------------
 
-namespace {
-
-// A list box narrower than its widest item in the program's font grows to
-// show it whole ("Sentence", a voice's full name); the bar's layout places
-// the items after it by their widths.
-void FitToItems(ComboBox* c) {
-  if (!c) return;
-  const int32_t fitting = c->FittingWidth();
-  if (fitting > c->Width()) c->Move(c->Left(), c->Top(), fitting, c->Height());
-}
-
-}  // namespace
-
 void ComboBars::BuildMDICombos() {
   // The writing lists are the writing controls' own; these are the reading ones.
   zt::Guard("BuildMDICombos", [&] {
@@ -574,8 +561,6 @@ void ComboBars::BuildMDICombos() {
       // The page view selects them from the settings.
       b.comboReadMode->SetListIndex(-1);
       b.comboReadBy->SetListIndex(-1);
-      FitToItems(b.comboReadMode);
-      FitToItems(b.comboReadBy);
     }
   });
   BuildMDILanguageCombos();
@@ -601,8 +586,6 @@ void ComboBars::BuildMDILanguageCombos() {
       first->SetListIndex(select);
       second->SetListIndex(select);
     }
-    FitToItems(first);
-    FitToItems(second);
   });
 }
 
@@ -629,7 +612,6 @@ void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
     }
     for (ComboBox* c : lists) {
       if (c->ListCount() > 0 && c->ListIndex() < 0) c->SetListIndex(0);
-      FitToItems(c);
     }
   });
 }
