@@ -82,6 +82,9 @@ class UserServices {
   // The classroom server's per-user preferences, which the preference
   // files ask first while it is connected; null: no server.
   virtual NetworkPrefStore* NetworkPrefs() { return nullptr; }
+  // The network log-on option read at start-up: 1 logs the station on
+  // under the account's name (no change of user); 0 without a network.
+  virtual int NetworkLogonOption() { return 0; }
 };
 
 // What the language procedures need of the speech and view subsystems.

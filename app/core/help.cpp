@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/core/usersettings.h"
@@ -35,11 +37,40 @@ std::optional<std::vector<std::string>> HelpCommand(const std::string& topic) {
   return std::vector<std::string>{program, *page};
 }
 
+namespace {
+
+// Whether the desktop's opener has a web browser to show a page in: it
+// starts and ends at once either way, so a missing browser is found out
+// here or never.
+bool DesktopHasBrowser() {
+  if (zt::shell::FindProgram("xdg-open").empty()) return false;
+  if (!zt::shell::FindProgram("xdg-mime").empty()) {
+    zt::shell::ProcessOptions o;
+    o.args = {"xdg-mime", "query", "default", "text/html"};
+    o.timeoutMs = 5000;
+    const zt::shell::ProcessResult r = zt::shell::RunProcess(o);
+    if (r.Succeeded() && r.output.find_first_not_of(" \t\r\n") != std::string::npos) return true;
+  }
+  if (const char* browser = std::getenv("BROWSER"); browser && *browser) return true;
+  for (const char* name : {"x-www-browser", "sensible-browser", "firefox", "firefox-esr", "chromium",
+                           "chromium-browser", "google-chrome", "epiphany-browser", "konqueror",
+                           "falkon"}) {
+    if (!zt::shell::FindProgram(name).empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ShowHelpTopic(const std::string& topic) {
   bool started = false;
   zt::Guard("ShowHelpTopic", [&] {
     const auto command = HelpCommand(topic);
     if (!command) return;
+    if ((*command)[0] == "xdg-open" && !DesktopHasBrowser()) {
+      LexicalModule::ErrorReporter(false, "ShowHelpTopic: no web browser to show the help in");
+      return;
+    }
     const zt::shell::StartResult r = zt::shell::StartProgram(*command);
     if (!r.Started()) LexicalModule::ErrorReporter(false, "ShowHelpTopic: " + r.error);
     started = r.Started();

@@ -81,6 +81,12 @@ bool LocalLogon(bool changeUser) {
   std::string automatic;
   if (!app::SharedFolderLayout) {
     if (!UserUnderneathWinUser()) {
+      // Here the program's user is the account: another name given on
+      // the command line is told, not silently dropped.
+      const std::string& given = app::CommandLine.UserName;
+      if (!changeUser && !given.empty() && !text::EqualsNoCase(given, app::WindowsUserName)) {
+        app::ShowCoreMessage("User name given on command line does not exist.", app::kMbOk);
+      }
       app::CurrentUserName = app::WindowsUserName;
       return true;
     }

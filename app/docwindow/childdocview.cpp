@@ -124,8 +124,9 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
     if (!layingOut_ && !firstActivation_) SizeDocControls();
   }
   // Another page became current: the frame's page boxes and status follow
-  // it while this is the window they show.
-  if ((what & kCurrentPage) && doc_ && app::Docs().ActiveDocTag() == DocTag()) {
+  // it while this is the window they show.  A window being closed has
+  // turned them off; its model's going does not show its pages again.
+  if ((what & kCurrentPage) && doc_ && !unloading_ && app::Docs().ActiveDocTag() == DocTag()) {
     zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   }
   // A document opened in the window or another of its pages shown: the

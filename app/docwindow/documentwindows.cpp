@@ -122,8 +122,8 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
   frmChildDoc* w = Window(tag);
   if (!w) return;
   zt::Guard("ShowDocumentWindow", [&] {
+    const bool first = !w->Visible();
     if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
-      const bool first = !w->Visible();
       w->ShowAsMdiChild(*parent);
       if (first) {
         // A new window takes most of the document area, a little below and
@@ -139,6 +139,15 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     }
     w->UpdateEditingDisabledCaption();
     w->SizeDocControls();
+    // A window the frame has just shown has no focused control of its own
+    // yet: the keys go to its text or page at once, not after a click.
+    if (first) {
+      if (w->IsDisplayingText()) {
+        w->FocusDocumentText();
+      } else {
+        w->TakeFocus();
+      }
+    }
   });
 }
 

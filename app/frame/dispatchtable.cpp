@@ -225,7 +225,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuAnnPopupFixedWidth_Click", "frmMDI.mnuAnnPopupMoveResize_Click",
     "frmMDI.mnuAnnPopupPaste_Click", "frmMDI.mnuAnnPopupSticky_Click",
     "frmMDI.mnuAnnPopupText_Click", "frmMDI.mnuBatchMode_Click",
-    "frmMDI.mnuBookmarks_Click", "frmMDI.mnuChangeUser_Click",
+    "frmMDI.mnuBookmarks_Click",
     "frmMDI.mnuCopyPopup_Click", "frmMDI.mnuCutPopup_Click",
     "frmMDI.mnuDecreaseWordSpacing_Click", "frmMDI.mnuDeleteNote_Click",
     "frmMDI.mnuDeleteZoneAll_Click", "frmMDI.mnuDeleteZone_Click",

@@ -28,6 +28,7 @@
 #include "app/frame/highlightcommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
+#include "app/frame/usercommands.h"
 #include "app/frame/wordrefcommands.h"
 #include "app/frame/webcommands.h"
 #include "app/frameface/framestate.h"
@@ -339,6 +340,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillInsertCommands(frame);
   FillHighlightCommands(frame);
   FillFormatCommands(frame);
+  FillUserCommands(frame);
 }
 
 }  // namespace mainframe

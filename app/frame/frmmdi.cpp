@@ -210,6 +210,10 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
     d_->cataloguePath = app::Paths.ProgramDataFolder + "/commandbars/catalogue.tsv";
   }
   if (d_->iconFolder.empty()) d_->iconFolder = app::Paths.ProgramDataFolder + "/icons";
+  // The program's own icon beside the toolbar icons, for the frame, the
+  // document windows and the dialogs (no toolkit logo).
+  zt::forms::Runtime::SetApplicationIcon(
+      std::filesystem::path(d_->iconFolder).parent_path().append("desktop/zandrel-tessaly.svg").string());
   app::MainFrameWindow = this;
   EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
 

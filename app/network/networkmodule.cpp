@@ -383,6 +383,7 @@ class Client::Users final : public app::UserServices {
   void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
   app::NetworkPrefStore* NetworkPrefs() override { return c_.store_.get(); }
+  int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
 
  private:
   Client& c_;

@@ -207,17 +207,116 @@ zt::gdi::Bitmap Shrink(const zt::gdi::Bitmap& src, int width, int height) {
   return out;
 }
 
-// Darkens each colour pixel by the share of black text pixels under it.
-void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour) {
-  const int w = colour.Width(), h = colour.Height();
+// Luminance of a colour pixel, 0 .. 255 (green counts twice).
+int Luminance(const uint8_t* px) { return (px[0] + 2 * px[1] + px[2]) / 4; }
+
+// The colour pixel of each text pixel along one side.
+std::vector<int> CellOf(const std::vector<int>& spans, int textSide) {
+  std::vector<int> cell(static_cast<std::size_t>(textSide));
+  for (std::size_t c = 0; c + 1 < spans.size(); ++c)
+    for (int t = spans[c]; t < spans[c + 1]; ++t) cell[static_cast<std::size_t>(t)] = static_cast<int>(c);
+  return cell;
+}
+
+// The black text pixels that are strokes of text: each 8-connected
+// component is kept when it is no larger than a quarter inch in one of
+// its sides and the colours under it are clearly darker than the colours
+// around it.  A photograph's text picture is the photograph thresholded:
+// its dark areas are large components and the speckle along their edges
+// has the colour of its surroundings; laying those black would hide the
+// picture.
+constexpr uint8_t kStroke = 3;  // a text pixel laid over the colours
+
+const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::gdi::Bitmap& colour,
+                                 const std::vector<int>& xs, const std::vector<int>& ys,
+                                 int textResolution) {
+  constexpr uint8_t kWhite = 0, kBlack = 1, kSeen = 2;
+  constexpr int kContrast = 32;
+  const int tw = text.Width(), th = text.Height(), cw = colour.Width(), ch = colour.Height();
+  const int maxSide = std::max(4, textResolution / 4);
+  // Kept per thread between pages: a fresh mask of a page's size on
+  // every decode costs more in first touches than the work itself.
+  thread_local std::vector<uint8_t> mask, covered;
+  mask.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), kWhite);
+  covered.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
+  const std::vector<int> cx = CellOf(xs, tw), cy = CellOf(ys, th);
+  for (int y = 0; y < th; ++y) {
+    const uint8_t* row = text.Row(y);
+    for (int x = 0; x < tw; ++x) {
+      if (!IsBlack(row + 4 * x)) continue;
+      mask[static_cast<std::size_t>(y) * tw + x] = kBlack;
+      covered[static_cast<std::size_t>(cy[static_cast<std::size_t>(y)]) * cw + cx[static_cast<std::size_t>(x)]] = 1;
+    }
+  }
+  thread_local std::vector<int32_t> pending, component;
+  for (std::size_t start = 0; start < mask.size(); ++start) {
+    if (mask[start] != kBlack) continue;
+    pending.assign(1, static_cast<int32_t>(start));
+    component.clear();
+    mask[start] = kSeen;
+    int left = tw, top = th, right = -1, bottom = -1;
+    int64_t inside = 0;
+    while (!pending.empty()) {
+      const int32_t i = pending.back();
+      pending.pop_back();
+      component.push_back(i);
+      const int x = i % tw, y = i / tw;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+      inside += Luminance(colour.Row(cy[static_cast<std::size_t>(y)]) + 4 * cx[static_cast<std::size_t>(x)]);
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int ny = y + dy;
+        if (ny < 0 || ny >= th) continue;
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          if (nx < 0 || nx >= tw) continue;
+          const std::size_t n = static_cast<std::size_t>(ny) * tw + nx;
+          if (mask[n] != kBlack) continue;
+          mask[n] = kSeen;
+          pending.push_back(static_cast<int32_t>(n));
+        }
+      }
+    }
+    if (right - left + 1 > maxSide && bottom - top + 1 > maxSide) continue;
+    // The colours around: the uncovered colour pixels of the component's
+    // box and a margin of two.
+    const int x0 = std::max(0, cx[static_cast<std::size_t>(left)] - 2);
+    const int x1 = std::min(cw - 1, cx[static_cast<std::size_t>(right)] + 2);
+    const int y0 = std::max(0, cy[static_cast<std::size_t>(top)] - 2);
+    const int y1 = std::min(ch - 1, cy[static_cast<std::size_t>(bottom)] + 2);
+    int64_t around = 0, count = 0;
+    for (int y = y0; y <= y1; ++y) {
+      const uint8_t* row = colour.Row(y);
+      for (int x = x0; x <= x1; ++x) {
+        if (covered[static_cast<std::size_t>(y) * cw + x] != 0) continue;
+        around += Luminance(row + 4 * x);
+        ++count;
+      }
+    }
+    if (count == 0) continue;
+    const int64_t n = static_cast<int64_t>(component.size());
+    if (around * n - inside * count < static_cast<int64_t>(kContrast) * n * count) continue;
+    for (int32_t i : component) mask[static_cast<std::size_t>(i)] = kStroke;
+  }
+  return mask;
+}
+
+// Darkens each colour pixel by the share of text strokes under it.
+void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour, int textResolution) {
+  const int w = colour.Width(), h = colour.Height(), tw = text.Width();
+  const std::vector<int> xs = Spans(text.Width(), w);
+  const std::vector<int> ys = Spans(text.Height(), h);
+  const std::vector<uint8_t>& strokes = TextStrokes(text, colour, xs, ys, textResolution);
+  auto laid = [&](int tx, int ty) {
+    return strokes[static_cast<std::size_t>(ty) * tw + tx] == kStroke ? 1 : 0;
+  };
   if (text.Width() == 2 * w && text.Height() == 2 * h) {
     // The usual page: 2 x 2 text pixels on each colour pixel.
     for (int y = 0; y < h; ++y) {
-      const uint8_t* t0 = text.Row(2 * y);
-      const uint8_t* t1 = text.Row(2 * y + 1);
       uint8_t* o = colour.Row(y);
-      for (int x = 0; x < w; ++x, t0 += 8, t1 += 8, o += 4) {
-        const int black = IsBlack(t0) + IsBlack(t0 + 4) + IsBlack(t1) + IsBlack(t1 + 4);
+      for (int x = 0; x < w; ++x, o += 4) {
+        const int black = laid(2 * x, 2 * y) + laid(2 * x + 1, 2 * y) + laid(2 * x, 2 * y + 1) +
+                          laid(2 * x + 1, 2 * y + 1);
         if (black == 0) continue;
         const int keep = 4 - black;
         for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(o[c] * keep / 4);
@@ -225,17 +324,13 @@ void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour) {
     }
     return;
   }
-  const std::vector<int> xs = Spans(text.Width(), w);
-  const std::vector<int> ys = Spans(text.Height(), h);
   for (int y = 0; y < h; ++y) {
     uint8_t* o = colour.Row(y);
     for (int x = 0; x < w; ++x, o += 4) {
       int black = 0, n = 0;
-      for (int ty = ys[static_cast<std::size_t>(y)]; ty < ys[static_cast<std::size_t>(y) + 1]; ++ty) {
-        const uint8_t* row = text.Row(ty);
+      for (int ty = ys[static_cast<std::size_t>(y)]; ty < ys[static_cast<std::size_t>(y) + 1]; ++ty)
         for (int tx = xs[static_cast<std::size_t>(x)]; tx < xs[static_cast<std::size_t>(x) + 1]; ++tx, ++n)
-          black += IsBlack(row + 4 * tx);
-      }
+          black += laid(tx, ty);
       if (black == 0) continue;
       for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(o[c] * (n - black) / n);
     }
@@ -331,7 +426,7 @@ zt::gdi::Bitmap Huevane::DecompressImage(const zt::gdi::Bitmap& textPicture,
   if (!DecodeJpeg(reinterpret_cast<const unsigned char*>(payload.data()), payload.size(),
                   colour.Width(), colour.Height(), colour.Pixels(), colour.Stride()))
     Raise(kErrUndecodable);
-  LayText(textPicture, colour);
+  LayText(textPicture, colour, h.textResolution);
   return colour;
 }
 

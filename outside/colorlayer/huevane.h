@@ -77,8 +77,11 @@ class Huevane {
   // small angle of a page laid on the glass a little askew.
   double DeskewAngle(const zt::gdi::Bitmap& picture, int32_t& orientationHint) const;
 
-  // The colour page: the stream's colours with the text picture's black
-  // pixels laid over, at the stream's colour size (24 bits a pixel).
+  // The colour page: the stream's colours with the text picture's strokes
+  // laid over, at the stream's colour size (24 bits a pixel).  A stroke is
+  // a component of black pixels no larger than a quarter inch on one side
+  // and clearly darker in the colours than around it, so that a
+  // photograph's thresholded dark areas keep their colours.
   // jpegKind is the page's flag; the stream's own header tells its kind,
   // so pages of either flag go through the same reader.  Throws
   // kErrUndecodable.

@@ -320,6 +320,10 @@ void TextDocument::SetFileLoad(int16_t run) {
   c.removeSelectedText();
   bool ok = true;
   if (d.dataType == kDataPlain) {
+    if (empty) {
+      const bool lf = bytes->find('\n') != std::string::npos && bytes->find("\r\n") == std::string::npos;
+      d.plainLineEnd = lf ? "\n" : "\r\n";
+    }
     d.InsertPlain(c, DecodeText(std::move(*bytes)), format, true);
   } else if (d.dataType == kDataRtf) {
     if (!d.ReadRtf(c, *bytes, empty)) {
@@ -345,6 +349,7 @@ void TextDocument::SetFileSave(int16_t run) {
   if (d.dataType == kDataPlain) {
     QString text = QString::fromStdString(Text());
     text.remove(QChar::ObjectReplacementCharacter);
+    if (d.plainLineEnd == "\n") text.replace("\r\n", "\n");
     bytes = text.toStdString();
   } else if (d.dataType == kDataRtf) {
     bytes = FText();

@@ -66,6 +66,9 @@ struct TextDocument::Impl {
   int16_t fileLoad = 0;
   int16_t fileSave = 0;
   std::string fileName;
+  // The line end of the plain file loaded into the empty box; a plain save
+  // writes the same, so a file keeps its own line ends.
+  std::string plainLineEnd = "\r\n";
   bool textFormatted = false;
   int32_t tagReadSelect = 0;
   std::string extParam;

@@ -3,9 +3,11 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/form_p.h"
 #include "platform/forms/mdiform_p.h"
@@ -52,7 +54,39 @@ void MdiForm::ArrangeChildren(Arrange how) {
   QMdiArea* area = m_->area;
   const auto subs = area->subWindowList();
   switch (how) {
-    case Arrange::Cascade: area->cascadeSubWindows(); break;
+    case Arrange::Cascade: {
+      // The toolkit's cascade sizes each window to its size hint, which a
+      // form without a layout does not have: the windows would shrink to
+      // their title bars.  Each keeps the area less the steps of the
+      // others, stepped by a title bar, the active one last and in front.
+      std::vector<QMdiSubWindow*> order;
+      QMdiSubWindow* active = area->activeSubWindow();
+      for (QMdiSubWindow* sub : subs) {
+        if (sub->isVisible() && sub != active) order.push_back(sub);
+      }
+      if (active && active->isVisible()) order.push_back(active);
+      if (order.empty()) break;
+      const QSize size = area->viewport()->size();
+      const int step = std::max(
+          area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, order.front()) +
+              area->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, order.front()),
+          8);
+      // Wrap back to the corner when the steps would take more than a
+      // third of the area.
+      const int perRound = std::max(1, std::min(size.width(), size.height()) / 3 / step);
+      const int steps = std::min(static_cast<int>(order.size()), perRound) - 1;
+      const int w = std::max(size.width() - steps * step, size.width() * 2 / 3);
+      const int h = std::max(size.height() - steps * step, size.height() * 2 / 3);
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        QMdiSubWindow* sub = order[i];
+        if (sub->isMinimized() || sub->isMaximized()) sub->showNormal();
+        const int k = static_cast<int>(i) % perRound;
+        sub->setGeometry(k * step, k * step, w, h);
+        sub->raise();
+      }
+      area->setActiveSubWindow(order.back());
+      break;
+    }
     case Arrange::TileHorizontal:
     case Arrange::TileVertical: {
       // Side by side (vertical) or one above the other (horizontal).

@@ -3,6 +3,7 @@
 #include "platform/forms/runtime.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
@@ -124,6 +125,16 @@ int Runtime::ScreenColourDepth() {
   const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->depth() : 24;
 }
+
+bool Runtime::SetApplicationIcon(const std::string& file) {
+  if (!Started()) return false;
+  const QIcon icon(QString::fromStdString(file));
+  if (icon.isNull() || icon.pixmap(32, 32).isNull()) return false;
+  QApplication::setWindowIcon(icon);
+  return true;
+}
+
+bool Runtime::HasApplicationIcon() { return Started() && !QApplication::windowIcon().isNull(); }
 
 void Runtime::Beep() {
   if (Started()) QApplication::beep();

@@ -39,6 +39,10 @@ class Runtime {
   static int ScreenColourDepth();
   // The system's warning sound.
   static void Beep();
+  // The icon of every window that has none of its own (the frame, its
+  // document windows, dialogs); false when the file gives no picture.
+  static bool SetApplicationIcon(const std::string& file);
+  static bool HasApplicationIcon();
   // The families of the screen fonts, sorted.
   static std::vector<std::string> ScreenFontNames();
   // The keys held now as the window system reports them: 1 Shift, 2 Ctrl,

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,30 @@ TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
             "There was an error launching the help viewer! Topic: dboxes/edit_menu/db_find");
   EXPECT_EQ(notices.texts[1], "There was an error launching the help viewer! Topic: 141_maintopics");
   EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);  // nothing was started
+}
+
+// A desktop whose opener has no browser: xdg-open would start and fail
+// unseen, so the user is told at once.
+TEST_F(HelpTest, NoBrowserOnTheDesktopIsTold) {
+  const std::string bin = folder + "/bin";
+  std::filesystem::create_directories(bin);
+  for (const char* name : {"xdg-open", "xdg-mime"}) {
+    const std::string path = bin + "/" + name;
+    zt::testing::WriteFile(path, std::string("#!/bin/sh\n") +
+                                     (std::string(name) == "xdg-open" ? "exit 3\n" : "exit 0\n"));
+    ::chmod(path.c_str(), 0755);
+  }
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* oldBrowser = std::getenv("BROWSER");
+  const std::string keptBrowser = oldBrowser ? oldBrowser : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  ::unsetenv("BROWSER");
+  HelpModule::ShowHelpTopic("my topic");
+  ::setenv("PATH", oldPath.c_str(), 1);
+  if (oldBrowser) ::setenv("BROWSER", keptBrowser.c_str(), 1);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(notices.texts[0], "There was an error launching the help viewer! Topic: my topic");
+  EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);
 }
 
 TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {

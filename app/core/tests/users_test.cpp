@@ -97,6 +97,22 @@ TEST_F(UsersTest, AccountWithOnlyItsOwnTreeLogsOnWithoutAQuestion) {
   EXPECT_TRUE(shown_.empty());
 }
 
+// The account's own tree knows no other user: a name given with -user is
+// told, and the account logs on.
+TEST_F(UsersTest, AnotherUserOnTheCommandLineOfAnAccountIsTold) {
+  ASSERT_TRUE(Layout());
+  ASSERT_FALSE(app::SharedFolderLayout);
+  bool change = false;
+  for (const char* given : {"ANN", "BEN"}) {
+    shown_.clear();
+    app::CommandLine.UserName = given;
+    EXPECT_TRUE(UserLogon("", change));
+    EXPECT_EQ(app::CurrentUserName, "ann");
+    EXPECT_EQ(shown_.size(), std::string(given) == "ANN" ? 0u : 1u) << given;
+  }
+  EXPECT_EQ(shown_.back(), "User name given on command line does not exist.");
+}
+
 TEST_F(UsersTest, OldSharedTreeGivesTheSharedLayout) {
   SharedLayoutWithUsers({"BOB"});
   EXPECT_EQ(app::Paths.UsersRoot, Docs() + "/Zandrel Educational Systems/Zandrel Tessaly");

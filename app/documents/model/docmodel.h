@@ -178,6 +178,8 @@ class DocModel {
   // Untitled from now on: a save asks for a name (a copy opened from a
   // shared folder).  An own document forgets the name it saves to.
   void MarkUntitled();
+  // The window's caption is an "Untitled" one (no file was opened into it).
+  bool HasUntitledCaption() const { return untitled_; }
   // The document's file name: the document object's, else strFormFile.
   std::string GetMyFileName() const;
 

@@ -62,11 +62,13 @@ int32_t ToInt32(const std::string& text, bool& numeric) {
 }  // namespace
 
 std::string GetOpenFilter() {
-  return "Supported Files|*.znd;*.tif;*.bmp;*.jpg;*.txt;*.rtf;*.doc;*.docx;*.pdf;*.htm;*.html;"
-         "*.xml;*.opf|"
+  // Every picture kind the opener takes is listed, so that none hides
+  // under "All Files" only.
+  return "Supported Files|*.znd;*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png;*.gif;*.txt;*.rtf;*.doc;"
+         "*.docx;*.pdf;*.htm;*.html;*.xml;*.opf|"
          "ZNDL File (*.ZND)|*.znd|Rich Text Format (*.RTF)|*.rtf|Text File (*.TXT)|*.txt|"
          "MS Word Files (*.DOC)|*.doc|MS Word 2007 Files (*.DOCX)|*.docx|"
-         "Image Files (*.TIF; *.BMP; *.JPG)|*.tif;*.bmp;*.jpg|"
+         "Image Files (*.TIF; *.BMP; *.JPG; *.PNG; *.GIF)|*.tif;*.tiff;*.bmp;*.jpg;*.jpeg;*.png;*.gif|"
          "Adobe Acrobat Files (*.PDF)|*.pdf|Daisy (*.OPF)|*.opf|HTML (*.HTM; *.HTML)|*.htm;*.html|"
          "All Files (*.*)|*.*|";
 }

@@ -3,6 +3,7 @@
 // target, checked by the store and only then renamed over the target;
 // encrypted writes go through a writer object of their own.
 
+#include <filesystem>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -463,7 +464,7 @@ int16_t SaveFile(int16_t tag) {
 std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn, bool ownOnly) {
   app::Documents& docs = app::Docs();
   DocModel& doc = DocOrRaise(tag);
-  const std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
+  std::string initialFolder = initialFolderIn.empty() ? docs.userFolder : initialFolderIn;
   bool additions = !doc.FileSavePassword.empty();
   zt::Guard("GetZNDLSaveFileName", [&] {
     if (!additions)
@@ -501,7 +502,13 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
     proposed = doc.strFormFile;
   else if (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty() && !doc.bIsUntitled())
     proposed = doc.ZNDLFile()->FileName();
-  else
+  else if (!doc.strFormFile.empty() && !doc.HasUntitledCaption() && !doc.FormFileIsDaisyFile) {
+    // A picture or PDF opened into a document of its own: its own name and
+    // folder, in the own format.
+    const std::filesystem::path from(doc.strFormFile);
+    proposed = std::filesystem::path(from).replace_extension(".znd").string();
+    if (initialFolderIn.empty() && from.has_parent_path()) initialFolder = from.parent_path().string();
+  } else
     proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
   const std::string chosen = docs.Services().FileDialog(1, filter, index, proposed, initialFolder);
   if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {

@@ -67,6 +67,10 @@ struct FakePageView : docwindow::PageViewSeam {
   void SetStatusText(const std::string& t) override { log.push_back("Status:" + t); }
   int16_t anchorSize = 0;
   int16_t AnchorSize() override { return anchorSize; }
+  void UpdatePageSelection(int16_t doc) override { log.push_back(Call("UpdatePageSelection", {doc})); }
+  void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) override {
+    log.push_back(Call("EnablePageSelection", {doc, enable, count, page}));
+  }
 };
 
 struct FakeReading : docwindow::ReadingSeam {

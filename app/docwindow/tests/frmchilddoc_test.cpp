@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
+#include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -116,6 +118,49 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_NE(text.TextBox1().Text().find("Once upon a time"), std::string::npos);
   EXPECT_EQ(text.Caption(), "essay.rtf");
   EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
+}
+
+// The frame as the document windows see it: an MDI parent.
+struct MdiFrame : app::FrameFace {
+  zt::forms::MdiForm frame{"frmMDI"};
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
+  zt::forms::MdiForm* MdiParent() override { return &frame; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+};
+
+// An opened text in the frame takes the keys at once: the focus is in its
+// text box.
+TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
+  MdiFrame face;
+  face.frame.Resize(12000, 9000);
+  face.frame.Show();
+  windows.reset();
+  windows = std::make_unique<DocumentWindows>(*neighbours, &face);
+  frmChildDoc& text = Open(Rtf("keys.rtf", "Type here"));
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(text.TextBox1().HasFocus());
+  text.MarkClean();
+  EXPECT_TRUE(windows->CloseDocument(text.DocTag()));
+  zt::forms::Runtime::DoEvents();
+  windows.reset();
+}
+
+// A closed document leaves the frame's page boxes off: nothing of its
+// going shows its pages again.
+TEST_F(ChildDocTest, AClosedDocumentLeavesThePageBoxesOff) {
+  frmChildDoc& w = Open(Rtf("closing.rtf", "Text\\page Page two"));
+  const int16_t tag = w.DocTag();
+  w.MarkClean();
+  fakes.log.clear();
+  EXPECT_TRUE(windows->CloseDocument(tag));
+  std::vector<std::string> pages;
+  for (const std::string& line : fakes.log)
+    if (line.find("PageSelection") != std::string::npos) pages.push_back(line);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), "EnablePageSelection(" + std::to_string(tag) + ",0,0,0)");
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), "UpdatePageSelection(" + std::to_string(tag) + ")"), 0);
 }
 
 // Emptying an annotation list takes its objects off the window's page.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
+#include "app/core/users.h"
 #include "app/core/speechhook.h"
 #include "app/core/registrysettings.h"
 #include "app/frame/commanddispatch.h"
@@ -131,6 +134,60 @@ TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
   }
   EXPECT_TRUE(notices.texts.empty());
+}
+
+// The log-on window of a change of user, answered by the test.
+struct LogonWindow : app::StartupWindows {
+  bool HasUserNameWindow() const override { return true; }
+  void ShowUserNameWindow() override {
+    ++shown;
+    app::CandidateUserName = answer;
+    app::UserNameCancelled = answer.empty();
+  }
+  std::string answer;
+  int shown = 0;
+};
+
+struct NetworkUsers : app::UserServices {
+  int NetworkLogonOption() override { return option; }
+  int option = 0;
+};
+
+TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
+  auto owned = std::make_unique<LogonWindow>();
+  LogonWindow& logon = *owned;
+  app::App().SetWindows(std::move(owned));
+  NetworkUsers users;
+  app::App().users = &users;
+  app::SharedFolderLayout = true;  // program users of their own
+  docs.windows = {docwindow::WindowEntry{2, "Essay.txt", false}};
+
+  // A station that logs on under the account's name keeps its user and
+  // its documents.
+  users.option = 1;
+  Run("mnuChangeUser");
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("You cannot change to a different user name"), std::string::npos);
+  EXPECT_TRUE(ran.empty());
+
+  // A document that stays open keeps the user: no log-on is asked.
+  users.option = 0;
+  notices.texts.clear();
+  docs.closeAllCloses = false;
+  Run("mnuChangeUser");
+  EXPECT_EQ(ran, (std::vector<std::string>{"Reading.CloseAllDocs"}));
+  EXPECT_EQ(logon.shown, 0);
+  EXPECT_EQ(app::CurrentUserName, "ANN");
+
+  // Every document closed: the log-on is asked; cancelling it keeps the
+  // user, and nothing says the command is missing.
+  docs.closeAllCloses = true;
+  Run("mnuChangeUser");
+  EXPECT_EQ(logon.shown, 1);
+  EXPECT_EQ(app::CurrentUserName, "ANN");
+  EXPECT_TRUE(notices.texts.empty());
+  app::App().users = nullptr;
+  app::App().SetWindows(nullptr);
 }
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {

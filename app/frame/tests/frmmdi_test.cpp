@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frmmdi.h"
+#include "platform/forms/runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   EXPECT_EQ(app::ActiveTB()->MenuBar().Name(), "Main Menu");
   EXPECT_TRUE(Bars.mainMenuVisible);
   EXPECT_EQ(f.Caption(), "Zandrel Tessaly (ANN)");
+  // The program's own icon for every window, not the toolkit's.
+  EXPECT_TRUE(zt::forms::Runtime::HasApplicationIcon());
   EXPECT_EQ(f.sbrStatusBar.PanelCount(), 3);
   EXPECT_FALSE(f.pctFind.Visible());
   EXPECT_FALSE(app::StartupInProgress);

@@ -7,11 +7,15 @@
 #include "app/core/usersettings.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
+#include "controls/speech/engines/espeakparameters.h"
 #include "controls/speech/vocalonctrl.h"
 #include "controls/speech/voicecollection.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace varModule {
 
@@ -33,6 +37,23 @@ bool IsNumber(const std::string& text) {
   for (char c : t)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// The language identifier of the desktop's locale (LC_ALL, LC_MESSAGES,
+// then LANG: "en_US.UTF-8" is en-US); 0 for "C", "POSIX" or none known.
+uint16_t DesktopLanguageId() {
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      locale = value;
+      break;
+    }
+  }
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  if (locale.empty() || locale == "C" || locale == "POSIX") return 0;
+  std::replace(locale.begin(), locale.end(), '_', '-');
+  return vocalon::LanguageIdForEspeak({locale});
 }
 
 }  // namespace
@@ -64,6 +85,15 @@ int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
     int16_t result = 0;
     const auto voices = vocalonModule::Vocalon1().Voices();
     const auto& records = voices->Records();
+    // No voice chosen: the language's voice of the desktop's own variety
+    // (en-US, en-GB) before the first one listed.
+    if (maker.empty() && name.empty()) {
+      const uint16_t desktop = DesktopLanguageId();
+      if (desktop != 0 && Language::SamePrimaryLanguage(desktop, language)) {
+        for (std::size_t i = 0; i < records.size(); ++i)
+          if (records[i].ModeInfo.languageId == desktop) return static_cast<int16_t>(i + 1);
+      }
+    }
     for (std::size_t i = 0; i < records.size(); ++i) {
       const auto& mode = records[i].ModeInfo;
       if (!Language::SamePrimaryLanguage(mode.languageId, language)) continue;

@@ -26,7 +26,8 @@ using zt::gdi::Bitmap;
 using zt::gdi::Colour;
 
 // A small page: a text picture with a black bar and a colour picture of
-// the same size, red on the left, blue on the right, a soft gradient down.
+// the same size, red on the left, blue on the right, a soft gradient down,
+// with the bar in dark grey as a scan shows it.
 struct Page {
   Bitmap text{240, 180, 1};
   Bitmap colour{240, 180, 24};
@@ -37,7 +38,10 @@ struct Page {
         colour.SetPixel(x, y, x < 120 ? zt::gdi::Rgb(220, g, 30) : zt::gdi::Rgb(30, g, 200));
       }
     for (int y = 40; y < 60; ++y)
-      for (int x = 20; x < 220; ++x) text.SetPixel(x, y, zt::gdi::Rgb(0, 0, 0));
+      for (int x = 20; x < 220; ++x) {
+        text.SetPixel(x, y, zt::gdi::Rgb(0, 0, 0));
+        colour.SetPixel(x, y, zt::gdi::Rgb(20, 20, 20));
+      }
   }
 };
 
@@ -89,6 +93,33 @@ TEST(ColourStream, DecodesAtHalfSizeWithTheTextLaidOver) {
   EXPECT_TRUE(Near(RedOf(red), 220) && Near(GreenOf(red), 160) && Near(BlueOf(red), 30));
   EXPECT_TRUE(Near(RedOf(blue), 30) && Near(BlueOf(blue), 200));
   EXPECT_EQ(text, zt::gdi::Rgb(0, 0, 0));
+}
+
+// A photograph opened as a page: its text picture is the photograph
+// thresholded.  The dark area and the speckle along its edge keep their
+// colours; a dark stroke on the light part is laid black.
+TEST(ColourStream, PhotographKeepsItsDarkAreasAndSpeckle) {
+  Bitmap colour(240, 180, 24), text(240, 180, 1);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 240; ++x) {
+      zt::gdi::Colour c = zt::gdi::Rgb(140, 150, 140);           // mid green, just white
+      if (y < 90) c = zt::gdi::Rgb(20, 90, 30);                  // dark foliage
+      else if (y < 120 && x % 6 == 0 && y % 6 == 0) c = zt::gdi::Rgb(118, 128, 118);  // speckle
+      else if (y >= 140 && x >= 100 && x < 104) c = zt::gdi::Rgb(30, 30, 30);  // a stroke
+      colour.SetPixel(x, y, c);
+      const bool black = zt::gdi::RedOf(c) + zt::gdi::GreenOf(c) + zt::gdi::BlueOf(c) < 384;
+      text.SetPixel(x, y, black ? zt::gdi::Rgb(0, 0, 0) : zt::gdi::Rgb(255, 255, 255));
+    }
+  std::string stream;
+  int32_t quality = 90;
+  ASSERT_TRUE(Huevane().CompressImage(text, colour, stream, quality));
+  const Bitmap shown = Huevane().DecompressImage(text, stream, 1);
+  using zt::gdi::BlueOf, zt::gdi::GreenOf, zt::gdi::RedOf;
+  const Colour foliage = shown.Pixel(60, 20);
+  EXPECT_TRUE(Near(RedOf(foliage), 20) && Near(GreenOf(foliage), 90) && Near(BlueOf(foliage), 30));
+  for (int y = 45; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_GT(GreenOf(shown.Pixel(x, y)), 100) << x << "," << y;
+  EXPECT_EQ(shown.Pixel(51, 80), zt::gdi::Rgb(0, 0, 0));
 }
 
 TEST(ColourStream, RoundTripsByteExactThroughTheDocument) {

@@ -468,6 +468,18 @@ TEST(TextDocumentFiles, PlainText) {
   d.SetFileSave(1);
   EXPECT_EQ(d.FileSave(), 0);
   EXPECT_EQ(ReadFile(dir + "/out.txt"), "caf\xc3\xa9\r\nx");
+  // A file of bare line feeds keeps them when saved again.
+  {
+    WriteFile(dir + "/unix.txt", "one\ntwo\n\nthree\n");
+    TextDocument u;
+    u.SetFileName(dir + "/unix.txt");
+    u.SetDataType(kDataPlain);
+    u.SetFileLoad(1);
+    ASSERT_EQ(u.FileLoad(), 0);
+    u.SetFileSave(1);
+    EXPECT_EQ(u.FileSave(), 0);
+    EXPECT_EQ(ReadFile(dir + "/unix.txt"), "one\ntwo\n\nthree\n");
+  }
   // A plain load goes in at the caret, in the typing format.
   WriteFile(dir + "/in.txt", "IN");
   d.SetSelect(false);

@@ -191,5 +191,29 @@ TEST(FormTest, MdiChildrenLiveInTheParent) {
   EXPECT_EQ(frame.Children().size(), 1u);
 }
 
+// Cascading keeps the windows usable: each one keeps most of the area,
+// stepped down and right from the one before, the active one in front.
+TEST(FormTest, CascadeStepsWindowsAndKeepsThemLarge) {
+  MdiForm frame("frmMDI");
+  frame.Resize(12000, 9000);
+  frame.Show();
+  Form a("frmChildDoc"), b("frmChildDoc"), c("frmChildDoc");
+  for (Form* d : {&a, &b, &c}) {
+    d->SetBorderStyle(BorderStyle::Sizable);
+    d->Resize(3000, 2000);
+    d->ShowAsMdiChild(frame);
+  }
+  frame.ArrangeChildren(Arrange::Cascade);
+  Runtime::DoEvents();
+  for (const Form* d : {&a, &b, &c}) {
+    EXPECT_GT(d->Height(), frame.Height() / 2);
+    EXPECT_GT(d->Width(), frame.Width() / 2);
+  }
+  EXPECT_LT(a.Left(), b.Left());
+  EXPECT_LT(a.Top(), b.Top());
+  EXPECT_LT(b.Top(), c.Top());
+  EXPECT_EQ(frame.ActiveChild(), &c);
+}
+
 }  // namespace
 }  // namespace zt::forms

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "platform/forms/dialogscript.h"
 
@@ -26,6 +27,25 @@ TEST_F(DocTest, TheDialogRemembersTheFolderButNotTheSamples) {
   EXPECT_EQ(GetFile::FileDialog(GetFile::kSave, "", 1, "", ""), "");
   EXPECT_EQ(Docs().DocumentFolder, dir_);
   EXPECT_EQ(app::ModalDialogDepth, 0);
+}
+
+// Every picture kind the opener takes is offered by the Open dialog, in
+// the supported files and in the image files.
+TEST(GetFileNames, TheOpenFilterListsEveryPictureKind) {
+  const std::string filter = fileModule::GetOpenFilter();
+  auto patternsOf = [&](const std::string& caption) {
+    const std::size_t at = filter.find(caption);
+    EXPECT_NE(at, std::string::npos) << caption;
+    const std::size_t from = filter.find('|', at) + 1;
+    return ";" + filter.substr(from, filter.find('|', from) - from) + ";";
+  };
+  const std::string supported = patternsOf("Supported Files");
+  const std::string images = patternsOf("Image Files");
+  for (const char* ext : {"tif", "tiff", "bmp", "jpg", "jpeg", "png", "gif"}) {
+    const std::string pattern = std::string(";*.") + ext + ";";
+    EXPECT_NE(supported.find(pattern), std::string::npos) << ext;
+    EXPECT_NE(images.find(pattern), std::string::npos) << ext;
+  }
 }
 
 TEST(GetFileNames, StripExtension) {

@@ -325,17 +325,21 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   const int16_t tag = Reading::ActiveDocTag();
   int offered = 0;
   std::string proposed;
+  std::string folder;
   services.fileDialog = [&](int mode, const std::string& filter, int index,
-                                   const std::string& name, const std::string&) {
+                                   const std::string& name, const std::string& in) {
     EXPECT_EQ(mode, 1);
     EXPECT_EQ(filter.rfind("ZNDL File Format (*.ZND)|*.znd|TIF Image File (*.TIF)|*.tif|", 0), 0u);
     offered = index;
     proposed = name;
+    folder = in;
     return dir_ + "/scan.znd";
   };
   EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
   EXPECT_EQ(offered, 1);  // a page image held in the own format
-  EXPECT_EQ(proposed, user_ + "/Untitled1.znd");
+  // The picture's own name and folder.
+  EXPECT_EQ(proposed, dir_ + "/scan.znd");
+  EXPECT_EQ(folder, dir_);
   EXPECT_EQ(ReadFile(tiff), bytes);
   auto saved = Docs().Store().OpenDocument(dir_ + "/scan.znd");
   EXPECT_EQ(saved->RootSection()->Pages()->Count(), 3);

@@ -176,6 +176,40 @@ TEST_F(ReadingTest, ReadWhileReadingStopsAndTheCaretGoesToTheLastSpokenWord) {
   EXPECT_EQ(speech.spoken[1].substr(0, 4), "beta");
 }
 
+// Back and Forward while reading stop it (the default) and put the caret
+// on the unit before or after the spoken word; the stop the speech
+// reports at once neither reads on nor moves the caret.
+TEST_F(ReadingTest, BackAndForwardWhileReadingStepByTheUnit) {
+  struct Case {
+    bool back;
+    int32_t caret;
+  } cases[] = {{true, 9}, {false, 21}};
+  // The stop comes back at once, as the speech engine's does.
+  speech.onShutUp = [this] { engine->SpeechStoppedEvent(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.back ? "back" : "forward");
+    docs.text = "One two. Three four. Five six.";
+    docs.selStart = 0;
+    docs.selLength = 0;
+    speech.spoken.clear();
+    speech.SetSpeechStopped(false);
+    engine->PauseOrResumeReadingCommand();
+    ASSERT_EQ(speech.spoken.size(), 1u);
+    const auto marks = Marks(speech.spoken[0]);
+    ASSERT_GE(marks.size(), 3u);
+    for (int i = 0; i < 3; ++i) engine->BookmarkEvent(marks[static_cast<std::size_t>(i)]);  // "four"
+    ASSERT_TRUE(engine->IsReading());
+    if (c.back) {
+      engine->ReadPreviousUnit();
+    } else {
+      engine->ReadNextUnit();
+    }
+    EXPECT_FALSE(engine->IsReading());
+    EXPECT_EQ(docs.selStart, c.caret);
+    EXPECT_EQ(docs.selLength, 0);
+  }
+}
+
 TEST_F(ReadingTest, TheEndOfAPageTurnsToTheNextAndReadsOn) {
   docs.picture = true;
   docs.pageBased = true;

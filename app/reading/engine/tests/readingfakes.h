@@ -6,6 +6,7 @@
 // engine asks of them.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,10 @@ struct RecordingSpeech : ReadingSpeech {
   void ShutUpAll() override {
     ++shutUps;
     if (stopsAtOnce) SetSpeechStopped(true);
+    if (onShutUp) onShutUp();
   }
+  // A speech control that reports the stop from inside ShutUpAll.
+  std::function<void()> onShutUp;
   bool IsSpeaking() override { return speaking; }
 };
 

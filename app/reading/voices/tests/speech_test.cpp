@@ -1,6 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/spokenfeedback.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/tests/voicesfixture.h"
 #include "app/reading/voices/voicechoice.h"
@@ -244,6 +247,39 @@ TEST_F(SpeechTest, FindingTheVoiceOfALanguage) {
   for (const auto& c : cases)
     EXPECT_EQ(varModule::FindVoiceIndex(c.language, c.speaker, c.maker), c.want)
         << c.language << " " << c.speaker << " " << c.maker;
+}
+
+// With no voice chosen, the language's voice of the desktop's locale.
+TEST_F(SpeechTest, TheDesktopsLocaleChoosesAmongTheLanguagesVoices) {
+  voices = {{"English (Caribbean)", "eSpeak", "E", 0x2409}, {"English (Great Britain)", "eSpeak", "E", 0x0809},
+            {"English (America)", "eSpeak", "E", 0x0409}, {"French", "eSpeak", "E", 0x040C}};
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::pair<bool, std::string>(v != nullptr, v ? v : "");
+  };
+  const auto all = keep("LC_ALL"), messages = keep("LC_MESSAGES"), lang = keep("LANG");
+  const struct {
+    const char* lcAll;
+    const char* lang;
+    const char* speaker;
+    int32_t language;
+    int16_t want;
+  } cases[] = {
+      {"", "en_GB.UTF-8", "", 9, 2},       {"", "en_US.UTF-8", "", 9, 3},
+      {"en_US.UTF-8", "en_GB.UTF-8", "", 9, 3},  // LC_ALL first
+      {"", "C.UTF-8", "", 9, 1},           {"", "fr_FR.UTF-8", "", 9, 1},
+      {"", "en_US.UTF-8", "English (Caribbean)", 9, 1},  // a chosen voice stays
+      {"", "en_US.UTF-8", "", 12, 4},
+  };
+  ::unsetenv("LC_MESSAGES");
+  for (const auto& c : cases) {
+    ::setenv("LC_ALL", c.lcAll, 1);
+    ::setenv("LANG", c.lang, 1);
+    EXPECT_EQ(varModule::FindVoiceIndex(c.language, c.speaker, ""), c.want) << c.lcAll << " " << c.lang;
+  }
+  for (const auto& [name, saved] : {std::pair{"LC_ALL", all}, {"LC_MESSAGES", messages}, {"LANG", lang}}) {
+    if (saved.first) ::setenv(name, saved.second.c_str(), 1); else ::unsetenv(name);
+  }
 }
 
 TEST_F(SpeechTest, TheFirstEnglishChoice) {

@@ -1,0 +1,79 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/usercommands.h"
+
+#include "app/core/application.h"
+#include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
+#include "app/core/messagehook.h"
+#include "app/core/usersettings.h"
+#include "app/core/users.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/modes/statemodule.h"
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingface.h"
+#include "app/reading/voices/voicesface.h"
+#include "app/toolbars/toolbarsface.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+namespace {
+
+// The network option that logs the station on under the account's name.
+constexpr int kAutomaticNetworkLogon = 1;
+
+void ChangeUser(frmMDI& frame) {
+  FrameNeighbours& n = frame.Neighbours();
+  if (app::Users().NetworkLogonOption() == kAutomaticNetworkLogon) {
+    app::ShowCoreMessage(
+        "This Network Station is set up to automatically log on to the Zandrel Tessaly Network "
+        "Engine using your Windows logon name.  You cannot change to a different user name on "
+        "this system.",
+        app::kMbOk | app::kMbInformation);
+    return;
+  }
+  if (n.reading.IsReading()) n.reading.StopReading();
+  if (app::CurrentUserName.empty()) {
+    LexicalModule::ErrorReporter(false, "mnuChangeUser_Click: no user name");
+    return;
+  }
+  n.documents.CloseAllDocs(false);
+  if (n.documents.OpenWindows().empty()) {
+    bool changeUser = true;
+    if (varModule::UserLogon(app::CurrentUserName, changeUser)) ReloadUserSettings(frame);
+  }
+  frame.SetMDICaption();
+}
+
+}  // namespace
+
+void ReloadUserSettings(frmMDI& frame) {
+  FrameNeighbours& n = frame.Neighbours();
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"LoadSettings", [] { varModule::LoadSettings(); }},
+      {"InitToolbars", [&n] {
+         if (n.toolbars) n.toolbars->InitToolbars();
+       }},
+      {"ActivateReadingVoice", [&n] { n.voices.ActivateReadingVoice(); }},
+      {"SetUserVolume", [&n] { n.voices.SetUserVolume(); }},
+      {"SetReadingSpeed", [&n] { n.voices.SetReadingSpeed(true); }},
+      {"UpdateReadMenus", [&n] { n.voices.UpdateReadMenus(); }},
+      {"DisableZoomControls", [&n] { n.view.DisableZoomControls(); }},
+      {"RefreshSpeedOnToolbar", [&n] { n.voices.RefreshSpeedOnToolbar(); }},
+      {"ApplyToolbarLayout", [&frame] { frame.ApplyToolbarLayout(); }},
+      {"ResetState", [] { StateModule::ResetState(); }},
+  };
+  // Each step is reported on its own; the others still run.
+  for (const auto& [name, body] : steps) {
+    zt::Guard(std::string("frmMDI::ReloadUserSettings() ") + name, body);
+  }
+}
+
+void FillUserCommands(frmMDI& frame) {
+  frame.Dispatcher().Fill("frmMDI.mnuChangeUser_Click",
+                          [&frame](const CommandCall&) { ChangeUser(frame); });
+}
+
+}  // namespace mainframe
