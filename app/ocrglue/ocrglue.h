@@ -49,6 +49,10 @@ class ProgramOcr {
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile);
   bool QueueBusy();
+  // Every page of a TIFF or PDF file added to the document one at a time,
+  // each recognised before the next is added; true when queued.
+  bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
+  bool IsDocInFileQueue(int16_t tag);
 
  private:
   struct Impl;

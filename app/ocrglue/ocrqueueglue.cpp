@@ -25,6 +25,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -180,6 +181,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
   }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+  void BeginNextQueuedPage() override { OCR::BeginNextQueuedPage(); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }

@@ -13,11 +13,13 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/ocrglue/filequeueglue.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
@@ -201,6 +203,8 @@ struct ProgramOcr::Impl {
   OCR::OcrPagePool pool{poolHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
+  std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
+  OCR::FileQueue files{*fileHost};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -241,6 +245,10 @@ bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::
                                const std::string& colourFile) {
   return OCR::ReadAddedPage(tag, page, colourFile);
 }
+bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
+  return OCR::RecognizeFilePages(path, tag, deleteWhenDone);
+}
+bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
 bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
 
 ProgramOcr::~ProgramOcr() {

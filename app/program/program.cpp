@@ -210,6 +210,10 @@ struct Program {
   struct DocumentServices final : app::DocServices {
     explicit DocumentServices(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
+    bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
+    bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
+      return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
+    }
     bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
       return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
     }

@@ -81,6 +81,7 @@ int16_t DocServices::SaveCurrentPageAsPicture(int16_t, const std::string&) { ret
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }
+bool DocServices::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }
 // Nothing takes the colour layer without a queue.
 bool DocServices::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
   fileModule::SafeKill(colourFile);

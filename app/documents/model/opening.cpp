@@ -461,7 +461,10 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   std::string converted;
   const std::string ext = Extension(path);
   if (ext == "pdf") {
-    const bool ok = AddPdfPages(tag, path);
+    // Through the recognition queue the pages come one at a time, each
+    // recognised before the next, and the window answers meanwhile.
+    const bool ok = docs.Services().RecognizeFilePages(path, tag, deleteWhenDone) ||
+                    AddPdfPages(tag, path);
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(tag);
     doc.MarkClean();
@@ -476,6 +479,12 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
       throw;
     }
     path = converted;
+  }
+  if (converted.empty() && docs.Services().RecognizeFilePages(path, tag, deleteWhenDone)) {
+    if (!asUntitled) doc.strFormFile = pathIn;
+    StampFileVersion(tag);
+    doc.MarkClean();
+    return true;
   }
   // Without the recognition queue every page is added at once.
   const int pages = app::pictures::CountPages(path);
