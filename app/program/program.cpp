@@ -38,6 +38,7 @@
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -133,6 +134,7 @@ struct Program {
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.scanning = &scanning;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -199,6 +201,18 @@ struct Program {
     Program& p_;
   };
 
+  // The command sets' facts: the windows', and scanning's.
+  struct StateFacts final : docwindow::DocumentStateFacts {
+    explicit StateFacts(Program& p) : p_(p) {}
+    bool ScannerInitialized() override { return p_.scanning.ScannerStarted(); }
+    bool ScannerInitFailed() override { return p_.scanning.ScannerFailed(); }
+    bool TwoPageScanPending() override { return p_.scanning.TwoPageScanPending(); }
+    bool ColorScanningOn() override { return p_.scanning.ColorScanning(); }
+    bool ScannerOwnDialogInUse() override { return p_.scanning.ScannerOwnDialogInUse(); }
+    bool BatchModeOn() override { return p_.scanning.BatchMode(); }
+    Program& p_;
+  };
+
   // What the command sets ask of the parts beside them.
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
@@ -242,10 +256,11 @@ struct Program {
   ProgramPrediction prediction;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
-  docwindow::DocumentStateFacts stateFacts;
+  StateFacts stateFacts{*this};
   ModeActions modeActions{*this};
   app::Modes modes;
   ProgramControls controls;
+  ProgramScanning scanning{controls, side.Face()};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};

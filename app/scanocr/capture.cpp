@@ -62,8 +62,7 @@ Capture::Capture(CapturePorts& ports) : ports_(ports), events_(std::make_unique<
 
 Capture::~Capture() = default;
 
-template <typename F>
-bool Capture::Retry(int64_t start, F&& read) {
+bool Capture::Retry(int64_t start, const std::function<void()>& read) {
   for (;;) {
     try {
       read();

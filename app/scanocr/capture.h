@@ -10,6 +10,7 @@
 // reached through CapturePorts.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,10 @@ class Capture {
   void NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage);
   // The feeder timer's tick: the next sheet of a feeder run.
   void FeederTick();
+  // Calls read until it raises no error, letting events run between the
+  // tries; false once ScannerTimeout seconds have passed since start.
+  bool Retry(int64_t start, const std::function<void()>& read);
+  CapturePorts& Ports() { return ports_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
   void OnScanPercentDone(int32_t percent);
@@ -158,9 +163,6 @@ class Capture {
 
  private:
   class Events;
-  // Reads a control member until it answers; false on the time-out.
-  template <typename F>
-  bool Retry(int64_t start, F&& read);
 
   CapturePorts& ports_;
   std::unique_ptr<Events> events_;
