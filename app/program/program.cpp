@@ -260,7 +260,7 @@ struct Program {
   ModeActions modeActions{*this};
   app::Modes modes;
   ProgramControls controls;
-  ProgramScanning scanning{controls, side.Face()};
+  ProgramScanning scanning{controls, side.Face(), windows};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};

@@ -6,6 +6,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -33,7 +34,8 @@ namespace {
 
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(ProgramControls& controls, app::FrameFace& frame) : controls_(controls), frame_(frame) {}
+  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
+      : controls_(controls), frame_(frame), windows_(windows) {}
   ~Ports() override {
     if (feeder_ != 0) {
       if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(feeder_);
@@ -55,7 +57,11 @@ class Ports final : public captureModule::CapturePorts {
     return m && m->FormFileIsZNDLFile && m->CurrentSection;
   }
   void ActivateDocument(int16_t doc) override { app::Docs().SetActiveDocTag(doc); }
-  int16_t NewImageFile() override { return fileModule::NewImageFile(); }
+  int16_t NewImageFile() override {
+    const int16_t tag = fileModule::NewImageFile();
+    if (tag > 0) windows_.ShowDocumentWindow(tag);
+    return tag;
+  }
   int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
@@ -125,6 +131,7 @@ class Ports final : public captureModule::CapturePorts {
  private:
   ProgramControls& controls_;
   app::FrameFace& frame_;
+  docwindow::DocumentWindows& windows_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -174,15 +181,17 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 }  // namespace
 
 struct ProgramScanning::Impl {
-  Impl(ProgramControls& controls, app::FrameFace& frame) : ports(controls, frame) {
+  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
+      : ports(controls, frame, windows) {
     ports.capture = &capture;
   }
   Ports ports;
   captureModule::Capture capture{ports};
 };
 
-ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame)
-    : d_(std::make_unique<Impl>(controls, frame)) {
+ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+                                 docwindow::DocumentWindows& windows)
+    : d_(std::make_unique<Impl>(controls, frame, windows)) {
   d_->capture.LoadScannerTWAINUISetting();
   d_->capture.LoadBlockThreshold();
 }

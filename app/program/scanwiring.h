@@ -14,6 +14,9 @@
 namespace app {
 class FrameFace;
 }
+namespace docwindow {
+class DocumentWindows;
+}
 
 namespace program {
 
@@ -21,8 +24,9 @@ class ProgramControls;
 
 class ProgramScanning final : public mainframe::FrameScanning {
  public:
-  // Both outlive this object.
-  ProgramScanning(ProgramControls& controls, app::FrameFace& frame);
+  // All outlive this object.
+  ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+                  docwindow::DocumentWindows& windows);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
