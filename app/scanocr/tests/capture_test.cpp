@@ -4,6 +4,7 @@
 // without scanners, a scanner that fails in the middle of a page, and the
 // progress text.
 #include "app/scanocr/capture.h"
+#include "app/scanocr/scandialogs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -200,6 +201,18 @@ TEST_F(CaptureTest, ARescanReplacesOnlyItsPageAndATextDocumentGetsANewOne) {
   EXPECT_EQ(capture_.ScanReplacePage, -1);
 }
 
+TEST_F(CaptureTest, TheScannerSelectionListsTheTestScannersAndKeepsTheChoice) {
+  frmScannerSelection dialog(capture_);
+  ASSERT_EQ(dialog.InitScannerList(), 2);
+  EXPECT_EQ(dialog.comboScanners.List(0), "frontend-tester (TWAIN)");
+  EXPECT_EQ(dialog.comboScanners.List(1), "frontend-tester 2 (TWAIN)");
+  dialog.comboScanners.SetListIndex(1);
+  dialog.cmdOK.Click();
+  EXPECT_TRUE(capture_.bScannerInitialized);
+  EXPECT_EQ(capture_.ScannerName, "frontend-tester 2 (TWAIN)");
+  EXPECT_EQ(ports_.settings["User/ActiveScanner"], "2");
+}
+
 class NoScanner : public CaptureTest {
  protected:
   NoScanner() : CaptureTest({}, false) {}
@@ -231,6 +244,22 @@ TEST_F(FailingScanner, AScannerLostInThePageIsReportedAndThePageFileGoes) {
   EXPECT_EQ(capture_.ScanTargetDoc, 0);
   // The scan can be tried again.
   EXPECT_TRUE(capture_.bScannerInitialized);
+}
+
+TEST_F(NoScanner, TheScannerSelectionFindsNone) {
+  frmScannerSelection dialog(capture_);
+  EXPECT_EQ(dialog.InitScannerList(), 0);
+}
+
+TEST(ScanArea, LengthsAreCutAsTheDialogShowsThem) {
+  struct Case {
+    double value;
+    bool validation;
+    double cut;
+  };
+  const Case cases[] = {{11.6929, false, 11.69}, {8.2677, false, 8.26}, {9.8425, false, 9.842},
+                        {8.2677, true, 8.26},    {123.456, true, 123.456}, {123.456, false, 123}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(CutInches(c.value, c.validation), c.cut) << c.value;
 }
 
 TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
