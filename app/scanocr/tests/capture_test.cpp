@@ -18,11 +18,19 @@
 #include "controls/scanner/sanedevice.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
+#include "platform/forms/runtime.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
 namespace captureModule::testing {
 namespace {
+
+// The dialogs need the forms runtime, and it must come before any other
+// part of this program makes a plain picture application.
+struct RuntimeFirst : ::testing::Environment {
+  void SetUp() override { zt::forms::Runtime::Start(); }
+};
+[[maybe_unused]] const auto* const kRuntime = ::testing::AddGlobalTestEnvironment(new RuntimeFirst);
 
 // SANE's test backend alone, in a configuration folder of the test's own
 // (never the user's); extra lines of "test.conf" follow the base ones.
