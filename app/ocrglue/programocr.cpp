@@ -13,6 +13,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/filequeueglue.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
@@ -85,9 +86,15 @@ class PoolHost final : public OCR::ScanOcrHost {
     return false;
   }
   int16_t QueueHeadDoc() override { return OCR::QueueHeadDoc(); }
-  // Auto-correction is not part of this program yet: the engine's words
-  // stand as recognised.
-  void AutoCorrect(int16_t) override {}
+  // The words of a freshly recognised page, corrected by the list of the
+  // scanning language before the page is stored.
+  void AutoCorrect(int16_t poolPage) override {
+    if (!corrections) return;
+    if (auto page = OCR::PoolPage(poolPage)) {
+      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage();
+    }
+  }
+  CorrectionList* corrections = nullptr;
   int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
   bool TwoPageMode() override { return false; }
   bool DeskewOn() override { return app::Settings.Deskew; }
@@ -232,9 +239,10 @@ const docwindow::Neighbours& Windows() {
   return gWindows ? *gWindows : none;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections) {
   gWindows = &windows;
   d_ = std::make_unique<Impl>();
+  d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }
 

@@ -111,7 +111,7 @@ struct Program {
   explicit Program(RunHooks hooks)
       : side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours),
+        ocr(windowNeighbours, &corrections),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps()),
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
@@ -251,6 +251,7 @@ struct Program {
   vocalonModule::ProgramVoices voices;
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
+  ocrglue::CorrectionList corrections;
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
@@ -270,7 +271,6 @@ struct Program {
   ProgramToolbars toolbars;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
-  ocrglue::CorrectionList corrections;
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
