@@ -3,6 +3,10 @@
 // view, the hidden picture controls and the colour processor.
 #include "app/ocrglue/ocrqueueglue.h"
 
+#include "app/frameface/messagebox.h"
+#include "app/ocrglue/ocrengines.h"
+#include "platform/core/notices.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,11 +219,11 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string GetOCREngineName() override {
-    return zt::GuardValue("GetOCREngineName", std::string("Tesseract"), [] {
-      auto& engines = OCR::GetScanOcrHost()->OcrControl().Engines();
-      const int32_t i = engines.Selected();
-      return i >= 1 && i <= engines.Count() ? engines.Item(i)->Name() : std::string("Tesseract");
-    });
+    return ocrglue::GetOCREngineName(OCR::GetScanOcrHost()->OcrControl());
+  }
+  std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
+  void ShowMessage(const std::string& text) override {
+    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
   }
 
  private:

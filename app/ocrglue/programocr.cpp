@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/startup.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -15,6 +16,7 @@
 #include "app/documents/wordlayer/wordlayerhost.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/filequeueglue.h"
+#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
@@ -58,6 +60,9 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
       c->SetEventSink(&OCR::OcrQueueEvents());
+      // The stored engine and scanning language, before the first page.
+      if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
+        ChangeScanLanguage(*c, app::ScanLanguageName);
     }
     return *c;
   }

@@ -14,6 +14,8 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrengines.h"
+#include "app/scanocr/scanocrhost.h"
 #include "app/program/controlswiring.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
@@ -124,6 +126,13 @@ class Ports final : public captureModule::CapturePorts {
         "tmrADF");
   }
   bool TwoPageMode() override { return twoPage; }
+  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  void LoadOCREngineCode() override {
+    zt::Guard("LoadOCREngineCode", [] {
+      if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+        ocrglue::SelectOCREngine(host->OcrControl(), app::Settings.OCREngineCode, false);
+    });
+  }
 
   captureModule::Capture* capture = nullptr;
   bool twoPage = false;
