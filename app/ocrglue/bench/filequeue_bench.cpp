@@ -4,8 +4,11 @@
 // the last page, beside the tesseract command recognising the same file
 // in the same run.  A timed tool run:
 //
-//   zt_filequeue_bench [pages]
+//   zt_filequeue_bench [pages] [upright]
 //
+// "upright" sets the page orientation to upright (no orientation pass per
+// page, as the command does none); without it the program's default,
+// automatic orientation, is timed.
 // prints pages per minute of both roads, their ratio, and the longest
 // time the UI loop went without running a 10 ms timer while the file was
 // read (how long the program did not answer input between pages).
@@ -22,6 +25,7 @@
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/ocrglue/ocrglue.h"
@@ -106,6 +110,7 @@ struct Parts {
 
 int main(int argc, char** argv) {
   const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const bool upright = argc > 2 && std::string(argv[2]) == "upright";
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Both roads on one engine thread, so the figures compare the same work.
   setenv("OMP_THREAD_LIMIT", "1", 1);
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
   {
     app::ScopedDocuments docs(dir + "/user", dir + "/temp");
     Parts parts;
+    if (upright) app::Settings.PageOrientationCode = 1;
     zt::EventLoop& loop = zt::EventLoop::Ui();
     auto last = Clock::now();
     const auto tick = loop.StartTimer(10, true, [&] {
@@ -167,7 +173,8 @@ int main(int argc, char** argv) {
   }
 
   const double programRate = pages / programSeconds * 60, commandRate = pages / commandSeconds * 60;
-  std::printf("pages: %d (recognised by the program: %d)\n", pages, recognised);
+  std::printf("pages: %d (recognised by the program: %d), orientation %s\n", pages, recognised,
+              upright ? "upright" : "automatic");
   std::printf("program (file queue): %.1f s, %.1f pages/min\n", programSeconds, programRate);
   std::printf("tesseract command:    %.1f s, %.1f pages/min\n", commandSeconds, commandRate);
   std::printf("ratio: %.2f of the command's rate\n", programRate / commandRate);
