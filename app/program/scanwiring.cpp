@@ -39,6 +39,8 @@ class Ports final : public captureModule::CapturePorts {
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
       : controls_(controls), frame_(frame), windows_(windows) {}
   ~Ports() override {
+    // The control outlives scanning: its events must not reach it after.
+    if (started_) controls_.Scanner().SetEventSink(nullptr);
     if (feeder_ != 0) {
       if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(feeder_);
     }
@@ -200,10 +202,7 @@ struct ProgramScanning::Impl {
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
                                  docwindow::DocumentWindows& windows)
-    : d_(std::make_unique<Impl>(controls, frame, windows)) {
-  d_->capture.LoadScannerTWAINUISetting();
-  d_->capture.LoadBlockThreshold();
-}
+    : d_(std::make_unique<Impl>(controls, frame, windows)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 

@@ -1,7 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/scanocr/capture.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/core/errorlog.h"
 #include "controls/scanner/capturonctrl.h"
@@ -128,6 +130,14 @@ bool Capture::SCLIsAvailable() {
 }
 
 void Capture::FirstScannerInit() {
+  // The user's scan settings, read once a user is logged on.
+  if (!settingsLoaded_) {
+    settingsLoaded_ = true;
+    Step("FirstScannerInit", [&] {
+      LoadScannerTWAINUISetting();
+      LoadBlockThreshold();
+    });
+  }
   Step("FirstScannerInit", [&] {
     ports_.SetHourglass(true);
     ports_.SetStatusText("Initializing scanner, please wait...");

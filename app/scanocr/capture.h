@@ -166,6 +166,7 @@ class Capture {
 
   CapturePorts& ports_;
   std::unique_ptr<Events> events_;
+  bool settingsLoaded_ = false;
 };
 
 }  // namespace captureModule
