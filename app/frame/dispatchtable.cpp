@@ -261,7 +261,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuStickyNote_Click",
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click",
     "frmMDI.mnuTipOfTheDayPrev_Click", "frmMDI.mnuTipOfTheDay_Click", "frmMDI.mnuTransNote_Click",
-    "frmMDI.mnuTwoPageMode_Click", "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
+    "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
     "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
     "varModule.CheckFreeTLSSlots",

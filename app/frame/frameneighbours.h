@@ -84,6 +84,8 @@ class FrameScanning {
   virtual bool ColorScanning() = 0;
   virtual void SetColorScanning(bool on) = 0;
   virtual bool TwoPageMode() = 0;
+  // False (after its own message) when the mode cannot be used.
+  virtual bool SetTwoPageMode(bool on) = 0;
   virtual bool DuplexMode() = 0;
   virtual bool SetDuplexMode(bool on) = 0;
   // The scanner switches sides on its feeder itself.

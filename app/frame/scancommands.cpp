@@ -188,6 +188,12 @@ void FillScanCommands(frmMDI& frame) {
       Speak(!current ? "Double Sided Original mode enabled" : "Double Sided Original mode disabled");
     n.scanning->ShowScannerTWAINUI(n.scanning->GetScannerTWAINUISetting(), true);
   });
+  Fill(d, "mnuTwoPageMode", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    const bool on = !n.scanning->TwoPageMode();
+    if (!n.scanning->SetTwoPageMode(on)) return;
+    Speak(on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
+  });
 }
 
 }  // namespace mainframe

@@ -5,6 +5,7 @@
 
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
 #include "platform/core/notices.h"
 
 #include <memory>
@@ -186,6 +187,10 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void BeginNextQueuedPage() override { OCR::BeginNextQueuedPage(); }
+  bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
+  void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
+  bool TwoPageSplitPending() override { return TwoPageScan().pending; }
+  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }

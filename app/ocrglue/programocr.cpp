@@ -17,6 +17,7 @@
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/filequeueglue.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
@@ -101,7 +102,7 @@ class PoolHost final : public OCR::ScanOcrHost {
   }
   CorrectionList* corrections = nullptr;
   int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
-  bool TwoPageMode() override { return false; }
+  bool TwoPageMode() override { return TwoPageScan().mode; }
   bool DeskewOn() override { return app::Settings.Deskew; }
   bool DespeckleOn() override { return app::Settings.Despeckle; }
   bool WhiteOnBlackOn() override { return app::Settings.WhiteOnBlack; }

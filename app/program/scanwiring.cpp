@@ -15,6 +15,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
 #include "app/scanocr/scanocrhost.h"
 #include "app/program/controlswiring.h"
 #include "app/scanocr/capture.h"
@@ -127,7 +128,9 @@ class Ports final : public captureModule::CapturePorts {
         },
         "tmrADF");
   }
-  bool TwoPageMode() override { return twoPage; }
+  bool TwoPageMode() override { return ocrglue::TwoPageScan().mode; }
+  void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
+  void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
   void LoadOCREngineCode() override {
     zt::Guard("LoadOCREngineCode", [] {
@@ -137,7 +140,6 @@ class Ports final : public captureModule::CapturePorts {
   }
 
   captureModule::Capture* capture = nullptr;
-  bool twoPage = false;
 
  private:
   ProgramControls& controls_;
@@ -211,7 +213,7 @@ bool ProgramScanning::ScannerStarted() const {
   return d_->capture.bScannerInitialized || d_->capture.bScannerFailed;
 }
 bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
-bool ProgramScanning::TwoPageScanPending() const { return d_->capture.TwoPageScanPending; }
+bool ProgramScanning::TwoPageScanPending() const { return ocrglue::TwoPageScan().pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 
 void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
@@ -225,7 +227,22 @@ bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
 
 bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
 void ProgramScanning::SetColorScanning(bool on) { d_->capture.bColorScanning = on; }
-bool ProgramScanning::TwoPageMode() { return d_->ports.twoPage; }
+bool ProgramScanning::TwoPageMode() { return ocrglue::TwoPageScan().mode; }
+
+bool ProgramScanning::SetTwoPageMode(bool on) {
+  auto refuse = [](const std::string& text) {
+    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+    return false;
+  };
+  if (d_->capture.bColorScanning)
+    return refuse("Two-page mode is not available when scanning in color.");
+  if (on && !app::Docs().settings.displayNewScans)
+    return refuse("Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
+                  "of the \"Options\" dialog) is turned off.");
+  ocrglue::TwoPageScan().mode = on;
+  StateModule::CheckTool("mnuTwoPageMode", on);
+  return true;
+}
 bool ProgramScanning::DuplexMode() { return d_->capture.bDuplexMode; }
 bool ProgramScanning::SetDuplexMode(bool on) {
   d_->capture.bDuplexMode = on;

@@ -43,6 +43,7 @@ class ProgramScanning final : public mainframe::FrameScanning {
   bool ColorScanning() override;
   void SetColorScanning(bool on) override;
   bool TwoPageMode() override;
+  bool SetTwoPageMode(bool on) override;
   bool DuplexMode() override;
   bool SetDuplexMode(bool on) override;
   bool FeederSwitchScanner() override;

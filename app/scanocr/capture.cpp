@@ -314,6 +314,8 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
       ScanTargetDoc = ports_.NewImageFile();
       if (ScanTargetDoc < 1) return;
     }
+    step = 20;
+    if (ports_.TwoPageMode()) ports_.SetTwoPageSplitDone(false);
     step = 30;
     ports_.SetScanningState(true);
     UpdateScanProgressDisplay(0);
@@ -391,7 +393,9 @@ void Capture::OnScanPercentDone(int32_t percent) {
 }
 
 void Capture::OnScanStarted() {
-  if (ports_.TwoPageMode()) TwoPageScanPending = true;
+  if (!ports_.TwoPageMode()) return;
+  TwoPageScanPending = true;
+  ports_.SetTwoPageSplitPending(true);
 }
 
 void Capture::OnScanDone() {
@@ -442,6 +446,7 @@ void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
     ports_.SetStatusText("");
     TwoPageScanPending = false;
+    ports_.SetTwoPageSplitPending(false);
     ports_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
       ports_.SafeKill(ColorScanFileName);
@@ -466,6 +471,7 @@ void Capture::OnScanCanceled() {
 
 void Capture::OnScanFailed() {
   TwoPageScanPending = false;
+  ports_.SetTwoPageSplitPending(false);
   ports_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.
   Step("scnTWAIN_ScanFailed", [&] {

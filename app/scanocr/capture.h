@@ -60,8 +60,11 @@ class CapturePorts {
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
   // OCR.WarnScanLanguageMismatch.
   virtual void WarnScanLanguageMismatch() {}
-  // OCR.GetTwoPageMode.
+  // OCR.GetTwoPageMode, and the flags of a two-page scan: waiting for its
+  // split, and the split scheduled.
   virtual bool TwoPageMode() { return false; }
+  virtual void SetTwoPageSplitPending(bool /*pending*/) {}
+  virtual void SetTwoPageSplitDone(bool /*done*/) {}
   // OCR.LoadOCREngineCode.
   virtual void LoadOCREngineCode() {}
 

@@ -20,6 +20,10 @@ struct FakeScanning : FrameScanning {
   bool ColorScanning() override { return colour; }
   void SetColorScanning(bool on) override { colour = on; }
   bool TwoPageMode() override { return twoPage; }
+  bool SetTwoPageMode(bool on) override {
+    twoPage = on;
+    return true;
+  }
   bool DuplexMode() override { return duplex; }
   bool SetDuplexMode(bool on) override {
     duplex = on;

@@ -18,6 +18,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/twopage.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/reading/engine/programreading.h"
@@ -217,6 +218,57 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     ASSERT_GE(shown.words.size(), 3u);
     EXPECT_EQ(shown.words[2].text, std::to_string(doc->CurrentPage()->PageNumber()));
   }
+}
+
+// An open book scanned in one pass: recognised as one page, cut at the
+// gutter its zones show, and replaced by its two pages, each recognised.
+TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
+  const auto left = zt::ocr::testing::RenderTextPage(
+      user_ + "/left.png", {"Left page words here,", "more of the left page,", "and the end."}, 1100, 900);
+  const auto right = zt::ocr::testing::RenderTextPage(
+      user_ + "/right.png", {"Right side text goes", "on the second page", "of this book."}, 1100, 900);
+  PIX* l = pixRead(left.path.c_str());
+  PIX* r = pixRead(right.path.c_str());
+  // Facing pages: a wide gutter, and the right page's lines half a line
+  // lower, as two pages of a book lie.
+  PIX* spread = pixCreate(3000, 1000, 1);
+  pixSetAll(spread);
+  pixClearAll(spread);
+  PIX* lb = pixConvertTo1(l, 128);
+  PIX* rb = pixConvertTo1(r, 128);
+  pixRasterop(spread, 0, 0, 1100, 900, PIX_SRC, lb, 0, 0);
+  pixRasterop(spread, 1900, 60, 1100, 900, PIX_SRC, rb, 0, 0);
+  pixSetResolution(spread, 300, 300);
+  const std::string tif = user_ + "/spread.tif";
+  ASSERT_EQ(pixWrite(tif.c_str(), spread, IFF_TIFF_G4), 0);
+  for (PIX* p : {l, r, lb, rb, spread}) pixDestroy(&p);
+
+  ocrglue::TwoPageScan() = {true, true, false};
+  ASSERT_GT(parts_->windows.OpenDocument(tif), 0);
+  const int16_t tag = (*docs_)->ActiveDocTag();
+  app::DocModel* doc = (*docs_)->Doc(tag);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] {
+        return !ocrglue::TwoPageScan().pending && OCR::NumQueuedFiles() == 0 &&
+               OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR &&
+               doc->CurrentSection->Pages()->Count() == 2 &&
+               doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
+      },
+      120000))
+      << "pending " << ocrglue::TwoPageScan().pending << " done " << ocrglue::TwoPageScan().splitDone
+      << " pages " << doc->CurrentSection->Pages()->Count() << " files " << OCR::NumQueuedFiles()
+      << " items " << OCR::NumQueueItems();
+  ocrglue::TwoPageScan() = {};
+  const auto pages = doc->CurrentSection->Pages();
+  ASSERT_EQ(pages->Count(), 2);
+  EXPECT_TRUE(pages->Item(1)->ContainsOCRInfo());
+  // The page shown is the left one, with the left page's words only.
+  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
+  ASSERT_TRUE(shown.recognised);
+  ASSERT_FALSE(shown.words.empty());
+  EXPECT_EQ(shown.words.front().text, "Left");
+  for (const auto& w : shown.words) EXPECT_NE(w.text, "Right");
 }
 
 }  // namespace
