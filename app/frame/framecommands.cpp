@@ -26,6 +26,7 @@
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
 #include "app/frame/highlightcommands.h"
+#include "app/frame/scancommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
@@ -341,6 +342,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillHighlightCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
+  FillScanCommands(frame);
 }
 
 }  // namespace mainframe

@@ -1,10 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/ocrglue/correctionlist.h"
 
+#include <algorithm>
+
 #include "app/core/apppaths.h"
 #include "app/core/startup.h"
 #include "controls/replacelist/swaplexerrors.h"
+#include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/core/files.h"
 
 namespace ocrglue {
@@ -60,6 +64,31 @@ void CorrectionList::CloseSrCorrect() {
   int32_t result = 0;
   list_.Close(result);  // never fails
   open_ = false;
+}
+
+int32_t CorrectionList::AutoCorrect(zt::ocr::OcrPage& page) {
+  int32_t changed = 0;
+  zt::Guard("AutoCorrect", [&] {
+    InitSrCorrect();
+    if (list_.Count() == 0) return;
+    // Replacements are plain text here, not speech tags.
+    list_.SAPIString(false);
+    for (int32_t i = 1; i <= page.WordCount(); ++i) {
+      zt::Guard("AutoCorrect", [&] {
+        const auto& word = page.GetWordN(i);
+        const std::string text = word->Text();
+        const auto m = list_.MultiFind(text);
+        if (!m) return;
+        const std::size_t length = zt::text::Length(text);
+        const std::size_t offset = static_cast<std::size_t>(std::max<int32_t>(m->Offset, 0));
+        const std::size_t matched = static_cast<std::size_t>(std::max<int16_t>(m->Length, 0));
+        const std::size_t rest = offset + matched < length ? length - offset - matched : 0;
+        word->SetText(zt::text::Left(text, offset) + m->Replacement + zt::text::Right(text, rest));
+        ++changed;
+      });
+    }
+  });
+  return changed;
 }
 
 }  // namespace ocrglue

@@ -14,6 +14,10 @@
 
 #include "controls/replacelist/cswaplexctrl.h"
 
+namespace zt::ocr {
+class OcrPage;
+}
+
 namespace ocrglue {
 
 class CorrectionList {
@@ -38,6 +42,11 @@ class CorrectionList {
   void ExitSrCorrect();
   // Closes the open list without saving.
   void CloseSrCorrect();
+
+  // Corrects the recognised words of a page by the list of the scanning
+  // language: each word takes at most the first correction found in it.
+  // The number of words changed.
+  int32_t AutoCorrect(zt::ocr::OcrPage& page);
 
   swaplex::CSwaplexCtrl& srCorrect() { return list_; }
   bool IsOpen() const { return open_; }

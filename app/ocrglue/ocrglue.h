@@ -27,13 +27,16 @@ class Page;
 
 namespace ocrglue {
 
+class CorrectionList;
+
 // The program's recognition; one at a time.  Made before the first
 // document opens; its end stops the control's work and drops the pool.
 class ProgramOcr {
  public:
   // windows: the document windows' neighbours (among them this object's
-  // own seam), used only once it is made; it outlives this object.
-  explicit ProgramOcr(const docwindow::Neighbours& windows);
+  // own seam), used only once it is made; it outlives this object, as do
+  // the corrections (null: recognised words stay as recognised).
+  explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;
@@ -49,6 +52,10 @@ class ProgramOcr {
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile);
   bool QueueBusy();
+  // Every page of a TIFF or PDF file added to the document one at a time,
+  // each recognised before the next is added; true when queued.
+  bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
+  bool IsDocInFileQueue(int16_t tag);
 
  private:
   struct Impl;

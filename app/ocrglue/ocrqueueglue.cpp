@@ -3,6 +3,11 @@
 // view, the hidden picture controls and the colour processor.
 #include "app/ocrglue/ocrqueueglue.h"
 
+#include "app/frameface/messagebox.h"
+#include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
+#include "platform/core/notices.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -180,6 +186,11 @@ class ProgramQueueHost final : public OCR::QueueHost {
     if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
   }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+  void BeginNextQueuedPage() override { OCR::BeginNextQueuedPage(); }
+  bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
+  void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
+  bool TwoPageSplitPending() override { return TwoPageScan().pending; }
+  void StartTwoPageSplitTimer() override { ocrglue::StartTwoPageSplitTimer(); }
 
   bool IsDocOpen(int16_t doc) override { return app::Docs().Doc(doc) != nullptr; }
   bool DocWindowFree(int16_t doc) override { return app::Docs().Doc(doc) == nullptr; }
@@ -217,11 +228,11 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
   std::string GetOCREngineName() override {
-    return zt::GuardValue("GetOCREngineName", std::string("Tesseract"), [] {
-      auto& engines = OCR::GetScanOcrHost()->OcrControl().Engines();
-      const int32_t i = engines.Selected();
-      return i >= 1 && i <= engines.Count() ? engines.Item(i)->Name() : std::string("Tesseract");
-    });
+    return ocrglue::GetOCREngineName(OCR::GetScanOcrHost()->OcrControl());
+  }
+  std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
+  void ShowMessage(const std::string& text) override {
+    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/common/tagproplist.h"
+#include "app/core/startup.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -13,11 +14,16 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/filequeueglue.h"
+#include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
@@ -55,6 +61,9 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
       c->SetEventSink(&OCR::OcrQueueEvents());
+      // The stored engine and scanning language, before the first page.
+      if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
+        ChangeScanLanguage(*c, app::ScanLanguageName);
     }
     return *c;
   }
@@ -83,11 +92,17 @@ class PoolHost final : public OCR::ScanOcrHost {
     return false;
   }
   int16_t QueueHeadDoc() override { return OCR::QueueHeadDoc(); }
-  // Auto-correction is not part of this program yet: the engine's words
-  // stand as recognised.
-  void AutoCorrect(int16_t) override {}
+  // The words of a freshly recognised page, corrected by the list of the
+  // scanning language before the page is stored.
+  void AutoCorrect(int16_t poolPage) override {
+    if (!corrections) return;
+    if (auto page = OCR::PoolPage(poolPage)) {
+      if (corrections->AutoCorrect(*page) > 0) InvalidateShownPage();
+    }
+  }
+  CorrectionList* corrections = nullptr;
   int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
-  bool TwoPageMode() override { return false; }
+  bool TwoPageMode() override { return TwoPageScan().mode; }
   bool DeskewOn() override { return app::Settings.Deskew; }
   bool DespeckleOn() override { return app::Settings.Despeckle; }
   bool WhiteOnBlackOn() override { return app::Settings.WhiteOnBlack; }
@@ -201,6 +216,8 @@ struct ProgramOcr::Impl {
   OCR::OcrPagePool pool{poolHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
+  std::unique_ptr<OCR::FileQueueHost> fileHost = MakeFileQueueHost();
+  OCR::FileQueue files{*fileHost};
 };
 
 std::string AddOcrSpaces(const std::string& text) {
@@ -228,9 +245,10 @@ const docwindow::Neighbours& Windows() {
   return gWindows ? *gWindows : none;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows) {
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections) {
   gWindows = &windows;
   d_ = std::make_unique<Impl>();
+  d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }
 
@@ -241,6 +259,10 @@ bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::
                                const std::string& colourFile) {
   return OCR::ReadAddedPage(tag, page, colourFile);
 }
+bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
+  return OCR::RecognizeFilePages(path, tag, deleteWhenDone);
+}
+bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
 bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
 
 ProgramOcr::~ProgramOcr() {

@@ -48,6 +48,7 @@
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -121,7 +122,7 @@ struct Program {
       : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours),
+        ocr(windowNeighbours, &corrections),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
@@ -153,6 +154,7 @@ struct Program {
     frameNeighbours.network = &network.Face();
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
+    frameNeighbours.scanning = &scanning;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -234,6 +236,18 @@ struct Program {
     Program& p_;
   };
 
+  // The command sets' facts: the windows', and scanning's.
+  struct StateFacts final : docwindow::DocumentStateFacts {
+    explicit StateFacts(Program& p) : p_(p) {}
+    bool ScannerInitialized() override { return p_.scanning.ScannerStarted(); }
+    bool ScannerInitFailed() override { return p_.scanning.ScannerFailed(); }
+    bool TwoPageScanPending() override { return p_.scanning.TwoPageScanPending(); }
+    bool ColorScanningOn() override { return p_.scanning.ColorScanning(); }
+    bool ScannerOwnDialogInUse() override { return p_.scanning.ScannerOwnDialogInUse(); }
+    bool BatchModeOn() override { return p_.scanning.BatchMode(); }
+    Program& p_;
+  };
+
   // What the command sets ask of the parts beside them.
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
@@ -248,6 +262,10 @@ struct Program {
   struct DocumentServices final : app::DocServices {
     explicit DocumentServices(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
+    bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
+    bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
+      return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
+    }
     bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
       return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
     }
@@ -289,16 +307,18 @@ struct Program {
   vocalonModule::ProgramVoices voices;
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
+  ocrglue::CorrectionList corrections;
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
-  docwindow::DocumentStateFacts stateFacts;
+  StateFacts stateFacts{*this};
   ModeActions modeActions{*this};
   ProgramModeHost modeHost{side, spelling};
   app::Modes modes;
   ProgramControls controls;
+  ProgramScanning scanning{controls, side.Face(), windows};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
@@ -310,7 +330,6 @@ struct Program {
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
-  ocrglue::CorrectionList corrections;
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;

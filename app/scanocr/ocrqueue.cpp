@@ -871,13 +871,42 @@ bool TimerOCRDoneEnabled() {
   return loop && Queue().timerOCRDone != 0 && loop->TimerActive(Queue().timerOCRDone);
 }
 
+void QueueEvents::EngineFailed(int32_t page, int16_t flag) {
+  if (flag != 0) return;
+  GetQueueHost().ShowMessage("OCR engine failed on page " + std::to_string(page) +
+                             ". Consider trying a different OCR engine.");
+}
+
 void QueueEvents::Angle(int32_t /*page*/, int32_t degrees) { Queue().OrientationAngle = degrees; }
+
+void QueueEvents::RotateProgress(int32_t /*page*/, int32_t percent) {
+  GetQueueHost().SetStatusBarText(percent < 100 ? "Auto-Rotate " + std::to_string(percent) +
+                                                      "% complete..."
+                                                : std::string("Auto-Rotate Done..."));
+}
+
+std::string RecognitionProgressText(int32_t percent) {
+  QueueHost& host = GetQueueHost();
+  std::string text = host.GetOCREngineName() + " recognition ";
+  const std::string language = host.DifferingScanLanguageName();
+  if (!language.empty()) text += " (" + language + ") ";
+  if (!host.RecognizeColumnsOn()) text += "(Find Columns off) ";
+  return text + std::to_string(percent) + "% complete...";
+}
+
+void QueueEvents::RecognizeProgress(int32_t /*page*/, int32_t percent) {
+  GetQueueHost().SetStatusBarText(RecognitionProgressText(percent));
+}
 
 void QueueEvents::TasksDone(int32_t position) {
   zt::Guard("ocrControl_AsyncMultipleTasksDone", [&] {
     AssertQueue(Queue().OcrDonePageNumber == -1, "ocrControl_AsyncMultipleTasksDone: OcrDonePageNumber");
     Queue().OcrDonePageNumber = GetOCRPageNum(position);
     EnableTimerOCRDone();
+  });
+  // Saving is possible again once the page's tasks are done.
+  zt::Guard("ocrControl_AsyncMultipleTasksDone", [] {
+    for (const char* id : {"mnuSave", "mnuSaveAs", "mnuSavePartial"}) GetQueueHost().EnableTool(id, true);
   });
 }
 

@@ -204,6 +204,11 @@ class QueueHost {
   virtual void ZoneEditorCleanup() {}
   // OCR.GetOCREngineName: the engine's display name.
   virtual std::string GetOCREngineName() { return {}; }
+  // The display name of the scanning language when it differs from the
+  // reading language; empty when they are the same.
+  virtual std::string DifferingScanLanguageName() { return {}; }
+  // A message to the user (the program's message box, information icon).
+  virtual void ShowMessage(const std::string& /*text*/) {}
 };
 
 // The background page queue of this run: its items, the task under way
@@ -285,9 +290,14 @@ bool TimerOCRDoneEnabled();
 // installs these on its control.
 class QueueEvents : public zt::ocr::GlyphorEvents {
  public:
+  void EngineFailed(int32_t page, int16_t flag) override;
   void Angle(int32_t page, int32_t degrees) override;
+  void RotateProgress(int32_t page, int32_t percent) override;
+  void RecognizeProgress(int32_t page, int32_t percent) override;
   void TasksDone(int32_t position) override;
 };
+// The status text of a recognition at percent.
+std::string RecognitionProgressText(int32_t percent);
 QueueEvents& OcrQueueEvents();
 
 }  // namespace OCR

@@ -93,6 +93,7 @@ void DocServices::UpgradeColour(int16_t) {}
 std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }
+bool DocServices::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }
 // Nothing takes the colour layer without a queue.
 bool DocServices::ReadCurrentPage(int16_t, bool, const std::string& colourFile) {
   fileModule::SafeKill(colourFile);

@@ -72,6 +72,10 @@ class DocServices {
   // The background recognition queue.
   virtual bool ImageQueueBusy();
   virtual bool IsDocInFileQueue(int16_t tag);
+  // Every page of a TIFF or PDF file added to the document one at a time
+  // through the file recognition queue; false when there is no queue (the
+  // caller adds the pages itself).
+  virtual bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   // Queues the page shown (or added quietly) for recognition with its
   // colour file; false when it cannot.  Without a queue the colour file is
   // deleted.

@@ -52,6 +52,9 @@ bool ReopenZNDLFile(const std::string& path, int16_t tag);
 bool CopyTextFileToPage(const std::string& path, int16_t tag);
 bool OpenTextPictureFile(const std::string& path, bool asUntitled, bool deleteWhenDone,
                          int16_t tag);
+// A new untitled picture document without pages, made the active one; its
+// tag, 0 when none could be made (reported).
+int16_t NewImageFile();
 struct PageRequest {
   int16_t tag = 0;
   std::string tiffFile;

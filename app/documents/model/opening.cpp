@@ -435,14 +435,12 @@ bool AddPdfPages(int16_t tag, const std::string& pdf) {
 
 }  // namespace
 
-bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
-                         int16_t tag) {
+namespace {
+
+// Every picture document is backed by a crash-backup file from the start,
+// so a crash before the first save leaves its pages behind.
+void StartPictureDocument(DocModel& doc) {
   app::Documents& docs = app::Docs();
-  DocModel& doc = DocOrRaise(tag);
-  std::string path = pathIn;
-  LexicalModule::DebugLog("OpenTextPictureFile " + path);
-  // Every picture document is backed by a crash-backup file from the
-  // start, so a crash before the first save leaves its pages behind.
   zt::Guard("OpenTextPictureFile", [&] {
     const std::string backup = GetBackupFileName();
     NewEmptyDocumentFile(backup);
@@ -455,6 +453,44 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     doc.CopyProtected = false;
     doc.CurrentSection = file->RootSection();
   });
+}
+
+}  // namespace
+
+int16_t NewImageFile() {
+  app::Documents& docs = app::Docs();
+  if (!Reading::AllowAnotherDoc()) return 0;
+  int16_t tag = 0;
+  try {
+    tag = docs.GetNewDocumentIndex();
+    DocModel& doc = DocOrRaise(tag);
+    StartPictureDocument(doc);
+    if (!doc.ZNDLFile()) zt::Raise(zt::errnum::kPathFileAccess, "No new document could be made.");
+    doc.DocEditingEnabled = true;
+    doc.SetCaption("");
+    doc.FormFileIsZNDLFile = true;
+    doc.currentFileFormat = kKindOwn;
+    StampFileVersion(tag);
+    doc.MarkClean();
+    docs.SetActiveDocTag(tag);
+    return tag;
+  } catch (const std::exception&) {
+    zt::CaptureCurrentException();
+    const zt::ErrorState err = zt::PendingError();
+    zt::ClearPendingError();
+    FileError(false, GetUntitledFileName("znd"), err.number, err.description);
+  }
+  if (tag > 0) docs.Unload(tag);
+  return 0;
+}
+
+bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool deleteWhenDone,
+                         int16_t tag) {
+  app::Documents& docs = app::Docs();
+  DocModel& doc = DocOrRaise(tag);
+  std::string path = pathIn;
+  LexicalModule::DebugLog("OpenTextPictureFile " + path);
+  StartPictureDocument(doc);
   if (!doc.ZNDLFile()) return false;
   if (asUntitled) {
     doc.DocEditingEnabled = true;
@@ -467,7 +503,10 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   std::string converted;
   const std::string ext = Extension(path);
   if (ext == "pdf") {
-    const bool ok = AddPdfPages(tag, path);
+    // Through the recognition queue the pages come one at a time, each
+    // recognised before the next, and the window answers meanwhile.
+    const bool ok = docs.Services().RecognizeFilePages(path, tag, deleteWhenDone) ||
+                    AddPdfPages(tag, path);
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(tag);
     doc.MarkClean();
@@ -482,6 +521,12 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
       throw;
     }
     path = converted;
+  }
+  if (converted.empty() && docs.Services().RecognizeFilePages(path, tag, deleteWhenDone)) {
+    if (!asUntitled) doc.strFormFile = pathIn;
+    StampFileVersion(tag);
+    doc.MarkClean();
+    return true;
   }
   // Without the recognition queue every page is added at once.
   const int pages = app::pictures::CountPages(path);

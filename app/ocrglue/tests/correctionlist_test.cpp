@@ -8,6 +8,9 @@
 #include "app/core/apppaths.h"
 #include "app/core/startup.h"
 #include "platform/core/errors.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrpage.h"
+#include "outside/ocr/tests/scriptedbackend.h"
 #include "platform/core/files.h"
 #include "platform/testing/testroots.h"
 
@@ -91,6 +94,68 @@ TEST_F(CorrectionListTest, AFailedSaveKeepsTheChanges) {
     EXPECT_EQ(list.srCorrect().Count(), 1);
     EXPECT_FALSE(reports.empty());
   });
+}
+
+}  // namespace
+}  // namespace ocrglue
+
+namespace ocrglue {
+namespace {
+
+// A recognised page of the given words.
+zt::ocr::Glyphor& Control() {
+  static zt::ocr::Glyphor control(std::vector<std::shared_ptr<zt::ocr::RecognitionBackend>>{
+      std::make_shared<zt::ocr::testing::ScriptedBackend>()});
+  return control;
+}
+
+std::shared_ptr<zt::ocr::OcrPage> PageOf(const std::vector<std::string>& words) {
+  zt::ocr::PageContent c;
+  const zt::ocr::OcrRect r{10, 10, 100, 40};
+  zt::ocr::LineData line{r, {}};
+  for (const std::string& w : words) line.words.push_back(zt::ocr::WordData{w, r});
+  zt::ocr::RegionData region{r, 0, {}};
+  region.lines.push_back(line);
+  c.regions.push_back(region);
+  auto page = Control().Pages().Add(Control().Pages().Count() + 1);
+  page->SetContent(c);
+  return page;
+}
+
+std::vector<std::string> WordsOf(const zt::ocr::OcrPage& page) {
+  std::vector<std::string> out;
+  for (int32_t i = 1; i <= page.WordCount(); ++i) out.push_back(page.GetWordN(i)->Text());
+  return out;
+}
+
+// The shipped English list mends the misreadings it names, each word once,
+// with the punctuation around it kept; other words stay.
+TEST_F(CorrectionListTest, TheShippedListMendsATableOfMisreadings) {
+  const std::string shipped = std::string(ZT_SHIPPED_DATA) + "/Common Files/English Corrections.srp";
+  ASSERT_TRUE(zt::files::IsRegularFile(shipped)) << shipped;
+  ASSERT_TRUE(zt::files::CloneFile(shipped, CorrectionList::GetCorrectionFileName("English"), false));
+  const std::pair<const char*, const char*> table[] = {
+      {"tbe", "the"},   {"Tlie", "The"},  {"witli", "with"}, {"wliich,", "which,"},
+      {"(aud", "(and"}, {"0f", "of"},     {"liave.", "have."}, {"modern", "modern"},
+      {"the", "the"},   {"tbeory", "tbeory"}};
+  std::vector<std::string> in, expected;
+  for (const auto& [misread, mended] : table) {
+    in.emplace_back(misread);
+    expected.emplace_back(mended);
+  }
+  auto page = PageOf(in);
+  CorrectionList list;
+  EXPECT_EQ(list.AutoCorrect(*page), 7);
+  EXPECT_EQ(WordsOf(*page), expected);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CorrectionListTest, WithoutAnyListNothingChanges) {
+  app::ScanLanguageName = "Welsh";
+  auto page = PageOf({"tbe"});
+  CorrectionList list;
+  EXPECT_EQ(list.AutoCorrect(*page), 0);
+  EXPECT_EQ(WordsOf(*page), std::vector<std::string>{"tbe"});
 }
 
 }  // namespace

@@ -18,14 +18,17 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/twopage.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/reading/engine/programreading.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/ocr/ocrpage.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/errors.h"
@@ -107,6 +110,10 @@ class ProgramOcrTest : public ::testing::Test {
                          const std::string& colour) override {
         return ocr.ReadAddedPage(tag, page, colour);
       }
+      bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
+        return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
+      }
+      bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
     Parts() { ocr.FillReadingHooks(reading.Documents()); }
@@ -159,6 +166,109 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     }
     EXPECT_FALSE(page.lines.empty());
   }
+}
+
+// A multi-page TIFF and a PDF opened for recognition fill their documents
+// one page at a time, each page recognised before the next comes, while
+// the window already shows the first.
+TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
+  PIXA* pages = pixaCreate(5);
+  for (int i = 1; i <= 5; ++i) {
+    const auto rendered = zt::ocr::testing::RenderTextPage(
+        user_ + "/p" + std::to_string(i) + ".png",
+        {"Page number " + std::to_string(i) + " of the book,", "read it aloud."}, 1600, 700);
+    PIX* pix = pixRead(rendered.path.c_str());
+    PIX* bw = pixConvertTo1(pix, 128);
+    pixSetResolution(bw, 300, 300);
+    pixaAddPix(pages, bw, L_INSERT);
+    pixDestroy(&pix);
+  }
+  const std::string tif = user_ + "/five.tif";
+  ASSERT_EQ(pixaWriteMultipageTiff(tif.c_str(), pages), 0);
+  PIXA* three = pixaCreate(3);
+  for (int i = 0; i < 3; ++i) pixaAddPix(three, pixaGetPix(pages, i, L_CLONE), L_INSERT);
+  const std::string pdf = user_ + "/three.pdf";
+  ASSERT_EQ(pixaConvertToPdf(three, 300, 1.0, L_G4_ENCODE, 0, "three", pdf.c_str()), 0);
+  pixaDestroy(&three);
+  pixaDestroy(&pages);
+
+  for (const auto& [path, count] : {std::pair<std::string, int>{tif, 5}, {pdf, 3}}) {
+    SCOPED_TRACE(path);
+    ASSERT_GT(parts_->windows.OpenDocument(path), 0);
+    const int16_t tag = (*docs_)->ActiveDocTag();
+    app::DocModel* doc = (*docs_)->Doc(tag);
+    ASSERT_NE(doc, nullptr);
+    // The file is queued: its pages come after the opening returned.
+    EXPECT_TRUE(OCR::IsDocInFileQueue(tag));
+    EXPECT_LT(doc->CurrentSection->Pages()->Count(), count);
+    ASSERT_TRUE(zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(),
+        [&] {
+          return OCR::NumQueuedFiles() == 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+        },
+        120000));
+    const auto section = doc->CurrentSection->Pages();
+    ASSERT_EQ(section->Count(), count);
+    for (int32_t p = 1; p <= count; ++p) {
+      EXPECT_TRUE(section->Item(p)->ContainsOCRInfo()) << "page " << p;
+    }
+    // The page shown reads the words of its own picture.
+    const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
+    ASSERT_TRUE(shown.recognised);
+    ASSERT_GE(shown.words.size(), 3u);
+    EXPECT_EQ(shown.words[2].text, std::to_string(doc->CurrentPage()->PageNumber()));
+  }
+}
+
+// An open book scanned in one pass: recognised as one page, cut at the
+// gutter its zones show, and replaced by its two pages, each recognised.
+TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
+  const auto left = zt::ocr::testing::RenderTextPage(
+      user_ + "/left.png", {"Left page words here,", "more of the left page,", "and the end."}, 1100, 900);
+  const auto right = zt::ocr::testing::RenderTextPage(
+      user_ + "/right.png", {"Right side text goes", "on the second page", "of this book."}, 1100, 900);
+  PIX* l = pixRead(left.path.c_str());
+  PIX* r = pixRead(right.path.c_str());
+  // Facing pages: a wide gutter, and the right page's lines half a line
+  // lower, as two pages of a book lie.
+  PIX* spread = pixCreate(3000, 1000, 1);
+  pixSetAll(spread);
+  pixClearAll(spread);
+  PIX* lb = pixConvertTo1(l, 128);
+  PIX* rb = pixConvertTo1(r, 128);
+  pixRasterop(spread, 0, 0, 1100, 900, PIX_SRC, lb, 0, 0);
+  pixRasterop(spread, 1900, 60, 1100, 900, PIX_SRC, rb, 0, 0);
+  pixSetResolution(spread, 300, 300);
+  const std::string tif = user_ + "/spread.tif";
+  ASSERT_EQ(pixWrite(tif.c_str(), spread, IFF_TIFF_G4), 0);
+  for (PIX* p : {l, r, lb, rb, spread}) pixDestroy(&p);
+
+  ocrglue::TwoPageScan() = {true, true, false};
+  ASSERT_GT(parts_->windows.OpenDocument(tif), 0);
+  const int16_t tag = (*docs_)->ActiveDocTag();
+  app::DocModel* doc = (*docs_)->Doc(tag);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] {
+        return !ocrglue::TwoPageScan().pending && OCR::NumQueuedFiles() == 0 &&
+               OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR &&
+               doc->CurrentSection->Pages()->Count() == 2 &&
+               doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
+      },
+      120000))
+      << "pending " << ocrglue::TwoPageScan().pending << " done " << ocrglue::TwoPageScan().splitDone
+      << " pages " << doc->CurrentSection->Pages()->Count() << " files " << OCR::NumQueuedFiles()
+      << " items " << OCR::NumQueueItems();
+  ocrglue::TwoPageScan() = {};
+  const auto pages = doc->CurrentSection->Pages();
+  ASSERT_EQ(pages->Count(), 2);
+  EXPECT_TRUE(pages->Item(1)->ContainsOCRInfo());
+  // The page shown is the left one, with the left page's words only.
+  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
+  ASSERT_TRUE(shown.recognised);
+  ASSERT_FALSE(shown.words.empty());
+  EXPECT_EQ(shown.words.front().text, "Left");
+  for (const auto& w : shown.words) EXPECT_NE(w.text, "Right");
 }
 
 }  // namespace

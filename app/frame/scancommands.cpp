@@ -1,0 +1,199 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/scancommands.h"
+
+#include <functional>
+#include <string>
+
+#include "app/core/application.h"
+#include "app/core/programstate.h"
+#include "app/core/speechhook.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+
+namespace mainframe {
+namespace {
+
+using Body = std::function<void(const CommandCall&)>;
+
+void Fill(CommandDispatcher& d, const std::string& id, Body body) {
+  d.Fill("frmMDI." + id + "_Click", std::move(body));
+}
+
+void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+void Inform(const std::string& text) {
+  varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+}
+
+struct ModalDepth {
+  ModalDepth() { ++app::ModalDialogDepth; }
+  ~ModalDepth() { --app::ModalDialogDepth; }
+  ModalDepth(const ModalDepth&) = delete;
+  ModalDepth& operator=(const ModalDepth&) = delete;
+};
+
+constexpr const char* kScannerCommands[] = {
+    "mnuUseColor",        "mnuUseADF",           "mnuUseADFSingle", "mnuUseADFDouble",
+    "mnuBatchMode",       "mnuScanNew",          "mnuSetScanArea",  "mnuScanOptimization",
+    "mnuSelectScanner",   "mnuNewImageFile",     "mnuTwoPageMode",  "mnuDuplex"};
+constexpr const char* kScanningCommands[] = {"mnuScanCancelScanning", "mnuScanNewColor",
+                                             "mnuScanCancelScanningColor", "mnuScanReplacePage",
+                                             "mnuReRecognize", "mnuScanInsertScan"};
+
+}  // namespace
+
+void SetUpScanner(bool colour) {
+  using namespace StateModule;
+  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, true);
+  ShowToolbarButton(5, !colour);
+  ShowToolbarButton(1002, colour);
+  ShowToolbarButton(1001, false);
+  ShowToolbarButton(1003, false);
+  for (const char* id : kScannerCommands) EnableTool(id, true);
+  for (const char* id : kScanningCommands) EnableTool(id, false);
+  ShowTool("mnuScanNew", !colour);
+  ShowTool("mnuScanNewColor", colour);
+  ShowTool("mnuScanCancelScanning", false);
+  ShowTool("mnuScanCancelScanningColor", false);
+}
+
+void SetUpNoScanner() {
+  using namespace StateModule;
+  for (int16_t b : {5, 1001, 1002, 1003}) EnableToolbarButton(b, false);
+  for (int16_t b : {1001, 1002, 1003}) ShowToolbarButton(b, false);
+  for (const char* id : kScannerCommands) EnableTool(id, false);
+  for (const char* id : kScanningCommands) EnableTool(id, false);
+  for (const char* id : {"mnuScanCancelScanning", "mnuScanNewColor", "mnuScanCancelScanningColor"})
+    ShowTool(id, false);
+}
+
+void SetColorOrBWScanning(bool batchMode) {
+  zt::Guard("frmMDI::SetColorScanning", [] { StateModule::SetScanButtons(false); });
+  zt::Guard("frmMDI::SetColorScanning", [batchMode] {
+    if (!batchMode) StateModule::EnableTool("mnuUseADF", StateModule::CanScan());
+  });
+}
+
+void FillScanCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FrameNeighbours& n = d.Neighbours();
+  Fill(d, "mnuScanNew", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Starting new scan");
+    n.scanning->ScanCommand(-1, -1);
+  });
+  Fill(d, "mnuScanCancelScanning", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Cancelling scanning");
+    n.scanning->CancelScanCommand();
+  });
+  Fill(d, "mnuScanReplacePage", [&n](const CommandCall&) {
+    if (!n.scanning || StateModule::IsScanningState()) return;
+    const int16_t t = n.documents.ActiveDocTag();
+    if (t <= 0 || n.scanning->PreserveInfoRescan(t)) return;
+    Speak("Rescanning page");
+    n.scanning->ScanCommand(-1, static_cast<int16_t>(n.documents.CurrentPageNumber(t)));
+  });
+  Fill(d, "mnuScanInsertScan", [&n](const CommandCall&) {
+    if (!n.scanning || StateModule::IsScanningState()) return;
+    const int16_t t = n.documents.ActiveDocTag();
+    if (t <= 0) return;
+    Speak("Inserting scan");
+    if (app::State.LastKeyShiftState & 2) {
+      n.scanning->InsertImageFile(t);
+      return;
+    }
+    n.scanning->ScanCommand(static_cast<int16_t>(n.documents.CurrentPageNumber(t)), -1);
+  });
+  d.Fill("frmMDI.InsertTiff", [&n](const CommandCall&) {
+    if (!n.scanning || StateModule::IsScanningState()) return;
+    const int16_t t = n.documents.ActiveDocTag();
+    if (t < 1) return;
+    Speak("Inserting image file");
+    n.scanning->InsertImageFile(t);
+  });
+  Fill(d, "mnuEditDeletePage", [&n](const CommandCall&) {
+    if (n.scanning) n.scanning->DeleteCurrentPage();
+  });
+  Fill(d, "mnuReRecognize", [&n](const CommandCall&) {
+    zt::Guard("frmMDI::mnuReRecognize_Click()", [&n] {
+      if (!n.scanning) return;
+      const int16_t t = n.documents.ActiveDocTag();
+      if (t < 1 || !n.documents.IsDisplayingPicture(t)) return;
+      std::string prompt = "Press Enter to re recognize the page";
+      if (varModule::ZNDLBox("Are you sure you want to re-recognize the current page?  Any "
+                             "changes you have made in Zone Editor will be lost.",
+                             &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
+        return;
+      n.scanning->ReRecognizeCurrentPage(t);
+    });
+  });
+  Fill(d, "mnuUseColor", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    if (n.scanning->TwoPageMode()) {
+      Inform("Color scanning is not available when using two-page mode.");
+      return;
+    }
+    const bool on = !n.scanning->ColorScanning();
+    n.scanning->SetColorScanning(on);
+    StateModule::CheckTool("mnuUseColor", on);
+    Speak(on ? "Scanning in color" : "Scanning in black and white");
+    SetColorOrBWScanning(n.scanning->BatchMode());
+  });
+  Fill(d, "mnuBatchMode", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    if (n.scanning->GetScannerTWAINUISetting()) {
+      Inform("Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
+             "the scanner's TWAIN UI by choosing \"Options...\" on the \"Tools\" menu and "
+             "selecting the \"Scanning\" tab.");
+      return;
+    }
+    if (n.scanning->DuplexMode()) {
+      Inform("Cannot scan repeatedly while Double Sided is enabled.");
+      return;
+    }
+    if (StateModule::IsScanningState() && !n.scanning->BatchMode()) return;
+    const bool on = !n.scanning->BatchMode();
+    n.scanning->SetBatchMode(on);
+    Speak(on ? "Repeated scanning mode enabled" : "Normal scaning mode");
+  });
+  Fill(d, "mnuSelectScanner", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Showing scanner selection dialog");
+    ModalDepth depth;
+    zt::Guard("frmMDI::mnuSelectScanner_Click", [&n] { n.scanning->ShowScannerSelection(); });
+  });
+  Fill(d, "mnuSetScanArea", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Showing scan area dialog");
+    ModalDepth depth;
+    zt::Guard("frmMDI::mnuSetScanArea_Click", [&n] { n.scanning->ShowScanArea(); });
+  });
+  Fill(d, "mnuDuplex", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    const bool current = n.scanning->DuplexMode();
+    if (n.scanning->FeederSwitchScanner() && !current) {
+      varModule::ZNDLBox("For this model scanner, use the switch on the document feeder to select "
+                         "Double Sided or Single Sided scanning.");
+      return;
+    }
+    if (n.scanning->SetDuplexMode(!current))
+      Speak(!current ? "Double Sided Original mode enabled" : "Double Sided Original mode disabled");
+    n.scanning->ShowScannerTWAINUI(n.scanning->GetScannerTWAINUISetting(), true);
+  });
+  Fill(d, "mnuTwoPageMode", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    const bool on = !n.scanning->TwoPageMode();
+    if (!n.scanning->SetTwoPageMode(on)) return;
+    Speak(on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
+  });
+}
+
+}  // namespace mainframe

@@ -1,0 +1,184 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A 20-page 300 dpi TIFF opened for recognition: every page added through
+// the file recognition queue and recognised in the background, timed to
+// the last page, beside the tesseract command recognising the same file
+// in the same run.  A timed tool run:
+//
+//   zt_filequeue_bench [pages] [upright]
+//
+// "upright" sets the page orientation to upright (no orientation pass per
+// page, as the command does none); without it the program's default,
+// automatic orientation, is timed.
+// prints pages per minute of both roads, their ratio, and the longest
+// time the UI loop went without running a 10 ms timer while the file was
+// read (how long the program did not answer input between pages).
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/filequeue.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+#include "platform/shell/process.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kWords[] = {"reading", "students", "support", "the",   "page",  "of",
+                        "words",   "and",      "voice",   "while", "each",  "sentence",
+                        "spoken",  "is",       "shown",   "with",  "quiet", "colour"};
+
+// A Letter page at 300 dpi, 30 lines of text, black and white.
+PIX* Page(const std::string& dir, int n) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 30; ++line) {
+    std::string text;
+    for (int w = 0; w < 10; ++w) {
+      if (!text.empty()) text += ' ';
+      text += kWords[(n * 5 + line * 7 + w * 3) % (sizeof kWords / sizeof *kWords)];
+    }
+    lines.push_back(text);
+  }
+  const auto rendered = zt::ocr::testing::RenderTextPage(dir + "/p" + std::to_string(n) + ".png",
+                                                         lines, 2550, 3300);
+  PIX* pix = pixRead(rendered.path.c_str());
+  PIX* bw = pixConvertTo1(pix, 128);
+  pixSetResolution(bw, 300, 300);
+  pixDestroy(&pix);
+  return bw;
+}
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+// The windows, the page view and recognition as the program joins them.
+struct Parts {
+  Reading::ProgramReading reading;
+  NoThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr{neighbours};
+  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(),
+                                                    &reading.WindowSeam(), nullptr, nullptr,
+                                                    &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  struct Services final : app::DocServices {
+    explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
+    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
+      return ocr.RecognizeFilePages(path, tag, del);
+    }
+    ocrglue::ProgramOcr& ocr;
+  } services{ocr};
+  Parts() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  const bool upright = argc > 2 && std::string(argv[2]) == "upright";
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Both roads on one engine thread, so the figures compare the same work.
+  setenv("OMP_THREAD_LIMIT", "1", 1);
+  zt::testing::ScopedRoots roots;
+  zt::forms::Runtime::Start();
+  const std::string dir = roots.Base() + "/bench";
+  std::filesystem::create_directories(dir + "/user");
+  std::filesystem::create_directories(dir + "/temp");
+
+  PIXA* pixa = pixaCreate(pages);
+  for (int i = 1; i <= pages; ++i) pixaAddPix(pixa, Page(dir, i), L_INSERT);
+  const std::string tif = dir + "/book.tif";
+  if (pixaWriteMultipageTiff(tif.c_str(), pixa) != 0) return 1;
+  pixaDestroy(&pixa);
+
+  // The program's road.
+  double programSeconds = 0;
+  int64_t longestPauseMs = 0;
+  int recognised = 0;
+  {
+    app::ScopedDocuments docs(dir + "/user", dir + "/temp");
+    Parts parts;
+    if (upright) app::Settings.PageOrientationCode = 1;
+    zt::EventLoop& loop = zt::EventLoop::Ui();
+    auto last = Clock::now();
+    const auto tick = loop.StartTimer(10, true, [&] {
+      const auto now = Clock::now();
+      longestPauseMs = std::max<int64_t>(
+          longestPauseMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+      last = now;
+    });
+    const auto start = Clock::now();
+    if (parts.windows.OpenDocument(tif) <= 0) return 1;
+    last = Clock::now();
+    const bool done = zt::testing::RunLoopUntil(
+        loop,
+        [] { return OCR::NumQueuedFiles() == 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        30 * 60 * 1000);
+    programSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    loop.StopTimer(tick);
+    const int16_t tag = docs->ActiveDocTag();
+    const auto section = docs->Doc(tag)->CurrentSection->Pages();
+    for (int32_t p = 1; p <= section->Count(); ++p) recognised += section->Item(p)->ContainsOCRInfo();
+    if (!done) std::printf("the program did not finish\n");
+  }
+
+  // The command's road: one run over the whole file, as the engine reads it.
+  zt::shell::ProcessOptions o;
+  o.args = {"tesseract", tif, dir + "/out", "-l", "eng", "--psm", "3"};
+  o.timeoutMs = 30 * 60 * 1000;
+  o.workingDir = dir;
+  // One thread, as the control's engine runs.
+  o.environment = {"OMP_THREAD_LIMIT=1"};
+  const auto start = Clock::now();
+  const auto r = zt::shell::RunProcess(o);
+  const double commandSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (!r.Succeeded()) {
+    std::printf("tesseract did not run: %s\n", r.error.c_str());
+    return 1;
+  }
+
+  const double programRate = pages / programSeconds * 60, commandRate = pages / commandSeconds * 60;
+  std::printf("pages: %d (recognised by the program: %d), orientation %s\n", pages, recognised,
+              upright ? "upright" : "automatic");
+  std::printf("program (file queue): %.1f s, %.1f pages/min\n", programSeconds, programRate);
+  std::printf("tesseract command:    %.1f s, %.1f pages/min\n", commandSeconds, commandRate);
+  std::printf("ratio: %.2f of the command's rate\n", programRate / commandRate);
+  std::printf("longest UI loop pause while reading: %lld ms\n",
+              static_cast<long long>(longestPauseMs));
+  return 0;
+}

@@ -1,0 +1,85 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The file recognition queue's host over the documents: page counts and
+// PDF pages from the OCR library, pages added through the file layer.
+#include "app/ocrglue/filequeueglue.h"
+
+#include "app/core/errorlog.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/pictures.h"
+#include "app/modes/statemodule.h"
+#include "app/scanocr/filequeue.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/ocr/glyphor.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace ocrglue {
+namespace {
+
+bool HasSuffix(const std::string& path, std::string_view suffix) {
+  return path.size() >= suffix.size() &&
+         zt::text::EqualsNoCase(std::string_view(path).substr(path.size() - suffix.size()), suffix);
+}
+
+class ProgramFileQueueHost final : public OCR::FileQueueHost {
+ public:
+  int32_t FilePageCount(const std::string& path) override {
+    return zt::GuardValue("QueueTIFFFile", 0, [&] { return zt::ocr::Glyphor::PageCount(path); });
+  }
+  bool PageQueueBusy() override { return OCR::Pool().bDoingOCR; }
+  bool DocumentOpen(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    return m && m->CurrentSection;
+  }
+  std::string RenderPage(const std::string& path, int32_t page) override {
+    const std::string tmp = fileModule::GetUniqueFileNameInTemp("ZNDtemp", "tif");
+    try {
+      if (HasSuffix(path, ".pdf")) {
+        app::pictures::RenderPdfPage(path, page, tmp);
+      } else {
+        app::pictures::ConvertToTiff(path, tmp);
+      }
+      return tmp;
+    } catch (const std::exception& e) {
+      LexicalModule::ErrorReporter(false, std::string("BeginNextQueuedPage: ") + e.what());
+      fileModule::SafeKill(tmp);
+      return {};
+    }
+  }
+  bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
+               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition) override {
+    fileModule::PageRequest r;
+    r.tag = doc;
+    r.tiffFile = tiff;
+    r.colourFile = colourFile;
+    r.page = static_cast<int16_t>(page);
+    r.deleteWhenDone = deleteWhenDone;
+    r.replacePosition = replacePage;
+    r.insertPosition = insertPosition;
+    return fileModule::AddTIFFPageToDoc(r);
+  }
+  void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
+  void ConvertThroughPrinter(int16_t, const std::string& path) override {
+    // No printer conversion here: the file is refused with a clear message.
+    fileModule::FileError(false, path, 20016, "File format is not supported.");
+  }
+  void QueueEmptied() override {
+    StateModule::ClearNoTextState();
+    app::Docs().Services().SetStatusText("");
+  }
+  void PageSkipped(const std::string& path, int32_t page) override {
+    app::Docs().Services().SetStatusText("Page " + std::to_string(page) + " of " +
+                                         fileModule::FileNameFromPath(path) +
+                                         " could not be read and was skipped.");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<OCR::FileQueueHost> MakeFileQueueHost() {
+  return std::make_unique<ProgramFileQueueHost>();
+}
+
+}  // namespace ocrglue

@@ -1,0 +1,178 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/ocrglue/ocrengines.h"
+
+#include "app/core/errorlog.h"
+#include "app/core/language.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/startup.h"
+#include "app/core/usersettings.h"
+#include "app/frameface/messagebox.h"
+#include "app/ocrglue/correctionlist.h"
+#include "outside/ocr/glyphor.h"
+#include "platform/core/errors.h"
+#include "platform/core/notices.h"
+#include "platform/core/text.h"
+
+namespace ocrglue {
+namespace {
+
+bool gWarned = false;
+int32_t gWarnedReading = 0;
+
+// Wildcard match, '*' any run of characters, case ignored.
+bool Like(std::string_view text, std::string_view pattern) {
+  const std::string t = zt::text::LCase(text), p = zt::text::LCase(pattern);
+  std::size_t ti = 0, pi = 0, star = std::string::npos, mark = 0;
+  while (ti < t.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ti;
+    } else if (pi < p.size() && p[pi] == t[ti]) {
+      ++pi, ++ti;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      ti = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+// The names an engine of each code is known by.  Code 1, the default, is
+// the engine this program ships: tesseract answers it.
+std::vector<const char*> Patterns(int16_t code) {
+  switch (code) {
+    case 0: return {"*RTK*"};
+    case 1: return {"*Tesseract*", "*FineReader*", "*FineEngine*"};
+    case 2: return {"*ScanSoft*Accurate*"};
+    case 3: return {"*ScanSoft*Fast*"};
+    default: return {};
+  }
+}
+
+const char* DebugLine(int16_t code) {
+  switch (code) {
+    case 0: return "Selecting ExperVision OCR";
+    case 2: return "Selecting ScanSoftAccurate OCR";
+    case 3: return "Selecting ScanSoft Fast OCR";
+    default: return "Selecting FineReader OCR";
+  }
+}
+
+}  // namespace
+
+int32_t EngineIndex(zt::ocr::Glyphor& control, int16_t code) {
+  return zt::GuardValue("GetFineReaderIndex", -1, [&] {
+    auto& engines = control.Engines();
+    for (int32_t i = 1; i <= engines.Count(); ++i) {
+      for (const char* p : Patterns(code)) {
+        if (Like(engines.Item(i)->Name(), p)) return i;
+      }
+    }
+    return -1;
+  });
+}
+
+bool EngineAvailable(zt::ocr::Glyphor& control, int16_t code) {
+  return EngineIndex(control, code) != -1;
+}
+
+bool SelectOCREngine(zt::ocr::Glyphor& control, int16_t code, bool saveSetting) {
+  return zt::GuardValue("SelectOCREngine", false, [&] {
+    const int32_t index = EngineIndex(control, code);
+    if (index == -1) return false;
+    LexicalModule::DebugLog(DebugLine(code));
+    control.Engines().SetSelected(index);
+    LexicalModule::DebugLog("OCR selected");
+    ChangeScanLanguage(control, app::ScanLanguageName);
+    if (code != app::Settings.OCREngineCode) {
+      app::Settings.OCREngineCode = code;
+      if (saveSetting)
+        PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "OCREngineCode",
+                                       std::to_string(code));
+    }
+    return true;
+  });
+}
+
+std::string GetOCREngineName(zt::ocr::Glyphor& control) {
+  return zt::GuardValue("OCR::GetOCREngineName()", std::string("Tesseract"), [&] {
+    if (app::Settings.OCREngineCode == 0 && !EngineAvailable(control, 0))
+      app::Settings.OCREngineCode = 1;
+    // The engine's own name: the code's old display names would name an
+    // engine this program does not have.
+    const int32_t index = EngineIndex(control, app::Settings.OCREngineCode);
+    auto& engines = control.Engines();
+    const int32_t i = index != -1 ? index : engines.Selected();
+    return i >= 1 && i <= engines.Count() ? engines.Item(i)->Name() : std::string("Tesseract");
+  });
+}
+
+bool ChangeScanLanguage(zt::ocr::Glyphor& control, const std::string& name) {
+  bool found = false;
+  zt::Guard("ChangeScanLanguage", [&] {
+    const auto& languages = control.Languages();
+    for (int32_t i = 1; i <= languages.Count(); ++i) {
+      zt::Guard("ChangeScanLanguage", [&] {
+        const auto& language = languages.Item(i);
+        language->SetEnabled(false);
+        if (zt::text::UCase(language->EnglishName()) == zt::text::UCase(name)) {
+          language->SetEnabled(true);
+          found = true;
+        }
+      });
+    }
+  });
+  if (!zt::text::EqualsNoCase(name, app::ScanLanguageName)) {
+    app::ScanLanguageName = name;
+    gWarned = false;
+    zt::Guard("ChangeScanLanguage", [&] {
+      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanLanguageName", name);
+    });
+  }
+  return found;
+}
+
+std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control) {
+  std::vector<std::string> names;
+  zt::Guard("ScanLanguageNames", [&] {
+    const auto& languages = control.Languages();
+    for (int32_t i = 1; i <= languages.Count(); ++i) names.push_back(languages.Item(i)->EnglishName());
+  });
+  return names;
+}
+
+int16_t ScanLanguageId(const std::string& name) {
+  const std::string n = zt::text::LCase(name);
+  if (n == "spanish") return 10;
+  if (n == "german") return 7;
+  if (n == "french") return 12;
+  if (n == "italian") return 16;
+  if (n == "dutch") return 19;
+  return 9;
+}
+
+std::string DifferingScanLanguageName() {
+  return Language::SamePrimaryLanguage(ScanLanguageId(app::ScanLanguageName),
+                                       app::Settings.ReadingLanguage_v8)
+             ? std::string()
+             : app::ScanLanguageName;
+}
+
+void WarnScanLanguageMismatch() {
+  zt::Guard("WarnScanLanguageMismatch", [] {
+    const int32_t reading = app::Settings.ReadingLanguage_v8;
+    // A change of the reading language to another language warns again.
+    if (!Language::SamePrimaryLanguage(reading, gWarnedReading)) gWarned = false;
+    if (gWarned || DifferingScanLanguageName().empty()) return;
+    varModule::ZNDLBox("Warning: Scanning (OCR) language and reading language are different.",
+                       nullptr, zt::mb::kOk, zt::mb::kInformation);
+    gWarned = true;
+    gWarnedReading = reading;
+  });
+}
+
+}  // namespace ocrglue

@@ -1,0 +1,299 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/scanwiring.h"
+
+#include <string>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frame/scancommands.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/twopage.h"
+#include "app/scanocr/scanocrhost.h"
+#include "app/program/controlswiring.h"
+#include "app/scanocr/capture.h"
+#include "app/scanocr/filequeue.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/scanocr/pagewarnings.h"
+#include "app/scanocr/scandialogs.h"
+#include "controls/scanner/capturonctrl.h"
+#include "app/common/tagproplist.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagemarkitem.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/notices.h"
+
+namespace program {
+namespace {
+
+class Ports final : public captureModule::CapturePorts {
+ public:
+  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
+      : controls_(controls), frame_(frame), windows_(windows) {}
+  ~Ports() override {
+    // The control outlives scanning: its events must not reach it after.
+    if (started_) controls_.Scanner().SetEventSink(nullptr);
+    if (feeder_ != 0) {
+      if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(feeder_);
+    }
+  }
+
+  capturon::CCapturonCtrl& Scanner() override {
+    capturon::CCapturonCtrl& s = controls_.Scanner();
+    if (!started_) {
+      started_ = true;
+      s.UseAsObject();
+    }
+    return s;
+  }
+  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && app::Docs().IsOpenDocTag(doc); }
+  bool IsPageDocument(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    return m && m->FormFileIsZNDLFile && m->CurrentSection;
+  }
+  void ActivateDocument(int16_t doc) override { app::Docs().SetActiveDocTag(doc); }
+  int16_t NewImageFile() override {
+    const int16_t tag = fileModule::NewImageFile();
+    if (tag > 0) windows_.ShowDocumentWindow(tag);
+    return tag;
+  }
+  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
+    OCR::QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
+  }
+  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
+  void SetScanningState(bool on) override { StateModule::SetScanningState(on); }
+  bool CanScan() override { return StateModule::CanScan(); }
+  void SetUpScanner(bool found) override {
+    if (found) {
+      mainframe::SetUpScanner(capture->bColorScanning);
+    } else {
+      mainframe::SetUpNoScanner();
+    }
+  }
+  void EnableTool(const std::string& id, bool enabled) override {
+    StateModule::EnableTool(id, enabled);
+  }
+  void Message(const std::string& text, int16_t icon) override {
+    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, icon);
+  }
+  bool AskOkCancel(const std::string& text, const std::string& prompt) override {
+    std::string spoken = prompt;
+    return varModule::ZNDLBox(text, &spoken, 1, zt::mb::kInformation) == zt::mb::kAnswerOk;
+  }
+  std::string ReadSetting(const std::string& group, const std::string& key) override {
+    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), key, "");
+  }
+  void WriteSetting(const std::string& group, const std::string& key,
+                    const std::string& value) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), key, value);
+  }
+  std::string ReadMachineSetting(const std::string& key) override {
+    return varModule::GetRegistrySettingQuiet(varModule::SettingsKey("User"), key, "", true);
+  }
+  void WriteMachineSetting(const std::string& key, const std::string& value) override {
+    varModule::SaveRegistrySettingQuiet(varModule::SettingsKey("User"), key, value);
+  }
+  int16_t PageRotation() override { return app::Derived.ScanRotation; }
+  int16_t ScanBrightness() override { return app::Settings.ScanBrightness; }
+  std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
+    return fileModule::GetUniqueFileNameInTemp(prefix, extension);
+  }
+  void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
+  int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
+  void DoEvents() override {
+    zt::EventLoop& loop = zt::EventLoop::Ui();
+    loop.WaitForWork(20);
+    loop.DoEvents(this);
+  }
+  void ArmFeederTimer(int32_t ms) override {
+    zt::EventLoop& loop = zt::EventLoop::Ui();
+    if (feeder_ != 0 && loop.TimerActive(feeder_)) return;
+    feeder_ = loop.StartTimer(
+        ms, false,
+        [this] {
+          feeder_ = 0;
+          capture->FeederTick();
+        },
+        "tmrADF");
+  }
+  bool TwoPageMode() override { return ocrglue::TwoPageScan().mode; }
+  void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
+  void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
+  void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  void LoadOCREngineCode() override {
+    zt::Guard("LoadOCREngineCode", [] {
+      if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+        ocrglue::SelectOCREngine(host->OcrControl(), app::Settings.OCREngineCode, false);
+    });
+  }
+
+  captureModule::Capture* capture = nullptr;
+
+ private:
+  ProgramControls& controls_;
+  app::FrameFace& frame_;
+  docwindow::DocumentWindows& windows_;
+  bool started_ = false;
+  uint64_t feeder_ = 0;
+};
+
+// What the shown page carries, from its stored marks (the shown page's
+// marks written into it first) and the document's bookmarks.
+OCR::PageMarks PageMarksOf(int16_t doc) {
+  OCR::PageMarks m;
+  app::DocModel* d = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  if (!d || !d->CurrentPage()) return m;
+  zt::Guard("PreserveInfo", [&] {
+    const auto& page = d->CurrentPage();
+    m.modifiedOCR = page->ContainsModifiedOCRInfo();
+    d->StoreMarks();
+    const auto marks = page->Highlights();
+    for (int32_t i = 1; i <= marks->Count(); ++i) {
+      const auto item = marks->Item(i);
+      if (item->TagType() == 2) {
+        m.languageMarks = true;
+      } else if (item->Length() > 0) {
+        m.highlights = true;
+      } else if (item->TagType() == 1) {
+        m.voiceNotes = true;
+      } else if (item->TagType() == 0) {
+        const bool invisible = item->HeightWidth() == -1 &&
+                               !fileModule::GetPropValueFromTag(item->Tag(), "Invis").empty();
+        (invisible ? m.hiddenNotes : m.notes) = true;
+      }
+    }
+    if (d->ZNDLFile()) {
+      const auto bookmarks = d->ZNDLFile()->Bookmarks();
+      for (int32_t i = 1; i <= bookmarks->Count(); ++i) {
+        const auto b = bookmarks->Item(i);
+        if (b->GetPage() && b->GetPage()->PageNumber() == page->PageNumber()) m.bookmarks = true;
+      }
+    }
+  });
+  return m;
+}
+
+bool AskYesNo(const std::string& text, const std::string& hint) {
+  std::string prompt = hint;
+  return varModule::ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) ==
+         zt::mb::kAnswerYes;
+}
+
+}  // namespace
+
+struct ProgramScanning::Impl {
+  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
+      : ports(controls, frame, windows) {
+    ports.capture = &capture;
+  }
+  Ports ports;
+  captureModule::Capture capture{ports};
+};
+
+ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+                                 docwindow::DocumentWindows& windows)
+    : d_(std::make_unique<Impl>(controls, frame, windows)) {}
+
+ProgramScanning::~ProgramScanning() = default;
+
+// The start-up has run (found a scanner or not).
+bool ProgramScanning::ScannerStarted() const {
+  return d_->capture.bScannerInitialized || d_->capture.bScannerFailed;
+}
+bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
+bool ProgramScanning::TwoPageScanPending() const { return ocrglue::TwoPageScan().pending; }
+bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
+
+void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
+  d_->capture.ScanCommand(insertBefore, replacePage);
+}
+void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
+
+bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
+  return OCR::PreserveInfoRescan(PageMarksOf(doc), AskYesNo);
+}
+
+bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
+void ProgramScanning::SetColorScanning(bool on) { d_->capture.bColorScanning = on; }
+bool ProgramScanning::TwoPageMode() { return ocrglue::TwoPageScan().mode; }
+
+bool ProgramScanning::SetTwoPageMode(bool on) {
+  auto refuse = [](const std::string& text) {
+    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+    return false;
+  };
+  if (d_->capture.bColorScanning)
+    return refuse("Two-page mode is not available when scanning in color.");
+  if (on && !app::Docs().settings.displayNewScans)
+    return refuse("Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
+                  "of the \"Options\" dialog) is turned off.");
+  ocrglue::TwoPageScan().mode = on;
+  StateModule::CheckTool("mnuTwoPageMode", on);
+  return true;
+}
+bool ProgramScanning::DuplexMode() { return d_->capture.bDuplexMode; }
+bool ProgramScanning::SetDuplexMode(bool on) {
+  d_->capture.bDuplexMode = on;
+  StateModule::CheckTool("mnuDuplex", on);
+  return true;
+}
+bool ProgramScanning::FeederSwitchScanner() { return d_->capture.bIsScanJet8200; }
+bool ProgramScanning::GetScannerTWAINUISetting() { return d_->capture.GetScannerTWAINUISetting(); }
+void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
+  d_->capture.ShowScannerTWAINUI(show, noSave);
+}
+bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
+void ProgramScanning::SetBatchMode(bool on) {
+  d_->capture.bBatchMode = on;
+  StateModule::CheckTool("mnuBatchMode", on);
+}
+
+void ProgramScanning::ShowScannerSelection() {
+  captureModule::frmScannerSelection dialog(d_->capture);
+  dialog.Show(true);
+}
+
+void ProgramScanning::ShowScanArea() {
+  captureModule::frmScanArea dialog(d_->capture);
+  dialog.Show(true);
+}
+
+void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
+  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  if (!m || !m->CurrentPage()) return;
+  zt::Guard("frmChildDoc::ReRecognizeCurrentPage", [&] {
+    m->CurrentPage()->SetContainsModifiedOCRInfo(false);
+    OCR::ReadPageForReRecognize(doc, m->CurrentPage());
+  });
+}
+
+void ProgramScanning::InsertImageFile(int16_t doc) {
+  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  if (!m) return;
+  const std::string file = app::Docs().Services().FileDialog(
+      0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "", "");
+  if (file.empty()) return;
+  if (!m->CurrentPage()) {
+    fileModule::OpenFile(file);
+    return;
+  }
+  // Every page of the file goes before the current page, in file order.
+  OCR::QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(m->CurrentPage()->PageNumber()),
+                     -1);
+}
+
+void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(false); }
+
+}  // namespace program

@@ -1,0 +1,67 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_SCANWIRING_H
+#define APP_PROGRAM_SCANWIRING_H
+
+// Scanning in the program: the scanning module over the one scanner
+// control, the documents, the frame's command sets and the file
+// recognition queue, and the Scan menu's face.  Made once, before the
+// frame; its scanner control is made at the first scan-related use.
+
+#include <memory>
+
+#include "app/frame/frameneighbours.h"
+
+namespace app {
+class FrameFace;
+}
+namespace docwindow {
+class DocumentWindows;
+}
+
+namespace program {
+
+class ProgramControls;
+
+class ProgramScanning final : public mainframe::FrameScanning {
+ public:
+  // All outlive this object.
+  ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
+                  docwindow::DocumentWindows& windows);
+  ~ProgramScanning() override;
+  ProgramScanning(const ProgramScanning&) = delete;
+  ProgramScanning& operator=(const ProgramScanning&) = delete;
+
+  // What the command sets read.
+  bool ScannerStarted() const;
+  bool ScannerFailed() const;
+  bool TwoPageScanPending() const;
+  bool ScannerOwnDialogInUse() const;
+
+  void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
+  void CancelScanCommand() override;
+  bool PreserveInfoRescan(int16_t doc) override;
+  bool ColorScanning() override;
+  void SetColorScanning(bool on) override;
+  bool TwoPageMode() override;
+  bool SetTwoPageMode(bool on) override;
+  bool DuplexMode() override;
+  bool SetDuplexMode(bool on) override;
+  bool FeederSwitchScanner() override;
+  bool GetScannerTWAINUISetting() override;
+  void ShowScannerTWAINUI(bool show, bool noSave) override;
+  bool BatchMode() override;
+  void SetBatchMode(bool on) override;
+  void ShowScannerSelection() override;
+  void ShowScanArea() override;
+  void ReRecognizeCurrentPage(int16_t doc) override;
+  void InsertImageFile(int16_t doc) override;
+  void DeleteCurrentPage() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_SCANWIRING_H

@@ -1,0 +1,512 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/scanocr/capture.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/core/errorlog.h"
+#include "controls/scanner/capturonctrl.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace captureModule {
+namespace {
+
+void Assert(bool condition, std::string_view text) { LexicalModule::ErrorReporter(condition, text); }
+void Debug(const std::string& text) { LexicalModule::DebugLog(text); }
+
+// Runs one step of a procedure; a failure is reported under the
+// procedure's name and the procedure goes on with its next step.
+template <typename F>
+void Step(const char* name, F&& body) {
+  zt::Guard(name, std::forward<F>(body));
+}
+
+int16_t ToInt16(const std::string& text, int16_t fallback) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || !end || *end != '\0' || v < INT16_MIN || v > INT16_MAX) return fallback;
+  return static_cast<int16_t>(v);
+}
+
+bool IsTrueText(const std::string& text) { return zt::text::EqualsNoCase(text, "True"); }
+
+// A decimal number without trailing zeros ("50", "50.5").
+std::string Decimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+// frmTWAIN: the control's events, handed to the scanning module.
+class Capture::Events final : public capturon::CapturonEvents {
+ public:
+  explicit Events(Capture& c) : c_(c) {}
+  void ScanPercentDone(int32_t percent) override { c_.OnScanPercentDone(percent); }
+  void ScanStarted() override { c_.OnScanStarted(); }
+  void ScanDone() override { c_.OnScanDone(); }
+  void ScanCanceled() override { c_.OnScanCanceled(); }
+  void ScanFailed() override { c_.OnScanFailed(); }
+  void InitializationDone() override { c_.OnInitializationDone(); }
+  void TransferReady() override { c_.OnTransferReady(); }
+
+ private:
+  Capture& c_;
+};
+
+Capture::Capture(CapturePorts& ports) : ports_(ports), events_(std::make_unique<Events>(*this)) {}
+
+Capture::~Capture() = default;
+
+bool Capture::Retry(int64_t start, const std::function<void()>& read) {
+  for (;;) {
+    try {
+      read();
+      return true;
+    } catch (const std::exception&) {
+    }
+    if ((ports_.NowMs() - start) / 1000 > ScannerTimeout) {
+      Debug("Scanner timed out");
+      return false;
+    }
+    ports_.DoEvents();
+  }
+}
+
+std::string Capture::ActiveScannerKey() {
+  const std::string computer = ports_.NetworkComputerName();
+  return computer.empty() ? std::string("ActiveScanner") : "ActiveScanner_" + computer;
+}
+
+void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
+  Step("ScanCommand", [&] {
+    const int16_t doc = ports_.ActiveDocTag();
+    if (!bScannerInitialized) FirstScannerInit();
+    if (!ports_.CanScan()) {
+      ports_.Message("There are no installed scanners available.", 64);
+      return;
+    }
+    ports_.SetHourglass(true);
+    InitScanner();
+    bScanCancelled = false;
+    if (bDuplexMode) {
+      bool ready = false;
+      Step("ScanCommand", [&] { ready = ports_.Scanner().ADFReady(); });
+      if (!ready &&
+          !ports_.AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
+                              "the first page on top.  Click on 'OK' to begin scanning.",
+                              "Press Enter to start scanning")) {
+        ports_.SetHourglass(false);
+        return;
+      }
+    }
+    ports_.WarnScanLanguageMismatch();
+    ScanPassCount = 0;
+    ScanStartPageCount = doc > 0 ? ports_.PageCount(doc) : 0;
+    ports_.ClearOpenReadOnly();
+    ports_.SetStatusText("Starting scanner.");
+    int16_t insert = insertBefore, replace = replacePage;
+    NextScan(doc, insert, replace);
+    ports_.SetHourglass(false);
+  });
+}
+
+bool Capture::SCLIsAvailable() {
+  bool available = false;
+  Step("SCLIsAvailable", [&] {
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    const bool preferred = s.SCLPreferred();
+    const int64_t start = ports_.NowMs();
+    if (!Retry(start, [&] { available = s.SCLAvailable(); })) available = false;
+    s.SetSCLPreferred(preferred);
+  });
+  return available;
+}
+
+void Capture::FirstScannerInit() {
+  // The user's scan settings, read once a user is logged on.
+  if (!settingsLoaded_) {
+    settingsLoaded_ = true;
+    Step("FirstScannerInit", [&] {
+      LoadScannerTWAINUISetting();
+      LoadBlockThreshold();
+    });
+  }
+  Step("FirstScannerInit", [&] {
+    ports_.SetHourglass(true);
+    ports_.SetStatusText("Initializing scanner, please wait...");
+    // Without SCL the first source of the list is the default.
+    const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
+    std::string stored = ports_.ReadMachineSetting("DefaultScanner");
+    if (stored.empty()) {
+      stored = std::to_string(defaultDefault);
+      ports_.WriteMachineSetting("DefaultScanner", stored);
+    }
+    DefaultScanner = ToInt16(stored, defaultDefault);
+    ActiveScanner = ToInt16(ports_.ReadSetting("User", ActiveScannerKey()), DefaultScanner);
+    const std::string timeout = ports_.ReadMachineSetting("ScannerTimeout");
+    ScannerTimeout = ToInt16(timeout, 30);
+    if (ScannerTimeout < 0) ScannerTimeout = 30;
+    bScannerInitialized = false;
+    bScannerFailed = false;
+    if (ports_.InstallRun()) return;
+    InitScanner();
+    ports_.SetUpScanner(bScannerInitialized);
+    if (bScannerInitialized) {
+      ports_.SetStatusText("Initialized: " + ScannerName);
+    } else {
+      ports_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+    }
+  });
+  ports_.SetHourglass(false);
+}
+
+void Capture::InitScanner() {
+  if (bScannerInitialized || bScannerFailed) return;
+  Step("InitScanner", [&] {
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    s.SetEventSink(events_.get());
+    bShowTWAINUI = false;
+    bDuplexSupported = false;
+    bIsScanJet8200 = false;
+    Debug("Initializing scanner: " + std::to_string(ActiveScanner));
+    ports_.SetStatusText("Initializing scanner...");
+    const int64_t start = ports_.NowMs();
+    bool useSCL = ActiveScanner == 0;
+    s.SetSCLPreferred(useSCL);
+    auto failed = [&] { bScannerFailed = true; };
+    if (useSCL) {
+      bool available = false;
+      if (!Retry(start, [&] { available = s.SCLAvailable(); })) return failed();
+      if (!available) {
+        useSCL = false;
+        ActiveScanner = 1;
+        s.SetSCLPreferred(false);
+      }
+    }
+    int16_t count = 0;
+    if (!Retry(start, [&] { count = s.SourceCount(); })) return failed();
+    if (count <= 0) {
+      Assert(false, "SourceCount zero.");
+      return failed();
+    }
+    if (count < ActiveScanner) ActiveScanner = DefaultScanner;
+    // A default past the list (a scanner taken away) falls back to the first.
+    if (ActiveScanner > count || (!useSCL && ActiveScanner < 1)) ActiveScanner = 1;
+    if (!useSCL) s.SetSelectedSource(ActiveScanner);
+    bool ready = false;
+    if (!Retry(start, [&] { ready = s.ScannerReady(); })) return failed();
+    if (!ready) {
+      Assert(false, "ScannerReady not set: " + std::to_string(ActiveScanner));
+      return failed();
+    }
+    bScannerFailed = false;
+    bScannerInitialized = true;
+    ScannerName = s.Sources2(useSCL ? 1 : ActiveScanner);
+    Debug("Scanner name: " + ScannerName);
+    bIsScanJet8200 = ScannerName.find("hp scanjet 8200") != std::string::npos;
+    Step("InitScanner", [&] { bDuplexSupported = s.DuplexSupported(); });
+    Step("InitScanner", [&] {
+      DefaultScanBrightness = 0;
+      if (count > 0 && s.Sources(1) == "HP SCL Scanner 10") DefaultScanBrightness = 200;
+    });
+    Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
+    Debug("Scanner initialized");
+    ports_.SetStatusText("Initialized: " + ScannerName);
+    ports_.LoadOCREngineCode();
+  });
+}
+
+void Capture::LoadScannerTWAINUISetting() {
+  bShowTWAINUI = IsTrueText(ports_.ReadSetting("Scan", "ShowTWAINUI"));
+}
+
+void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
+  Step("ShowScannerTWAINUI", [&] {
+    const int32_t value = show && !bDuplexMode && !bDuplexSupported ? 1 : 0;
+    if (!ports_.CanScan()) return;
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    const int16_t selected = s.SelectedSource();
+    if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
+    bShowTWAINUI = show;
+    if (!noSave) ports_.WriteSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
+    for (const char* id : {"mnuUseADF", "mnuUseADFSingle", "mnuUseADFDouble", "mnuBatchMode"})
+      ports_.EnableTool(id, !show);
+  });
+}
+
+bool Capture::LoadBlockThreshold() {
+  bBlockThresholdingOn = IsTrueText(ports_.ReadSetting("Scan", "BlockThresholdingOn"));
+  return bBlockThresholdingOn;
+}
+
+void Capture::SetBlockThreshold(bool on) {
+  bBlockThresholdingOn = on;
+  ports_.WriteSetting("Scan", "BlockThresholdingOn", on ? "True" : "False");
+}
+
+void Capture::CancelScanCommand() {
+  Step("CancelScanCommand", [&] {
+    bScanCancelled = true;
+    ports_.SetStatusText("Cancelling scan...");
+    ports_.Scanner().StopScan();
+    if (bBatchMode) ports_.ArmBatchTimer();
+  });
+}
+
+std::string Capture::ScanProgressText(int32_t percent) const {
+  std::string text = bColorScanning ? "Color" : "B/W";
+  if (bDuplexMode) text += bDuplexSupported ? " duplex" : " double sided";
+  text += " scanning";
+  if (percent <= 0) {
+    text += " beginning";
+  } else {
+    text += " " + std::to_string(percent) + "% complete";
+  }
+  text += " (" + Decimal((ports_.ScanBrightness() + 1000) / 20.0) + "% brightness)";
+  return text;
+}
+
+void Capture::UpdateScanProgressDisplay(int32_t percent) {
+  ports_.SetStatusText(ScanProgressText(percent));
+}
+
+void Capture::ScanError(const std::string& where, int32_t errorNumber) {
+  std::string message;
+  switch (errorNumber) {
+    case 61:
+      message = "The hard drive is full. Clear some space on the hard drive and try again.";
+      break;
+    case 1005:
+      message = "Document feeder is not ready.";
+      break;
+    case 1113:
+      message = "Scanning Cancelled.";
+      break;
+    default:
+      message =
+          "There was an error scanning. Make sure your scanner is turned on and properly "
+          "connected. (" +
+          std::to_string(errorNumber) + ")";
+  }
+  Assert(false, "ScanError: " + where);
+  ports_.Message(message, 64);
+  ports_.SetScanningState(false);
+  ScanInsertBefore = -1;
+  ScanReplacePage = -1;
+  ScanTargetDoc = 0;
+}
+
+void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
+  int step = 10;
+  try {
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    bADFReady = s.ADFReady();
+    ScanTargetDoc = doc > 0 ? doc : ports_.ActiveDocTag();
+    if (ScanTargetDoc > 0 && !ports_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
+    if (ScanTargetDoc < 1) {
+      ScanTargetDoc = ports_.NewImageFile();
+      if (ScanTargetDoc < 1) return;
+    }
+    step = 20;
+    if (ports_.TwoPageMode()) ports_.SetTwoPageSplitDone(false);
+    step = 30;
+    ports_.SetScanningState(true);
+    UpdateScanProgressDisplay(0);
+    step = 40;
+    s.SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
+    Debug("NextScan " + s.FileName());
+    s.SetResolution(300);
+    s.SetPreserveForegroundWindow(false);
+    s.SetPixelType(0);
+    s.SetRotation(ports_.PageRotation());
+    step = 100;
+    if (bDuplexSupported) {
+      s.SetEnableDuplex(bDuplexMode);
+      Assert(s.EnableDuplex() == bDuplexMode, "NextScan: Duplex mode not set properly");
+    }
+    step = 110;
+    s.ClearImageFilter();
+    if (!ColorScanFileName.empty()) {
+      Assert(false, "NextScan: ColorScanFileName");
+      ports_.SafeKill(ColorScanFileName);
+    }
+    step = 120;
+    if (bColorScanning) {
+      s.SetPixelType(2);
+    } else {
+      ColorScanFileName.clear();
+    }
+    step = 130;
+    // Block thresholding scans 256 greys for the image processor's filter;
+    // without that filter the page is scanned black and white directly.
+    ScanInsertBefore = insertBefore;
+    ScanReplacePage = replacePage;
+    step = 140;
+    s.Acquire();
+    step = 150;
+    ++ScanPassCount;
+    ++ScanCounter;
+  } catch (const std::exception&) {
+    zt::CaptureCurrentException();
+    const int32_t number = zt::PendingError().number;
+    zt::ClearPendingError();
+    ScanError("NextScan Step " + std::to_string(step), number);
+    bADFReady = false;
+  }
+}
+
+void Capture::FeederTick() {
+  Step("tmrADF_Timer", [&] {
+    if (bScanCancelled || !ports_.IsOpenDocTag(ScanTargetDoc)) {
+      ports_.SetScanningState(false);
+      return;
+    }
+    bool loaded = false;
+    Step("tmrADF_Timer", [&] { loaded = ports_.Scanner().ADFReady(); });
+    if (!loaded) {
+      bADFReady = false;
+      ports_.SetScanningState(false);
+      ports_.SetStatusText("");
+      return;
+    }
+    NextScan(ScanTargetDoc, ScanInsertBefore, ScanReplacePage);
+  });
+}
+
+void Capture::OnScanPercentDone(int32_t percent) {
+  Step("scnTWAIN_ScanPercentDone", [&] {
+    ports_.SetScanningState(true);
+    if (bScanCancelled) return;
+    if (percent < 100) {
+      UpdateScanProgressDisplay(percent);
+    } else {
+      ports_.SetStatusText("Scanning of page complete.");
+    }
+  });
+}
+
+void Capture::OnScanStarted() {
+  if (!ports_.TwoPageMode()) return;
+  TwoPageScanPending = true;
+  ports_.SetTwoPageSplitPending(true);
+}
+
+void Capture::OnScanDone() {
+  Debug("scnTWAIN_ScanDone");
+  capturon::CCapturonCtrl& s = ports_.Scanner();
+  int16_t target = 0;
+  Step("scnTWAIN_ScanDone", [&] {
+    if (ports_.IsOpenDocTag(ScanTargetDoc)) {
+      target = ScanTargetDoc;
+      if (ports_.ActiveDocTag() != target) ports_.ActivateDocument(target);
+    } else {
+      target = ports_.ActiveDocTag();
+    }
+    if (target > 0 && !ports_.IsPageDocument(target)) target = 0;
+    if (target < 1) target = ports_.NewImageFile();
+  });
+  const std::string file = s.FileName();
+  if (target < 1) {
+    // No document takes the page: the file goes, nothing else changes.
+    ports_.SafeKill(file);
+    if (!ColorScanFileName.empty()) ports_.SafeKill(ColorScanFileName);
+    ports_.SetScanningState(false);
+    return;
+  }
+  ScanTargetDoc = target;
+  Step("scnTWAIN_ScanDone", [&] {
+    if (bBatchMode) ports_.ArmBatchTimer();
+    ports_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
+  });
+  Step("scnTWAIN_ScanDone", [&] { s.SetFileName(""); });
+  ColorScanFileName.clear();
+  ScanInsertBefore = -1;
+  ScanReplacePage = -1;
+  Step("scnTWAIN_ScanDone", [&] {
+    if (!bDuplexSupported && (bDuplexMode || bADFReady) && !bScanCancelled) {
+      ports_.ArmFeederTimer(100);
+    } else if ((bDuplexSupported && bDuplexMode) || ports_.TwoPageMode()) {
+      // The back side arrives through TransferReady, or the page split ends
+      // the scan.  A duplex scanner scanning one side sends nothing more.
+    } else {
+      bADFReady = false;
+      ports_.SetScanningState(false);
+    }
+  });
+}
+
+void Capture::OnScanCanceled() {
+  Step("scnTWAIN_ScanCanceled", [&] {
+    ports_.SetStatusText("");
+    TwoPageScanPending = false;
+    ports_.SetTwoPageSplitPending(false);
+    ports_.SetScanningState(false);
+    if (!ColorScanFileName.empty()) {
+      ports_.SafeKill(ColorScanFileName);
+      ColorScanFileName.clear();
+    }
+    if (ScanTargetDoc > 0) {
+      if (ports_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
+      ScanTargetDoc = 0;
+    }
+    ScanInsertBefore = -1;
+    ScanReplacePage = -1;
+  });
+  // A page file the control left behind is nobody's.
+  Step("scnTWAIN_ScanCanceled", [&] {
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    if (!s.FileName().empty()) {
+      ports_.SafeKill(s.FileName());
+      s.SetFileName("");
+    }
+  });
+}
+
+void Capture::OnScanFailed() {
+  TwoPageScanPending = false;
+  ports_.SetTwoPageSplitPending(false);
+  ports_.SetStatusText("");
+  // The pages scanned before stay in their document; only this one is lost.
+  Step("scnTWAIN_ScanFailed", [&] {
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    if (!s.FileName().empty()) {
+      ports_.SafeKill(s.FileName());
+      s.SetFileName("");
+    }
+  });
+  ScanError("ScanFailed", 0);
+  bADFReady = false;
+  ports_.SetScanningState(false);
+}
+
+void Capture::OnInitializationDone() {
+  Step("scnTWAIN_InitializationDone", [&] { ShowScannerTWAINUI(bShowTWAINUI, false); });
+  Step("scnTWAIN_InitializationDone", [&] { ports_.FocusFrame(); });
+}
+
+void Capture::OnTransferReady() {
+  Step("scnTWAIN_TransferReady", [&] {
+    if (bScanCancelled) {
+      bADFReady = false;
+      return;
+    }
+    if (!bDuplexSupported) {
+      Assert(false, "scnTWAIN_TransferReady and NOT bDuplexSupported");
+      return;
+    }
+    bADFReady = false;
+    ports_.SetScanningState(true);
+    capturon::CCapturonCtrl& s = ports_.Scanner();
+    s.SetFileName(ports_.UniqueTempName("ZNDNewScanB", "tif"));
+    s.Acquire();
+  });
+}
+
+}  // namespace captureModule

@@ -1,0 +1,177 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_CAPTURE_H
+#define APP_SCANOCR_CAPTURE_H
+
+// Scanning in the program: the scan command, the one-time start-up of the
+// scanner control within its time-out, the scan cycle that takes one sheet
+// side into a page, and the handlers of the control's events (frmTWAIN).
+// A scanned page file goes to the file recognition queue, which adds it to
+// its document and has it recognised.  Everything else of the program is
+// reached through CapturePorts.  UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace capturon {
+class CCapturonCtrl;
+}
+
+namespace captureModule {
+
+// What scanning asks of the rest of the program.
+class CapturePorts {
+ public:
+  virtual ~CapturePorts() = default;
+  // frmTWAIN.scnTWAIN: the one scanner control, made on first use.
+  virtual capturon::CCapturonCtrl& Scanner() = 0;
+
+  // Documents (DocTag).  0 when there is no active one.
+  virtual int16_t ActiveDocTag() = 0;
+  virtual bool IsOpenDocTag(int16_t doc) = 0;
+  // The window holds a page-based document.
+  virtual bool IsPageDocument(int16_t doc) = 0;
+  virtual void ActivateDocument(int16_t doc) = 0;
+  // fileModule.NewImageFile: a new empty image document; 0 when none.
+  virtual int16_t NewImageFile() = 0;
+  // Pages of the document's current section.
+  virtual int32_t PageCount(int16_t doc) = 0;
+  // A cancelled scan shows the target's current page again.
+  virtual void RedisplayCurrentPage(int16_t /*doc*/) {}
+  // Clears the program's open-read-only flag.
+  virtual void ClearOpenReadOnly() {}
+  // OCR.QueueTIFFFile.
+  virtual void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                             bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) = 0;
+
+  // The frame.
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void SetScanningState(bool on) = 0;
+  virtual bool CanScan() = 0;
+  // frmMDI.SetUpScanner / SetUpNoScanner.
+  virtual void SetUpScanner(bool found) = 0;
+  virtual void EnableTool(const std::string& /*id*/, bool /*enabled*/) {}
+  virtual void SetHourglass(bool /*on*/) {}
+  virtual void FocusFrame() {}
+  // varModule.ZNDLBox with OK; the icon is 16 error, 64 information.
+  virtual void Message(const std::string& text, int16_t icon) = 0;
+  // OK and Cancel with the information icon and a spoken prompt; true: OK.
+  virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
+  // OCR.WarnScanLanguageMismatch.
+  virtual void WarnScanLanguageMismatch() {}
+  // OCR.GetTwoPageMode, and the flags of a two-page scan: waiting for its
+  // split, and the split scheduled.
+  virtual bool TwoPageMode() { return false; }
+  virtual void SetTwoPageSplitPending(bool /*pending*/) {}
+  virtual void SetTwoPageSplitDone(bool /*done*/) {}
+  // OCR.LoadOCREngineCode.
+  virtual void LoadOCREngineCode() {}
+
+  // Settings: the user's preferences (group, key) and machine settings;
+  // an absent value reads as "".
+  virtual std::string ReadSetting(const std::string& group, const std::string& key) = 0;
+  virtual void WriteSetting(const std::string& group, const std::string& key,
+                            const std::string& value) = 0;
+  virtual std::string ReadMachineSetting(const std::string& key) = 0;
+  virtual void WriteMachineSetting(const std::string& key, const std::string& value) = 0;
+  // The page rotation setting in degrees (0 for automatic orientation).
+  virtual int16_t PageRotation() = 0;
+  // The Scan setting ScanBrightness, -1000..1000.
+  virtual int16_t ScanBrightness() = 0;
+  // An installation run ("-install").
+  virtual bool InstallRun() { return false; }
+  // The classroom network's computer name; "" without a connection.
+  virtual std::string NetworkComputerName() { return {}; }
+
+  // fileModule.GetUniqueFileNameInTemp and SafeKill.
+  virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
+  virtual void SafeKill(const std::string& path) = 0;
+  // Clock time in milliseconds, for the start-up time-out.
+  virtual int64_t NowMs() = 0;
+  // Lets pending events run while the start-up waits for the control.
+  virtual void DoEvents() = 0;
+  // Arms the feeder timer (tmrADF) for the next sheet, ms from now.
+  virtual void ArmFeederTimer(int32_t ms) = 0;
+  // The batch-mode count-down (tmrBatchMode).
+  virtual void ArmBatchTimer() {}
+};
+
+// The scanning module's state and procedures.
+class Capture {
+ public:
+  // ports outlives this object.
+  explicit Capture(CapturePorts& ports);
+  ~Capture();
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  void ScanCommand(int16_t insertBefore, int16_t replacePage);
+  void FirstScannerInit();
+  void InitScanner();
+  bool SCLIsAvailable();
+  std::string ActiveScannerKey();
+  void ShowScannerTWAINUI(bool show, bool noSave);
+  void LoadScannerTWAINUISetting();
+  bool GetScannerTWAINUISetting() const { return bShowTWAINUI; }
+  bool LoadBlockThreshold();
+  void SetBlockThreshold(bool on);
+  void CancelScanCommand();
+  void UpdateScanProgressDisplay(int32_t percent);
+  // The progress text without writing it.
+  std::string ScanProgressText(int32_t percent) const;
+  void ScanError(const std::string& where, int32_t errorNumber);
+  void NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage);
+  // The feeder timer's tick: the next sheet of a feeder run.
+  void FeederTick();
+  // Calls read until it raises no error, letting events run between the
+  // tries; false once ScannerTimeout seconds have passed since start.
+  bool Retry(int64_t start, const std::function<void()>& read);
+  CapturePorts& Ports() { return ports_; }
+
+  // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
+  void OnScanPercentDone(int32_t percent);
+  void OnScanStarted();
+  void OnScanDone();
+  void OnScanCanceled();
+  void OnScanFailed();
+  void OnInitializationDone();
+  void OnTransferReady();
+
+  // Module state.
+  bool bScannerInitialized = false;
+  bool bScannerFailed = false;
+  int16_t ActiveScanner = 1;
+  int16_t DefaultScanner = 1;
+  int16_t ScannerTimeout = 30;
+  std::string ScannerName;
+  bool bDuplexSupported = false;
+  bool bIsScanJet8200 = false;
+  int16_t DefaultScanBrightness = 0;
+  bool bShowTWAINUI = false;
+  bool bBlockThresholdingOn = false;
+  bool bDuplexMode = false;
+  bool bColorScanning = false;
+  bool bScanCancelled = false;
+  bool bBatchMode = false;
+  int32_t ScanStartPageCount = 0;
+  int16_t ScanPassCount = 0;
+  int32_t ScanCounter = 0;
+  int16_t ScanTargetDoc = 0;
+  int16_t ScanInsertBefore = -1;
+  int16_t ScanReplacePage = -1;
+  std::string ColorScanFileName;
+  bool bADFReady = false;
+  bool TwoPageScanPending = false;
+
+ private:
+  class Events;
+
+  CapturePorts& ports_;
+  std::unique_ptr<Events> events_;
+  bool settingsLoaded_ = false;
+};
+
+}  // namespace captureModule
+
+#endif  // APP_SCANOCR_CAPTURE_H

@@ -1,0 +1,195 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/scanocr/filequeue.h"
+
+#include <sys/stat.h>
+
+#include "app/core/errorlog.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/text.h"
+
+namespace OCR {
+namespace {
+
+FileQueue* gLiveFiles = nullptr;
+
+bool HasSuffixNoCase(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         zt::text::EqualsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+}
+bool IsPdf(const std::string& path) { return HasSuffixNoCase(path, ".pdf"); }
+bool IsTiff(const std::string& path) {
+  return HasSuffixNoCase(path, ".tif") || HasSuffixNoCase(path, ".tiff");
+}
+
+// A missing or empty file gives no page.
+bool HasData(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+int16_t ClampPages(int32_t pages) {
+  if (pages < 0) return 0;
+  return pages > INT16_MAX ? INT16_MAX : static_cast<int16_t>(pages);
+}
+
+// Clears a flag when the scope ends, also on a throw.
+struct BusyScope {
+  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyScope() { flag_ = false; }
+  bool& flag_;
+};
+
+}  // namespace
+
+FileQueue::FileQueue(FileQueueHost& host) : host_(host), previous_(gLiveFiles) { gLiveFiles = this; }
+
+FileQueue::~FileQueue() {
+  if (timer_ != 0) {
+    if (zt::EventLoop* loop = zt::EventLoop::UiOrNull()) loop->StopTimer(timer_);
+  }
+  if (gLiveFiles == this) gLiveFiles = previous_;
+}
+
+FileQueue* LiveFileQueue() { return gLiveFiles; }
+
+bool FileQueue::TimerArmed() const {
+  zt::EventLoop* loop = zt::EventLoop::UiOrNull();
+  return loop && timer_ != 0 && loop->TimerActive(timer_);
+}
+
+void FileQueue::ArmTimer() {
+  zt::EventLoop& loop = zt::EventLoop::Ui();
+  if (timer_ != 0 && loop.TimerActive(timer_)) return;
+  timer_ = loop.StartTimer(
+      10, false,
+      [this] {
+        timer_ = 0;
+        zt::Guard("tmrTIFQueue_Timer", [this] {
+          if (!host_.PageQueueBusy()) BeginNextQueuedPage();
+        });
+      },
+      "tmrTIFQueue");
+}
+
+void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                              bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
+  zt::Guard("QueueTIFFFile", [&] {
+    const int16_t pages = ClampPages(host_.FilePageCount(path));
+    if (IsPdf(path) && pages == 0) {
+      LexicalModule::ErrorReporter(false, "OCR cannot open the PDF file. Will use virtual printer.");
+      host_.ConvertThroughPrinter(doc, path);
+      return;
+    }
+    // Appending never disturbs a procedure at work on the first record: it
+    // reads the record afresh after every call out.
+    QueuedFileRecord r;
+    r.path = path;
+    r.colourFile = colourFile;
+    r.pageCount = pages;
+    r.deleteWhenDone = deleteWhenDone;
+    r.doc = doc;
+    r.replacePage = replacePage;
+    r.insertPosition = insertPosition;
+    files_.push_back(std::move(r));
+    everHeldFiles_ = true;
+    if (!host_.PageQueueBusy()) ArmTimer();
+  });
+}
+
+bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
+  // Copies: the host's calls may queue files and move the records.
+  const std::string path = r.path, colour = r.colourFile;
+  const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition;
+  // Only the first page replaces a page; the pages after it follow it in
+  // file order instead of each going before the one added last.
+  r.replacePage = -1;
+  if (replace >= 0) r.insertPosition = static_cast<int16_t>(replace + 1);
+  if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
+  // A TIFF page is taken from the file itself; PDF pages and other
+  // pictures become a one-page TIFF first.
+  if (IsTiff(path)) return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert);
+  const std::string tmp = host_.RenderPage(path, pageNumber);
+  if (tmp.empty()) return false;
+  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert);
+}
+
+void FileQueue::FinishFirst() {
+  if (files_.empty()) return;
+  const QueuedFileRecord r = files_.front();
+  files_.erase(files_.begin());
+  if (r.deleteWhenDone) {
+    host_.SafeKill(r.path);
+    if (!r.colourFile.empty()) host_.SafeKill(r.colourFile);
+  }
+}
+
+bool FileQueue::BeginNextQueuedPage() {
+  bool result = false;
+  // A call from inside a host call of this one (a window event run while a
+  // page was added) comes back a moment later instead of working on the
+  // record half-way.
+  if (busy_) {
+    ArmTimer();
+    return false;
+  }
+  zt::Guard("BeginNextQueuedPage", [&] {
+    BusyScope busy(busy_);
+    if (!everHeldFiles_) return;
+    while (!files_.empty()) {
+      QueuedFileRecord& r = files_.front();
+      ++r.pagesTaken;
+      const int32_t pageNumber = r.pagesTaken;
+      if (pageNumber > r.pageCount || !host_.DocumentOpen(r.doc)) {
+        FinishFirst();
+        continue;
+      }
+      if (!HasData(r.path)) {
+        // Gone before its turn: its page numbers run out one by one.
+        continue;
+      }
+      const std::string path = r.path;
+      bool added = false;
+      zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
+      if (added) {
+        result = true;
+        return;
+      }
+      // A page that cannot be decoded or added is skipped; the file's other
+      // pages still become pages.
+      LexicalModule::ErrorReporter(false, "BeginNextQueuedPage: could not add page to doc.");
+      host_.PageSkipped(path, pageNumber);
+    }
+    host_.QueueEmptied();
+  });
+  return result;
+}
+
+int16_t FileQueue::GetQueuedFilePageCount(int16_t doc) const {
+  if (files_.empty() || files_.front().doc != doc) return -1;
+  return files_.front().pageCount;
+}
+
+bool FileQueue::IsDocInFileQueue(int16_t doc) const {
+  for (const QueuedFileRecord& r : files_) {
+    if (r.doc == doc) return true;
+  }
+  return false;
+}
+
+void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                   bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
+  if (gLiveFiles) gLiveFiles->QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
+}
+bool BeginNextQueuedPage() { return gLiveFiles && gLiveFiles->BeginNextQueuedPage(); }
+int16_t NumQueuedFiles() { return gLiveFiles ? gLiveFiles->NumQueuedFiles() : 0; }
+int16_t GetQueuedFilePageCount(int16_t doc) { return gLiveFiles ? gLiveFiles->GetQueuedFilePageCount(doc) : -1; }
+bool IsDocInFileQueue(int16_t doc) { return gLiveFiles && gLiveFiles->IsDocInFileQueue(doc); }
+
+bool RecognizeFilePages(const std::string& path, int16_t doc, bool deleteWhenDone) {
+  if (!gLiveFiles) return false;
+  gLiveFiles->QueueTIFFFile(doc, path, "", deleteWhenDone, -1, -1);
+  return true;
+}
+
+}  // namespace OCR

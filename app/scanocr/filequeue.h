@@ -1,0 +1,116 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_FILEQUEUE_H
+#define APP_SCANOCR_FILEQUEUE_H
+
+// The file recognition queue.  A multi-page TIFF, a PDF or a scanned page
+// file becomes pages of a document one page at a time: the file is queued,
+// and each time the background page queue is idle the next page of the
+// first queued file is added to its document (which queues that page for
+// recognition).  So a long file fills its document page by page while the
+// first pages can already be read, and the program answers input between
+// pages.  UI thread only.
+//
+// Everything outside goes through FileQueueHost; a page that cannot be
+// decoded or added is reported and skipped, the rest of its file still
+// becomes pages.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OCR {
+
+class FileQueueHost {
+ public:
+  virtual ~FileQueueHost() = default;
+  // The page count of a TIFF, PDF or picture file; 0 when it cannot be read.
+  virtual int32_t FilePageCount(const std::string& path) = 0;
+  // The background page queue is at work (bDoingOCR).
+  virtual bool PageQueueBusy() = 0;
+  // The document is still open and takes pages.
+  virtual bool DocumentOpen(int16_t doc) = 0;
+  // Writes page (from 1) of a PDF or TIFF file as a one-page TIFF file in
+  // the temp folder; its name, or "" when the page cannot be decoded.
+  virtual std::string RenderPage(const std::string& path, int32_t page) = 0;
+  // fileModule.AddTIFFPageToDoc; true when the page was added.
+  virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
+                       int32_t page, bool deleteWhenDone, int16_t replacePage,
+                       int16_t insertPosition) = 0;
+  virtual void SafeKill(const std::string& path) = 0;
+  // A PDF whose pages the engine cannot read: the virtual printer's
+  // conversion for doc.
+  virtual void ConvertThroughPrinter(int16_t /*doc*/, const std::string& /*path*/) {}
+  // The queue ran empty after holding files: the scan-enable timer, leaving
+  // the no-text state, the next command-line operation.
+  virtual void QueueEmptied() {}
+  // A page of a file could not be decoded or added.
+  virtual void PageSkipped(const std::string& /*path*/, int32_t /*page*/) {}
+};
+
+// One file waiting to be read.
+struct QueuedFileRecord {
+  std::string path;
+  std::string colourFile;
+  int16_t pageCount = 0;
+  int16_t pagesTaken = 0;
+  bool deleteWhenDone = false;
+  int16_t doc = 0;
+  int16_t replacePage = -1;
+  int16_t insertPosition = -1;
+};
+
+class FileQueue {
+ public:
+  // host outlives the queue.  While it lives the procedures below work on it.
+  explicit FileQueue(FileQueueHost& host);
+  ~FileQueue();
+  FileQueue(const FileQueue&) = delete;
+  FileQueue& operator=(const FileQueue&) = delete;
+
+  // OCR.QueueTIFFFile: appends a file (or hands a PDF the engine cannot
+  // read to the virtual printer) and, when the page queue is idle, arms
+  // tmrTIFQueue.
+  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
+  // OCR.BeginNextQueuedPage: true when a page was added to a document.
+  bool BeginNextQueuedPage();
+  int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }
+  // The page count of the first queued file when it belongs to doc, else -1.
+  int16_t GetQueuedFilePageCount(int16_t doc) const;
+  bool IsDocInFileQueue(int16_t doc) const;
+  const std::vector<QueuedFileRecord>& Files() const { return files_; }
+  // tmrTIFQueue is armed.
+  bool TimerArmed() const;
+
+ private:
+  void ArmTimer();
+  void FinishFirst();
+  bool AddNext(QueuedFileRecord& r, int32_t pageNumber);
+
+  FileQueueHost& host_;
+  std::vector<QueuedFileRecord> files_;
+  bool everHeldFiles_ = false;
+  bool busy_ = false;  // FileQueueBusy
+  uint64_t timer_ = 0;
+  FileQueue* previous_ = nullptr;
+};
+
+// The live file queue; null when there is none.
+FileQueue* LiveFileQueue();
+
+// The procedures of module OCR on the live queue (nothing, -1 or false
+// without one).
+void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                   bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
+bool BeginNextQueuedPage();
+int16_t NumQueuedFiles();
+int16_t GetQueuedFilePageCount(int16_t doc);
+bool IsDocInFileQueue(int16_t doc);
+
+// The face the document formats use: every page of a TIFF or PDF file
+// recognised into doc, one page at a time; false when there is no queue.
+bool RecognizeFilePages(const std::string& path, int16_t doc, bool deleteWhenDone = false);
+
+}  // namespace OCR
+
+#endif  // APP_SCANOCR_FILEQUEUE_H

@@ -1,0 +1,321 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The scan command and cycle over the real scanner control and SANE's
+// test backend: pages into a new document, the start-up on a machine
+// without scanners, a scanner that fails in the middle of a page, and the
+// progress text.
+#include "app/scanocr/capture.h"
+#include "app/scanocr/scandialogs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "controls/scanner/capturonctrl.h"
+#include "controls/scanner/sanedevice.h"
+#include "platform/core/eventloop.h"
+#include "platform/core/roots.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace captureModule::testing {
+namespace {
+
+// The dialogs need the forms runtime, and it must come before any other
+// part of this program makes a plain picture application.
+struct RuntimeFirst : ::testing::Environment {
+  void SetUp() override { zt::forms::Runtime::Start(); }
+};
+[[maybe_unused]] const auto* const kRuntime = ::testing::AddGlobalTestEnvironment(new RuntimeFirst);
+
+// SANE's test backend alone, in a configuration folder of the test's own
+// (never the user's); extra lines of "test.conf" follow the base ones.
+// Without the backend SANE finds no scanner at all.
+void UseSaneTestBackend(const std::string& extra, bool backend = true) {
+  static const std::string dir = [] {
+    const std::string d = zt::testing::TestRootDir() + "/sane";
+    zt::roots::EnsureDir(d);
+    setenv("SANE_CONFIG_DIR", d.c_str(), 1);
+    // Kept mapped: the backend leaks a buffer when a scan ends early.
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1",
+                            "/usr/lib/sane/libsane-test.so.1"}) {
+      if (dlopen(lib, RTLD_NOW | RTLD_NODELETE) != nullptr) break;
+    }
+    return d;
+  }();
+  zt::testing::WriteFile(dir + "/dll.conf", backend ? "test\n" : "");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Grid\"\nread-limit false\nread-delay false\n"
+                         "geometry_min 0.0\ngeometry_max 300.0\ntl_x 0.0\ntl_y 0.0\n"
+                         "br_x 80.0\nbr_y 100.0\n" +
+                             extra);
+}
+
+struct FakePorts : CapturePorts {
+  explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
+  capturon::CCapturonCtrl& Scanner() override {
+    if (!control) {
+      control = std::make_unique<capturon::CCapturonCtrl>();
+      control->UseAsObject();
+    }
+    return *control;
+  }
+  int16_t ActiveDocTag() override { return active; }
+  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && doc <= docs; }
+  bool IsPageDocument(int16_t doc) override { return IsOpenDocTag(doc) && doc != textDoc; }
+  void ActivateDocument(int16_t doc) override { active = doc; }
+  int16_t NewImageFile() override {
+    ++newDocs;
+    active = ++docs;
+    return active;
+  }
+  int32_t PageCount(int16_t) override { return 0; }
+  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string&, bool del,
+                     int16_t insert, int16_t replace) override {
+    queued.push_back({doc, path, del, insert, replace});
+  }
+  void SetStatusText(const std::string& text) override { status = text; }
+  void SetScanningState(bool on) override {
+    scanning = on;
+  }
+  bool CanScan() override { return !capture || !capture->bScannerFailed; }
+  void SetUpScanner(bool found) override { scannerSet = found ? 1 : 0; }
+  void Message(const std::string& text, int16_t) override { messages.push_back(text); }
+  bool AskOkCancel(const std::string&, const std::string&) override { return true; }
+  std::string ReadSetting(const std::string& g, const std::string& k) override {
+    return settings[g + "/" + k];
+  }
+  void WriteSetting(const std::string& g, const std::string& k, const std::string& v) override {
+    settings[g + "/" + k] = v;
+  }
+  std::string ReadMachineSetting(const std::string& k) override { return settings["M/" + k]; }
+  void WriteMachineSetting(const std::string& k, const std::string& v) override {
+    settings["M/" + k] = v;
+  }
+  int16_t PageRotation() override { return 0; }
+  int16_t ScanBrightness() override { return brightness; }
+  std::string UniqueTempName(const std::string& prefix, const std::string& ext) override {
+    return dir_ + "/" + prefix + std::to_string(++names) + "." + ext;
+  }
+  void SafeKill(const std::string& path) override {
+    killed.push_back(path);
+    std::remove(path.c_str());
+  }
+  // Each wait for the control counts a tenth of a second on the hand
+  // clock, so a control that never answers times out without the test
+  // waiting for it.
+  int64_t NowMs() override { return now; }
+  void DoEvents() override {
+    now += 100;
+    zt::EventLoop::Ui().WaitForWork(10);
+    zt::EventLoop::Ui().RunPending();
+  }
+  void ArmFeederTimer(int32_t ms) override {
+    ++feeder;
+    if (runFeeder) zt::EventLoop::Ui().StartTimer(ms, false, [this] { capture->FeederTick(); });
+  }
+
+  struct Queued {
+    int16_t doc;
+    std::string path;
+    bool del;
+    int16_t insert, replace;
+  };
+  std::string dir_;
+  std::unique_ptr<capturon::CCapturonCtrl> control;
+  Capture* capture = nullptr;
+  int64_t now = 0;
+  int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
+  int newDocs = 0, names = 0, feeder = 0, scannerSet = -1;
+  bool scanning = false, runFeeder = false;
+  std::string status;
+  std::vector<Queued> queued;
+  std::vector<std::string> messages, killed;
+  std::map<std::string, std::string> settings;
+};
+
+bool NonEmptyFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  explicit CaptureTest(const std::string& conf = {}, bool backend = true) {
+    UseSaneTestBackend(conf, backend);
+    capturon::sane::SetNetworkScanners({});
+    zt::roots::EnsureDir(zt::roots::MachineDir());
+    ports_.capture = &capture_;
+  }
+  ~CaptureTest() override { capturon::sane::SetNetworkScanners({"airscan", "escl", "net"}); }
+
+  // One scan command, run until its page is queued or the scan ended.
+  void ScanOnce(int16_t insert = -1, int16_t replace = -1) {
+    const std::size_t before = ports_.queued.size(), messages = ports_.messages.size();
+    capture_.ScanCommand(insert, replace);
+    ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] {
+      return ports_.queued.size() > before || ports_.messages.size() > messages;
+    }));
+    // The control lets the scan go after its last event.
+    zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.Scanner().Scanning(); });
+  }
+
+  zt::testing::ScopedRoots roots_;
+  FakePorts ports_{zt::testing::MakeTempDir("scans")};
+  Capture capture_{ports_};
+};
+
+TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
+  ports_.runFeeder = true;
+  capture_.ScanCommand(-1, -1);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.scanning; }));
+  EXPECT_TRUE(ports_.messages.empty()) << ports_.messages.front();
+  EXPECT_EQ(ports_.scannerSet, 1);
+  EXPECT_EQ(capture_.ScannerName, "frontend-tester (TWAIN)");
+  EXPECT_EQ(ports_.newDocs, 1);
+  // The test backend's feeder holds ten sheets.
+  ASSERT_EQ(ports_.queued.size(), 10u);
+  for (const auto& q : ports_.queued) {
+    EXPECT_EQ(q.doc, 1);
+    EXPECT_TRUE(q.del);
+    EXPECT_EQ(q.insert, -1);
+    EXPECT_TRUE(NonEmptyFile(q.path)) << q.path;
+    EXPECT_NE(q.path.find("ZNDNewScanA"), std::string::npos);
+  }
+  EXPECT_EQ(ports_.Scanner().FileName(), "");
+}
+
+TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
+  for (int i = 0; i < 3; ++i) ScanOnce();
+  EXPECT_EQ(ports_.newDocs, 1);
+  ASSERT_EQ(ports_.queued.size(), 3u);
+  for (const auto& q : ports_.queued) EXPECT_EQ(q.doc, 1);
+  EXPECT_EQ(ports_.feeder, 3);  // each would go on with the next sheet
+}
+
+TEST_F(CaptureTest, ARescanReplacesOnlyItsPageAndATextDocumentGetsANewOne) {
+  ports_.docs = 2;
+  ports_.active = 2;
+  ports_.textDoc = 2;
+  ScanOnce(-1, 3);
+  ASSERT_EQ(ports_.queued.size(), 1u);
+  EXPECT_EQ(ports_.queued[0].doc, 3);
+  EXPECT_EQ(ports_.queued[0].replace, 3);
+  EXPECT_EQ(capture_.ScanReplacePage, -1);
+}
+
+TEST_F(CaptureTest, TheScannerSelectionListsTheTestScannersAndKeepsTheChoice) {
+  frmScannerSelection dialog(capture_);
+  ASSERT_EQ(dialog.InitScannerList(), 2);
+  EXPECT_EQ(dialog.comboScanners.List(0), "frontend-tester (TWAIN)");
+  EXPECT_EQ(dialog.comboScanners.List(1), "frontend-tester 2 (TWAIN)");
+  dialog.comboScanners.SetListIndex(1);
+  dialog.cmdOK.Click();
+  EXPECT_TRUE(capture_.bScannerInitialized);
+  EXPECT_EQ(capture_.ScannerName, "frontend-tester 2 (TWAIN)");
+  EXPECT_EQ(ports_.settings["User/ActiveScanner"], "2");
+}
+
+class NoScanner : public CaptureTest {
+ protected:
+  NoScanner() : CaptureTest({}, false) {}
+};
+
+TEST_F(NoScanner, TheScanCommandSaysSoAndTheScanCommandsGo) {
+  capture_.ScanCommand(-1, -1);
+  EXPECT_TRUE(capture_.bScannerFailed);
+  EXPECT_EQ(ports_.scannerSet, 0);
+  EXPECT_EQ(ports_.messages, std::vector<std::string>{"There are no installed scanners available."});
+  EXPECT_EQ(ports_.newDocs, 0);
+}
+
+class FailingScanner : public CaptureTest {
+ protected:
+  FailingScanner()
+      : CaptureTest("enable-test-options true\nread-status-code \"SANE_STATUS_IO_ERROR\"\n") {}
+};
+
+TEST_F(FailingScanner, AScannerLostInThePageIsReportedAndThePageFileGoes) {
+  ScanOnce();
+  EXPECT_TRUE(ports_.queued.empty());
+  ASSERT_EQ(ports_.messages.size(), 1u);
+  EXPECT_EQ(ports_.messages[0].rfind("There was an error scanning. Make sure your scanner is turned "
+                                     "on and properly connected.",
+                                     0),
+            0u);
+  EXPECT_FALSE(ports_.scanning);
+  EXPECT_EQ(capture_.ScanTargetDoc, 0);
+  // The scan can be tried again.
+  EXPECT_TRUE(capture_.bScannerInitialized);
+}
+
+TEST_F(NoScanner, TheScannerSelectionFindsNone) {
+  frmScannerSelection dialog(capture_);
+  EXPECT_EQ(dialog.InitScannerList(), 0);
+}
+
+TEST(ScanArea, LengthsAreCutAsTheDialogShowsThem) {
+  struct Case {
+    double value;
+    bool validation;
+    double cut;
+  };
+  const Case cases[] = {{11.6929, false, 11.69}, {8.2677, false, 8.26}, {9.8425, false, 9.842},
+                        {8.2677, true, 8.26},    {123.456, true, 123.456}, {123.456, false, 123}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(CutInches(c.value, c.validation), c.cut) << c.value;
+}
+
+TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
+  struct Case {
+    bool colour, duplex, duplexSupported;
+    int16_t brightness;
+    int32_t percent;
+    const char* text;
+  };
+  const Case cases[] = {
+      {false, false, false, 0, 40, "B/W scanning 40% complete (50% brightness)"},
+      {false, false, false, 0, 0, "B/W scanning beginning (50% brightness)"},
+      {false, false, false, 10, 0, "B/W scanning beginning (50.5% brightness)"},
+      {true, true, true, -1000, 5, "Color duplex scanning 5% complete (0% brightness)"},
+      {false, true, false, 1000, 100, "B/W double sided scanning 100% complete (100% brightness)"},
+  };
+  for (const Case& c : cases) {
+    FakePorts ports(zt::testing::TestRootDir());
+    ports.brightness = c.brightness;
+    Capture capture(ports);
+    capture.bColorScanning = c.colour;
+    capture.bDuplexMode = c.duplex;
+    capture.bDuplexSupported = c.duplexSupported;
+    EXPECT_EQ(capture.ScanProgressText(c.percent), c.text);
+  }
+}
+
+TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {61, "The hard drive is full. Clear some space on the hard drive and try again."},
+      {1005, "Document feeder is not ready."},
+      {1113, "Scanning Cancelled."},
+      {7, "There was an error scanning. Make sure your scanner is turned on and properly connected. "
+          "(7)"},
+  };
+  for (const auto& [number, text] : cases) {
+    FakePorts ports(zt::testing::TestRootDir());
+    Capture capture(ports);
+    capture.ScanTargetDoc = 4;
+    capture.ScanReplacePage = 2;
+    ports.scanning = true;
+    capture.ScanError("NextScan Step 140", number);
+    EXPECT_EQ(ports.messages, std::vector<std::string>{text});
+    EXPECT_FALSE(ports.scanning);
+    EXPECT_EQ(capture.ScanTargetDoc, 0);
+    EXPECT_EQ(capture.ScanReplacePage, -1);
+  }
+}
+
+}  // namespace
+}  // namespace captureModule::testing

@@ -1,0 +1,167 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The file recognition queue over a host that records what it is asked:
+// pages one at a time in file order, the order of files, replaced and
+// inserted pages, pages that cannot be decoded, deleted scan files.
+#include "app/scanocr/filequeue.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <cstdio>
+#include <set>
+
+#include "platform/testing/testroots.h"
+
+namespace OCR::testing {
+namespace {
+
+struct RecordingHost : FileQueueHost {
+  std::map<std::string, int32_t> pages;  // page counts by file
+  std::set<std::pair<std::string, int32_t>> broken;
+  std::set<int16_t> closed;
+  std::vector<std::string> added;  // "doc:file:page:replace:insert"
+  std::vector<std::string> killed;
+  std::vector<std::string> skipped;
+  bool busy = false;
+  int emptied = 0;
+  int printed = 0;
+
+  int32_t FilePageCount(const std::string& path) override {
+    auto it = pages.find(path);
+    return it == pages.end() ? 0 : it->second;
+  }
+  bool PageQueueBusy() override { return busy; }
+  bool DocumentOpen(int16_t doc) override { return !closed.count(doc); }
+  std::string RenderPage(const std::string& path, int32_t page) override {
+    if (broken.count({path, page})) return {};
+    return "render(" + path + "," + std::to_string(page) + ")";
+  }
+  bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
+               bool deleteWhenDone, int16_t replace, int16_t insert) override {
+    if (broken.count({tiff, page})) return false;
+    added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
+                    std::to_string(replace) + ":" + std::to_string(insert) +
+                    (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : ""));
+    return true;
+  }
+  void SafeKill(const std::string& path) override { killed.push_back(path); }
+  void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
+  void QueueEmptied() override { ++emptied; }
+  void PageSkipped(const std::string& path, int32_t page) override {
+    skipped.push_back(path + ":" + std::to_string(page));
+  }
+};
+
+class FileQueueTest : public ::testing::Test {
+ protected:
+  // A real file for each name, so the queue finds data in it.
+  std::string File(const std::string& name, int32_t pageCount) {
+    const std::string path = dir_ + "/" + name;
+    zt::testing::WriteFile(path, "data");
+    host_.pages[path] = pageCount;
+    return path;
+  }
+  // Runs the queue as the page queue would: a page, then the next.
+  void Drain() {
+    for (int i = 0; i < 100 && queue_.BeginNextQueuedPage(); ++i) {
+    }
+  }
+  zt::testing::ScopedRoots roots_;
+  std::string dir_ = zt::testing::MakeTempDir("files");
+  RecordingHost host_;
+  FileQueue queue_{host_};
+};
+
+TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
+  const std::string tif = File("three.tif", 3);
+  queue_.QueueTIFFFile(1, tif, "", false, -1, -1);
+  EXPECT_TRUE(queue_.TimerArmed());
+  EXPECT_EQ(queue_.GetQueuedFilePageCount(1), 3);
+  EXPECT_EQ(queue_.GetQueuedFilePageCount(2), -1);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(host_.added, std::vector<std::string>{"1:" + tif + ":1:-1:-1"});
+  Drain();
+  EXPECT_EQ(host_.added, (std::vector<std::string>{"1:" + tif + ":1:-1:-1", "1:" + tif + ":2:-1:-1",
+                                                   "1:" + tif + ":3:-1:-1"}));
+  EXPECT_EQ(queue_.NumQueuedFiles(), 0);
+  EXPECT_TRUE(host_.killed.empty());  // an opened file is the user's
+  EXPECT_EQ(host_.emptied, 1);
+}
+
+TEST_F(FileQueueTest, PdfPagesAreRenderedAndAPdfTheEngineCannotReadGoesToThePrinter) {
+  const std::string pdf = File("two.PDF", 2);
+  const std::string unreadable = File("none.pdf", 0);
+  queue_.QueueTIFFFile(4, unreadable, "", false, -1, -1);
+  EXPECT_EQ(host_.printed, 1);
+  EXPECT_EQ(queue_.NumQueuedFiles(), 0);
+  queue_.QueueTIFFFile(4, pdf, "", false, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.added, (std::vector<std::string>{"4:render(" + pdf + ",1):1:-1:-1:del",
+                                                   "4:render(" + pdf + ",2):1:-1:-1:del"}));
+}
+
+TEST_F(FileQueueTest, ABrokenPageIsSkippedAndTheRestOfTheFileStillComes) {
+  const std::string pdf = File("five.pdf", 5);
+  host_.broken.insert({pdf, 2});
+  const std::string tif = File("four.tif", 4);
+  host_.broken.insert({tif, 3});
+  queue_.QueueTIFFFile(1, pdf, "", false, -1, -1);
+  queue_.QueueTIFFFile(2, tif, "", false, -1, -1);
+  Drain();
+  ASSERT_EQ(host_.added.size(), 7u);
+  EXPECT_EQ(host_.added[1], "1:render(" + pdf + ",3):1:-1:-1:del");
+  EXPECT_EQ(host_.added[6], "2:" + tif + ":4:-1:-1");
+  EXPECT_EQ(host_.skipped, (std::vector<std::string>{pdf + ":2", tif + ":3"}));
+}
+
+TEST_F(FileQueueTest, AReplacedOrInsertedRunKeepsItsPagesInFileOrder) {
+  const std::string rescan = File("rescan.tif", 2);
+  const std::string insert = File("insert.tif", 2);
+  queue_.QueueTIFFFile(1, rescan, "", false, -1, 3);
+  queue_.QueueTIFFFile(1, insert, "", false, 1, -1);
+  Drain();
+  EXPECT_EQ(host_.added, (std::vector<std::string>{
+                             "1:" + rescan + ":1:3:-1", "1:" + rescan + ":2:-1:4",
+                             "1:" + insert + ":1:-1:1", "1:" + insert + ":2:-1:2"}));
+}
+
+TEST_F(FileQueueTest, AScannedFileGoesWithItsColourFileOnceItsPageIsAdded) {
+  const std::string scan = File("ZNDNewScanA1.tif", 1);
+  queue_.QueueTIFFFile(2, scan, "colour.raw", true, -1, -1);
+  ASSERT_TRUE(queue_.BeginNextQueuedPage());
+  EXPECT_TRUE(host_.killed.empty());
+  EXPECT_EQ(host_.added[0], "2:" + scan + ":1:-1:-1:colour.raw");
+  EXPECT_FALSE(queue_.BeginNextQueuedPage());
+  EXPECT_EQ(host_.killed, (std::vector<std::string>{scan, "colour.raw"}));
+}
+
+TEST_F(FileQueueTest, FilesOfTwoDocumentsAndFilesThatWentAway) {
+  const std::string a = File("a.tif", 2);
+  const std::string gone = File("gone.tif", 2);
+  const std::string b = File("b.tif", 1);
+  queue_.QueueTIFFFile(1, a, "", false, -1, -1);
+  queue_.QueueTIFFFile(3, gone, "", false, -1, -1);
+  queue_.QueueTIFFFile(2, b, "", false, -1, -1);
+  EXPECT_TRUE(queue_.IsDocInFileQueue(1));
+  EXPECT_TRUE(queue_.IsDocInFileQueue(2));
+  EXPECT_FALSE(queue_.IsDocInFileQueue(5));
+  EXPECT_EQ(queue_.GetQueuedFilePageCount(2), -1);  // only the first file answers
+  std::remove(gone.c_str());
+  host_.closed.insert(2);  // its window closed before its turn
+  Drain();
+  EXPECT_EQ(host_.added.size(), 2u);
+  EXPECT_FALSE(queue_.IsDocInFileQueue(1));
+  EXPECT_FALSE(queue_.IsDocInFileQueue(2));
+  EXPECT_EQ(queue_.NumQueuedFiles(), 0);
+}
+
+TEST_F(FileQueueTest, ABusyPageQueueStartsTheFileItself) {
+  host_.busy = true;
+  queue_.QueueTIFFFile(1, File("x.tif", 1), "", false, -1, -1);
+  EXPECT_FALSE(queue_.TimerArmed());
+  EXPECT_TRUE(RecognizeFilePages(File("y.tif", 1), 1));
+  EXPECT_EQ(NumQueuedFiles(), 2);
+}
+
+}  // namespace
+}  // namespace OCR::testing
