@@ -232,7 +232,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuDuplex_Click", "frmMDI.mnuEditDeletePage_Click", "frmMDI.mnuEditReplaceWord_Click",
     "frmMDI.mnuEditUnderlyingText_Click", "frmMDI.mnuExportFile_Click",
     "frmMDI.mnuExtractAnnotations_Click", "frmMDI.mnuExtractText_Click",
-    "frmMDI.mnuFileJoin_Click", "frmMDI.mnuFileProps_Click",
+    "frmMDI.mnuFileJoin_Click",
     "frmMDI.mnuGoToPage_Click",
     "frmMDI.mnuHFAdd_Click", "frmMDI.mnuHFAdjust_Click", "frmMDI.mnuHFApplyAll_Click",
     "frmMDI.mnuHFDeleteAll_Click", "frmMDI.mnuHFDelete_Click", "frmMDI.mnuHFEditor_Click",

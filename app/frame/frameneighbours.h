@@ -114,6 +114,13 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
+// The document properties dialog of the active document.
+class FrameDocProps {
+ public:
+  virtual ~FrameDocProps() = default;
+  virtual void ShowFileProps() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -141,6 +148,8 @@ struct FrameNeighbours {
   FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
+  // The document properties; null: its command does nothing.
+  FrameDocProps* docProps = nullptr;
 };
 
 }  // namespace mainframe

@@ -40,6 +40,7 @@
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
 #include "app/program/optionswiring.h"
+#include "app/program/docpropswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -140,6 +141,7 @@ struct Program {
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
     frameNeighbours.network = &network.Face();
+    frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -283,6 +285,7 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  ProgramDocProps docProps{side, voices, toolbars};
 };
 
 }  // namespace
