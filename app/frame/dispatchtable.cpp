@@ -252,7 +252,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuOnlNews_Click", "frmMDI.mnuOnlSearch_Click", "frmMDI.mnuOnlUpdates_Click",
     "frmMDI.mnuOpenFromLibrary_Click", "frmMDI.mnuOpenWithWordPad_Click",
     "frmMDI.mnuOpenWithWord_Click", "frmMDI.mnuPageBreak_Click",
-    "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictureProps_Click",
+    "frmMDI.mnuPastePopup_Click",
     "frmMDI.mnuReRecognize_Click", "frmMDI.mnuRemoveNote_Click",
     "frmMDI.mnuReplace_Click", "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
     "frmMDI.mnuScanCancelScanning_Click", "frmMDI.mnuScanInsertScan_Click",

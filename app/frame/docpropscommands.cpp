@@ -6,6 +6,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 
 namespace mainframe {
@@ -20,6 +21,16 @@ void FillDocPropsCommands(frmMDI& frame) {
       ++app::ModalDialogDepth;
       n.docProps->ShowFileProps();
       --app::ModalDialogDepth;
+    });
+  });
+  d.Fill("frmMDI.mnuPictureProps_Click", [&n, &frame](const CommandCall&) {
+    zt::Guard("frmMDI::mnuPictureProps_Click()", [&n, &frame] {
+      vocalonModule::SpeakButtonName("Showing Picture properties Dialog");
+      ++app::ModalDialogDepth;
+      const bool shown = n.docProps && n.docProps->ShowPictureProps();
+      --app::ModalDialogDepth;
+      if (!shown)
+        varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, &frame);
     });
   });
 }

@@ -119,6 +119,9 @@ class FrameDocProps {
  public:
   virtual ~FrameDocProps() = default;
   virtual void ShowFileProps() = 0;
+  // False, showing nothing, when the active document has no single
+  // picture selected.
+  virtual bool ShowPictureProps() = 0;
 };
 
 struct FrameNeighbours {

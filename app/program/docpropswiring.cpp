@@ -4,6 +4,7 @@
 #include "app/core/help.h"
 #include "app/core/speechhook.h"
 #include "app/docprops/frmdocprops.h"
+#include "app/docprops/frmpictureprops.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -23,6 +24,16 @@ void ProgramDocProps::ShowFileProps() {
   frmDocProps dialog(*this);
   dialog.Show(true, side_.Frame());
   showing_ = false;
+}
+
+bool ProgramDocProps::ShowPictureProps() {
+  if (showing_) return true;
+  if (!DocProps::SinglePictureSelected()) return false;
+  showing_ = true;
+  frmPictureProps dialog(*this);
+  dialog.Show(true, side_.Frame());
+  showing_ = false;
+  return true;
 }
 
 void ProgramDocProps::SpeakButtonName(const std::string& text) {

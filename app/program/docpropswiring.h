@@ -31,6 +31,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
 
   // mainframe::FrameDocProps
   void ShowFileProps() override;
+  bool ShowPictureProps() override;
 
   // DocProps::DocPropsPorts
   void SpeakButtonName(const std::string& text) override;

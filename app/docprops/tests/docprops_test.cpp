@@ -10,6 +10,10 @@
 #include "app/common/tagproplist.h"
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
+#include "app/docprops/frmpictureprops.h"
+#include "app/core/usersettings.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/gdi/bmpfile.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -41,6 +45,7 @@ struct FakePorts final : DocProps::DocPropsPorts {
 std::string Unwrapped(std::string text) {
   for (char& ch : text)
     if (ch == '\r') ch = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -272,5 +277,132 @@ TEST_F(DocPropsTest, AWrongPresentPasswordKeepsTheEncryptionDialogShut) {
   EXPECT_EQ(Doc(tag).FileSavePassword, "Old");
   EXPECT_FALSE(Doc(tag).IsDirty());
 }
+
+namespace picture {
+
+using zt::forms::DialogScript;
+
+// A text document holding "a", a 20 x 10 picture and "b", the picture
+// selected.
+class PicturePropsTest : public DocPropsTest {
+ protected:
+  void SetUp() override {
+    zt::gdi::BmpHeader h;
+    h.width = 20;
+    h.height = 10;
+    h.imageBytes = 600;
+    zt::testing::WriteFile(dir_ + "/p.bmp", zt::gdi::BmpHeaders(h) + std::string(600, '\x80'));
+    zt::testing::WriteFile(dir_ + "/t.txt", "ab");
+    tag = Open(dir_ + "/t.txt");
+    ASSERT_GT(tag, 0);
+    auto& box = View(tag).TextBox();
+    box.SetSelStart(1);
+    box.SetOLEObject("atxpic:" + dir_ + "/p.bmp");
+    Select(1);
+    Doc(tag).MarkClean();
+  }
+  void TearDown() override { app::Settings.RulerUnits = 0; }
+  void Select(int32_t at) {
+    auto& box = View(tag).TextBox();
+    box.SetSelStart(at);
+    box.SetSelLength(at == 1 ? 1 : 0);
+  }
+  std::string Param(const char* name) {
+    auto& box = View(tag).TextBox();
+    box.SetExtObjParam(name);
+    return box.ExtObjValue();
+  }
+  static void Retype(zt::forms::TextBox& box, const std::string& text) {
+    box.SetText("");
+    user::Type(box, text);
+  }
+  int16_t tag = 0;
+};
+
+TEST_F(PicturePropsTest, ChangedSizesAreCheckedAndWrittenInTheRulerUnits) {
+  struct Case {
+    const char* name;
+    int16_t units;
+    const char* height;
+    const char* heightParam;  // after OK; "" refused with message
+    const char* message;
+  };
+  const Case cases[] = {
+      {"inches", 0, "2", "2880", nullptr},
+      {"twenty inches", 0, "20", "28800", nullptr},
+      {"centimetres", 1, "2.54", "1440", nullptr},
+      {"leading point", 0, ".5", "720", nullptr},
+      {"too tall", 0, "20.01", "", "Height must be between 0.01 and 20.00 inches."},
+      {"empty", 1, "", "", "Height must be between 0.03 and 50.80 centimeters."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::Settings.RulerUnits = c.units;
+    const std::string before = Param("Height");
+    DialogScript script;
+    frmPictureProps dialog(ports);
+    dialog.Load();
+    EXPECT_EQ(dialog.LabelHeightUnits.Caption(), c.units ? "cm" : "in.");
+    EXPECT_TRUE(dialog.TextBoxHeight.Enabled());
+    EXPECT_FALSE(dialog.ApplyButton.Enabled());
+    Retype(dialog.TextBoxHeight, c.height);
+    EXPECT_TRUE(dialog.ApplyButton.Enabled());
+    user::Press(dialog.OKButton);
+    if (c.message) {
+      ASSERT_EQ(script.Messages().size(), 1u);
+      EXPECT_EQ(Unwrapped(script.Messages()[0].text), c.message);
+      EXPECT_TRUE(dialog.Loaded());
+      EXPECT_EQ(Param("Height"), before);
+      EXPECT_FALSE(Doc(tag).IsDirty());
+      user::Press(dialog.CancelButton);
+    } else {
+      EXPECT_TRUE(script.Messages().empty());
+      EXPECT_FALSE(dialog.Loaded());
+      EXPECT_EQ(Param("Height"), c.heightParam);
+      // "Top" is rewritten with the new height.
+      EXPECT_EQ(Param("Base Line Descent"), "4");
+      EXPECT_TRUE(Doc(tag).IsDirty());
+    }
+    Doc(tag).MarkClean();
+  }
+}
+
+TEST_F(PicturePropsTest, ApplyWritesOnlyWhatChangedAndTheBoxesTakeOnlyASize) {
+  DialogScript script;
+  frmPictureProps dialog(ports);
+  dialog.Load();
+  EXPECT_EQ(dialog.TextBoxHeight.Text(), "0.10");
+  EXPECT_EQ(dialog.ComboBoxBaseline.ListIndex(), 0);
+  // A letter or a second point is refused; the text stays a size.
+  Retype(dialog.TextBoxWidth, "1.2.5x");
+  EXPECT_EQ(dialog.TextBoxWidth.Text(), "1.25");
+  dialog.ComboBoxFrame.SetListIndex(2);
+  user::Press(dialog.ApplyButton);
+  EXPECT_EQ(Param("Width"), "1800");
+  EXPECT_EQ(Param("Frame Type"), "2");
+  EXPECT_FALSE(dialog.ApplyButton.Enabled());
+  // A second Apply without changes writes nothing.
+  View(tag).TextBox().SetExtObjParam("Frame Type");
+  View(tag).TextBox().SetExtObjValue("3");
+  user::Press(dialog.OKButton);
+  EXPECT_EQ(Param("Frame Type"), "3");
+  EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
+  Select(0);
+  EXPECT_FALSE(DocProps::SinglePictureSelected());
+  frmPictureProps dialog(ports);
+  dialog.Load();
+  EXPECT_FALSE(dialog.TextBoxHeight.Enabled());
+  EXPECT_FALSE(dialog.ComboBoxFrame.Enabled());
+  EXPECT_EQ(dialog.TextBoxHeight.Text(), "");
+  user::Press(dialog.OKButton);
+  EXPECT_FALSE(dialog.Loaded());
+  Select(1);
+  EXPECT_TRUE(DocProps::SinglePictureSelected());
+}
+
+}  // namespace picture
 
 }  // namespace
