@@ -146,7 +146,9 @@ void frmDocProps::InitGeneral() {
     chkNoPrint.SetValue(m.NoPrinting ? 1 : 0);
     chkNoPrint.SetEnabled(!m.NoPrinting && permissionsOpen);
     initialPrint_ = chkNoPrint.Value();
-    cmdEncryption.SetEnabled(editable && app::FeatureLocks.FileEncryption);
+    // Only the program's own format is written through the store's
+    // encryption; a text file would be saved plain under a password.
+    cmdEncryption.SetEnabled(editable && m.FormFileIsZNDLFile && app::FeatureLocks.FileEncryption);
     if (DocContainsLockFeatures(m)) {
       chkSaveLockFeatures.SetValue(1);
       chkSaveLockFeatures.SetEnabled(false);

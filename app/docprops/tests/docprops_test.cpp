@@ -403,6 +403,15 @@ TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
   EXPECT_TRUE(DocProps::SinglePictureSelected());
 }
 
+// A text file is saved as text: no password could protect it.
+TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
+  frmDocProps dialog(ports);
+  dialog.Load();
+  EXPECT_FALSE(dialog.cmdEncryption.Enabled());
+  EXPECT_FALSE(dialog.chkNoCopy.Enabled());
+  user::Press(dialog.cmdOptionsCancel);
+}
+
 }  // namespace picture
 
 }  // namespace
