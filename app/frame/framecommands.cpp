@@ -14,6 +14,7 @@
 #include "app/modes/frmlockfeatures.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
+#include "app/frame/docpropscommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -343,6 +344,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);
+  FillDocPropsCommands(frame);
 }
 
 }  // namespace mainframe

@@ -171,6 +171,16 @@ class FrameScanning {
   virtual void DeleteCurrentPage() = 0;
 };
 
+// The document properties dialog of the active document.
+class FrameDocProps {
+ public:
+  virtual ~FrameDocProps() = default;
+  virtual void ShowFileProps() = 0;
+  // False, showing nothing, when the active document has no single
+  // picture selected.
+  virtual bool ShowPictureProps() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -208,6 +218,8 @@ struct FrameNeighbours {
   fileFormats::FrameFormats* formats = nullptr;
   // Scanning; null: the Scan menu's commands do nothing.
   FrameScanning* scanning = nullptr;
+  // The document properties; null: its command does nothing.
+  FrameDocProps* docProps = nullptr;
 };
 
 }  // namespace mainframe

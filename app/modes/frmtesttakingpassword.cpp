@@ -60,6 +60,16 @@ void PasswordEntry::Clear() {
   writing_ = false;
 }
 
+void PasswordEntry::SetText(const std::string& text) {
+  Clear();
+  text_ = text;
+  if (text_.empty()) return;
+  zt::secrets::Register(text_);
+  writing_ = true;
+  box_.SetText(Masked(zt::text::Length(text_)));
+  writing_ = false;
+}
+
 // The box holds masks for the characters kept and the characters just
 // typed (one run before the cursor); a shorter box lost characters at the
 // cursor.

@@ -38,6 +38,8 @@ class PasswordEntry {
   PasswordEntry& operator=(const PasswordEntry&) = delete;
   const std::string& Text() const { return text_; }
   void Clear();
+  // Holds a known text (the box shows its masks).
+  void SetText(const std::string& text);
   zt::forms::TextBox& Box() { return box_; }
 
  private:

@@ -47,6 +47,7 @@
 #include "app/program/networkwiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
+#include "app/program/docpropswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -155,6 +156,7 @@ struct Program {
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.scanning = &scanning;
+    frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -335,6 +337,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
+  ProgramDocProps docProps{side, voices, toolbars};
 };
 
 }  // namespace

@@ -148,6 +148,14 @@ ProgramToolbars::~ProgramToolbars() = default;
 
 void ProgramToolbars::AddRecentFile(const std::string& path) { d_->subsystem.RecentFiles().AddQuickPick(path); }
 void ProgramToolbars::ApplyDocToolbar(int16_t tag) { d_->subsystem.Module().ApplyDocToolbar(tag); }
+bool ProgramToolbars::DocContainsToolbarInfo(int16_t tag) {
+  return d_->subsystem.Module().DocContainsToolbarInfo(tag);
+}
+
+void ProgramToolbars::SaveTBToDoc(int16_t tag, bool include) {
+  d_->subsystem.Module().SaveTBToDoc(tag, include);
+}
+
 void ProgramToolbars::SaveDocToolbar(int16_t tag) {
   if (d_->subsystem.Module().DocContainsToolbarInfo(tag)) d_->subsystem.Module().SaveTBToDoc(tag, true);
 }

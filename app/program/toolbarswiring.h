@@ -52,6 +52,9 @@ class ProgramToolbars final : public docwindow::ToolbarsSeam {
   void AddRecentFile(const std::string& path);
   void ApplyDocToolbar(int16_t tag);
   void SaveDocToolbar(int16_t tag);
+  // The document properties' toolbar box: the set the document carries.
+  bool DocContainsToolbarInfo(int16_t tag);
+  void SaveTBToDoc(int16_t tag, bool include);
 
   // docwindow::ToolbarsSeam
   void TweakBackColorButton() override;

@@ -1,0 +1,33 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCPROPS_DOCPROPSPORTS_H
+#define APP_DOCPROPS_DOCPROPSPORTS_H
+
+// What the document properties dialogs ask of the rest of the program: the
+// spoken feedback, the status panel, help, the command states, and the
+// toolbar set a document may carry.  The program implements it over the
+// voices, the frame and the toolbars.
+
+#include <cstdint>
+#include <string>
+
+namespace DocProps {
+
+class DocPropsPorts {
+ public:
+  virtual ~DocPropsPorts() = default;
+  // Speaks only while "Speak Buttons" is on and nothing is read aloud.
+  virtual void SpeakButtonName(const std::string& text) = 0;
+  virtual void ShutUpAll() = 0;
+  virtual void ClearStatusText() = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // The print and copy commands follow the document's permissions.
+  virtual void RefreshState() = 0;
+  // The document's own toolbar set: whether it carries one, and writing
+  // the present layout into it (an empty set when include is false).
+  virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
+  virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
+};
+
+}  // namespace DocProps
+
+#endif  // APP_DOCPROPS_DOCPROPSPORTS_H

@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCPROPS_FRMDOCPROPS_H
+#define APP_DOCPROPS_FRMDOCPROPS_H
+
+// "Document Properties": what is stored inside the active document rather
+// than in the user's settings.  The General pane adds the one-way
+// permissions "Prevent Printing" and "Prevent Copying" (a set permission is
+// shown checked and disabled, so it can never be removed here), keeps the
+// toolbar set and the feature locks in the document, and opens the File
+// Encryption dialog.  Everything goes into the document window's model and
+// the document tag at once and reaches the file at the next save.
+
+#include <cstdint>
+#include <string>
+
+#include "app/docprops/docpropsports.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/treeview.h"
+
+namespace DocProps {
+// The category shown last in this run of the program.
+extern int16_t CurrentPropsCategory;
+}  // namespace DocProps
+
+class frmDocProps : public zt::forms::Form {
+ public:
+  explicit frmDocProps(DocProps::DocPropsPorts& ports);
+  ~frmDocProps() override;
+
+  void OnLoad() override;
+
+  void InitValues();
+  void InitGeneral();
+  void InitToolbars();
+  void ShowTab(int16_t n);
+  void UpdateCaption(int16_t n);
+  // False keeps the dialog open.
+  bool SaveChanges();
+  bool SaveGeneral();
+
+  zt::forms::TreeView& tvCategories;
+  zt::forms::Frame& fraGeneral;
+  zt::forms::CheckBox& chkSaveToolbars;
+  zt::forms::CheckBox& chkSaveLockFeatures;
+  zt::forms::CheckBox& chkNoCopy;
+  zt::forms::CheckBox& chkNoPrint;
+  zt::forms::CommandButton& cmdEncryption;
+  zt::forms::CommandButton& cmdOptionsOK;
+  zt::forms::CommandButton& cmdOptionsCancel;
+  zt::forms::CommandButton& cmdOptionsHelp;
+
+  int16_t DocTag() const { return docTag_; }
+
+ private:
+  void OptSpeakButton(const std::string& text);
+  void EncryptionClick();
+  void OKClick();
+  void OptionsCancel();
+  bool ConfirmSavePassword();
+
+  DocProps::DocPropsPorts& ports_;
+  int16_t docTag_ = 0;
+  bool initialising_ = false;
+  int initialCopy_ = 0;
+  int initialPrint_ = 0;
+};
+
+#endif  // APP_DOCPROPS_FRMDOCPROPS_H

@@ -1,0 +1,54 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_DOCPROPSWIRING_H
+#define APP_PROGRAM_DOCPROPSWIRING_H
+
+// The document properties dialogs of the program: they open over the
+// frame, speak through the voices and keep the document's toolbar set
+// through the toolbars.
+
+#include <cstdint>
+#include <string>
+
+#include "app/docprops/docpropsports.h"
+#include "app/frame/frameneighbours.h"
+
+namespace mainframe {
+class FrameSide;
+}
+namespace vocalonModule {
+class FrameVoices;
+}
+
+namespace program {
+
+class ProgramToolbars;
+
+class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::DocPropsPorts {
+ public:
+  // Every argument outlives this object.
+  ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
+                  ProgramToolbars& toolbars);
+
+  // mainframe::FrameDocProps
+  void ShowFileProps() override;
+  bool ShowPictureProps() override;
+
+  // DocProps::DocPropsPorts
+  void SpeakButtonName(const std::string& text) override;
+  void ShutUpAll() override;
+  void ClearStatusText() override;
+  void ShowHelpTopic(const std::string& topic) override;
+  void RefreshState() override;
+  bool DocContainsToolbarInfo(int16_t doc) override;
+  void SaveTBToDoc(int16_t doc, bool include) override;
+
+ private:
+  mainframe::FrameSide& side_;
+  vocalonModule::FrameVoices& voices_;
+  ProgramToolbars& toolbars_;
+  bool showing_ = false;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_DOCPROPSWIRING_H
