@@ -56,6 +56,8 @@ class TextBoxHost {
   virtual void ForgetSound() = 0;
   virtual void OpenURL(const std::string& target) = 0;
   virtual void UnloadSelf() = 0;
+  // The right-button pop-up menu, on the right button's release.
+  virtual void RightButtonPopup() {}
 };
 
 class TextBoxEvents {

@@ -14,6 +14,7 @@
 #include "app/modes/frmlockfeatures.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
+#include "app/frame/docwindowcommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -329,6 +330,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
+  FillDocWindowCommands(frame);
 }
 
 }  // namespace mainframe

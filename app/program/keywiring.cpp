@@ -82,6 +82,10 @@ bool ProgramKeys::ShowsThumbnails(int16_t doc) {
   return w && w->bThumbView;
 }
 
+void ProgramKeys::RightButtonPopup(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
+}
+
 bool ProgramKeys::IsEditable(int16_t doc) {
   frmChildDoc* w = Window(doc);
   return w && w->IsEditable();

@@ -55,6 +55,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void DoHighlight(int16_t doc) override;
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
+  void RightButtonPopup(int16_t doc) override;
 
  private:
   struct Impl;
