@@ -13,6 +13,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
@@ -505,6 +506,7 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
   ASSERT_TRUE(zt::gdi::SetClipboardText("before"));
   fakes.pageView.start = 3, fakes.pageView.length = 3;
+  EXPECT_EQ(DocumentStateFacts().SelectedWordCount(page.DocTag()), 3) << "Copy is offered";
   page.EditCopy();
   EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "one trailing space goes";
   fakes.pageView.length = 0;
