@@ -1,10 +1,18 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The window's Cut, Copy and Paste: a text document's through its rich-text
-// box and the system clipboard; a page image refuses to cut or paste.
+// box and the system clipboard; a page image copies its selected words or
+// its drawn rectangle and refuses to cut or paste.  The right-button menu.
 #include <cstring>
 #include <string>
 
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/rightbuttonmenu.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
+#include "app/core/usersettings.h"
+#include "app/core/programstate.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/filemodule.h"
 #include "app/modes/commandsets.h"
@@ -40,7 +48,24 @@ void frmChildDoc::EditCopy() {
   const int16_t tag = DocTag();
   docwindow::ProgramWindowState().currentDocumentTag = tag;
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
-  if (!IsDisplayingText()) return;
+  if (!IsDisplayingText()) {
+    // Words of the page, or the drawn rectangle's picture.
+    const int16_t state = docwindow::ProgramWindowState().imageInteractionState;
+    if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
+      std::string text;
+      zt::Guard("EditCopy", [&] { text = ImageSelString(); });
+      if (!text.empty() && text.back() == ' ') text.pop_back();
+      if (text.empty()) return;
+      zt::Guard("EditCopy", [&] {
+        if (!zt::gdi::SetClipboardText(text)) throw zt::Error(521, "The clipboard cannot be opened");
+      });
+    } else {
+      zt::Guard("EditCopy", [&] { n_.PageView().CopyImageRectCommand(tag); });
+      zt::Guard("EditCopy", [&] { n_.PageView().ImageViewChanged(tag); });
+    }
+    zt::Guard("EditCopy", [&] { GUIModule::SetPasteEnabled(false); });
+    return;
+  }
   zt::Guard("EditCopy", [&] { TextBox().SetClipboardAction(kCopy); });
   zt::Guard("EditCopy", [&] { GUIModule::SetPasteEnabled(IsEditable()); });
 }
@@ -96,4 +121,45 @@ void frmChildDoc::EditPaste() {
   });
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditPaste", [&] { MarkDirty(); });
+}
+
+std::string frmChildDoc::ImageSelString() {
+  const int16_t tag = DocTag();
+  docwindow::PageViewSeam& view = n_.PageView();
+  const int32_t start = view.SelectStartWord(tag), length = view.SelectLength(tag);
+  std::string text;
+  if (start < 1 || length < 1 || n_.Ocr().NumOcrPage(tag) == 0) return text;
+  for (int32_t w = start; w < start + length; ++w) {
+    if (w > start) text.push_back(' ');
+    text += view.WordText(tag, w);
+  }
+  return text;
+}
+
+void frmChildDoc::RightButtonPopup() {
+  const int16_t tag = DocTag();
+  docwindow::ProgramWindowState().currentDocumentTag = tag;
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  if (!bar) return;
+  docwindow::RightButtonFacts f;
+  zt::Guard("RightButtonPopup", [&] {
+    docwindow::OcrSeam& ocr = n_.Ocr();
+    f.inZoneEditor = tag > 0 && ocr.ZoneEditorDocTag() == tag;
+    f.inHFEditor = tag > 0 && ocr.HFEditorDocTag() == tag;
+    f.rubberBandMode =
+        docwindow::ProgramWindowState().imageInteractionState == docwindow::kInteractionDragRect ? 1 : 0;
+    f.rmbEnabled = app::Settings.RMBEnabled;
+    f.documentShown = tag > 0 && doc_ != nullptr;
+    f.noteSelected = tag > 0 && n_.Notes().NoteSelected(tag);
+    f.readingActive = n_.ReadingAloud().IsReading();
+    f.readingAllowed = app::FeatureLocks.ReadingEnabled;
+    f.syllablesAvailable = app::State.DefaultDictionaryAvailable;
+    f.showsColor = doc_ && (doc_->bDisplayingColor || doc_->bDisplaying150DPIColor);
+    f.scanning = StateModule::IsScanningState();
+    f.zoneSelected = ocr.ZoneSelected();
+    f.zonesChanged = ocr.ZonesChangedOnPage(tag);
+    f.hfSelected = ocr.HFSelected();
+    f.shown = app::Settings.RMBItemShown;
+  });
+  docwindow::RightButtonPopup(f, *bar);
 }

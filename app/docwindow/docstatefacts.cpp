@@ -3,6 +3,7 @@
 
 #include "app/core/programstate.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -43,6 +44,10 @@ bool DocumentStateFacts::CopyProtected(int16_t tag) {
 bool DocumentStateFacts::NoPrinting(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->NoPrinting;
+}
+int32_t DocumentStateFacts::SelectedWordCount(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsDisplayingPicture() ? w->Neighbours().PageView().SelectLength(tag) : 0;
 }
 int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
   frmChildDoc* w = Window(tag);

@@ -21,6 +21,7 @@ class DocumentStateFacts : public app::StateFacts {
   bool IsEditable(int16_t tag) override;
   bool CopyProtected(int16_t tag) override;
   bool NoPrinting(int16_t tag) override;
+  int32_t SelectedWordCount(int16_t tag) override;
   int32_t TextSelLength(int16_t tag) override;
   bool IsDisplayingText(int16_t tag) override;
   bool IsDisplayingPicture(int16_t tag) override;

@@ -62,6 +62,8 @@ class PageViewSeam {
   virtual void ForgetArrowKeyColumn() {}
   // The text of word n of the page (for the hyphenation join).
   virtual std::string WordText(int16_t doc, int32_t n) { return (void)doc, (void)n, ""; }
+  // The drawn rectangle's picture to the clipboard (Copy).
+  virtual void CopyImageRectCommand(int16_t doc) { (void)doc; }
   // True while the page's own selected text is dragged out of the page.
   virtual bool InternalTextDrag() { return false; }
 
@@ -251,6 +253,10 @@ class OcrSeam {
   virtual int16_t EditUnderlyingTextDocTag() { return 0; }
   virtual int16_t ZoneEditorDocTag() { return 0; }
   virtual int16_t HFEditorDocTag() { return 0; }
+  // The editors' selection state, for their right-button entries.
+  virtual bool ZoneSelected() { return false; }
+  virtual bool ZonesChangedOnPage(int16_t doc) { return (void)doc, false; }
+  virtual bool HFSelected() { return false; }
   virtual bool ScanOptimizationRunning() { return false; }
   // Whether the running scan optimisation opened that window.
   virtual bool OpenedByScanOptimization(int16_t doc) { return (void)doc, false; }

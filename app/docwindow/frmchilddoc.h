@@ -130,6 +130,11 @@ class frmChildDoc : public zt::forms::Form,
   void EditCopy();
   void EditCut();
   void EditPaste();
+  // The selected words of the shown page as text.
+  std::string ImageSelString();
+  // The right-button pop-up menu over the window (release of the right
+  // button or the context-menu key).
+  void RightButtonPopup() override;
 
   // ---- dirty state and services
   void MarkDirty() override;

@@ -247,7 +247,11 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
                                  n_.Highlights().HighlighterCircle());
     }
     n_.ReadingAloud().ReadingMouseUp(button, n_.PageView().SelectLength(doc));
-    if (host_.DocTag() == 0) host_.UnloadSelf();
+    if (host_.DocTag() == 0) {
+      host_.UnloadSelf();
+      return;
+    }
+    if (button == 2) host_.RightButtonPopup();
   });
 }
 

@@ -61,6 +61,8 @@ class PageImageHost {
   virtual void EnableDragScrollTimer(bool on) = 0;
   // The window unloads itself (the reading action closed its document).
   virtual void UnloadSelf() = 0;
+  // The right-button pop-up menu, on the right button's release.
+  virtual void RightButtonPopup() {}
 };
 
 class PageImageEvents {

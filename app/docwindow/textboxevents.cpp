@@ -383,6 +383,7 @@ void TextBoxEvents::MouseUp(int box, int button, int, int32_t, int32_t) {
     }
     GUIModule::UpdateEditCommands(doc);
     if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellCaretMoved(doc);
+    if (button == 2) host_.RightButtonPopup();
   });
 }
 

@@ -60,6 +60,8 @@ class TextBoxHost {
   // The reference article links of the window; null or empty: none.
   virtual OnlineRefLinks* OnlineReference() { return nullptr; }
   virtual void UnloadSelf() = 0;
+  // The right-button pop-up menu, on the right button's release.
+  virtual void RightButtonPopup() {}
 };
 
 class TextBoxEvents {

@@ -15,6 +15,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
+#include "app/frame/docwindowcommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -345,6 +346,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
+  FillDocWindowCommands(frame);
 }
 
 }  // namespace mainframe

@@ -245,7 +245,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   // 22: the page image's keys.
   if (Rule(kName, [&] {
         if (!n.documents.IsDisplayingPicture(doc)) return false;
-        if (!keys_.ShowsThumbnails(doc)) keys_.ImageKeyDown(doc, key, flags);
+        if (!keys_.ShowsThumbnails(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
         if (!keys_.IsEditable(doc) && n.documents.ActiveDocHasSelectedNote()) swallow();
         return true;
       }))

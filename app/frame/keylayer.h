@@ -72,8 +72,9 @@ class FrameKeys {
   // The page image's keys (selection by the keyboard).
   virtual bool ShowsThumbnails(int16_t doc) { return (void)doc, false; }
   virtual bool IsEditable(int16_t doc) { return (void)doc, true; }
-  virtual void ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
-    (void)doc, (void)key, (void)flags;
+  // True when the key was taken (it goes no further).
+  virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
+    return (void)doc, (void)key, (void)flags, false;
   }
 
   // Key up: the underlying-text editor's keys (true when taken) and the

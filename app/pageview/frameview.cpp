@@ -27,6 +27,7 @@ void FrameView::RotatePage180() { viewerModule::RotatePage180(); }
 void FrameView::CutCommand() { viewerModule::CutCommand(); }
 void FrameView::CopyCommand() { viewerModule::CopyCommand(); }
 void FrameView::PasteCommand() { viewerModule::PasteCommand(); }
+void FrameView::SelectAllCommand() { captureModule::SelectAllCommand(); }
 void FrameView::PrintCommand() { viewerModule::PrintCommand(); }
 void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(); }
 void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(on); }

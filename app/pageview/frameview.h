@@ -24,6 +24,7 @@ class FrameView final : public FramePageView {
   void CutCommand() override;
   void CopyCommand() override;
   void PasteCommand() override;
+  void SelectAllCommand() override;
   void PrintCommand() override;
   void DisableZoomControls() override;
   void SetThumbnailView(bool on) override;

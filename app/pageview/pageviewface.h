@@ -30,6 +30,7 @@ class FramePageView {
   virtual void CutCommand() = 0;
   virtual void CopyCommand() = 0;
   virtual void PasteCommand() = 0;
+  virtual void SelectAllCommand() = 0;
   virtual void PrintCommand() = 0;
   virtual void DisableZoomControls() = 0;
   virtual void SetThumbnailView(bool on) = 0;

@@ -119,6 +119,14 @@ Rect PageViewHost::VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::Oc
   return {w.Left, w.Top, w.Right, w.Bottom};
 }
 
+PageViewHost::WordPlace PageViewHost::VirGetWordPlace(int16_t tag,
+                                                     const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                                     int32_t n) {
+  const VirWord w = OCR::VirGetWordN(tag, page, n);
+  const VirRect line = OCR::VirGetLineRectOfWord(w);
+  return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
+}
+
 TextDimensions PageViewHost::GetTextDimensions(int16_t tag) {
   TextDimensions d;
   PageWindow* w = tag >= 1 ? Window(tag) : nullptr;

@@ -256,6 +256,13 @@ class PageViewHost {
   // The rectangle of word n in recognised-image pixels.
   virtual Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
                               int32_t n);
+  // Word n's left and right edges, its line's top and bottom and its
+  // region's left edge (the keyboard's moves).
+  struct WordPlace {
+    int32_t left = 0, right = 0, lineTop = 0, lineBottom = 0, regionLeft = 0;
+  };
+  virtual WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                    int32_t n);
 
   // The bounding rectangle of the recognised regions of the window's page
   // in shown-picture pixels (halved for the 150-dpi colour picture); all 0

@@ -20,6 +20,7 @@
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -329,6 +330,12 @@ class Seam : public docwindow::PageViewSeam {
   void CollapseImageSelection(int16_t doc) override { Selection::CollapseImageSelection(doc); }
   void ForgetArrowKeyColumn() override { Selection::State().GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State().DraggingSelection; }
+  std::string WordText(int16_t doc, int32_t n) override {
+    PageWindow* w = Host().Window(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
+  }
+  void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
   void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
   void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }

@@ -1,12 +1,17 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/pageview/selection.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
 
 #include "app/core/errorlog.h"
+#include "app/modes/commandstate.h"
 #include "app/pageview/imaging.h"
+#include "app/pageview/keyselection.h"
+#include "app/pageview/viewermodule.h"
+#include "outside/commandbar/tavrix.h"
 #include "app/pageview/viewstate.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/convert.h"
@@ -382,6 +387,88 @@ pageview::Rect getImageSelectionRect(int16_t tag) {
     r.bottom = twipsY(zoomed(word.bottom) - sy) + oy;
   });
   return r;
+}
+
+}  // namespace Selection
+
+namespace Selection {
+namespace {
+
+constexpr int16_t kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
+                  kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45;
+
+bool MenuOpen() {
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  return bar && bar->OpenMenus() > 0;
+}
+
+// One move of the window's selection, written back and drawn.
+void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
+  zt::Guard(name, [&] {
+    PageWindow* w = Win(tag);
+    if (tag <= 0 || !w || w->IsDisplayingText()) return;
+    Host().StopReadingOnUserAction();
+    const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
+    const int32_t n = page ? Host().VirGetNumWords(tag, page) : 0;
+    const pageview::WindowViewState v = w->View();
+    KeySelection s{.start = std::max(v.gSelectStartWord, int32_t{1}),
+                   .length = std::max(v.gSelectLength, int32_t{0}),
+                   .extendsForward = gState.SelectionExtendsForward,
+                   .goalColumn = gState.GoalColumn};
+    const KeyWords words = [&](int32_t i) {
+      const pageview::PageViewHost::WordPlace p = Host().VirGetWordPlace(tag, page, i);
+      return KeyWordBox{p.left, p.right, p.lineTop, p.lineBottom, p.regionLeft};
+    };
+    const bool withShift = (shift & 1) != 0, ctrl = (shift & 2) != 0;
+    switch (key) {
+      case kKeyRight: KeyRight(s, n, withShift); break;
+      case kKeyLeft: KeyLeft(s, n, withShift); break;
+      case kKeyUp: KeyUpDown(s, n, words, true, false, withShift); break;
+      case kKeyDown: KeyUpDown(s, n, words, false, false, withShift); break;
+      case kKeyEnd: KeyEnd(s, n, words, ctrl, withShift); break;
+      case kKeyHome: KeyHome(s, n, words, ctrl, withShift); break;
+      default: return;
+    }
+    gState.SelectionExtendsForward = s.extendsForward;
+    SetImageSelectionCommon(tag, s.scrollMode, s.start, s.length);
+    gState.GoalColumn = s.goalColumn;  // the redraw forgot it
+  });
+}
+
+}  // namespace
+
+bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift) {
+  PageWindow* w = Win(tag);
+  if (!w) return false;
+  switch (key) {
+    case kKeyPageUp:
+      zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageLeft(0) : Imaging::ScrollPageUp(0); });
+      return true;
+    case kKeyPageDown:
+      zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageRight(0) : Imaging::ScrollPageDown(0); });
+      return true;
+    case kKeyEnd:
+      Move(tag, "LeadEndKeyCommand", key, shift);
+      return true;
+    case kKeyHome:
+      Move(tag, "LeadHomeKeyCommand", key, shift);
+      return true;
+    case kKeyLeft:
+    case kKeyUp:
+    case kKeyRight:
+    case kKeyDown:
+      if (MenuOpen()) return false;
+      zt::Guard("ImageKeyDown", [&] { Imaging::SetImageControlFocus(w->Image()); });
+      Move(tag, key == kKeyLeft ? "LeadLeftArrowKey" : key == kKeyRight ? "LeadRightArrowKey" : "LeadUpDownArrowKey",
+           key, shift);
+      return true;
+    case kKeyInsert:
+      if (shift != 2) return false;
+      zt::Guard("ImageKeyDown", [] { viewerModule::CopyCommand(); });
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace Selection

@@ -75,6 +75,10 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
 // The screen rectangle, twips, of the first selected word.
 pageview::Rect getImageSelectionRect(int16_t tag);
 
+// A key pressed on the page image (key code, shift bit 0 Shift, bit 1
+// Ctrl): the arrows, Home, End and the page keys move or extend the
+// selection or scroll; Ctrl+Insert copies.  True when the key was taken.
+bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift);
 // The module's mouse state.
 struct MouseState {
   int32_t AnchorPosition = -1;

@@ -246,15 +246,34 @@ void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
             [&] { Frame().SetStatusPanel("page", PageDisplayText(page, count, offset)); });
 }
 
+std::optional<NavigatorRect> NavigatorViewRect(int32_t sLeft, int32_t sTop, int32_t sWidth,
+                                               int32_t sHeight, double l, double t, double w,
+                                               double h) {
+  if (sWidth <= 0 || sHeight <= 0 || !(w > 0) || !(h > 0)) return std::nullopt;
+  // The visible part cut to the page: 0..1 on both axes.
+  const double x1 = std::clamp(l, 0.0, 1.0), x2 = std::clamp(l + w, 0.0, 1.0);
+  const double y1 = std::clamp(t, 0.0, 1.0), y2 = std::clamp(t + h, 0.0, 1.0);
+  if (x2 <= x1 || y2 <= y1) return std::nullopt;
+  NavigatorRect r;
+  r.left = Round(sWidth * x1 + sLeft);
+  r.top = Round(sHeight * y1 + sTop);
+  r.width = std::min(Round(sWidth * (x2 - x1)), sLeft + sWidth - r.left);
+  r.height = std::min(Round(sHeight * (y2 - y1)), sTop + sHeight - r.top);
+  return r;
+}
+
+std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t w, int32_t h) {
+  constexpr double kLongSide = 1800;
+  if (w <= 0 || h <= 0) return std::nullopt;
+  if (w < h) return std::pair{Round(kLongSide * w / h), static_cast<int32_t>(kLongSide)};
+  return std::pair{static_cast<int32_t>(kLongSide), Round(kLongSide * h / w)};
+}
+
 void ShowThumbnailViewRect(double l, double t, double w, double h) {
   if (!app::ThumbnailPaneShown) return;
   const pageview::Rect s = Frame().ShrinkPicture();
-  const int32_t width = s.right - s.left, height = s.bottom - s.top;
-  const int32_t left = Round(width * l + s.left);
-  const int32_t top = Round(height * t + s.top);
-  const int32_t rw = Round(width * w);
-  const int32_t rh = Round(height * h);
-  if (left >= 0 && top >= 0 && rw >= 0 && rh >= 0) MoveThumbnailRect(left, top, rw, rh);
+  const auto r = NavigatorViewRect(s.left, s.top, s.right - s.left, s.bottom - s.top, l, t, w, h);
+  if (r) MoveThumbnailRect(r->left, r->top, r->width, r->height);
 }
 
 void MoveThumbnailRect(int32_t left, int32_t top, int32_t width, int32_t height) {

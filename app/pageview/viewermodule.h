@@ -9,6 +9,8 @@
 // active document window and do nothing without one.  UI thread only.
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,20 @@ void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset);
 
 // The navigator's view rectangle (fractions of the page) and thumbnails.
 void ShowThumbnailViewRect(double left, double top, double width, double height);
+// The view rectangle over the shrunken picture s (twips) for the visible
+// part given as fractions of the page, as left, top, width and height; the
+// part is cut to the page, so the rectangle never leaves the picture.
+// Nothing for a part with no size or a picture without area.
+struct NavigatorRect {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const NavigatorRect&) const = default;
+};
+std::optional<NavigatorRect> NavigatorViewRect(int32_t sLeft, int32_t sTop, int32_t sWidth,
+                                               int32_t sHeight, double left, double top, double width,
+                                               double height);
+// The shrunken picture's size in twips for a page of that many pixels:
+// its longer side 1800.  Nothing for a page without pixels.
+std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t pageWidth, int32_t pageHeight);
 void MoveThumbnailRect(int32_t left, int32_t top, int32_t width, int32_t height);
 void SetThumbnailView(bool on);
 void SetThumbnailSize(int16_t code);

@@ -7,6 +7,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frame/commanddispatch.h"
 #include "app/options/optionsports.h"
+#include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/linkwiring.h"
 #include "app/spelling/spellingface.h"
@@ -86,6 +87,19 @@ bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
 bool ProgramKeys::ShowsThumbnails(int16_t doc) {
   frmChildDoc* w = Window(doc);
   return w && w->bThumbView;
+}
+
+bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
+  frmChildDoc* w = Window(doc);
+  if (!w) return false;
+  // The editors and a note being typed in keep the keys.
+  docwindow::OcrSeam& ocr = w->Neighbours().Ocr();
+  if (ocr.ZoneEditorDocTag() != 0 || ocr.HFEditorDocTag() != 0) return false;
+  return Selection::ImageKeyDown(doc, key, flags);
+}
+
+void ProgramKeys::RightButtonPopup(int16_t doc) {
+  if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
 }
 
 bool ProgramKeys::IsEditable(int16_t doc) {

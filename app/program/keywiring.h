@@ -55,6 +55,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void DoHighlight(int16_t doc) override;
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
+  void RightButtonPopup(int16_t doc) override;
+  bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
 
  private:
   struct Impl;

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QContextMenuEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -132,6 +133,8 @@ class BoxWidget final : public QTextEdit {
     QTextEdit::mouseReleaseEvent(e);
     if (view) view->Mouse(e, 2);
   }
+  // The box's own window shows its menu on the right button's release.
+  void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTextEdit::mouseDoubleClickEvent(e);
     if (view) view->Mouse(e, 3);

@@ -35,6 +35,21 @@ std::optional<Bitmap> ClipboardBitmap() {
   return out;
 }
 
+bool SetClipboardText(const std::string& text) {
+  if (!GraphicsAvailable()) return false;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->clear();
+  clipboard->setText(QString::fromStdString(text));
+  return true;
+}
+
+std::string ClipboardText() {
+  if (!GraphicsAvailable()) return {};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text().toStdString() : std::string();
+}
+
 bool ClipboardHasTextOrPicture() {
   if (!GraphicsAvailable()) return false;
   QClipboard* clipboard = QGuiApplication::clipboard();

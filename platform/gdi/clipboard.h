@@ -6,6 +6,7 @@
 // paste.  UI thread only.
 
 #include <optional>
+#include <string>
 
 #include "platform/gdi/bitmap.h"
 
@@ -16,6 +17,10 @@ namespace zt::gdi {
 bool SetClipboardBitmap(const Bitmap* bitmap);
 // The picture on the clipboard, if there is one.
 std::optional<Bitmap> ClipboardBitmap();
+// Empties the clipboard and places the text (UTF-8) there as plain text.
+bool SetClipboardText(const std::string& text);
+// The clipboard's plain text (UTF-8); empty when it holds none.
+std::string ClipboardText();
 // The clipboard holds text (plain, rich or HTML) or a picture.
 bool ClipboardHasTextOrPicture();
 

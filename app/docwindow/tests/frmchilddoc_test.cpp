@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/tests/fakeseams.h"
@@ -472,6 +474,100 @@ TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   page.EditPaste();
   EXPECT_EQ(notices.texts,
             (std::vector<std::string>{"Cannot cut from image files!", "Cannot paste to image files!"}));
+}
+
+// The command bar's pop-ups and clicks as the frame would see them.
+struct BarWatch : zt::commandbar::TavrixView, zt::commandbar::TavrixEvents {
+  zt::commandbar::Tavrix& bar;
+  std::vector<std::string> popups, clicks;
+  explicit BarWatch(zt::commandbar::Tavrix& b) : bar(b) {
+    bar.SetView(this);
+    bar.Advise(this);
+  }
+  ~BarWatch() override {
+    bar.Unadvise(this);
+    bar.SetView(nullptr);
+  }
+  void PopUp(zt::commandbar::Tool& root) override { popups.push_back(root.ID()); }
+  void ToolClick(zt::commandbar::Tool& tool) override { clicks.push_back(tool.ID()); }
+  std::vector<std::string> VisibleEntries() {
+    std::vector<std::string> out;
+    for (const auto& t : bar.Tools().Find("mnuRightButtonMenu")->Menu()->Entries())
+      if (t->Visible() && t->Type() != zt::commandbar::kTypeSeparator) out.push_back(t->ID());
+    return out;
+  }
+};
+
+TEST_F(ChildDocTest, TheRightButtonMenuShowsTheEntriesTheSettingsAllow) {
+  BarWatch watch(fakes.commandBar.bar);
+  const auto saved = app::Settings.RMBItemShown;
+  auto only = [](std::initializer_list<int> items) {
+    app::Settings.RMBItemShown.fill(false);
+    for (int i : items) app::Settings.RMBItemShown[static_cast<std::size_t>(i)] = true;
+  };
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  only({1, 6, 11});
+  page.RightButtonPopup();
+  EXPECT_EQ(watch.popups, (std::vector<std::string>{"mnuRightButtonMenu"}));
+  EXPECT_EQ(watch.VisibleEntries(),
+            (std::vector<std::string>{"mnuCopyPopup", "mnuGetDefinitionPopUp", "mnuSpellCheckPopup"}));
+
+  // A menu of one entry runs that entry at once; disabled, it shows greyed.
+  watch.popups.clear();
+  only({1});
+  auto copy = fakes.commandBar.bar.Tools().Find("mnuCopyPopup");
+  copy->SetEnabled(false);
+  page.RightButtonPopup();
+  EXPECT_EQ(watch.popups.size(), 1u);
+  EXPECT_TRUE(watch.clicks.empty());
+  watch.popups.clear();
+  copy->SetEnabled(true);
+  page.RightButtonPopup();
+  EXPECT_TRUE(watch.popups.empty());
+  EXPECT_EQ(watch.clicks, (std::vector<std::string>{"mnuCopyPopup"}));
+  // ... but the zoom sub-menu alone still shows as a menu.
+  watch.clicks.clear();
+  only({12});
+  page.RightButtonPopup();
+  EXPECT_EQ(watch.popups, (std::vector<std::string>{"mnuRightButtonMenu"}));
+  EXPECT_TRUE(watch.clicks.empty());
+
+  // The text window gets the same menu; switched off, none shows.
+  frmChildDoc& text = Open(Rtf("essay.rtf", "Once upon a time"));
+  watch.popups.clear();
+  only({0, 1, 2});
+  text.RightButtonPopup();
+  EXPECT_EQ(watch.VisibleEntries(), (std::vector<std::string>{"mnuCutPopup", "mnuCopyPopup", "mnuPastePopup"}));
+  EXPECT_EQ(watch.popups.size(), 1u);
+  app::Settings.RMBEnabled = false;
+  text.RightButtonPopup();
+  EXPECT_EQ(watch.popups.size(), 1u);
+  app::Settings.RMBEnabled = true;
+  app::Settings.RMBItemShown = saved;
+}
+
+TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
+  ASSERT_TRUE(zt::gdi::SetClipboardText("before"));
+  fakes.pageView.start = 3, fakes.pageView.length = 3;
+  EXPECT_EQ(DocumentStateFacts().SelectedWordCount(page.DocTag()), 3) << "Copy is offered";
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "one trailing space goes";
+  fakes.pageView.length = 0;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "nothing selected, nothing copied";
+  fakes.ocr.ocrPage = 0;
+  fakes.pageView.length = 1;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "a page without words copies nothing";
+  fakes.ocr.ocrPage = 1;
+  page.Model()->CopyProtected = true;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox");
+  page.Model()->CopyProtected = false;
+  page.EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "the");
 }
 
 TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {

@@ -54,6 +54,7 @@ struct FakeHost : PageImageHost {
   void MarkDirty() override { dirty = true; }
   void EnableDragScrollTimer(bool on) override { log.push_back(Call("DragScrollTimer", {on})); }
   void UnloadSelf() override { log.push_back("UnloadSelf()"); }
+  void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };
 
 struct PageEventsTest : ::testing::Test {
@@ -96,6 +97,22 @@ TEST_F(PageEventsTest, PressOnAnotherDocumentOnlyRecordsThePoint) {
   EXPECT_EQ(ProgramWindowState().lastRightPress, (Point{70, 80}));
   EXPECT_EQ(events.LastImageMouseButton(), 2);
   EXPECT_EQ(f.log, (dwtest::Log{"TakeFocus()"}));
+}
+
+TEST_F(PageEventsTest, TheRightButtonsReleaseAloneOpensTheMenu) {
+  events.MouseDownImage(2, 0, 250, 40);
+  EXPECT_FALSE(f.Saw("RightButtonPopup()"));
+  events.MouseUpImage(2, 0, 250, 40);
+  EXPECT_TRUE(f.Saw("RightButtonPopup()"));
+  f.log.clear();
+  events.MouseDownImage(1, 0, 250, 40);
+  events.MouseUpImage(1, 0, 250, 40);
+  EXPECT_FALSE(f.Saw("RightButtonPopup()"));
+  // In the zone editor the editor's own release handles it.
+  f.ocr.zone = 1;
+  events.MouseDownImage(2, 0, 250, 40);
+  events.MouseUpImage(2, 0, 250, 40);
+  EXPECT_FALSE(f.Saw("RightButtonPopup()"));
 }
 
 TEST_F(PageEventsTest, ColourPickTakesThePressAndTheReleaseEndsIt) {

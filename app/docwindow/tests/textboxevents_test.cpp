@@ -47,6 +47,7 @@ struct FakeTextHost : TextBoxHost {
   void ForgetSound() override {}
   void OpenURL(const std::string& t) override { log.push_back("OpenURL:" + t); }
   void UnloadSelf() override {}
+  void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };
 
 struct TextEventsTest : ::testing::Test {
@@ -192,6 +193,9 @@ TEST_F(TextEventsTest, AClickStopsReadingAndARightClickIsNoClick) {
   host.box1.SetSelLength(0);
   host.box1.SetSelStart(1);
   events.MouseDown(1, 2, 0, 10, 10);
+  EXPECT_FALSE(f.Saw("RightButtonPopup()"));
+  events.MouseUp(1, 2, 0, 10, 10);
+  EXPECT_TRUE(f.Saw("RightButtonPopup()")) << "the release pops the menu up";
   events.Click(1);
   EXPECT_FALSE(f.Saw("SelectSound(5)"));
   events.Click(1);

@@ -165,6 +165,7 @@ class FakeView : public pageview::FramePageView {
   void CutCommand() override { Say("viewerModule.CutCommand"); }
   void CopyCommand() override { Say("viewerModule.CopyCommand"); }
   void PasteCommand() override { Say("viewerModule.PasteCommand"); }
+  void SelectAllCommand() override { Say("captureModule.SelectAllCommand"); }
   void PrintCommand() override { Say("viewerModule.PrintCommand"); }
   void DisableZoomControls() override { Say("viewerModule.DisableZoomControls"); }
   void SetThumbnailView(bool on) override { Say(std::string("viewerModule.SetThumbnailView") + (on ? " true" : " false")); }

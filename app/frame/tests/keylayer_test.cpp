@@ -35,9 +35,10 @@ class FakeKeys : public FrameKeys {
   }
   void EscapeKeyCommand() override { Say("viewerModule.EscapeKeyCommand"); }
   bool IsEditable(int16_t) override { return editable; }
-  void ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override {
+  bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override {
     Say("Selection.ImageKeyDown " + std::to_string(key) + "/" + std::to_string(flags) + " " +
         std::to_string(doc));
+    return key == 39;  // the right arrow moves the selection
   }
   bool HighlighterOn() override { return highlighter; }
   void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
@@ -117,6 +118,7 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"Ctrl+Shift+Alt+Z does not", 'Z', kCtrl | kShift | kAlt,
        "passed; Selection.ImageKeyDown 90/7 2"},
       {"an image key", 'A', 0, "passed; Selection.ImageKeyDown 65/0 2"},
+      {"a key the selection takes", 39, 0, "swallowed; Selection.ImageKeyDown 39/0 2"},
       {"Esc in the document", kEsc, 0,
        "passed; viewerModule.InterruptSearch; viewerModule.EscapeKeyCommand; "
        "Selection.ImageKeyDown 27/0 2"},

@@ -4,6 +4,10 @@
 // colour numbers, status text, the workers the frame calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "app/pageview/imaging.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/tests/fakes.h"
@@ -228,6 +232,36 @@ TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   viewerModule::ActivateNextDocument();
   EXPECT_EQ(host.focused, 3);
   EXPECT_FALSE(viewerModule::IsOnlyOpenDocument(1));
+}
+
+TEST(NavigatorTest, TheViewRectangleStaysOnThePicture) {
+  using viewerModule::NavigatorRect;
+  struct Case {
+    const char* name;
+    double l, t, w, h;
+    std::optional<NavigatorRect> want;
+  };
+  // A shrunken picture of 1800 x 2400 twips at (100, 200).
+  const Case cases[] = {
+      {"inside", 0.5, 0.25, 0.5, 0.5, NavigatorRect{1000, 800, 900, 1200}},
+      {"the whole page", 0, 0, 1, 1, NavigatorRect{100, 200, 1800, 2400}},
+      {"zoomed out beyond the page", -0.2, -0.1, 1.5, 1.4, NavigatorRect{100, 200, 1800, 2400}},
+      {"scrolled past the right edge", 0.8, 0, 0.5, 0.5, NavigatorRect{1540, 200, 360, 1200}},
+      {"scrolled past the bottom", 0, 0.9, 0.5, 0.5, NavigatorRect{100, 2360, 900, 240}},
+      {"above the page", 0, -0.3, 0.5, 0.5, NavigatorRect{100, 200, 900, 480}},
+      {"entirely off the page", 1.2, 0, 0.5, 0.5, std::nullopt},
+      {"no size", 0.1, 0.1, 0, 0.5, std::nullopt},
+      {"not a number", 0.1, 0.1, std::nan(""), 0.5, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(viewerModule::NavigatorViewRect(100, 200, 1800, 2400, c.l, c.t, c.w, c.h), c.want) << c.name;
+  EXPECT_EQ(viewerModule::NavigatorViewRect(0, 0, 0, 0, 0, 0, 1, 1), std::nullopt) << "no picture";
+
+  using Size = std::pair<int32_t, int32_t>;
+  EXPECT_EQ(viewerModule::NavigatorPictureSize(2550, 3300), (Size{1391, 1800}));
+  EXPECT_EQ(viewerModule::NavigatorPictureSize(3300, 2550), (Size{1800, 1391}));
+  EXPECT_EQ(viewerModule::NavigatorPictureSize(500, 500), (Size{1800, 1800}));
+  EXPECT_EQ(viewerModule::NavigatorPictureSize(0, 500), std::nullopt);
 }
 
 TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
