@@ -17,6 +17,7 @@
 #include "platform/forms/mdiform.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
+#include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
@@ -456,6 +457,10 @@ void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
 int16_t DocumentWindows::MozillaSocket(int16_t doc) {
   frmChildDoc* w = Window(doc);
   return w ? w->nMozillaSocket : 0;
+}
+
+void DocumentWindows::ChangeWordSpacing(bool widen) {
+  if (frmChildDoc* w = Window(ActiveDocTag())) TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
 }
 
 }  // namespace docwindow

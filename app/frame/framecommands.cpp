@@ -21,6 +21,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
+#include "app/frame/furthercommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
@@ -329,6 +330,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillOptionsCommands(frame);
   FillNetworkCommands(frame);
   FillWebCommands(frame);
+  FillFurtherCommands(frame);
 }
 
 }  // namespace mainframe

@@ -114,6 +114,24 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
+// The scanning switches of the Scan menu: two-page and double-sided
+// scanning.  The setters check their menu entries; SetTwoPageMode tells
+// the user itself why it refuses.
+class FrameScanModes {
+ public:
+  virtual ~FrameScanModes() = default;
+  virtual bool GetTwoPageMode() = 0;
+  virtual bool SetTwoPageMode(bool on) = 0;
+  virtual bool GetDuplexMode() = 0;
+  virtual bool SetDuplexMode(bool on) = 0;
+  // The selected scanner picks double-sided scanning by a switch on its
+  // feeder.
+  virtual bool FeederSwitchScanner() = 0;
+  // Applies the stored scanner-dialog setting again, without storing it,
+  // and updates the scanner menus.
+  virtual void ReapplyScannerDialogSetting() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -141,6 +159,8 @@ struct FrameNeighbours {
   FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
+  // The scanning switches; null: their commands do nothing.
+  FrameScanModes* scanModes = nullptr;
 };
 
 }  // namespace mainframe

@@ -127,6 +127,9 @@ class FakeDocuments : public docwindow::FrameDocuments {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
   }
   int16_t MozillaSocket(int16_t) override { return socket; }
+  void ChangeWordSpacing(bool widen) override {
+    Say(widen ? "TextBoxModule.IncreaseWordSpacing" : "TextBoxModule.DecreaseWordSpacing");
+  }
 
   int16_t openResult = 0;
   bool closeAllCloses = true;
@@ -376,6 +379,30 @@ class FakeNetwork : public FrameNetwork {
   }
   bool connected = false;
   bool showAccountList = true;
+
+ private:
+  Log& log_;
+};
+
+class FakeScanModes : public FrameScanModes {
+ public:
+  explicit FakeScanModes(Log& log) : log_(log) {}
+  bool GetTwoPageMode() override { return twoPage; }
+  bool SetTwoPageMode(bool on) override {
+    log_.push_back(std::string("OCR.SetTwoPageMode ") + (on ? "on" : "off"));
+    if (refuses) return false;
+    twoPage = on;
+    return true;
+  }
+  bool GetDuplexMode() override { return duplex; }
+  bool SetDuplexMode(bool on) override {
+    log_.push_back(std::string("OCR.SetDuplexMode ") + (on ? "on" : "off"));
+    duplex = on;
+    return true;
+  }
+  bool FeederSwitchScanner() override { return feederSwitch; }
+  void ReapplyScannerDialogSetting() override { log_.push_back("captureModule.ShowScannerTWAINUI"); }
+  bool twoPage = false, duplex = false, refuses = false, feederSwitch = false;
 
  private:
   Log& log_;
