@@ -11,6 +11,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
@@ -461,6 +462,16 @@ int16_t DocumentWindows::MozillaSocket(int16_t doc) {
 
 void DocumentWindows::ChangeWordSpacing(bool widen) {
   if (frmChildDoc* w = Window(ActiveDocTag())) TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
+}
+
+void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
+  frmChildDoc* w = Window(ActiveDocTag());
+  if (!w) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  box.SetHTag(tag);
+  if (!link) return;
+  box.SetFontColor(static_cast<int32_t>(ColorNumberToRGB(9)));
+  box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
 }
 
 }  // namespace docwindow

@@ -113,6 +113,9 @@ class FrameDocuments {
   // One blank more (widen) or fewer between the words of the active
   // window's text; nothing without one.
   virtual void ChangeWordSpacing(bool widen) = 0;
+  // Gives the active window's selected text the hidden tag; a link (not
+  // a destination) is coloured and underlined as one.
+  virtual void MarkHypertext(int32_t tag, bool link) = 0;
 };
 
 }  // namespace docwindow

@@ -241,7 +241,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuHighlightColorY_Click", "frmMDI.mnuHighlightCyan_Click",
     "frmMDI.mnuHighlightGreen_Click", "frmMDI.mnuHighlightMagenta_Click",
     "frmMDI.mnuHighlightRemove_Click", "frmMDI.mnuHighlightYellow_Click",
-    "frmMDI.mnuHyperlink_Click", "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
+    "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
     "frmMDI.mnuImageSelector_Click", "frmMDI.mnuImportFile_Click",
     "frmMDI.mnuInsertExistingPage_Click",
     "frmMDI.mnuInsertPic_Click", "frmMDI.mnuLexiquaHistory_Click",

@@ -2,7 +2,7 @@
 #ifndef APP_FRAME_FURTHERCOMMANDS_H
 #define APP_FRAME_FURTHERCOMMANDS_H
 
-// The word-spacing commands of the Edit menu and the two-page and
+// The word-spacing and hypertext commands of the Edit menu and the two-page and
 // double-sided scanning switches of the Scan menu.
 
 namespace mainframe {

@@ -127,6 +127,9 @@ class FakeDocuments : public docwindow::FrameDocuments {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
   }
   int16_t MozillaSocket(int16_t) override { return socket; }
+  void MarkHypertext(int32_t tag, bool link) override {
+    Say("htag " + std::to_string(tag) + (link ? " link" : " destination"));
+  }
   void ChangeWordSpacing(bool widen) override {
     Say(widen ? "TextBoxModule.IncreaseWordSpacing" : "TextBoxModule.DecreaseWordSpacing");
   }
