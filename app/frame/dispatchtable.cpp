@@ -242,7 +242,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuHighlightGreen_Click", "frmMDI.mnuHighlightMagenta_Click",
     "frmMDI.mnuHighlightRemove_Click", "frmMDI.mnuHighlightYellow_Click",
     "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
-    "frmMDI.mnuImageSelector_Click", "frmMDI.mnuImportFile_Click",
+    "frmMDI.mnuImportFile_Click",
     "frmMDI.mnuInsertExistingPage_Click",
     "frmMDI.mnuInsertPic_Click", "frmMDI.mnuLexiquaHistory_Click",
     "frmMDI.mnuLexiqua_Click", "frmMDI.mnuLineSpacingDouble_Click",

@@ -13,6 +13,10 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/keylayer.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "app/pageview/pageviewface.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -86,6 +90,24 @@ void FillFurtherCommands(frmMDI& frame) {
       if (n.documents.NoActiveDoc()) return;
       bool link = false;
       if (const auto tag = AskHypertextTag(link)) n.documents.MarkHypertext(*tag, link);
+    });
+  });
+  d.Fill("frmMDI.mnuImageSelector_Click", [&n](const CommandCall&) {
+    zt::Guard("frmMDI::mnuImageSelector_Click()", [&n] {
+      const int16_t t = n.documents.ActiveDocTag();
+      if (t < 1 || !n.view.ImageControlVisible(t)) return;
+      if (n.keys && n.keys->HighlighterOn()) n.keys->CancelHighlighter(t);
+      const bool on = n.view.ImageSelectorOn();
+      StateModule::CheckTool("mnuImageSelector", !on);
+      StateModule::CheckTool("mnuImageSelectorPopup", !on);
+      if (on) {
+        SayTool("Image selection mode off");
+        n.view.ImageViewChanged(t);
+      } else {
+        SayTool("Image selection mode on");
+        StateModule::EnableHighlighterButtons(false);
+        n.view.SetImageSelectorMode(true);
+      }
     });
   });
   d.Fill("frmMDI.mnuTwoPageMode_Click", [&n](const CommandCall&) {

@@ -2,8 +2,9 @@
 #ifndef APP_FRAME_FURTHERCOMMANDS_H
 #define APP_FRAME_FURTHERCOMMANDS_H
 
-// The word-spacing and hypertext commands of the Edit menu and the two-page and
-// double-sided scanning switches of the Scan menu.
+// The word-spacing, hypertext and image-selector commands of the Edit
+// menu and the two-page and double-sided scanning switches of the Scan
+// menu.
 
 namespace mainframe {
 

@@ -10,6 +10,7 @@
 
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/frame/keylayer.h"
 #include "app/frame/tests/framefixture.h"
 
 namespace mainframe {
@@ -80,6 +81,29 @@ TEST_F(FurtherCommandTest, HypertextTagsFromTheAnswers) {
         << (c.answers[0] ? *c.answers[0] : "cancel");
   }
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(FurtherCommandTest, TheImageSelectorTogglesOnAShownPage) {
+  struct Keys : FrameKeys {
+    bool HighlighterOn() override { return true; }
+    void CancelHighlighter(int16_t doc) override { cancelled.push_back(doc); }
+    std::vector<int16_t> cancelled;
+  } keys;
+  fakes.neighbours.keys = &keys;
+  testing::FakeView& view = fakes.view;
+  Run("mnuImageSelector");  // no window
+  docs.activeDoc = 2;
+  Run("mnuImageSelector");  // a text page
+  EXPECT_TRUE(speech.said.empty());
+  view.imageVisible = true;
+  Run("mnuImageSelector");
+  EXPECT_TRUE(view.selectorOn);
+  Run("mnuImageSelector");
+  EXPECT_FALSE(view.selectorOn);
+  EXPECT_EQ(speech.said, (std::vector<std::string>{"Image selection mode on", "Image selection mode off"}));
+  EXPECT_EQ(keys.cancelled, (std::vector<int16_t>{2, 2}));
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "Imaging.ImageViewChanged 2"), 1);
+  fakes.neighbours.keys = nullptr;
 }
 
 TEST_F(FurtherCommandTest, TwoPageModeTogglesAndKeepsQuietWhenRefused) {
