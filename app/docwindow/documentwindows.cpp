@@ -11,12 +11,14 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
 #include "platform/forms/mdiform.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
+#include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
@@ -465,6 +467,20 @@ void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
 int16_t DocumentWindows::MozillaSocket(int16_t doc) {
   frmChildDoc* w = Window(doc);
   return w ? w->nMozillaSocket : 0;
+}
+
+void DocumentWindows::ChangeWordSpacing(bool widen) {
+  if (frmChildDoc* w = Window(ActiveDocTag())) TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
+}
+
+void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
+  frmChildDoc* w = Window(ActiveDocTag());
+  if (!w) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  box.SetHTag(tag);
+  if (!link) return;
+  box.SetFontColor(static_cast<int32_t>(ColorNumberToRGB(9)));
+  box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
 }
 
 }  // namespace docwindow

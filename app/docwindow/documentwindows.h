@@ -113,6 +113,8 @@ class DocumentWindows final : public FrameDocuments {
   int32_t TextSelLength(int16_t doc) override;
   void SetTextSelLength(int16_t doc, int32_t length) override;
   int16_t MozillaSocket(int16_t doc) override;
+  void ChangeWordSpacing(bool widen) override;
+  void MarkHypertext(int32_t tag, bool link) override;
 
  private:
   int16_t TagOrActive(int16_t doc);

@@ -110,6 +110,12 @@ class FrameDocuments {
   virtual void SetTextSelLength(int16_t doc, int32_t length) = 0;
   // The browser add-on's connection of the window (0: none).
   virtual int16_t MozillaSocket(int16_t doc) = 0;
+  // One blank more (widen) or fewer between the words of the active
+  // window's text; nothing without one.
+  virtual void ChangeWordSpacing(bool widen) = 0;
+  // Gives the active window's selected text the hidden tag; a link (not
+  // a destination) is coloured and underlined as one.
+  virtual void MarkHypertext(int32_t tag, bool link) = 0;
 };
 
 }  // namespace docwindow

@@ -269,6 +269,9 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
       const std::string key = pressed.Key();
       fr.Dispatcher().HandleToolbarButton(key);
     };
+    t->MouseUp = [&fr](int button, int, int32_t, int32_t) {
+      fr.ShowToolbarPopup(static_cast<int16_t>(button));
+    };
     return t;
   };
   auto list = [&](const char* name, int32_t left, int32_t width, const char* tip) {
@@ -331,6 +334,9 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
       Frame* f = d.Make<Frame>(name + sfx, &holder);
       f->SetBorderStyle(0);
       f->Move(left - edge, readTop, width, kRowHeight);
+      if (copy == 1) {
+        f->MouseUp = [&frame](int pressed) { frame.ShowToolbarPopup(static_cast<int16_t>(pressed)); };
+      }
       return f;
     };
     auto button = [&](const char* name, Frame* in, int32_t left, int32_t width, const char* caption,

@@ -24,6 +24,7 @@
 #include "app/frame/formatcommands.h"
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
+#include "app/frame/furthercommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
@@ -347,6 +348,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
+  FillFurtherCommands(frame);
 }
 
 }  // namespace mainframe

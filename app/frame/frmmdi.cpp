@@ -265,6 +265,28 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
     const int16_t bar = toggleBar[i];
     toggles[i]->Click = [this, bar] { ToolbarToggleClicked(*this, bar); };
   }
+  // A click on a collapsed bar's holder opens the bar again; the right
+  // button opens the toolbar pop-up.
+  zt::forms::Frame* const holders[4] = {&pctTB0Large, &pctTB0Small, &pctTB1Large, &pctTB1Small};
+  for (int i = 0; i < 4; ++i) {
+    const int16_t bar = static_cast<int16_t>(i / 2);
+    holders[i]->MouseUp = [this, bar](int button) {
+      const bool shown = bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
+      if (button == 1 && !shown) {
+        ToolbarToggleClicked(*this, bar);
+        return;
+      }
+      ShowToolbarPopup(static_cast<int16_t>(button));
+    };
+  }
+  fraHideTB2.MouseUp = [this](int button) {
+    if (button == 1 && !Bars.comboBarOneVisible) ToolbarToggleClicked(*this, 2);
+  };
+  fraHideTB3.MouseUp = [this](int button) {
+    if (button == 1 && !Bars.comboBarTwoVisible) ToolbarToggleClicked(*this, 3);
+  };
+  for (zt::forms::Frame* holder : {&pctTB2, &pctTB3})
+    holder->MouseUp = [this](int button) { ShowToolbarPopup(static_cast<int16_t>(button)); };
   EnableToolbarToggles(true);
 
   sbrStatusBar.MouseUp = [this](int button) { ShowToolbarPopup(static_cast<int16_t>(button)); };

@@ -86,6 +86,7 @@ class FrameKeys {
   // arrow keys highlighted.
   virtual bool HighlighterOn() { return false; }
   virtual void DoHighlight(int16_t doc) { (void)doc; }
+  virtual void CancelHighlighter(int16_t doc) { (void)doc; }
   // The context-menu key: the right-button menu, or the pop-up of the
   // selected note.
   virtual void RightButtonPopup(int16_t doc) { (void)doc; }

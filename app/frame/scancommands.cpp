@@ -6,6 +6,7 @@
 
 #include "app/core/application.h"
 #include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/commanddispatch.h"
@@ -15,6 +16,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/core/notices.h"
 
 namespace mainframe {
@@ -179,7 +181,12 @@ void FillScanCommands(frmMDI& frame) {
   Fill(d, "mnuDuplex", [&n](const CommandCall&) {
     if (!n.scanning) return;
     const bool current = n.scanning->DuplexMode();
-    if (n.scanning->FeederSwitchScanner() && !current) {
+    // A switch on the feeder is all such a scanner offers, unless the
+    // machine says otherwise.
+    const bool checked = !zt::text::EqualsNoCase(
+        varModule::GetRegistrySettingQuiet(varModule::SettingsKey("User"), "SuppressHP8200Check", "False", false),
+        "True");
+    if (n.scanning->FeederSwitchScanner() && !current && checked) {
       varModule::ZNDLBox("For this model scanner, use the switch on the document feeder to select "
                          "Double Sided or Single Sided scanning.");
       return;

@@ -62,5 +62,12 @@ int32_t FrameView::ImageWidth(int16_t doc) {
   return w ? Imaging::ImageWidth(w->Image()) : 0;
 }
 void FrameView::FocusDocumentText(int16_t doc) { captureModule::FocusDocumentText(TagOf(doc)); }
+bool FrameView::ImageControlVisible(int16_t doc) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  return w && Imaging::GetImageControlVisible(w->Image());
+}
+bool FrameView::ImageSelectorOn() { return app::RubberBandMode != 0; }
+void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(on); }
+void FrameView::ImageViewChanged(int16_t doc) { Imaging::ImageViewChanged(TagOf(doc)); }
 
 }  // namespace pageview

@@ -42,6 +42,10 @@ class FrameView final : public FramePageView {
   int32_t ImageHeight(int16_t doc) override;
   int32_t ImageWidth(int16_t doc) override;
   void FocusDocumentText(int16_t doc) override;
+  bool ImageControlVisible(int16_t doc) override;
+  bool ImageSelectorOn() override;
+  void SetImageSelectorMode(bool on) override;
+  void ImageViewChanged(int16_t doc) override;
 
  private:
   static int16_t TagOf(int16_t doc);

@@ -57,6 +57,14 @@ class FramePageView {
   virtual int32_t ImageWidth(int16_t doc) = 0;
   // Gives the focus back to a text window's text box.
   virtual void FocusDocumentText(int16_t doc) = 0;
+
+  // --- the image-area selector ------------------------------------------------
+  virtual bool ImageControlVisible(int16_t doc) = 0;
+  // On while a rubber band selects an area of the page.
+  virtual bool ImageSelectorOn() = 0;
+  virtual void SetImageSelectorMode(bool on) = 0;
+  // Ends the window's transient image-view states, the selector with them.
+  virtual void ImageViewChanged(int16_t doc) = 0;
 };
 
 }  // namespace pageview

@@ -109,6 +109,8 @@ bool ProgramKeys::IsEditable(int16_t doc) {
 
 bool ProgramKeys::HighlighterOn() { return d_->windows.Highlights().HighlighterActive(); }
 
+void ProgramKeys::CancelHighlighter(int16_t doc) { d_->windows.Highlights().CancelHighlighter(doc); }
+
 void ProgramKeys::DoHighlight(int16_t doc) {
   docwindow::HighlightSeam& h = d_->windows.Highlights();
   h.DoHighlight(doc, h.CurrentHighlighterColor(), h.HighlighterCircle());

@@ -53,6 +53,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   bool IsEditable(int16_t doc) override;
   bool HighlighterOn() override;
   void DoHighlight(int16_t doc) override;
+  void CancelHighlighter(int16_t doc) override;
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
   void RightButtonPopup(int16_t doc) override;

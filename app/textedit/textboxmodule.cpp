@@ -9,6 +9,7 @@
 #include "app/core/messagehook.h"
 #include "app/textedit/textwindow.h"
 #include "app/textedit/wordconverter.h"
+#include "controls/speech/insertmarksctrl.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -268,6 +269,39 @@ std::string TextWindows::GetTextBoxText(int32_t docTag) {
 }
 
 // --- selection, caret, pages ---------------------------------------------------
+
+namespace {
+std::size_t NonBlanks(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\t'; }));
+}
+}  // namespace
+
+void ChangeWordSpacing(TextDocument& box, bool widen) {
+  const int16_t protect = box.WriteProtect();
+  zt::Guard("TextBoxModule::ChangeWordSpacing", [&] {
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    vocalon::CInsertMarksCtrl marks;
+    marks.SetSelStart(box.SelStart());
+    marks.SetSelEnd(box.SelStart() + box.SelLength());
+    const std::string before = box.FText();
+    const std::size_t words = NonBlanks(box.Text());
+    marks.SetText(before);
+    const std::string after = widen ? marks.InsertSpaces() : marks.RemoveSpaces();
+    box.SetFText(after);
+    box.SetTextFormatted(true);
+    // The rewrite stops early on a token it cannot read; the text it gave
+    // back would lose the rest, so the box keeps its own.
+    if (NonBlanks(box.Text()) != words) {
+      box.SetFText(before);
+      throw zt::Error(5, "The word spacing could not be changed in this text.");
+    }
+    box.SetSelect(false);
+    box.SetSelStart(marks.SelStart());
+    box.SetSelLength(marks.SelEnd() - marks.SelStart());
+  });
+  zt::Guard("TextBoxModule::ChangeWordSpacing", [&] { box.SetWriteProtect(protect); });
+}
 
 void TextBoxSelectTextBox(TextDocument& box, int32_t start, int32_t length) {
   const int16_t protect = box.WriteProtect();

@@ -57,6 +57,12 @@ void TextBoxSelectTextBox(ATX45Lib::TextDocument& box, int32_t start, int32_t le
 // (kMixed when mixed).
 int32_t LineHeightFallback(int32_t fontSize);
 
+// The word spacing of a box's whole text: one blank more after every word
+// (widen), or one fewer after every word followed by two or more.  The
+// selection keeps its characters.  A text the rewrite would shorten is
+// left as it was.
+void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
+
 // The operations on the program's document windows, reached by DocTag
 // through the host given.
 class TextWindows {

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -51,6 +52,25 @@ class QtCanvas final : public Canvas {
   int w_, h_;
 };
 
+// A release over a control inside the frame belongs to that control, even
+// when the control leaves it to its parent.
+class FrameReleaseWatcher final : public QObject {
+ public:
+  FrameReleaseWatcher(Frame& frame, QWidget* box) : QObject(box), frame_(frame), box_(box) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || event->type() != QEvent::MouseButtonRelease || !frame_.MouseUp) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (box_->childAt(m->position().toPoint())) return false;
+    const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+    zt::Guard(EventName(frame_, "MouseUp"), [&] { frame_.MouseUp(button); });
+    return false;
+  }
+
+ private:
+  Frame& frame_;
+  QWidget* box_;
+};
+
 class PaintWidget final : public QWidget {
  public:
   std::function<void(Canvas&)> paint;
@@ -84,7 +104,10 @@ class LineWidget final : public QWidget {
 }  // namespace
 
 Frame::Frame(Form& form, std::string name, Control* container)
-    : Control(MakeControlImpl(form, std::move(name), new QGroupBox, container)) {}
+    : Control(MakeControlImpl(form, std::move(name), new QGroupBox, container)) {
+  QWidget* box = Internals().widget.data();
+  box->installEventFilter(new FrameReleaseWatcher(*this, box));
+}
 std::string Frame::Caption() const {
   return static_cast<QGroupBox*>(Internals().widget.data())->title().toStdString();
 }

@@ -22,6 +22,9 @@ class Frame : public Control {
   void SetCaption(const std::string& caption);
   // 0 none, 1 fixed single.
   void SetBorderStyle(int style);
+  // A mouse button released over the frame itself (not over a control in
+  // it): 1 left, 2 right, 4 middle.
+  std::function<void(int button)> MouseUp;
 };
 
 // The drawing surface handed to a Paint event.  Coordinates in pixels of

@@ -91,6 +91,12 @@ std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* scheme);
 bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
                           const zt::docstore::CryptoScheme* b);
 void SaveViewStateToTag(int16_t tag);
+// Whether the window's own document carries feature locks (a non-empty
+// "WinV10DocLF"); false for a window without one.
+bool DocContainsLockFeatures(int16_t tag);
+// Stores the program's feature locks in the window's own document and
+// marks it changed; nothing for a window without one.
+void SaveLockFeaturesToDoc(int16_t tag);
 // The Save As dialog with the formats the window can be written in; "".
 std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolder,
                                 bool ownOnly = false);

@@ -620,4 +620,22 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
   return false;
 }
 
+bool DocContainsLockFeatures(int16_t tag) {
+  bool found = false;
+  zt::Guard("Toolbars::DocContainsLockFeatures()", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    found = doc && doc->ZNDLFile() && !GetPropValueFromTag(doc->ZNDLFile()->Tag(), app::kDocLockKey).empty();
+  });
+  return found;
+}
+
+void SaveLockFeaturesToDoc(int16_t tag) {
+  zt::Guard("Toolbars::SaveLockFeaturesToDoc()", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    if (!doc || !doc->ZNDLFile()) return;
+    SetPropValueInObjTag(*doc->ZNDLFile(), app::kDocLockKey, StateModule::PackLockFeatures());
+    doc->MarkDirty();
+  });
+}
+
 }  // namespace fileModule

@@ -129,6 +129,12 @@ class FakeDocuments : public docwindow::FrameDocuments {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
   }
   int16_t MozillaSocket(int16_t) override { return socket; }
+  void MarkHypertext(int32_t tag, bool link) override {
+    Say("htag " + std::to_string(tag) + (link ? " link" : " destination"));
+  }
+  void ChangeWordSpacing(bool widen) override {
+    Say(widen ? "TextBoxModule.IncreaseWordSpacing" : "TextBoxModule.DecreaseWordSpacing");
+  }
 
   int16_t openResult = 0;
   bool closeAllCloses = true;
@@ -197,6 +203,17 @@ class FakeView : public pageview::FramePageView {
     Say("captureModule.FocusDocumentText " + Num(doc));
     if (onFocusText) onFocusText();
   }
+  bool ImageControlVisible(int16_t) override { return imageVisible; }
+  bool ImageSelectorOn() override { return selectorOn; }
+  void SetImageSelectorMode(bool on) override {
+    Say(std::string("Imaging.SetImageSelectorMode ") + (on ? "on" : "off"));
+    selectorOn = on;
+  }
+  void ImageViewChanged(int16_t doc) override {
+    Say("Imaging.ImageViewChanged " + Num(doc));
+    selectorOn = false;
+  }
+  bool imageVisible = false, selectorOn = false;
 
   int16_t zoom = 100, myZoom = 100;
   int32_t imageHeight = 0, imageWidth = 0;

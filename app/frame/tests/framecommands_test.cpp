@@ -18,6 +18,7 @@
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
+#include "platform/forms/menuinput.h"
 
 namespace mainframe {
 namespace {
@@ -316,6 +317,26 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   app::FeatureLocks.CustomizableToolbarsEnabled = true;
   EXPECT_TRUE(Bars.comboBarOneVisible);
   EXPECT_TRUE(speech.said.empty());
+}
+
+TEST_F(FrameCommandTest, HoldersOpenTheirCollapsedBarOrThePopup) {
+  zt::forms::PopupScript popups;
+  popups.OnPopUp([](zt::forms::Menu&) {});
+  popups.OnPopUp([](zt::forms::Menu&) {});
+  Bars.buttonBarOneVisible = false;
+  frame->pctTB0Small.MouseUp(1);
+  EXPECT_TRUE(Bars.buttonBarOneVisible);
+  frame->pctTB0Small.MouseUp(1);  // a shown bar stays
+  EXPECT_TRUE(Bars.buttonBarOneVisible);
+  Bars.comboBarTwoVisible = false;
+  frame->fraHideTB3.MouseUp(2);
+  EXPECT_FALSE(Bars.comboBarTwoVisible);
+  frame->fraHideTB3.MouseUp(1);
+  EXPECT_TRUE(Bars.comboBarTwoVisible);
+  frame->pctTB1Large.MouseUp(2);
+  frame->pctTB3.MouseUp(2);
+  frame->pctTB2.MouseUp(1);  // the left button opens nothing
+  EXPECT_EQ(popups.Shown().size(), 2u);
 }
 
 }  // namespace

@@ -331,6 +331,24 @@ TEST_F(TextBoxModuleTest, SelectingAndTheScreenRectangle) {
   EXPECT_EQ(left, 0);
 }
 
+TEST_F(TextBoxModuleTest, WordSpacingKeepsTheSelectionOnItsWordAndTheFormat) {
+  Box().SetFText("{\\rtf1 {\\b one two three}}");
+  Box().SetWriteProtect(ATX45Lib::kReadOnly);
+  Box().SetSelStart(4);
+  Box().SetSelLength(3);
+  ChangeWordSpacing(Box(), true);
+  EXPECT_EQ(Box().Text(), "one  two  three");
+  EXPECT_EQ(Box().SelText(), "two");
+  EXPECT_NE(Box().FontBold(), 0);
+  EXPECT_EQ(Box().WriteProtect(), ATX45Lib::kReadOnly);
+  ChangeWordSpacing(Box(), false);
+  EXPECT_EQ(Box().Text(), "one two three");
+  EXPECT_EQ(Box().SelText(), "two");
+  // Single blanks cannot narrow further.
+  ChangeWordSpacing(Box(), false);
+  EXPECT_EQ(Box().Text(), "one two three");
+}
+
 TEST_F(TextBoxModuleTest, CaretLocksAndLines) {
   Box().SetText("one two\r\nthree");
   windows.HideCaretAt(4);

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <string>
 #include <vector>
@@ -157,6 +158,30 @@ TEST(ControlsTest, ChoosingFromAComboListClicksOnce) {
   QCoreApplication::sendEvent(box, &press);
   choose(0);  // and chooses the item code had set
   EXPECT_EQ(clicks, before + 4);
+}
+
+TEST(ControlsTest, FrameMouseUpOnlyOverTheFrameItself) {
+  Form f("frmTest");
+  f.Resize(6000, 4000);
+  auto& frame = f.Add<Frame>("fraHolder");
+  frame.Move(0, 0, 6000, 3000);
+  auto& button = f.Add<CommandButton>("cmdInside", &frame);
+  button.Move(0, 0, 1500, 600);
+  f.Show();
+  std::vector<int> ups;
+  frame.MouseUp = [&](int b) { ups.push_back(b); };
+  QWidget* box = frame.Internals().widget.data();
+  auto release = [&](QPoint at, Qt::MouseButton b) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), box->mapToGlobal(QPointF(at)), b, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &e);
+  };
+  const QWidget* inside = button.Internals().widget.data();
+  release(inside->geometry().center(), Qt::RightButton);
+  EXPECT_TRUE(ups.empty());
+  release(QPoint(box->width() - 5, box->height() - 5), Qt::RightButton);
+  release(QPoint(box->width() - 5, box->height() - 5), Qt::LeftButton);
+  EXPECT_EQ(ups, (std::vector<int>{2, 1}));
 }
 
 TEST(ControlsTest, TreeViewNodesAndClicks) {

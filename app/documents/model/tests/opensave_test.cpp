@@ -89,6 +89,18 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   ASSERT_GT(fileModule::OpenFile(plain), 0);
   EXPECT_FALSE(fileModule::DocLockFeaturesLoaded());
   EXPECT_TRUE(notices.texts.empty());
+  // The properties dialog stores the locks in force into a document.
+  const int16_t plainTag = Reading::ActiveDocTag();
+  EXPECT_FALSE(fileModule::DocContainsLockFeatures(plainTag));
+  app::FeatureLocks.ReadingEnabled = false;
+  const std::string packed = StateModule::PackLockFeatures();
+  fileModule::SaveLockFeaturesToDoc(plainTag);
+  app::FeatureLocks.ReadingEnabled = true;
+  EXPECT_TRUE(fileModule::DocContainsLockFeatures(plainTag));
+  EXPECT_TRUE(app::Docs().Doc(plainTag)->IsDirty());
+  EXPECT_EQ(fileModule::GetPropValueFromTag(app::Docs().Doc(plainTag)->ZNDLFile()->Tag(), "WinV10DocLF"),
+            packed);
+  fileModule::SaveLockFeaturesToDoc(0);  // no window: nothing
 
   ASSERT_GT(fileModule::OpenFile(worksheet), 0);
   const int16_t tag = Reading::ActiveDocTag();
@@ -100,7 +112,9 @@ TEST_F(DocTest, EmbeddedLocksApplyAsTheDocumentOpensAndStayAfterItCloses) {
   EXPECT_EQ(notices.texts.back(),
             "This document contains embedded Lock Features settings that have been applied.");
 
+  EXPECT_TRUE(fileModule::DocContainsLockFeatures(tag));
   EXPECT_TRUE(fileModule::CloseDoc(tag));
+  EXPECT_FALSE(fileModule::DocContainsLockFeatures(tag));
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
   ASSERT_GT(fileModule::OpenFile(open), 0);
   EXPECT_FALSE(app::FeatureLocks.ReadingEnabled);
