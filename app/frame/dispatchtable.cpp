@@ -254,7 +254,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuOpenWithWord_Click", "frmMDI.mnuPageBreak_Click",
     "frmMDI.mnuPastePopup_Click", "frmMDI.mnuPictureProps_Click",
     "frmMDI.mnuReRecognize_Click", "frmMDI.mnuRemoveNote_Click",
-    "frmMDI.mnuReplace_Click", "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
+    "frmMDI.mnuSavePartial_Click", "frmMDI.mnuSaveToLibrary_Click",
     "frmMDI.mnuScanCancelScanning_Click", "frmMDI.mnuScanInsertScan_Click",
     "frmMDI.mnuScanNew_Click", "frmMDI.mnuScanOptimization_Click",
     "frmMDI.mnuScanReplacePage_Click", "frmMDI.mnuSearchObject_Click",

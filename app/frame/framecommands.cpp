@@ -22,6 +22,7 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/optionscommands.h"
+#include "app/frame/searchcommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -323,6 +324,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   FillSpellingCommands(frame);
+  FillSearchCommands(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);

@@ -114,6 +114,22 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
+// Finding in the active document: one find from the selection of its
+// current page, the find's start moved to a page's top, and the find and
+// replace dialog.
+class FrameSearch {
+ public:
+  virtual ~FrameSearch() = default;
+  // Case-insensitive, forward, any part of a word; selects the match.
+  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
+  virtual void MoveToPageTop(int16_t doc) = 0;
+  // Pages of the window's current section (1 without one).
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
+  // The dialog's phrase as it closed ("" when it has not been open).
+  virtual std::string RememberedSearch() = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -141,6 +157,8 @@ struct FrameNeighbours {
   FrameNetwork* network = nullptr;
   // Read the Web; null: its command does nothing and is hidden.
   FrameWeb* web = nullptr;
+  // Find and replace; null: the find bar finds nothing, Replace does nothing.
+  FrameSearch* search = nullptr;
 };
 
 }  // namespace mainframe

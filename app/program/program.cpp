@@ -41,6 +41,7 @@
 #include "app/program/networkwiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/searchwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -151,6 +152,7 @@ struct Program {
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
+    frameNeighbours.search = &search.Face();
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -283,6 +285,7 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  ProgramSearch search{windows};
 };
 
 }  // namespace

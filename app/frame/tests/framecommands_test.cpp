@@ -103,11 +103,11 @@ TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   Run("mnuImportFile", "&Import...");
-  Run("mnuReplace");  // caption from the command bar
+  Run("mnuSearchObject");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_EQ(notices.texts[0], "Import: not available yet");
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
-  EXPECT_EQ(notices.texts[1].find("mnuReplace"), std::string::npos);
+  EXPECT_EQ(notices.texts[1].find("mnuSearchObject"), std::string::npos);
   EXPECT_TRUE(ran.empty());
 }
 
