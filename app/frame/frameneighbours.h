@@ -130,6 +130,26 @@ class FrameSearch {
   virtual std::string RememberedSearch() = 0;
 };
 
+// The format of a text selection as the writing row shows it; an empty
+// name or a size of 0 holds more than one value.
+struct WritingFormat {
+  std::string fontName;
+  int32_t fontSize = 0;
+  bool bold = false, italic = false, underline = false;
+};
+
+// The writing row's changes to the active text document's selection.
+class FrameWriting {
+ public:
+  virtual ~FrameWriting() = default;
+  // Editing enabled, not read-only, no help or dictionary window.
+  virtual bool IsEditable(int16_t doc) = 0;
+  virtual void ApplyFontName(int16_t doc, const std::string& name) = 0;
+  virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
+  virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
+  virtual void FocusDocumentText(int16_t doc) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -159,6 +179,8 @@ struct FrameNeighbours {
   FrameWeb* web = nullptr;
   // Find and replace; null: the find bar finds nothing, Replace does nothing.
   FrameSearch* search = nullptr;
+  // The writing row's changes; null: a choice changes only the defaults.
+  FrameWriting* writing = nullptr;
 };
 
 }  // namespace mainframe

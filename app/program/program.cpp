@@ -42,6 +42,7 @@
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/searchwiring.h"
+#include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -120,7 +121,7 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           nullptr, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &link,
-                                          ThumbnailModule::ThumbnailControls()}),
+                                          ThumbnailModule::ThumbnailControls(), &writing}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -153,6 +154,7 @@ struct Program {
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
     frameNeighbours.search = &search.Face();
+    frameNeighbours.writing = &writing;
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -286,6 +288,7 @@ struct Program {
   ProgramLink link;
   ProgramKeys keys;
   ProgramSearch search{windows};
+  ProgramWriting writing{side};
 };
 
 }  // namespace
