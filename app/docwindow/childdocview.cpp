@@ -649,6 +649,8 @@ void frmChildDoc::FocusDocumentText() {
   else if (TextBox().Visible()) TextBox().SetFocus();
 }
 
+void frmChildDoc::UpdateWritingControls() { n_.Writing().UpdateWritingControls(DocTag()); }
+
 void frmChildDoc::SetTextCaretWidth() {
   ATX45Lib::ATX45& box = TextBox();
   const int32_t size = box.FontSize();

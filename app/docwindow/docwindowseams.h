@@ -350,6 +350,14 @@ class OnlineSeam {
 };
 
 // ---------------------------------------------------------------------------
+// Text editing: the writing row shows the selection's format.
+class WritingSeam {
+ public:
+  virtual ~WritingSeam() = default;
+  virtual void UpdateWritingControls(int16_t doc) { (void)doc; }
+};
+
+// ---------------------------------------------------------------------------
 // The page thumbnail control placed on the window.  Member 8 gives it its
 // label text, member 4 fills it with the section's pages and marks the
 // current one.  It tells the window of three things, each with a page
@@ -391,6 +399,7 @@ struct Seams {
   ToolbarsSeam* toolbars = nullptr;
   OnlineSeam* online = nullptr;
   ThumbnailFactory thumbnails;
+  WritingSeam* writing = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
@@ -410,6 +419,7 @@ class Neighbours {
   SpellingSeam& Spelling() const { return Or(seams_.spelling, defaults_->spelling); }
   ToolbarsSeam& Toolbars() const { return Or(seams_.toolbars, defaults_->toolbars); }
   OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
+  WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
   // The factory's control, else one that shows nothing.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
@@ -425,6 +435,7 @@ class Neighbours {
     SpellingSeam spelling;
     ToolbarsSeam toolbars;
     OnlineSeam online;
+    WritingSeam writing;
   };
   template <typename T>
   static T& Or(T* seam, T& fallback) {

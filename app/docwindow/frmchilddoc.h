@@ -236,7 +236,7 @@ class frmChildDoc : public zt::forms::Form,
   void SetTextPages(int32_t pages) override;
   bool LastPageButtonShowsNumber() const override { return false; }
   void UpdateTextPageCount() override;
-  void UpdateWritingControls() override {}
+  void UpdateWritingControls() override;
   void UpdateRulerMarkers() override {}
   void RemoveImageSelection() override;
   void TurnOffBlinkingCursor() override;

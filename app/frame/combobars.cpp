@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/combobars.h"
+#include "app/frame/writingcommands.h"
 
 #include <cctype>
 #include <algorithm>
@@ -310,6 +311,16 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
   };
   command(b.comboTextAlignment, {"mnuAlignmentLeft", "mnuAlignmentCenter", "mnuAlignmentRight"});
   command(b.comboLineSpacing, {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"});
+  ComboBox* font = b.comboWritingFont;
+  ComboBox* size = b.comboWritingFontSize;
+  font->Click = [&fr, font] {
+    if (!font->Text().empty()) ComboWritingFontClicked(fr, font->ListIndex());
+  };
+  size->Click = [&fr, size] {
+    if (!size->Text().empty()) ComboWritingFontSizeClicked(fr, size->ListIndex());
+  };
+  zt::forms::ToolBar* style = b.tlbWritingFontStyle;
+  style->ButtonClick = [&fr, style](zt::forms::ToolButton&) { tlbWritingFontStyleClicked(fr, *style); };
 }
 
 ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {

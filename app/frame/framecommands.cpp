@@ -30,6 +30,7 @@
 #include "app/frame/onlinecommands.h"
 #include "app/frame/highlightcommands.h"
 #include "app/frame/scancommands.h"
+#include "app/frame/searchcommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
@@ -334,6 +335,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
   FillSpellingCommands(frame);
+  FillSearchCommands(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
   FillToolbarsCommands(frame);

@@ -181,6 +181,42 @@ class FrameDocProps {
   virtual bool ShowPictureProps() = 0;
 };
 
+// Finding in the active document: one find from the selection of its
+// current page, the find's start moved to a page's top, and the find and
+// replace dialog.
+class FrameSearch {
+ public:
+  virtual ~FrameSearch() = default;
+  // Case-insensitive, forward, any part of a word; selects the match.
+  virtual bool FindInPage(int16_t doc, const std::string& phrase) = 0;
+  virtual void MoveToPageTop(int16_t doc) = 0;
+  // Pages of the window's current section (1 without one).
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
+  // The dialog's phrase as it closed ("" when it has not been open).
+  virtual std::string RememberedSearch() = 0;
+};
+
+// The format of a text selection as the writing row shows it; an empty
+// name or a size of 0 holds more than one value.
+struct WritingFormat {
+  std::string fontName;
+  int32_t fontSize = 0;
+  bool bold = false, italic = false, underline = false;
+};
+
+// The writing row's changes to the active text document's selection.
+class FrameWriting {
+ public:
+  virtual ~FrameWriting() = default;
+  // Editing enabled, not read-only, no help or dictionary window.
+  virtual bool IsEditable(int16_t doc) = 0;
+  virtual void ApplyFontName(int16_t doc, const std::string& name) = 0;
+  virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
+  virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
+  virtual void FocusDocumentText(int16_t doc) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -220,6 +256,10 @@ struct FrameNeighbours {
   FrameScanning* scanning = nullptr;
   // The document properties; null: its command does nothing.
   FrameDocProps* docProps = nullptr;
+  // Find and replace; null: the find bar finds nothing, Replace does nothing.
+  FrameSearch* search = nullptr;
+  // The writing row's changes; null: a choice changes only the defaults.
+  FrameWriting* writing = nullptr;
 };
 
 }  // namespace mainframe

@@ -707,6 +707,9 @@ void frmMDI::FrameResize() {
     });
   }
   step([this] {
+    if (FindBarLayout && pctFind.Visible()) FindBarLayout();
+  });
+  step([this] {
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Spring);
   });
@@ -781,7 +784,11 @@ void frmMDI::SetMDICaption() {
 }
 
 void frmMDI::HideFindBar() { pctFind.SetVisible(false); }
-void frmMDI::ShowFindBar() { pctFind.SetVisible(true); }
+void frmMDI::ShowFindBar() {
+  pctFind.SetVisible(true);
+  if (FindBarLayout) FindBarLayout();
+  if (FindBarShown) FindBarShown();
+}
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
 
 void frmMDI::CheckTextConverters() {

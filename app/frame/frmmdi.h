@@ -101,6 +101,10 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void HideFindBar();
   void ShowFindBar();
   bool FindBarVisible() const;
+  // Filled by the search commands: the find bar's contents when it shows,
+  // and its layout on the frame's width.
+  std::function<void()> FindBarShown;
+  std::function<void()> FindBarLayout;
   void CheckTextConverters();
   void SetUpLibraryCommands();
   // Paints the toggles active (their bar's colour) or inactive.

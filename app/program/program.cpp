@@ -50,6 +50,8 @@
 #include "app/program/docpropswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
+#include "app/program/searchwiring.h"
+#include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -130,7 +132,7 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls()}),
+                                          ThumbnailModule::ThumbnailControls(), &writing}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -169,6 +171,8 @@ struct Program {
     frameNeighbours.prediction = &prediction.Face();
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
+    frameNeighbours.search = &search.Face();
+    frameNeighbours.writing = &writing;
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -338,6 +342,8 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
+  ProgramSearch search{windows};
+  ProgramWriting writing{side};
 };
 
 }  // namespace

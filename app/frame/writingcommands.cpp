@@ -1,0 +1,158 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/writingcommands.h"
+
+#include <string>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/messagebox.h"
+#include "platform/core/errors.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/toolbar.h"
+
+namespace mainframe {
+namespace {
+
+struct Depth {
+  Depth() { ++app::ComboUpdateDepth; }
+  ~Depth() { --app::ComboUpdateDepth; }
+  Depth(const Depth&) = delete;
+  Depth& operator=(const Depth&) = delete;
+};
+
+zt::forms::ComboBox* List(frmMDI& frame, int copy, bool size) {
+  ComboBars* bars = frame.Combos();
+  if (!bars) return nullptr;
+  ComboBarControls& b = bars->Bar(copy);
+  return size ? b.comboWritingFontSize : b.comboWritingFont;
+}
+
+// Steps 1-3 shared by the font and size lists: the twin takes the index,
+// and a read-only window stops the choice.  doc: the active window.
+bool Begin(frmMDI& frame, bool size, int index, int16_t& doc) {
+  if (app::ComboUpdateDepth > 0) return false;
+  {
+    Depth depth;
+    for (int copy = 0; copy < 2; ++copy) {
+      zt::forms::ComboBox* list = List(frame, copy, size);
+      if (list && list->ListIndex() != index && index < list->ListCount()) list->SetListIndex(index);
+    }
+  }
+  FrameNeighbours& n = frame.Neighbours();
+  doc = n.documents.ActiveDocTag();
+  return !(doc > 0 && n.writing && !n.writing->IsEditable(doc));
+}
+
+bool TextWindow(frmMDI& frame, int16_t doc) {
+  return doc > 0 && frame.Neighbours().writing && !frame.Neighbours().documents.IsDisplayingPicture(doc);
+}
+
+void Store(const char* name, const std::string& value) {
+  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Fonts"), name, value);
+}
+
+const char* OnOff(bool on) { return on ? "True" : "False"; }
+
+}  // namespace
+
+void ComboWritingFontClicked(frmMDI& frame, int index) {
+  zt::Guard("ComboWritingFontClicked", [&] {
+    int16_t doc = 0;
+    if (!Begin(frame, false, index, doc)) return;
+    zt::forms::ComboBox* list = List(frame, 0, false);
+    if (!list || list->Text().empty()) return;
+    app::Settings.FontName = list->Text();
+    if (!TextWindow(frame, doc)) return;
+    frame.Neighbours().writing->ApplyFontName(doc, app::Settings.FontName);
+    if (app::MainFrameActivated)
+      vocalonModule::SpeakControlText("Writing font set to " + app::Settings.FontName);
+    Store("FontName", app::Settings.FontName);
+    frame.Neighbours().writing->FocusDocumentText(doc);
+  });
+}
+
+void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
+  zt::Guard("ComboWritingFontSizeClicked", [&] {
+    int16_t doc = 0;
+    if (!Begin(frame, true, index, doc)) return;
+    zt::forms::ComboBox* list = List(frame, 0, true);
+    if (!list) return;
+    int size = 0;
+    try {
+      size = std::stoi(list->Text());
+    } catch (...) {
+      return;  // the blank entry
+    }
+    if (size <= 0) return;
+    app::Settings.FontSize = static_cast<int16_t>(size);
+    if (!TextWindow(frame, doc)) return;
+    frame.Neighbours().writing->ApplyFontSize(doc, size);
+    if (app::MainFrameActivated)
+      vocalonModule::SpeakControlText("Writing font size set to " + std::to_string(size));
+    Store("FontSize", std::to_string(size));
+    frame.Neighbours().writing->FocusDocumentText(doc);
+  });
+}
+
+void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar) {
+  zt::Guard("frmMDI::tlbWritingFontStyleClicked()", [&] {
+    FrameNeighbours& n = frame.Neighbours();
+    const int16_t doc = n.documents.ActiveDocTag();
+    if (doc == 0 || !n.writing || !n.writing->IsEditable(doc)) return;
+    auto on = [&toolbar](const char* key) {
+      zt::forms::ToolButton* b = toolbar.Button(key);
+      return b && b->Value() == 1;
+    };
+    const bool bold = on("tlbBold"), italic = on("tlbItalic"), underline = on("tlbUnderline");
+    app::Settings.FontBold = bold;
+    app::Settings.FontItalic = italic;
+    app::Settings.FontUnderline = underline;
+    Store("FontBold", OnOff(bold));
+    Store("FontItalic", OnOff(italic));
+    Store("FontUnderline", OnOff(underline));
+    if (!n.documents.IsDisplayingPicture(doc)) n.writing->ApplyFontStyle(doc, bold, italic, underline);
+    n.writing->FocusDocumentText(doc);
+  });
+}
+
+void UpdateWritingFontStyleUI(frmMDI& frame, bool bold, bool italic, bool underline) {
+  zt::Guard("frmMDI::UpdateWritingFontStyleUI()", [&] {
+    ComboBars* bars = frame.Combos();
+    if (!bars) return;
+    for (int copy = 0; copy < 2; ++copy) {
+      zt::forms::ToolBar* t = bars->Bar(copy).tlbWritingFontStyle;
+      if (!t) continue;
+      const std::pair<const char*, bool> states[] = {
+          {"tlbBold", bold}, {"tlbItalic", italic}, {"tlbUnderline", underline}};
+      for (const auto& [key, value] : states)
+        if (zt::forms::ToolButton* b = t->Button(key)) b->SetValue(value ? 1 : 0);
+    }
+  });
+}
+
+void ShowWritingFormat(frmMDI& frame, const WritingFormat& format) {
+  ComboBars* bars = frame.Combos();
+  if (!bars) return;
+  Depth depth;
+  for (int copy = 0; copy < 2; ++copy) {
+    ComboBarControls& b = bars->Bar(copy);
+    auto select = [](zt::forms::ComboBox* list, const std::string& text) {
+      if (!list) return;
+      int found = -1;
+      for (int i = 0; i < list->ListCount(); ++i)
+        if (list->List(i) == text) found = i;
+      if (found < 0 && list->ListCount() > 0 && list->List(0).empty()) found = 0;
+      if (found >= 0 && list->ListIndex() != found) list->SetListIndex(found);
+    };
+    select(b.comboWritingFont, format.fontName);
+    select(b.comboWritingFontSize, format.fontSize > 0 ? std::to_string(format.fontSize) : "");
+  }
+  UpdateWritingFontStyleUI(frame, format.bold, format.italic, format.underline);
+}
+
+}  // namespace mainframe

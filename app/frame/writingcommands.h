@@ -1,0 +1,35 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_WRITINGCOMMANDS_H
+#define APP_FRAME_WRITINGCOMMANDS_H
+
+// The writing row of the combo bars: the font and size lists and the
+// bold, italic and underline buttons apply to the selection of the active
+// text document and become the stored writing format; the row shows the
+// format of the selection as it moves.
+
+#include <cstdint>
+#include <string>
+
+#include "app/frame/frameneighbours.h"
+
+namespace zt::forms {
+class ToolBar;
+}
+
+namespace mainframe {
+
+class frmMDI;
+
+void ComboWritingFontClicked(frmMDI& frame, int index);
+void ComboWritingFontSizeClicked(frmMDI& frame, int index);
+// The style buttons of the clicked toolbar, as the click left them.
+void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar);
+// Both style toolbars show these states.
+void UpdateWritingFontStyleUI(frmMDI& frame, bool bold, bool italic, bool underline);
+// Both copies of the row show the selection's format (under the update
+// depth, so no click procedure runs); a mixed value shows the blank entry.
+void ShowWritingFormat(frmMDI& frame, const WritingFormat& format);
+
+}  // namespace mainframe
+
+#endif  // APP_FRAME_WRITINGCOMMANDS_H

@@ -1,0 +1,40 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_SEARCHWIRING_H
+#define APP_PROGRAM_SEARCHWIRING_H
+
+// Find and replace in the program: the find and replace dialog, made at
+// its first use, with its ports over the document windows, and the
+// frame's search face (the find bar's finds and the dialog's opening).
+// UI thread only.
+
+#include <memory>
+
+namespace docwindow {
+class FrameDocuments;
+}
+namespace mainframe {
+class FrameSearch;
+}
+
+namespace program {
+
+class ProgramSearch {
+ public:
+  // documents outlives this object.
+  explicit ProgramSearch(docwindow::FrameDocuments& documents);
+  ~ProgramSearch();
+  ProgramSearch(const ProgramSearch&) = delete;
+  ProgramSearch& operator=(const ProgramSearch&) = delete;
+
+  mainframe::FrameSearch& Face();
+  // The main window's Esc: a running search of the dialog is asked to stop.
+  void InterruptSearch();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_SEARCHWIRING_H

@@ -1,0 +1,344 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/textedit/frmreplace.h"
+
+#include "app/frameface/messagebox.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/textedit/textsearch.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/textcontrols.h"
+
+using namespace zt::forms;
+
+namespace TextBoxModule {
+namespace {
+constexpr int kOkButton = 0, kYesNo = 4;
+constexpr int kInformation = 64, kQuestion = 32;
+constexpr int16_t kYes = 6;
+}  // namespace
+
+frmReplace::frmReplace(ReplacePorts& ports)
+    : Form("frmReplace"),
+      lblSearch(Add<Label>("lblSearch")),
+      txtSearch(Add<TextBox>("txtSearch")),
+      lblReplace(Add<Label>("lblReplace")),
+      txtReplace(Add<TextBox>("txtReplace")),
+      chkCase(Add<CheckBox>("chkCase")),
+      chkWholeWord(Add<CheckBox>("chkWholeWord")),
+      lblDirection(Add<Label>("lblDirection")),
+      comboDirection(Add<ComboBox>("comboDirection", nullptr, ComboStyle::DropDownList)),
+      cmdTop(Add<CommandButton>("cmdTop")),
+      cmdFindNext(Add<CommandButton>("cmdFindNext")),
+      cmdCancel(Add<CommandButton>("cmdCancel")),
+      cmdReplace(Add<CommandButton>("cmdReplace")),
+      cmdReplaceAll(Add<CommandButton>("cmdReplaceAll")),
+      lblInterrupt(Add<Label>("lblInterrupt")),
+      ports_(ports) {
+  SetBorderStyle(BorderStyle::FixedDialog);
+  SetShowInTaskbar(false);
+  SetCaption("Replace");
+  lblSearch.SetCaption("&Find:");
+  lblReplace.SetCaption("Replace &With:");
+  chkCase.SetCaption("Case Sensiti&ve");
+  chkWholeWord.SetCaption("&Match Whole Word");
+  lblDirection.SetCaption("&Search:");
+  cmdFindNext.SetCaption("Find &Next");
+  cmdFindNext.SetDefault(true);
+  cmdCancel.SetCaption("&Cancel");
+  cmdCancel.SetCancel(true);
+  cmdReplace.SetCaption("&Replace");
+  cmdReplaceAll.SetCaption("Replace &All");
+  cmdTop.SetCaption("Start at &Top");
+  lblInterrupt.SetCaption("Use Cancel button or ESC key to interrupt.");
+  lblSearch.Move(120, 150, 1300, 300);
+  txtSearch.Move(1440, 120, 3600, 360);
+  lblReplace.Move(120, 630, 1300, 300);
+  txtReplace.Move(1440, 600, 3600, 360);
+  comboDirection.AddItem("Backward");
+  comboDirection.AddItem("Forward");
+
+  txtSearch.Change = [this] { SearchTextChanged(); };
+  txtReplace.Change = [this] {
+    if (replaceMode_) EnableReplaceButton(!txtSearch.Text().empty());
+  };
+  chkWholeWord.Click = [this] { wholeWord_ = chkWholeWord.Value() == 1; };
+  comboDirection.Click = [this] {
+    forward_ = comboDirection.Text() == "Forward";
+    cmdTop.SetCaption(forward_ ? "Start at &Top" : "Start at &End");
+  };
+  cmdFindNext.Click = [this] { cmdFindNext_Click(); };
+  cmdTop.Click = [this] { cmdTop_Click(); };
+  cmdReplace.Click = [this] { cmdReplace_Click(); };
+  cmdReplaceAll.Click = [this] { cmdReplaceAll_Click(); };
+  cmdCancel.Click = [this] { cmdCancel_Click(); };
+}
+
+frmReplace::~frmReplace() = default;
+
+void frmReplace::Open(bool replaceLayout, const std::string& searchText) {
+  replaceMode_ = replaceLayout;
+  Show();
+  if (ports_.ActiveDocTag() == 0) {
+    Unload();
+    return;
+  }
+  if (replaceLayout) SetReplaceLayout();
+  else SetFindLayout();
+  if (!searchText.empty()) txtSearch.SetText(searchText);
+  txtSearch.SelectAll();
+  txtSearch.SetFocus();
+}
+
+void frmReplace::OnLoad() {
+  SetTopmost(true);
+  const int16_t doc = ports_.ActiveDocTag();
+  forward_ = true;
+  cmdFindNext.SetEnabled(false);
+  cmdReplace.SetEnabled(!replaceMode_ && doc != 0 && ports_.IsEditable(doc));
+  cmdReplaceAll.SetEnabled(false);
+  chkCase.SetValue(0);
+  comboDirection.SetListIndex(1);
+  chkWholeWord.SetValue(wholeWord_ ? 1 : 0);
+  lblInterrupt.SetVisible(false);
+  if (ATX45Lib::TextDocument* box = doc ? ports_.SearchBox(doc) : nullptr) {
+    if (box->SelLength() > 0) txtSearch.SetText(box->SelText());
+  }
+}
+
+void frmReplace::SetFindLayout() {
+  SetCaption("Find");
+  replaceMode_ = false;
+  lblReplace.SetVisible(false);
+  txtReplace.SetVisible(false);
+  cmdReplaceAll.SetVisible(false);
+  chkCase.Move(120, 960, 3000, 300);
+  chkWholeWord.Move(120, 1440, 3000, 300);
+  lblDirection.Move(120, 1920, 900, 300);
+  comboDirection.Move(1080, 1880, 1800, 360);
+  lblInterrupt.Move(120, 2500, 4900, 300);
+  cmdTop.Move(5280, 960, 1700, 400);
+  cmdFindNext.Move(5280, 1440, 1700, 400);
+  cmdCancel.Move(5280, 1920, 1700, 400);
+  cmdReplace.Move(5280, 2400, 1700, 400);
+  Resize(7260, 3820);
+}
+
+void frmReplace::SetReplaceLayout() {
+  SetCaption("Replace");
+  replaceMode_ = true;
+  lblReplace.SetVisible(true);
+  txtReplace.SetVisible(true);
+  cmdReplaceAll.SetVisible(true);
+  chkCase.Move(120, 1920, 3000, 300);
+  chkWholeWord.Move(120, 2400, 3000, 300);
+  lblDirection.Move(120, 2880, 900, 300);
+  comboDirection.Move(1080, 2840, 1800, 360);
+  lblInterrupt.Move(120, 3840, 4900, 300);
+  cmdTop.Move(5280, 1680, 1700, 400);
+  cmdFindNext.Move(5280, 2160, 1700, 400);
+  cmdCancel.Move(5280, 2640, 1700, 400);
+  cmdReplace.Move(5280, 3120, 1700, 400);
+  cmdReplaceAll.Move(5280, 3600, 1700, 400);
+  Resize(7260, 5505);
+  EnableReplaceButton(!txtSearch.Text().empty());
+  SearchTextChanged();
+}
+
+void frmReplace::EnableReplaceButton(bool enabled) {
+  const int16_t doc = ports_.ActiveDocTag();
+  cmdReplace.SetEnabled(enabled && doc != 0 && ports_.IsEditable(doc) &&
+                        ports_.SearchBox(doc) != nullptr);
+}
+
+void frmReplace::EnableReplaceAllButton(bool enabled) {
+  const int16_t doc = ports_.ActiveDocTag();
+  cmdReplaceAll.SetEnabled(enabled && doc != 0 && ports_.IsEditable(doc) &&
+                           ports_.SearchBox(doc) != nullptr);
+}
+
+void frmReplace::SearchTextChanged() {
+  const int16_t doc = ports_.ActiveDocTag();
+  if (doc == 0 || busy_) return;
+  const bool any = !txtSearch.Text().empty();
+  cmdFindNext.SetEnabled(any);
+  if (any && ports_.IsEditable(doc)) {
+    EnableReplaceButton(true);
+    EnableReplaceAllButton(true);
+    return;
+  }
+  EnableReplaceAllButton(false);
+  EnableReplaceButton(!replaceMode_);
+}
+
+void frmReplace::BeginBusy() {
+  busy_ = true;
+  cancelState_ = 0;
+  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop};
+  for (int i = 0; i < 4; ++i) {
+    kept_[i] = buttons[i]->Enabled();
+    buttons[i]->SetEnabled(false);
+  }
+  lblInterrupt.SetVisible(true);
+}
+
+void frmReplace::EndBusy() {
+  busy_ = false;
+  cancelState_ = 0;
+  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop};
+  for (int i = 0; i < 4; ++i) buttons[i]->SetEnabled(kept_[i]);
+  lblInterrupt.SetVisible(false);
+}
+
+void frmReplace::Tell(const std::string& text) {
+  SetTopmost(false);
+  varModule::ZNDLBox(text, nullptr, kOkButton, kInformation);
+  SetTopmost(true);
+}
+
+bool frmReplace::CheckCancel() {
+  Runtime::DoEvents();
+  if (cancelState_ == 1) {
+    const char* text = !replaceMode_          ? "Do you want to stop the Find operation?"
+                       : replaceAllRunning_ ? "Do you want to stop the Replace All operation?"
+                                            : "Do you want to stop the Replace operation?";
+    SetTopmost(false);
+    cancelState_ = varModule::ZNDLBox(text, nullptr, kYesNo, kQuestion) == kYes ? 2 : 0;
+    SetTopmost(true);
+  }
+  return cancelState_ == 2;
+}
+
+void frmReplace::InterruptSearch() {
+  if (busy_ && cancelState_ == 0) cancelState_ = 1;
+}
+
+static search::FindRequest Request(const frmReplace& f, bool forward, bool wholeWord) {
+  return {f.txtSearch.Text(), f.chkCase.Value() == 1, wholeWord, forward};
+}
+
+bool frmReplace::FindNextMatch(int16_t doc) {
+  const search::FindRequest request = Request(*this, forward_, wholeWord_);
+  const int32_t pages = std::max(1, ports_.PageCount(doc));
+  for (;;) {
+    ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
+    if (box && search::FindTextInTextDoc(*box, request)) return true;
+    if (CheckCancel()) return false;
+    const int32_t page = std::max(1, ports_.CurrentPage(doc));
+    if (forward_ ? page >= pages : page <= 1) {
+      NoMoreMatches(doc);
+      return false;
+    }
+    ports_.GoToPage(doc, forward_ ? page + 1 : page - 1);
+    if (ATX45Lib::TextDocument* next = ports_.SearchBox(doc))
+      TextBoxSelectTextBox(*next, forward_ ? 0 : next->TextLength(), 0);
+  }
+}
+
+void frmReplace::NoMoreMatches(int16_t doc) {
+  if (replaceAllRunning_) return;
+  if (startPage_ >= 1) {
+    if (ATX45Lib::TextDocument* box = ports_.SearchBox(doc)) {
+      box->SetScrollVert(startScroll_);
+      TextBoxSelectTextBox(*box, startCaret_, 0);
+    }
+  }
+  Tell("No more matches found.");
+}
+
+void frmReplace::DoFind(int16_t doc) {
+  if (txtSearch.Text().empty()) return;
+  replaceAllRunning_ = false;
+  BeginBusy();
+  FindNextMatch(doc);
+  EndBusy();
+}
+
+void frmReplace::cmdFindNext_Click() {
+  const int16_t doc = ports_.ActiveDocTag();
+  if (txtSearch.Text().empty() || doc == 0 || busy_) return;
+  startPage_ = 0;
+  DoFind(doc);
+}
+
+void frmReplace::cmdTop_Click() {
+  const int16_t doc = ports_.ActiveDocTag();
+  if (busy_ || doc == 0) return;
+  if (ATX45Lib::TextDocument* box = ports_.SearchBox(doc)) {
+    startPage_ = 1;
+    startCaret_ = box->SelStart();
+    startScroll_ = box->ScrollVert();
+    box->SetSelect(false);
+    TextBoxSelectTextBox(*box, forward_ ? 0 : box->TextLength(), 0);
+  }
+  DoFind(doc);
+}
+
+void frmReplace::cmdReplace_Click() {
+  const int16_t doc = ports_.ActiveDocTag();
+  if (busy_ || doc == 0) return;
+  if (!replaceMode_) {
+    SetReplaceLayout();
+    return;
+  }
+  ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
+  if (txtSearch.Text().empty() || !box || !ports_.IsEditable(doc)) return;
+  BeginBusy();
+  replaceAllRunning_ = false;
+  startPage_ = 0;
+  if (box->SelLength() == 0) {
+    FindNextMatch(doc);
+  } else {
+    ports_.MarkDirty(doc);
+    search::ReplaceTextSelection(*box, txtReplace.Text());
+  }
+  EndBusy();
+}
+
+void frmReplace::cmdReplaceAll_Click() {
+  const int16_t doc = ports_.ActiveDocTag();
+  ATX45Lib::TextDocument* box = doc ? ports_.SearchBox(doc) : nullptr;
+  if (busy_ || txtSearch.Text().empty() || !box || !ports_.IsEditable(doc)) return;
+  replaceAllRunning_ = true;
+  BeginBusy();
+  const int32_t count = search::ReplaceAllInText(*box, Request(*this, true, wholeWord_),
+                                                 txtReplace.Text(), {}, [this] {
+                                                   return CheckCancel();
+                                                 });
+  if (count > 0) ports_.MarkDirty(doc);
+  replaceAllRunning_ = false;
+  EndBusy();
+  if (count < 0) return;
+  Tell(count == 0   ? std::string("No occurrences replaced.")
+       : count == 1 ? std::string("1 occurrence replaced.")
+                    : std::to_string(count) + " occurrences replaced.");
+}
+
+void frmReplace::cmdCancel_Click() {
+  if (cancelState_ != 0) return;
+  if (busy_) {
+    cancelState_ = 1;
+    return;
+  }
+  Unload();
+}
+
+void frmReplace::OnQueryUnload(bool& cancel, int unloadMode) {
+  (void)unloadMode;
+  if (busy_) {
+    cancelState_ = 1;
+    cancel = true;
+  }
+}
+
+void frmReplace::OnUnload() {
+  ports_.RememberFindBarSearch(txtSearch.Text());
+  replaceMode_ = false;
+  const int16_t doc = ports_.ActiveDocTag();
+  if (doc == 0) return;
+  if (ATX45Lib::TextDocument* box = ports_.SearchBox(doc)) box->SetSelect(false);
+  ports_.FocusDocument(doc);
+}
+
+}  // namespace TextBoxModule
