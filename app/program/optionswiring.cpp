@@ -22,6 +22,7 @@
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
+#include "app/program/highlightswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -99,8 +100,9 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p)
-      : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p) {}
+       ProgramPrediction& p, ProgramHighlights& h)
+      : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
+        highlights(h) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -190,7 +192,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void UpdateAutoBackupTextOptions() override {}
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
-  void RefreshImageHighlightsAndNotes() override {}
+  void RefreshImageHighlightsAndNotes() override {
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
+  }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
   void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
@@ -210,6 +215,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   vocalonModule::FrameVoices& voices;
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
+  ProgramHighlights& highlights;
   frmOptions* showing = nullptr;
 };
 
@@ -217,8 +223,9 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                docwindow::FrameDocuments& documents,
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
-                               ProgramPrediction& prediction)
-    : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction)) {}
+                               ProgramPrediction& prediction, ProgramHighlights& highlights)
+    : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
+                                highlights)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

@@ -33,6 +33,7 @@ namespace program {
 
 class ProgramSpelling;
 class ProgramPrediction;
+class ProgramHighlights;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -40,7 +41,8 @@ class ProgramOptions final : public Options::FrameOptions {
   ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction);
+                 vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+                 ProgramHighlights& highlights);
   ~ProgramOptions() override;
 
   void ShowOptions() override;
