@@ -197,6 +197,16 @@ frmChildDoc::~frmChildDoc() {
   // window system sends while the form's windows close finds none.
   zt::forms::WatchFrame(*this, nullptr, nullptr);
   d_->separator->SetHandler(nullptr);
+  // A focus change while the boxes go must not reach this window's
+  // members any more.
+  for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
+    if (!box) continue;
+    box->ATXChange = nullptr;
+    box->Click = box->DblClick = box->GotFocus = box->LostFocus = nullptr;
+    box->KeyDown = box->KeyUp = nullptr;
+    box->KeyPress = nullptr;
+    box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
+  }
   if (d_->image) d_->image.reset();
 }
 
