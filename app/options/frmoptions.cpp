@@ -10,6 +10,7 @@
 #include "app/options/otherpanes.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
+#include "platform/core/text.h"
 
 using namespace zt::forms;
 using Options::OptionsPane;
@@ -17,6 +18,17 @@ using Options::OptionsPane;
 namespace Options {
 
 int16_t CurrentOptionPane = 1;
+
+bool WholeNumberText(const std::string& text, long& value) {
+  const std::string t = zt::text::Trim(text);
+  if (t.empty() || t.size() > 9) return false;
+  const std::size_t first = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  if (first == t.size()) return false;
+  for (std::size_t j = first; j < t.size(); ++j)
+    if (t[j] < '0' || t[j] > '9') return false;
+  value = std::stol(t);
+  return true;
+}
 
 namespace {
 

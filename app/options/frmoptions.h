@@ -32,6 +32,10 @@ enum Pane : int16_t {
 extern int16_t CurrentOptionPane;
 
 // One pane: its set-up on first showing and its save.
+// The panes' number boxes: digits with an optional sign and blanks
+// around; false for anything else.
+bool WholeNumberText(const std::string& text, long& value);
+
 class OptionsPane {
  public:
   virtual ~OptionsPane() = default;

@@ -11,6 +11,7 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
@@ -22,23 +23,9 @@ namespace Options {
 
 namespace {
 
-const char* Bool(bool on) { return on ? "True" : "False"; }
 std::string ViewKey() { return varModule::SettingsKey("View"); }
 std::string UserKey() { return varModule::SettingsKey("User"); }
 std::string SpeechKey() { return varModule::SettingsKey("Speech"); }
-
-// A whole number in the text, as the dialog's boxes take it: digits with
-// an optional sign and blanks around; nothing else.
-bool Numeric(const std::string& text, long& value) {
-  const std::string t = zt::text::Trim(text);
-  if (t.empty() || t.size() > 9) return false;
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size()) return false;
-  for (std::size_t j = i; j < t.size(); ++j)
-    if (t[j] < '0' || t[j] > '9') return false;
-  value = std::stol(t);
-  return true;
-}
 
 constexpr const char* kBarSizes[] = {"Large (Captions)", "Small", "Large (No Captions)", "Hidden"};
 
@@ -201,7 +188,7 @@ GeneralPane::GeneralPane(frmOptions& form, Frame& frame)
   txtNumQuickPicks.Change = [this] {
     if (f_.bLoading) return;
     long n = 0;
-    if (!Numeric(txtNumQuickPicks.Text(), n)) n = 0;
+    if (!WholeNumberText(txtNumQuickPicks.Text(), n)) n = 0;
     if (n >= 0 && n <= 25) {
       v.recentFiles = static_cast<int16_t>(n);
       Changed(kRecent);
@@ -352,7 +339,7 @@ void GeneralPane::Init() {
 
 bool GeneralPane::ValidateRecentFiles() {
   long n = 0;
-  if (Numeric(txtNumQuickPicks.Text(), n) && n >= 0 && n <= 25) return true;
+  if (WholeNumberText(txtNumQuickPicks.Text(), n) && n >= 0 && n <= 25) return true;
   if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
   varModule::ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr, zt::mb::kOk,
                      zt::mb::kExclamation, 0, &f_);
@@ -371,7 +358,7 @@ bool GeneralPane::ValidateMyZoom() {
       f_.bLoading = loading;
     }
     long n = 0;
-    if (Numeric(text, n) && n >= 25 && n <= 2000) {
+    if (WholeNumberText(text, n) && n >= 25 && n <= 2000) {
       if (n == v.myZoom) return true;
       v.myZoom = static_cast<int16_t>(n);
       f_.SayOption("My zoom set to " + std::to_string(n) + " percent");
@@ -401,7 +388,7 @@ void GeneralPane::Save() {
     visible = index != 3;
     if (visible) size = index;
     PrefFileModule::SaveToPrefFile(ViewKey(), sizeKey, std::to_string(size));
-    PrefFileModule::SaveToPrefFile(ViewKey(), visibleKey, Bool(visible));
+    PrefFileModule::SaveToPrefFile(ViewKey(), visibleKey, zt::vb::BoolText(visible));
     ports.SetTBDirty(bar);
   };
   if (flags_[kTB0])
@@ -417,13 +404,13 @@ void GeneralPane::Save() {
   if (flags_[kTB2])
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarOneVisible = v.tb2;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarOneVisible", Bool(v.tb2));
+      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarOneVisible", zt::vb::BoolText(v.tb2));
       ports.SetTBDirty(2);
     });
   if (flags_[kTB3])
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarTwoVisible = v.tb3;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarTwoVisible", Bool(v.tb3));
+      PrefFileModule::SaveToPrefFile(ViewKey(), "ComboBarTwoVisible", zt::vb::BoolText(v.tb3));
       ports.SetTBDirty(3);
     });
   if (bars) {
@@ -434,7 +421,7 @@ void GeneralPane::Save() {
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.showRuler = app::Settings.ShowRuler = v.ruler;
       Bars.rulerUnits = app::Settings.RulerUnits = v.rulerUnits;
-      PrefFileModule::SaveToPrefFile(ViewKey(), "ShowRuler", Bool(v.ruler));
+      PrefFileModule::SaveToPrefFile(ViewKey(), "ShowRuler", zt::vb::BoolText(v.ruler));
       PrefFileModule::SaveToPrefFile(ViewKey(), "RulerUnits", std::to_string(v.rulerUnits));
       ports.UpdateRulers();
     });
@@ -442,7 +429,7 @@ void GeneralPane::Save() {
   }
   step(kLargeBoxes, [&] {
     app::LargeMessageBoxes = app::Settings.LargeMessageBoxes = v.largeMessageBoxes;
-    PrefFileModule::SaveToPrefFile(UserKey(), "LargeMessageBoxes", Bool(v.largeMessageBoxes));
+    PrefFileModule::SaveToPrefFile(UserKey(), "LargeMessageBoxes", zt::vb::BoolText(v.largeMessageBoxes));
   });
   step(kMyZoom, [&] {
     app::Settings.MyZoomValue = v.myZoom;
@@ -450,15 +437,15 @@ void GeneralPane::Save() {
   });
   step(kSpeakButtons, [&] {
     app::SpeakButtonsOn = v.speakButtons;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakButtonsOn", Bool(v.speakButtons));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakButtonsOn", zt::vb::BoolText(v.speakButtons));
   });
   step(kSpeakMessages, [&] {
     app::SpeakMessagesOn = v.speakMessages;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakMessagesOn", Bool(v.speakMessages));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakMessagesOn", zt::vb::BoolText(v.speakMessages));
   });
   step(kVoiceCommands, [&] {
     app::Settings.VoiceCommandsOn = v.voiceCommands;
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "VoiceCommandsOn", Bool(v.voiceCommands));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "VoiceCommandsOn", zt::vb::BoolText(v.voiceCommands));
     ports.ApplyVoiceCommandsSetting();
   });
   step(kAskForUser, [&] {
@@ -471,35 +458,35 @@ void GeneralPane::Save() {
         varModule::SaveRegistrySetting(key, "SkipSignOnUser", app::CurrentUserName);
       }
     } else {
-      varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", Bool(v.askForUser));
+      varModule::SaveRegistrySetting(key, "ZNDLUserUnderneathWinUser", zt::vb::BoolText(v.askForUser));
     }
     ports.EnableTool("mnuChangeUser", v.askForUser);
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;
-    PrefFileModule::SaveToPrefFile(UserKey(), "TipOfTheDay", Bool(v.tipOfTheDay));
+    PrefFileModule::SaveToPrefFile(UserKey(), "TipOfTheDay", zt::vb::BoolText(v.tipOfTheDay));
   });
   step(kChars, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedCharacters", Bool(v.speakCharacters));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedCharacters", zt::vb::BoolText(v.speakCharacters));
     ports.ResetSpeakTypingState();
   });
   step(kWords, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedWords", Bool(v.speakWords));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedWords", zt::vb::BoolText(v.speakWords));
     ports.ResetSpeakTypingState();
   });
   step(kSentences, [&] {
-    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedSentences", Bool(v.speakSentences));
+    PrefFileModule::SaveToPrefFile(SpeechKey(), "SpeakTypedSentences", zt::vb::BoolText(v.speakSentences));
     ports.ResetSpeakTypingState();
   });
   step(kStatusBar, [&] {
     Bars.statusBarOn = app::Settings.StatusBarOn = v.statusBar;
     ports.SetStatusBarVisible(v.statusBar);
-    PrefFileModule::SaveToPrefFile(ViewKey(), "StatusBarOn", Bool(v.statusBar));
+    PrefFileModule::SaveToPrefFile(ViewKey(), "StatusBarOn", zt::vb::BoolText(v.statusBar));
   });
   step(kRecent, [&] { ports.SetRecentFilesToSave(v.recentFiles); });
   step(kDragDrop, [&] {
     app::Settings.EnableDragDrop = v.dragDrop;
-    PrefFileModule::SaveToPrefFile(UserKey(), "EnableDragDrop", Bool(v.dragDrop));
+    PrefFileModule::SaveToPrefFile(UserKey(), "EnableDragDrop", zt::vb::BoolText(v.dragDrop));
     ports.CheckDragDropEnabled();
   });
 }

@@ -8,6 +8,7 @@
 #include "app/core/usersettings.h"
 #include "app/options/colourchoosers.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/convert.h"
 #include "platform/core/errors.h"
 
 using namespace zt::forms;
@@ -17,7 +18,6 @@ namespace Options {
 namespace {
 
 std::string Group(const char* group) { return varModule::SettingsKey(group); }
-const char* Boolean(bool on) { return on ? "True" : "False"; }
 
 struct Scheme {
   const char* text;
@@ -294,11 +294,11 @@ void ImagePane::Save() {
   step(kBoxed, [&] {
     s.BoxesAroundImageHighlights = v.boxed;
     ports.RefreshImageHighlightsAndNotes();
-    PrefFileModule::SaveToPrefFile(colors, "BoxesAroundImageHighlights", Boolean(v.boxed));
+    PrefFileModule::SaveToPrefFile(colors, "BoxesAroundImageHighlights", zt::vb::BoolText(v.boxed));
   });
   step(kLineBreaks, [&] {
     s.CopyLineBreaks = v.lineBreaks;
-    PrefFileModule::SaveToPrefFile(Group("User"), "CopyLineBreaks", Boolean(v.lineBreaks));
+    PrefFileModule::SaveToPrefFile(Group("User"), "CopyLineBreaks", zt::vb::BoolText(v.lineBreaks));
   });
   step(kCaretWidth, [&] {
     s.ImageCaretWidth = v.caretWidth;
@@ -453,7 +453,7 @@ void MagnifierPane::Save() {
   });
   step(kMagImage, [&] {
     s.MagnifyImageOn = v.image;
-    PrefFileModule::SaveToPrefFile(key, "MagnifyImageOn", Boolean(v.image));
+    PrefFileModule::SaveToPrefFile(key, "MagnifyImageOn", zt::vb::BoolText(v.image));
   });
   f_.Ports().ApplyMagnifierSettings();
 }

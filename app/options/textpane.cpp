@@ -10,6 +10,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/options/colourchoosers.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
@@ -20,20 +21,7 @@ namespace Options {
 
 namespace {
 
-const char* OnOff(bool on) { return on ? "True" : "False"; }
 std::string Key(const char* group) { return varModule::SettingsKey(group); }
-
-// A whole number written in the box; false for anything else.
-bool WholeNumber(const std::string& text, long& value) {
-  const std::string t = zt::text::Trim(text);
-  if (t.empty() || t.size() > 9) return false;
-  std::size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size()) return false;
-  for (std::size_t j = i; j < t.size(); ++j)
-    if (t[j] < '0' || t[j] > '9') return false;
-  value = std::stol(t);
-  return true;
-}
 
 const std::string kSample =
     "Zandrel Tessaly helps you read, write and study: it reads every page aloud and highlights "
@@ -188,7 +176,7 @@ TextPane::TextPane(frmOptions& form, Frame& frame)
   comboFontSize.Click = [this] {
     if (f_.bLoading) return;
     long n = 0;
-    if (!WholeNumber(comboFontSize.Text(), n)) return;  // the blank entry holds no size
+    if (!WholeNumberText(comboFontSize.Text(), n)) return;  // the blank entry holds no size
     v.size = static_cast<int16_t>(n);
     Changed(kSize);
     f_.SayOption("Font size set to " + std::to_string(n));
@@ -220,7 +208,7 @@ TextPane::TextPane(frmOptions& form, Frame& frame)
   txtWordSpacing.Change = [this] {
     if (f_.bLoading) return;
     long n = 0;
-    if (!WholeNumber(txtWordSpacing.Text(), n)) return;
+    if (!WholeNumberText(txtWordSpacing.Text(), n)) return;
     if (n < -5 || n > 100) {
       n = n < -5 ? -5 : 100;
       const bool loading = f_.bLoading;
@@ -272,7 +260,7 @@ void TextPane::Changed(Setting s) {
 
 bool TextPane::ValidateInterval() {
   long n = 0;
-  if (WholeNumber(txtAutoBackupTextInterval.Text(), n) && n >= 1 && n <= 60) {
+  if (WholeNumberText(txtAutoBackupTextInterval.Text(), n) && n >= 1 && n <= 60) {
     if (n != v.interval || !flags_[kInterval]) {
       v.interval = static_cast<int16_t>(n);
       Changed(kInterval);
@@ -359,7 +347,7 @@ void TextPane::InitTextCombos() {
     if (match >= 0) v.font = comboFont.List(match);
     for (int i = 1; i < comboFontSize.ListCount(); ++i) {
       long n = 0;
-      if (WholeNumber(comboFontSize.List(i), n) && n == v.size) {
+      if (WholeNumberText(comboFontSize.List(i), n) && n == v.size) {
         comboFontSize.SetListIndex(i);
         break;
       }
@@ -509,15 +497,15 @@ void TextPane::Save() {
   });
   store(kBold, [&] {
     s.FontBold = v.bold;
-    PrefFileModule::SaveToPrefFile(fonts, "FontBold", OnOff(v.bold));
+    PrefFileModule::SaveToPrefFile(fonts, "FontBold", zt::vb::BoolText(v.bold));
   });
   store(kItalic, [&] {
     s.FontItalic = v.italic;
-    PrefFileModule::SaveToPrefFile(fonts, "FontItalic", OnOff(v.italic));
+    PrefFileModule::SaveToPrefFile(fonts, "FontItalic", zt::vb::BoolText(v.italic));
   });
   store(kUnderline, [&] {
     s.FontUnderline = v.underline;
-    PrefFileModule::SaveToPrefFile(fonts, "FontUnderline", OnOff(v.underline));
+    PrefFileModule::SaveToPrefFile(fonts, "FontUnderline", zt::vb::BoolText(v.underline));
   });
   store(kMode, [&] {
     ports.UnHighlightAll();
@@ -531,7 +519,7 @@ void TextPane::Save() {
   });
   store(kBackup, [&] {
     s.AutoBackupText = v.backup;
-    PrefFileModule::SaveToPrefFile(Key("User"), "AutoBackupText", OnOff(v.backup));
+    PrefFileModule::SaveToPrefFile(Key("User"), "AutoBackupText", zt::vb::BoolText(v.backup));
     ports.UpdateAutoBackupTextOptions();
   });
   store(kInterval, [&] {

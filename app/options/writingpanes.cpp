@@ -7,6 +7,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/modes/featurelocks.h"
+#include "platform/core/convert.h"
 #include "platform/core/errors.h"
 
 using namespace zt::forms;
@@ -15,7 +16,6 @@ namespace Options {
 
 namespace {
 
-const char* TrueFalse(bool on) { return on ? "True" : "False"; }
 std::string StudyKey() { return varModule::SettingsKey("StudySkills"); }
 
 struct Highlighter {
@@ -232,7 +232,7 @@ void SpellCheckPane::Save() {
         PrefFileModule::SaveToPrefFile(StudyKey(), "SpellingLimitSuggestionsButton", "False");
         s.SpellingLimitSuggestions = SuggestionMode == 0;
         PrefFileModule::SaveToPrefFile(StudyKey(), "SpellingLimitSuggestions",
-                                       TrueFalse(s.SpellingLimitSuggestions));
+                                       zt::vb::BoolText(s.SpellingLimitSuggestions));
       }
     });
     suggestionsChanged_ = false;
@@ -245,7 +245,7 @@ void SpellCheckPane::Save() {
     step([&] {
       const bool on = chkAutoSpell.Value() == 1;
       if (on == ports.AutoSpellOn()) return;
-      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", TrueFalse(on));
+      PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", zt::vb::BoolText(on));
       ports.SetAutoSpell(on);
     });
 }
@@ -314,7 +314,7 @@ void WordPredictionPane::Save() {
     const bool on = box.Value() == 1;
     if (on == value) return false;
     value = on;
-    PrefFileModule::SaveToPrefFile(StudyKey(), name, TrueFalse(on));
+    PrefFileModule::SaveToPrefFile(StudyKey(), name, zt::vb::BoolText(on));
     return true;
   };
   store(chkWPTrainOnTyping, s.WPTrainOnTyping, "WPTrainOnTyping");

@@ -68,23 +68,20 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
       const int32_t scroll = box->ScrollVert();
       box->SetWriteProtect(ATX45Lib::kProgramWrites);
       if (box->BackColor() != background) box->SetBackColor(background);
-      if (entry.docTag == active && (box == &w->TextBox2() || !documents.IsTextDocument(entry.docTag) ||
-                                     length > 0)) {
+      auto storedFont = [&] {
         box->SetFontName(s.FontName);
         box->SetFontSize(s.FontSize);
         box->SetFontBold(s.FontBold ? 1 : 0);
         box->SetFontItalic(s.FontItalic ? 1 : 0);
         box->SetFontUnder(s.FontUnderline ? 1 : 0);
-      }
+      };
+      // The selection takes the font; a plain-text first pane without one
+      // takes it over its whole text.
+      const bool wholeText = box == &w->TextBox1() && documents.IsTextDocument(entry.docTag) && length == 0;
+      if (entry.docTag == active && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
-      if (entry.docTag == active && box == &w->TextBox1() && length == 0) {
-        box->SetFontName(s.FontName);
-        box->SetFontSize(s.FontSize);
-        box->SetFontBold(s.FontBold ? 1 : 0);
-        box->SetFontItalic(s.FontItalic ? 1 : 0);
-        box->SetFontUnder(s.FontUnderline ? 1 : 0);
-      }
+      if (entry.docTag == active && wholeText) storedFont();
       box->SetFontColor(text);
       box->SetSpaceWidthAdjustment(s.TextWordSpacing);
       box->SetSelStart(start);
