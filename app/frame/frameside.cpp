@@ -11,6 +11,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voiceneighbours.h"
@@ -149,6 +150,10 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
   void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
   int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
   bool BrowserAddOn() override { return BrowserAddOnMode; }
+  bool SpeechTestRunning() override {
+    frmMDI* f = frame_;
+    return f && f->Neighbours().options && f->Neighbours().options->SpeechTestRunning();
+  }
   void SendToBrowser(int32_t doc, const std::string& text) override {
     if (frmMDI* f = frame_; f && f->Neighbours().web) f->Neighbours().web->SendToBrowser(static_cast<int16_t>(doc), text);
   }

@@ -109,10 +109,82 @@ class OptionsPorts {
   // Cancel: the voice and speed of the reading language become active
   // again, undoing what a pane tried.
   virtual void RestoreReadingVoice() = 0;
+
+  // The Reading pane.  The speech control's voices count from 1; the
+  // active voice is the one the last activation started.
+  virtual int16_t GetVoiceCount() = 0;
+  virtual std::string VoiceName(int16_t voice) = 0;
+  virtual int32_t VoiceLanguage(int16_t voice) = 0;
+  // False (after its own message) when the voice did not start.
+  virtual bool ActivateVoiceForLanguage(int16_t voice, int32_t language) = 0;
+  virtual bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) = 0;
+  virtual int32_t ActiveVoiceMinSpeed() = 0;
+  virtual int32_t ActiveVoiceMaxSpeed() = 0;
+  virtual std::string ActiveVoiceDescription() = 0;
+  virtual std::string ActiveVoiceProductName() = 0;
+  // The active voice's speed, at once and without telling anyone.
+  virtual void SetVoiceSpeed(int32_t speed) = 0;
+  virtual void SpeakText(const std::string& text) = 0;
+  // A voice and speed stored as the choice of the voice's language.
+  virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  virtual void SetReadLanguage(int32_t language) = 0;
+  virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;
+  virtual void SetSpeedOnToolbar(int32_t wordsPerMinute) = 0;
+  // While frozen (not stored) the program scrolls no page image itself.
+  virtual bool ImageScrollFrozen() = 0;
+  virtual void SetImageScrollFrozen(bool frozen) = 0;
+  // The main window's voice lists rebuilt for a language.
+  virtual void BuildVoiceCombos(int32_t language) = 0;
+  // Read the Web: Firefox's program ("" none); the reader add-on checked
+  // and offered (false: not there and not installed); whether the program
+  // works with the add-on now; the linked pages sent again; the desktop
+  // toolbar up or down; the browser maker's download page.
+  virtual std::string FirefoxPath() = 0;
+  virtual bool InstallFirefoxExtension() = 0;
+  virtual bool BrowserLinkActive() = 0;
+  virtual void MozRefreshPages() = 0;
+  virtual void SwitchToAppBar() = 0;
+  virtual void CloseAppBar() = 0;
+  // False when no browser could be started.
+  virtual bool OpenWebPage(const std::string& address) = 0;
+
+  // The Scanning pane.  Engines by their code 0-3; the languages are the
+  // English names the engine in force offers, in its order.
+  virtual bool OcrEngineAvailable(int16_t code) = 0;
+  virtual std::string OcrEngineName(int16_t code) = 0;
+  virtual int16_t OcrEngineInForce() = 0;
+  // save: stored as the user's choice.
+  virtual void SelectOcrEngine(int16_t code, bool save) = 0;
+  virtual std::vector<std::string> ScanLanguageNames() = 0;
+  virtual void ChangeScanLanguage(const std::string& name) = 0;
+  // A document window holds a recognised page.
+  virtual bool AnyOcrPagesInUse() = 0;
+  virtual bool TwoPageMode() = 0;
+  virtual bool ShowNewScans() = 0;
+  virtual void SetShowNewScans(bool on) = 0;
+  // Dynamic thresholding, read again from and stored to the settings.
+  virtual bool LoadBlockThreshold() = 0;
+  virtual void SetBlockThreshold(bool on) = 0;
+  // The scanner's own options dialog: shown when scanning (stored).
+  virtual bool ScannerDialogSetting() = 0;
+  virtual void SetScannerDialog(bool show) = 0;
+  virtual int16_t ScannerDefaultBrightness() = 0;
+  // The scanner control's brightness, -1000..1000.
+  virtual void SetScannerBrightness(int16_t brightness) = 0;
+};
+
+// The Reading pane's speech test as the speech events see it: whether it
+// speaks, and its end when the speech stops.
+class SpeechTest {
+ public:
+  virtual ~SpeechTest() = default;
+  virtual bool SpeechTestRunning() = 0;
+  virtual void SpeechTestReset() = 0;
 };
 
 // The frame's way to the dialog: the Options command.
-class FrameOptions {
+class FrameOptions : public SpeechTest {
  public:
   virtual ~FrameOptions() = default;
   // Shows the dialog modally; returns when it has closed.

@@ -8,6 +8,7 @@
 #include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/core/usersettings.h"
+#include "app/options/optionsports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -329,6 +330,11 @@ class ReadingParts final : public Reading::ReadingNeighbours,
                            public Reading::HighlighterRuns,
                            public Reading::LanguageTags {
  public:
+  explicit ReadingParts(Options::SpeechTest& options) : options_(options) {}
+  // The Options dialog's speech test ends when its speech stops.
+  bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
+  void SpeechTestReset() override { options_.SpeechTestReset(); }
+
   template <class F, class R>
   static R OnImage(int16_t doc, R none, F&& f) {
     frmChildDoc* w = Win(doc);
@@ -446,6 +452,9 @@ class ReadingParts final : public Reading::ReadingNeighbours,
       return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
     });
   }
+
+ private:
+  Options::SpeechTest& options_;
 };
 
 // What the spelling check asks: the language at a word or position.
@@ -464,6 +473,7 @@ class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
 };
 
 struct ProgramHighlights::Impl {
+  explicit Impl(Options::SpeechTest& options) : reading(options) {}
   Highlight::Highlighter highlighter{SettingsNow(), Rgb,
                                      [](const std::string& q) { return Tell(q, true, nullptr, Highlight::kChangePrompt); }};
   bool settingsRead = false;
@@ -486,7 +496,7 @@ struct ProgramHighlights::Impl {
   }
 };
 
-ProgramHighlights::ProgramHighlights() : d_(std::make_unique<Impl>()) {}
+ProgramHighlights::ProgramHighlights(Options::SpeechTest& options) : d_(std::make_unique<Impl>(options)) {}
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }

@@ -25,12 +25,17 @@ class ReadingNeighbours;
 namespace Spelling {
 class SpellingLanguageTags;
 }
+namespace Options {
+class SpeechTest;
+}
 
 namespace program {
 
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
-  ProgramHighlights();
+  // speechTest: the Options dialog's, which the reading engine's
+  // speech-stopped event ends; used once the program is made.
+  explicit ProgramHighlights(Options::SpeechTest& speechTest);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;

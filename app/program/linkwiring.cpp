@@ -506,4 +506,12 @@ void ProgramLink::SendToBrowser(int16_t doc, const std::string& text) {
   if (socket > 0) d_->form.mozSendData(socket, text);
 }
 
+std::string ProgramLink::FirefoxPath() { return d_->web.GetFirefoxPath(); }
+bool ProgramLink::InstallFirefoxExtension() { return d_->web.InstallFirefoxExtension(false); }
+bool ProgramLink::BrowserLinkActive() { return mainframe::BrowserAddOnMode; }
+void ProgramLink::MozRefreshPages() { d_->form.MozRefreshPages(); }
+void ProgramLink::CloseAppBar() {
+  zt::Guard("AppBar", [&] { d_->bar.Close(); });
+}
+
 }  // namespace program

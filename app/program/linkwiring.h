@@ -56,6 +56,16 @@ class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameW
   void StartBrowserLink() override;
   void SendToBrowser(int16_t doc, const std::string& text) override;
 
+  // What the Options dialog's reading pane asks: Firefox's program ("":
+  // none), the reader add-on checked and offered, whether the program works
+  // with the add-on now, every linked page sent again, the desktop toolbar
+  // taken down.
+  std::string FirefoxPath();
+  bool InstallFirefoxExtension();
+  bool BrowserLinkActive();
+  void MozRefreshPages();
+  void CloseAppBar();
+
   // The modes' and the frame's news for the app bar: the read mode (3),
   // the reading unit (4) and the speed (5) by their members, else the
   // command sets' state pair.

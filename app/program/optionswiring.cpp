@@ -8,6 +8,7 @@
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -16,27 +17,39 @@
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
+#include "app/ocrglue/ocrengines.h"
 #include "app/options/frmoptions.h"
+#include "app/options/readingpane.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
+#include "app/program/linkwiring.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/scanocrhost.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
+#include "outside/ocr/glyphor.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
+#include "platform/shell/launch.h"
 
 namespace program {
 
@@ -97,9 +110,9 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h)
+       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h) {}
+        highlights(h), scanning(sc), link(l) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -204,6 +217,79 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language));
   }
 
+  // The Reading pane.
+  int16_t GetVoiceCount() override { return voices.GetVoiceCount(); }
+  std::string VoiceName(int16_t voice) override { return voices.VocalonSpeakerName(voice); }
+  int32_t VoiceLanguage(int16_t voice) override { return voices.VocalonSpeakerLanguage(voice); }
+  bool ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
+    return voices.ActivateVoiceForLanguage(voice, language);
+  }
+  bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
+    return vocalonModule::ActivateVoiceWithSpeed(voice, language, speed);
+  }
+  int32_t ActiveVoiceMinSpeed() override { return voices.ActiveVoiceMinSpeed(); }
+  int32_t ActiveVoiceMaxSpeed() override { return voices.ActiveVoiceMaxSpeed(); }
+  std::string ActiveVoiceDescription() override { return vocalonModule::GetActiveVoiceDescription(); }
+  std::string ActiveVoiceProductName() override { return vocalonModule::GetActiveVoiceProductName(); }
+  void SetVoiceSpeed(int32_t speed) override { vocalonModule::SetVoiceSpeed(speed, false); }
+  // The sample is the user's own text: spoken as text, never as tags.
+  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  void SetVoiceInfo(int16_t voice, int32_t speed) override { voices.SetVoiceInfo(voice, speed); }
+  int32_t ReadingLanguage() override { return app::Languages().ReadingLanguage(); }
+  void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
+  void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
+  void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
+  bool ImageScrollFrozen() override { return app::gAutoScrollImagesOff; }
+  void SetImageScrollFrozen(bool frozen) override { app::gAutoScrollImagesOff = frozen; }
+  void BuildVoiceCombos(int32_t language) override {
+    mainframe::frmMDI* f = side.Frame();
+    if (mainframe::ComboBars* bars = f ? f->Combos() : nullptr)
+      bars->BuildMDIVoiceCombos(static_cast<int16_t>(language), true);
+  }
+  std::string FirefoxPath() override { return link.FirefoxPath(); }
+  bool InstallFirefoxExtension() override { return link.InstallFirefoxExtension(); }
+  bool BrowserLinkActive() override { return link.BrowserLinkActive(); }
+  void MozRefreshPages() override { link.MozRefreshPages(); }
+  void SwitchToAppBar() override { link.SwitchToAppBar(); }
+  void CloseAppBar() override { link.CloseAppBar(); }
+  bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWithDesktop(address).Started(); }
+
+  // The Scanning pane, over the one recognition control.
+  zt::ocr::Glyphor* Ocr() {
+    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+    return host ? &host->OcrControl() : nullptr;
+  }
+  bool OcrEngineAvailable(int16_t code) override {
+    zt::ocr::Glyphor* c = Ocr();
+    return c && ocrglue::EngineAvailable(*c, code);
+  }
+  std::string OcrEngineName(int16_t code) override {
+    zt::ocr::Glyphor* c = Ocr();
+    const int32_t index = c ? ocrglue::EngineIndex(*c, code) : -1;
+    return index > 0 ? c->Engines().Item(index)->Name() : std::string();
+  }
+  int16_t OcrEngineInForce() override { return app::Settings.OCREngineCode; }
+  void SelectOcrEngine(int16_t code, bool save) override {
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, code, save);
+  }
+  std::vector<std::string> ScanLanguageNames() override {
+    zt::ocr::Glyphor* c = Ocr();
+    return c ? ocrglue::ScanLanguageNames(*c) : std::vector<std::string>{};
+  }
+  void ChangeScanLanguage(const std::string& name) override {
+    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, name);
+  }
+  bool AnyOcrPagesInUse() override { return OCR::AnyOCRPagesInUse(); }
+  bool TwoPageMode() override { return scanning.TwoPageMode(); }
+  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
+  void SetShowNewScans(bool on) override { app::Docs().settings.displayNewScans = on; }
+  bool LoadBlockThreshold() override { return scanning.LoadBlockThreshold(); }
+  void SetBlockThreshold(bool on) override { scanning.SetBlockThreshold(on); }
+  bool ScannerDialogSetting() override { return scanning.GetScannerTWAINUISetting(); }
+  void SetScannerDialog(bool show) override { scanning.ShowScannerTWAINUI(show, false); }
+  int16_t ScannerDefaultBrightness() override { return scanning.DefaultScanBrightness(); }
+  void SetScannerBrightness(int16_t brightness) override { scanning.SetScannerBrightness(brightness); }
+
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   docwindow::FrameDocuments& documents;
@@ -213,6 +299,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ProgramHighlights& highlights;
+  ProgramScanning& scanning;
+  ProgramLink& link;
   frmOptions* showing = nullptr;
 };
 
@@ -220,9 +308,10 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                docwindow::FrameDocuments& documents,
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
-                               ProgramPrediction& prediction, ProgramHighlights& highlights)
+                               ProgramPrediction& prediction, ProgramHighlights& highlights,
+                               ProgramScanning& scanning, ProgramLink& link)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights)) {}
+                                highlights, scanning, link)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 
@@ -243,6 +332,14 @@ void ProgramOptions::TurnTab(bool back) {
     d_->showing->GoToPreviousTab();
   else
     d_->showing->GoToNextTab();
+}
+
+bool ProgramOptions::SpeechTestRunning() {
+  return d_->showing && d_->showing->PaneAs<Options::ReadingPane>(Options::kReading).SpeechTestRunning;
+}
+
+void ProgramOptions::SpeechTestReset() {
+  if (d_->showing) d_->showing->PaneAs<Options::ReadingPane>(Options::kReading).SpeechTestReset();
 }
 
 }  // namespace program

@@ -34,6 +34,8 @@ namespace program {
 class ProgramSpelling;
 class ProgramPrediction;
 class ProgramHighlights;
+class ProgramScanning;
+class ProgramLink;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -42,12 +44,14 @@ class ProgramOptions final : public Options::FrameOptions {
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights);
+                 ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link);
   ~ProgramOptions() override;
 
   void ShowOptions() override;
   bool Showing() override;
   void TurnTab(bool back) override;
+  bool SpeechTestRunning() override;
+  void SpeechTestReset() override;
 
  private:
   struct Impl;

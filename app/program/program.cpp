@@ -122,7 +122,8 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
+      : highlights(speechTest),
+        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours, &corrections),
@@ -140,7 +141,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights),
+                highlights, scanning, link),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -308,6 +309,15 @@ struct Program {
     Program& p_;
   };
 
+  // What reading asks of the Options dialog, made before both.
+  struct OptionsSpeechTest final : Options::SpeechTest {
+    explicit OptionsSpeechTest(Program& p) : p_(p) {}
+    bool SpeechTestRunning() override { return p_.options.SpeechTestRunning(); }
+    void SpeechTestReset() override { p_.options.SpeechTestReset(); }
+    Program& p_;
+  };
+
+  OptionsSpeechTest speechTest{*this};
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;

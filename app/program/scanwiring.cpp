@@ -213,6 +213,14 @@ bool ProgramScanning::ScannerStarted() const {
   return d_->capture.bScannerInitialized || d_->capture.bScannerFailed;
 }
 bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
+
+bool ProgramScanning::LoadBlockThreshold() { return d_->capture.LoadBlockThreshold(); }
+void ProgramScanning::SetBlockThreshold(bool on) { d_->capture.SetBlockThreshold(on); }
+int16_t ProgramScanning::DefaultScanBrightness() const { return d_->capture.DefaultScanBrightness; }
+// A scanner not yet started takes the setting when it starts.
+void ProgramScanning::SetScannerBrightness(int16_t brightness) {
+  if (d_->capture.bScannerInitialized) d_->ports.Scanner().SetBrightness(brightness);
+}
 bool ProgramScanning::TwoPageScanPending() const { return ocrglue::TwoPageScan().pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 

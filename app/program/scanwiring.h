@@ -7,6 +7,7 @@
 // recognition queue, and the Scan menu's face.  Made once, before the
 // frame; its scanner control is made at the first scan-related use.
 
+#include <cstdint>
 #include <memory>
 
 #include "app/frame/frameneighbours.h"
@@ -36,6 +37,13 @@ class ProgramScanning final : public mainframe::FrameScanning {
   bool ScannerFailed() const;
   bool TwoPageScanPending() const;
   bool ScannerOwnDialogInUse() const;
+  // What the Options dialog's scanning pane reads and sets: dynamic
+  // thresholding (read again from, and stored to, the settings), the
+  // scanner's default brightness and the control's brightness.
+  bool LoadBlockThreshold();
+  void SetBlockThreshold(bool on);
+  int16_t DefaultScanBrightness() const;
+  void SetScannerBrightness(int16_t brightness);
 
   void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
   void CancelScanCommand() override;

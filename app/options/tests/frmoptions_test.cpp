@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/language.h"
+#include "app/core/startup.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
@@ -19,6 +22,8 @@
 #include "app/options/colourchoosers.h"
 #include "app/options/generalpane.h"
 #include "app/options/imagepanes.h"
+#include "app/options/readingpane.h"
+#include "app/options/scanningpane.h"
 #include "outside/richtext/atx45.h"
 #include "app/options/textpane.h"
 #include "app/options/writingpanes.h"
@@ -96,6 +101,90 @@ struct RecordingPorts : Options::OptionsPorts {
   void SetAnchorSize(int16_t size) override { anchor = size; }
   std::vector<std::string> MagnifierFontNames() override { return {"Arial", "DejaVu Sans"}; }
   void ApplyMagnifierSettings() override { calls.push_back("magnifier"); }
+  // The speech control: voices with their language and speed range.
+  struct Voice {
+    std::string name;
+    int32_t language;
+    int32_t minSpeed = 50, maxSpeed = 390;
+  };
+  std::vector<Voice> voices = {{"ScanSoft Jennifer_Full_22kHz", 0x0409},
+                               {"Daniel", 0x0809},
+                               {"Anna", 0x0407, 75, 300},
+                               {"Marie", 0x040C}};
+  int16_t active = 1;
+  bool activationFails = false;
+  int16_t GetVoiceCount() override { return static_cast<int16_t>(voices.size()); }
+  std::string VoiceName(int16_t v) override { return voices.at(v - 1).name; }
+  int32_t VoiceLanguage(int16_t v) override { return v >= 1 && v <= GetVoiceCount() ? voices[v - 1].language : 0; }
+  bool ActivateVoiceForLanguage(int16_t v, int32_t) override {
+    calls.push_back("activate " + std::to_string(v));
+    if (activationFails || v < 1 || v > GetVoiceCount()) return false;
+    active = v;
+    return true;
+  }
+  bool ActivateVoiceWithSpeed(int16_t v, int32_t language, int32_t speed) override {
+    calls.push_back("activate " + std::to_string(v) + " at " + std::to_string(speed));
+    return ActivateVoiceForLanguage(v, language);
+  }
+  int32_t ActiveVoiceMinSpeed() override { return voices[active - 1].minSpeed; }
+  int32_t ActiveVoiceMaxSpeed() override { return voices[active - 1].maxSpeed; }
+  std::string ActiveVoiceDescription() override { return voices[active - 1].name + " voice"; }
+  std::string ActiveVoiceProductName() override { return "eSpeak NG"; }
+  void SetVoiceSpeed(int32_t speed) override { calls.push_back("speed " + std::to_string(speed)); }
+  void SpeakText(const std::string& text) override { spoken.push_back(text); }
+  void SetVoiceInfo(int16_t v, int32_t speed) override {
+    calls.push_back("voice info " + std::to_string(v) + " " + std::to_string(speed));
+  }
+  int32_t ReadingLanguage() override { return readingLanguage; }
+  void SetReadLanguage(int32_t language) override { readingLanguage = language; }
+  void ChangeSpeedInternational(int32_t) override {}
+  void SetSpeedOnToolbar(int32_t) override {}
+  bool ImageScrollFrozen() override { return frozen; }
+  void SetImageScrollFrozen(bool on) override { frozen = on; }
+  void BuildVoiceCombos(int32_t) override { calls.push_back("voice combos"); }
+  std::string FirefoxPath() override { return firefox; }
+  bool InstallFirefoxExtension() override {
+    calls.push_back("install add-on");
+    return addOn;
+  }
+  bool BrowserLinkActive() override { return linkActive; }
+  void MozRefreshPages() override { calls.push_back("refresh pages"); }
+  void SwitchToAppBar() override { calls.push_back("app bar up"); }
+  void CloseAppBar() override { calls.push_back("app bar down"); }
+  bool OpenWebPage(const std::string&) override { return false; }
+  int32_t readingLanguage = 0x0409;
+  bool frozen = false, addOn = true, linkActive = false;
+  std::string firefox = "/usr/bin/firefox";
+  std::vector<std::string> spoken;
+
+  // Recognition and the scanner.
+  std::vector<int16_t> engines = {1};
+  int16_t inForce = 1;
+  std::map<int16_t, std::vector<std::string>> languagesOf = {{1, {"English", "German", "MSG_LOCALE_x"}},
+                                                             {3, {"French", "English"}}};
+  bool OcrEngineAvailable(int16_t code) override {
+    return std::find(engines.begin(), engines.end(), code) != engines.end();
+  }
+  std::string OcrEngineName(int16_t code) override { return "Engine " + std::to_string(code); }
+  int16_t OcrEngineInForce() override { return inForce; }
+  void SelectOcrEngine(int16_t code, bool save) override {
+    inForce = code;
+    calls.push_back("engine " + std::to_string(code) + (save ? " saved" : ""));
+  }
+  std::vector<std::string> ScanLanguageNames() override { return languagesOf[inForce]; }
+  void ChangeScanLanguage(const std::string& name) override { calls.push_back("scan language " + name); }
+  bool AnyOcrPagesInUse() override { return ocrPagesInUse; }
+  bool TwoPageMode() override { return twoPage; }
+  bool ShowNewScans() override { return showNewScans; }
+  void SetShowNewScans(bool on) override { showNewScans = on; }
+  bool LoadBlockThreshold() override { return false; }
+  void SetBlockThreshold(bool on) override { calls.push_back(on ? "threshold on" : "threshold off"); }
+  bool ScannerDialogSetting() override { return false; }
+  void SetScannerDialog(bool show) override { calls.push_back(show ? "scanner dialog on" : "scanner dialog off"); }
+  int16_t ScannerDefaultBrightness() override { return 0; }
+  void SetScannerBrightness(int16_t b) override { calls.push_back("brightness " + std::to_string(b)); }
+  bool ocrPagesInUse = false, twoPage = false, showNewScans = true;
+
   int16_t anchor = 0;
   std::optional<TextFont> activeFont;
   int16_t dialect = 128;
@@ -122,6 +211,13 @@ class OptionsTest : public ::testing::Test {
     app::SpeakButtonsOn = true;
     app::SpeakMessagesOn = false;
     Options::CurrentOptionPane = 1;
+    Options::AutoRotateWarningShown = false;
+    app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};
+    app::LanguageVoiceChoice = {};
+    app::LanguageVoiceChoice.English = {1, 170};
+    app::LanguageVoiceChoice.German = {3, 400};
+    app::LanguageVoiceChoice.French = {4, 170};
+    app::ScanLanguageName = "english";
   }
   void TearDown() override {
     app::SpeakButtonsOn = app::SpeakMessagesOn = false;
@@ -542,6 +638,286 @@ TEST_F(OptionsTest, MagnifierShowImageLocksItsChoosersAndAnyChangeIsHandedOn) {
   EXPECT_TRUE(app::Settings.MagnifyImageOn);
   EXPECT_EQ(Saved("Magnifier", "MagnifyImageOn"), "True");
   EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "magnifier"), ports.calls.end());
+}
+
+using Options::ReadingPane;
+using Options::ScanningPane;
+
+bool Called(const RecordingPorts& ports, const std::string& call) {
+  return std::find(ports.calls.begin(), ports.calls.end(), call) != ports.calls.end();
+}
+
+TEST_F(OptionsTest, ReadingLanguagesBringTheirVoicesAndEachTrialIsKeptUntilOk) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kScanning);  // the scanning language follows the reading language
+    f.ShowTab(Options::kReading);
+    auto& r = f.PaneAs<ReadingPane>(Options::kReading);
+    EXPECT_EQ(r.ComboReadingLanguage.Text(), "English");
+    ASSERT_EQ(r.comboSpeaker.ListCount(), 2);
+    EXPECT_EQ(r.comboSpeaker.List(0), "ScanSoft Jennifer");
+    EXPECT_EQ(r.comboSpeaker.List(1), "Daniel");
+    EXPECT_EQ(r.txtTestSpeech.Text(),
+              "Hello. My name is ScanSoft Jennifer_Full_22kHz. I'm from the eSpeak NG speech engine. Zandrel "
+              "Tessaly reads your documents aloud and highlights every word as it is spoken.");
+    // German's stored speed is beyond its voice's range: pulled in.
+    r.ComboReadingLanguage.SetListIndex(1);
+    EXPECT_EQ(r.voice, 3);
+    EXPECT_EQ(r.speed, 300);
+    EXPECT_EQ(r.txtWPM.Text(), "300");
+    EXPECT_EQ(r.lblSpeakerSpeedMin.Caption(), "75");
+    EXPECT_EQ(r.lblSpeakerSpeedMax.Caption(), "300");
+    EXPECT_EQ(r.txtTestSpeech.Text().rfind("Hallo, mein Name ist Anna. Eine Stimme der eSpeak NG", 0), 0u);
+    EXPECT_EQ(ports.said.back(), "Default language is German");
+    EXPECT_EQ(f.PaneAs<ScanningPane>(Options::kScanning).v.language, "German");
+    r.ComboReadingLanguage.SetListIndex(2);
+    EXPECT_EQ(r.voice, 4);
+    r.ComboReadingLanguage.SetListIndex(1);
+    EXPECT_EQ(r.speed, 300);  // from the dialog's cache, not the stored 400
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_TRUE(Called(ports, "voice info 3 300"));
+  EXPECT_EQ(ports.readingLanguage, Language::GetLangIDFromName("German"));
+  EXPECT_TRUE(Called(ports, "voice combos"));
+  EXPECT_TRUE(Called(ports, "scan language German"));
+}
+
+TEST_F(OptionsTest, SpeedStaysInsideTheActiveVoicesRange) {
+  struct Case {
+    int32_t min, max, defaultSpeed;
+  };
+  const Case cases[] = {{80, 150, 150}, {200, 300, 200}, {50, 390, 170}};
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kReading);
+    auto& r = f.PaneAs<ReadingPane>(Options::kReading);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.max);
+      r.SetSpeakerSpeedValues(c.min, c.max);
+      zt::forms::user::Press(r.cmdDefaultSpeakerSpeed);
+      EXPECT_EQ(r.speed, c.defaultSpeed);
+      EXPECT_EQ(r.txtWPM.Text(), std::to_string(c.defaultSpeed));
+      EXPECT_EQ(ports.said.back(), "reading speed set to " + std::to_string(c.defaultSpeed) + " words per minute");
+    }
+    // A slid speed acts on the voice at once.
+    r.sdrSpeakerSpeed.SetValue(210);
+    EXPECT_TRUE(Called(ports, "speed 210"));
+    EXPECT_EQ(ports.said.back(), "Reading speed set to 210 words per minute");
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  f.Show(true);
+  EXPECT_EQ(ports.calls.back(), "voice");
+}
+
+TEST_F(OptionsTest, SpeechTestSpeaksTheSampleAndEndsWithTheSpeech) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kReading);
+    auto& r = f.PaneAs<ReadingPane>(Options::kReading);
+    r.txtTestSpeech.SetText("");
+    zt::forms::user::Press(r.cmdTestSpeech);
+    EXPECT_TRUE(r.SpeechTestRunning);
+    EXPECT_TRUE(Called(ports, "activate 1 at 170"));
+    ASSERT_EQ(ports.spoken.size(), 1u);
+    EXPECT_EQ(ports.spoken[0].rfind("Hello. My name is", 0), 0u);  // the empty box was filled first
+    EXPECT_EQ(r.cmdTestSpeech.Caption(), "Stop Speech");
+    EXPECT_FALSE(r.comboSpeaker.Enabled());
+    EXPECT_FALSE(r.txtTestSpeech.Enabled());
+    zt::forms::user::Press(r.cmdTestSpeech);  // Stop Speech: the stop event ends it
+    EXPECT_EQ(ports.spoken.size(), 1u);
+    r.SpeechTestReset();
+    EXPECT_FALSE(r.SpeechTestRunning);
+    EXPECT_EQ(r.cmdTestSpeech.Caption(), "Test Speech");
+    EXPECT_TRUE(r.comboSpeaker.Enabled());
+    r.txtTestSpeech.SetText("My own words");
+    zt::forms::user::Press(r.cmdTestSpeech);
+    EXPECT_EQ(ports.spoken.back(), "My own words");
+    // A voice that does not start says so in the sample box.
+    ports.activationFails = true;
+    r.SpeechTestReset();
+    r.comboSpeaker.SetListIndex(1);
+    EXPECT_EQ(r.txtTestSpeech.Text(), "Error activating speech engine!");
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  f.Show(true);
+}
+
+TEST_F(OptionsTest, ReadTheWebBrowserFallsBackWithoutTheAddOn) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kReading);
+    auto& r = f.PaneAs<ReadingPane>(Options::kReading);
+    EXPECT_FALSE(r.optBrowserIE.Value());
+    EXPECT_FALSE(r.optBrowserFirefox.Value());
+    EXPECT_FALSE(r.chkReadAltText.Enabled());
+    EXPECT_FALSE(r.chkAppBar.Enabled());
+    EXPECT_EQ(r.chkAppBar.Value(), 1);
+    EXPECT_FALSE(r.picFirefox.Visible());
+    ports.addOn = false;
+    r.optBrowserFirefox.SetValue(true);
+    EXPECT_TRUE(Called(ports, "install add-on"));
+    EXPECT_TRUE(r.optBrowserIE.Value());
+    EXPECT_EQ(r.v.browser, "IE");
+    EXPECT_EQ(ports.said.back(), "Internet Explorer will be used for Read the Web");
+    EXPECT_TRUE(f.cmdOptionsOK.Enabled());
+    ports.addOn = true;
+    r.optBrowserFirefox.SetValue(true);
+    EXPECT_EQ(r.v.browser, "Firefox");
+    EXPECT_TRUE(r.chkReadAltText.Enabled());
+    // Back to where it was: nothing to store, no page sent again.
+    zt::forms::user::Press(r.chkReadAltText);
+    zt::forms::user::Press(r.chkReadAltText);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(app::Settings.Browser, "Firefox");
+  EXPECT_EQ(Saved("User", "Browser"), "Firefox");
+  EXPECT_EQ(Saved("User", "ReadAltText"), "");
+  EXPECT_FALSE(Called(ports, "refresh pages"));
+
+  ports.firefox.clear();
+  frmOptions again(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    auto& r = again.PaneAs<ReadingPane>(Options::kReading);
+    EXPECT_FALSE(r.optBrowserFirefox.Enabled());
+    EXPECT_TRUE(r.picFirefox.Visible());
+    zt::forms::user::Press(again.cmdOptionsCancel);
+  });
+  again.Show(true);
+}
+
+TEST_F(OptionsTest, ReadingExtrasAreStoredOnApply) {
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kReading);
+    auto& r = f.PaneAs<ReadingPane>(Options::kReading);
+    zt::forms::user::Press(r.chkSkipHF);
+    EXPECT_FALSE(f.cmdOptionsApply.Enabled());  // this box leaves Apply alone
+    zt::forms::user::Press(r.chkImageScrolling);
+    EXPECT_FALSE(r.comboScrollBy.Enabled());
+    EXPECT_EQ(ports.said.back(), "Auto scroll in image files disabled");
+    zt::forms::user::Press(r.chkPauseAtBookmarks);
+    zt::forms::user::Press(r.chkReadDoubleClick);
+    zt::forms::user::Press(r.chkReadDoubleClick);
+    zt::forms::user::Press(f.cmdOptionsApply);
+    EXPECT_TRUE(ports.frozen);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_FALSE(app::Settings.SkipHFOn);
+  EXPECT_EQ(Saved("Speech", "SkipHFOn"), "False");
+  EXPECT_EQ(Saved("Speech", "PauseAtBookmarks"), "True");
+  EXPECT_EQ(Saved("Speech", "ReadDoubleClick"), "");  // clicked twice: as it was
+}
+
+TEST_F(OptionsTest, ScanningPaneListsTheEnginesAndTheirLanguages) {
+  ports.engines = {1, 3};
+  app::Settings.OCREngineCode = 3;
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kScanning);
+    auto& sc = f.PaneAs<ScanningPane>(Options::kScanning);
+    EXPECT_EQ(sc.OCREngineListPositions, (std::array<int16_t, 4>{-1, 0, -1, 1}));
+    EXPECT_EQ(sc.comboOCREngine.ListIndex(), 1);
+    EXPECT_FALSE(sc.chkWhiteOnBlack.Visible());
+    // The pane's engine lends its languages; the one in force is back after.
+    ASSERT_EQ(sc.comboScanLanguage.ListCount(), 2);
+    EXPECT_EQ(sc.comboScanLanguage.Text(), "English");  // matched without regard to case
+    EXPECT_EQ(ports.inForce, 1);
+    sc.comboOCREngine.SetListIndex(0);
+    EXPECT_EQ(sc.v.engine, 1);
+    EXPECT_EQ(sc.comboScanLanguage.ListCount(), 2);  // MSG_LOCALE_ names are not languages
+    EXPECT_EQ(sc.comboScanLanguage.List(1), "German");
+    // An engine change waits while recognised pages are open.
+    ports.ocrPagesInUse = true;
+    script.AnswerMessage(1);
+    sc.comboOCREngine.SetListIndex(1);
+    EXPECT_EQ(sc.v.engine, 1);
+    EXPECT_EQ(sc.comboOCREngine.ListIndex(), 0);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_TRUE(Called(ports, "engine 1 saved"));
+}
+
+TEST_F(OptionsTest, ScanningNumbersAndTheirChecks) {
+  struct Brightness {
+    int value, position;
+  };
+  for (const Brightness b : {Brightness{-990, 0}, Brightness{50, 52}, Brightness{-1000, 0}, Brightness{1000, 100},
+                             Brightness{-970, 2}})
+    EXPECT_EQ(Options::BrightnessToSlider(b.value), b.position) << b.value;
+  EXPECT_EQ(Options::SliderToBrightness(60), 200);
+
+  struct Confidence {
+    const char* text;
+    bool accepted;
+    int16_t value;
+  };
+  const Confidence cases[] = {{"85%", true, 85}, {"95", true, 95}, {"0", false, 95},
+                              {"101", false, 95}, {"abc", false, 95}, {"99.5", true, 100}};
+  for (const Confidence& c : cases) {
+    SCOPED_TRACE(c.text);
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(Options::kScanning);
+      auto& sc = f.PaneAs<ScanningPane>(Options::kScanning);
+      const std::size_t said = ports.said.size();
+      if (!c.accepted) script.AnswerMessage(1);
+      sc.txtMyConfidence.SetText(c.text);
+      EXPECT_EQ(sc.ValidateConfidenceThreshold(), c.accepted);
+      EXPECT_EQ(sc.v.confidence, c.value);
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      if (c.accepted && c.value != 95) {
+        EXPECT_EQ(ports.said.back(), "My confidence threshold set to " + std::to_string(c.value) + " percent");
+      }
+      if (c.value == 95 && c.accepted) {
+        EXPECT_EQ(ports.said.size(), said);
+      }
+      if (!c.accepted) sc.txtMyConfidence.SetText("95");
+      zt::forms::user::Press(f.cmdOptionsOK);
+    });
+    f.Show(true);
+    EXPECT_EQ(app::Settings.MyConfidenceValue, c.value);
+    app::Settings.MyConfidenceValue = 95;
+  }
+}
+
+TEST_F(OptionsTest, ScanningWarningsComeOnceAndShowNewScansStaysOnInTwoPageMode) {
+  for (int round = 0; round < 2; ++round) {
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(Options::kScanning);
+      auto& sc = f.PaneAs<ScanningPane>(Options::kScanning);
+      sc.icPageOrientation.SetListIndex(0);
+      sc.icPageOrientation.SetListIndex(4);
+      if (round == 0) script.AnswerMessage(1);  // the auto-rotate warning, the first time only
+      zt::forms::user::Press(f.cmdOptionsOK);
+    });
+    f.Show(true);
+    EXPECT_EQ(script.PendingMessageAnswers(), 0);
+    EXPECT_TRUE(app::Derived.AutoRotation);
+  }
+  ports.twoPage = true;
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kScanning);
+    auto& sc = f.PaneAs<ScanningPane>(Options::kScanning);
+    script.AnswerMessage(1);
+    zt::forms::user::Press(sc.chkDisplayNewScans);
+    EXPECT_EQ(sc.chkDisplayNewScans.Value(), 1);
+    EXPECT_EQ(ports.said.back(), "Display new scans enabled");
+    sc.sdrBrightness.SetValue(60);
+    EXPECT_EQ(ports.said.back(), "Brightness set to 60");
+    zt::forms::user::Press(sc.chkSaveBrite);  // not saved: handed to the scanner only
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_TRUE(Called(ports, "brightness 200"));
+  EXPECT_EQ(Saved("Scan", "ScanBrightness"), "");
+  EXPECT_EQ(Saved("Scan", "SaveScanBrightness"), "False");
+  EXPECT_EQ(app::Settings.ScanBrightness, 200);
 }
 
 }  // namespace

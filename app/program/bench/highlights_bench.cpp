@@ -17,6 +17,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/program/highlightswiring.h"
@@ -39,8 +40,15 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
   void ApplyThumbnailSize(int16_t, int16_t) override {}
 };
 
+// No Options dialog is open: no speech test runs.
+struct NoOptions : Options::SpeechTest {
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+};
+
 struct Parts {
-  program::ProgramHighlights highlights;
+  NoOptions options;
+  program::ProgramHighlights highlights{options};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
   NoThumbnails thumbnails;

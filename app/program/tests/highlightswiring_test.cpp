@@ -21,6 +21,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/highlights/highlightsface.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
@@ -52,8 +53,15 @@ struct HighlightThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The parts in the program's order: the highlights before reading, which
 // asks them.
+// No Options dialog is open: no speech test runs.
+struct NoOptions : Options::SpeechTest {
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+};
+
 struct HighlightRig {
-  ProgramHighlights highlights;
+  NoOptions options;
+  ProgramHighlights highlights{options};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
   HighlightThumbnails thumbnails;
