@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/buttons.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,9 +69,27 @@ void CheckBox::SetCaption(const std::string& caption) {
 int CheckBox::Value() const { return WidgetOf<QCheckBox>(*this)->isChecked() ? 1 : 0; }
 void CheckBox::SetValue(int value) { WidgetOf<QCheckBox>(*this)->setChecked(value != 0); }
 
+namespace {
+// Option buttons are exclusive among the buttons of one container only,
+// not with those of a frame inside it (Qt's own exclusivity reaches into
+// child widgets).  One group per container widget, owned by it.
+QButtonGroup* GroupOf(QWidget* container) {
+  if (!container) return nullptr;
+  auto* group = container->findChild<QButtonGroup*>(QStringLiteral("zt-option-group"), Qt::FindDirectChildrenOnly);
+  if (!group) {
+    group = new QButtonGroup(container);
+    group->setObjectName(QStringLiteral("zt-option-group"));
+    group->setExclusive(true);
+  }
+  return group;
+}
+}  // namespace
+
 OptionButton::OptionButton(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QRadioButton, container)) {
   auto* b = WidgetOf<QRadioButton>(*this);
+  b->setAutoExclusive(false);
+  if (QButtonGroup* group = GroupOf(b->parentWidget())) group->addButton(b);
   QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
     if (on) Fire(Click, "Click");
   });
@@ -82,7 +101,19 @@ void OptionButton::SetCaption(const std::string& caption) {
   WidgetOf<QRadioButton>(*this)->setText(QString::fromStdString(caption));
 }
 bool OptionButton::Value() const { return WidgetOf<QRadioButton>(*this)->isChecked(); }
-void OptionButton::SetValue(bool value) { WidgetOf<QRadioButton>(*this)->setChecked(value); }
+void OptionButton::SetValue(bool value) {
+  auto* b = WidgetOf<QRadioButton>(*this);
+  if (value || !b->isChecked()) {
+    b->setChecked(value);
+    return;
+  }
+  // An exclusive group keeps its checked button: clearing one leaves the
+  // group with none, as the program asks.
+  QButtonGroup* group = b->group();
+  if (group) group->setExclusive(false);
+  b->setChecked(false);
+  if (group) group->setExclusive(true);
+}
 
 Slider::Slider(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QSlider(Qt::Horizontal), container)) {

@@ -46,6 +46,12 @@ class QtCanvas final : public Canvas {
     p_.drawText(QRect(x, y, w, h), Qt::AlignCenter | Qt::TextWordWrap,
                 QString::fromStdString(text));
   }
+  void DrawOutline(const Outline& outline, Colour fill, bool frame, Colour frameColour) override {
+    const QPainterPath path = OutlinePath(outline);
+    p_.setPen(frame ? QPen(ToQColor(frameColour), 1) : QPen(Qt::NoPen));
+    p_.setBrush(ToQColor(fill));
+    p_.drawPath(path);
+  }
 
  private:
   QPainter& p_;
@@ -75,6 +81,7 @@ class PaintWidget final : public QWidget {
  public:
   std::function<void(Canvas&)> paint;
   std::function<void()> onClick;
+  std::function<void(int kind, QMouseEvent*)> onMouse;  // 0 down, 1 move, 2 up
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -84,7 +91,14 @@ class PaintWidget final : public QWidget {
     QtCanvas canvas(p, width(), height());
     paint(canvas);
   }
-  void mouseReleaseEvent(QMouseEvent*) override {
+  void mousePressEvent(QMouseEvent* e) override {
+    if (onMouse) onMouse(0, e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (onMouse) onMouse(1, e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (onMouse) onMouse(2, e);
     if (onClick) onClick();
   }
 };
@@ -92,14 +106,21 @@ class PaintWidget final : public QWidget {
 class LineWidget final : public QWidget {
  public:
   QPoint from, to;
+  std::optional<QColor> colour;
+  int thickness = 1;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setPen(palette().color(QPalette::Mid));
+    p.setPen(QPen(colour.value_or(palette().color(QPalette::Mid)), thickness));
     p.drawLine(from, to);
   }
 };
+
+int MouseButtonOf(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+         (buttons & Qt::MiddleButton ? 4 : 0);
+}
 
 }  // namespace
 
@@ -127,6 +148,17 @@ PictureBox::PictureBox(Form& form, std::string name, Control* container)
     if (Paint) zt::Guard(EventName(*this, "Paint"), [&] { Paint(canvas); });
   };
   w->onClick = [this] { Fire(Click, "Click"); };
+  w->onMouse = [this](int kind, QMouseEvent* e) {
+    const auto& handler = kind == 0 ? MouseDown : kind == 1 ? MouseMove : MouseUp;
+    if (!handler) return;
+    const int button = MouseButtonOf(kind == 1 ? e->buttons() : Qt::MouseButtons(e->button()));
+    const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
+    const QPoint at = e->position().toPoint();
+    zt::Guard(EventName(*this, kind == 0 ? "MouseDown" : kind == 1 ? "MouseMove" : "MouseUp"),
+              [&] { handler(button, shift, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y())); });
+  };
+  // Moves come without a button held too (the pointer's shape follows).
+  w->setMouseTracking(true);
 }
 void PictureBox::Refresh() { Internals().widget->update(); }
 
@@ -134,6 +166,8 @@ Line::Line(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new LineWidget, container)) {
   SetTabStop(false);
   Internals().widget->setFocusPolicy(Qt::NoFocus);
+  // What lies under a line gets its clicks.
+  Internals().widget->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 void Line::SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   auto* w = static_cast<LineWidget*>(Internals().widget.data());
@@ -143,6 +177,20 @@ void Line::SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   w->setGeometry(box);
   w->from = a - box.topLeft();
   w->to = b - box.topLeft();
+  w->update();
+}
+Colour Line::GetColour() const {
+  auto* w = static_cast<LineWidget*>(Internals().widget.data());
+  return FromQColor(w->colour.value_or(w->palette().color(QPalette::Mid)));
+}
+void Line::SetColour(Colour colour) {
+  auto* w = static_cast<LineWidget*>(Internals().widget.data());
+  w->colour = ToQColor(colour);
+  w->update();
+}
+void Line::SetThickness(int pixels) {
+  auto* w = static_cast<LineWidget*>(Internals().widget.data());
+  w->thickness = std::max(1, pixels);
   w->update();
 }
 

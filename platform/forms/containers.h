@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/control.h"
 
@@ -27,6 +29,25 @@ class Frame : public Control {
   std::function<void(int button)> MouseUp;
 };
 
+// A shape made of the union of rounded rectangles, ellipses and polygons
+// (pixels): a balloon with its tail, a cloud with its scallops.
+struct Outline {
+  struct Part {
+    enum Kind { kRoundRect, kEllipse, kPolygon } kind = kRoundRect;
+    int x = 0, y = 0, w = 0, h = 0;  // kRoundRect, kEllipse
+    int cornerW = 0, cornerH = 0;    // kRoundRect: the corner ellipse
+    std::vector<std::pair<int, int>> points;  // kPolygon
+  };
+  std::vector<Part> parts;
+  void AddRoundRect(int x, int y, int w, int h, int cornerW, int cornerH) {
+    parts.push_back(Part{Part::kRoundRect, x, y, w, h, cornerW, cornerH, {}});
+  }
+  void AddEllipse(int x, int y, int w, int h) { parts.push_back(Part{Part::kEllipse, x, y, w, h, 0, 0, {}}); }
+  void AddPolygon(std::vector<std::pair<int, int>> points) {
+    parts.push_back(Part{Part::kPolygon, 0, 0, 0, 0, 0, 0, std::move(points)});
+  }
+};
+
 // The drawing surface handed to a Paint event.  Coordinates in pixels of
 // the picture; it lives only during the event.
 class Canvas {
@@ -42,6 +63,9 @@ class Canvas {
   // Text centred in the rectangle.
   virtual void DrawText(int x, int y, int w, int h, const std::string& text,
                         const Font& font, Colour colour) = 0;
+  // The union of the outline's parts, filled and then framed with a line
+  // one pixel wide (frame false: filled only).
+  virtual void DrawOutline(const Outline& outline, Colour fill, bool frame, Colour frameColour) = 0;
 };
 
 class PictureBox : public Control {
@@ -51,6 +75,9 @@ class PictureBox : public Control {
   void Refresh();
   std::function<void(Canvas&)> Paint;
   std::function<void()> Click;
+  // button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and
+  // y in twips of the picture.  Move comes with the buttons held (0: none).
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown, MouseMove, MouseUp;
 };
 
 // A straight line, from (x1, y1) to (x2, y2) in twips of its container.
@@ -58,6 +85,9 @@ class Line : public Control {
  public:
   Line(Form& form, std::string name, Control* container = nullptr);
   void SetEnds(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  Colour GetColour() const;
+  void SetColour(Colour colour);
+  void SetThickness(int pixels);
 };
 
 }  // namespace zt::forms

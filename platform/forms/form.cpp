@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QWindow>
 
 #include "platform/core/errors.h"
+#include "platform/forms/containers.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/dialogscript_p.h"
 #include "platform/forms/form_p.h"
@@ -219,6 +221,15 @@ void Form::SetMousePointer(MousePointer pointer) {
   else d_->window->unsetCursor();
 }
 MousePointer Form::GetMousePointer() const { return d_->pointer; }
+
+void Form::SetWindowShape(const Outline& outline) {
+  if (outline.parts.empty()) {
+    d_->window->clearMask();
+    return;
+  }
+  const QPolygon polygon = OutlinePath(outline).toFillPolygon().toPolygon();
+  d_->window->setMask(QRegion(polygon, Qt::WindingFill));
+}
 
 void Form::SetTopmost(bool topmost) {
   if (d_->topmost == topmost) return;

@@ -32,6 +32,7 @@ inline constexpr int kUnloadFromControlMenu = 0;  // close box, window manager
 inline constexpr int kUnloadFromCode = 1;
 
 class MdiForm;
+struct Outline;
 
 class Form {
  public:
@@ -71,6 +72,9 @@ class Form {
   void SetEnabled(bool enabled);
   void SetMousePointer(MousePointer pointer);
   MousePointer GetMousePointer() const;
+  // The window takes the outline's shape (pixels of its inside); an empty
+  // outline gives the whole rectangle back.
+  void SetWindowShape(const Outline& outline);
   void SetTopmost(bool topmost);
   bool Topmost() const;
 

@@ -1,7 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/qtconvert_p.h"
 
+#include <QPolygon>
 #include <QString>
+
+#include "platform/forms/containers.h"
 
 namespace zt::forms {
 
@@ -29,6 +32,32 @@ Font FromQFont(const QFont& font) {
   f.italic = font.italic();
   f.underline = font.underline();
   return f;
+}
+
+QPainterPath OutlinePath(const Outline& outline) {
+  QPainterPath united;
+  united.setFillRule(Qt::WindingFill);
+  for (const Outline::Part& part : outline.parts) {
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    switch (part.kind) {
+      case Outline::Part::kRoundRect:
+        p.addRoundedRect(QRectF(part.x, part.y, part.w, part.h), part.cornerW / 2.0, part.cornerH / 2.0);
+        break;
+      case Outline::Part::kEllipse:
+        p.addEllipse(QRectF(part.x, part.y, part.w, part.h));
+        break;
+      case Outline::Part::kPolygon: {
+        QPolygon polygon;
+        for (const auto& [x, y] : part.points) polygon << QPoint(x, y);
+        p.addPolygon(polygon);
+        p.closeSubpath();
+        break;
+      }
+    }
+    united = united.united(p);
+  }
+  return united;
 }
 
 }  // namespace zt::forms

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPainterPath>
 
 #include "platform/forms/control.h"
 
@@ -16,6 +17,13 @@ namespace zt::forms {
 QFont ToQFont(const Font& font);
 Font FromQFont(const QFont& font);
 inline QColor ToQColor(Colour c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline Colour FromQColor(const QColor& c) {
+  return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
+}
+
+struct Outline;
+// The union of an outline's parts (winding fill).
+QPainterPath OutlinePath(const Outline& outline);
 
 }  // namespace zt::forms
 

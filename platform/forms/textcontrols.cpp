@@ -84,6 +84,14 @@ void Label::SetCaption(const std::string& caption) {
   l->accessKey = HasAccessKey(caption);
   l->setText(ToBoxText(caption));
 }
+void TextBox::SetAlignment(Alignment alignment) {
+  if (QLineEdit* line = LineOf(*this))
+    line->setAlignment((alignment == Alignment::Right    ? Qt::AlignRight
+                        : alignment == Alignment::Center ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft) |
+                       Qt::AlignVCenter);
+}
+
 void Label::SetAlignment(Alignment alignment) {
   Qt::Alignment a = Qt::AlignLeft;
   if (alignment == Alignment::Right) a = Qt::AlignRight;

@@ -41,6 +41,8 @@ class TextBox : public Control {
   void SetVerticalScrollBar(bool on);
   // A one-line box that shows every character as "*" (a password).
   void SetPasswordEcho(bool on);
+  // One-line boxes only.
+  void SetAlignment(Alignment alignment);
 
   std::size_t SelStart() const;
   std::size_t SelLength() const;

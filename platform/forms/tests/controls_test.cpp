@@ -68,6 +68,32 @@ TEST(ControlsTest, CodeChangesFireClickOrChange) {
   EXPECT_FALSE(opt1.Value());
 }
 
+// Option buttons are exclusive within their own container only: a frame
+// inside a frame holds a group of its own.  Code may clear the checked one.
+TEST(ControlsTest, OptionButtonsAreExclusivePerContainer) {
+  Form f("frmTest");
+  auto& outer = f.Add<Frame>("outer");
+  auto& inner = f.Add<Frame>("inner", &outer);
+  OptionButton* a[3];
+  OptionButton* b[2];
+  for (int i = 0; i < 3; ++i) a[i] = &f.Add<OptionButton>("a" + std::to_string(i), &outer);
+  for (int i = 0; i < 2; ++i) b[i] = &f.Add<OptionButton>("b" + std::to_string(i), &inner);
+  a[1]->SetValue(true);
+  b[0]->SetValue(true);
+  a[2]->SetValue(true);
+  EXPECT_FALSE(a[1]->Value());
+  EXPECT_TRUE(a[2]->Value());
+  EXPECT_TRUE(b[0]->Value());
+  b[1]->SetValue(true);
+  EXPECT_FALSE(b[0]->Value());
+  EXPECT_TRUE(a[2]->Value());
+  a[2]->SetValue(false);
+  EXPECT_FALSE(a[0]->Value() || a[1]->Value() || a[2]->Value());
+  user::Press(*a[0]);
+  user::Press(*a[0]);  // a second click leaves it set
+  EXPECT_TRUE(a[0]->Value());
+}
+
 TEST(ControlsTest, SortedComboAndBadIndex) {
   Form f("frmTest");
   auto& combo = f.Add<ComboBox>("txtUserName", nullptr, ComboStyle::DropDownCombo, true);

@@ -1,0 +1,135 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/bubblenotes/frmteachernoteedit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/modes/featurelocks.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
+
+namespace {
+
+using namespace TeacherNotes;
+
+class TeacherNoteEditTest : public ::testing::Test {
+ protected:
+  void TearDown() override { app::FeatureLocks = app::FeatureLockFlags{}; }
+  // Opens the editor on text, runs the action inside it, and gives back
+  // whether it returned true.
+  template <class Action>
+  bool Edit(std::string& text, Action action) {
+    script.OnModal([&](zt::forms::Form&) { action(f); });
+    return f.editTeacherNote(text);
+  }
+  TeacherNoteText codec;
+  frmTeacherNoteEdit f{codec};
+  zt::forms::DialogScript script;
+};
+
+TEST_F(TeacherNoteEditTest, ANewNoteOpensWithTheDefaultsAndIsStoredAsIs) {
+  std::string text;
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    EXPECT_EQ(e.Caption(), "Bubble Notes");
+    EXPECT_EQ(e.ComboShape.Text(), "Balloon");
+    EXPECT_EQ(e.ComboSize.Text(), "Small");
+    EXPECT_EQ(e.CheckOpenWhenReading.Value(), 1);
+    EXPECT_TRUE(e.OptionOpen[2]->Value());
+    EXPECT_EQ(e.CheckReadOnOpen.Value(), 1);
+    EXPECT_EQ(e.CheckSpellKeyword.Value(), 0);
+    EXPECT_TRUE(e.CheckSpellKeyword.Enabled());
+    EXPECT_TRUE(e.optQuestionType[0]->Value());
+    EXPECT_FALSE(e.cmdMore.Enabled());
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,4,1,0,0,0,0,0;");
+
+  app::FeatureLocks.BubbleEditEnabled = false;
+  std::string kept = "29830,1,1,10,4,1,0,0,0,2,0;Hi";
+  EXPECT_FALSE(f.editTeacherNote(kept));
+  EXPECT_EQ(kept, "29830,1,1,10,4,1,0,0,0,2,0;Hi");
+  EXPECT_EQ(script.PendingModalActions(), 0);
+}
+
+TEST_F(TeacherNoteEditTest, QuestionsOpenAsTheirKindAndCancelKeepsTheText) {
+  struct Case {
+    std::string text;
+    int question;  // 0 none, 1 true or false, 2 multiple choice, 3 text
+    const char* stored;
+  };
+  const Case cases[] = {
+      // "&True" and "&False" make a True or False question whatever the count says.
+      {"29830,1,1,10,4,1,1,3,5,6,5,0,0,2;&True&FalseMaybe1,", 1, "29830,1,1,10,4,1,1,2,5,6,0,0,2;&True&False1,"},
+      {"29830,1,1,10,4,1,1,2,4,5,0,0,0;TrueFalse", 2, "29830,1,1,10,4,1,1,2,4,5,0,0,0;TrueFalse"},
+      // Open flags 3: before the unit, stored back as 1.
+      {"29830,1,2,14,3,3,3,0,3,4,5;KeyTextParis", 3, "29830,1,2,14,1,3,3,0,3,4,5;KeyTextParis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    EXPECT_TRUE(Edit(text, [&](frmTeacherNoteEdit& e) {
+      EXPECT_TRUE(e.optQuestionType[c.question]->Value());
+      if (c.question == 1) {
+        EXPECT_EQ(e.OptAnswer[0]->Caption(), "True");
+        EXPECT_TRUE(e.OptAnswer[1]->Value());
+      }
+      zt::forms::user::Press(e.OKButton);
+    }));
+    EXPECT_EQ(text, c.stored);
+  }
+  std::string text = cases[2].text;
+  EXPECT_FALSE(Edit(text, [](frmTeacherNoteEdit& e) {
+    e.textMain.SetText("Changed");
+    zt::forms::user::Press(e.CancelButton);
+  }));
+  EXPECT_EQ(text, cases[2].text);
+}
+
+TEST_F(TeacherNoteEditTest, MatchRowsAreJoinedByDraggingTheirLines) {
+  // cat-meow is stored; the teacher joins dog to bark and adds a third row.
+  std::string text = "29830,1,1,10,4,1,5,2,3,3,4,4,0,5,5;Pairscatdogbarkmeow1,-1,";
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    ASSERT_TRUE(e.optMultipleChoiceType[2]->Value());
+    EXPECT_EQ(e.MatchJoin(0), 1);
+    EXPECT_EQ(e.MatchJoin(1), -1);
+    EXPECT_TRUE(e.matchRHS[1]->Visible());
+    // Drag row 1's loose end (its rest end) onto "bark".
+    const auto end = [&](int row) {
+      return std::pair{e.optionCaption[0]->Left() + e.optionCaption[0]->Width() + 60 + 300,
+                       e.optionCaption[row]->Top() + e.optionCaption[row]->Height() / 2};
+    };
+    const auto [x, y] = end(1);
+    e.MouseDown(x, y);
+    const zt::forms::TextBox& bark = *e.matchRHS[0];
+    e.MouseMove(bark.Left() + 100, bark.Top() + 100);
+    e.MouseUp(bark.Left() + 100, bark.Top() + 100);
+    EXPECT_EQ(e.MatchJoin(1), 0);
+    // Row 0 dragged away from every caption comes loose.
+    e.MouseDown(e.matchRHS[1]->Left() - 60, e.matchRHS[1]->Top() + e.matchRHS[1]->Height() / 2);
+    e.MouseMove(100, 100);
+    e.MouseUp(100, 100);
+    EXPECT_EQ(e.MatchJoin(0), -1);
+    zt::forms::user::Press(e.cmdMore);
+    EXPECT_EQ(e.OptionCount(), 3);
+    e.optionCaption[2]->SetText("cow");
+    e.matchRHS[2]->SetText("moo");
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,4,1,5,3,3,3,3,4,4,3,0,5,8;Pairscatdogcowbarkmeowmoo-1,0,-1,");
+
+  // Removing a right-hand caption lets go of every row joined to it.
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    zt::forms::user::Press(e.cmdMore);
+    for (int i = 3; i < 8; ++i) zt::forms::user::Press(e.cmdMore);
+    EXPECT_EQ(e.OptionCount(), 8);
+    EXPECT_FALSE(e.cmdMore.Enabled());
+    for (int i = 8; i > 1; --i) zt::forms::user::Press(e.cmdLess);
+    EXPECT_EQ(e.MatchJoin(1), -1);
+    EXPECT_FALSE(e.cmdLess.Enabled());
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,4,1,5,1,3,4,0,5,3;Pairscatbark-1,");
+}
+
+}  // namespace
