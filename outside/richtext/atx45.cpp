@@ -435,6 +435,15 @@ void ATX45::SetDocWidth(int32_t twips) {
   v_->ApplyWrap();
 }
 
+void ATX45::SetScrollBars(int16_t code) {
+  v_->widget->setHorizontalScrollBarPolicy((code & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  v_->widget->setVerticalScrollBarPolicy((code & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ATX45::SetBorderStyle(int16_t style) {
+  v_->widget->setFrameStyle(style == 0 ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
+}
+
 void ATX45::SetWrapWidth(int32_t twips) {
   DocumentImpl().wrapWidth = std::clamp(twips, 0, 1 << 20);
   v_->ApplyWrap();

@@ -56,6 +56,10 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   void SetWrapWidth(int32_t twips) override;
   void SetWriteProtect(int16_t value) override;
 
+  // The box's own scroll bars (0 none, 1 horizontal, 2 vertical, 3 both,
+  // the default) and its frame (0 none, 1 the default).
+  void SetScrollBars(int16_t code);
+  void SetBorderStyle(int16_t style);
   // Caret width in pixels; 0 hides the caret.
   int32_t CaretWidth() const;
   void SetCaretWidth(int32_t pixels);

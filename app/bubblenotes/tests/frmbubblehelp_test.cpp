@@ -1,0 +1,219 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/bubblenotes/frmbubblehelp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/frameface/speechflags.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+
+namespace {
+
+using namespace TeacherNotes;
+
+struct FakeSpeech : BubbleSpeech {
+  std::vector<std::string> spoken;
+  int stops = 0;
+  void SpeakText(const std::string& text) override { spoken.push_back(text); }
+  void ShutUpAll() override { ++stops; }
+  std::string GetSpelledText(const std::string& word) override {
+    std::string s;
+    for (char c : word) {
+      if (!s.empty()) s += ' ';
+      if (c == '\'')
+        s += "single quotation mark ";
+      else
+        s += c;
+    }
+    return s;
+  }
+  int32_t SectionColour() override { return 0x00FFFF; }
+  int32_t WordColour() override { return 0x00FF00; }
+  bool HighlightBackground() override { return true; }
+};
+
+class BubbleHelpTest : public ::testing::Test {
+ protected:
+  void TearDown() override { app::BubbleNoteSpeechActive = false; }
+  // Shows text at an anchor in the middle of the screen and runs action
+  // inside; returns what the showing returned.
+  template <class Action>
+  bool Show(const std::string& text, Action action, int32_t x = 6000, int32_t y = 6000) {
+    script.OnModal([&](zt::forms::Form&) { action(f); });
+    return f.showBubbleHelp(text, x, y, x + 200, y + 200);
+  }
+  std::string Note(const TeacherNote& n, std::vector<std::string> options = {}, std::vector<std::string> rhs = {}) {
+    TeacherNoteText writer;
+    for (std::size_t i = 0; i < options.size(); ++i) writer.setOptionCaption(static_cast<int>(i), options[i]);
+    for (std::size_t i = 0; i < rhs.size(); ++i) writer.setMatchRHSCaption(static_cast<int>(i), rhs[i]);
+    return writer.encodeNote(n);
+  }
+  TeacherNoteText codec;
+  FakeSpeech speech;
+  frmBubbleHelp f{codec, speech};
+  zt::forms::DialogScript script;
+};
+
+TEST_F(BubbleHelpTest, TheSpokenTextMarksEveryWordAndEveryPart) {
+  TeacherNoteText table;
+  table.setOptionCaption(0, "Moon");
+  table.setOptionCaption(1, "&Sun");
+  TeacherNote n{kBalloon, kSmall, kOpenAfterUnit, kReadOnOpen, kSingleChoice, 2, "Sun", "Which is a star?", ""};
+  EXPECT_EQ(BubbleSpeechText(n, table, "", speech),
+            "Sun.  \\mrk=1776\\ Which \\mrk=6\\ is \\mrk=9\\ a \\mrk=11\\ star? \\mrk=1776\\  Moon.  "
+            "\\mrk=1776\\  Sun. ");
+  // A spelled keyword: the word, its letters with a final mark, the word again.
+  TeacherNote spelled{kBalloon, kSmall, 0, kReadOnOpen | kSpellKeyword, kNoQuestion, 0, "it's", "", ""};
+  int32_t skip = 0;
+  const std::string text = BubbleSpeechText(spelled, table, "", speech, &skip);
+  EXPECT_EQ(text.rfind("it's, \\mrk=1\\ i", 0), 0u) << text;
+  EXPECT_NE(text.find("apostrophe"), std::string::npos);
+  EXPECT_EQ(text.find("quotation"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 7), " it's. ");
+  TeacherNote question{kBalloon, kSmall, 0, kReadOnOpen | kSpellKeyword, kOneLine, 0, "Why?", "", ""};
+  EXPECT_EQ(BubbleSpeechText(question, table, "Because", speech).rfind("Why? \\mrk=1\\ ", 0), 0u);
+}
+
+TEST_F(BubbleHelpTest, ReadingLightsEachWordOfEachPart) {
+  const std::string text = Note({kBalloon, kSmall, kOpenAfterUnit, kReadOnOpen, kSingleChoice, 2, "Sun",
+                                 "Which is a star?", ""},
+                                {"Moon", "Sun"});
+  EXPECT_FALSE(Show(text, [&](frmBubbleHelp& b) {
+    b.speakBubble();
+    ASSERT_EQ(speech.spoken.size(), 1u);
+    EXPECT_TRUE(b.Speaking());
+    ATX45Lib::ATX45* main = &b.mainHelp;
+    struct Step {
+      int32_t mark;
+      ATX45Lib::ATX45* box;
+      int32_t start, length;
+    };
+    const int32_t help = b.mainHelp.TextLength() - 16;
+    EXPECT_EQ(b.WordBox(), main);
+    EXPECT_EQ(b.WordStart(), 0);
+    EXPECT_EQ(b.WordLength(), 3);
+    const Step steps[] = {{kPartMark, main, help, 5}, {6, main, help + 6, 2},
+                          {9, main, help + 9, 1},     {11, main, help + 11, 5},
+                          {kPartMark, b.optionCaption[0], 0, 4}, {kPartMark, b.optionCaption[1], 0, 3}};
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.mark);
+      b.bubbleHelpBookmark(s.mark);
+      EXPECT_EQ(b.WordBox(), s.box);
+      EXPECT_EQ(b.WordStart(), s.start);
+      EXPECT_EQ(b.WordLength(), s.length);
+    }
+    b.bubbleHelpSpeechStopped();
+    EXPECT_FALSE(b.Speaking());
+    EXPECT_EQ(b.WordBox(), nullptr);
+    zt::forms::user::Press(b.CancelButton);
+  }));
+}
+
+TEST_F(BubbleHelpTest, SizeAndPlaceFollowTheNote) {
+  struct Case {
+    TeacherNote note;
+    int32_t width;
+  };
+  const std::string kw29(29, 'k'), help49(49, 'h'), help50(50, 'h'), help39(39, 'h'), help40(40, 'h');
+  const Case cases[] = {
+      {{kBalloon, kLarge, 4, 1, kOneLine, 0, "", "Name it", ""}, 6055},
+      {{kBalloon, kSmall, 4, 1, kOneLine, 0, "", "Name it", ""}, 5055},
+      {{kBalloon, kSmall, 4, 1, kNoQuestion, 0, kw29, help49, ""}, 2500},
+      {{kBalloon, kSmall, 4, 1, kNoQuestion, 0, kw29, help50, ""}, 5055},
+      {{kCloud, kSmall, 4, 1, kSingleChoice, 2, "", help39, ""}, 3370},
+      {{kCloud, kSmall, 4, 1, kSingleChoice, 2, "", help40, ""}, 5055},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Show(Note(c.note, {"a", "b"}), [&](frmBubbleHelp& b) {
+      EXPECT_EQ(b.ContentWidth(), c.width);
+      EXPECT_EQ(b.RowStep(), c.note.bubbleFontSize == kLarge ? 435 : 345);
+      EXPECT_FALSE(b.BubbleShape().parts.empty());
+      zt::forms::user::Press(b.CancelButton);
+    });
+  }
+  // Near the top the bubble stands below its anchor; it never leaves the
+  // screen to the right.
+  const std::string text = Note({kBalloon, kSmall, 4, 1, kNoQuestion, 0, "", "Look", ""});
+  Show(text, [&](frmBubbleHelp& b) {
+    // Window places are whole pixels.
+    EXPECT_NEAR(b.Top(), 300, 15);
+    EXPECT_NEAR(b.Left(), 6200, 15);
+    zt::forms::user::Press(b.CancelButton);
+  }, 6000, 100);
+  const int32_t right = zt::forms::Runtime::ScreenWidthTwips() - 300;
+  Show(text, [&](frmBubbleHelp& b) {
+    EXPECT_NEAR(b.Left(), right - b.Width(), 15);
+    EXPECT_NEAR(b.Top(), 6000 - b.Height(), 15);
+    zt::forms::user::Press(b.CancelButton);
+  }, right, 6000);
+  EXPECT_FALSE(f.showBubbleHelp("Just a footnote", 0, 0, 0, 0));
+  EXPECT_EQ(script.PendingModalActions(), 0);
+}
+
+TEST_F(BubbleHelpTest, OkWritesTheAnswerAndCancelKeepsTheNote) {
+  const std::string single =
+      Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", "1,"}, {"&Red", "&Green", "&Blue"});
+  EXPECT_TRUE(Show(single, [](frmBubbleHelp& b) {
+    EXPECT_TRUE(b.OptAnswer[1]->Value());  // the stored answer is shown
+    b.OptAnswer[2]->SetValue(true);
+    zt::forms::user::Press(b.OKButton);
+  }));
+  EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", "2,"},
+                                  {"&Red", "&Green", "&Blue"}));
+  const std::string boxes = Note({kBalloon, kSmall, 4, 1, kCheckBoxes, 3, "", "Pick", ""}, {"a", "b", "c"});
+  EXPECT_TRUE(Show(boxes, [](frmBubbleHelp& b) {
+    EXPECT_EQ(b.AnswerText(), "");
+    b.CheckAnswer[0]->SetValue(1);
+    b.CheckAnswer[2]->SetValue(1);
+    EXPECT_EQ(b.AnswerText(), "0,2,");
+    zt::forms::user::Press(b.OKButton);
+  }));
+  const std::string typed = Note({kBalloon, kSmall, 4, 1, kOneLine, 0, "", "Capital?", "Rome"});
+  EXPECT_FALSE(Show(typed, [](frmBubbleHelp& b) {
+    EXPECT_EQ(b.TextAnswer.Text(), "Rome");
+    b.TextAnswer.SetText("Paris");
+    int key = 27;
+    b.OnKeyDown(key, 0);  // Escape: closed unanswered
+  }));
+}
+
+TEST_F(BubbleHelpTest, MatchRowsJoinByKeysAndClicks) {
+  const std::string text = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,-1,0,"},
+                                {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"});
+  EXPECT_TRUE(Show(text, [](frmBubbleHelp& b) {
+    EXPECT_EQ(b.RowTarget(0), 2);
+    EXPECT_EQ(b.RowTarget(1), -1);
+    EXPECT_EQ(b.AnswerText(), "2,-1,0,");
+    b.SelectRow(1);
+    EXPECT_TRUE(b.GenericKeyDown(39, 0));  // Right: the item of the row's own number
+    EXPECT_EQ(b.RowTarget(1), 1);
+    EXPECT_TRUE(b.GenericKeyDown(38, 0));  // Up
+    EXPECT_EQ(b.RowTarget(1), 0);
+    EXPECT_TRUE(b.GenericKeyDown(38, 0));  // Up from the first: the last
+    EXPECT_EQ(b.RowTarget(1), 2);
+    EXPECT_TRUE(b.GenericKeyDown(40, 0));  // Down from the last: the first
+    EXPECT_EQ(b.RowTarget(1), 0);
+    EXPECT_TRUE(b.GenericKeyDown(37, 0));  // Left lets go
+    EXPECT_EQ(b.RowTarget(1), -1);
+    // Alt and a letter: a left caption selects its row, then a right one joins.
+    EXPECT_TRUE(b.GenericKeyDown('C', 4));
+    EXPECT_EQ(b.SelectedRow(), 0);
+    b.GenericKeyDown('E', 4);
+    EXPECT_EQ(b.RowTarget(0), 2);
+    b.ClickItem(2);  // the item it is joined to: unjoined
+    EXPECT_EQ(b.RowTarget(0), -1);
+    b.ClickItem(1);
+    EXPECT_EQ(b.RowTarget(0), 1);
+    zt::forms::user::Press(b.OKButton);
+  }));
+  EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "1,-1,0,"},
+                                  {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
+}
+
+}  // namespace
