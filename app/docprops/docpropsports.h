@@ -26,6 +26,16 @@ class DocPropsPorts {
   // the present layout into it (an empty set when include is false).
   virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
   virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
+  // The page box's text of a page (from 1) with a page number offset.
+  virtual std::string PageBoxText(int32_t page, int32_t offset) {
+    return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
+  }
+  // A typed page number: true with the shown number in value.
+  virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
+    (void)text, (void)value, (void)offset;
+    return false;
+  }
+  virtual void SetStatusText(const std::string& text) { (void)text; }
 };
 
 }  // namespace DocProps
