@@ -9,6 +9,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace app {
+class DocumentNoteOptions;
+}
 
 namespace DocProps {
 
@@ -36,6 +41,17 @@ class DocPropsPorts {
     return false;
   }
   virtual void SetStatusText(const std::string& text) { (void)text; }
+  // The note options the document's window keeps (null: none), and
+  // giving the window's notes those fonts and colours.
+  virtual app::DocumentNoteOptions* NoteOptions(int16_t doc) { return (void)doc, nullptr; }
+  virtual void UpdateStickyOrTextNoteFontAndColor(int16_t doc) { (void)doc; }
+  // The main window's writing fonts, in their order, and whether its
+  // writing-size list has entries.
+  virtual std::vector<std::string> WritingFonts() { return {}; }
+  virtual bool WritingSizesListed() { return false; }
+  // The notice that note options stay with this document (unless the
+  // user switched it off).
+  virtual void ShowNoteOptionsNotice() {}
 };
 
 }  // namespace DocProps
