@@ -39,31 +39,31 @@ frmDocProps::NotePane::NotePane(frmDocProps& f, const std::string& k, bool backg
       comboReadingOrder(f.Add<ComboBox>("combo" + k + "ReadingOrder", &frame, ComboStyle::DropDownList)) {
   frame.SetBorderStyle(0);
   frame.SetVisible(false);
-  lblFont.Move(120, 120, 1500, 255);
+  lblFont.Move(120, 120, 1560, 255);
   lblFont.SetCaption("&Font Name:");
-  comboFont.Move(1680, 90, 3375, 315);
-  lblFontSize.Move(120, 540, 1500, 255);
+  comboFont.Move(1740, 90, 3315, 315);
+  lblFontSize.Move(120, 480, 1560, 255);
   lblFontSize.SetCaption("&Size:");
-  comboFontSize.Move(1680, 510, 915, 315);
-  chkFontBold.Move(2760, 540, 1000, 255);
+  comboFontSize.Move(1740, 450, 915, 315);
+  chkFontBold.Move(2820, 480, 1000, 255);
   chkFontBold.SetCaption("&Bold");
-  chkFontItalic.Move(3840, 540, 1000, 255);
+  chkFontItalic.Move(3900, 480, 1000, 255);
   chkFontItalic.SetCaption("&Italic");
-  lblForeColor.Move(120, 960, 1500, 255);
+  lblForeColor.Move(120, 840, 1560, 255);
   lblForeColor.SetCaption("&Text Color:");
-  comboForeColor.Move(1680, 930, 2000, 315);
+  comboForeColor.Move(1740, 810, 2000, 315);
   if (lblBackColor) {
-    lblBackColor->Move(120, 1380, 1500, 255);
+    lblBackColor->Move(120, 1200, 1560, 255);
     lblBackColor->SetCaption("Bac&kground Color:");
-    comboBackColor->Move(1680, 1350, 2000, 315);
+    comboBackColor->Move(1740, 1170, 2000, 315);
   }
-  fraSample.Move(120, 1740, 4935, 1035);
+  fraSample.Move(120, 1530, 4935, 855);
   fraSample.SetCaption("Sample");
-  txtSample.Move(120, 240, 4695, 675);
+  txtSample.Move(120, 240, 4695, 555);
   txtSample.SetLocked(true);
-  lblReadingOrder.Move(120, 2940, 1500, 255);
+  lblReadingOrder.Move(120, 2490, 1560, 255);
   lblReadingOrder.SetCaption("&Reading Order:");
-  comboReadingOrder.Move(1680, 2910, 2500, 315);
+  comboReadingOrder.Move(1740, 2460, 2500, 315);
 }
 
 namespace {
@@ -180,11 +180,11 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
   chkNoPrint.SetCaption("Prevent &Printing Document");
   cmdEncryption.Move(120, 1920, 1815, 435);
   cmdEncryption.SetCaption("File &Encryption");
-  for (NotePane* p : {&fraSticky, &fraText}) p->frame.Move(2295, 120, 5175, 3315);
-  fraDirections.Move(2295, 3240, 5175, 495);
+  for (NotePane* p : {&fraSticky, &fraText}) p->frame.Move(2295, 120, 5175, 2880);
+  fraDirections.Move(2415, 3000, 5055, 615);
   fraDirections.SetBorderStyle(0);
   fraDirections.SetVisible(false);
-  lblDirections.Move(0, 0, 5175, 495);
+  lblDirections.Move(0, 0, 5055, 615);
   lblDirections.SetWordWrap(true);
   lblDirections.SetCaption(
       "Settings will be saved in the current document only.  To change your default settings, go to "

@@ -78,7 +78,7 @@ frmFileJoin::frmFileJoin(DocProps::DocPropsPorts& ports)
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterOwner);
   SetCaption("File Join");
-  Resize(6180, 3900);
+  Resize(6180, 3360);
   lblFileTo.Move(120, 120, 1000, 255);
   lblFileTo.SetCaption("File &1:");
   txtFileTo.Move(120, 400, 3615, 315);

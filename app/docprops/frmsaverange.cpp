@@ -47,7 +47,7 @@ frmSaveRange::frmSaveRange(DocProps::DocPropsPorts& ports)
   SetShowInTaskbar(false);
   SetStartUpPosition(StartUpPosition::CenterOwner);
   SetCaption("Save Page Range");
-  Resize(4380, 2160);
+  Resize(4380, 1560);
   lblFrom.Move(120, 180, 1095, 255);
   lblFrom.SetCaption("From Page:");
   txtFrom.Move(1260, 120, 915, 315);

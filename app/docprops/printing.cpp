@@ -187,10 +187,15 @@ PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
       for (const PrintNote& n : pages.Notes(number))
         if (n.kind == 2 || n.kind == 3) marks.Note(n);
       // Highlights are not printed in black and white.
-      if (!request.blackAndWhite)
-        for (const PrintHighlight& hl : pages.Highlights(number)) marks.Highlight(hl);
+      std::vector<PrintHighlight> highlights;
+      if (!request.blackAndWhite) highlights = pages.Highlights(number);
+      for (const PrintHighlight& hl : highlights) marks.Highlight(hl);
       zt::Guard("ImgControlRenderToPrinter", [&] {
-        Check(control.Render(*dc, 1, top, 1 + size.width, top + size.height), "Render");
+        const int32_t l = 1, t = top, r = 1 + size.width, b = top + size.height;
+        if (request.renderViaMemory || !highlights.empty())
+          Check(control.RenderViaMemDCEx(*dc, l, t, r, b, request.printerName), "RenderViaMemDCEx");
+        else
+          Check(control.Render(*dc, l, t, r, b), "Render");
       });
     }
     ++result.sheets;

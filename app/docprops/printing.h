@@ -102,6 +102,13 @@ struct ImagePrintRequest {
   int16_t copies = 1;
   bool collate = false;
   int16_t orientation = 0;  // as PrintSettings
+  // Every page through a memory picture of the page (the "RenderPrintViaMem"
+  // setting, or the printer's own choice); printerName: the printer's, for
+  // its memory picture's depth.  A page with highlights always goes that
+  // way: a printer or PDF file without raster operations would cover the
+  // words under them.
+  bool renderViaMemory = false;
+  std::string printerName;
 };
 
 // What a page-image document gives the print loop.

@@ -1,9 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/printingwiring.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "app/core/help.h"
+#include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docprops/frmprintoptions.h"
@@ -38,6 +41,12 @@ namespace {
 constexpr int16_t kPrintButton = 4;
 
 app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 Printing::OpenPrinter Opener(const Printing::Target& target, const std::string& title) {
   return [target, title](bool landscape, std::string* error) {
@@ -215,8 +224,15 @@ bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& ta
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
   WindowPages pages(doc, *w, highlights_, notes_, *this);
+  Printing::ImagePrintRequest r2 = request;
+  r2.printerName = target.printer;
+  int32_t printerWants = 0;
+  if (!target.printer.empty()) w->ImageControlPrint().get_UseMemDCForRendering(target.printer, printerWants);
+  r2.renderViaMemory = SameText(varModule::GetRegistrySetting(varModule::SettingsKey("User"), "RenderPrintViaMem"),
+                                "True") ||
+                       printerWants != 0;
   const Printing::PrintResult r =
-      Printing::PrintImagePages(pages, request, settings_.PrintCancelled, Opener(target, w->GetMyCaptionName()));
+      Printing::PrintImagePages(pages, r2, settings_.PrintCancelled, Opener(target, w->GetMyCaptionName()));
   if (r.failed) zt::Report(false, "ImgControlPrintCommand: " + r.error);
   return !r.failed;
 }

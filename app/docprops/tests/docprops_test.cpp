@@ -470,9 +470,9 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     app::DocumentNoteOptions options;
     options.SetServices({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
     options.LoadNoteOptionsFromGlobalValues();
-    NotePorts ports;
-    ports.options = &options;
-    frmDocProps dialog(ports);
+    NotePorts notePorts;
+    notePorts.options = &options;
+    frmDocProps dialog(notePorts);
     dialog.Load();
     EXPECT_EQ(dialog.fraSticky.comboFont.Text(), c.shownFont);
     EXPECT_EQ(dialog.fraSticky.comboFontSize.Text(), c.shownSize);
@@ -487,7 +487,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     const bool sizeWritten = std::string(c.shownSize) != std::to_string(c.size);
     EXPECT_EQ(TagValue(tag, "StickyNoteFontSize"), sizeWritten ? c.shownSize : "");
     EXPECT_EQ(dirty, (*c.storedFont ? 1 : 0) + (*c.storedOrder ? 1 : 0) + (sizeWritten ? 1 : 0));
-    EXPECT_EQ(ports.updates, 1);
+    EXPECT_EQ(notePorts.updates, 1);
     fileModule::CloseDoc(tag);
   }
 }
@@ -495,9 +495,9 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
 TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
   const int16_t tag = Open(MakeZnd("panes.znd", 1));
   ASSERT_GT(tag, 0);
-  NotePorts ports;
+  NotePorts notePorts;
   {
-    frmDocProps dialog(ports);
+    frmDocProps dialog(notePorts);
     dialog.Load();
     dialog.tvCategories.NodeClick(3);
     EXPECT_EQ(dialog.Caption(), "Document Properties: Text Note Options");
@@ -508,10 +508,10 @@ TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
     EXPECT_FALSE(dialog.fraText.frame.Enabled());
     user::Press(dialog.cmdOptionsCancel);
   }
-  frmDocProps again(ports);
+  frmDocProps again(notePorts);
   again.Load();
   EXPECT_EQ(again.Caption(), "Document Properties: Text Note Options");
-  EXPECT_EQ(ports.said.back(), "Document Properties: Text Note Options");
+  EXPECT_EQ(notePorts.said.back(), "Document Properties: Text Note Options");
   again.tvCategories.NodeClick(1);
   EXPECT_FALSE(again.fraDirections.Visible());
   again.Unload();

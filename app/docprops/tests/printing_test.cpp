@@ -162,6 +162,7 @@ TEST_F(PrintTest, APageImagePrintsAtItsTrueSizeWithItsHighlightAndNote) {
   WhitePage(tif, 900, 600);  // 3 x 2 inches
   FixturePages pages(tif, {1});
   pages.highlights.push_back({{150, 150, 450, 240}, 0x0000FFFFu, false});  // yellow
+  pages.highlights.push_back({{60, 520, 300, 590}, 0x0000FFFFu, false});   // over the bar
   pages.notes.push_back({"Margin note here", 3, 1, {540, 60, 880, 200}});
   pages.notes.push_back({"a footnote", 1, 1, {540, 300, 880, 400}});  // not drawn on the page
   const std::string pdf = dir_ + "/page.pdf";
@@ -183,6 +184,9 @@ TEST_F(PrintTest, APageImagePrintsAtItsTrueSizeWithItsHighlightAndNote) {
   EXPECT_TRUE(black(page.At(75, 92)));
   EXPECT_FALSE(black(page.At(75, 102)));
   EXPECT_FALSE(black(page.At(155, 92)));
+  // A highlight over ink leaves the ink showing through it.
+  EXPECT_TRUE(black(page.At(30, 92))) << std::hex << page.At(30, 92);
+  EXPECT_TRUE(yellow(page.At(30, 89))) << std::hex << page.At(30, 89);
   // The sticky note on its pale ground, its text dark on it; the
   // footnote has no box on the page.
   auto pale = [](uint32_t c) { return (c >> 16) > 0xf0 && ((c >> 8) & 0xff) > 0xf0 && (c & 0xff) > 0x90 && (c & 0xff) < 0xe8; };
