@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Printing a 50-page recognised document into a PDF file, each page with
-// a highlight and a sticky note drawn, against tiff2pdf turning the same
+// two highlights and a sticky note drawn (or the note alone), against tiff2pdf turning the same
 // 50 page pictures into a PDF file in the same run.  Both report pages
 // per second.
 #include <benchmark/benchmark.h>
@@ -66,7 +66,7 @@ const std::string& Pictures() {
 
 class BenchPages final : public Printing::ImagePages {
  public:
-  BenchPages() { control.SetUserMode(true); }
+  explicit BenchPages(bool highlights) : highlights_(highlights) { control.SetUserMode(true); }
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> n;
     for (int i = 1; i <= kPages; ++i) n.push_back(i);
@@ -78,12 +78,16 @@ class BenchPages final : public Printing::ImagePages {
   }
   Docuvant::CDocuvantCtrl& Control() override { return control; }
   std::vector<Printing::PrintHighlight> Highlights(int32_t) override {
+    if (!highlights_) return {};
     return {{{300, 600, 2200, 660}, 0x0000FFFF, false}, {{300, 1200, 1400, 1260}, 0x00FFFF00, true}};
   }
   std::vector<Printing::PrintNote> Notes(int32_t page) override {
     return {{"A note on page " + std::to_string(page), 3, page, {1800, 120, 2400, 280}}};
   }
   Docuvant::CDocuvantCtrl control;
+
+ private:
+  bool highlights_;
 };
 
 void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
@@ -94,7 +98,7 @@ void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
   Pictures();
   bool cancelled = false;
   for (auto _ : state) {
-    BenchPages pages;
+    BenchPages pages(state.range(0) != 0);
     const Printing::PrintResult r = Printing::PrintImagePages(
         pages, {}, cancelled, [&](bool landscape, std::string* error) {
           return Printing::OpenTarget({"", pdf}, "bench", landscape, error);
@@ -104,7 +108,9 @@ void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(kPages) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PrintFiftyPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// Argument 1: two highlights on every page besides its note; 0: the note
+// alone.
+BENCHMARK(BM_PrintFiftyPagesToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_Tiff2PdfFiftyPages(benchmark::State& state) {
   const std::string pdf = zt::testing::MakeTempDir("printbench") + "/tiff2pdf.pdf";
