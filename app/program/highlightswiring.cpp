@@ -589,6 +589,9 @@ std::vector<ProgramHighlights::PrintBox> ProgramHighlights::PrintedHighlightBoxe
         scratch.SetHighlightEllipse(i, own.GetHighlightEllipseTemp(i));
       }
       t = &scratch;
+      if (!page->ContainsOCRInfo()) return;
+      // The page's words take the window's place in the pool meanwhile.
+      OCR::ReleaseOCRPage(doc);
       OCR::LoadDocumentOCRPage(doc, page);
     }
     if (t->GetNumHighlights() == 0) return;

@@ -99,7 +99,7 @@ class WindowPages final : public Printing::ImagePages {
     std::vector<Printing::PrintHighlight> out;
     const auto page = Find(number);
     if (!page) return out;
-    if (page != shown_) touched_ = true;
+    if (page != shown_ && page->ContainsOCRInfo()) touched_ = true;
     for (const auto& b : highlights_.PrintedHighlightBoxes(doc_, page))
       out.push_back({{b.left, b.top, b.right, b.bottom}, b.rgb, b.circle});
     return out;
@@ -116,8 +116,8 @@ class WindowPages final : public Printing::ImagePages {
     w_.ImageControlPrint().Clear();
     // The window's own page and recognition as they were.
     if (touched_ && shown_) {
-      OCR::LoadDocumentOCRPage(doc_, shown_);
-      if (w_.Data()) w_.Data()->UncachePageHSN(shown_);
+      OCR::ReleaseOCRPage(doc_);
+      if (shown_->ContainsOCRInfo()) OCR::LoadDocumentOCRPage(doc_, shown_);
     }
   }
 
