@@ -6,6 +6,8 @@
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/noteoptions.h"
+#include "platform/gdi/palette.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "outside/docstore/document.h"
@@ -15,13 +17,106 @@ using namespace zt::forms;
 
 namespace DocProps {
 int16_t CurrentPropsCategory = 1;
+
 }  // namespace DocProps
+
+frmDocProps::NotePane::NotePane(frmDocProps& f, const std::string& k, bool background)
+    : frame(f.Add<Frame>("fra" + k)),
+      lblFont(f.Add<Label>("lbl" + k + "Font", &frame)),
+      comboFont(f.Add<ComboBox>("combo" + k + "Font", &frame, ComboStyle::DropDownList)),
+      lblFontSize(f.Add<Label>("lbl" + k + "FontSize", &frame)),
+      comboFontSize(f.Add<ComboBox>("combo" + k + "FontSize", &frame, ComboStyle::DropDownList)),
+      chkFontBold(f.Add<CheckBox>("chk" + k + "FontBold", &frame)),
+      chkFontItalic(f.Add<CheckBox>("chk" + k + "FontItalic", &frame)),
+      lblForeColor(f.Add<Label>("lbl" + k + "ForeColor", &frame)),
+      comboForeColor(f.Add<ComboBox>("combo" + k + "ForeColor", &frame, ComboStyle::DropDownList)),
+      lblBackColor(background ? &f.Add<Label>("lbl" + k + "BackColor", &frame) : nullptr),
+      comboBackColor(background ? &f.Add<ComboBox>("combo" + k + "BackColor", &frame, ComboStyle::DropDownList)
+                                : nullptr),
+      fraSample(f.Add<Frame>("fra" + k + "Sample", &frame)),
+      txtSample(f.Add<TextBox>("txt" + k + "Sample", &fraSample, true)),
+      lblReadingOrder(f.Add<Label>("lbl" + k + "ReadingOrder", &frame)),
+      comboReadingOrder(f.Add<ComboBox>("combo" + k + "ReadingOrder", &frame, ComboStyle::DropDownList)) {
+  frame.SetBorderStyle(0);
+  frame.SetVisible(false);
+  lblFont.Move(120, 120, 1560, 255);
+  lblFont.SetCaption("&Font Name:");
+  comboFont.Move(1740, 90, 3315, 315);
+  lblFontSize.Move(120, 480, 1560, 255);
+  lblFontSize.SetCaption("&Size:");
+  comboFontSize.Move(1740, 450, 915, 315);
+  chkFontBold.Move(2820, 480, 1000, 255);
+  chkFontBold.SetCaption("&Bold");
+  chkFontItalic.Move(3900, 480, 1000, 255);
+  chkFontItalic.SetCaption("&Italic");
+  lblForeColor.Move(120, 840, 1560, 255);
+  lblForeColor.SetCaption("&Text Color:");
+  comboForeColor.Move(1740, 810, 2000, 315);
+  if (lblBackColor) {
+    lblBackColor->Move(120, 1200, 1560, 255);
+    lblBackColor->SetCaption("Bac&kground Color:");
+    comboBackColor->Move(1740, 1170, 2000, 315);
+  }
+  fraSample.Move(120, 1530, 4935, 855);
+  fraSample.SetCaption("Sample");
+  txtSample.Move(120, 240, 4695, 555);
+  txtSample.SetLocked(true);
+  lblReadingOrder.Move(120, 2490, 1560, 255);
+  lblReadingOrder.SetCaption("&Reading Order:");
+  comboReadingOrder.Move(1740, 2460, 2500, 315);
+}
 
 namespace {
 
-constexpr const char* kCaptionSuffix = "General Options";
-constexpr const char* kPaneTag = "Document Properties: Security Options";
-constexpr const char* kHelpTopic = "dboxes/file_menu/db_doc_props_general";
+struct Category {
+  const char* key;
+  const char* text;
+  const char* tag;
+  const char* suffix;
+  const char* help;
+};
+constexpr Category kCategories[] = {
+    {"general", "General", "Document Properties: Security Options", "General Options",
+     "dboxes/file_menu/db_doc_props_general"},
+    {"sticky", "Sticky Notes", "Document Properties: Sticky Note Options", "Sticky Note Options",
+     "dboxes/file_menu/db_doc_props_sticky"},
+    {"text", "Text Notes", "Document Properties: Text Note Options", "Text Note Options",
+     "dboxes/file_menu/db_doc_props_text"},
+};
+constexpr const char* kColourNames[] = {"Black", "Dark Blue", "Dark Green", "Dark Cyan", "Dark Red",
+                                        "Dark Magenta", "Dark Yellow", "Gray", "Dark Gray", "Blue",
+                                        "Green", "Cyan", "Red", "Magenta", "Yellow", "White"};
+constexpr const char* kListedOrders[] = {"In Place",           "Before Primary Text",
+                                         "After Primary Text", "Before Secondary Text",
+                                         "After Secondary Text", "Never Read"};
+constexpr const char* kKnownOrders[] = {"In Place",           "Before Primary Text",
+                                        "After Primary Text", "Before Secondary Text",
+                                        "After Secondary Text", "Manual", "Never Read"};
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+int ToInt(const std::string& text) {
+  try {
+    return std::stoi(text);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void SelectText(ComboBox& list, const std::string& text) {
+  list.SetListIndex(list.ListCount() > 0 ? 0 : -1);
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (SameText(list.List(i), text)) {
+      list.SetListIndex(i);
+      return;
+    }
+}
 constexpr int kQuestion = 32, kExclamation = 48, kYesNo = 4, kOkCancel = 1;
 constexpr int16_t kOk = 1, kYes = 6;
 
@@ -38,6 +133,16 @@ bool DocContainsLockFeatures(const app::DocModel& m) {
 
 }  // namespace
 
+namespace DocProps {
+
+std::string TranslateReadingOrder(const std::string& text) {
+  for (const char* known : kKnownOrders)
+    if (SameText(text, known)) return known;
+  return {};
+}
+std::string UnTranslateReadingOrder(const std::string& text) { return TranslateReadingOrder(text); }
+}  // namespace DocProps
+
 frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
@@ -47,6 +152,10 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
       chkNoCopy(Add<CheckBox>("chkNoCopy", &fraGeneral)),
       chkNoPrint(Add<CheckBox>("chkNoPrint", &fraGeneral)),
       cmdEncryption(Add<CommandButton>("cmdEncryption", &fraGeneral)),
+      fraSticky(*this, "Sticky", true),
+      fraText(*this, "Text", false),
+      fraDirections(Add<Frame>("fraDirections")),
+      lblDirections(Add<Label>("lblDirections", &fraDirections)),
       cmdOptionsOK(Add<CommandButton>("cmdOptionsOK")),
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
@@ -71,6 +180,17 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
   chkNoPrint.SetCaption("Prevent &Printing Document");
   cmdEncryption.Move(120, 1920, 1815, 435);
   cmdEncryption.SetCaption("File &Encryption");
+  for (NotePane* p : {&fraSticky, &fraText}) p->frame.Move(2295, 120, 5175, 2880);
+  fraDirections.Move(2415, 3000, 5055, 615);
+  fraDirections.SetBorderStyle(0);
+  fraDirections.SetVisible(false);
+  lblDirections.Move(0, 0, 5055, 615);
+  lblDirections.SetWordWrap(true);
+  lblDirections.SetCaption(
+      "Settings will be saved in the current document only.  To change your default settings, go to "
+      "the \"Tools\" menu, select \"Note\", then \"Default Note Options...\".");
+  WireNotePane(fraSticky, "Sticky note");
+  WireNotePane(fraText, "Text note");
   cmdOptionsOK.Move(3600, 3840, 1215, 435);
   cmdOptionsOK.SetCaption("&OK");
   cmdOptionsOK.SetDefault(true);
@@ -103,7 +223,8 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
   cmdOptionsHelp.Click = [this] {
     ports_.ShutUpAll();
     OptSpeakButton("Showing document properties dialog help");
-    ports_.ShowHelpTopic(kHelpTopic);
+    const int16_t n = DocProps::CurrentPropsCategory;
+    ports_.ShowHelpTopic(kCategories[n >= 1 && n <= 3 ? n - 1 : 0].help);
   };
 }
 
@@ -112,6 +233,7 @@ frmDocProps::~frmDocProps() = default;
 void frmDocProps::OptSpeakButton(const std::string& text) { ports_.SpeakButtonName(text); }
 
 void frmDocProps::OnLoad() {
+  ports_.ShowNoteOptionsNotice();
   docTag_ = app::Docs().ActiveDocTag();
   if (docTag_ <= 0 || !Model(docTag_)) {
     Unload();
@@ -120,7 +242,7 @@ void frmDocProps::OnLoad() {
   zt::Guard("frmDocProps::InitCategories()", [this] {
     tvCategories.SetHideSelection(false);
     tvCategories.ClearNodes();
-    tvCategories.AddNode("general", "General", "general");
+    for (const Category& c : kCategories) tvCategories.AddNode(c.key, c.text, c.key);
   });
   InitValues();
   ShowTab(DocProps::CurrentPropsCategory);
@@ -131,6 +253,7 @@ void frmDocProps::InitValues() {
   initialising_ = true;
   InitGeneral();
   InitToolbars();
+  InitNotes();
   initialising_ = false;
   SetMousePointer(MousePointer::Default);
 }
@@ -169,17 +292,131 @@ void frmDocProps::InitToolbars() {
 }
 
 void frmDocProps::ShowTab(int16_t n) {
-  // The General pane is the dialog's one category.
-  if (n != 1) n = 1;
+  if (n < 1 || n > 3) return;
   tvCategories.SelectNode(n);
   UpdateCaption(n);
   DocProps::CurrentPropsCategory = n;
-  fraGeneral.SetVisible(true);
-  OptSpeakButton(kPaneTag);
+  fraGeneral.SetVisible(n == 1);
+  fraSticky.frame.SetVisible(n == 2);
+  fraText.frame.SetVisible(n == 3);
+  fraDirections.SetVisible(n != 1);
+  OptSpeakButton(kCategories[n - 1].tag);
 }
 
 void frmDocProps::UpdateCaption(int16_t n) {
-  SetCaption(std::string("Document Properties: ") + (n == 1 ? kCaptionSuffix : ""));
+  SetCaption(std::string("Document Properties: ") + (n >= 1 && n <= 3 ? kCategories[n - 1].suffix : ""));
+}
+
+void frmDocProps::WireNotePane(NotePane& p, const std::string& words) {
+  auto says = [this](ComboBox& list, const std::string& what) {
+    list.GotFocus = [this, what] { OptSpeakButton(what); };
+    list.Click = [this, &list, what] {
+      if (initialising_) return;
+      OptSpeakButton(what + " is " + list.Text());
+      if (what.find("reading order") == std::string::npos) UpdateSampleDisplays();
+    };
+  };
+  says(p.comboFont, words + " font");
+  says(p.comboFontSize, words + " font size");
+  says(p.comboForeColor, words + " text color");
+  if (p.comboBackColor) says(*p.comboBackColor, words + " background color");
+  says(p.comboReadingOrder, words + " reading order");
+  auto box = [this](CheckBox& b, const std::string& focus, const std::string& on, const std::string& off) {
+    b.GotFocus = [this, focus] { OptSpeakButton(focus); };
+    b.Click = [this, &b, on, off] {
+      if (initialising_) return;
+      OptSpeakButton(b.Value() ? on : off);
+      UpdateSampleDisplays();
+    };
+  };
+  box(p.chkFontBold, words + " font bold", words + " font is bold", words + " font is not bold");
+  box(p.chkFontItalic, words + " font italic", words + " font is italic", words + " font is not italic");
+  p.txtSample.GotFocus = [this, words] { OptSpeakButton(words + " sample display"); };
+}
+
+void frmDocProps::InitNotes() {
+  app::DocumentNoteOptions* o = ports_.NoteOptions(docTag_);
+  const std::vector<std::string> fonts = ports_.WritingFonts();
+  const bool sizes = ports_.WritingSizesListed();
+  for (NotePane* p : {&fraSticky, &fraText}) {
+    zt::Guard("frmDocProps::InitNotes()", [&] {
+      for (ComboBox* c : {&p->comboFont, &p->comboFontSize, &p->comboForeColor, &p->comboReadingOrder})
+        c->Clear();
+      for (const std::string& f : fonts) p->comboFont.AddItem(f);
+      if (sizes) {
+        for (int s : {5, 6, 7, 8, 9, 10}) p->comboFontSize.AddItem(std::to_string(s));
+        for (int s = 12; s <= 72; s += 2) p->comboFontSize.AddItem(std::to_string(s));
+      }
+      for (const char* c : kColourNames) p->comboForeColor.AddItem(c);
+      if (p->comboBackColor) {
+        p->comboBackColor->Clear();
+        for (const char* c : kColourNames) p->comboBackColor->AddItem(c);
+      }
+      for (const char* r : kListedOrders) p->comboReadingOrder.AddItem(r);
+    });
+    p->frame.SetEnabled(o != nullptr);
+  }
+  if (!o) return;
+  auto select = [](NotePane& p, const std::string& font, int16_t size, bool bold, bool italic, int16_t fore,
+                   const std::string& order) {
+    SelectText(p.comboFont, font);
+    SelectText(p.comboFontSize, std::to_string(size));
+    p.chkFontBold.SetValue(bold ? 1 : 0);
+    p.chkFontItalic.SetValue(italic ? 1 : 0);
+    p.comboForeColor.SetListIndex(fore >= 0 && fore < 16 ? fore : 0);
+    SelectText(p.comboReadingOrder, DocProps::TranslateReadingOrder(order));
+  };
+  select(fraSticky, o->GetDocStickyAnnFontName(), o->GetDocStickyAnnFontSize(), o->GetDocStickyAnnFontBold(),
+         o->GetDocStickyAnnFontItalic(), o->GetDocStickyAnnForeColor(), o->GetDocStickyAnnReadingOrder());
+  const int16_t back = o->GetDocStickyAnnBackColor();
+  fraSticky.comboBackColor->SetListIndex(back >= 0 && back < 16 ? back : 0);
+  select(fraText, o->GetDocTextAnnFontName(), o->GetDocTextAnnFontSize(), o->GetDocTextAnnFontBold(),
+         o->GetDocTextAnnFontItalic(), o->GetDocTextAnnForeColor(), o->GetDocTextAnnReadingOrder());
+  UpdateSampleDisplays();
+}
+
+void frmDocProps::UpdateSampleDisplays() {
+  zt::Guard("frmDocProps::UpdateSampleDisplays()", [&] {
+    auto show = [](NotePane& p, const char* text, int back) {
+      zt::forms::Font f;
+      f.name = p.comboFont.Text().empty() ? f.name : p.comboFont.Text();
+      const int size = ToInt(p.comboFontSize.Text());
+      if (size > 0) f.size = size;
+      f.bold = p.chkFontBold.Value() == 1;
+      f.italic = p.chkFontItalic.Value() == 1;
+      p.txtSample.SetFont(f);
+      p.txtSample.SetForeColor(zt::gdi::ColourOfNumber(std::max(0, p.comboForeColor.ListIndex())));
+      p.txtSample.SetBackColor(zt::gdi::ColourOfNumber(back));
+      p.txtSample.SetText(text);
+    };
+    show(fraSticky, "Sticky Note", std::max(0, fraSticky.comboBackColor->ListIndex()));
+    show(fraText, "Text Note", 15);  // text notes are transparent: on white
+  });
+}
+
+void frmDocProps::SaveNotes() {
+  app::DocumentNoteOptions* o = ports_.NoteOptions(docTag_);
+  if (!o) return;
+  zt::Guard("frmDocProps::SaveNotes()", [&] {
+    NotePane& s = fraSticky;
+    o->StickyForeColorChanged(static_cast<int16_t>(std::max(0, s.comboForeColor.ListIndex())), false);
+    o->StickyBackColorChanged(static_cast<int16_t>(std::max(0, s.comboBackColor->ListIndex())), false);
+    if (!s.comboFont.Text().empty()) o->StickyFontChanged(s.comboFont.Text(), false);
+    if (!s.comboFontSize.Text().empty())
+      o->StickyFontSizeChanged(static_cast<int16_t>(ToInt(s.comboFontSize.Text())), false);
+    o->StickyFontBoldChanged(s.chkFontBold.Value() == 1, false);
+    o->StickyFontItalicChanged(s.chkFontItalic.Value() == 1, false);
+    o->StickyReadingOrderChanged(DocProps::UnTranslateReadingOrder(s.comboReadingOrder.Text()), false);
+    NotePane& t = fraText;
+    o->TextForeColorChanged(static_cast<int16_t>(std::max(0, t.comboForeColor.ListIndex())), false);
+    if (!t.comboFont.Text().empty()) o->TextFontChanged(t.comboFont.Text(), false);
+    if (!t.comboFontSize.Text().empty())
+      o->TextFontSizeChanged(static_cast<int16_t>(ToInt(t.comboFontSize.Text())), false);
+    o->TextFontBoldChanged(t.chkFontBold.Value() == 1, false);
+    o->TextFontItalicChanged(t.chkFontItalic.Value() == 1, false);
+    o->TextReadingOrderChanged(DocProps::UnTranslateReadingOrder(t.comboReadingOrder.Text()), false);
+  });
+  ports_.UpdateStickyOrTextNoteFontAndColor(docTag_);
 }
 
 void frmDocProps::OKClick() {
@@ -216,6 +453,7 @@ bool frmDocProps::SaveChanges() {
       m->MarkDirty();
     });
   }
+  SaveNotes();
   return true;
 }
 

@@ -17,12 +17,20 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/treeview.h"
 
 namespace DocProps {
 // The category shown last in this run of the program.
 extern int16_t CurrentPropsCategory;
+}  // namespace DocProps
+
+namespace DocProps {
+// The reading-order text stored for a shown one and back: one of the
+// known texts in its own letter case, "" for any other.
+std::string TranslateReadingOrder(const std::string& text);
+std::string UnTranslateReadingOrder(const std::string& text);
 }  // namespace DocProps
 
 class frmDocProps : public zt::forms::Form {
@@ -48,6 +56,35 @@ class frmDocProps : public zt::forms::Form {
   zt::forms::CheckBox& chkNoCopy;
   zt::forms::CheckBox& chkNoPrint;
   zt::forms::CommandButton& cmdEncryption;
+  // A note pane: "Sticky" or "Text" in the control names; the text pane
+  // has no background colour.
+  struct NotePane {
+    NotePane(frmDocProps& form, const std::string& kind, bool background);
+    zt::forms::Frame& frame;
+    zt::forms::Label& lblFont;
+    zt::forms::ComboBox& comboFont;
+    zt::forms::Label& lblFontSize;
+    zt::forms::ComboBox& comboFontSize;
+    zt::forms::CheckBox& chkFontBold;
+    zt::forms::CheckBox& chkFontItalic;
+    zt::forms::Label& lblForeColor;
+    zt::forms::ComboBox& comboForeColor;
+    zt::forms::Label* lblBackColor;
+    zt::forms::ComboBox* comboBackColor;
+    zt::forms::Frame& fraSample;
+    zt::forms::TextBox& txtSample;
+    zt::forms::Label& lblReadingOrder;
+    zt::forms::ComboBox& comboReadingOrder;
+  };
+  NotePane fraSticky;
+  NotePane fraText;
+  zt::forms::Frame& fraDirections;
+  zt::forms::Label& lblDirections;
+
+  void InitNotes();
+  void SaveNotes();
+  void UpdateSampleDisplays();
+
   zt::forms::CommandButton& cmdOptionsOK;
   zt::forms::CommandButton& cmdOptionsCancel;
   zt::forms::CommandButton& cmdOptionsHelp;
@@ -56,6 +93,7 @@ class frmDocProps : public zt::forms::Form {
 
  private:
   void OptSpeakButton(const std::string& text);
+  void WireNotePane(NotePane& pane, const std::string& words);
   void EncryptionClick();
   void OKClick();
   void OptionsCancel();

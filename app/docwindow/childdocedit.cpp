@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/docwindow/frmchilddoc.h"
+#include "app/core/application.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/rightbuttonmenu.h"
 #include "app/modes/commandstate.h"
@@ -85,6 +86,14 @@ void frmChildDoc::EditCut() {
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
   zt::Guard("EditCut", [&] { GUIModule::SetPasteEnabled(true); });
+}
+
+void frmChildDoc::PrintFile() {
+  if (!doc_ || doc_->NoPrinting) return;
+  if (app::App().hideMagnifier) app::App().hideMagnifier();
+  ++app::ModalDialogDepth;
+  zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
+  --app::ModalDialogDepth;
 }
 
 void frmChildDoc::EditPaste() {

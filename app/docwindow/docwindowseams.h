@@ -387,6 +387,14 @@ using ThumbnailFactory =
     std::function<std::unique_ptr<ThumbnailControl>(zt::forms::Form& form, const std::string& name)>;
 
 // ---------------------------------------------------------------------------
+// Printing: the print options dialog for the window's document.
+class PrintingSeam {
+ public:
+  virtual ~PrintingSeam() = default;
+  virtual void PrintFile(int16_t doc) { (void)doc; }
+};
+
+// ---------------------------------------------------------------------------
 // The neighbours a document window is given: one pointer each, null where
 // the program has no such subsystem (that seam's defaults answer).
 struct Seams {
@@ -400,6 +408,7 @@ struct Seams {
   OnlineSeam* online = nullptr;
   ThumbnailFactory thumbnails;
   WritingSeam* writing = nullptr;
+  PrintingSeam* printing = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
@@ -420,6 +429,7 @@ class Neighbours {
   ToolbarsSeam& Toolbars() const { return Or(seams_.toolbars, defaults_->toolbars); }
   OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
   WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
+  PrintingSeam& Printing() const { return Or(seams_.printing, defaults_->printing); }
   // The factory's control, else one that shows nothing.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
@@ -436,6 +446,7 @@ class Neighbours {
     ToolbarsSeam toolbars;
     OnlineSeam online;
     WritingSeam writing;
+    PrintingSeam printing;
   };
   template <typename T>
   static T& Or(T* seam, T& fallback) {

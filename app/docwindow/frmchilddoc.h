@@ -130,6 +130,9 @@ class frmChildDoc : public zt::forms::Form,
   void EditCopy();
   void EditCut();
   void EditPaste();
+  // The print options dialog for the document, unless its printing is
+  // withdrawn.
+  void PrintFile();
   // The selected words of the shown page as text.
   std::string ImageSelString();
   // The right-button pop-up menu over the window (release of the right

@@ -33,6 +33,20 @@ void FillDocPropsCommands(frmMDI& frame) {
         varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, &frame);
     });
   });
+  d.Fill("frmMDI.mnuFileJoin_Click", [&n](const CommandCall&) {
+    zt::Guard("frmMDI::mnuFileJoin_Click()", [&n] {
+      vocalonModule::SpeakButtonName("Showing File Join Dialog");
+      if (!n.docProps) return;
+      ++app::ModalDialogDepth;
+      n.docProps->ShowFileJoin();
+      --app::ModalDialogDepth;
+    });
+  });
+  d.Fill("frmMDI.mnuSavePartial_Click", [&n](const CommandCall&) {
+    zt::Guard("frmMDI::mnuSavePartial_Click()", [&n] {
+      if (n.docProps) n.docProps->SavePageRange();
+    });
+  });
 }
 
 }  // namespace mainframe

@@ -2,9 +2,10 @@
 #ifndef APP_FRAME_DOCPROPSCOMMANDS_H
 #define APP_FRAME_DOCPROPSCOMMANDS_H
 
-// The File menu's document properties command, filled into the frame's
-// dispatcher: it speaks its confirmation and opens the dialog through the
-// frame's document properties neighbour.
+// The File menu's document properties, file join and page-range save
+// commands, filled into the frame's dispatcher: each speaks its
+// confirmation and opens its dialog through the frame's document
+// properties neighbour.
 
 namespace mainframe {
 

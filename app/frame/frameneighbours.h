@@ -179,6 +179,9 @@ class FrameDocProps {
   // False, showing nothing, when the active document has no single
   // picture selected.
   virtual bool ShowPictureProps() = 0;
+  // The File Join dialog, and the page-range save of the active document.
+  virtual void ShowFileJoin() {}
+  virtual void SavePageRange() {}
 };
 
 // Finding in the active document: one find from the selection of its

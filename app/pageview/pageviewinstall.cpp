@@ -179,6 +179,7 @@ class ChildDocWindow : public PageWindow {
   void EditCut() override { w_.EditCut(); }
   void EditCopy() override { w_.EditCopy(); }
   void EditPaste() override { w_.EditPaste(); }
+  void PrintFile() override { w_.PrintFile(); }
   int16_t WindowState() override {
     return static_cast<int16_t>(zt::forms::GetWindowState(w_));
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/docprops/docpropsports.h"
 #include "app/frame/frameneighbours.h"
@@ -32,6 +33,8 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   // mainframe::FrameDocProps
   void ShowFileProps() override;
   bool ShowPictureProps() override;
+  void ShowFileJoin() override;
+  void SavePageRange() override;
 
   // DocProps::DocPropsPorts
   void SpeakButtonName(const std::string& text) override;
@@ -41,6 +44,13 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   void RefreshState() override;
   bool DocContainsToolbarInfo(int16_t doc) override;
   void SaveTBToDoc(int16_t doc, bool include) override;
+  std::string PageBoxText(int32_t page, int32_t offset) override;
+  bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
+  void SetStatusText(const std::string& text) override;
+  app::DocumentNoteOptions* NoteOptions(int16_t doc) override;
+  std::vector<std::string> WritingFonts() override;
+  bool WritingSizesListed() override;
+  void ShowNoteOptionsNotice() override;
 
  private:
   mainframe::FrameSide& side_;

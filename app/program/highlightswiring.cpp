@@ -28,6 +28,7 @@
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
+#include "app/scanocr/ocrpagepool.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
@@ -574,6 +575,49 @@ void ProgramHighlights::RefreshImageHighlights(int16_t doc) {
       }
     }
   });
+}
+
+std::vector<ProgramHighlights::PrintBox> ProgramHighlights::PrintedHighlightBoxes(
+    int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
+  std::vector<PrintBox> out;
+  zt::Guard("DrawAnnotationsForPrinting", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model() || !page) return;
+    app::AnnotationTables& own = w->Data()->Tables();
+    app::AnnotationTables scratch;
+    app::AnnotationTables* t = &own;
+    if (w->Model()->CurrentPage() != page) {
+      w->Data()->UncachePageHSN(page);
+      const int32_t n = own.GetNumHighlightsTemp();
+      if (n <= 0) return;
+      scratch.RedimHighlights(n);
+      scratch.SetNumHighlights(n);
+      for (int32_t i = 1; i <= n; ++i) {
+        scratch.SetHighlightStart(i, own.GetHighlightStartTemp(i));
+        scratch.SetHighlightLength(i, own.GetHighlightLengthTemp(i));
+        scratch.SetHighlightColor(i, own.GetHighlightColorTemp(i));
+        scratch.SetHighlightEllipse(i, own.GetHighlightEllipseTemp(i));
+      }
+      t = &scratch;
+      if (!page->ContainsOCRInfo()) return;
+      // The page's words take the window's place in the pool meanwhile.
+      OCR::ReleaseOCRPage(doc);
+      OCR::LoadDocumentOCRPage(doc, page);
+    }
+    if (t->GetNumHighlights() == 0) return;
+    const Reading::ReadingPage rp = ocrglue::ReadingPageOf(doc);
+    if (!rp.recognised) return;
+    Highlight::PageBoxes boxes;
+    for (const Reading::PageWord& pw : rp.words) boxes.words.push_back({{pw.left, pw.top, pw.right, pw.bottom}, pw.line});
+    for (const Reading::PageLine& l : rp.lines) boxes.lines.push_back({l.left, l.top, l.right, l.bottom});
+    WindowWords words(doc);
+    for (const Highlight::HighlightShape& s : Highlight::HighlightShapes(*t, words, d_->H().State().Color)) {
+      const uint32_t rgb = Rgb(static_cast<int16_t>(s.colour));
+      for (const Highlight::Box& b : Highlight::RangeBoxes(boxes, s.first, s.count, s.widening))
+        out.push_back({b.left, b.top, b.right, b.bottom, rgb, s.kind == 12});
+    }
+  });
+  return out;
 }
 
 void ProgramHighlights::RestoreImageHSNB(int16_t doc) {

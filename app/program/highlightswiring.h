@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/highlights/highlightsface.h"
@@ -27,6 +28,10 @@ class SpellingLanguageTags;
 }
 namespace Options {
 class SpeechTest;
+}
+
+namespace zt::docstore {
+class Page;
 }
 
 namespace program {
@@ -71,6 +76,17 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).
   void RefreshImageHighlights(int16_t doc);
+
+  // The boxes of a page's highlights as printed, in pixels of the page's
+  // 300-dpi picture: the shown page's table, or another page's stored
+  // marks with that page's recognition loaded into the window meanwhile
+  // (the printing restores the shown page's afterwards).
+  struct PrintBox {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    uint32_t rgb = 0;
+    bool circle = false;
+  };
+  std::vector<PrintBox> PrintedHighlightBoxes(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
 
  private:
   struct Impl;

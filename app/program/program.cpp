@@ -48,6 +48,7 @@
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
+#include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/searchwiring.h"
@@ -133,7 +134,7 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls(), &writing}),
+                                          ThumbnailModule::ThumbnailControls(), &writing, &printing}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -355,6 +356,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows};
   ProgramWriting writing{side};
+  ProgramPrinting printing{side, highlights};
 };
 
 }  // namespace

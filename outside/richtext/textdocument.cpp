@@ -3,6 +3,8 @@
 // members kept by number.
 #include "outside/richtext/textdocument.h"
 
+#include "platform/gdi/printer.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
@@ -413,6 +415,29 @@ void TextDocument::Draw(uint32_t* pixels, int width, int height, int stride, int
   const double y = d_->ToPx(scrollY);
   painter.translate(-x, -y);
   d_->doc.drawContents(&painter, QRectF(x, y, width, height));
+}
+
+int32_t TextDocument::PrintPages(zt::gdi::PrinterDC& printer, const zt::gdi::Rect& area) const {
+  QPainter* p = printer.ToolkitPainter();
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (!p || w <= 0 || h <= 0) return 0;
+  // The copy is laid out in the box's pixels; the printer has more of them.
+  const double scale = printer.LogPixelsX() * d_->TwipsPerPixel() / 1440.0;
+  if (scale <= 0) return 0;
+  std::unique_ptr<QTextDocument> copy(d_->doc.clone());
+  const double pageW = w / scale, pageH = h / scale;
+  copy->setPageSize(QSizeF(pageW, pageH));
+  const int pages = std::max(1, copy->pageCount());
+  for (int i = 0; i < pages; ++i) {
+    if (i > 0 && !printer.NewPage()) return i;
+    p->save();
+    p->translate(area.left, area.top);
+    p->scale(scale, scale);
+    p->translate(0, -i * pageH);
+    copy->drawContents(p, QRectF(0, i * pageH, pageW, pageH));
+    p->restore();
+  }
+  return pages;
 }
 
 // --- the library's codes -----------------------------------------------------

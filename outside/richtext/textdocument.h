@@ -32,6 +32,11 @@
 #include <utility>
 #include <vector>
 
+namespace zt::gdi {
+class PrinterDC;
+struct Rect;
+}  // namespace zt::gdi
+
 namespace ATX45Lib {
 
 inline constexpr int32_t kMixed = -4096;
@@ -250,6 +255,11 @@ class TextDocument {
   // rows of stride pixels), its origin at the scroll position.
   void Draw(uint32_t* pixels, int width, int height, int stride, int32_t scrollX,
             int32_t scrollY) const;
+  // Prints the whole text with its formats into the area (device pixels)
+  // of the printer's pages: laid out anew at the area's width, one page
+  // after the other, the first on the printer's current page.  The box's
+  // own layout and view stay as they were.  Answers the pages printed.
+  int32_t PrintPages(zt::gdi::PrinterDC& printer, const zt::gdi::Rect& area) const;
 
   struct Impl;
   Impl& DocumentImpl() const { return *d_; }

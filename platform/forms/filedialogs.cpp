@@ -110,13 +110,23 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   return dialog.selectedFiles().front().toStdString();
 }
 
-bool ShowPrinterDialog(bool large) {
-  if (DialogScript* script = DialogScript::Active()) return ScriptInputAnswer(*script).has_value();
+bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
+  if (DialogScript* script = DialogScript::Active()) {
+    // The scripted answer names the printer chosen.
+    const std::optional<std::string> answer = ScriptInputAnswer(*script);
+    if (answer && chosen && !answer->empty()) *chosen = *answer;
+    if (answer && pdfFile) pdfFile->clear();
+    return answer.has_value();
+  }
   Runtime::Start();
   QPrinter printer;
+  if (chosen && !chosen->empty()) printer.setPrinterName(QString::fromStdString(*chosen));
   QPrintDialog dialog(&printer);
   if (large) Enlarge(dialog);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (chosen) *chosen = printer.printerName().toStdString();
+  if (pdfFile) *pdfFile = printer.outputFileName().toStdString();
+  return true;
 }
 
 std::optional<std::string> ShowFolderDialog(const std::string& title,

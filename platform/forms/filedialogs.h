@@ -52,8 +52,12 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request,
 std::optional<std::string> ShowFolderDialog(const std::string& title,
                                             const std::string& initialFolder);
 
-// The printer dialog; true when the user confirmed it.
-bool ShowPrinterDialog(bool large = false);
+// The printer dialog; true when the user confirmed it.  printer, when
+// given, names the printer offered first and receives the one chosen;
+// pdfFile receives the file chosen when the user printed to a file ("" for
+// a printer).
+bool ShowPrinterDialog(bool large = false, std::string* printer = nullptr,
+                       std::string* pdfFile = nullptr);
 
 }  // namespace zt::forms
 

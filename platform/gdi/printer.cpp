@@ -65,7 +65,7 @@ PrinterDC::~PrinterDC() {
 }
 
 std::unique_ptr<PrinterDC> PrinterDC::Open(const std::string& queue, const std::string& title,
-                                           std::string* error) {
+                                           std::string* error, bool landscape) {
   auto fail = [&](const std::string& why) -> std::unique_ptr<PrinterDC> {
     if (error) *error = why;
     return nullptr;
@@ -76,6 +76,7 @@ std::unique_ptr<PrinterDC> PrinterDC::Open(const std::string& queue, const std::
   auto impl = std::make_unique<Impl>();
   impl->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   impl->printer->setDocName(QString::fromStdString(title));
+  impl->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!impl->painter.begin(impl->printer.get()))
     return fail("The printer " + queue + " cannot start a job.");
   const int dpi = impl->printer->resolution();
@@ -103,16 +104,35 @@ std::unique_ptr<PrinterDC> PrinterDC::OpenPdf(const std::string& path, const Pap
   impl->pdf->setResolution(paper.dpi);
   impl->pdf->setPageLayout(QPageLayout(
       QPageSize(QSizeF(paper.widthInches, paper.heightInches), QPageSize::Inch),
-      QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+      paper.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
   if (!impl->painter.begin(impl->pdf.get())) return fail("The PDF file cannot be started.");
-  const int w = static_cast<int>(paper.widthInches * paper.dpi + 0.5);
-  const int h = static_cast<int>(paper.heightInches * paper.dpi + 0.5);
+  int w = static_cast<int>(paper.widthInches * paper.dpi + 0.5);
+  int h = static_cast<int>(paper.heightInches * paper.dpi + 0.5);
+  if (paper.landscape) std::swap(w, h);
   impl->dc = std::make_unique<PainterDC>(&impl->painter, paper.dpi, paper.dpi, 24,
                                          Rect{0, 0, w, h});
   return std::unique_ptr<PrinterDC>(new PrinterDC(std::move(impl)));
 }
 
-bool PrinterDC::NewPage() { return !d_->ended && d_->Device()->newPage(); }
+bool PrinterDC::NewPage() {
+  if (d_->ended || !d_->Device()->newPage()) return false;
+  // A changed orientation gives the new page other bounds.
+  const int dpi = d_->dc->LogPixelsX();
+  const QRect area = d_->Device()->pageLayout().paintRectPixels(dpi);
+  const Rect bounds{0, 0, area.width(), area.height()};
+  if (!(bounds == d_->dc->Bounds()))
+    d_->dc = std::make_unique<PainterDC>(&d_->painter, dpi, d_->dc->LogPixelsY(),
+                                         d_->dc->BitsPerPixel(), bounds);
+  OnClipChanged();
+  return true;
+}
+
+void PrinterDC::SetNextPageLandscape(bool landscape) {
+  if (!d_->ended)
+    d_->Device()->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+QPainter* PrinterDC::ToolkitPainter() { return d_->ended ? nullptr : &d_->painter; }
 
 bool PrinterDC::EndDoc(std::string* error) {
   if (d_->ended) return true;

@@ -20,6 +20,8 @@
 
 #include "platform/gdi/devicecontext.h"
 
+class QPainter;
+
 namespace zt::gdi {
 
 struct PrinterInfo {
@@ -38,6 +40,7 @@ struct PaperSetup {
   double widthInches = 8.5;
   double heightInches = 11.0;
   int dpi = 300;
+  bool landscape = false;
 };
 
 class PrinterDC final : public DeviceContext {
@@ -45,7 +48,7 @@ class PrinterDC final : public DeviceContext {
   // A job on the queue; null, with the reason in error, when it cannot be
   // started.
   static std::unique_ptr<PrinterDC> Open(const std::string& queue, const std::string& title,
-                                         std::string* error = nullptr);
+                                         std::string* error = nullptr, bool landscape = false);
   // A PDF file of that paper and resolution, written at EndDoc.
   static std::unique_ptr<PrinterDC> OpenPdf(const std::string& path, const PaperSetup& paper,
                                             std::string* error = nullptr);
@@ -54,6 +57,13 @@ class PrinterDC final : public DeviceContext {
   PrinterDC& operator=(const PrinterDC&) = delete;
 
   bool NewPage();
+  // The orientation of the pages NewPage starts from now on; Bounds
+  // follows at the next page.
+  void SetNextPageLandscape(bool landscape);
+  // The toolkit's painter of the job, for the libraries that lay out and
+  // paint whole documents themselves (rich text); device pixels, origin
+  // at the printable area's top-left.
+  QPainter* ToolkitPainter();
   // Ends the document; false, with the reason, when the job or the file
   // could not be finished.
   bool EndDoc(std::string* error = nullptr);

@@ -11,6 +11,7 @@
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
 #include "app/docprops/frmpictureprops.h"
+#include "app/docwindow/data/noteoptions.h"
 #include "app/core/usersettings.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/gdi/bmpfile.h"
@@ -413,5 +414,108 @@ TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
 }
 
 }  // namespace picture
+
+}  // namespace
+
+namespace {
+
+// The note panes over a document's own note options.
+struct NotePorts final : DocProps::DocPropsPorts {
+  void SpeakButtonName(const std::string& text) override { said.push_back(text); }
+  void ShutUpAll() override {}
+  void ClearStatusText() override {}
+  void ShowHelpTopic(const std::string&) override {}
+  void RefreshState() override {}
+  bool DocContainsToolbarInfo(int16_t) override { return false; }
+  void SaveTBToDoc(int16_t, bool) override {}
+  app::DocumentNoteOptions* NoteOptions(int16_t) override { return options; }
+  void UpdateStickyOrTextNoteFontAndColor(int16_t) override { ++updates; }
+  std::vector<std::string> WritingFonts() override { return {"Arial", "Verdana"}; }
+  bool WritingSizesListed() override { return true; }
+  app::DocumentNoteOptions* options = nullptr;
+  std::vector<std::string> said;
+  int updates = 0;
+};
+
+TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
+  struct Case {
+    const char* name;
+    const char* font;
+    int16_t size;
+    const char* order;
+    const char* shownFont;
+    const char* shownSize;
+    const char* shownOrder;
+    const char* storedFont;   // in the tag after OK, "" none
+    const char* storedOrder;  // likewise
+  };
+  const Case cases[] = {
+      {"as listed", "Verdana", 14, "Before Primary Text", "Verdana", "14", "Before Primary Text", "", ""},
+      {"unknown font", "Courier", 14, "In Place", "Arial", "14", "In Place", "Arial", ""},
+      {"size not listed", "Arial", 11, "In Place", "Arial", "5", "In Place", "", ""},
+      {"manual", "Arial", 14, "Manual", "Arial", "14", "In Place", "", "In Place"},
+      {"letter case", "Arial", 14, "after primary text", "Arial", "14", "After Primary Text", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int16_t tag = Open(MakeZnd(std::string(c.name) + ".znd", 1));
+    ASSERT_GT(tag, 0);
+    app::NoteOptionValues v;
+    v.stickyFontName = c.font;
+    v.stickyFontSize = c.size;
+    v.stickyReadingOrder = c.order;
+    v.textFontName = "Arial";
+    v.textFontSize = 12;
+    int dirty = 0;
+    app::DocumentNoteOptions options;
+    options.SetServices({[&] { return Doc(tag).ZNDLFile().get(); }, [&] { return v; }, [&] { ++dirty; }, {}});
+    options.LoadNoteOptionsFromGlobalValues();
+    NotePorts notePorts;
+    notePorts.options = &options;
+    frmDocProps dialog(notePorts);
+    dialog.Load();
+    EXPECT_EQ(dialog.fraSticky.comboFont.Text(), c.shownFont);
+    EXPECT_EQ(dialog.fraSticky.comboFontSize.Text(), c.shownSize);
+    EXPECT_EQ(dialog.fraSticky.comboReadingOrder.Text(), c.shownOrder);
+    EXPECT_EQ(dialog.fraSticky.comboBackColor->Text(), "Yellow");
+    EXPECT_EQ(dialog.fraText.comboForeColor.Text(), "Blue");
+    EXPECT_EQ(dialog.fraText.comboFontSize.ListCount(), 37);
+    EXPECT_EQ(dialog.fraText.txtSample.Text(), "Text Note");
+    user::Press(dialog.cmdOptionsOK);
+    EXPECT_EQ(TagValue(tag, "StickyNoteFont"), c.storedFont);
+    EXPECT_EQ(TagValue(tag, "StickyNoteReadingOrder"), c.storedOrder);
+    const bool sizeWritten = std::string(c.shownSize) != std::to_string(c.size);
+    EXPECT_EQ(TagValue(tag, "StickyNoteFontSize"), sizeWritten ? c.shownSize : "");
+    EXPECT_EQ(dirty, (*c.storedFont ? 1 : 0) + (*c.storedOrder ? 1 : 0) + (sizeWritten ? 1 : 0));
+    EXPECT_EQ(notePorts.updates, 1);
+    fileModule::CloseDoc(tag);
+  }
+}
+
+TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
+  const int16_t tag = Open(MakeZnd("panes.znd", 1));
+  ASSERT_GT(tag, 0);
+  NotePorts notePorts;
+  {
+    frmDocProps dialog(notePorts);
+    dialog.Load();
+    dialog.tvCategories.NodeClick(3);
+    EXPECT_EQ(dialog.Caption(), "Document Properties: Text Note Options");
+    EXPECT_TRUE(dialog.fraText.frame.Visible());
+    EXPECT_FALSE(dialog.fraGeneral.Visible());
+    EXPECT_TRUE(dialog.fraDirections.Visible());
+    // Without the window's options the panes are there but closed.
+    EXPECT_FALSE(dialog.fraText.frame.Enabled());
+    user::Press(dialog.cmdOptionsCancel);
+  }
+  frmDocProps again(notePorts);
+  again.Load();
+  EXPECT_EQ(again.Caption(), "Document Properties: Text Note Options");
+  EXPECT_EQ(notePorts.said.back(), "Document Properties: Text Note Options");
+  again.tvCategories.NodeClick(1);
+  EXPECT_FALSE(again.fraDirections.Visible());
+  again.Unload();
+  DocProps::CurrentPropsCategory = 1;
+}
 
 }  // namespace

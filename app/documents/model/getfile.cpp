@@ -90,10 +90,11 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   return *chosen;
 }
 
-bool ShowPrinterDialog() {
+bool ShowPrinterDialog(std::string* printer, std::string* pdfFile) {
   ModalScope modal;
-  return zt::GuardValue("ShowCommonDialog", true,
-                        [] { return !zt::forms::ShowPrinterDialog(Large()); });
+  return zt::GuardValue("ShowCommonDialog", true, [&] {
+    return !zt::forms::ShowPrinterDialog(Large(), printer, pdfFile);
+  });
 }
 
 }  // namespace GetFile

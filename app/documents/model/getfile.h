@@ -21,8 +21,10 @@ inline constexpr int kSaveFlags = 2097158;
 // The chosen path, or "" when cancelled.
 std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
                        const std::string& defaultPath, std::string firstFolder);
-// The printer dialog; true when cancelled or failed.
-bool ShowPrinterDialog();
+// The printer dialog; true when cancelled or failed.  printer names the
+// printer offered and receives the one chosen; pdfFile the file chosen
+// when printing to a file.
+bool ShowPrinterDialog(std::string* printer = nullptr, std::string* pdfFile = nullptr);
 std::string StripExtension(const std::string& name);
 
 }  // namespace GetFile

@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCPROPS_PRINTPORTS_H
+#define APP_DOCPROPS_PRINTPORTS_H
+
+// What the print, file join and page-range dialogs ask of the rest of the
+// program: spoken feedback, help, the document's pages and marks, the
+// print commands' states, the printers and files chosen, and the
+// printing routines of each kind of document.  The program implements it
+// over the document windows, the page view and the frame.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/docprops/printing.h"
+
+namespace Printing {
+
+class PrintPorts {
+ public:
+  virtual ~PrintPorts() = default;
+  virtual void SpeakButtonName(const std::string& text) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  // The document: whether its window shows page images, its current
+  // page (stored number), page number offset and page count.
+  virtual bool ShowsPageImages(int16_t doc) = 0;
+  virtual int32_t CurrentPage(int16_t doc) = 0;
+  virtual int32_t PageOffset(int16_t doc) = 0;
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual bool HasPrintableNotes(int16_t doc) = 0;
+  virtual bool HasHighlights(int16_t doc) = 0;
+  // A typed page number: a plain number as shown, "(n)" a place in the
+  // page order; true with the shown number in value.
+  virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
+  // The ruler units: 0 inches, 1 centimetres.
+  virtual int16_t RulerUnits() = 0;
+
+  // The print toolbar button and command.
+  virtual void EnablePrintCommands(bool enable) = 0;
+  virtual bool DocPrintAllowed(int16_t doc) = 0;
+
+  // The print system's printers, and the printer dialog (false when
+  // cancelled; printer and pdfFile as chosen there).
+  virtual std::vector<std::string> Printers() = 0;
+  virtual bool ChoosePrinter(std::string& printer, std::string& pdfFile) = 0;
+  // The PDF file a job goes into; "" when the user cancelled.
+  virtual std::string AskPdfFile(int16_t doc) = 0;
+
+  // The printing routines; false when the job failed.  to is 99999999
+  // for the end of the document.
+  virtual bool PrintImageDocument(int16_t doc, const Target& target,
+                                  const ImagePrintRequest& request) = 0;
+  virtual bool PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite,
+                                 int16_t copies) = 0;
+  virtual bool PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite,
+                             int32_t from, int32_t to, int16_t copies) = 0;
+  virtual bool PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite,
+                               int32_t from, int32_t to, int16_t copies) = 0;
+  // The highlight options in their print flavour, where the program has
+  // them.
+  virtual bool HighlightOptionsAvailable() { return false; }
+  virtual void ShowHighlightOptions() {}
+  // Lets window events run (Cancel is pressed meanwhile).
+  virtual void LetEventsRun() = 0;
+};
+
+}  // namespace Printing
+
+#endif  // APP_DOCPROPS_PRINTPORTS_H

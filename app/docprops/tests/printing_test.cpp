@@ -1,0 +1,749 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Printing into PDF files read back with the poppler tools: a page image
+// with a highlight and a note at their places and true size, the sheets
+// of ranges, copies and orientation, a formatted text, the print dialog's
+// choices, and the file join and page-range save round trips.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/docprops/frmfilejoin.h"
+#include "app/docprops/frmprintoptions.h"
+#include "app/docprops/frmsaverange.h"
+#include "app/docprops/printing.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/richtext/textdocument.h"
+#include "outside/richtext/textservices.h"
+#include "platform/core/files.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+#include "platform/gdi/printer.h"
+#include "platform/registry/registry.h"
+#include "platform/shell/process.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+namespace user = zt::forms::user;
+
+std::string Tool(const std::vector<std::string>& args) {
+  zt::shell::ProcessOptions o;
+  o.args = args;
+  o.maxOutputBytes = 8 << 20;
+  const zt::shell::ProcessResult r = zt::shell::RunProcess(o);
+  EXPECT_TRUE(r.Succeeded()) << args[0] << ": " << r.error << r.output;
+  return r.output;
+}
+
+std::string PdfText(const std::string& pdf) { return Tool({"pdftotext", "-layout", pdf, "-"}); }
+
+int PdfPages(const std::string& pdf) {
+  std::istringstream in(Tool({"pdfinfo", pdf}));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
+  return -1;
+}
+
+// "Page size:" of pdfinfo, in points.
+std::string PdfPageSize(const std::string& pdf, int page) {
+  std::istringstream in(Tool({"pdfinfo", "-f", std::to_string(page), "-l", std::to_string(page), pdf}));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find("size:");
+    if (at != std::string::npos && line.find("Page") == 0) {
+      std::string s = line.substr(at + 5);
+      s.erase(0, s.find_first_not_of(' '));
+      return s.substr(0, s.find(" pts"));
+    }
+  }
+  return {};
+}
+
+// One page rendered by pdftoppm: width, height and RGB rows.
+struct Raster {
+  int width = 0, height = 0;
+  std::string rgb;
+  uint32_t At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return uint8_t(rgb[i]) << 16 | uint8_t(rgb[i + 1]) << 8 | uint8_t(rgb[i + 2]);
+  }
+};
+
+Raster Render(const std::string& pdf, int dpi, const std::string& root) {
+  Tool({"pdftoppm", "-r", std::to_string(dpi), "-f", "1", "-l", "1", "-singlefile", pdf, root});
+  std::ifstream in(root + ".ppm", std::ios::binary);
+  std::string magic;
+  int maxValue = 0;
+  Raster r;
+  in >> magic >> r.width >> r.height >> maxValue;
+  in.get();
+  r.rgb.assign(static_cast<std::size_t>(r.width) * r.height * 3, '\0');
+  in.read(r.rgb.data(), static_cast<std::streamsize>(r.rgb.size()));
+  return r;
+}
+
+// A white 1-bit page of w x h pixels at 300 dpi with a black bar.
+void WhitePage(const std::string& path, int w, int h) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+  TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  std::vector<uint8_t> row(static_cast<std::size_t>((w + 7) / 8));
+  for (int y = 0; y < h; ++y) {
+    std::fill(row.begin(), row.end(), uint8_t(y >= h - 60 && y < h - 30 ? 0xff : 0));
+    TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(t);
+}
+
+// Pages of one picture; the marks as the test gives them.
+class FixturePages final : public Printing::ImagePages {
+ public:
+  FixturePages(std::string picture, std::vector<int32_t> numbers)
+      : picture_(std::move(picture)), numbers_(std::move(numbers)) {
+    control.SetUserMode(true);
+  }
+  std::vector<int32_t> PageNumbers() override { return numbers_; }
+  bool Load(int32_t, bool, Printing::LoadedPage& loaded) override {
+    loaded.dpi = 300;
+    return control.SetPictureFromFile(picture_) >= 0;
+  }
+  Docuvant::CDocuvantCtrl& Control() override { return control; }
+  std::vector<Printing::PrintHighlight> Highlights(int32_t) override { return highlights; }
+  std::vector<Printing::PrintNote> Notes(int32_t) override { return notes; }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  int32_t PageOffset() override { return offset; }
+
+  Docuvant::CDocuvantCtrl control;
+  std::vector<Printing::PrintHighlight> highlights;
+  std::vector<Printing::PrintNote> notes;
+  std::vector<std::string> status;
+  int32_t offset = 0;
+
+ private:
+  std::string picture_;
+  std::vector<int32_t> numbers_;
+};
+
+class PrintTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    zt::richtext::RegisterWindowlessTextServices();
+  }
+  PrintTest() : dir_(zt::testing::MakeTempDir("print")) {}
+  Printing::OpenPrinter Pdf(const std::string& path) {
+    return [path](bool landscape, std::string* error) {
+      return Printing::OpenTarget({"", path}, "test", landscape, error);
+    };
+  }
+  std::string dir_;
+  bool cancelled_ = false;
+};
+
+TEST_F(PrintTest, APageImagePrintsAtItsTrueSizeWithItsHighlightAndNote) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 900, 600);  // 3 x 2 inches
+  FixturePages pages(tif, {1});
+  pages.highlights.push_back({{150, 150, 450, 240}, 0x0000FFFFu, false});  // yellow
+  pages.highlights.push_back({{60, 520, 300, 590}, 0x0000FFFFu, false});   // over the bar
+  pages.notes.push_back({"Margin note here", 3, 1, {540, 60, 880, 200}});
+  pages.notes.push_back({"a footnote", 1, 1, {540, 300, 880, 400}});  // not drawn on the page
+  const std::string pdf = dir_ + "/page.pdf";
+  const Printing::PrintResult r = Printing::PrintImagePages(pages, {}, cancelled_, Pdf(pdf));
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(r.sheets, 1);
+  // Automatic orientation: a picture wider than high prints landscape.
+  EXPECT_EQ(PdfPageSize(pdf, 1), "792 x 612");
+
+  // At 50 dpi the 300-dpi picture is a sixth of its pixels.
+  const Raster page = Render(pdf, 50, dir_ + "/page");
+  ASSERT_EQ(page.width, 550);
+  auto yellow = [](uint32_t c) { return (c >> 16) > 0xc0 && ((c >> 8) & 0xff) > 0xc0 && (c & 0xff) < 0x80; };
+  auto black = [](uint32_t c) { return (c >> 16) < 0x40 && ((c >> 8) & 0xff) < 0x40 && (c & 0xff) < 0x40; };
+  EXPECT_TRUE(yellow(page.At(50, 32))) << std::hex << page.At(50, 32);
+  EXPECT_FALSE(yellow(page.At(50, 50)));
+  EXPECT_FALSE(yellow(page.At(90, 32)));
+  // The black bar, 30 pixels above the picture's bottom: at 3 x 2 inches.
+  EXPECT_TRUE(black(page.At(75, 92)));
+  EXPECT_FALSE(black(page.At(75, 102)));
+  EXPECT_FALSE(black(page.At(155, 92)));
+  // A highlight over ink leaves the ink showing through it.
+  EXPECT_TRUE(black(page.At(30, 92))) << std::hex << page.At(30, 92);
+  EXPECT_TRUE(yellow(page.At(30, 89))) << std::hex << page.At(30, 89);
+  // The sticky note on its pale ground, its text dark on it; the
+  // footnote has no box on the page.
+  auto pale = [](uint32_t c) { return (c >> 16) > 0xf0 && ((c >> 8) & 0xff) > 0xf0 && (c & 0xff) > 0x90 && (c & 0xff) < 0xe8; };
+  EXPECT_TRUE(pale(page.At(130, 28))) << std::hex << page.At(130, 28);
+  bool ink = false;
+  for (int y = 11; y < 20; ++y)
+    for (int x = 91; x < 130; ++x) ink = ink || ((page.At(x, y) >> 16) < 0xa0);
+  EXPECT_TRUE(ink);
+  EXPECT_GT(page.At(120, 58) & 0xff, 0xf8u);
+  EXPECT_GT(page.At(120, 58) >> 16, 0xf8u);
+}
+
+TEST_F(PrintTest, RangesCopiesAndCollationGiveTheirSheets) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 300, 300);
+  struct Case {
+    const char* name;
+    int32_t from, to;
+    int16_t copies;
+    bool collate;
+    std::vector<int32_t> printed;
+  };
+  const Case cases[] = {
+      {"collated", 3, 5, 2, true, {3, 4, 5, 3, 4, 5}},
+      {"not collated", 3, 5, 2, false, {3, 3, 4, 4, 5, 5}},
+      {"to the end", 5, 99999999, 1, false, {5, 6}},
+      {"one page", 2, 2, 1, false, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixturePages pages(tif, {1, 2, 3, 4, 5, 6});
+    Printing::ImagePrintRequest request;
+    request.from = c.from;
+    request.to = c.to;
+    request.copies = c.copies;
+    request.collate = c.collate;
+    const std::string pdf = dir_ + "/sheets.pdf";
+    const Printing::PrintResult r = Printing::PrintImagePages(pages, request, cancelled_, Pdf(pdf));
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(r.printed, c.printed);
+    EXPECT_EQ(PdfPages(pdf), static_cast<int>(c.printed.size()));
+    EXPECT_EQ(pages.status.back(), "");
+  }
+}
+
+TEST_F(PrintTest, OrientationFollowsTheChoiceOrThePicture) {
+  const std::string wide = dir_ + "/wide.tif";
+  WhitePage(wide, 900, 300);
+  struct Case {
+    int16_t orientation;
+    const char* size;
+  };
+  for (const Case& c : {Case{0, "792 x 612"}, Case{1, "612 x 792"}, Case{2, "792 x 612"}}) {
+    SCOPED_TRACE(c.orientation);
+    FixturePages pages(wide, {1, 2});
+    Printing::ImagePrintRequest request;
+    request.orientation = c.orientation;
+    const std::string pdf = dir_ + "/wide.pdf";
+    ASSERT_FALSE(Printing::PrintImagePages(pages, request, cancelled_, Pdf(pdf)).failed);
+    EXPECT_EQ(PdfPageSize(pdf, 1), c.size);
+    EXPECT_EQ(PdfPageSize(pdf, 2), c.size);
+  }
+}
+
+TEST_F(PrintTest, CancellingStopsBeforeTheNextPageAndSaysSo) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 300, 300);
+  FixturePages pages(tif, {1, 2, 3});
+  pages.offset = -2;
+  int calls = 0;
+  const std::string pdf = dir_ + "/cancel.pdf";
+  auto open = [&](bool landscape, std::string* error) {
+    ++calls;
+    return Printing::OpenTarget({"", pdf}, "t", landscape, error);
+  };
+  // Cancelled from the start: nothing is printed, no file is written.
+  cancelled_ = true;
+  Printing::PrintResult r = Printing::PrintImagePages(pages, {}, cancelled_, open);
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.sheets, 0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(pages.status.back(), "Printing cancelled.");
+  EXPECT_FALSE(zt::files::IsRegularFile(pdf));
+  // The status names each page as the user sees it.
+  cancelled_ = false;
+  pages.status.clear();
+  r = Printing::PrintImagePages(pages, {}, cancelled_, open);
+  ASSERT_EQ(pages.status.size(), 4u);
+  EXPECT_EQ(pages.status[0], "Printing page (1), please wait...");
+  EXPECT_EQ(pages.status[1], "Printing page (2), please wait...");
+  EXPECT_EQ(pages.status[2], "Printing page 1, please wait...");
+}
+
+TEST(PrintSizes, TrueAndFittedSizes) {
+  const Printing::PrintedSize letter = Printing::TrueSize(2550, 3300, 300, 600, 600);
+  EXPECT_EQ(letter.width, 5100);
+  EXPECT_EQ(letter.height, 6600);
+  const Printing::PrintedSize colour = Printing::TrueSize(1275, 1650, 150, 300, 300);
+  EXPECT_EQ(colour.width, 2550);
+  // Fitted below the header: the height limits a tall page, the width a
+  // wide one.
+  const Printing::PrintedSize tall = Printing::FittedSize(1000, 2000, 2550, 3300);
+  EXPECT_EQ(tall.height, 3300 - Printing::kHeaderReservation);
+  EXPECT_EQ(tall.width, 1530);
+  const Printing::PrintedSize wide = Printing::FittedSize(2000, 1000, 2550, 3300);
+  EXPECT_EQ(wide.width, 2550);
+  EXPECT_EQ(wide.height, 1275);
+}
+
+TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
+  ATX45Lib::TextDocument source, copy;
+  source.SetText("Heading line\r\nPlain body text follows here.");
+  source.SetSelStart(0);
+  source.SetSelLength(12);
+  source.SetFontBold(ATX45Lib::kTrue);
+  source.SetFontSize(24);
+  source.SetFontColor(0x0000FF);  // red
+  source.SetSelStart(0);
+  struct Host final : Printing::TextPrintHost {
+    std::vector<std::string> status;
+    void SetStatusText(const std::string& t) override { status.push_back(t); }
+  } host;
+  for (const bool bw : {false, true}) {
+    SCOPED_TRACE(bw);
+    Printing::TextPrintRequest request;
+    request.copies = 2;
+    request.blackAndWhite = bw;
+    const std::string pdf = dir_ + (bw ? "/bw.pdf" : "/text.pdf");
+    const Printing::PrintResult r = Printing::PrintText(source, copy, request, cancelled_, host, Pdf(pdf));
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Heading line"), std::string::npos) << text;
+    EXPECT_NE(text.find("Plain body text follows here."), std::string::npos);
+    EXPECT_NE(Tool({"pdffonts", pdf}).find("Bold"), std::string::npos);
+    // The heading sits inside the one-inch margins, in red unless black
+    // and white was asked for.
+    const Raster page = Render(pdf, 50, dir_ + "/text");
+    bool red = false, inMargin = false;
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x) {
+        const uint32_t c = page.At(x, y);
+        if ((c >> 16) > 0xc0 && ((c >> 8) & 0xff) < 0x60) red = true;
+        if ((x < 45 || y < 45) && c != 0xffffff) inMargin = true;
+      }
+    EXPECT_EQ(red, !bw);
+    EXPECT_FALSE(inMargin);
+    EXPECT_EQ(copy.TextLength(), 0);  // the print copy is empty again
+    EXPECT_EQ(source.FontColor(), 0x0000FF);
+  }
+}
+
+TEST(PrintLists, NotesAndHighlightsAreListedByPage) {
+  const std::vector<Printing::PrintNote> notes = {
+      {"first", 3, 1, {}}, {"second", 2, 1, {}}, {"third", 1, 4, {}}};
+  EXPECT_EQ(Printing::NotesListText(notes, -2),
+            "Page (1)\r\nNote 1: first\r\nNote 2: second\r\n\r\nPage 2\r\nNote 1: third\r\n");
+  EXPECT_EQ(Printing::NotesListText({}, 0), "");
+  EXPECT_EQ(Printing::HighlightsListText({{3, "some words", 14}}, 0), "Page 3\r\nsome words\r\n");
+}
+
+// --- the print dialog ----------------------------------------------------
+
+struct FakePrintPorts final : Printing::PrintPorts {
+  void SpeakButtonName(const std::string& t) override { said.push_back(t); }
+  void ShowHelpTopic(const std::string&) override {}
+  void SetStatusText(const std::string&) override {}
+  bool ShowsPageImages(int16_t) override { return images; }
+  int32_t CurrentPage(int16_t) override { return 4; }
+  int32_t PageOffset(int16_t) override { return offset; }
+  int32_t PageCount(int16_t) override { return 10; }
+  bool HasPrintableNotes(int16_t) override { return false; }
+  bool HasHighlights(int16_t) override { return true; }
+  bool ConvertPageNum(const std::string& text, int32_t& value, int32_t off) override {
+    if (text.size() > 2 && text.front() == '(') {
+      value = std::stoi(text.substr(1)) + off;
+      return value - off != 0;
+    }
+    if (text.empty() || text.front() == '-' || text.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    value = std::stoi(text);
+    return value != 0;
+  }
+  int16_t RulerUnits() override { return units; }
+  void EnablePrintCommands(bool enable) override { enables.push_back(enable); }
+  bool DocPrintAllowed(int16_t) override { return true; }
+  std::vector<std::string> Printers() override { return printers; }
+  bool ChoosePrinter(std::string&, std::string&) override { return false; }
+  std::string AskPdfFile(int16_t) override { return pdf; }
+  bool PrintImageDocument(int16_t, const Printing::Target& t, const Printing::ImagePrintRequest& r) override {
+    target = t;
+    image = r;
+    ++jobs;
+    return ok;
+  }
+  bool PrintTextDocument(int16_t, const Printing::Target& t, bool, int16_t) override {
+    target = t;
+    ++jobs;
+    return ok;
+  }
+  bool PrintAllNotes(int16_t, const Printing::Target&, bool, int32_t, int32_t, int16_t) override { return ok; }
+  bool PrintHighlights(int16_t, const Printing::Target&, bool, int32_t f, int32_t t, int16_t) override {
+    image.from = f, image.to = t;
+    ++jobs;
+    return ok;
+  }
+  void LetEventsRun() override {}
+
+  bool images = true, ok = true;
+  int32_t offset = 0;
+  int16_t units = 0;
+  std::vector<std::string> printers = {"Office"};
+  std::string pdf = "/tmp/x.pdf";
+  std::vector<std::string> said;
+  std::vector<bool> enables;
+  Printing::Target target;
+  Printing::ImagePrintRequest image;
+  int jobs = 0;
+};
+
+std::string Flat(std::string text) {
+  for (char& ch : text)
+    if (ch == '\r') ch = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class PrintDialogTest : public doctest::DocTest {
+ protected:
+  int16_t OpenDoc() {
+    const std::string path = MakeZnd("doc.znd", 3);
+    return fileModule::OpenFile(path) > 0 ? app::Docs().ActiveDocTag() : 0;
+  }
+  FakePrintPorts ports;
+  Printing::PrintSettings settings;
+};
+
+TEST_F(PrintDialogTest, PageRangesAreReadWithTheOffsetAndRefusedWhenWrong) {
+  ASSERT_GT(OpenDoc(), 0);
+  const std::string kFrom = "Enter a valid page number in the \"from:\" box.";
+  const std::string kTo = "Enter a valid page number in the \"to:\" box.";
+  const std::string kBoth = "Enter valid page numbers in the \"from:\" and \"to:\" boxes.";
+  struct Case {
+    const char* name;
+    int32_t offset;
+    const char* from;
+    const char* to;
+    int32_t first, last;  // printed, 0: refused
+    std::string message;
+  };
+  const Case cases[] = {
+      {"offset", 2, "3", "5", 1, 3, ""},
+      {"open end", 0, "4", "", 4, 99999999, ""},
+      {"parentheses", 2, "(3)", "", 3, 99999999, ""},
+      {"zero", 0, "0", "5", 0, 0, kFrom},
+      {"minus", 0, "-1", "5", 0, 0, kFrom},
+      {"bad to", 0, "1", "x", 0, 0, kTo},
+      {"backwards", 0, "5", "3", 0, 0, kBoth},
+      {"past the end", 0, "2", "11", 0, 0, kBoth},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ports.offset = c.offset;
+    ports.jobs = 0;
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    dialog.TxtFrom.SetText(c.from);
+    dialog.TxtTo.SetText(c.to);
+    EXPECT_TRUE(dialog.optRange2.Value());
+    user::Press(dialog.cmdPrintOK);
+    if (c.first == 0) {
+      ASSERT_EQ(script.Messages().size(), 1u);
+      EXPECT_EQ(Flat(script.Messages()[0].text), c.message);
+      EXPECT_EQ(ports.jobs, 0);
+      dialog.Unload();
+    } else {
+      EXPECT_TRUE(script.Messages().empty()) << (script.Messages().empty() ? "" : script.Messages()[0].text);
+      EXPECT_EQ(ports.jobs, 1);
+      EXPECT_EQ(ports.image.from, c.first);
+      EXPECT_EQ(ports.image.to, c.last);
+      EXPECT_EQ(ports.target.printer, "Office");
+    }
+  }
+}
+
+TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands) {
+  ASSERT_GT(OpenDoc(), 0);
+  {
+    ports.printers = {"ZNDL Virtual Printer"};
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    user::Press(dialog.cmdPrintOK);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
+    EXPECT_EQ(ports.jobs, 0);
+    dialog.Unload();
+  }
+  {
+    ports.printers = {"zndl virtual printer"};  // another case is another printer
+    ports.ok = false;
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    user::Press(dialog.optRange1);
+    user::Press(dialog.cmdPrintOK);
+    EXPECT_EQ(ports.jobs, 1);
+    EXPECT_EQ(ports.image.from, 4);
+    EXPECT_FALSE(ports.image.collate);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "Error printing the file.  Make sure the printer is turned on and properly connected.");
+    EXPECT_EQ(ports.enables, (std::vector<bool>{false, true}));
+  }
+}
+
+TEST_F(PrintDialogTest, WithoutAPrinterTheJobGoesIntoAPdfFileAndTheDialogSaysWhy) {
+  ASSERT_GT(OpenDoc(), 0);
+  ports.printers.clear();
+  ports.images = false;  // a text document: margins, no range
+  zt::forms::DialogScript script;
+  frmPrintOptions dialog(ports, settings);
+  dialog.Load();
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_NE(Flat(script.Messages()[0].text).find("No printers are available on this system."),
+            std::string::npos);
+  EXPECT_EQ(dialog.txtDevice.Text(), "PDF file");
+  EXPECT_TRUE(dialog.lblNoPrinter.Visible());
+  EXPECT_FALSE(dialog.optRange2.Enabled());
+  EXPECT_TRUE(dialog.txtLeftMargin.Enabled());
+  user::Press(dialog.cmdPrintOK);
+  EXPECT_EQ(ports.jobs, 1);
+  EXPECT_EQ(ports.target.printer, "");
+  EXPECT_EQ(ports.target.pdfFile, "/tmp/x.pdf");
+}
+
+TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
+  ASSERT_GT(OpenDoc(), 0);
+  ports.images = false;
+  struct Case {
+    int16_t units;
+    const char* typed;
+    double stored;  // inches; -1: refused
+    const char* message;
+  };
+  const Case cases[] = {
+      {0, ".5", 0.5, ""},
+      {0, "21", -1, "Please enter a number between 0 and 20"},
+      {0, "abc", -1, "Please enter a number between 0 and 20"},
+      {1, "50", 50 / 2.54, ""},
+      {1, "51", -1, "Please enter a number between 0 and 50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ports.units = c.units;
+    settings.LeftMargin = 1.0;
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    EXPECT_EQ(dialog.FraMargins.Caption(), c.units ? "Margins (in centimeters)" : "Margins (in inches)");
+    dialog.txtLeftMargin.SetText(c.typed);
+    if (c.stored < 0) {
+      ASSERT_FALSE(script.Messages().empty());
+      EXPECT_EQ(Flat(script.Messages().back().text), c.message);
+      EXPECT_DOUBLE_EQ(settings.LeftMargin, 1.0);
+    } else {
+      EXPECT_TRUE(script.Messages().empty());
+      EXPECT_DOUBLE_EQ(settings.LeftMargin, c.stored);
+    }
+    dialog.Unload();
+  }
+}
+
+TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
+  ASSERT_GT(OpenDoc(), 0);
+  zt::forms::DialogScript script;
+  frmPrintOptions dialog(ports, settings);
+  dialog.Load();
+  EXPECT_FALSE(dialog.chkCollate.Enabled());
+  user::Press(dialog.spnCopiesUp);
+  EXPECT_EQ(dialog.PrintCopies(), 2);
+  EXPECT_TRUE(dialog.chkCollate.Enabled());
+  dialog.txtCopies.SetText("99");
+  user::Press(dialog.spnCopiesUp);
+  EXPECT_EQ(dialog.txtCopies.Text(), "100");
+  EXPECT_EQ(dialog.PrintCopies(), 99);
+  user::Press(dialog.optPrint2);  // highlighted text: no collation, no fitting
+  EXPECT_FALSE(dialog.chkCollate.Enabled());
+  EXPECT_EQ(dialog.chkCollate.Value(), 1);
+  EXPECT_FALSE(dialog.FitPaper.Enabled());
+  dialog.Unload();
+}
+
+// --- file join and page-range save ---------------------------------------
+
+class JoinTest : public doctest::DocTest {
+ protected:
+  JoinTest() { frmFileJoin::SetNoWarning(false); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    EXPECT_EQ(zt::files::ReplaceFile(path, bytes), zt::files::ReplaceResult::kOk);
+    return path;
+  }
+  std::string Read(const std::string& path) {
+    return zt::files::ReadFile(path).value_or("<none>");
+  }
+  // The dialog with both files chosen through its browsers.
+  void Choose(zt::forms::DialogScript& script, frmFileJoin& dialog, const std::string& to,
+              const std::string& from) {
+    script.AnswerInput(to);
+    user::Press(dialog.cmdBrowseTo);
+    script.AnswerInput(from);
+    user::Press(dialog.cmdBrowseFrom);
+  }
+  struct Ports final : DocProps::DocPropsPorts {
+    void SpeakButtonName(const std::string&) override {}
+    void ShutUpAll() override {}
+    void ClearStatusText() override {}
+    void ShowHelpTopic(const std::string&) override {}
+    void RefreshState() override {}
+    bool DocContainsToolbarInfo(int16_t) override { return false; }
+    void SaveTBToDoc(int16_t, bool) override {}
+    bool ConvertPageNum(const std::string& text, int32_t& value, int32_t) override {
+      if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+      value = std::stoi(text);
+      return value != 0;
+    }
+    void SetStatusText(const std::string& t) override { status = t; }
+    std::string status;
+  } ports;
+};
+
+TEST_F(JoinTest, TextFilesJoinAfterAFormFeedAndOtherKindsAreRefused) {
+  const std::string one = Write("one.txt", "first\n");
+  const std::string two = Write("two.txt", "second\n");
+  const std::string znd = MakeZnd("pages.znd", 2);
+  const std::string zndBefore = Read(znd);
+  {
+    zt::forms::DialogScript script;
+    frmFileJoin dialog(ports);
+    dialog.Load();
+    Choose(script, dialog, znd, two);
+    user::Press(dialog.cmdJoin);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "pages.znd and two.txt are files of different kinds. They cannot be joined.");
+    EXPECT_EQ(Read(znd), zndBefore);
+    dialog.Unload();
+  }
+  {
+    zt::forms::DialogScript script;
+    frmFileJoin dialog(ports);
+    dialog.Load();
+    Choose(script, dialog, one, two);
+    script.AnswerMessage(zt::mb::kAnswerYes);
+    user::Press(dialog.cmdJoin);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_NE(script.Messages()[0].text.find("The original one.txt will be overwritten."), std::string::npos);
+    EXPECT_TRUE(dialog.Joined());
+    EXPECT_EQ(Read(one), "first\n\fsecond\n");
+    EXPECT_EQ(Read(two), "second\n");
+  }
+  {
+    // Read-only File 1: refused by name, nothing written.
+    ::chmod(one.c_str(), 0444);
+    zt::forms::DialogScript script;
+    frmFileJoin dialog(ports);
+    dialog.Load();
+    Choose(script, dialog, one, two);
+    user::Press(dialog.cmdJoin);
+    if (::access(one.c_str(), W_OK) != 0) {  // root writes any file
+      ASSERT_EQ(script.Messages().size(), 1u);
+      EXPECT_EQ(Flat(script.Messages()[0].text), "one.txt is read-only. It cannot be joined.");
+      EXPECT_EQ(Read(one), "first\n\fsecond\n");
+    }
+    dialog.Unload();
+    ::chmod(one.c_str(), 0644);
+  }
+}
+
+TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
+  const std::string one = MakeZnd("one.znd", 2);
+  const std::string two = MakeZnd("two.znd", 3);
+  EXPECT_EQ(frmFileJoin::FilterFor(one), " *.ZND|*.znd");
+  EXPECT_EQ(frmFileJoin::FilterFor(""), "*.ZND;*.TXT|*.znd;*.txt|");
+  zt::forms::DialogScript script;
+  frmFileJoin dialog(ports);
+  dialog.Load();
+  user::Press(dialog.NoWarningCheckBox);
+  EXPECT_TRUE(frmFileJoin::NoWarning());
+  Choose(script, dialog, one, two);
+  user::Press(dialog.cmdJoin);
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_TRUE(dialog.Joined());
+  ASSERT_GT(fileModule::OpenFile(one), 0);
+  EXPECT_EQ(PageCount(app::Docs().ActiveDocTag()), 5);
+  frmFileJoin::SetNoWarning(false);
+}
+
+TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
+  const std::string source = MakeZnd("source.znd", 5);
+  ASSERT_GT(fileModule::OpenFile(source), 0);
+  const int16_t tag = app::Docs().ActiveDocTag();
+  const std::string before = Read(source);
+  {
+    // Out of range: the bounds are named, nothing is saved.
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto& d = static_cast<frmSaveRange&>(form);
+      d.txtFrom.SetText("2");
+      d.txtTo.SetText("9");
+      user::Press(d.cmdOK);
+      user::Press(d.cmdCancel);
+    });
+    DocProps::SavePageRange(ports, nullptr);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text), "Please enter a page number between 1 and 5.");
+  }
+  {
+    const std::string part = dir_ + "/part.znd";
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto& d = static_cast<frmSaveRange&>(form);
+      d.txtFrom.SetText("2");
+      d.txtTo.SetText("4");
+      user::Press(d.cmdOK);
+    });
+    script.AnswerInput(part);
+    DocProps::SavePageRange(ports, nullptr);
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(ports.status, "part.znd has been saved. Resulting pages were numbered 2-4");
+    EXPECT_EQ(Read(source), before);
+    EXPECT_EQ(PageCount(tag), 5);
+    ASSERT_GT(fileModule::OpenFile(part), 0);
+    EXPECT_EQ(PageCount(app::Docs().ActiveDocTag()), 3);
+    fileModule::CloseDoc(app::Docs().ActiveDocTag());
+  }
+  {
+    // A folder that cannot be written: the error, and no half file.
+    app::Docs().SetActiveDocTag(tag);
+    const std::string part = dir_ + "/missing/part.znd";
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto& d = static_cast<frmSaveRange&>(form);
+      d.txtFrom.SetText("1");
+      d.txtTo.SetText("2");
+      user::Press(d.cmdOK);
+    });
+    script.AnswerInput(part);
+    DocProps::SavePageRange(ports, nullptr);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text), "Error saving file.");
+    EXPECT_FALSE(zt::files::IsRegularFile(part));
+    EXPECT_EQ(Read(source), before);
+  }
+}
+
+}  // namespace
