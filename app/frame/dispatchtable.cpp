@@ -235,7 +235,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuLineSpacingDouble_Click", "frmMDI.mnuLineSpacingSingle_Click",
     "frmMDI.mnuLineSpacingTriple_Click", "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click",
     "frmMDI.mnuPageBreak_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuSavePartial_Click",
-    "frmMDI.mnuScanOptimization_Click", "frmMDI.mnuStickyNote_Click",
+    "frmMDI.mnuStickyNote_Click",
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
     "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",

@@ -178,6 +178,12 @@ void FillScanCommands(frmMDI& frame) {
     ModalDepth depth;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&n] { n.scanning->ShowScanArea(); });
   });
+  Fill(d, "mnuScanOptimization", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Showing scanner optimization dialog");
+    ModalDepth depth;
+    zt::Guard("frmMDI::mnuScanOptimization_Click", [&n] { n.scanning->ShowScanOptimization(); });
+  });
   Fill(d, "mnuDuplex", [&n](const CommandCall&) {
     if (!n.scanning) return;
     const bool current = n.scanning->DuplexMode();

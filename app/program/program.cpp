@@ -125,7 +125,7 @@ struct Program {
       : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours, &corrections),
+        ocr(windowNeighbours, &corrections, &scanOptimization),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
@@ -243,6 +243,16 @@ struct Program {
     Program& p_;
   };
 
+  // The scanner optimisation as recognition meets it; scanning is made
+  // after recognition.
+  struct ScanOptimizationLink final : ocrglue::ScanOptimizationRun {
+    explicit ScanOptimizationLink(Program& p) : p_(p) {}
+    bool Running() override { return p_.scanning.OptimizationRunning(); }
+    bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
+    void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
+    Program& p_;
+  };
+
   // The command sets' facts: the windows', and scanning's.
   struct StateFacts final : docwindow::DocumentStateFacts {
     explicit StateFacts(Program& p) : p_(p) {}
@@ -315,6 +325,7 @@ struct Program {
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
+  ScanOptimizationLink scanOptimization{*this};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   ProgramPrediction prediction;

@@ -23,6 +23,11 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
 #include "app/scanocr/scandialogs.h"
+#include "app/scanocr/scanoptimize.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrpage.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "controls/scanner/capturonctrl.h"
 #include "app/common/tagproplist.h"
 #include "outside/docstore/document.h"
@@ -132,6 +137,9 @@ class Ports final : public captureModule::CapturePorts {
   void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  void ScanFailedDuringOptimization() override {
+    if (optimizer && optimizer->Running()) optimizer->ScanOptimizationFailed();
+  }
   void LoadOCREngineCode() override {
     zt::Guard("LoadOCREngineCode", [] {
       if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
@@ -140,6 +148,7 @@ class Ports final : public captureModule::CapturePorts {
   }
 
   captureModule::Capture* capture = nullptr;
+  captureModule::ScanOptimizer* optimizer = nullptr;
 
  private:
   ProgramControls& controls_;
@@ -185,6 +194,84 @@ OCR::PageMarks PageMarksOf(int16_t doc) {
   return m;
 }
 
+// A scanner optimisation run over the scanning module, the user's scan
+// settings, the recognition engines and the documents.
+class OptimizerPorts final : public captureModule::OptimizationPorts {
+ public:
+  OptimizerPorts(captureModule::Capture& capture, docwindow::DocumentWindows& windows)
+      : capture_(capture), windows_(windows) {}
+  void StartScannerOnce() override {
+    if (!capture_.bScannerInitialized) capture_.FirstScannerInit();
+  }
+  void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
+  int16_t Brightness() override { return app::Settings.ScanBrightness; }
+  void SetBrightness(int16_t value) override {
+    app::Settings.ScanBrightness = value;
+    if (capture_.bScannerInitialized)
+      zt::Guard("TranslateBrightness", [&] { capture_.Ports().Scanner().SetBrightness(value); });
+  }
+  bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
+  void SaveBrightness(int16_t value) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
+  }
+  bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
+  void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
+  bool Despeckle() override { return app::Settings.Despeckle; }
+  void SetDespeckle(bool on, bool save) override {
+    app::Settings.Despeckle = on;
+    if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
+  }
+  std::vector<int16_t> Engines() override {
+    std::vector<int16_t> codes;
+    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+      for (int16_t code = 0; code <= 3; ++code)
+        if (ocrglue::EngineAvailable(host->OcrControl(), code)) codes.push_back(code);
+    return codes;
+  }
+  int16_t EngineCode() override { return app::Settings.OCREngineCode; }
+  void SelectEngine(int16_t code) override {
+    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost()) ocrglue::SelectOCREngine(host->OcrControl(), code, true);
+  }
+  bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
+  void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
+  bool ColorScanning() override { return capture_.bColorScanning; }
+  void SetColorScanning(bool on) override {
+    capture_.bColorScanning = on;
+    StateModule::CheckTool("mnuUseColor", on);
+    mainframe::SetColorOrBWScanning(capture_.bBatchMode);
+  }
+  int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
+  bool AnyImageDocsOpen() override {
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+      if (frmChildDoc* w = docwindow::Window(t); w && w->IsDisplayingPicture()) return true;
+    return false;
+  }
+  int16_t NewImageDocument() override {
+    const int16_t tag = fileModule::NewImageFile();
+    if (tag > 0) windows_.ShowDocumentWindow(tag);
+    return tag > 0 ? tag : 0;
+  }
+  void CloseDocument(int16_t doc) override {
+    if (app::Docs().Doc(doc)) windows_.CloseDocument(doc);
+  }
+  int32_t CurrentPageNumber(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
+    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+    const auto page = host ? OCR::PoolPage(host->NumOcrPage(doc)) : nullptr;
+    if (!page) return false;
+    int32_t broken = 0, touched = 0;
+    page->GetStatistics(characters, illegible, suspect, broken, touched);
+    return true;
+  }
+
+ private:
+  captureModule::Capture& capture_;
+  docwindow::DocumentWindows& windows_;
+};
+
 bool AskYesNo(const std::string& text, const std::string& hint) {
   std::string prompt = hint;
   return varModule::ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) ==
@@ -195,11 +282,14 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 
 struct ProgramScanning::Impl {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
-      : ports(controls, frame, windows) {
+      : ports(controls, frame, windows), optimizerPorts(capture, windows) {
     ports.capture = &capture;
+    ports.optimizer = &optimizer;
   }
   Ports ports;
   captureModule::Capture capture{ports};
+  OptimizerPorts optimizerPorts;
+  captureModule::ScanOptimizer optimizer{optimizerPorts};
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
@@ -269,6 +359,17 @@ void ProgramScanning::ShowScanArea() {
   captureModule::frmScanArea dialog(d_->capture);
   dialog.Show(true);
 }
+
+void ProgramScanning::ShowScanOptimization() {
+  captureModule::frmScanOptimization dialog(d_->optimizer);
+  dialog.Show(true);
+}
+
+bool ProgramScanning::OptimizationRunning() const { return d_->optimizer.Running(); }
+bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
+  return d_->optimizer.Running() && doc == d_->optimizer.RunDocument();
+}
+void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
 
 void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
   app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;

@@ -53,6 +53,11 @@ class ProgramScanning final : public mainframe::FrameScanning {
   void SetBatchMode(bool on) override;
   void ShowScannerSelection() override;
   void ShowScanArea() override;
+  void ShowScanOptimization() override;
+  // The scanner optimisation run, as recognition meets it.
+  bool OptimizationRunning() const;
+  bool OpenedByOptimization(int16_t doc) const;
+  void OptimizationPageRecognised();
   void ReRecognizeCurrentPage(int16_t doc) override;
   void InsertImageFile(int16_t doc) override;
   void DeleteCurrentPage() override;
