@@ -50,6 +50,7 @@
 #include "app/program/docpropswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
+#include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
@@ -159,6 +160,7 @@ struct Program {
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.scanning = &scanning;
+    frameNeighbours.host = &host;
     frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
@@ -336,7 +338,8 @@ struct Program {
   ProgramModeHost modeHost{side, spelling};
   app::Modes modes;
   ProgramControls controls;
-  ProgramScanning scanning{controls, side.Face(), windows};
+  ProgramScanning scanning{controls, side.Face(), windows, side};
+  ProgramHost host{scanning, side.Face()};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};

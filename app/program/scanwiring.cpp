@@ -11,6 +11,9 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frame/scancommands.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/hostforms.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
@@ -40,10 +43,18 @@
 namespace program {
 namespace {
 
+// The frame's hidden controls, with the batch-mode countdown; null
+// before the frame's first activation.
+frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
+  mainframe::frmMDI* frame = side.Frame();
+  return frame ? frame->InvisibleControls() : nullptr;
+}
+
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
-      : controls_(controls), frame_(frame), windows_(windows) {}
+  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
+        mainframe::FrameSide& side)
+      : controls_(controls), frame_(frame), windows_(windows), side_(side) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -137,6 +148,12 @@ class Ports final : public captureModule::CapturePorts {
   void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  // A scan of batch mode is done or cancelled: the countdown starts again.
+  void ArmBatchTimer() override {
+    app::ScanRun.ScanCancelled = capture->bScanCancelled;
+    app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
+    if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
+  }
   void ScanFailedDuringOptimization() override {
     if (optimizer && optimizer->Running()) optimizer->ScanOptimizationFailed();
   }
@@ -154,6 +171,7 @@ class Ports final : public captureModule::CapturePorts {
   ProgramControls& controls_;
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
+  mainframe::FrameSide& side_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -281,11 +299,13 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 }  // namespace
 
 struct ProgramScanning::Impl {
-  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
-      : ports(controls, frame, windows), optimizerPorts(capture, windows) {
+  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
+       mainframe::FrameSide& frameSide)
+      : side(frameSide), ports(controls, frame, windows, frameSide), optimizerPorts(capture, windows) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
+  mainframe::FrameSide& side;
   Ports ports;
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
@@ -293,8 +313,8 @@ struct ProgramScanning::Impl {
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                                 docwindow::DocumentWindows& windows)
-    : d_(std::make_unique<Impl>(controls, frame, windows)) {}
+                                 docwindow::DocumentWindows& windows, mainframe::FrameSide& side)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 
@@ -345,9 +365,47 @@ void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
   d_->capture.ShowScannerTWAINUI(show, noSave);
 }
 bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
+// On: the countdown window, shown modally until batch mode is left; each
+// time it runs out a page is scanned.  Off: the window goes.
 void ProgramScanning::SetBatchMode(bool on) {
-  d_->capture.bBatchMode = on;
-  StateModule::CheckTool("mnuBatchMode", on);
+  frmInvisibleControls* hidden = HiddenControls(d_->side);
+  if (!on) {
+    if (hidden) {
+      hidden->SetBatchModeState(false);  // ends in BatchModeEnded
+    } else {
+      BatchModeEnded();
+    }
+    return;
+  }
+  d_->capture.bBatchMode = true;
+  app::ScanRun.ScanCancelled = false;
+  app::ScanRun.ScanDocTag = d_->capture.ScanTargetDoc;
+  StateModule::EnableTool("mnuUseADFSingle", false);
+  StateModule::EnableTool("mnuUseADFDouble", false);
+  StateModule::CheckTool("mnuBatchMode", true);
+  if (hidden) hidden->SetBatchModeState(true);
+}
+
+void ProgramScanning::BatchModeEnded() {
+  if (!d_->capture.bBatchMode) return;
+  d_->capture.bBatchMode = false;
+  const bool can = StateModule::CanScan();
+  StateModule::EnableTool("mnuUseADFSingle", can);
+  StateModule::EnableTool("mnuUseADFDouble", can);
+  StateModule::CheckTool("mnuBatchMode", false);
+}
+
+// The countdown ran out: the next page into the document of the run, or a
+// new scan when there is none yet.
+void ProgramScanning::NextBatchScan() {
+  captureModule::Capture& c = d_->capture;
+  if (!c.bBatchMode) return;
+  if (c.bScannerInitialized && c.ScanTargetDoc > 0 && app::Docs().Doc(c.ScanTargetDoc)) {
+    c.bScanCancelled = false;
+    c.NextScan(c.ScanTargetDoc, -1, -1);
+  } else {
+    c.ScanCommand(-1, -1);
+  }
 }
 
 void ProgramScanning::ShowScannerSelection() {

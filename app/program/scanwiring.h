@@ -17,6 +17,9 @@ class FrameFace;
 namespace docwindow {
 class DocumentWindows;
 }
+namespace mainframe {
+class FrameSide;
+}
 
 namespace program {
 
@@ -26,7 +29,7 @@ class ProgramScanning final : public mainframe::FrameScanning {
  public:
   // All outlive this object.
   ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                  docwindow::DocumentWindows& windows);
+                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
@@ -54,6 +57,9 @@ class ProgramScanning final : public mainframe::FrameScanning {
   void ShowScannerSelection() override;
   void ShowScanArea() override;
   void ShowScanOptimization() override;
+  // Batch mode: the countdown's next scan, and its end ("End Scanning").
+  void NextBatchScan();
+  void BatchModeEnded();
   // The scanner optimisation run, as recognition meets it.
   bool OptimizationRunning() const;
   bool OpenedByOptimization(int16_t doc) const;
