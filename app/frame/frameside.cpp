@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
 #include "app/frame/frameneighbours.h"
@@ -148,6 +150,10 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
   bool ReadingActive() override { return reading_.DocumentReading(); }
   void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
   int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
+  std::string LocalPronFile(int32_t docTag) override {
+    const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;
+    return doc ? doc->LocalPronFile : std::string();
+  }
   bool BrowserAddOn() override { return BrowserAddOnMode; }
   void SendToBrowser(int32_t doc, const std::string& text) override {
     if (frmMDI* f = frame_; f && f->Neighbours().web) f->Neighbours().web->SendToBrowser(static_cast<int16_t>(doc), text);
