@@ -105,7 +105,6 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       fileModule::SafeKill(file);
       if (!shown) return 0;
       doc->FormFileIsTipFile = true;
-      doc->SetFileReadOnly(true);
       doc->MarkClean();
       docs.SetActiveDocTag(open);
       return open;
