@@ -29,6 +29,8 @@
 #include "platform/core/notices.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/webpage.h"
+#include "app/core/errorlog.h"
 
 using namespace docwindow;
 
@@ -170,6 +172,7 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
   if (L.text1DocWidth > 0) d_->text1->SetDocWidth(L.text1DocWidth);
   place(*d_->text2, L.text2);
   if (L.text2DocWidth > 0) d_->text2->SetDocWidth(L.text2DocWidth);
+  if (ieControl_) place(*ieControl_, L.browser);
   if (L.thumbnails.shown) {
     d_->thumbnails->Move(0, 0, L.thumbnails.width, L.thumbnails.height);
     d_->thumbnails->SetVisible(true);
@@ -199,6 +202,26 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
   if (L.arrangement == Arrangement::kSplitImage) lowerInUse_ = true;
   else if (L.arrangement == Arrangement::kSplitText) lowerInUse_ = lowerAtEntry;
   else if (!L.text2.shown) lowerInUse_ = false;
+}
+
+bool frmChildDoc::DisplayFileInIEControl(const std::string& fileName) {
+  return zt::GuardValue("DisplayFileInIEControl", false, [&] {
+    if (!doc_) return false;
+    n_.ReadingAloud().ResetReading();
+    if (!ieControl_) {
+      ieControl_ = &Add<zt::forms::WebPage>("Browser2");
+      ieControl_->NavigateError = [](const std::string& url) {
+        LexicalModule::ErrorReporter(false, "IEControl_NavigateError: " + url);
+      };
+    }
+    ieControl_->Navigate(fileName);
+    doc_->strFormFile = fileName;
+    SetIsIEControl();
+    SizeDocControls();
+    doc_->ContainsComplexText = false;
+    MarkClean();
+    return true;
+  });
 }
 
 void frmChildDoc::SetDictionaryPage(zt::forms::Control* page) {

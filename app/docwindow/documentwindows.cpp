@@ -12,7 +12,11 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/pageimageevents.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
 #include "platform/forms/mdiform.h"
@@ -481,6 +485,50 @@ void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
   if (!link) return;
   box.SetFontColor(static_cast<int32_t>(ColorNumberToRGB(9)));
   box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
+}
+
+// An empty read-only document in a window of its own, its kind the web
+// page, as the picture results' windows are made.
+int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
+  app::Documents& docs = app::Docs();
+  const int16_t tag = docs.GetNewDocumentIndex();
+  try {
+    app::DocModel& doc = *docs.Doc(tag);
+    auto file = docs.Store().CreateDocument();
+    file->SetSystemIsUsingCPC(false);
+    doc.SetZNDLFile(file);
+    doc.CurrentSection = file->RootSection();
+    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    doc.FormFileIsZNDLFile = false;
+    doc.SetFileReadOnly(true);
+    doc.DocEditingEnabled = false;
+    doc.currentFileFormat = 1;
+    doc.CopyProtected = true;
+    doc.NoPrinting = true;
+    doc.SetCaption(caption);
+    if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
+    frmChildDoc* w = Window(tag);
+    if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
+    w->SetIsIEControl();
+    docs.SetActiveDocTag(tag);
+    ShowDocumentWindow(tag);
+    w->SetCaptionClean(caption);
+    return tag;
+  } catch (...) {
+    zt::ReportCurrentException("NewWebPageWindow");
+    docs.Unload(tag);
+    return 0;
+  }
+}
+
+bool DocumentWindows::DisplayFileInWebPage(int16_t doc, const std::string& path) {
+  frmChildDoc* w = Window(doc);
+  return w && w->DisplayFileInIEControl(path);
+}
+
+bool DocumentWindows::IsDisplayingWebPage(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w && w->IsDisplayingIEControl();
 }
 
 }  // namespace docwindow

@@ -115,6 +115,9 @@ class DocumentWindows final : public FrameDocuments {
   int16_t MozillaSocket(int16_t doc) override;
   void ChangeWordSpacing(bool widen) override;
   void MarkHypertext(int32_t tag, bool link) override;
+  int16_t NewWebPageWindow(const std::string& caption) override;
+  bool DisplayFileInWebPage(int16_t doc, const std::string& path) override;
+  bool IsDisplayingWebPage(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);

@@ -116,6 +116,12 @@ class FrameDocuments {
   // Gives the active window's selected text the hidden tag; a link (not
   // a destination) is coloured and underlined as one.
   virtual void MarkHypertext(int32_t tag, bool link) = 0;
+  // A new read-only window for web pages with that caption, copying and
+  // printing prevented, shown and made active; 0 when none could be made.
+  virtual int16_t NewWebPageWindow(const std::string& caption) = 0;
+  // frmChildDoc.DisplayFileInIEControl of the window.
+  virtual bool DisplayFileInWebPage(int16_t doc, const std::string& path) = 0;
+  virtual bool IsDisplayingWebPage(int16_t doc) = 0;
 };
 
 }  // namespace docwindow

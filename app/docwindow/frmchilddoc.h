@@ -36,6 +36,7 @@ namespace zt::forms {
 class HostedControl;
 class PictureBox;
 class Timer;
+class WebPage;
 }  // namespace zt::forms
 
 namespace docwindow {
@@ -96,6 +97,11 @@ class frmChildDoc : public zt::forms::Form,
   void SetIsASCIIText();
   void SetIsRTFText();
   void SetIsIEControl();
+  // Shows a local HTML file in the window's web page view (made on first
+  // use), which then fills the window; false when the view cannot be made.
+  // A page or link that cannot be shown is logged, not refused.
+  bool DisplayFileInIEControl(const std::string& fileName);
+  zt::forms::WebPage* IEControl() const { return ieControl_; }
   bool IsDisplayingPicture() const;
   bool IsDisplayingText() const;
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
@@ -288,6 +294,7 @@ class frmChildDoc : public zt::forms::Form,
   bool skipQuery_ = false;
   docwindow::Arrangement arrangement_ = docwindow::Arrangement::kNone;
   zt::forms::Control* dictionaryPage_ = nullptr;
+  zt::forms::WebPage* ieControl_ = nullptr;
 };
 
 #endif  // APP_DOCWINDOW_FRMCHILDDOC_H

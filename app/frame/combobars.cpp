@@ -281,8 +281,8 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
     c->SetToolTipText(tip);
     return c;
   };
-  b.tlbReading = toolbar("tlbReading", 9900, {"tlbPageThumbnail", "tlbThumbnailView"},
-                         {"view-paged-symbolic", "view-grid-symbolic"}, {"Page thumbnail", "Thumbnail view"});
+  b.tlbReading = toolbar("tlbReading", 10680, {"tlbPageThumbnail", "tlbThumbnailView"},
+                         {"view-paged-symbolic", "view-grid-symbolic"}, {"Page thumbnail", "Thumbnail view of document"});
   b.comboWritingFont = list("comboWritingFont", 120, 2205, "Font");
   b.comboWritingFontSize = list("comboWritingFontSize", 2400, 735, "Font size");
   b.tlbWritingFontStyle = toolbar("tlbWritingFontStyle", 3240, {"tlbBold", "tlbItalic", "tlbUnderline"},

@@ -25,6 +25,7 @@
 #include "app/frame/frmuserlogoptions.h"
 #include "app/frame/networkcommands.h"
 #include "app/frame/furthercommands.h"
+#include "app/frame/helpcommands.h"
 #include "app/frame/optionscommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
@@ -351,6 +352,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
+  FillHelpCommands(frame);
 }
 
 }  // namespace mainframe

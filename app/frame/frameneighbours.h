@@ -163,6 +163,8 @@ class FrameScanning {
   // frmScannerSelection and frmScanArea, modal.
   virtual void ShowScannerSelection() = 0;
   virtual void ShowScanArea() = 0;
+  // frmScanOptimization, modal.
+  virtual void ShowScanOptimization() = 0;
   // frmChildDoc.ReRecognizeCurrentPage.
   virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
   // frmMDI.InsertTiff: the pages of an image file before the current page.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
 #include "app/frame/frameneighbours.h"
@@ -149,6 +151,10 @@ class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
   bool ReadingActive() override { return reading_.DocumentReading(); }
   void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
   int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
+  std::string LocalPronFile(int32_t docTag) override {
+    const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;
+    return doc ? doc->LocalPronFile : std::string();
+  }
   bool BrowserAddOn() override { return BrowserAddOnMode; }
   bool SpeechTestRunning() override {
     frmMDI* f = frame_;

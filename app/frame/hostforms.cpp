@@ -211,6 +211,7 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
     } else {
       tmrBatchMode.SetEnabled(false);
       if (batch_ && batch_->Loaded()) batch_->Unload();
+      host_.BatchModeEnded();
     }
   });
 }

@@ -55,6 +55,8 @@ class HostEvents {
   virtual void SplitTwoPageScan() {}
   virtual void OCRTimerDone() {}
   virtual void NextScan(int32_t /*docTag*/) {}
+  // Batch mode was left ("End Scanning" or the command).
+  virtual void BatchModeEnded() {}
   virtual bool DocumentOpen(int32_t /*docTag*/) { return false; }
   virtual int32_t PageCount(int32_t /*docTag*/) { return 0; }
   virtual bool ADFReady() { return false; }

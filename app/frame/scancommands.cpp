@@ -162,9 +162,10 @@ void FillScanCommands(frmMDI& frame) {
       return;
     }
     if (StateModule::IsScanningState() && !n.scanning->BatchMode()) return;
-    const bool on = !n.scanning->BatchMode();
-    n.scanning->SetBatchMode(on);
-    Speak(on ? "Repeated scanning mode enabled" : "Normal scaning mode");
+    // Switching on shows the countdown until repeated scanning ends: what
+    // is spoken is the mode the command leaves.
+    n.scanning->SetBatchMode(!n.scanning->BatchMode());
+    Speak(n.scanning->BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
   });
   Fill(d, "mnuSelectScanner", [&n](const CommandCall&) {
     if (!n.scanning) return;
@@ -177,6 +178,12 @@ void FillScanCommands(frmMDI& frame) {
     Speak("Showing scan area dialog");
     ModalDepth depth;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&n] { n.scanning->ShowScanArea(); });
+  });
+  Fill(d, "mnuScanOptimization", [&n](const CommandCall&) {
+    if (!n.scanning) return;
+    Speak("Showing scanner optimization dialog");
+    ModalDepth depth;
+    zt::Guard("frmMDI::mnuScanOptimization_Click", [&n] { n.scanning->ShowScanOptimization(); });
   });
   Fill(d, "mnuDuplex", [&n](const CommandCall&) {
     if (!n.scanning) return;

@@ -29,14 +29,26 @@ namespace ocrglue {
 
 class CorrectionList;
 
+// A scanner optimisation run, as recognition meets it: its test pages are
+// scored after each recognition, and its document closes without asking.
+class ScanOptimizationRun {
+ public:
+  virtual ~ScanOptimizationRun() = default;
+  virtual bool Running() = 0;
+  virtual bool OpenedByRun(int16_t doc) = 0;
+  virtual void PageRecognised() = 0;
+};
+
 // The program's recognition; one at a time.  Made before the first
 // document opens; its end stops the control's work and drops the pool.
 class ProgramOcr {
  public:
   // windows: the document windows' neighbours (among them this object's
   // own seam), used only once it is made; it outlives this object, as do
-  // the corrections (null: recognised words stay as recognised).
-  explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr);
+  // the corrections (null: recognised words stay as recognised) and the
+  // scanner optimisation (null: none).
+  explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr,
+                      ScanOptimizationRun* optimization = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

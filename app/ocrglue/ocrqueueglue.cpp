@@ -5,6 +5,7 @@
 
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/ocrengines.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "platform/core/notices.h"
 
@@ -47,6 +48,11 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
+  explicit ProgramQueueHost(ScanOptimizationRun* optimization) : optimization_(optimization) {}
+  bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
+  void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
+    if (optimization_) optimization_->PageRecognised();
+  }
   int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
   void SetNoTextState() override { StateModule::SetNoTextState(); }
   void ClearNoTextState() override { StateModule::ClearNoTextState(); }
@@ -236,6 +242,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
 
  private:
+  ScanOptimizationRun* optimization_;
   static pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? pageview::Host().ColorImageControl()
                                             : pageview::Host().BackgroundImageControl();
@@ -244,7 +251,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
 
 }  // namespace
 
-std::unique_ptr<OCR::QueueHost> MakeQueueHost() { return std::make_unique<ProgramQueueHost>(); }
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(ScanOptimizationRun* optimization) {
+  return std::make_unique<ProgramQueueHost>(optimization);
+}
 
 void InvalidateShownPage() {
   OCR::VirInvalidate();

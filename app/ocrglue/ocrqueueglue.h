@@ -16,12 +16,14 @@ class QueueHost;
 
 namespace ocrglue {
 
+class ScanOptimizationRun;
+
 // The document windows' neighbours of the program's recognition.
 const docwindow::Neighbours& Windows();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.
-std::unique_ptr<OCR::QueueHost> MakeQueueHost();
+std::unique_ptr<OCR::QueueHost> MakeQueueHost(ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.

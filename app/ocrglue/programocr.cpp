@@ -187,6 +187,9 @@ class LayerHost final : public OCR::WordLayerHost {
 
 class WindowOcr final : public docwindow::OcrSeam {
  public:
+  bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
+  bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
+  ScanOptimizationRun* optimization = nullptr;
   void InvalidatePageCaches() override { InvalidateShownPage(); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
@@ -212,7 +215,10 @@ struct ProgramOcr::Impl {
   PoolHost poolHost;
   LayerHost layerHost;
   WindowOcr windowOcr;
-  std::unique_ptr<OCR::QueueHost> queueHost = MakeQueueHost();
+  explicit Impl(ScanOptimizationRun* optimization) : queueHost(MakeQueueHost(optimization)) {
+    windowOcr.optimization = optimization;
+  }
+  std::unique_ptr<OCR::QueueHost> queueHost;
   OCR::OcrPagePool pool{poolHost};
   OCR::WordLayer layer{layerHost};
   OCR::PageQueue queue{*queueHost, pool};
@@ -245,9 +251,10 @@ const docwindow::Neighbours& Windows() {
   return gWindows ? *gWindows : none;
 }
 
-ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections) {
+ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
+                       ScanOptimizationRun* optimization) {
   gWindows = &windows;
-  d_ = std::make_unique<Impl>();
+  d_ = std::make_unique<Impl>(optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
 }

@@ -1,4 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "app/ocrglue/ocrqueueglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewstate.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "controls/pageimage/annotationsite.h"
@@ -85,6 +88,36 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
     // The window's lists hold the control's own annotations.
     if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
       tables->AddAnnObjectToList(static_cast<app::AnnListKind>(kind), own);
+  };
+  // The view in the page view's scroll units; the scroll bars' room is
+  // taken off as the image view counts it.
+  documents.imageView = [](int16_t doc) {
+    Reading::ReadingDocuments::ImageView v;
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    if (!w) return v;
+    zt::Guard("HighlightImage", [&] {
+      pageview::ImageControl& c = w->Image();
+      const pageview::ScreenMetrics m = pageview::Host().Metrics();
+      const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
+      const double zoom = app::ZoomState.factor > 0 ? app::ZoomState.factor : 1.0;
+      auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
+      v.zoom = zoom;
+      v.x = Imaging::GetImageControlXScroll(c);
+      v.y = Imaging::GetImageControlYScroll(c);
+      v.height = std::max(0, Imaging::GetVisibleImageHeight(c) - near((m.verticalScrollBarWidth + 4) * dpi));
+      v.width = std::max(0, Imaging::GetVisibleImageWidth(c) - near((m.horizontalScrollBarHeight + 16) * dpi));
+      v.marginCap = near(Imaging::ZoomedImageHeight(c) / zoom * dpi / 16);
+    });
+    return v;
+  };
+  documents.scrollImage = [](int16_t doc, bool vertical, int32_t position) {
+    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    if (!w) return;
+    if (vertical) {
+      Imaging::ScrollImageToY(doc, w->Image(), position);
+    } else {
+      Imaging::ScrollImageToX(doc, w->Image(), position);
+    }
   };
   documents.removeHighlights = [](int16_t doc, int16_t kind) {
     if (app::AnnotationTables* tables = TablesFor(doc, kind))

@@ -51,6 +51,7 @@
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
+#include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
@@ -127,7 +128,7 @@ struct Program {
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours, &corrections),
+        ocr(windowNeighbours, &corrections, &scanOptimization),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
@@ -161,6 +162,7 @@ struct Program {
     frameNeighbours.online = &online.Face();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.scanning = &scanning;
+    frameNeighbours.host = &host;
     frameNeighbours.docProps = &docProps;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
@@ -245,6 +247,16 @@ struct Program {
     Program& p_;
   };
 
+  // The scanner optimisation as recognition meets it; scanning is made
+  // after recognition.
+  struct ScanOptimizationLink final : ocrglue::ScanOptimizationRun {
+    explicit ScanOptimizationLink(Program& p) : p_(p) {}
+    bool Running() override { return p_.scanning.OptimizationRunning(); }
+    bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
+    void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
+    Program& p_;
+  };
+
   // The command sets' facts: the windows', and scanning's.
   struct StateFacts final : docwindow::DocumentStateFacts {
     explicit StateFacts(Program& p) : p_(p) {}
@@ -326,6 +338,7 @@ struct Program {
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
+  ScanOptimizationLink scanOptimization{*this};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
@@ -336,7 +349,8 @@ struct Program {
   ProgramModeHost modeHost{side, spelling};
   app::Modes modes;
   ProgramControls controls;
-  ProgramScanning scanning{controls, side.Face(), windows};
+  ProgramScanning scanning{controls, side.Face(), windows, side};
+  ProgramHost host{scanning, side.Face()};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};

@@ -11,6 +11,9 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frame/scancommands.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/hostforms.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
@@ -23,6 +26,11 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
 #include "app/scanocr/scandialogs.h"
+#include "app/scanocr/scanoptimize.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrpage.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "controls/scanner/capturonctrl.h"
 #include "app/common/tagproplist.h"
 #include "outside/docstore/document.h"
@@ -35,10 +43,18 @@
 namespace program {
 namespace {
 
+// The frame's hidden controls, with the batch-mode countdown; null
+// before the frame's first activation.
+frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
+  mainframe::frmMDI* frame = side.Frame();
+  return frame ? frame->InvisibleControls() : nullptr;
+}
+
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
-      : controls_(controls), frame_(frame), windows_(windows) {}
+  Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
+        mainframe::FrameSide& side)
+      : controls_(controls), frame_(frame), windows_(windows), side_(side) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -132,6 +148,15 @@ class Ports final : public captureModule::CapturePorts {
   void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
+  // A scan of batch mode is done or cancelled: the countdown starts again.
+  void ArmBatchTimer() override {
+    app::ScanRun.ScanCancelled = capture->bScanCancelled;
+    app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
+    if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
+  }
+  void ScanFailedDuringOptimization() override {
+    if (optimizer && optimizer->Running()) optimizer->ScanOptimizationFailed();
+  }
   void LoadOCREngineCode() override {
     zt::Guard("LoadOCREngineCode", [] {
       if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
@@ -140,11 +165,13 @@ class Ports final : public captureModule::CapturePorts {
   }
 
   captureModule::Capture* capture = nullptr;
+  captureModule::ScanOptimizer* optimizer = nullptr;
 
  private:
   ProgramControls& controls_;
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
+  mainframe::FrameSide& side_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -185,6 +212,84 @@ OCR::PageMarks PageMarksOf(int16_t doc) {
   return m;
 }
 
+// A scanner optimisation run over the scanning module, the user's scan
+// settings, the recognition engines and the documents.
+class OptimizerPorts final : public captureModule::OptimizationPorts {
+ public:
+  OptimizerPorts(captureModule::Capture& capture, docwindow::DocumentWindows& windows)
+      : capture_(capture), windows_(windows) {}
+  void StartScannerOnce() override {
+    if (!capture_.bScannerInitialized) capture_.FirstScannerInit();
+  }
+  void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
+  int16_t Brightness() override { return app::Settings.ScanBrightness; }
+  void SetBrightness(int16_t value) override {
+    app::Settings.ScanBrightness = value;
+    if (capture_.bScannerInitialized)
+      zt::Guard("TranslateBrightness", [&] { capture_.Ports().Scanner().SetBrightness(value); });
+  }
+  bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
+  void SaveBrightness(int16_t value) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
+  }
+  bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
+  void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
+  bool Despeckle() override { return app::Settings.Despeckle; }
+  void SetDespeckle(bool on, bool save) override {
+    app::Settings.Despeckle = on;
+    if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
+  }
+  std::vector<int16_t> Engines() override {
+    std::vector<int16_t> codes;
+    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+      for (int16_t code = 0; code <= 3; ++code)
+        if (ocrglue::EngineAvailable(host->OcrControl(), code)) codes.push_back(code);
+    return codes;
+  }
+  int16_t EngineCode() override { return app::Settings.OCREngineCode; }
+  void SelectEngine(int16_t code) override {
+    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost()) ocrglue::SelectOCREngine(host->OcrControl(), code, true);
+  }
+  bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
+  void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
+  bool ColorScanning() override { return capture_.bColorScanning; }
+  void SetColorScanning(bool on) override {
+    capture_.bColorScanning = on;
+    StateModule::CheckTool("mnuUseColor", on);
+    mainframe::SetColorOrBWScanning(capture_.bBatchMode);
+  }
+  int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
+  bool AnyImageDocsOpen() override {
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+      if (frmChildDoc* w = docwindow::Window(t); w && w->IsDisplayingPicture()) return true;
+    return false;
+  }
+  int16_t NewImageDocument() override {
+    const int16_t tag = fileModule::NewImageFile();
+    if (tag > 0) windows_.ShowDocumentWindow(tag);
+    return tag > 0 ? tag : 0;
+  }
+  void CloseDocument(int16_t doc) override {
+    if (app::Docs().Doc(doc)) windows_.CloseDocument(doc);
+  }
+  int32_t CurrentPageNumber(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
+    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+    const auto page = host ? OCR::PoolPage(host->NumOcrPage(doc)) : nullptr;
+    if (!page) return false;
+    int32_t broken = 0, touched = 0;
+    page->GetStatistics(characters, illegible, suspect, broken, touched);
+    return true;
+  }
+
+ private:
+  captureModule::Capture& capture_;
+  docwindow::DocumentWindows& windows_;
+};
+
 bool AskYesNo(const std::string& text, const std::string& hint) {
   std::string prompt = hint;
   return varModule::ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) ==
@@ -194,17 +299,22 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 }  // namespace
 
 struct ProgramScanning::Impl {
-  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows)
-      : ports(controls, frame, windows) {
+  Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
+       mainframe::FrameSide& frameSide)
+      : side(frameSide), ports(controls, frame, windows, frameSide), optimizerPorts(capture, windows) {
     ports.capture = &capture;
+    ports.optimizer = &optimizer;
   }
+  mainframe::FrameSide& side;
   Ports ports;
   captureModule::Capture capture{ports};
+  OptimizerPorts optimizerPorts;
+  captureModule::ScanOptimizer optimizer{optimizerPorts};
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                                 docwindow::DocumentWindows& windows)
-    : d_(std::make_unique<Impl>(controls, frame, windows)) {}
+                                 docwindow::DocumentWindows& windows, mainframe::FrameSide& side)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 
@@ -263,9 +373,47 @@ void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
   d_->capture.ShowScannerTWAINUI(show, noSave);
 }
 bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
+// On: the countdown window, shown modally until batch mode is left; each
+// time it runs out a page is scanned.  Off: the window goes.
 void ProgramScanning::SetBatchMode(bool on) {
-  d_->capture.bBatchMode = on;
-  StateModule::CheckTool("mnuBatchMode", on);
+  frmInvisibleControls* hidden = HiddenControls(d_->side);
+  if (!on) {
+    if (hidden) {
+      hidden->SetBatchModeState(false);  // ends in BatchModeEnded
+    } else {
+      BatchModeEnded();
+    }
+    return;
+  }
+  d_->capture.bBatchMode = true;
+  app::ScanRun.ScanCancelled = false;
+  app::ScanRun.ScanDocTag = d_->capture.ScanTargetDoc;
+  StateModule::EnableTool("mnuUseADFSingle", false);
+  StateModule::EnableTool("mnuUseADFDouble", false);
+  StateModule::CheckTool("mnuBatchMode", true);
+  if (hidden) hidden->SetBatchModeState(true);
+}
+
+void ProgramScanning::BatchModeEnded() {
+  if (!d_->capture.bBatchMode) return;
+  d_->capture.bBatchMode = false;
+  const bool can = StateModule::CanScan();
+  StateModule::EnableTool("mnuUseADFSingle", can);
+  StateModule::EnableTool("mnuUseADFDouble", can);
+  StateModule::CheckTool("mnuBatchMode", false);
+}
+
+// The countdown ran out: the next page into the document of the run, or a
+// new scan when there is none yet.
+void ProgramScanning::NextBatchScan() {
+  captureModule::Capture& c = d_->capture;
+  if (!c.bBatchMode) return;
+  if (c.bScannerInitialized && c.ScanTargetDoc > 0 && app::Docs().Doc(c.ScanTargetDoc)) {
+    c.bScanCancelled = false;
+    c.NextScan(c.ScanTargetDoc, -1, -1);
+  } else {
+    c.ScanCommand(-1, -1);
+  }
 }
 
 void ProgramScanning::ShowScannerSelection() {
@@ -277,6 +425,17 @@ void ProgramScanning::ShowScanArea() {
   captureModule::frmScanArea dialog(d_->capture);
   dialog.Show(true);
 }
+
+void ProgramScanning::ShowScanOptimization() {
+  captureModule::frmScanOptimization dialog(d_->optimizer);
+  dialog.Show(true);
+}
+
+bool ProgramScanning::OptimizationRunning() const { return d_->optimizer.Running(); }
+bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
+  return d_->optimizer.Running() && doc == d_->optimizer.RunDocument();
+}
+void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
 
 void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
   app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;

@@ -18,6 +18,9 @@ class FrameFace;
 namespace docwindow {
 class DocumentWindows;
 }
+namespace mainframe {
+class FrameSide;
+}
 
 namespace program {
 
@@ -27,7 +30,7 @@ class ProgramScanning final : public mainframe::FrameScanning {
  public:
   // All outlive this object.
   ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                  docwindow::DocumentWindows& windows);
+                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
@@ -61,6 +64,14 @@ class ProgramScanning final : public mainframe::FrameScanning {
   void SetBatchMode(bool on) override;
   void ShowScannerSelection() override;
   void ShowScanArea() override;
+  void ShowScanOptimization() override;
+  // Batch mode: the countdown's next scan, and its end ("End Scanning").
+  void NextBatchScan();
+  void BatchModeEnded();
+  // The scanner optimisation run, as recognition meets it.
+  bool OptimizationRunning() const;
+  bool OpenedByOptimization(int16_t doc) const;
+  void OptimizationPageRecognised();
   void ReRecognizeCurrentPage(int16_t doc) override;
   void InsertImageFile(int16_t doc) override;
   void DeleteCurrentPage() override;

@@ -484,6 +484,7 @@ void Capture::OnScanFailed() {
   ScanError("ScanFailed", 0);
   bADFReady = false;
   ports_.SetScanningState(false);
+  Step("scnTWAIN_ScanFailed", [&] { ports_.ScanFailedDuringOptimization(); });
 }
 
 void Capture::OnInitializationDone() {

@@ -95,6 +95,8 @@ class CapturePorts {
   virtual void ArmFeederTimer(int32_t ms) = 0;
   // The batch-mode count-down (tmrBatchMode).
   virtual void ArmBatchTimer() {}
+  // A scan failed: a scanner optimisation under way ends.
+  virtual void ScanFailedDuringOptimization() {}
 };
 
 // The scanning module's state and procedures.

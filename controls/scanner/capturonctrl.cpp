@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/capturonctrl.h"
 
+#include "controls/scanner/binaryfilter.h"
+
 #include <algorithm>
 
 #include "controls/common/callchannel.h"
@@ -164,8 +166,8 @@ void CCapturonCtrl::EnsureScanThread() {
     if (thread_) StopScanThread();
     return;
   }
-  if ((autoBrightness_ || bestBinary_) && (!sclAvailable_ || pixelType_ != kBW))
-    RaiseScannerError(kErrNeedsAccuPage);
+  // Adaptive thresholds make black and white pages only.
+  if ((autoBrightness_ || bestBinary_) && pixelType_ != kBW) RaiseScannerError(kErrNeedsAccuPage);
   const char* cls = MachineProfileInt("SimulateScan", 0) != 0 ? CFakeScanThread::kClassName
                                                               : CMultiInterfaceThread::kClassName;
   SwitchScanThread(cls);
@@ -295,6 +297,7 @@ void CCapturonCtrl::SetAutoBrightness(bool v) {
 void CCapturonCtrl::OnAutoBrightnessChanged() {
   Log("CCapturonCtrl::OnAutoBrightnessChanged");
   EnsureScanThread();
+  PutPixelType(pixelType_);
 }
 
 void CCapturonCtrl::SetBestBinary(bool v) {
@@ -305,6 +308,7 @@ void CCapturonCtrl::SetBestBinary(bool v) {
 void CCapturonCtrl::OnBestBinaryChanged() {
   Log("CCapturonCtrl::OnBestBinaryChanged");
   EnsureScanThread();
+  PutPixelType(pixelType_);
 }
 
 void CCapturonCtrl::SetSCLPreferred(bool v) { sclPreferred_ = v; }
@@ -319,7 +323,23 @@ void CCapturonCtrl::SetPixelType(int16_t v) {
 void CCapturonCtrl::PutPixelType(int16_t v) {
   pixelType_ = v;
   EnsureScanThread();
-  if (thread_) thread_->SetPixelType(v);
+  // A page binarised here is scanned in grey.
+  const bool adaptive = (autoBrightness_ || bestBinary_) && v == kBW;
+  if (thread_) thread_->SetPixelType(adaptive ? int16_t{kGray256} : v);
+  ApplyImageFilters();
+}
+
+void CCapturonCtrl::ApplyImageFilters() {
+  if (!thread_) return;
+  if ((autoBrightness_ || bestBinary_) && pixelType_ == kBW) {
+    if (!binaryFilter_) binaryFilter_ = std::make_shared<CAdaptiveBinaryFilter>();
+    binaryFilter_->SetProperty("Method", int32_t{bestBinary_ ? CAdaptiveBinaryFilter::kSauvola
+                                                            : CAdaptiveBinaryFilter::kOtsu});
+    binaryFilter_->SetNext(hostFilter_);
+    thread_->SetImageFilter(binaryFilter_);
+  } else {
+    thread_->SetImageFilter(hostFilter_);
+  }
 }
 
 void CCapturonCtrl::SetRotation(int16_t degrees) {
@@ -539,20 +559,22 @@ void CCapturonCtrl::GenerateTempFileName() {
 
 void CCapturonCtrl::SetImageFilter(std::shared_ptr<CImageFilter> filter) {
   Log("CCapturonCtrl::SetImageFilter");
+  hostFilter_ = std::move(filter);
   EnsureScanThread();
-  if (thread_) thread_->SetImageFilter(std::move(filter));
+  ApplyImageFilters();
 }
 
 void CCapturonCtrl::ClearImageFilter() {
   Log("CCapturonCtrl::ClearImageFilter");
+  hostFilter_.reset();
   EnsureScanThread();
-  if (thread_) thread_->SetImageFilter(nullptr);
+  ApplyImageFilters();
 }
 
 std::shared_ptr<CImageFilter> CCapturonCtrl::GetImageFilter() {
   Log("CCapturonCtrl::GetImageFilter");
   EnsureScanThread();
-  return thread_ ? thread_->GetImageFilter() : nullptr;
+  return thread_ ? hostFilter_ : nullptr;
 }
 
 int32_t CCapturonCtrl::GetOverrideValue(const std::string& scanner, const std::string& key,

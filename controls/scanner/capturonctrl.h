@@ -199,6 +199,7 @@ class CCapturonCtrl {
   void OnAutoBrightnessChanged();
   void OnBestBinaryChanged();
   void PutPixelType(int16_t v);
+  void ApplyImageFilters();
   void PutRotation(int16_t v);
   void PutEnableDuplex(bool v);
   void SaveForegroundWindow();
@@ -229,6 +230,9 @@ class CCapturonCtrl {
   int16_t contrast_ = 0, brightness_ = 0;
   bool holdScanner_ = true;
   bool autoBrightness_ = false, bestBinary_ = false;
+  // The host's filter, and the adaptive black and white one that stands
+  // before it while AutoBrightness or BestBinary scans a grey page.
+  std::shared_ptr<CImageFilter> hostFilter_, binaryFilter_;
   bool sclPreferred_ = true;
   bool filterIgnored_ = true;
   std::unique_ptr<CScanThread> thread_;

@@ -96,6 +96,19 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       if (file.empty()) return 0;
       SaveLastTip(1);
     }
+    // An open tip window shows the next tip in its place.
+    if (const int16_t open = FindTipFileDoc(); open > 0) {
+      app::Documents& docs = app::Docs();
+      app::DocModel* doc = docs.Doc(open);
+      doc->View().TextBox().ClearAll();
+      const bool shown = fileModule::OpenTextFile(file, open, "Tip of the Day");
+      fileModule::SafeKill(file);
+      if (!shown) return 0;
+      doc->FormFileIsTipFile = true;
+      doc->MarkClean();
+      docs.SetActiveDocTag(open);
+      return open;
+    }
     app::Settings.ShowRuler = false;
     const int16_t kind = ports_.OpenDocument(file, false, "Tip of the Day", true);
     fileModule::SafeKill(file);

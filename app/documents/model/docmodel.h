@@ -125,6 +125,8 @@ class DocModel {
   bool IsDictionaryWindow = false;
   int16_t currentFileFormat = 0;  // the opened file's kind
   std::string strFormFile;        // the file shown when not an own document
+  // The pronunciation list of the document's folder ("" none).
+  std::string LocalPronFile;
   DisplayKind Display() const { return display_; }
   void SetDisplay(DisplayKind kind);
   bool FormFileIsPicture() const { return display_ == DisplayKind::kPicture; }

@@ -91,6 +91,9 @@ std::string GetEncryptSchemeName(const zt::docstore::CryptoScheme* scheme);
 bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
                           const zt::docstore::CryptoScheme* b);
 void SaveViewStateToTag(int16_t tag);
+// The document's own pronunciation list: "pronunciations.srp" beside the
+// file, when there is one; the window's list is left as it was otherwise.
+void FindLocalPronFile(int16_t tag, const std::string& path);
 // Whether the window's own document carries feature locks (a non-empty
 // "WinV10DocLF"); false for a window without one.
 bool DocContainsLockFeatures(int16_t tag);

@@ -115,6 +115,16 @@ bool FilenameIsUsedByDocument(const std::string& name) {
   return false;
 }
 
+void FindLocalPronFile(int16_t tag, const std::string& path) {
+  zt::Guard("FindLocalPronFile", [&] {
+    DocModel* doc = app::Docs().Doc(tag);
+    const std::size_t slash = path.find_last_of('/');
+    if (!doc || slash == std::string::npos) return;
+    const std::string candidate = path.substr(0, slash) + "/pronunciations.srp";
+    if (zt::files::IsRegularFile(candidate)) doc->LocalPronFile = candidate;
+  });
+}
+
 bool ActivateIfAlreadyOpen(const std::string& path, bool showOnly) {
   app::Documents& docs = app::Docs();
   for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
@@ -219,6 +229,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       app::Users().LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
       if (!asNew && !noRecent) docs.Services().AddRecentFile(path);
+      FindLocalPronFile(tag, path);
       SetStatus("");
       docs.SetActiveDocTag(tag);
       return kind;

@@ -135,6 +135,21 @@ class FakeDocuments : public docwindow::FrameDocuments {
   void ChangeWordSpacing(bool widen) override {
     Say(widen ? "TextBoxModule.IncreaseWordSpacing" : "TextBoxModule.DecreaseWordSpacing");
   }
+  int16_t NewWebPageWindow(const std::string& caption) override {
+    Say("NewWebPageWindow " + caption);
+    if (newWebPage > 0) {
+      activeDoc = newWebPage;
+      webPages.insert(newWebPage);
+    }
+    return newWebPage;
+  }
+  bool DisplayFileInWebPage(int16_t doc, const std::string& path) override {
+    Say("DisplayFileInIEControl " + Num(doc) + " " + path);
+    return true;
+  }
+  bool IsDisplayingWebPage(int16_t doc) override { return webPages.count(doc) > 0; }
+  int16_t newWebPage = 0;
+  std::set<int16_t> webPages;
 
   int16_t openResult = 0;
   bool closeAllCloses = true;

@@ -27,6 +27,7 @@ class RecordingHost : public app::HostEvents {
   int32_t pages = 1;
   void SetScanningState(bool on) override { calls.push_back(on ? "scanning on" : "scanning off"); }
   void NextScan(int32_t tag) override { calls.push_back("next scan " + std::to_string(tag)); }
+  void BatchModeEnded() override { calls.push_back("batch mode ended"); }
   bool DocumentOpen(int32_t) override { return open; }
   int32_t PageCount(int32_t) override { return pages; }
   bool ADFReady() override { return feederReady; }
@@ -172,7 +173,7 @@ TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
   });
   hosts.SetBatchModeState(true);
   EXPECT_EQ(shown, (std::vector<std::string>{"Scan Repeatedly", "3", "2", "---", "2"}));
-  EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"next scan 3", "batch mode ended"}));
   EXPECT_FALSE(hosts.tmrBatchMode.Enabled());
   EXPECT_FALSE(hosts.BatchWindow()->Visible());
   EXPECT_EQ(app::ModalDialogDepth, 0);

@@ -36,6 +36,7 @@ struct FakeScanning : FrameScanning {
   void SetBatchMode(bool on) override { batch = on; }
   void ShowScannerSelection() override { log_.push_back("frmScannerSelection"); }
   void ShowScanArea() override { log_.push_back("frmScanArea"); }
+  void ShowScanOptimization() override { log_.push_back("frmScanOptimization"); }
   void ReRecognizeCurrentPage(int16_t doc) override {
     log_.push_back("ReRecognizeCurrentPage " + std::to_string(doc));
   }
@@ -83,6 +84,7 @@ TEST_F(ScanCommandTest, ScansGoToTheActivePageOrANewDocument) {
       {"mnuScanCancelScanning", false, {"CancelScanCommand"}},
       {"mnuSelectScanner", false, {"frmScannerSelection"}},
       {"mnuSetScanArea", false, {"frmScanArea"}},
+      {"mnuScanOptimization", false, {"frmScanOptimization"}},
       {"mnuEditDeletePage", false, {"DeleteCurrentPage"}},
   };
   for (const Case& c : cases) {

@@ -1148,20 +1148,87 @@ void ReadingEngine::HighlightImage(int16_t doc, int32_t firstWord, int32_t count
       if (draw) docs.AddImageHighlight(doc, lastTop, ll.left - h, lastBottom, lw.right + h, rgb, kind);
     }
   }
-  // Following the reading: bring the range into view when it leaves it.
-  if (scrollMode != 1 || kind == 6 || kind == 14) return;
-  const int32_t viewHeight = docs.ImageViewHeight(doc);
-  if (viewHeight <= 0) return;
-  const int32_t y = docs.ImageViewTop(doc);
-  const int32_t m = caret ? 0 : lastBottom - lastTop;
-  if (firstTop < y) {
-    docs.ScrollImageToY(doc, firstTop - m);
-  } else if (bottom > y + viewHeight) {
-    if (app::Settings.ScrollModeCode == 1) {
-      docs.ScrollImageToY(doc, static_cast<int32_t>(std::nearbyint(bottom - 0.9 * viewHeight)));
-    } else {
-      docs.ScrollImageToY(doc, firstTop - m);
+  if (scrollMode == 0 || kind == 6 || kind == 14) return;
+  int32_t startX = caret ? (pastEnd ? fw.right + std::max<int32_t>(app::Settings.ImageCaretWidth, 1) : fw.left)
+                         : fw.left;
+  int32_t endX = caret ? startX : lw.right;
+  int32_t left = fl.left, right = fl.right;
+  if (!caret && fw.line != lw.line) {
+    for (int32_t line = fw.line + 1; line <= lw.line; ++line) {
+      if (line < 1 || line > static_cast<int32_t>(page.lines.size())) continue;
+      left = std::min(left, page.lines[line - 1].left);
+      right = std::max(right, page.lines[line - 1].right);
     }
+  }
+  ScrollImageRange(doc, {startX, endX, top, bottom, left, right, firstTop, firstBottom, lastTop, lastBottom},
+                   caret ? 0 : count, scrollMode);
+}
+
+// Keeps a highlighted range in view.  Mode 1 follows the reading; modes 2
+// and 3 follow a selection extended upward and downward: the end that
+// moves stays in view while the other end can.
+void ReadingEngine::ScrollImageRange(int16_t doc, ImageBounds b, int32_t count, int16_t scrollMode) {
+  auto& docs = *ports_.documents;
+  const ReadingDocuments::ImageView view = docs.ImageViewOf(doc);
+  if (view.height <= 0) return;
+  auto near = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
+  const double z = view.zoom > 0 ? view.zoom : 1.0;
+  for (int32_t* v : {&b.startX, &b.endX, &b.top, &b.bottom, &b.left, &b.right, &b.firstTop, &b.firstBottom,
+                     &b.lastTop, &b.lastBottom})
+    *v = near(*v * z);
+  const int32_t V = view.height, W = view.width;
+  const int32_t Y = view.y, X = view.x;
+  const int32_t viewBottom = Y + V, viewRight = X + W;
+  int32_t m = count == 0 ? 0 : b.lastBottom - b.lastTop;
+  if (view.marginCap > 0) m = std::min(m, view.marginCap);
+  const int32_t M = 2 * m;
+
+  std::optional<int32_t> newY;
+  switch (scrollMode) {
+    case 1:
+      if (b.firstTop < Y) {
+        newY = b.firstTop - m;
+      } else if (b.bottom > viewBottom) {
+        newY = app::Settings.ScrollModeCode == 1 ? near(b.bottom - 0.9 * V) : b.firstTop - m;
+      }
+      break;
+    case 2:
+      if (b.firstTop < Y) {
+        newY = b.firstTop - M;
+      } else if (b.firstBottom > viewBottom) {
+        newY = b.firstBottom + m - V;
+      } else if (b.bottom > viewBottom) {
+        const int32_t y = b.bottom + m - V;
+        if (y < b.firstTop - M && y < b.top - M) newY = y;
+      }
+      break;
+    case 3:
+      if (b.lastBottom > viewBottom) {
+        newY = b.lastBottom + m - V;
+      } else if (b.lastTop < Y) {
+        newY = b.lastTop - m;
+      } else if (b.top < Y) {
+        const int32_t y = b.top - m;
+        if (y > b.lastBottom + m - V && y > b.bottom + m - V) newY = y;
+      }
+      break;
+    default:
+      return;
+  }
+  if (newY) docs.ScrollImageToY(doc, *newY);
+
+  if (W <= 0) return;
+  if (count > 1 || b.right - b.left <= W) {
+    if (b.left < X) {
+      docs.ScrollImageToX(doc, b.left - m);
+    } else if (b.right > viewRight) {
+      docs.ScrollImageToX(doc, b.right - W);
+    }
+  } else if (b.startX < X) {
+    docs.ScrollImageToX(doc, b.left - m);
+  } else if (b.endX > viewRight) {
+    const int32_t x = b.right + M - W;
+    docs.ScrollImageToX(doc, b.startX < x ? b.startX - m : x);
   }
 }
 

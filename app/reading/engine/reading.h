@@ -158,6 +158,14 @@ class ReadingEngine {
   void HighlightNextWord(int32_t offset);
   void HighlightImage(int16_t doc, int32_t firstWord, int32_t count, uint32_t rgb, int16_t kind,
                       int16_t scrollMode, bool draw, int32_t verticalMargin);
+  // The bounds of a highlighted range in page pixels: its ends, the lines
+  // it covers, its first and last line.
+  struct ImageBounds {
+    int32_t startX, endX, top, bottom, left, right, firstTop, firstBottom, lastTop, lastBottom;
+  };
+  // Scroll modes 1 (the reading), 2 and 3 (a selection extended upward,
+  // downward); count 0 for a caret.
+  void ScrollImageRange(int16_t doc, ImageBounds bounds, int32_t count, int16_t scrollMode);
   void UnHighlightWord();
   void UnHighlightUnit();
   void UnHighlightAll();

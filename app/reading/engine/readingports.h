@@ -140,9 +140,17 @@ class ReadingDocuments {
   }
   // Empties the list of a kind (2 word, 3 unit).
   virtual void RemoveImageAnnotations(int16_t doc, int16_t kind) { (void)doc, (void)kind; }
-  // The vertical view in page pixels; a height of 0 means unknown (never scrolls).
-  virtual int32_t ImageViewTop(int16_t doc) { (void)doc; return 0; }
-  virtual int32_t ImageViewHeight(int16_t doc) { (void)doc; return 0; }
+  // The page image's view in scroll units (page pixels times the zoom):
+  // the scroll position and the visible extents less the scroll bars (a
+  // height of 0 means unknown: the view never scrolls), the zoom, and the
+  // highest scroll margin in page pixels (0: none).
+  struct ImageView {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    double zoom = 1.0;
+    int32_t marginCap = 0;
+  };
+  virtual ImageView ImageViewOf(int16_t doc) { (void)doc; return {}; }
+  virtual void ScrollImageToX(int16_t doc, int32_t x) { (void)doc, (void)x; }
   virtual void ScrollImageToY(int16_t doc, int32_t y) { (void)doc, (void)y; }
 
   // Pages.

@@ -29,6 +29,9 @@ class WindowDocuments : public ReadingDocuments {
                      uint32_t rgb, int16_t kind)>
       addHighlight;
   std::function<void(int16_t doc, int16_t kind)> removeHighlights;
+  // The page image's view and its scroll requests (null: it never scrolls).
+  std::function<ImageView(int16_t doc)> imageView;
+  std::function<void(int16_t doc, bool vertical, int32_t position)> scrollImage;
   // The lending program's or page's mirror of the reading (null: none).
   std::function<void(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit)>
       lentHighlight;
@@ -68,6 +71,13 @@ class WindowDocuments : public ReadingDocuments {
   void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                          uint32_t rgb, int16_t kind) override;
   void RemoveImageAnnotations(int16_t doc, int16_t kind) override;
+  ImageView ImageViewOf(int16_t doc) override { return imageView ? imageView(doc) : ImageView{}; }
+  void ScrollImageToX(int16_t doc, int32_t x) override {
+    if (scrollImage) scrollImage(doc, false, x);
+  }
+  void ScrollImageToY(int16_t doc, int32_t y) override {
+    if (scrollImage) scrollImage(doc, true, y);
+  }
   bool IsPageBased(int16_t doc) override;
   int32_t CurrentPage(int16_t doc) override;
   int32_t PageCount(int16_t doc) override;

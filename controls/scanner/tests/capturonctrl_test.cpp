@@ -106,11 +106,18 @@ TEST_F(SimulatedScanner, SettingsAreCheckedAndClamped) {
   EXPECT_EQ(ctrl_.Rotation(), 90);
   EXPECT_STREQ(ScannerErrorText(kErrRotation), "Rotation must be by 0, 90, 180, or 270 degrees.");
 
-  // Without HP's library these need what cannot be had, and stay set.
-  EXPECT_EQ(ErrorOf([&] { ctrl_.SetAutoBrightness(true); }), kErrNeedsAccuPage);
-  EXPECT_TRUE(ctrl_.AutoBrightness());
+  // Adaptive thresholds make black and white pages; in another pixel type
+  // they are refused and stay set.
+  ctrl_.SetPixelType(kBW);
+  EXPECT_EQ(ErrorOf([&] { ctrl_.SetAutoBrightness(true); }), 0);
+  EXPECT_EQ(ErrorOf([&] { ctrl_.SetBestBinary(true); }), 0);
+  EXPECT_EQ(ctrl_.SourceCount(), 1);
+  EXPECT_EQ(ErrorOf([&] { ctrl_.SetPixelType(kGray256); }), kErrNeedsAccuPage);
   EXPECT_EQ(ErrorOf([&] { ctrl_.SourceCount(); }), kErrNeedsAccuPage);
+  EXPECT_TRUE(ctrl_.AutoBrightness());
+  ctrl_.SetPixelType(kBW);
   ctrl_.SetAutoBrightness(false);
+  ctrl_.SetBestBinary(false);
   EXPECT_EQ(ctrl_.SourceCount(), 1);
 }
 

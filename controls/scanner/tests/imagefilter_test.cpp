@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/imagefilter.h"
 
+#include "controls/scanner/binaryfilter.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -114,6 +116,49 @@ TEST(ImageFilter, ChainHandsEveryOutputToTheNextFilter) {
   EXPECT_EQ(out->Lines(), 3);
   EXPECT_EQ(out->Line(0)[0], 12);  // the last line of the second strip, turned
   EXPECT_EQ(out->Alignment(), 1);
+}
+
+// A page whose paper darkens from left to right, with dark strokes on
+// it: one threshold for the whole page would blacken the dark side or lose
+// the strokes on the light one; the adaptive ones keep both.
+TEST(AdaptiveBinaryFilter, StrokesStayBlackAndUnevenPaperWhite) {
+  const int32_t w = 600, h = 400;
+  auto grey = CPicture::Blank(w, h, 1, PictureKind::kGrey, 0);
+  auto isStroke = [](int32_t x, int32_t y) { return (x % 60) < 4 && (y % 100) < 60; };
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const int paper = 235 - x * 100 / w;  // 235 down to 135
+      grey->Line(y)[x] = static_cast<uint8_t>(isStroke(x, y) ? paper - 110 : paper);
+    }
+  grey->SetResolution(300);
+  for (int32_t method : {CAdaptiveBinaryFilter::kOtsu, CAdaptiveBinaryFilter::kSauvola}) {
+    SCOPED_TRACE(method);
+    CAdaptiveBinaryFilter f;
+    f.SetProperty("Method", method);
+    // The page comes in strips, as a scan delivers it.
+    for (int32_t y = 0; y < h; y += 100) {
+      auto strip = CPicture::FromBytes(grey->Line(y), w, 100, 1, PictureKind::kGrey);
+      f.AddPicture(*strip);
+    }
+    auto page = f.GetResult();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Kind(), PictureKind::kBilevel);
+    EXPECT_EQ(page->Width(), w);
+    EXPECT_EQ(page->Lines(), h);
+    EXPECT_EQ(page->Resolution(), 300);
+    int wrong = 0, strokes = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool black = ((page->Line(y)[x / 8] >> (7 - x % 8)) & 1) == 0;  // 0 is black
+        if (isStroke(x, y)) ++strokes;
+        wrong += black != isStroke(x, y);
+      }
+    // Pixels at stroke edges may go either way; a threshold for the whole
+    // page gets the paper's dark side wrong, a third of the page.
+    EXPECT_LT(wrong, strokes / 5);
+    EXPECT_FALSE(f.GetResult());  // the page was given once
+  }
+  EXPECT_FALSE(AdaptiveBinary(*CPicture::Blank(8, 8, 1, PictureKind::kRgb, 0), 0, 1));
 }
 
 }  // namespace

@@ -108,6 +108,30 @@ TEST_F(SaneScan, FlatbedPagesInEachMode) {
   }
 }
 
+// Automatic brightness and best binary scan grey and give black and white
+// pages of an adaptive threshold.
+TEST_F(SaneScan, AdaptiveThresholdsGiveBlackAndWhitePages) {
+  Start(kBW);
+  for (bool best : {false, true}) {
+    SCOPED_TRACE(best);
+    ctrl_.SetAutoBrightness(!best);
+    ctrl_.SetBestBinary(best);
+    const std::string file = best ? "best.tif" : "auto.tif";
+    EXPECT_EQ(Scan(file), "started picture done");
+    const auto f = testing::ReadTiff(dir_ + "/" + file);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.bitsPerSample, 1);
+    EXPECT_EQ(f.samplesPerPixel, 1);
+    EXPECT_NEAR(f.width, 8.5 * 75, 1);
+    bool black = false, white = false;
+    for (const auto& row : f.rows)
+      for (uint8_t b : row) black |= b == 0, white |= b == 0xFF;
+    EXPECT_TRUE(black && white);
+  }
+  ctrl_.SetAutoBrightness(false);
+  ctrl_.SetBestBinary(false);
+}
+
 TEST_F(SaneScan, NativeTransfersGiveTheSamePage) {
   capturon::SetOverrideValue(kScanner, "NativeScan", 1);
   Start(kGray256);

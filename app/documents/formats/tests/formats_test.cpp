@@ -311,6 +311,24 @@ TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
 }
 
+TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
+  app::HelpPaths.TipsFolder = dir_ + "/tips";
+  std::filesystem::create_directories(app::HelpPaths.TipsFolder);
+  zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt", "Tip one.\n^^^^^\nTip two.\n^^^^^\n");
+  Formats formats(ports);
+  const int16_t first = formats.ShowTipOfTheDay(1);
+  ASSERT_GT(first, 0);
+  const int16_t second = formats.ShowTipOfTheDay(1);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(ports.opened.size(), 1u);
+  const std::string text = Doc(first).View().TextBox().Text();
+  EXPECT_EQ(text.substr(0, text.find_first_of("\r\n")), "Tip two.");
+  EXPECT_TRUE(Doc(first).FormFileIsTipFile);
+  EXPECT_FALSE(Doc(first).IsDirty());
+  EXPECT_TRUE(Matching(temp_, "TipOfTheDay*").empty());
+  Docs().Unload(first);
+}
+
 TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
   Formats formats(ports);
   EXPECT_EQ(formats.OpenWelcomeFile(dir_ + "/none.rtf"), 0);

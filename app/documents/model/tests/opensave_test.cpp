@@ -881,3 +881,20 @@ TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document's folder may carry its own pronunciation list.
+TEST_F(DocTest, ADocumentTakesThePronunciationListOfItsFolder) {
+  const std::string withList = MakeZnd("lesson.znd", 1);
+  zt::testing::WriteFile(dir_ + "/pronunciations.srp", "");
+  ASSERT_GT(fileModule::OpenFile(withList), 0);
+  EXPECT_EQ(Doc(Reading::ActiveDocTag()).LocalPronFile, dir_ + "/pronunciations.srp");
+
+  const std::string other = zt::testing::MakeTempDir("other");
+  zt::testing::WriteFile(other + "/notes.txt", "Some words.");
+  ASSERT_GT(fileModule::OpenFile(other + "/notes.txt"), 0);
+  EXPECT_EQ(Doc(Reading::ActiveDocTag()).LocalPronFile, "");
+}
+
+}  // namespace

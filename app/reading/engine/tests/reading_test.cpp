@@ -449,5 +449,48 @@ TEST_F(ReadingTest, BackslashesAreDoubledInWhatUsersTyped) {
   EXPECT_EQ(DoubleBackslashes("plain"), "plain");
 }
 
+
+// The view follows a highlighted range: mode 1 the reading, modes 2 and 3
+// a selection extended upward and downward, across and along the page.
+TEST_F(ReadingTest, TheImageViewFollowsTheRangeByItsScrollMode) {
+  docs.picture = true;
+  // Ten lines of three words, 50 pixels apart: line n spans (n-1)*50..+40.
+  std::vector<std::vector<std::string>> lines(10, {"a", "b", "c"});
+  docs.pages = {MakePage(lines)};
+  struct Case {
+    const char* what;
+    int32_t first, count;
+    int16_t mode, scrollModeCode;
+    ReadingDocuments::ImageView view;
+    std::vector<std::string> scrolls;
+  };
+  const ReadingDocuments::ImageView top{0, 0, 1000, 200, 1.0, 0};
+  const ReadingDocuments::ImageView middle{0, 200, 1000, 200, 1.0, 0};
+  const Case cases[] = {
+      {"in view: nothing", 4, 1, 1, 0, top, {}},
+      {"mode 0 never scrolls", 28, 1, 0, 0, top, {}},
+      {"below, by pages: its line a margin below the top", 16, 3, 1, 0, top, {"scrolly 210"}},
+      {"below, by lines: its bottom at 90 %", 16, 3, 1, 1, top, {"scrolly 110"}},
+      {"above the view", 1, 1, 1, 0, middle, {"scrolly -40"}},
+      {"twice the zoom", 16, 3, 1, 0, {0, 0, 1000, 200, 2.0, 0}, {"scrolly 420"}},
+      {"mode 2: the upper end above the view", 4, 10, 2, 0, middle, {"scrolly -30"}},
+      {"mode 2: its first line below the view", 25, 3, 2, 0, middle, {"scrolly 280"}},
+      {"mode 3: the lower end below the view", 10, 20, 3, 0, middle, {"scrolly 330"}},
+      {"mode 3: the upper end above, the lower end kept", 10, 10, 3, 0, middle, {}},
+      {"mode 3: the last line above the view", 1, 3, 3, 0, middle, {"scrolly -40"}},
+      {"wider than the view: left", 1, 3, 1, 0, {300, 0, 200, 200, 1.0, 0}, {"scrollx -40"}},
+      {"a caret past the right edge", 3, 0, 1, 0, {0, 0, 150, 200, 1.0, 0}, {"scrollx 140"}},
+  };
+  for (const Case& c : cases) {
+    app::Settings.ScrollModeCode = c.scrollModeCode;
+    docs.view = c.view;
+    docs.log.clear();
+    engine->HighlightImage(1, c.first, c.count, 0, 4, c.mode, false, 0);
+    std::vector<std::string> scrolls = docs.Entries("scroll");
+    EXPECT_EQ(scrolls, c.scrolls) << c.what;
+  }
+  app::Settings.ScrollModeCode = 0;
+}
+
 }  // namespace
 }  // namespace Reading::testing

@@ -118,6 +118,10 @@ struct FakeDocuments : ReadingDocuments {
     log.push_back("box" + std::to_string(kind) + " " + std::to_string(left) + "," +
                   std::to_string(top) + "-" + std::to_string(right) + "," + std::to_string(bottom));
   }
+  ImageView ImageViewOf(int16_t) override { return view; }
+  void ScrollImageToX(int16_t, int32_t x) override { log.push_back("scrollx " + std::to_string(x)); }
+  void ScrollImageToY(int16_t, int32_t y) override { log.push_back("scrolly " + std::to_string(y)); }
+  ImageView view;
   bool IsPageBased(int16_t) override { return pageBased; }
   int32_t CurrentPage(int16_t) override { return pageBased ? page : 0; }
   int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }

@@ -1,0 +1,66 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/helpcommands.h"
+
+#include <filesystem>
+#include <string>
+
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
+#include "app/reading/engine/readingface.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+namespace {
+
+constexpr const char* kNoHowTo = "Could not access HowTo.";
+
+bool HelpFolderHasFiles(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  return !ec && it != std::filesystem::directory_iterator();
+}
+
+void CreateTutorialIEDoc(docwindow::FrameDocuments& docs) {
+  zt::Guard("CreateTutorialIEDoc", [&] {
+    if (TutorialDocTag != 0) return;
+    const int16_t tag = docs.NewWebPageWindow("How To Videos: Table of Contents");
+    TutorialDocTag = tag > 0 ? tag : 0;
+  });
+}
+
+}  // namespace
+
+void FillHelpCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FrameNeighbours& n = d.Neighbours();
+  d.Fill("frmMDI.mnuHelpTutorial_Click", [&n](const CommandCall&) {
+    zt::Guard("mnuHelpTutorial_Click", [&n] {
+      n.reading.StopReading();
+      vocalonModule::SpeakButtonName("Showing how to");
+      if (TutorialDocTag >= 1 && n.documents.IsDisplayingWebPage(TutorialDocTag)) {
+        n.documents.FocusDocument(TutorialDocTag);
+        return;
+      }
+      TutorialDocTag = 0;
+      const std::string& help = app::HelpPaths.HelpFolder;
+      if (!HelpFolderHasFiles(help)) {
+        varModule::ZNDLBox(kNoHowTo);
+        return;
+      }
+      CreateTutorialIEDoc(n.documents);
+      if (TutorialDocTag > 0) {
+        n.documents.DisplayFileInWebPage(TutorialDocTag, help + "/HowTo/HowTo.html");
+      } else {
+        varModule::ZNDLBox(kNoHowTo);
+      }
+    });
+  });
+}
+
+}  // namespace mainframe

@@ -1,0 +1,181 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SCANOCR_SCANOPTIMIZE_H
+#define APP_SCANOCR_SCANOPTIMIZE_H
+
+// Scanner optimisation: one test page is scanned again and again with
+// other brightness, thresholding and despeckle settings (and, when asked,
+// with every recognition engine), each scan is recognised through the
+// normal page queue, and the settings that recognised best are kept.
+// ScanOptimizer is the run; frmScanOptimization is its dialog.  A run
+// cannot be cancelled once started; a failed scan ends it and restores the
+// user's settings.  UI thread only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/timer.h"
+
+namespace captureModule {
+
+// What a run asks of the program.
+class OptimizationPorts {
+ public:
+  virtual ~OptimizationPorts() = default;
+  // captureModule.FirstScannerInit when the scanner was never started.
+  virtual void StartScannerOnce() = 0;
+  // captureModule.ScanCommand (-1: unused page number).
+  virtual void Scan(int16_t insertBefore, int16_t replacePage) = 0;
+  // The ScanBrightness variable and the scanner control's Brightness.
+  virtual int16_t Brightness() = 0;
+  virtual void SetBrightness(int16_t value) = 0;
+  virtual bool SaveBrightnessOn() = 0;
+  virtual void SaveBrightness(int16_t value) = 0;
+  // captureModule.LoadBlockThreshold / SetBlockThreshold (saves).
+  virtual bool LoadBlockThreshold() = 0;
+  virtual void SetBlockThreshold(bool on) = 0;
+  virtual bool Despeckle() = 0;
+  virtual void SetDespeckle(bool on, bool save) = 0;
+  // Engine codes of the engines installed, in code order; the one in force.
+  virtual std::vector<int16_t> Engines() = 0;
+  virtual int16_t EngineCode() = 0;
+  // OCR.SelectOCREngine, saving the choice.
+  virtual void SelectEngine(int16_t code) = 0;
+  // The scanner's own dialog setting; switched without saving.
+  virtual bool ScannerDialogOn() = 0;
+  virtual void SetScannerDialog(bool on) = 0;
+  // Colour scanning, and the frame's scan commands for it.
+  virtual bool ColorScanning() = 0;
+  virtual void SetColorScanning(bool on) = 0;
+  // "BatchModeInterval": seconds between a recognition and the next scan.
+  virtual int16_t RepeatDelay() = 0;
+  // Documents: a new shown image document (0 when none), closing one,
+  // its current page (0: none) and the recognised page's statistics.
+  virtual bool AnyImageDocsOpen() = 0;
+  virtual int16_t NewImageDocument() = 0;
+  virtual void CloseDocument(int16_t doc) = 0;
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+  // Characters, illegible and suspect characters of the page's recognition;
+  // false when the document has no recognised page.
+  virtual bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
+                              int32_t& suspect) = 0;
+};
+
+// What a run shows: the dialog.
+class OptimizationView {
+ public:
+  virtual ~OptimizationView() = default;
+  virtual void ShowCaption(const std::string& caption) = 0;
+  virtual void SetRunning(bool running) = 0;  // controls off, busy pointer
+  virtual void Message(const std::string& text) = 0;
+  virtual bool AskOkCancel(const std::string& text) = 0;
+  virtual void StartTimer(bool switchEngine) = 0;  // tmrSwitchEngine / tmrScanAgain
+  virtual void StopTimer(bool switchEngine) = 0;
+};
+
+struct OptimizationChoice {
+  bool brightness = false, thresholding = false, despeckle = false, engine = false;
+};
+
+class ScanOptimizer {
+ public:
+  explicit ScanOptimizer(OptimizationPorts& ports) : ports_(ports) {}
+
+  // The dialog's load and its going.
+  void Load(OptimizationView& view);
+  void Unload();
+  int EngineCount() const { return static_cast<int>(engines_.size()); }
+  // False when the run did not start (refused or cancelled); engineRefused
+  // tells the dialog to uncheck the engine test.
+  bool Go(const OptimizationChoice& choice, bool& engineRefused);
+
+  bool Running() const { return running_; }
+  int16_t RunDocument() const { return doc_; }
+  int16_t ScansRemaining() const { return remaining_; }
+  std::string Caption() const;
+
+  // After each recognised test page.
+  void ProcessScanOptimization();
+  void ScanOptimizationFailed();
+  // One second of tmrScanAgain / tmrSwitchEngine.
+  void ScanAgainTick();
+  void SwitchEngineTick();
+
+  static int16_t TranslateBrightness(int16_t level) { return static_cast<int16_t>(level * 20 - 1000); }
+  float CalculateConfidenceLevel();
+  int FindBestEngine() const;
+
+ private:
+  struct Slot {
+    int16_t brightness = 0;
+    bool thresholding = false, despeckle = false;
+    float best = 0;
+  };
+  void Apply(int16_t level);
+  void Rescan();
+  void NextEngine();
+  void Complete();
+  void FinishRun();
+  void ResetDone();
+  bool TestTimerDue();
+  void UpdateCaption();
+
+  OptimizationPorts& ports_;
+  OptimizationView* view_ = nullptr;
+  OptimizationChoice choice_;
+  std::vector<int16_t> engines_;
+  std::vector<Slot> slots_;  // one per engine
+  int slot_ = 1;             // 1-based
+  int16_t doc_ = -1;
+  int16_t remaining_ = 0;
+  bool running_ = false, completed_ = false;
+  bool brightDone_ = false, dtDone_ = false, despDone_ = false, engineDone_ = false;
+  int16_t stage_ = 1;
+  float a_ = -1, b_ = -1;
+  float c_[6] = {};
+  int16_t low_ = 20, high_ = 80;
+  int16_t ticks_ = 0;
+  // The user's settings at load.
+  int16_t userBrightness_ = 0;
+  bool userThresholding_ = false, userDespeckle_ = false, userDialog_ = false, userColour_ = false;
+  int16_t userEngine_ = 1;
+};
+
+// "Scanner Optimization".
+class frmScanOptimization : public zt::forms::Form, private OptimizationView {
+ public:
+  explicit frmScanOptimization(ScanOptimizer& run);
+  void OnLoad() override;
+  void OnQueryUnload(bool& cancel, int unloadMode) override;
+  void OnUnload() override;
+
+  zt::forms::Label& lblInstructions;
+  zt::forms::Label& lblDuration;
+  zt::forms::CheckBox& chkBright;
+  zt::forms::CheckBox& chkDT;
+  zt::forms::CheckBox& chkDespeckle;
+  zt::forms::CheckBox& chkEngine;
+  zt::forms::CommandButton& cmdGo;
+  zt::forms::CommandButton& cmdExit;
+  zt::forms::CommandButton& cmdHelp;
+  zt::forms::Timer& tmrScanAgain;
+  zt::forms::Timer& tmrSwitchEngine;
+
+ private:
+  void ShowCaption(const std::string& caption) override;
+  void SetRunning(bool running) override;
+  void Message(const std::string& text) override;
+  bool AskOkCancel(const std::string& text) override;
+  void StartTimer(bool switchEngine) override;
+  void StopTimer(bool switchEngine) override;
+  void Go();
+
+  ScanOptimizer& run_;
+};
+
+}  // namespace captureModule
+
+#endif  // APP_SCANOCR_SCANOPTIMIZE_H
