@@ -100,6 +100,11 @@ class VocabularyFrame {
   virtual void ShowPredictionWindow() {}
   // The open modal dialogs, counted.
   virtual void ModalShown(bool open) { (void)open; }
+  // Speaks on a voice of the reading language; stops all speech.
+  virtual void SpeakText(const std::string& text) { (void)text; }
+  virtual void ShutUpAll() {}
+  // The Shift key was down at the last key press (bit 1).
+  virtual bool ShiftWasDown() { return false; }
 };
 
 // One recognised word of an image page.
