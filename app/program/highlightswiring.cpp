@@ -486,7 +486,9 @@ struct ProgramHighlights::Impl {
   }
 };
 
-ProgramHighlights::ProgramHighlights() : d_(std::make_unique<Impl>()) {}
+ProgramHighlights::ProgramHighlights(std::function<bool()> vocabularyRunning)
+    : d_(std::make_unique<Impl>()), vocabularyRunning_(std::move(vocabularyRunning)) {}
+bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }

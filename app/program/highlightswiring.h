@@ -11,6 +11,7 @@
 // rich-text box.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/docwindow/docwindowseams.h"
@@ -30,7 +31,9 @@ namespace program {
 
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
-  ProgramHighlights();
+  // vocabularyRunning: a vocabulary list's words are being highlighted
+  // (asked once the program is made; empty: never).
+  explicit ProgramHighlights(std::function<bool()> vocabularyRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -55,6 +58,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   bool ConfirmRotateLoss(int16_t doc) override;
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
+  bool VocabularyHighlightRunning() override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -70,6 +74,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  std::function<bool()> vocabularyRunning_;
 };
 
 }  // namespace program

@@ -55,6 +55,7 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
+#include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -122,13 +123,15 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
+      : highlights([this] { return vocabulary.HighlightRunning(); }),
+        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours, &corrections),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
-        prediction(windowNeighbours, side.Face(), spelling),
+        vocabulary(prediction, windowNeighbours, side.Face(), highlights),
+        prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
@@ -145,7 +148,7 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options),
+        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
@@ -174,6 +177,7 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
+    frameNeighbours.vocabulary = &vocabulary;
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -259,6 +263,7 @@ struct Program {
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
+    void VLEnableHighlightMenu(bool on) override { p_.vocabulary.EnableListMenus(on); }
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
@@ -317,6 +322,9 @@ struct Program {
   ocrglue::CorrectionList corrections;
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
+  // Before prediction, which asks it for the lists; it reaches prediction's
+  // engine only once the program is made.
+  ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/vocabulary/tests/vocabularyfakes.h"
+#include "outside/prediction/foresel.h"
 
 namespace Vocabulary {
 namespace {
@@ -147,6 +148,23 @@ TEST_F(FactoryTest, NextFreeNameSkipsOpenListsAndFiles) {
   EXPECT_EQ(NextFreeListName(engine, user), "New Vocabulary List(3)");
   for (int n = 3; n <= 22; ++n) engine.CreateList("New Vocabulary List(" + std::to_string(n) + ")");
   EXPECT_EQ(NextFreeListName(engine, user), "");
+}
+
+}  // namespace
+}  // namespace Vocabulary
+
+namespace Vocabulary {
+namespace {
+
+TEST(VocabularyRegistryTest, ShippedFactoryListsAreReadable) {
+  for (const char* file : {"HomophoneEnglishI.zwl", "HomophoneEnglishII.zwl", "HomophoneEnglishIII.zwl",
+                           "ConfusableEnglishI.zwl", "ConfusableEnglishII.zwl", "ConfusableEnglishIII.zwl",
+                           "dinosaur.zwl", "HomophoneDutch.zwl", "HomophoneFrench.zwl"}) {
+    SCOPED_TRACE(file);
+    FORESELLibCtl::Predictor engine;
+    ASSERT_NE(engine.LoadList("l", std::string(ZT_SHIPPED_COMMON_FILES) + "/" + file, 0), 0) << engine.LastProblem();
+    EXPECT_FALSE(engine.FirstListWord("l").empty());
+  }
 }
 
 }  // namespace
