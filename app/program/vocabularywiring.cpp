@@ -39,6 +39,7 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/vocabulary/frmvocabularylistedit.h"
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
 #include "app/vocabulary/vocabularylists.h"
@@ -282,6 +283,15 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
     });
   }
   bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
+
+  // ---- Vocabulary::ListEditing
+  bool EditList(const std::string& lst, const std::string& caption, Vocabulary::VocabularyListInfo& options,
+                bool& entriesChanged) override {
+    Vocabulary::frmVocabularyListEdit editor(lists);
+    const bool accepted = editor.editList(lst, caption, options, false, {});
+    entriesChanged = editor.VLlistChanged;
+    return accepted;
+  }
 
   ProgramPrediction& prediction;
   RegistryPort registry;
