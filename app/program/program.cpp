@@ -130,7 +130,7 @@ struct Program {
         ocr(windowNeighbours, &corrections),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
-        vocabulary(prediction, windowNeighbours, side.Face(), highlights),
+        vocabulary(prediction, windowNeighbours, highlights, spelling),
         prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),

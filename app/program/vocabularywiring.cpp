@@ -22,7 +22,6 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -36,12 +35,16 @@
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/spellingwiring.h"
+#include "app/program/windowwords.h"
+#include "app/spelling/spellcheck.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/vocabulary/frmvocabularylistedit.h"
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
+#include "app/vocabulary/frmvocabularywizard.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -132,7 +135,8 @@ class MenusPort final : public Vocabulary::ListMenus {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(app::FrameFace& frame, ProgramPrediction& prediction) : frame_(frame), prediction_(prediction) {}
+  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, const docwindow::Neighbours& windows)
+      : prediction_(prediction), spelling_(spelling), windows_(windows) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -184,10 +188,20 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
+  void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
+  bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
+  int DocumentWordsBlocked() override {
+    if (StateModule::IsScanningState()) return 1;
+    if (windows_.Ocr().EditUnderlyingTextActive()) return 2;
+    if (windows_.Ocr().ZoneEditorDocTag() >= 1) return 3;
+    if (windows_.Ocr().HFEditorDocTag() >= 1) return 4;
+    return 0;
+  }
 
  private:
-  app::FrameFace& frame_;
   ProgramPrediction& prediction_;
+  ProgramSpelling& spelling_;
+  const docwindow::Neighbours& windows_;
 };
 
 class DocumentsPort final : public Vocabulary::VocabularyDocuments {
@@ -252,6 +266,39 @@ class DocumentsPort final : public Vocabulary::VocabularyDocuments {
   void SetYScroll(int16_t doc, int32_t y) override {
     if (pageview::PageWindow* w = pageview::Host().Window(doc)) Imaging::SetImageControlYScroll(w->Image(), y);
   }
+  std::vector<OpenDocument> OpenDocuments() override {
+    std::vector<OpenDocument> open;
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+      if (frmChildDoc* w = Win(t)) open.push_back({t, w->GetMyCaptionName()});
+    }
+    return open;
+  }
+  // A highlight gives the characters a background of their own.
+  bool TextHighlighted(int16_t doc, int32_t start, int32_t length) override {
+    frmChildDoc* w = Win(doc);
+    if (!w) return false;
+    ATX45Lib::ATX45& box = w->TextBox();
+    const int32_t s0 = box.SelStart(), l0 = box.SelLength();
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    const int32_t back = box.FontBackColor();
+    box.SetSelStart(s0);
+    box.SetSelLength(l0);
+    box.SetWriteProtect(protect);
+    return back == ATX45Lib::kMixed || back != box.BackColor();
+  }
+  std::vector<std::string> RecognisedPageTexts(int16_t doc) override {
+    std::vector<std::string> texts;
+    const int32_t pages = PageCount(doc);
+    for (int32_t p = 1; p <= pages; ++p) {
+      if (PageHasRecognisedText(doc, p)) texts.push_back(RecognisedTextOfPage(doc, p));
+    }
+    RestoreShownPage(doc);
+    return texts;
+  }
 
  private:
   const docwindow::Neighbours& windows_;
@@ -261,11 +308,11 @@ class DocumentsPort final : public Vocabulary::VocabularyDocuments {
 }  // namespace
 
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabulary::ListEditing {
-  Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows, app::FrameFace& frame,
-       ProgramHighlights& highlights)
+  Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows, ProgramHighlights& highlights,
+       ProgramSpelling& spelling)
       : prediction(predictionPart),
         engine(predictionPart),
-        framePort(frame, predictionPart),
+        framePort(predictionPart, spelling, windows),
         documents(windows, highlights),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}) {}
 
@@ -292,6 +339,11 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
     entriesChanged = editor.VLlistChanged;
     return accepted;
   }
+  std::string RunWizard(const std::string& lst, const std::string& caption,
+                        Vocabulary::VocabularyListInfo& options) override {
+    Vocabulary::frmVocabularyWizard wizard(lists);
+    return wizard.runWizard(lst, caption, options);
+  }
 
   ProgramPrediction& prediction;
   RegistryPort registry;
@@ -303,8 +355,8 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
 };
 
 ProgramVocabulary::ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
-                                     app::FrameFace& frame, ProgramHighlights& highlights)
-    : d_(std::make_unique<Impl>(prediction, windows, frame, highlights)) {}
+                                     ProgramHighlights& highlights, ProgramSpelling& spelling)
+    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 

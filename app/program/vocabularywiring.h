@@ -15,9 +15,6 @@
 
 #include "app/frame/frameneighbours.h"
 
-namespace app {
-class FrameFace;
-}
 namespace docwindow {
 class Neighbours;
 }
@@ -32,12 +29,13 @@ namespace program {
 
 class ProgramHighlights;
 class ProgramPrediction;
+class ProgramSpelling;
 
 class ProgramVocabulary final : public mainframe::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made.
-  ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows, app::FrameFace& frame,
-                    ProgramHighlights& highlights);
+  ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
+                    ProgramHighlights& highlights, ProgramSpelling& spelling);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

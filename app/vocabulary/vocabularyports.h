@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ATX45Lib {
 class TextDocument;
@@ -105,6 +106,14 @@ class VocabularyFrame {
   virtual void ShutUpAll() {}
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() { return false; }
+  // The spelling engine of the reading language; a word it fails on
+  // counts as correct.
+  virtual void SpellCheckInit() {}
+  virtual bool IsWordCorrect(const std::string& word) { return (void)word, true; }
+  // What keeps a list from being made from a document: 1 scanning, 2
+  // editing the underlying text, 3 the zone editor, 4 the header/footer
+  // editor; 0 nothing.
+  virtual int DocumentWordsBlocked() { return 0; }
 };
 
 // One recognised word of an image page.
@@ -147,6 +156,19 @@ class VocabularyDocuments {
   }
   virtual int32_t YScroll(int16_t doc) { return (void)doc, 0; }
   virtual void SetYScroll(int16_t doc, int32_t y) { (void)doc, (void)y; }
+
+  // The open document windows (tag, caption) in tag order.
+  struct OpenDocument {
+    int16_t doc = 0;
+    std::string caption;
+  };
+  virtual std::vector<OpenDocument> OpenDocuments() { return {}; }
+  // The text box's characters [start, start + length) carry a highlight.
+  virtual bool TextHighlighted(int16_t doc, int32_t start, int32_t length) {
+    return (void)doc, (void)start, (void)length, false;
+  }
+  // The recognised text of every page with one, page by page.
+  virtual std::vector<std::string> RecognisedPageTexts(int16_t doc) { return (void)doc, std::vector<std::string>(); }
 };
 
 struct VocabularyPorts {
