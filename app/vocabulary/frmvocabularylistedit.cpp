@@ -58,7 +58,7 @@ frmVocabularyListEdit::frmVocabularyListEdit(VocabularyLists& lists)
                                  "Highlight these words in word prediction window"};
   for (int i = 0; i < 4; ++i) {
     auto& c = Add<zt::forms::CheckBox>(checkNames[i], &options);
-    c.Move(120, 300 + 285 * i, 4080, 255);
+    c.Move(120, 300 + 285 * i, 4260, 255);
     c.SetCaption(checkCaptions[i]);
     c.Click = [this, i] {
       if (fillingFields_) return;
@@ -68,10 +68,10 @@ frmVocabularyListEdit::frmVocabularyListEdit(VocabularyLists& lists)
     };
     checks_[i] = &c;
   }
-  MakeLabel(*this, "colorLabel", "Highlight Color:", &options, 4320, 300, 2400);
+  MakeLabel(*this, "colorLabel", "Highlight Color:", &options, 4440, 300, 2280);
   for (int i = 0; i < 6; ++i) {
     auto& o = Add<zt::forms::OptionButton>("optColor(" + std::to_string(i) + ")", &options);
-    o.Move(4320 + 1200 * (i % 2), 570 + 285 * (i / 2), 1140, 255);
+    o.Move(4440 + 1200 * (i % 2), 570 + 285 * (i / 2), 1140, 255);
     o.SetCaption(kSwatchNames[i]);
     o.Click = [this] {
       for (std::size_t s = 0; s < swatches_.size(); ++s) {

@@ -96,7 +96,7 @@ frmVocabularyWizard::frmVocabularyWizard(VocabularyLists& lists) : Form("frmVoca
   const char* how[] = {"Create Vocabulary List from words I type", "Create Vocabulary List from:"};
   for (int i = 0; i < 2; ++i) {
     auto& o = Add<zt::forms::OptionButton>("optionCreateHow(" + std::to_string(i) + ")", step1_);
-    o.Move(480, 2040 + 600 * i, i == 0 ? 6015 : 3135, 495);
+    o.Move(480, 2040 + 600 * i, i == 0 ? 6015 : 6255, 495);
     o.SetCaption(how[i]);
     o.Click = [this, i] { ChooseCreateHow(i); };
     createHow_[i] = &o;
