@@ -525,7 +525,9 @@ void frmVocabularySearch::stopSpeaking() { lists_.Frame().ShutUpAll(); }
 bool frmVocabularySearch::PrepareWordChoice(const std::string& wd, const std::string& listName) {
   wordChoiceMode_ = true;
   setStatus("");
-  if (auto* engine = lists_.Ports().engine) engine->InitWordPrediction();
+  // Opened from the prediction window, whose engine holds the lists: its
+  // set-up would forget the word being typed, which the chosen word
+  // replaces.
   chosen_.clear();
   if (wd.empty() || listName.empty()) return false;
   listName_ = listName;
@@ -545,10 +547,13 @@ std::string frmVocabularySearch::wordChoiceDlg(const std::string& wd, const std:
                       [&] { return PrepareWordChoice(wd, listName); })) {
     return {};
   }
-  // The smaller window of the pop-up.
+  // The smaller window of the pop-up: the definition takes the find
+  // buttons' room.
   insert_->Move(165, 2265);
   helpButton_->Move(2385, 2265);
   cancel_->Move(4605, 2265);
+  entries_->Move(120, 120, 1755, 1980);
+  help_->Move(1980, 120, 6825 - (1980 + 240), 1980);
   Resize(6825, 2895 + 375);
   const int32_t screenHeight = zt::forms::Runtime::ScreenHeightTwips();
   const int32_t screenWidth = zt::forms::Runtime::ScreenWidthTwips();
