@@ -179,6 +179,7 @@ struct Program {
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     receivers.spelling = &spelling.WordSpellingSpeech();
+    receivers.vocabularySearch = &vocabulary.SearchSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
   }

@@ -22,7 +22,9 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/speechflags.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
@@ -182,8 +184,10 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     if (prediction_.Face().WordPredictionOn()) prediction_.ShowWindow();
   }
   void ModalShown(bool open) override { app::ModalDialogDepth += open ? 1 : -1; }
+  // The dialog's speech and its end are its own, not reading's.
   void SpeakText(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
+    app::VocabularySearchSpeechActive = true;
     vocalonModule::SpeakText(text);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
@@ -307,6 +311,13 @@ class DocumentsPort final : public Vocabulary::VocabularyDocuments {
 
 }  // namespace
 
+// The dialog speaks without marks; the end of its speech lowers its flag.
+class SearchSpeechPort final : public mainframe::SpeakingDialog {
+ public:
+  void Bookmark(int32_t mark) override { (void)mark; }
+  void SpeechStopped() override { app::VocabularySearchSpeechActive = false; }
+};
+
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabulary::ListEditing {
   Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling)
@@ -324,10 +335,12 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
   std::string HelpString(const std::string& word) override { return lists.VLWordPredictionHelpString(word); }
   std::string WordChoice(const std::string& word, const std::string& listName, int32_t top, int32_t lineHeight,
                          int32_t left) override {
-    return zt::GuardValue("frmVocabularySearch.wordChoiceDlg", std::string(), [&] {
+    const std::string chosen = zt::GuardValue("frmVocabularySearch.wordChoiceDlg", std::string(), [&] {
       Vocabulary::frmVocabularySearch dialog(lists);
       return dialog.wordChoiceDlg(word, listName, top, lineHeight, left);
     });
+    app::VocabularySearchSpeechActive = false;
+    return chosen;
   }
   bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
 
@@ -351,6 +364,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
   MenusPort menus;
   FramePort framePort;
   DocumentsPort documents;
+  SearchSpeechPort searchSpeech;
   Vocabulary::VocabularyLists lists;
 };
 
@@ -362,6 +376,7 @@ ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
 WPModule::PredictionVocabulary& ProgramVocabulary::PredictionPort() { return *d_; }
+mainframe::SpeakingDialog& ProgramVocabulary::SearchSpeech() { return d_->searchSpeech; }
 void ProgramVocabulary::EnableListMenus(bool enable) { d_->lists.VLEnableHighlightMenu(enable); }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
@@ -395,6 +410,7 @@ void ProgramVocabulary::SearchMenuClick(const std::string& id) {
     Vocabulary::frmVocabularySearch dialog(d_->lists);
     dialog.searchMenuClick(id);
   });
+  app::VocabularySearchSpeechActive = false;
 }
 
 }  // namespace program

@@ -18,6 +18,9 @@
 namespace docwindow {
 class Neighbours;
 }
+namespace mainframe {
+class SpeakingDialog;
+}
 namespace Vocabulary {
 class VocabularyLists;
 }
@@ -43,6 +46,8 @@ class ProgramVocabulary final : public mainframe::FrameVocabulary {
   Vocabulary::VocabularyLists& Lists();
   // What word prediction asks of the lists.
   WPModule::PredictionVocabulary& PredictionPort();
+  // The speech control's events while the Vocabulary dialog speaks.
+  mainframe::SpeakingDialog& SearchSpeech();
   // The lists' menu entries follow the highlighter's state.
   void EnableListMenus(bool enable);
   bool HighlightRunning();
