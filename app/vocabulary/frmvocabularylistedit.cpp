@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
@@ -90,16 +91,16 @@ frmVocabularyListEdit::frmVocabularyListEdit(VocabularyLists& lists)
   entries_->ItemClick = [this](int index) { entryClick(index); };
   count_ = &Add<zt::forms::Label>("wordCountLabel", &list);
   count_->Move(120, 5160, 2400, 255);
-  MakeLabel(*this, "wordLabel", "Word", &list, 2640, 240, 4080);
+  auto& wordLabel = MakeLabel(*this, "wordLabel", "Word", &list, 2640, 240, 4080);
   word_ = &Add<zt::forms::TextBox>("wordTextBox", &list);
   word_->Move(2640, 480, 4080, 315);
   word_->Change = [this] { wordChanged(); };
-  MakeLabel(*this, "definitionLabel", "Definition (optional)", &list, 2640, 840, 4080);
+  auto& definitionLabel = MakeLabel(*this, "definitionLabel", "Definition (optional)", &list, 2640, 840, 4080);
   definition_ = &Add<zt::forms::TextBox>("definitionTextBox", &list, true);
   definition_->Move(2640, 1080, 4080, 900);
   definition_->SetVerticalScrollBar(true);
   definition_->Change = [this] { new_->SetEnabled(true); };
-  MakeLabel(*this, "relatedLabel", "Related words (optional)", &list, 2640, 2040, 4080);
+  auto& relatedLabel = MakeLabel(*this, "relatedLabel", "Related words (optional)", &list, 2640, 2040, 4080);
   for (int i = 0; i < kRelatedWordBoxes; ++i) {
     auto& box = Add<zt::forms::TextBox>("relatedWordBox(" + std::to_string(i) + ")", &list);
     box.Move(2640 + 2040 * (i / 11), 2280 + 285 * (i % 11), 1980, 285);
@@ -123,9 +124,26 @@ frmVocabularyListEdit::frmVocabularyListEdit(VocabularyLists& lists)
   cancel_->Click = [this] { cmdCancelClick(); };
   help_ = &Button(*this, "cmdHelp", "&Help", 5745);
   help_->Click = [this] { lists_.Frame().ShowHelpTopic("dboxes/tools_menu/db_vocab_options"); };
+
+  Resize(kWidth, kHeight);
+  layout_.Add(options, kGrowWidth);
+  layout_.Add(list, kGrowWidth | kGrowHeight);
+  layout_.Add(*entries_, kGrowWidthHalf | kGrowHeight);
+  layout_.Add(*count_, kMoveDown);
+  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(&wordLabel), static_cast<zt::forms::Control*>(&definitionLabel),
+                                static_cast<zt::forms::Control*>(&relatedLabel)}) {
+    layout_.Add(*c, kMoveRightHalf);
+  }
+  layout_.Add(*word_, kMoveRightHalf | kGrowWidthHalf);
+  layout_.Add(*definition_, kMoveRightHalf | kGrowWidthHalf);
+  for (auto* r : related_) layout_.Add(*r, kMoveRightHalf);
+  for (CommandButton* b : {new_, delete_, previous_, save_, cancel_, help_}) layout_.Add(*b, kMoveRight | kMoveDown);
+  layout_.Capture(*this);
+  zt::forms::WatchFrame(*this, [this] { layout_.Apply(*this); }, nullptr);
 }
 
 frmVocabularyListEdit::~frmVocabularyListEdit() {
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
   for (auto* c : checks_) c->Click = nullptr;
   for (auto* o : swatches_) o->Click = nullptr;
   for (auto* r : related_) r->Change = nullptr;

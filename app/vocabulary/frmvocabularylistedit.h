@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vocabulary/dialoglayout.h"
 #include "app/vocabulary/registry.h"
 #include "platform/forms/form.h"
 
@@ -100,6 +101,7 @@ class frmVocabularyListEdit : public zt::forms::Form {
   std::vector<zt::forms::TextBox*> related_;
   zt::forms::CommandButton *new_ = nullptr, *delete_ = nullptr, *previous_ = nullptr, *save_ = nullptr,
                            *cancel_ = nullptr, *help_ = nullptr;
+  DialogLayout layout_;
 };
 
 }  // namespace Vocabulary

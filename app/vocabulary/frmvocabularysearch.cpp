@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/buttons.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
@@ -146,9 +147,26 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
   status_ = &Add<zt::forms::StatusBar>("StatusBar");
   status_->AddPanel("status", zt::forms::PanelAutoSize::Spring);
   Resize(7425, 3195 + 375);
+  layout_.Add(*fromList_, kMoveRight);
+  layout_.Add(*nextWord_, kMoveRight);
+  layout_.Add(*entries_, kGrowWidthHalf | kGrowHeight);
+  layout_.Add(*help_, kMoveRightHalf | kGrowWidthHalf | kGrowHeight);
+  for (CommandButton* b : {insert_, helpButton_, cancel_}) layout_.Add(*b, kMoveProportional | kMoveDown);
+  layout_.Capture(*this);
+  // Larger words in a window enlarged well beyond its size.
+  zt::forms::WatchFrame(
+      *this,
+      [this] {
+        layout_.Apply(*this);
+        const double size = layout_.Enlarged(*this) ? 18 : 14;
+        entries_->SetFontSize(size);
+        help_->SetFontSize(size);
+      },
+      nullptr);
 }
 
 frmVocabularySearch::~frmVocabularySearch() {
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
   entries_->Click = nullptr;
   entries_->DblClick = nullptr;
 }
@@ -555,6 +573,7 @@ std::string frmVocabularySearch::wordChoiceDlg(const std::string& wd, const std:
   entries_->Move(120, 120, 1755, 1980);
   help_->Move(1980, 120, 6825 - (1980 + 240), 1980);
   Resize(6825, 2895 + 375);
+  layout_.Capture(*this);
   const int32_t screenHeight = zt::forms::Runtime::ScreenHeightTwips();
   const int32_t screenWidth = zt::forms::Runtime::ScreenWidthTwips();
   int32_t y = top;

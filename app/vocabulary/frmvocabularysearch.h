@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vocabulary/dialoglayout.h"
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
@@ -107,6 +108,7 @@ class frmVocabularySearch : public zt::forms::Form {
   zt::forms::CommandButton *fromList_ = nullptr, *nextWord_ = nullptr, *insert_ = nullptr, *helpButton_ = nullptr,
                            *cancel_ = nullptr;
   zt::forms::StatusBar* status_ = nullptr;
+  DialogLayout layout_;
 };
 
 }  // namespace Vocabulary

@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
@@ -134,7 +135,7 @@ frmVocabularyWizard::frmVocabularyWizard(VocabularyLists& lists) : Form("frmVoca
   rmWord_->Click = [this] { cmdRmWordClick(); };
   addWord_ = &Button(*this, "cmdAddWord", "<<", step3_, 3285, 1920, 375, 375);
   addWord_->Click = [this] { cmdAddWordClick(); };
-  MakeLabel(*this, "outWordsLabel", "Words removed from list", step3_, 3810, 600, 3015, 255);
+  auto& outWords = MakeLabel(*this, "outWordsLabel", "Words removed from list", step3_, 3810, 600, 3015, 255);
   removed_ = &Add<zt::forms::ListBox>("removedWordsListBox", step3_, true);
   removed_->Move(3810, 840, 3015, 2790);
   removed_->SetMultiSelect(2);
@@ -184,9 +185,24 @@ frmVocabularyWizard::frmVocabularyWizard(VocabularyLists& lists) : Form("frmVoca
   };
   auto& status = Add<zt::forms::StatusBar>("StatusBar1");
   status.AddPanel("status", zt::forms::PanelAutoSize::Spring);
+
+  Resize(kWidth, kHeight);
+  layout_.Add(*step3_, kGrowWidth | kGrowHeight);
+  for (CommandButton* b : {previous_, next_, cancel_, help_}) layout_.Add(*b, kMoveRight | kMoveDown);
+  layout_.Add(*words_, kGrowWidthHalf | kGrowHeight);
+  layout_.Add(*rmWord_, kMoveRightHalf | kMoveDown);
+  layout_.Add(*addWord_, kMoveRightHalf | kMoveDown);
+  layout_.Add(*removed_, kMoveRightHalf | kGrowWidthHalf | kGrowHeight);
+  layout_.Add(outWords, kMoveRightHalf);
+  layout_.Add(*removedCount_, kMoveRightHalf | kMoveDown);
+  layout_.Add(*removeFrame_, kMoveRightHalf | kMoveDown);
+  layout_.Add(*count_, kMoveDown);
+  layout_.Capture(*this);
+  zt::forms::WatchFrame(*this, [this] { layout_.Apply(*this); }, nullptr);
 }
 
 frmVocabularyWizard::~frmVocabularyWizard() {
+  zt::forms::WatchFrame(*this, nullptr, nullptr);
   for (auto* o : createHow_) o->Click = nullptr;
   for (auto* o : extract_) o->Click = nullptr;
   docList_->Click = nullptr;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/vocabulary/dialoglayout.h"
 #include "app/vocabulary/frmvocabularylistedit.h"
 #include "app/vocabulary/registry.h"
 #include "platform/forms/form.h"
@@ -121,6 +122,7 @@ class frmVocabularyWizard : public zt::forms::Form {
   zt::forms::CheckBox *misspelled_ = nullptr, *common_ = nullptr;
   zt::forms::CommandButton *previous_ = nullptr, *next_ = nullptr, *cancel_ = nullptr, *help_ = nullptr,
                            *rmWord_ = nullptr, *addWord_ = nullptr, *powerRemove_ = nullptr;
+  DialogLayout layout_;
 };
 
 }  // namespace Vocabulary

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/vocabulary/dialoglayout.h"
 #include "app/vocabulary/tests/vocabularyfakes.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/forms/form.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 
@@ -148,6 +150,38 @@ TEST_F(WizardTest, ImagePagesGiveTheirRecognisedWords) {
   std::vector<std::string> got = wizard->Words();
   EXPECT_EQ(got.size(), 6u);
   EXPECT_EQ(got[1], "dinosaurs");  // the lower-case spelling wins
+}
+
+}  // namespace
+}  // namespace Vocabulary
+
+namespace Vocabulary {
+namespace {
+
+TEST(VocabularyDialogLayoutTest, GrowthMovesAndWidensByRule) {
+  zt::forms::Runtime::Start();
+  zt::forms::Form form("f");
+  form.Resize(6000, 4000);
+  auto& right = form.Add<zt::forms::ListBox>("a");
+  right.Move(3000, 600, 2000, 1000);
+  auto& bottom = form.Add<zt::forms::ListBox>("b");
+  bottom.Move(1200, 3000, 600, 300);
+  DialogLayout layout;
+  layout.Add(right, kMoveRightHalf | kGrowWidthHalf | kGrowHeight);
+  layout.Add(bottom, kMoveProportional | kMoveDown);
+  // Places are whole pixels (15 twips).
+  layout.Capture(form);
+  form.Resize(7000, 4500);
+  layout.Apply(form);
+  EXPECT_NEAR(right.Left(), 3500, 15);
+  EXPECT_NEAR(right.Width(), 2500, 15);
+  EXPECT_NEAR(right.Height(), 1500, 15);
+  EXPECT_NEAR(bottom.Left(), 1400, 15);
+  EXPECT_NEAR(bottom.Top(), 3500, 15);
+  form.Resize(5000, 4500);  // below the captured width: nothing moves
+  layout.Apply(form);
+  EXPECT_NEAR(right.Left(), 3500, 15);
+  EXPECT_FALSE(layout.Enlarged(form));
 }
 
 }  // namespace
