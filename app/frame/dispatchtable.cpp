@@ -235,9 +235,8 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuLineSpacingTriple_Click", "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click",
     "frmMDI.mnuPageBreak_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuStickyNote_Click",
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
-    "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
+    "frmMDI.mnuViewMagnifySpokenWord_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
-    "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
     "varModule.CheckFreeTLSSlots",
 };
 

@@ -32,6 +32,7 @@
 #include "app/frame/highlightcommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
+#include "app/frame/vocabularycommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
@@ -344,6 +345,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillNetworkCommands(frame);
   FillWebCommands(frame);
   FillOnlineCommands(frame);
+  FillVocabularyCommands(frame);
   FillInsertCommands(frame);
   FillHighlightCommands(frame);
   FillFormatCommands(frame);

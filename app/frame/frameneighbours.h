@@ -222,6 +222,17 @@ class FrameWriting {
   virtual void FocusDocumentText(int16_t doc) = 0;
 };
 
+// The vocabulary lists: their menu entries at the frame's load, the lists
+// dialog, and the Highlight and Find menus' list entries (by command id).
+class FrameVocabulary {
+ public:
+  virtual ~FrameVocabulary() = default;
+  virtual void LoadListMenus() = 0;
+  virtual void ShowVocabularyLists() = 0;
+  virtual void HighlightMenuClick(const std::string& id) = 0;
+  virtual void SearchMenuClick(const std::string& id) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -265,6 +276,8 @@ struct FrameNeighbours {
   FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
+  // The vocabulary lists; null: their commands do nothing.
+  FrameVocabulary* vocabulary = nullptr;
 };
 
 }  // namespace mainframe

@@ -426,6 +426,10 @@ void frmMDI::OnLoad() {
       {410, [&n] {
          if (app::CommandLine.BrowserStart) StartBrowserLink(n);
        }},
+      // The lists' menu entries; word prediction loads the lists themselves.
+      {470, [&n] {
+         if (n.vocabulary) n.vocabulary->LoadListMenus();
+       }},
   };
   for (const auto& [step, body] : steps) {
     zt::Guard("MDIForm.Load step: " + std::to_string(step), body);

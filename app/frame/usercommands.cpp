@@ -64,6 +64,10 @@ void ReloadUserSettings(frmMDI& frame) {
       {"RefreshSpeedOnToolbar", [&n] { n.voices.RefreshSpeedOnToolbar(); }},
       {"ApplyToolbarLayout", [&frame] { frame.ApplyToolbarLayout(); }},
       {"ResetState", [] { StateModule::ResetState(); }},
+      // The new user's lists on the menus; word prediction loads them.
+      {"VLLoadLists", [&n] {
+         if (n.vocabulary) n.vocabulary->LoadListMenus();
+       }},
   };
   // Each step is reported on its own; the others still run.
   for (const auto& [name, body] : steps) {

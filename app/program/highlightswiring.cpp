@@ -497,7 +497,9 @@ struct ProgramHighlights::Impl {
   }
 };
 
-ProgramHighlights::ProgramHighlights(Options::SpeechTest& options) : d_(std::make_unique<Impl>(options)) {}
+ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, std::function<bool()> vocabularyRunning)
+    : d_(std::make_unique<Impl>(speechTest)), vocabularyRunning_(std::move(vocabularyRunning)) {}
+bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }

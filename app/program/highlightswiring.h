@@ -11,6 +11,7 @@
 // rich-text box.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,8 +40,10 @@ namespace program {
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
   // speechTest: the Options dialog's, which the reading engine's
-  // speech-stopped event ends; used once the program is made.
-  explicit ProgramHighlights(Options::SpeechTest& speechTest);
+  // speech-stopped event ends; vocabularyRunning: a vocabulary list's
+  // words are being highlighted (empty: never).  Both asked once the
+  // program is made.
+  explicit ProgramHighlights(Options::SpeechTest& speechTest, std::function<bool()> vocabularyRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -65,6 +68,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   bool ConfirmRotateLoss(int16_t doc) override;
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
+  bool VocabularyHighlightRunning() override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -91,6 +95,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  std::function<bool()> vocabularyRunning_;
 };
 
 }  // namespace program

@@ -10,6 +10,7 @@
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/linkwiring.h"
+#include "app/program/vocabularywiring.h"
 #include "app/spelling/spellingface.h"
 #include "outside/keycapture/keycapture.h"
 #include "outside/richtext/atx45.h"
@@ -35,8 +36,9 @@ struct ProgramKeys::Impl {
 };
 
 ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
-                         Spelling::FrameSpelling& spelling, Options::FrameOptions& options)
-    : d_(std::make_unique<Impl>(windows, link, spelling)), options_(options) {}
+                         Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
+                         ProgramVocabulary* vocabulary)
+    : d_(std::make_unique<Impl>(windows, link, spelling)), options_(options), vocabulary_(vocabulary) {}
 
 ProgramKeys::~ProgramKeys() = default;
 
@@ -46,6 +48,9 @@ void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument();
 bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
 void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 // A marking run stops at its next pause.
+bool ProgramKeys::InterruptVocabularyHighlight() {
+  return vocabulary_ && vocabulary_->InterruptHighlight(true);
+}
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
 void ProgramKeys::EscapeKeyCommand() {

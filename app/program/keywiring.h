@@ -31,11 +31,14 @@ namespace program {
 
 class ProgramLink;
 
+class ProgramVocabulary;
+
 class ProgramKeys final : public mainframe::FrameKeys {
  public:
-  // All three outlive this object.
+  // All outlive this object; vocabulary (null: none) is used only once
+  // the program is made.
   ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling,
-              Options::FrameOptions& options);
+              Options::FrameOptions& options, ProgramVocabulary* vocabulary = nullptr);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -46,6 +49,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   bool OptionsDialogShowing() override;
   void TurnOptionsTab(bool back) override;
   bool FormatText(int16_t doc, TextChange change) override;
+  bool InterruptVocabularyHighlight() override;
   bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
   void EscapeKeyCommand() override;
@@ -63,6 +67,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   struct Impl;
   std::unique_ptr<Impl> d_;
   Options::FrameOptions& options_;
+  ProgramVocabulary* vocabulary_ = nullptr;
 };
 
 }  // namespace program

@@ -223,9 +223,10 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 }  // namespace
 
 struct ProgramPrediction::Impl final : WPModule::FramePrediction {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling)
+  Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
+       WPModule::PredictionVocabulary* vocabulary)
       : documents(windows), framePort(frame), spellingPort(spelling),
-        ports{&documents, &framePort, &speech, &spellingPort, nullptr},
+        ports{&documents, &framePort, &speech, &spellingPort, vocabulary},
         module(ports, &legacy) {
     speech.module = &module;
   }
@@ -282,8 +283,8 @@ struct ProgramPrediction::Impl final : WPModule::FramePrediction {
 };
 
 ProgramPrediction::ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                     ProgramSpelling& spelling)
-    : d_(std::make_unique<Impl>(windows, frame, spelling)) {}
+                                     ProgramSpelling& spelling, WPModule::PredictionVocabulary* vocabulary)
+    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary)) {}
 
 ProgramPrediction::~ProgramPrediction() {
   zt::Guard("UnloadWordPrediction", [&] {

@@ -20,6 +20,7 @@ class Neighbours;
 }
 namespace WPModule {
 class FramePrediction;
+class PredictionVocabulary;
 class WordPrediction;
 class frmWordPrediction;
 }  // namespace WPModule
@@ -30,9 +31,10 @@ class ProgramSpelling;
 
 class ProgramPrediction {
  public:
-  // All outlive this object; windows is used only once the program is made.
+  // All outlive this object; windows and vocabulary (the lists in
+  // prediction, null: none) are used only once the program is made.
   ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                    ProgramSpelling& spelling);
+                    ProgramSpelling& spelling, WPModule::PredictionVocabulary* vocabulary = nullptr);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;

@@ -57,6 +57,7 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
+#include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -124,14 +125,15 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest),
+      : highlights(speechTest, [this] { return vocabulary.HighlightRunning(); }),
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours, &corrections, &scanOptimization),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
-        prediction(windowNeighbours, side.Face(), spelling),
+        vocabulary(prediction, windowNeighbours, highlights, spelling),
+        prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
@@ -148,7 +150,7 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options),
+        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
@@ -178,7 +180,9 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
+    frameNeighbours.vocabulary = &vocabulary;
     receivers.spelling = &spelling.WordSpellingSpeech();
+    receivers.vocabularySearch = &vocabulary.SearchSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
   }
@@ -273,6 +277,7 @@ struct Program {
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
+    void VLEnableHighlightMenu(bool on) override { p_.vocabulary.EnableListMenus(on); }
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
@@ -341,6 +346,9 @@ struct Program {
   ScanOptimizationLink scanOptimization{*this};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
+  // Before prediction, which asks it for the lists; it reaches prediction's
+  // engine only once the program is made.
+  ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;

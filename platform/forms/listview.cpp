@@ -14,6 +14,9 @@ namespace zt::forms {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole + 1;
+// The label as it stood before the user's edit.
+constexpr int kLabelRole = Qt::UserRole + 2;
+constexpr const char* kLabelEditProperty = "ztLabelEdit";
 // Set on the view while its rows carry check boxes.
 constexpr const char* kCheckboxesProperty = "ztCheckboxes";
 
@@ -85,13 +88,58 @@ ListView::ListView(Form& form, std::string name, Control* container)
                      fire(item);
                    });
   QObject::connect(view, &QTreeWidget::itemChanged, view, [this](QTreeWidgetItem* item, int column) {
-    if (column != 0 || !ItemCheck) return;
-    const int index = ViewOf(*this)->indexOfTopLevelItem(item) + 1;
+    if (column != 0) return;
+    QTreeWidget* v = ViewOf(*this);
+    const int index = v->indexOfTopLevelItem(item) + 1;
+    const QString before = item->data(0, kLabelRole).toString();
+    if (item->text(0) != before) {
+      bool keep = true;
+      const std::string text = item->text(0).toStdString();
+      if (AfterLabelEdit) {
+        keep = zt::GuardValue(EventName(*this, "AfterLabelEdit"), false, [&] { return AfterLabelEdit(index, text); });
+      }
+      // The handler may have emptied the list.
+      if (v->indexOfTopLevelItem(item) < 0) return;
+      const QSignalBlocker block(v);
+      if (keep) {
+        item->setData(0, kLabelRole, item->text(0));
+      } else {
+        item->setText(0, before);
+      }
+      return;
+    }
+    if (!ItemCheck) return;
     zt::Guard(EventName(*this, "ItemCheck"), [&] { ItemCheck(index); });
+  });
+  QObject::connect(view, &QTreeWidget::itemDoubleClicked, view, [this](QTreeWidgetItem* item, int) {
+    if (!item || !DblClick) return;
+    const int index = ViewOf(*this)->indexOfTopLevelItem(item) + 1;
+    zt::Guard(EventName(*this, "DblClick"), [&] { DblClick(index); });
   });
 }
 
 void ListView::SetCheckboxes(bool on) { ViewOf(*this)->setProperty(kCheckboxesProperty, on); }
+
+void ListView::SetLabelEdit(bool on) {
+  QTreeWidget* view = ViewOf(*this);
+  view->setProperty(kLabelEditProperty, on);
+  view->setEditTriggers(on ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                           : QAbstractItemView::NoEditTriggers);
+}
+
+void ListView::StartLabelEdit(int index) {
+  QTreeWidget* view = ViewOf(*this);
+  if (QTreeWidgetItem* item = view->topLevelItem(index - 1)) view->editItem(item, 0);
+}
+
+void ListView::SetItemText(int index, const std::string& text) {
+  QTreeWidget* view = ViewOf(*this);
+  QTreeWidgetItem* item = view->topLevelItem(index - 1);
+  if (!item) Raise(380, "Invalid property value");
+  const QSignalBlocker block(view);
+  item->setText(0, QString::fromStdString(text));
+  item->setData(0, kLabelRole, item->text(0));
+}
 
 bool ListView::Checked(int index) const {
   QTreeWidgetItem* item = ViewOf(*this)->topLevelItem(index - 1);
@@ -130,6 +178,8 @@ int ListView::AddItem(const std::string& text) {
   if (view->columnCount() == 0) view->setColumnCount(1);
   const QSignalBlocker block(view);
   auto* item = new QTreeWidgetItem(view, QStringList{QString::fromStdString(text)});
+  item->setData(0, kLabelRole, item->text(0));
+  if (view->property(kLabelEditProperty).toBool()) item->setFlags(item->flags() | Qt::ItemIsEditable);
   if (view->property(kCheckboxesProperty).toBool()) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);

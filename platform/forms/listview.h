@@ -47,6 +47,16 @@ class ListView : public Control {
   // The user ticked or cleared a row's box (not fired from code).
   std::function<void(int index)> ItemCheck;
 
+  // Labels the user may edit (F2, or a click on the selected row); set
+  // before rows are added.  AfterLabelEdit gets the row and the new text
+  // once the edit ends; false puts the old text back.  Not fired from code.
+  void SetLabelEdit(bool on);
+  void StartLabelEdit(int index);
+  void SetItemText(int index, const std::string& text);
+  std::function<bool(int index, const std::string& text)> AfterLabelEdit;
+  // A double click on a row.
+  std::function<void(int index)> DblClick;
+
   // The user chose a row (mouse or keys); fires on every click of a row.
   std::function<void(int index)> ItemClick;
   // A mouse button went down on the list: button 1 left, 2 right, 4

@@ -1,0 +1,70 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_VOCABULARYWIRING_H
+#define APP_PROGRAM_VOCABULARYWIRING_H
+
+// The vocabulary lists in the program: the lists held by word
+// prediction's life-list engine, their registry in the user's local
+// preference file, their entries on the command bar's Highlight and Find
+// menus, highlighting and finding their words in the document windows,
+// and the lists dialog and the Vocabulary dialog.  It answers the frame,
+// word prediction (colours, help and the word-choice pop-up of list
+// words), the Escape key and the document window's close.  UI thread only.
+
+#include <memory>
+#include <string>
+
+#include "app/frame/frameneighbours.h"
+
+namespace docwindow {
+class Neighbours;
+}
+namespace mainframe {
+class SpeakingDialog;
+}
+namespace Vocabulary {
+class VocabularyLists;
+}
+namespace WPModule {
+class PredictionVocabulary;
+}
+
+namespace program {
+
+class ProgramHighlights;
+class ProgramPrediction;
+class ProgramSpelling;
+
+class ProgramVocabulary final : public mainframe::FrameVocabulary {
+ public:
+  // All outlive this object and are used only once the program is made.
+  ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
+                    ProgramHighlights& highlights, ProgramSpelling& spelling);
+  ~ProgramVocabulary() override;
+  ProgramVocabulary(const ProgramVocabulary&) = delete;
+  ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
+
+  Vocabulary::VocabularyLists& Lists();
+  // What word prediction asks of the lists.
+  WPModule::PredictionVocabulary& PredictionPort();
+  // The speech control's events while the Vocabulary dialog speaks.
+  mainframe::SpeakingDialog& SearchSpeech();
+  // The lists' menu entries follow the highlighter's state.
+  void EnableListMenus(bool enable);
+  bool HighlightRunning();
+  // True while a highlight runs; stop asks it to end.
+  bool InterruptHighlight(bool stop);
+
+  // mainframe::FrameVocabulary
+  void LoadListMenus() override;
+  void ShowVocabularyLists() override;
+  void HighlightMenuClick(const std::string& id) override;
+  void SearchMenuClick(const std::string& id) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_VOCABULARYWIRING_H

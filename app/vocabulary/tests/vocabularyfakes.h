@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_VOCABULARY_TESTS_VOCABULARYFAKES_H
+#define APP_VOCABULARY_TESTS_VOCABULARYFAKES_H
+
+// Fakes of the vocabulary lists' neighbours: a registry in memory, a real
+// engine, menus and a frame that record what they are asked.
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/vocabulary/vocabularyports.h"
+#include "outside/prediction/foresel.h"
+#include "platform/testing/testroots.h"
+
+namespace Vocabulary::testing {
+
+class MemoryRegistry final : public RegistryStore {
+ public:
+  std::string Get(const std::string& key, const std::string& fallback) override {
+    auto it = values.find(key);
+    if (it == values.end() || it->second.empty()) {
+      values[key] = fallback;  // readers write their default back
+      return fallback;
+    }
+    return it->second;
+  }
+  void Save(const std::string& key, const std::string& value) override { values[key] = value; }
+  void Delete(const std::string& key) override { values.erase(key); }
+  bool Has(const std::string& key) const { return values.count(key) > 0; }
+  std::map<std::string, std::string> values;
+};
+
+class RealEngine final : public ListEngine {
+ public:
+  FORESELLibCtl::Predictor& Engine() override { return engine; }
+  void InitWordPrediction() override { ++inits; }
+  FORESELLibCtl::Predictor engine;
+  int inits = 0;
+};
+
+class RecordingMenus final : public ListMenus {
+ public:
+  void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
+    entries.push_back({id, band});
+    (void)caption;
+  }
+  void RemoveEntry(const std::string& id) override {
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if (it->first == id) {
+        entries.erase(it);
+        return;
+      }
+    }
+  }
+  void ShowTool(const std::string& id, bool visible) override { shown[id] = visible; }
+  void EnableTool(const std::string& id, bool enabled) override { enabled_[id] = enabled; }
+  std::vector<std::pair<std::string, std::string>> entries;  // id, band
+  std::map<std::string, bool> shown, enabled_;
+};
+
+class RecordingFrame final : public VocabularyFrame {
+ public:
+  int MessageBox(const std::string& text, const std::string& prompt, int style) override {
+    messages.push_back(text);
+    (void)prompt;
+    if ((style & 7) == 0) return 1;
+    if (answers.empty()) return 7;
+    const int a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  }
+  void LogError(const std::string& procedure, const std::string& text) override {
+    errors.push_back(procedure + ": " + text);
+  }
+  void LogUsage(int16_t code, const std::string& text) override {
+    usage.push_back(std::to_string(code) + " " + text);
+  }
+  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void DoEvents() override {
+    if (onEvents) onEvents();
+  }
+  ListFolders Folders() override { return folders; }
+  int ReadingLanguageFamily() override { return language; }
+  std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
+                         const std::string& folder) override {
+    (void)save, (void)filter, (void)fileName, (void)folder;
+    return chosenFile;
+  }
+  std::vector<std::string> messages, errors, usage, status;
+  std::vector<int> answers;
+  std::function<void()> onEvents;
+  ListFolders folders;
+  int language = 0;
+  std::string chosenFile;
+};
+
+// A list file written by the engine: words with their definitions.
+inline void WriteList(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+  FORESELLibCtl::Predictor p;
+  p.CreateList("w");
+  for (const auto& [word, definition] : entries) p.AddListEntry("w", word, definition, "", 0);
+  if (p.SaveList("w", path) == 0) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace Vocabulary::testing
+
+#endif  // APP_VOCABULARY_TESTS_VOCABULARYFAKES_H
