@@ -32,6 +32,7 @@
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/spellingcommands.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -351,6 +352,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
+  FillTextFormatCommands(frame);
 }
 
 }  // namespace mainframe

@@ -5,7 +5,10 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameside.h"
 #include "app/frame/writingcommands.h"
+#include "app/documents/model/docmodel.h"
+#include "app/textedit/textformat.h"
 #include "outside/richtext/atx45.h"
+#include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
@@ -33,6 +36,12 @@ void Change(int16_t doc, F&& change) {
 
 int32_t On(bool on) { return on ? ATX45Lib::kTrue : ATX45Lib::kFalse; }
 
+// A paragraph format changes the text's formatting as a whole.
+void MarkComplex(int16_t doc) {
+  if (frmChildDoc* w = TextWin(doc))
+    if (app::DocModel* m = w->Model()) m->ContainsComplexText = true;
+}
+
 }  // namespace
 
 bool ProgramWriting::IsEditable(int16_t doc) {
@@ -56,6 +65,29 @@ void ProgramWriting::ApplyFontStyle(int16_t doc, bool bold, bool italic, bool un
   });
 }
 
+void ProgramWriting::ApplyAlignment(int16_t doc, int32_t alignment) {
+  if (alignment < 0 || alignment > 2) return;
+  Change(doc, [&](ATX45Lib::TextDocument& box) { box.SetAlignment(alignment); });
+  MarkComplex(doc);
+}
+
+void ProgramWriting::ApplyLineSpacing(int16_t doc, int mode) {
+  if (mode < 1 || mode > 3) return;
+  Change(doc, [&](ATX45Lib::TextDocument& box) {
+    box.SetLineSpacing(
+        TextBoxModule::LineSpacingTwips(mode, box.FontSize(), zt::forms::Runtime::TwipsPerPixelY()));
+  });
+  MarkComplex(doc);
+}
+
+void ProgramWriting::InsertPageBreak(int16_t doc) {
+  frmChildDoc* w = TextWin(doc);
+  if (!w || !w->IsEditable()) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  box.SetFocus();
+  TextBoxModule::InsertPageBreak(box);
+}
+
 void ProgramWriting::FocusDocumentText(int16_t doc) {
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->FocusDocumentText();
 }
@@ -72,6 +104,8 @@ void ProgramWriting::UpdateWritingControls(int16_t doc) {
   f.bold = box.FontBold() == ATX45Lib::kTrue;
   f.italic = box.FontItalic() == ATX45Lib::kTrue;
   f.underline = box.FontUnder() != 0 && box.FontUnder() != ATX45Lib::kMixed;
+  f.alignment = TextBoxModule::AlignmentCode(box.Alignment());
+  f.lineSpacing = TextBoxModule::LineSpacingMode(box.LineSpacing(), size, zt::forms::Runtime::TwipsPerPixelY());
   mainframe::ShowWritingFormat(*frame, f);
 }
 

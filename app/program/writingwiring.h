@@ -29,6 +29,9 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void ApplyFontSize(int16_t doc, int32_t points) override;
   void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) override;
   void FocusDocumentText(int16_t doc) override;
+  void ApplyAlignment(int16_t doc, int32_t alignment) override;
+  void ApplyLineSpacing(int16_t doc, int mode) override;
+  void InsertPageBreak(int16_t doc) override;
 
   void UpdateWritingControls(int16_t doc) override;
 
