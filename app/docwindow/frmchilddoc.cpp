@@ -187,8 +187,24 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   thumbs.PageDeletionAsked = [this](int32_t p) { ThumbnailPageDeletionAsked(p); };
   d_->pageEvents.CheckThumbnailDisplay = [this] { CheckThumbnailDisplay(); };
   d_->textBackupTimer->SetEnabled(false);
+  d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
 }
+
+void frmChildDoc::TextBackupTick() {
+  zt::Guard("frmChildDoc::tmrTextBackup_Timer()", [&] {
+    if (unloading_) return;
+    if (++d_->backupMinutes < app::Settings.AutoBackupTextInterval) return;
+    d_->backupMinutes = 0;
+    n_.Writing().AutoBackupTextFile(DocTag());
+  });
+}
+
+bool frmChildDoc::TextBackupTimerOn() const { return d_->textBackupTimer->Enabled(); }
+
+void frmChildDoc::SetTextBackupTimer(bool on) { d_->textBackupTimer->SetEnabled(on); }
+
+void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
 
 frmChildDoc::~frmChildDoc() {
   if (lastActive == this) lastActive = nullptr;
@@ -291,7 +307,7 @@ void frmChildDoc::OnLoad() {
   step([&] {
     d_->rubberBand.reset();
     d_->backupMinutes = 0;
-    TextBackupFileName.clear();
+    TextBackupFileName = n_.Writing().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });

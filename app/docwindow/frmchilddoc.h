@@ -187,6 +187,9 @@ class frmChildDoc : public zt::forms::Form,
   int16_t nMozillaSocket = -1;
   std::string LocalPronFile;
   std::string TextBackupFileName;
+  // The backup timer (tmrTextBackup), ticking once a minute while on.
+  bool TextBackupTimerOn() const;
+  void SetTextBackupTimer(bool on);
   // The browser add-on lends its text to the window.
   bool BrowserDoc() const { return nMozillaSocket > 0; }
 
@@ -240,7 +243,7 @@ class frmChildDoc : public zt::forms::Form,
   void UpdateRulerMarkers() override {}
   void RemoveImageSelection() override;
   void TurnOffBlinkingCursor() override;
-  void SpeakTyping(int) override {}
+  void SpeakTyping(int character) override;
   void ForgetFootnote() override;
   void ForgetSound() override { soundID = -1; }
   void OpenURL(const std::string& target) override;
@@ -254,6 +257,8 @@ class frmChildDoc : public zt::forms::Form,
 
  private:
   void PlaceLayout(const docwindow::Layout& layout);
+  // A tick of tmrTextBackup: a backup every AutoBackupTextInterval ticks.
+  void TextBackupTick();
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page

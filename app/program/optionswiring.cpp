@@ -34,6 +34,8 @@
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
 #include "outside/richtext/atx45.h"
+#include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
@@ -97,9 +99,9 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h)
+       ProgramPrediction& p, ProgramHighlights& h, ProgramTextTools& tt)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h) {}
+        highlights(h), textTools(tt) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -186,7 +188,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   void ApplyTextOptions() override { ApplyTextSettings(documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
-  void UpdateAutoBackupTextOptions() override {}
+  void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
   void RefreshImageHighlightsAndNotes() override {
@@ -213,6 +215,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ProgramHighlights& highlights;
+  ProgramTextTools& textTools;
   frmOptions* showing = nullptr;
 };
 
@@ -220,9 +223,10 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                docwindow::FrameDocuments& documents,
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
-                               ProgramPrediction& prediction, ProgramHighlights& highlights)
+                               ProgramPrediction& prediction, ProgramHighlights& highlights,
+                               ProgramTextTools& textTools)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights)) {}
+                                highlights, textTools)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

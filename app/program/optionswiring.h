@@ -34,6 +34,7 @@ namespace program {
 class ProgramSpelling;
 class ProgramPrediction;
 class ProgramHighlights;
+class ProgramTextTools;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -42,7 +43,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights);
+                 ProgramHighlights& highlights, ProgramTextTools& textTools);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

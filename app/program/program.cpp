@@ -51,6 +51,7 @@
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/searchwiring.h"
+#include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -140,7 +141,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights),
+                highlights, textTools),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -163,7 +164,7 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &network.SettingsFollowUps();
+    app::App().settings = &textTools.SettingsFollowUps();
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
@@ -334,6 +335,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
+  ProgramTextTools textTools{side, reading, network.SettingsFollowUps()};
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
@@ -344,7 +346,7 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows};
-  ProgramWriting writing{side};
+  ProgramWriting writing{side, textTools};
 };
 
 }  // namespace

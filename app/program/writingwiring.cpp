@@ -6,6 +6,10 @@
 #include "app/frame/frameside.h"
 #include "app/frame/writingcommands.h"
 #include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textformat.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/runtime.h"
@@ -107,6 +111,15 @@ void ProgramWriting::UpdateWritingControls(int16_t doc) {
   f.alignment = TextBoxModule::AlignmentCode(box.Alignment());
   f.lineSpacing = TextBoxModule::LineSpacingMode(box.LineSpacing(), size, zt::forms::Runtime::TwipsPerPixelY());
   mainframe::ShowWritingFormat(*frame, f);
+}
+
+std::string ProgramWriting::GetTextBackupFileName() { return tools_.Backup().GetTextBackupFileName(); }
+
+void ProgramWriting::AutoBackupTextFile(int16_t doc) { tools_.Backup().AutoBackupTextFile(doc); }
+
+void ProgramWriting::SpeakTyping(int16_t doc, int character) {
+  // The hook speaks for the active window, where the typing is.
+  if (doc == app::Docs().ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
 }
 
 }  // namespace program

@@ -73,10 +73,7 @@ void SpeakTyping::SpeakCharacter(int16_t doc, int code) {
 void SpeakTyping::SpeakTypingHook(int code) {
   if (Off()) return;
   int16_t doc = 0;
-  zt::Guard("SpeakTypingHook", [&] {
-    doc = ports_.ActiveDocTag();
-    ports_.SetReadingTextMode();
-  });
+  zt::Guard("SpeakTypingHook", [&] { doc = ports_.ActiveDocTag(); });
   if (settings_.characters) {
     if (code > 32) SpeakCharacter(doc, code);
     if (!settings_.words && !settings_.sentences) {

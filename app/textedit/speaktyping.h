@@ -25,8 +25,6 @@ class SpeakTypingPorts {
   virtual int16_t ActiveDocTag() = 0;
   // The window's text box in use; null when there is none.
   virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
-  // The reading source is the text (not a page image).
-  virtual void SetReadingTextMode() = 0;
   // The voice of the language in force at the caret, or at a position.
   virtual void SwitchToLanguageAtCaret(int16_t doc) = 0;
   virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;

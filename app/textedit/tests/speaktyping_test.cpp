@@ -16,7 +16,6 @@ class Ports : public SpeakTypingPorts {
  public:
   int16_t ActiveDocTag() override { return 1; }
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
-  void SetReadingTextMode() override {}
   void SwitchToLanguageAtCaret(int16_t) override {}
   void SwitchToLanguageAt(int16_t, int32_t) override {}
   void SpeakCharacter(const std::string& c) override { said.push_back("char " + c); }
