@@ -617,6 +617,27 @@ void ComboBars::BuildMDILanguageCombos() {
   });
 }
 
+void ComboBars::ShowLanguage(int32_t language, const std::string& name) {
+  {
+    UpdateDepth depth;
+    zt::Guard("UpdateLanguageControl", [&] {
+      ComboBox* first = d_->bars[0].comboLanguage;
+      ComboBox* second = d_->bars[1].comboLanguage;
+      int index = -1;
+      for (int i = 0; i < first->ListCount() && index < 0; ++i)
+        if (zt::text::EqualsNoCase(first->List(i), name)) index = i;
+      if (index < 0) {
+        first->AddItem(name);
+        second->AddItem(name);
+        index = first->ListCount() - 1;
+      }
+      Mirror(first, index);
+      Mirror(second, index);
+    });
+  }
+  BuildMDIVoiceCombos(static_cast<int16_t>(language), false);
+}
+
 void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
   if (!forceRebuild && forLangId == d_->speakerCombosLanguage) return;
   zt::Guard("frmMDI::BuildMDIVoiceCombos()", [&] {

@@ -260,6 +260,7 @@ struct Program {
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
+    void UpdateLanguageControl(int16_t doc) override { p_.writing.UpdateLanguageControl(doc); }
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
@@ -345,7 +346,7 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
-  ProgramSearch search{windows};
+  ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
   ProgramWriting writing{side, textTools};
 };
 

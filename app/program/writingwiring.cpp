@@ -7,11 +7,16 @@
 #include "app/frame/writingcommands.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
+#include "app/highlights/langtags.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textformat.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 
 namespace program {
@@ -111,6 +116,18 @@ void ProgramWriting::UpdateWritingControls(int16_t doc) {
   f.alignment = TextBoxModule::AlignmentCode(box.Alignment());
   f.lineSpacing = TextBoxModule::LineSpacingMode(box.LineSpacing(), size, zt::forms::Runtime::TwipsPerPixelY());
   mainframe::ShowWritingFormat(*frame, f);
+  UpdateLanguageControl(doc);
+}
+
+void ProgramWriting::UpdateLanguageControl(int16_t doc) {
+  mainframe::frmMDI* frame = side_.Frame();
+  mainframe::ComboBars* bars = frame ? frame->Combos() : nullptr;
+  if (!bars) return;
+  int32_t language = app::ReadingLanguage();
+  zt::Guard("UpdateLanguageControl", [&] {
+    if (frmChildDoc* w = TextWin(doc)) language = Highlight::ForeignLangAtCaret(w->TextBox(), language);
+  });
+  bars->ShowLanguage(language, vocalonModule::GetLanguageName(language));
 }
 
 std::string ProgramWriting::GetTextBackupFileName() { return tools_.Backup().GetTextBackupFileName(); }

@@ -37,6 +37,9 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void InsertPageBreak(int16_t doc) override;
 
   void UpdateWritingControls(int16_t doc) override;
+  // The language lists show the language at the window's caret (the
+  // reading language for doc 0 or less) and the voice lists follow it.
+  void UpdateLanguageControl(int16_t doc);
   std::string GetTextBackupFileName() override;
   void AutoBackupTextFile(int16_t doc) override;
   void SpeakTyping(int16_t doc, int character) override;

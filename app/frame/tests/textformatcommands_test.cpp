@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,25 @@ TEST_F(TextFormatCommandsTest, APageBreakGoesOnlyIntoATextDocument) {
   docs.activeDoc = 0;
   Run("mnuPageBreak");
   EXPECT_TRUE(Writing().empty());
+}
+
+TEST_F(TextFormatCommandsTest, TheLanguageListsShowTheLanguageAtTheCaret) {
+  ComboBarControls& a = Bars().Bar(0);
+  ComboBarControls& b = Bars().Bar(1);
+  const int count = a.comboLanguage->ListCount();
+  Bars().ShowLanguage(1049, "Klingonese");
+  ASSERT_EQ(a.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(b.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(a.comboLanguage->Text(), "Klingonese");
+  EXPECT_EQ(b.comboLanguage->Text(), "Klingonese");
+  // Known again without regard to case: selected, not added twice.
+  Bars().ShowLanguage(1049, "KLINGONESE");
+  EXPECT_EQ(a.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(a.comboLanguage->ListIndex(), count);
+  // Shown under the depth: the text's language is not changed.
+  EXPECT_EQ(std::count_if(ran.begin(), ran.end(),
+                          [](const std::string& r) { return r.rfind("Highlight.SetSelectionLanguage", 0) == 0; }),
+            0);
 }
 
 }  // namespace
