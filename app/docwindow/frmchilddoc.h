@@ -33,6 +33,7 @@ namespace Docuvant {
 class CDocuvantCtrl;
 }
 namespace zt::forms {
+class Canvas;
 class HostedControl;
 class PictureBox;
 class Timer;
@@ -240,7 +241,8 @@ class frmChildDoc : public zt::forms::Form,
   bool LastPageButtonShowsNumber() const override { return false; }
   void UpdateTextPageCount() override;
   void UpdateWritingControls() override;
-  void UpdateRulerMarkers() override {}
+  // The ruler's margin lines and tab marks from the paragraph at the caret.
+  void UpdateRulerMarkers() override;
   void RemoveImageSelection() override;
   void TurnOffBlinkingCursor() override;
   void SpeakTyping(int character) override;
@@ -259,6 +261,9 @@ class frmChildDoc : public zt::forms::Form,
   void PlaceLayout(const docwindow::Layout& layout);
   // A tick of tmrTextBackup: a backup every AutoBackupTextInterval ticks.
   void TextBackupTick();
+  // The ruler: its picture, and a margin dragged or a tab stop set by mouse.
+  void PaintRuler(zt::forms::Canvas& canvas);
+  void RulerMouse(int kind, int button, int32_t x);
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page

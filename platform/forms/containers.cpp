@@ -12,6 +12,7 @@
 #include "platform/forms/form_p.h"
 #include "platform/forms/qtconvert_p.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -75,6 +76,8 @@ class PaintWidget final : public QWidget {
  public:
   std::function<void(Canvas&)> paint;
   std::function<void()> onClick;
+  // kind 0 press, 1 move, 2 release, 3 double click; x, y in pixels.
+  std::function<void(int kind, int button, int shift, int x, int y)> onMouse;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -84,8 +87,22 @@ class PaintWidget final : public QWidget {
     QtCanvas canvas(p, width(), height());
     paint(canvas);
   }
-  void mouseReleaseEvent(QMouseEvent*) override {
+  void mousePressEvent(QMouseEvent* e) override { Mouse(0, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(1, e); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Mouse(2, e);
     if (onClick) onClick();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(3, e); }
+
+ private:
+  void Mouse(int kind, QMouseEvent* e) {
+    if (!onMouse) return;
+    const Qt::MouseButtons b = kind == 1 ? e->buttons() : Qt::MouseButtons(e->button());
+    const int button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    onMouse(kind, button, shift, static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
   }
 };
 
@@ -127,6 +144,16 @@ PictureBox::PictureBox(Form& form, std::string name, Control* container)
     if (Paint) zt::Guard(EventName(*this, "Paint"), [&] { Paint(canvas); });
   };
   w->onClick = [this] { Fire(Click, "Click"); };
+  w->onMouse = [this](int kind, int button, int shift, int x, int y) {
+    const int32_t tx = PixelsToTwipsX(x), ty = PixelsToTwipsY(y);
+    static constexpr const char* kNames[] = {"MouseDown", "MouseMove", "MouseUp", "DblClick"};
+    const auto& handler = kind == 0 ? MouseDown : kind == 1 ? MouseMove : kind == 2 ? MouseUp : MouseDown;
+    if (kind == 3) {
+      if (DblClick) zt::Guard(EventName(*this, kNames[3]), [&] { DblClick(button, shift, tx, ty); });
+    } else if (handler) {
+      zt::Guard(EventName(*this, kNames[kind]), [&] { handler(button, shift, tx, ty); });
+    }
+  };
 }
 void PictureBox::Refresh() { Internals().widget->update(); }
 
