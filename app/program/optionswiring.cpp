@@ -36,6 +36,7 @@
 #include "outside/richtext/atx45.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
+#include "app/textedit/textcolours.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
@@ -84,7 +85,11 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
       if (entry.docTag == active && wholeText) storedFont();
-      box->SetFontColor(text);
+      // Highlighter-coloured words and the blue anchors of notes keep
+      // their colour.
+      TextBoxModule::SetTextColorKeepHighlights(*box, 0, box->TextLength(), text, [](int16_t number) {
+        return viewerModule::ColorNumberToRGB(number);
+      });
       box->SetSpaceWidthAdjustment(s.TextWordSpacing);
       box->SetSelStart(start);
       box->SetSelLength(length);
