@@ -183,6 +183,7 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
     d_->ruler->Move(0, 0, Width(), Impl::kRulerHeight);
     d_->ruler->SetEnabled(L.rulerActive);
     d_->ruler->SetVisible(true);
+    UpdateRulerMarkers();
   } else {
     d_->ruler->SetVisible(false);
   }

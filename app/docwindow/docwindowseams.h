@@ -355,6 +355,12 @@ class WritingSeam {
  public:
   virtual ~WritingSeam() = default;
   virtual void UpdateWritingControls(int16_t doc) { (void)doc; }
+  // The timed backup of a text window: the file chosen as the window is
+  // made, and a due tick of its timer ("" and nothing: no backups).
+  virtual std::string GetTextBackupFileName() { return {}; }
+  virtual void AutoBackupTextFile(int16_t doc) { (void)doc; }
+  // A character typed into the window's text box (speak-as-you-type).
+  virtual void SpeakTyping(int16_t doc, int character) { (void)doc, (void)character; }
 };
 
 // ---------------------------------------------------------------------------

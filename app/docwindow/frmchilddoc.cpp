@@ -4,6 +4,7 @@
 
 #include "app/docwindow/frmchilddoc.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/usagelog.h"
@@ -177,9 +178,11 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     c.DrawLine(2, 2, c.Width() - 3, c.Height() - 3, 0, 2);
     c.DrawLine(c.Width() - 3, 2, 2, c.Height() - 3, 0, 2);
   };
-  d_->ruler->Paint = [](zt::forms::Canvas& c) {
-    c.FillRect(0, 0, c.Width(), c.Height(), 0xC0C0C0);
-  };
+  d_->ruler->Paint = [this](zt::forms::Canvas& c) { PaintRuler(c); };
+  d_->ruler->MouseDown = [this](int b, int, int32_t x, int32_t) { RulerMouse(0, b, x); };
+  d_->ruler->MouseMove = [this](int b, int, int32_t x, int32_t) { RulerMouse(1, b, x); };
+  d_->ruler->MouseUp = [this](int b, int, int32_t x, int32_t) { RulerMouse(2, b, x); };
+  d_->ruler->DblClick = [this](int b, int, int32_t x, int32_t) { RulerMouse(3, b, x); };
   ThumbnailControl& thumbs = *d_->thumbnails;
   thumbs.SetVisible(false);
   thumbs.PageChosen = [this](int32_t p) { ThumbnailPageChosen(p); };
@@ -187,8 +190,78 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   thumbs.PageDeletionAsked = [this](int32_t p) { ThumbnailPageDeletionAsked(p); };
   d_->pageEvents.CheckThumbnailDisplay = [this] { CheckThumbnailDisplay(); };
   d_->textBackupTimer->SetEnabled(false);
+  d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
 }
+
+void frmChildDoc::TextBackupTick() {
+  zt::Guard("frmChildDoc::tmrTextBackup_Timer()", [&] {
+    if (unloading_) return;
+    if (++d_->backupMinutes < app::Settings.AutoBackupTextInterval) return;
+    d_->backupMinutes = 0;
+    n_.Writing().AutoBackupTextFile(DocTag());
+  });
+}
+
+bool frmChildDoc::TextBackupTimerOn() const { return d_->textBackupTimer->Enabled(); }
+
+void frmChildDoc::SetTextBackupTimer(bool on) { d_->textBackupTimer->SetEnabled(on); }
+
+void frmChildDoc::PaintRuler(zt::forms::Canvas& canvas) {
+  const int16_t units = app::Settings.RulerUnits == 1 ? 1 : 0;
+  if (d_->rulerTickUnits != units) {
+    d_->rulerTicks = Ruler::BuildTicks(zt::forms::Runtime::ScreenWidthTwips(), units);
+    d_->rulerTickUnits = units;
+  }
+  Ruler::Paint(canvas, d_->rulerTicks, d_->rulerMarkers, d_->ruler->Enabled(), zt::forms::Runtime::TwipsPerPixelX());
+}
+
+void frmChildDoc::UpdateRulerMarkers() {
+  zt::Guard("Ruler::UpdateRulerMarkers()", [&] {
+    if (!d_->ruler->Visible() || d_->rulerDrag != 0) return;
+    ATX45Lib::ATX45& box = TextBox();
+    d_->rulerMarkers = Ruler::ReadMarkers(box, box.DocWidth() > 0 ? box.DocWidth() : box.Width());
+    d_->ruler->Refresh();
+  });
+}
+
+void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
+  zt::Guard("frmChildDoc::pctRuler_Mouse()", [&] {
+    if (!d_->ruler->Enabled() || !(button & 1) || IsDisplayingPicture()) return;
+    ATX45Lib::ATX45& box = TextBox();
+    const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
+    x = std::clamp(x, 0, width);
+    if (kind == 0) {
+      d_->rulerDrag = Ruler::HitMargin(d_->rulerMarkers, x);
+      return;
+    }
+    if (kind == 1) {
+      if (d_->rulerDrag == 1) d_->rulerMarkers.left = x;
+      if (d_->rulerDrag == 2) d_->rulerMarkers.right = x;
+      if (d_->rulerDrag != 0) d_->ruler->Refresh();
+      return;
+    }
+    if (kind == 2 && d_->rulerDrag == 0) return;
+    // The indent or tab goes on the paragraphs of the selection, with the
+    // program's write access for the change.
+    const int16_t kept = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    const bool lower = BoxInUse() == 2;
+    if (kind == 3) {
+      Ruler::ToggleTabStop(box, x);
+    } else if (d_->rulerDrag == 1) {
+      Ruler::SetLeftMargin(box, x, lower);
+    } else {
+      Ruler::SetRightMargin(box, width - x, lower);
+    }
+    box.SetWriteProtect(kept);
+    d_->rulerDrag = 0;
+    if (app::Settings.ShowRuler) MarkDirty();
+    UpdateRulerMarkers();
+  });
+}
+
+void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
 
 frmChildDoc::~frmChildDoc() {
   if (lastActive == this) lastActive = nullptr;
@@ -291,7 +364,7 @@ void frmChildDoc::OnLoad() {
   step([&] {
     d_->rubberBand.reset();
     d_->backupMinutes = 0;
-    TextBackupFileName.clear();
+    TextBackupFileName = n_.Writing().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });

@@ -33,6 +33,7 @@ namespace Docuvant {
 class CDocuvantCtrl;
 }
 namespace zt::forms {
+class Canvas;
 class HostedControl;
 class PictureBox;
 class Timer;
@@ -196,6 +197,9 @@ class frmChildDoc : public zt::forms::Form,
   int16_t nMozillaSocket = -1;
   std::string LocalPronFile;
   std::string TextBackupFileName;
+  // The backup timer (tmrTextBackup), ticking once a minute while on.
+  bool TextBackupTimerOn() const;
+  void SetTextBackupTimer(bool on);
   // The browser add-on lends its text to the window.
   bool BrowserDoc() const { return nMozillaSocket > 0; }
 
@@ -246,10 +250,11 @@ class frmChildDoc : public zt::forms::Form,
   bool LastPageButtonShowsNumber() const override { return false; }
   void UpdateTextPageCount() override;
   void UpdateWritingControls() override;
-  void UpdateRulerMarkers() override {}
+  // The ruler's margin lines and tab marks from the paragraph at the caret.
+  void UpdateRulerMarkers() override;
   void RemoveImageSelection() override;
   void TurnOffBlinkingCursor() override;
-  void SpeakTyping(int) override {}
+  void SpeakTyping(int character) override;
   void ForgetFootnote() override;
   void ForgetSound() override { soundID = -1; }
   void OpenURL(const std::string& target) override;
@@ -263,6 +268,11 @@ class frmChildDoc : public zt::forms::Form,
 
  private:
   void PlaceLayout(const docwindow::Layout& layout);
+  // A tick of tmrTextBackup: a backup every AutoBackupTextInterval ticks.
+  void TextBackupTick();
+  // The ruler: its picture, and a margin dragged or a tab stop set by mouse.
+  void PaintRuler(zt::forms::Canvas& canvas);
+  void RulerMouse(int kind, int button, int32_t x);
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page

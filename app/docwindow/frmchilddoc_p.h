@@ -5,9 +5,11 @@
 // The document window's controls and private state, shared by its files.
 
 #include <memory>
+#include <vector>
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/textedit/ruler.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/containers.h"
@@ -37,6 +39,13 @@ struct frmChildDoc::Impl {
   bool imageShown = false;   // the page image control shows a page
   bool painted = false;
   int32_t backupMinutes = 0;
+  // The ruler's scale (built once for the screen, again when the units
+  // change), the paragraph's markers, and the margin line being dragged
+  // (0 none, 1 left, 2 right).
+  std::vector<Ruler::Tick> rulerTicks;
+  int16_t rulerTickUnits = -1;
+  Ruler::Markers rulerMarkers;
+  int rulerDrag = 0;
   // The separator line's place (twips of the window) and border (pixels).
   int32_t separatorY = 0;
   static constexpr int32_t kSeparatorBorder = 4;

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/combobars.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frame/writingcommands.h"
 
 #include <cctype>
@@ -298,26 +299,28 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
     for (const std::string& family : zt::forms::Runtime::ScreenFontNames()) b.comboWritingFont->AddItem(family);
     b.comboWritingFontSize->AddItem("");
     for (int size = 8; size <= 72; size += 2) b.comboWritingFontSize->AddItem(std::to_string(size));
-    for (const char* a : {"Left", "Center", "Right"}) b.comboTextAlignment->AddItem(a);
-    for (const char* s : {"Single", "Double", "Triple"}) b.comboLineSpacing->AddItem(s);
+    for (const char* a : kAlignmentEntries) b.comboTextAlignment->AddItem(a);
+    for (const char* s : kSpacingEntries) b.comboLineSpacing->AddItem(s);
+    b.comboTextAlignment->SetListIndex(0);
+    b.comboLineSpacing->SetListIndex(0);
   }
-  auto command = [&fr](ComboBox* box, std::initializer_list<const char*> ids) {
-    std::vector<std::string> byIndex(ids.begin(), ids.end());
-    box->Click = [&fr, box, byIndex] {
-      const int i = box->ListIndex();
-      if (app::ComboUpdateDepth > 0 || i < 0 || i >= static_cast<int>(byIndex.size())) return;
-      fr.Dispatcher().HandleMenuItem(byIndex[static_cast<std::size_t>(i)], "", 0, true);
-    };
-  };
-  command(b.comboTextAlignment, {"mnuAlignmentLeft", "mnuAlignmentCenter", "mnuAlignmentRight"});
-  command(b.comboLineSpacing, {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"});
+  ComboBox* alignment = b.comboTextAlignment;
+  ComboBox* spacing = b.comboLineSpacing;
+  alignment->Click = [&fr, alignment] { ComboTextAlignmentClicked(fr, alignment->ListIndex()); };
+  spacing->Click = [&fr, spacing] { ComboLineSpacingClicked(fr, spacing->ListIndex()); };
   ComboBox* font = b.comboWritingFont;
   ComboBox* size = b.comboWritingFontSize;
   font->Click = [&fr, font] {
-    if (!font->Text().empty()) ComboWritingFontClicked(fr, font->ListIndex());
+    if (!font->Text().empty())
+      ComboWritingFontClicked(fr, font->ListIndex());
+    else
+      ShowSelectionFormats(fr);
   };
   size->Click = [&fr, size] {
-    if (!size->Text().empty()) ComboWritingFontSizeClicked(fr, size->ListIndex());
+    if (!size->Text().empty())
+      ComboWritingFontSizeClicked(fr, size->ListIndex());
+    else
+      ShowSelectionFormats(fr);
   };
   zt::forms::ToolBar* style = b.tlbWritingFontStyle;
   style->ButtonClick = [&fr, style](zt::forms::ToolButton&) { tlbWritingFontStyleClicked(fr, *style); };
@@ -581,6 +584,13 @@ void ComboBars::BuildMDICombos() {
       b.comboReadBy->SetListIndex(-1);
     }
   });
+  {
+    // Alignment and spacing start at Left Aligned and Single Spaced,
+    // checked; no document changes.
+    UpdateDepth depth;
+    ChangeTextAlignment(d_->frame, 0);
+    ChangeLineSpacing(d_->frame, 1);
+  }
   BuildMDILanguageCombos();
   BuildMDIVoiceCombos(app::Settings.ReadingLanguage_v8, true);
 }
@@ -605,6 +615,27 @@ void ComboBars::BuildMDILanguageCombos() {
       second->SetListIndex(select);
     }
   });
+}
+
+void ComboBars::ShowLanguage(int32_t language, const std::string& name) {
+  {
+    UpdateDepth depth;
+    zt::Guard("UpdateLanguageControl", [&] {
+      ComboBox* first = d_->bars[0].comboLanguage;
+      ComboBox* second = d_->bars[1].comboLanguage;
+      int index = -1;
+      for (int i = 0; i < first->ListCount() && index < 0; ++i)
+        if (zt::text::EqualsNoCase(first->List(i), name)) index = i;
+      if (index < 0) {
+        first->AddItem(name);
+        second->AddItem(name);
+        index = first->ListCount() - 1;
+      }
+      Mirror(first, index);
+      Mirror(second, index);
+    });
+  }
+  BuildMDIVoiceCombos(static_cast<int16_t>(language), false);
 }
 
 void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {

@@ -138,6 +138,9 @@ class ComboBars {
   void BuildMDICombos();
   void BuildMDILanguageCombos();
   void BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild);
+  // Both language lists show a language (its name appended to both when
+  // they lack it), and the voice lists are those of the language.
+  void ShowLanguage(int32_t language, const std::string& name);
   // The voice number of every entry of the speaker lists.
   const std::vector<int16_t>& SpeakerVoiceNumbers() const;
 

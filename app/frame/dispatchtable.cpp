@@ -218,8 +218,7 @@ constexpr Button kButtons[] = {
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
     "HFEditor.HFShowHelp", "ZoneEditor.ZoneRestoreAll", "ZoneEditor.ZoneShowHelp",
-    "frmMDI.mnuAddSound_Click", "frmMDI.mnuAlignmentCenter_Click",
-    "frmMDI.mnuAlignmentLeft_Click", "frmMDI.mnuAlignmentRight_Click",
+    "frmMDI.mnuAddSound_Click",
     "frmMDI.mnuAnnPopupAutoWidth_Click", "frmMDI.mnuAnnPopupCopy_Click",
     "frmMDI.mnuAnnPopupCut_Click", "frmMDI.mnuAnnPopupDelete_Click",
     "frmMDI.mnuAnnPopupFixedWidth_Click", "frmMDI.mnuAnnPopupMoveResize_Click",
@@ -230,10 +229,8 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuExtractAnnotations_Click", "frmMDI.mnuExtractText_Click",
     "frmMDI.mnuHFAdd_Click", "frmMDI.mnuHFAdjust_Click", "frmMDI.mnuHFApplyAll_Click",
     "frmMDI.mnuHFDeleteAll_Click", "frmMDI.mnuHFDelete_Click", "frmMDI.mnuHFEditor_Click",
-    "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
-    "frmMDI.mnuLineSpacingDouble_Click", "frmMDI.mnuLineSpacingSingle_Click",
-    "frmMDI.mnuLineSpacingTriple_Click", "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click",
-    "frmMDI.mnuPageBreak_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuStickyNote_Click",
+    "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click", "frmMDI.mnuMarkupTest_Click",
+    "frmMDI.mnuNote_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuStickyNote_Click",
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
     "frmMDI.mnuViewMagnifySpokenWord_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",

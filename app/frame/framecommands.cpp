@@ -34,6 +34,7 @@
 #include "app/frame/searchcommands.h"
 #include "app/frame/vocabularycommands.h"
 #include "app/frame/spellingcommands.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/usercommands.h"
 #include "app/frame/wordrefcommands.h"
@@ -355,6 +356,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
+  FillTextFormatCommands(frame);
 }
 
 }  // namespace mainframe

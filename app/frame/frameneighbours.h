@@ -208,6 +208,10 @@ struct WritingFormat {
   std::string fontName;
   int32_t fontSize = 0;
   bool bold = false, italic = false, underline = false;
+  // 0 left, 1 right, 2 centre, 3 mixed; 1 single, 2 double, 3 triple,
+  // 4 mixed.
+  int32_t alignment = 0;
+  int lineSpacing = 1;
 };
 
 // The writing row's changes to the active text document's selection.
@@ -220,6 +224,14 @@ class FrameWriting {
   virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
   virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
   virtual void FocusDocumentText(int16_t doc) = 0;
+  // Paragraph alignment (0 left, 1 right, 2 centre) and line spacing (1
+  // single, 2 double, 3 triple) of the selection, and a page break at the
+  // caret of a text document.
+  virtual void ApplyAlignment(int16_t doc, int32_t alignment) = 0;
+  virtual void ApplyLineSpacing(int16_t doc, int mode) = 0;
+  virtual void InsertPageBreak(int16_t doc) = 0;
+  // The row shows the format of the window's selection again.
+  virtual void UpdateWritingControls(int16_t doc) = 0;
 };
 
 // The vocabulary lists: their menu entries at the frame's load, the lists

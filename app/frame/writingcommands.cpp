@@ -10,6 +10,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/textformatcommands.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/forms/lists.h"
@@ -153,6 +154,8 @@ void ShowWritingFormat(frmMDI& frame, const WritingFormat& format) {
     select(b.comboWritingFontSize, format.fontSize > 0 ? std::to_string(format.fontSize) : "");
   }
   UpdateWritingFontStyleUI(frame, format.bold, format.italic, format.underline);
+  SetTextAlignmentUI(frame, format.alignment);
+  ShowLineSpacingUI(frame, format.lineSpacing);
 }
 
 }  // namespace mainframe

@@ -46,6 +46,9 @@
 #include "app/toolbars/toolbarsface.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/richtext/atx45.h"
+#include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
+#include "app/textedit/textcolours.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
@@ -95,7 +98,11 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
       if (entry.docTag == active && wholeText) storedFont();
-      box->SetFontColor(text);
+      // Highlighter-coloured words and the blue anchors of notes keep
+      // their colour.
+      TextBoxModule::SetTextColorKeepHighlights(*box, 0, box->TextLength(), text, [](int16_t number) {
+        return viewerModule::ColorNumberToRGB(number);
+      });
       box->SetSpaceWidthAdjustment(s.TextWordSpacing);
       box->SetSelStart(start);
       box->SetSelLength(length);
@@ -110,9 +117,9 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l)
+       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h), scanning(sc), link(l) {}
+        highlights(h), scanning(sc), link(l), textTools(tt) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -199,7 +206,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   void ApplyTextOptions() override { ApplyTextSettings(documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
-  void UpdateAutoBackupTextOptions() override {}
+  void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   void SetImageBackgroundColor(int16_t number) override { captureModule::SetImageBackgroundColor(number); }
   void RefreshImageHighlightsAndNotes() override {
@@ -301,6 +308,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramHighlights& highlights;
   ProgramScanning& scanning;
   ProgramLink& link;
+  ProgramTextTools& textTools;
   frmOptions* showing = nullptr;
 };
 
@@ -309,9 +317,9 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ProgramLink& link)
+                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link)) {}
+                                highlights, scanning, link, textTools)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

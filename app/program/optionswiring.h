@@ -36,6 +36,7 @@ class ProgramPrediction;
 class ProgramHighlights;
 class ProgramScanning;
 class ProgramLink;
+class ProgramTextTools;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -44,7 +45,8 @@ class ProgramOptions final : public Options::FrameOptions {
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link);
+                 ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
+                 ProgramTextTools& textTools);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

@@ -53,6 +53,7 @@
 #include "app/program/scanwiring.h"
 #include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
+#include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -145,7 +146,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link),
+                highlights, scanning, link, textTools),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -169,7 +170,7 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &network.SettingsFollowUps();
+    app::App().settings = &textTools.SettingsFollowUps();
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
@@ -278,6 +279,7 @@ struct Program {
     explicit ModeActions(Program& p) : p_(p) {}
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
     void VLEnableHighlightMenu(bool on) override { p_.vocabulary.EnableListMenus(on); }
+    void UpdateLanguageControl(int16_t doc) override { p_.writing.UpdateLanguageControl(doc); }
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
@@ -367,6 +369,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
+  ProgramTextTools textTools{side, reading, network.SettingsFollowUps()};
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
@@ -376,8 +379,8 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
-  ProgramSearch search{windows};
-  ProgramWriting writing{side};
+  ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
+  ProgramWriting writing{side, textTools};
   ProgramPrinting printing{side, highlights};
 };
 

@@ -10,7 +10,13 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
+#include "app/pageview/selection.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/engine/readingports.h"
+#include "app/reading/voices/readinglanguage.h"
 #include "app/textedit/frmreplace.h"
+#include "app/textedit/imagesearch.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textsearch.h"
 #include "outside/docstore/section.h"
@@ -32,10 +38,43 @@ int32_t SectionPages(int16_t doc) {
   return m && m->CurrentSection ? std::max(1, m->CurrentSection->Pages()->Count()) : 1;
 }
 
+// The shown page of an image window as the search walks it: the reading
+// engine's string and word offsets, the window's word selection.
+class WindowImagePage final : public search::ImagePage {
+ public:
+  WindowImagePage(frmChildDoc& w, int16_t doc, Reading::ReadingEngine& engine,
+                  Reading::ReadingNeighbours& languages)
+      : w_(w), doc_(doc), engine_(engine), languages_(languages) {
+    engine_.EnsureReadingString(doc_);
+  }
+  const std::u32string& ReadingString() override { return engine_.State().ReadingString; }
+  int32_t CharFromVirWord(int32_t word) override { return engine_.CharFromVirWord(word); }
+  int32_t VirWordFromChar(int32_t offset) override { return engine_.VirWordFromChar(offset); }
+  int32_t WordCount() override { return static_cast<int32_t>(engine_.State().WordStarts.size()); }
+  int32_t SelectStartWord() override { return w_.Neighbours().PageView().SelectStartWord(doc_); }
+  int32_t SelectLength() override { return w_.Neighbours().PageView().SelectLength(doc_); }
+  void SetSelection(int32_t start, int32_t length) override {
+    w_.Neighbours().PageView().SetImageSelection(doc_, start, length);
+  }
+  void SelectImageWords(int32_t first, int32_t count) override {
+    Selection::SelectImageWords(doc_, static_cast<int16_t>(first), static_cast<int16_t>(count));
+  }
+  int32_t LanguageAtWord(int32_t word) override {
+    return languages_.ForeignLangAtImagePos(doc_, word, app::ReadingLanguage());
+  }
+
+ private:
+  frmChildDoc& w_;
+  int16_t doc_;
+  Reading::ReadingEngine& engine_;
+  Reading::ReadingNeighbours& languages_;
+};
+
 }  // namespace
 
 struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::FrameSearch {
-  explicit Impl(docwindow::FrameDocuments& documents) : docs(documents) {}
+  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& r, Reading::ReadingNeighbours& l)
+      : docs(documents), reading(r), languages(l) {}
 
   // ---- ReplacePorts
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
@@ -53,11 +92,18 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
 
   // ---- FrameSearch
   bool FindInPage(int16_t doc, const std::string& phrase) override {
-    ATX45Lib::TextDocument* box = BoxOf(doc);
-    return box && search::FindTextInTextDoc(*box, {phrase});
+    if (ATX45Lib::TextDocument* box = BoxOf(doc)) return search::FindTextInTextDoc(*box, {phrase});
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->IsDisplayingPicture()) return false;
+    WindowImagePage page(*w, doc, reading.Engine(), languages);
+    return search::FindTextInImageDoc(page, {phrase});
   }
   void MoveToPageTop(int16_t doc) override {
-    if (ATX45Lib::TextDocument* box = BoxOf(doc)) TextBoxModule::TextBoxSelectTextBox(*box, 0, 0);
+    if (ATX45Lib::TextDocument* box = BoxOf(doc)) {
+      TextBoxModule::TextBoxSelectTextBox(*box, 0, 0);
+    } else if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) {
+      w->Neighbours().PageView().SetImageSelection(doc, 1, 0);
+    }
   }
   void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override {
     if (!dialog) dialog = std::make_unique<TextBoxModule::frmReplace>(*this);
@@ -66,12 +112,15 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
   std::string RememberedSearch() override { return remembered; }
 
   docwindow::FrameDocuments& docs;
+  Reading::ProgramReading& reading;
+  Reading::ReadingNeighbours& languages;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::string remembered;
 };
 
-ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents)
-    : d_(std::make_unique<Impl>(documents)) {}
+ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+                             Reading::ReadingNeighbours& languages)
+    : d_(std::make_unique<Impl>(documents, reading, languages)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }

@@ -4,8 +4,9 @@
 
 // Find and replace in the program: the find and replace dialog, made at
 // its first use, with its ports over the document windows, and the
-// frame's search face (the find bar's finds and the dialog's opening).
-// UI thread only.
+// frame's search face (the find bar's finds, in the text of a text
+// window and on the pages of an image document, and the dialog's
+// opening).  UI thread only.
 
 #include <memory>
 
@@ -15,13 +16,19 @@ class FrameDocuments;
 namespace mainframe {
 class FrameSearch;
 }
+namespace Reading {
+class ProgramReading;
+class ReadingNeighbours;
+}
 
 namespace program {
 
 class ProgramSearch {
  public:
-  // documents outlives this object.
-  explicit ProgramSearch(docwindow::FrameDocuments& documents);
+  // Every argument outlives this object; languages answers the language
+  // tags of page images.
+  ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+                Reading::ReadingNeighbours& languages);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

@@ -5,7 +5,19 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameside.h"
 #include "app/frame/writingcommands.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frame/combobars.h"
+#include "app/frame/frmmdi.h"
+#include "app/highlights/langtags.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
+#include "app/textedit/speaktyping.h"
+#include "app/textedit/textformat.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
@@ -33,6 +45,12 @@ void Change(int16_t doc, F&& change) {
 
 int32_t On(bool on) { return on ? ATX45Lib::kTrue : ATX45Lib::kFalse; }
 
+// A paragraph format changes the text's formatting as a whole.
+void MarkComplex(int16_t doc) {
+  if (frmChildDoc* w = TextWin(doc))
+    if (app::DocModel* m = w->Model()) m->ContainsComplexText = true;
+}
+
 }  // namespace
 
 bool ProgramWriting::IsEditable(int16_t doc) {
@@ -56,6 +74,29 @@ void ProgramWriting::ApplyFontStyle(int16_t doc, bool bold, bool italic, bool un
   });
 }
 
+void ProgramWriting::ApplyAlignment(int16_t doc, int32_t alignment) {
+  if (alignment < 0 || alignment > 2) return;
+  Change(doc, [&](ATX45Lib::TextDocument& box) { box.SetAlignment(alignment); });
+  MarkComplex(doc);
+}
+
+void ProgramWriting::ApplyLineSpacing(int16_t doc, int mode) {
+  if (mode < 1 || mode > 3) return;
+  Change(doc, [&](ATX45Lib::TextDocument& box) {
+    box.SetLineSpacing(
+        TextBoxModule::LineSpacingTwips(mode, box.FontSize(), zt::forms::Runtime::TwipsPerPixelY()));
+  });
+  MarkComplex(doc);
+}
+
+void ProgramWriting::InsertPageBreak(int16_t doc) {
+  frmChildDoc* w = TextWin(doc);
+  if (!w || !w->IsEditable()) return;
+  ATX45Lib::ATX45& box = w->TextBox();
+  box.SetFocus();
+  TextBoxModule::InsertPageBreak(box);
+}
+
 void ProgramWriting::FocusDocumentText(int16_t doc) {
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->FocusDocumentText();
 }
@@ -72,7 +113,30 @@ void ProgramWriting::UpdateWritingControls(int16_t doc) {
   f.bold = box.FontBold() == ATX45Lib::kTrue;
   f.italic = box.FontItalic() == ATX45Lib::kTrue;
   f.underline = box.FontUnder() != 0 && box.FontUnder() != ATX45Lib::kMixed;
+  f.alignment = TextBoxModule::AlignmentCode(box.Alignment());
+  f.lineSpacing = TextBoxModule::LineSpacingMode(box.LineSpacing(), size, zt::forms::Runtime::TwipsPerPixelY());
   mainframe::ShowWritingFormat(*frame, f);
+  UpdateLanguageControl(doc);
+}
+
+void ProgramWriting::UpdateLanguageControl(int16_t doc) {
+  mainframe::frmMDI* frame = side_.Frame();
+  mainframe::ComboBars* bars = frame ? frame->Combos() : nullptr;
+  if (!bars) return;
+  int32_t language = app::ReadingLanguage();
+  zt::Guard("UpdateLanguageControl", [&] {
+    if (frmChildDoc* w = TextWin(doc)) language = Highlight::ForeignLangAtCaret(w->TextBox(), language);
+  });
+  bars->ShowLanguage(language, vocalonModule::GetLanguageName(language));
+}
+
+std::string ProgramWriting::GetTextBackupFileName() { return tools_.Backup().GetTextBackupFileName(); }
+
+void ProgramWriting::AutoBackupTextFile(int16_t doc) { tools_.Backup().AutoBackupTextFile(doc); }
+
+void ProgramWriting::SpeakTyping(int16_t doc, int character) {
+  // The hook speaks for the active window, where the typing is.
+  if (doc == app::Docs().ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
 }
 
 }  // namespace program

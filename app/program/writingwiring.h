@@ -2,10 +2,11 @@
 #ifndef APP_PROGRAM_WRITINGWIRING_H
 #define APP_PROGRAM_WRITINGWIRING_H
 
-// The writing row in the program: its font, size and style choices
-// applied to the active text window's selection (as one step of undo),
-// and the row brought in step with the selection as it moves.
-// UI thread only.
+// The writing row in the program: its font, size, style, alignment and
+// spacing choices applied to the active text window's selection (as one
+// step of undo), the page break, and the row brought in step with the
+// selection as it moves; the windows' backups and typed characters go to
+// the text tools.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -19,21 +20,33 @@ class FrameSide;
 
 namespace program {
 
+class ProgramTextTools;
+
 class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WritingSeam {
  public:
-  // side outlives this object; its frame may come and go.
-  explicit ProgramWriting(mainframe::FrameSide& side) : side_(side) {}
+  // side and tools outlive this object; the frame may come and go.
+  ProgramWriting(mainframe::FrameSide& side, ProgramTextTools& tools) : side_(side), tools_(tools) {}
 
   bool IsEditable(int16_t doc) override;
   void ApplyFontName(int16_t doc, const std::string& name) override;
   void ApplyFontSize(int16_t doc, int32_t points) override;
   void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) override;
   void FocusDocumentText(int16_t doc) override;
+  void ApplyAlignment(int16_t doc, int32_t alignment) override;
+  void ApplyLineSpacing(int16_t doc, int mode) override;
+  void InsertPageBreak(int16_t doc) override;
 
   void UpdateWritingControls(int16_t doc) override;
+  // The language lists show the language at the window's caret (the
+  // reading language for doc 0 or less) and the voice lists follow it.
+  void UpdateLanguageControl(int16_t doc);
+  std::string GetTextBackupFileName() override;
+  void AutoBackupTextFile(int16_t doc) override;
+  void SpeakTyping(int16_t doc, int character) override;
 
  private:
   mainframe::FrameSide& side_;
+  ProgramTextTools& tools_;
 };
 
 }  // namespace program

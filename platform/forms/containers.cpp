@@ -12,6 +12,7 @@
 #include "platform/forms/form_p.h"
 #include "platform/forms/qtconvert_p.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -81,7 +82,8 @@ class PaintWidget final : public QWidget {
  public:
   std::function<void(Canvas&)> paint;
   std::function<void()> onClick;
-  std::function<void(int kind, QMouseEvent*)> onMouse;  // 0 down, 1 move, 2 up
+  // kind 0 press, 1 move, 2 release, 3 double click; x, y in pixels.
+  std::function<void(int kind, int button, int shift, int x, int y)> onMouse;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -91,15 +93,22 @@ class PaintWidget final : public QWidget {
     QtCanvas canvas(p, width(), height());
     paint(canvas);
   }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (onMouse) onMouse(0, e);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (onMouse) onMouse(1, e);
-  }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(0, e); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(1, e); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (onMouse) onMouse(2, e);
+    Mouse(2, e);
     if (onClick) onClick();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(3, e); }
+
+ private:
+  void Mouse(int kind, QMouseEvent* e) {
+    if (!onMouse) return;
+    const Qt::MouseButtons b = kind == 1 ? e->buttons() : Qt::MouseButtons(e->button());
+    const int button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    onMouse(kind, button, shift, static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
   }
 };
 
@@ -117,10 +126,6 @@ class LineWidget final : public QWidget {
   }
 };
 
-int MouseButtonOf(Qt::MouseButtons buttons) {
-  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-         (buttons & Qt::MiddleButton ? 4 : 0);
-}
 
 }  // namespace
 
@@ -148,14 +153,15 @@ PictureBox::PictureBox(Form& form, std::string name, Control* container)
     if (Paint) zt::Guard(EventName(*this, "Paint"), [&] { Paint(canvas); });
   };
   w->onClick = [this] { Fire(Click, "Click"); };
-  w->onMouse = [this](int kind, QMouseEvent* e) {
-    const auto& handler = kind == 0 ? MouseDown : kind == 1 ? MouseMove : MouseUp;
-    if (!handler) return;
-    const int button = MouseButtonOf(kind == 1 ? e->buttons() : Qt::MouseButtons(e->button()));
-    const int shift = ShiftFlagsOf(static_cast<int>(e->modifiers()));
-    const QPoint at = e->position().toPoint();
-    zt::Guard(EventName(*this, kind == 0 ? "MouseDown" : kind == 1 ? "MouseMove" : "MouseUp"),
-              [&] { handler(button, shift, PixelsToTwipsX(at.x()), PixelsToTwipsY(at.y())); });
+  w->onMouse = [this](int kind, int button, int shift, int x, int y) {
+    const int32_t tx = PixelsToTwipsX(x), ty = PixelsToTwipsY(y);
+    static constexpr const char* kNames[] = {"MouseDown", "MouseMove", "MouseUp", "DblClick"};
+    const auto& handler = kind == 0 ? MouseDown : kind == 1 ? MouseMove : kind == 2 ? MouseUp : MouseDown;
+    if (kind == 3) {
+      if (DblClick) zt::Guard(EventName(*this, kNames[3]), [&] { DblClick(button, shift, tx, ty); });
+    } else if (handler) {
+      zt::Guard(EventName(*this, kNames[kind]), [&] { handler(button, shift, tx, ty); });
+    }
   };
   // Moves come without a button held too (the pointer's shape follows).
   w->setMouseTracking(true);

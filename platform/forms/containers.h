@@ -75,9 +75,12 @@ class PictureBox : public Control {
   void Refresh();
   std::function<void(Canvas&)> Paint;
   std::function<void()> Click;
-  // button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and
-  // y in twips of the picture.  Move comes with the buttons held (0: none).
-  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown, MouseMove, MouseUp;
+  // The mouse over the picture: buttons 1 left, 2 right, 4 middle; shift
+  // 1 Shift, 2 Ctrl, 4 Alt; x and y in twips of the picture.
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseMove;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseUp;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> DblClick;
 };
 
 // A straight line, from (x1, y1) to (x2, y2) in twips of its container.

@@ -548,6 +548,30 @@ class FakeHighlights : public Highlight::FrameHighlights {
   Log& log_;
 };
 
+// The writing row's changes to the text, logged "writing.<what> <doc> ...".
+class FakeWriting : public FrameWriting {
+ public:
+  explicit FakeWriting(Log& log) : log_(log) {}
+  bool IsEditable(int16_t) override { return editable; }
+  void ApplyFontName(int16_t doc, const std::string& name) override { Say("FontName", doc, name); }
+  void ApplyFontSize(int16_t doc, int32_t points) override { Say("FontSize", doc, std::to_string(points)); }
+  void ApplyFontStyle(int16_t doc, bool b, bool i, bool u) override {
+    Say("FontStyle", doc, std::to_string(b) + std::to_string(i) + std::to_string(u));
+  }
+  void FocusDocumentText(int16_t doc) override { Say("Focus", doc, ""); }
+  void ApplyAlignment(int16_t doc, int32_t a) override { Say("Alignment", doc, std::to_string(a)); }
+  void ApplyLineSpacing(int16_t doc, int mode) override { Say("LineSpacing", doc, std::to_string(mode)); }
+  void InsertPageBreak(int16_t doc) override { Say("PageBreak", doc, ""); }
+  void UpdateWritingControls(int16_t doc) override { Say("UpdateWritingControls", doc, ""); }
+  bool editable = true;
+
+ private:
+  void Say(const char* what, int16_t doc, const std::string& value) {
+    log_.push_back(std::string("writing.") + what + " " + std::to_string(doc) + (value.empty() ? "" : " " + value));
+  }
+  Log& log_;
+};
+
 // A key source for the keyboard layer: the test presses keys and hot
 // keys, the fake tells what the handlers swallowed and registered.
 class FakeKeyCapture : public zt::keycapture::KeyCaptureControl {
@@ -600,6 +624,7 @@ struct FakeNeighbours {
   FakeOnline online{log};
   FakeHighlights highlights{log};
   FakeFormats formats{log};
+  FakeWriting writing{log};
 };
 
 // What the dispatcher asks of the frame window, logged.

@@ -127,6 +127,10 @@ void ReadingEngine::SetupReadingString(int16_t doc, bool force) {
   s_.ReadingStringBuilt = true;
 }
 
+int32_t ReadingEngine::FindBeginOfSentence(int32_t offset) {
+  return ports_.units->FindBeginOfUnit(s_, offset, kUnitSentence);
+}
+
 void ReadingEngine::EnsureReadingString(int16_t doc) {
   if (!s_.ReadingString.empty() && s_.ReadingStringBuilt && s_.ReadingDoc == doc) return;
   SetupReadingString(doc, false);

@@ -107,6 +107,8 @@ class ReadingEngine {
   void ResetReading();
   // The reading string as UTF-8.
   std::string ReadingText() const;
+  // The offset where the sentence that holds a reading offset begins.
+  int32_t FindBeginOfSentence(int32_t offset);
 
   // Commands and stops.
   void PauseOrResumeReadingCommand();

@@ -276,7 +276,11 @@ TEST_F(TextBoxModuleTest, LongTextsReadInSlices) {
   }
   // A paragraph end whose CR ends a slice comes once, and the next slice
   // starts after its LF; a non-ASCII letter counts one.
-  std::string text = std::string(27999, 'a') + "\r\n" + std::string(28000, 'b') + "\r\n\u00e9z";
+  // (Appended piece by piece: GCC 12 misreads the chain of + as a bounds fault.)
+  std::string text(27999, 'a');
+  text += "\r\n";
+  text.append(28000, 'b');
+  text += "\r\n\u00e9z";
   Box().SetText(text);
   Box().SetSelStart(5);
   Box().SetSelLength(2);

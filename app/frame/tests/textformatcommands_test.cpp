@@ -1,0 +1,201 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/textformatcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/frame/combobars.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/tests/readfixture.h"
+#include "app/frame/writingcommands.h"
+#include "app/modes/commandstate.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/forms/lists.h"
+
+namespace mainframe {
+namespace {
+
+class TextFormatCommandsTest : public testing::ReadFixture {
+ protected:
+  void SetUp() override {
+    ReadFixture::SetUp();
+    bar.SetView(nullptr);
+    app::SetActiveTB(&bar);
+    fakes.neighbours.writing = &fakes.writing;
+    ran.clear();
+  }
+  void TearDown() override {
+    app::SetActiveTB(nullptr);
+    ReadFixture::TearDown();
+  }
+  void Run(const std::string& id) { frame->Dispatcher().HandleMenuItem(id, "", 0, false); }
+  std::vector<std::string> Writing() {
+    std::vector<std::string> out;
+    for (const std::string& r : ran)
+      if (r.rfind("writing.", 0) == 0 && r.rfind("writing.Focus", 0) != 0) out.push_back(r);
+    ran.clear();
+    return out;
+  }
+  // Both lists' index, and which of the menu commands is checked.
+  std::string Shown(bool spacing) {
+    std::string out;
+    for (int copy = 0; copy < 2; ++copy) {
+      ComboBarControls& b = Bars().Bar(copy);
+      out += std::to_string((spacing ? b.comboLineSpacing : b.comboTextAlignment)->ListIndex()) + " ";
+    }
+    const char* const ids[2][3] = {{"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter"},
+                                   {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"}};
+    for (const char* id : ids[spacing ? 1 : 0])
+      if (bar.Tools(id)->State() == 1) out += id;
+    return out;
+  }
+
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TextFormatCommandsTest, TheListsHoldTheirEntriesAndStartAtLeftAndSingle) {
+  for (int copy = 0; copy < 2; ++copy) {
+    ComboBarControls& b = Bars().Bar(copy);
+    ASSERT_EQ(b.comboTextAlignment->ListCount(), 4);
+    EXPECT_EQ(b.comboTextAlignment->List(1), "Right Aligned");
+    EXPECT_EQ(b.comboTextAlignment->List(2), "Center Aligned");
+    EXPECT_EQ(b.comboTextAlignment->List(3), "");
+    ASSERT_EQ(b.comboLineSpacing->ListCount(), 4);
+    EXPECT_EQ(b.comboLineSpacing->List(2), "Triple Spaced");
+  }
+  Bars().BuildMDICombos();
+  EXPECT_EQ(Shown(false), "0 0 mnuAlignmentLeft");
+  EXPECT_EQ(Shown(true), "0 0 mnuLineSpacingSingle");
+}
+
+TEST_F(TextFormatCommandsTest, MenuCommandsShowAndApplyTheirValue) {
+  struct Case {
+    const char* id;
+    const char* said;
+    bool spacing;
+    const char* shown;
+    const char* applied;
+  } cases[] = {
+      {"mnuAlignmentRight", "Changing text alignment to right", false, "1 1 mnuAlignmentRight",
+       "writing.Alignment 1 1"},
+      {"mnuAlignmentCenter", "Changing text alignment to centered", false, "2 2 mnuAlignmentCenter",
+       "writing.Alignment 1 2"},
+      {"mnuAlignmentLeft", "Changing text alignment to left", false, "0 0 mnuAlignmentLeft",
+       "writing.Alignment 1 0"},
+      {"mnuLineSpacingDouble", "Changing line spacing to double", true, "1 1 mnuLineSpacingDouble",
+       "writing.LineSpacing 1 2"},
+      {"mnuLineSpacingTriple", "Changing line spacing to triple", true, "2 2 mnuLineSpacingTriple",
+       "writing.LineSpacing 1 3"},
+      {"mnuLineSpacingSingle", "Changing line spacing to single", true, "0 0 mnuLineSpacingSingle",
+       "writing.LineSpacing 1 1"},
+  };
+  Open(true);
+  for (const Case& c : cases) {
+    speech.said.clear();
+    Run(c.id);
+    EXPECT_EQ(Shown(c.spacing), c.shown) << c.id;
+    EXPECT_EQ(Writing(), Lines{c.applied}) << c.id;
+    EXPECT_EQ(speech.said, Lines{c.said}) << c.id;
+  }
+  // A page image and no document: the lists and checks follow, the text
+  // is not there to change.
+  Open(false);
+  Run("mnuAlignmentCenter");
+  EXPECT_EQ(Shown(false), "2 2 mnuAlignmentCenter");
+  docs.activeDoc = 0;
+  Run("mnuLineSpacingDouble");
+  EXPECT_EQ(Shown(true), "1 1 mnuLineSpacingDouble");
+  EXPECT_TRUE(Writing().empty());
+}
+
+TEST_F(TextFormatCommandsTest, WhileTheProgramSetsTheListsNothingReachesTheText) {
+  Open(true);
+  ++app::ComboUpdateDepth;
+  ChangeLineSpacing(*frame, 3);
+  ChangeTextAlignment(*frame, 1);
+  --app::ComboUpdateDepth;
+  EXPECT_EQ(Shown(true), "2 2 mnuLineSpacingTriple");
+  EXPECT_EQ(Shown(false), "1 1 mnuAlignmentRight");
+  EXPECT_TRUE(Writing().empty());
+  // Values out of range change nothing, not even the lists.
+  ChangeLineSpacing(*frame, 0);
+  ChangeLineSpacing(*frame, 4);
+  ChangeTextAlignment(*frame, 3);
+  EXPECT_EQ(Shown(true), "2 2 mnuLineSpacingTriple");
+  EXPECT_EQ(Shown(false), "1 1 mnuAlignmentRight");
+  EXPECT_TRUE(Writing().empty());
+}
+
+TEST_F(TextFormatCommandsTest, TheListsChooseInOneCopyAndAnnounce) {
+  Open(true);
+  app::MainFrameActivated = true;
+  Bars().Bar(1).comboTextAlignment->SetListIndex(2);  // Center Aligned
+  EXPECT_EQ(Shown(false), "2 2 mnuAlignmentCenter");
+  Bars().Bar(0).comboLineSpacing->SetListIndex(1);
+  EXPECT_EQ(Shown(true), "1 1 mnuLineSpacingDouble");
+  EXPECT_EQ(Writing(), (Lines{"writing.Alignment 1 2", "writing.LineSpacing 1 2"}));
+  EXPECT_EQ(speech.said, (Lines{"Text alignment set to Center Aligned", "Line spacing set to Double Spaced"}));
+  // The blank entry shows the selection's formats again.
+  Bars().Bar(0).comboTextAlignment->SetListIndex(3);
+  EXPECT_EQ(Writing(), Lines{"writing.UpdateWritingControls 1"});
+  // A window that cannot be edited takes no choice.
+  fakes.writing.editable = false;
+  Bars().Bar(0).comboTextAlignment->SetListIndex(1);
+  EXPECT_TRUE(Writing().empty());
+  app::MainFrameActivated = false;
+}
+
+TEST_F(TextFormatCommandsTest, TheSelectionsFormatsShowMixedAsTheBlankEntry) {
+  WritingFormat f;
+  f.alignment = 3;
+  f.lineSpacing = 4;
+  ShowWritingFormat(*frame, f);
+  EXPECT_EQ(Shown(false), "3 3 mnuAlignmentLeft");
+  EXPECT_EQ(Shown(true), "3 3 mnuLineSpacingSingle");
+  f.alignment = 1;
+  f.lineSpacing = 3;
+  ShowWritingFormat(*frame, f);
+  EXPECT_EQ(Shown(false), "1 1 mnuAlignmentRight");
+  EXPECT_EQ(Shown(true), "2 2 mnuLineSpacingTriple");
+  EXPECT_TRUE(Writing().empty());  // shown under the depth: no choice ran
+}
+
+TEST_F(TextFormatCommandsTest, APageBreakGoesOnlyIntoATextDocument) {
+  Open(true);
+  Run("mnuPageBreak");
+  EXPECT_EQ(Writing(), Lines{"writing.PageBreak 1"});
+  Open(false);
+  Run("mnuPageBreak");
+  docs.activeDoc = 0;
+  Run("mnuPageBreak");
+  EXPECT_TRUE(Writing().empty());
+}
+
+TEST_F(TextFormatCommandsTest, TheLanguageListsShowTheLanguageAtTheCaret) {
+  ComboBarControls& a = Bars().Bar(0);
+  ComboBarControls& b = Bars().Bar(1);
+  const int count = a.comboLanguage->ListCount();
+  Bars().ShowLanguage(1049, "Klingonese");
+  ASSERT_EQ(a.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(b.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(a.comboLanguage->Text(), "Klingonese");
+  EXPECT_EQ(b.comboLanguage->Text(), "Klingonese");
+  // Known again without regard to case: selected, not added twice.
+  Bars().ShowLanguage(1049, "KLINGONESE");
+  EXPECT_EQ(a.comboLanguage->ListCount(), count + 1);
+  EXPECT_EQ(a.comboLanguage->ListIndex(), count);
+  // Shown under the depth: the text's language is not changed.
+  EXPECT_EQ(std::count_if(ran.begin(), ran.end(),
+                          [](const std::string& r) { return r.rfind("Highlight.SetSelectionLanguage", 0) == 0; }),
+            0);
+}
+
+}  // namespace
+}  // namespace mainframe

@@ -1,0 +1,184 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/textformatcommands.h"
+
+#include <string>
+
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/frame/combobars.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/modes/statemodule.h"
+#include "platform/core/errors.h"
+#include "platform/forms/lists.h"
+
+namespace mainframe {
+namespace {
+
+struct ListDepth {
+  ListDepth() { ++app::ComboUpdateDepth; }
+  ~ListDepth() { --app::ComboUpdateDepth; }
+  ListDepth(const ListDepth&) = delete;
+  ListDepth& operator=(const ListDepth&) = delete;
+};
+
+// Both copies of a list select an entry, with no click procedure run.
+void SelectInBothLists(frmMDI& frame, bool spacing, int index) {
+  ComboBars* bars = frame.Combos();
+  if (!bars) return;
+  ListDepth depth;
+  for (int copy = 0; copy < 2; ++copy) {
+    ComboBarControls& b = bars->Bar(copy);
+    zt::forms::ComboBox* list = spacing ? b.comboLineSpacing : b.comboTextAlignment;
+    if (list && index < list->ListCount() && list->ListIndex() != index) list->SetListIndex(index);
+  }
+}
+
+// The active window when it shows a text document; 0 otherwise.
+int16_t ActiveTextWindow(FrameNeighbours& n) {
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc <= 0 || !n.writing || n.documents.IsDisplayingPicture(doc)) return 0;
+  return doc;
+}
+
+void SayFormatChange(const std::string& text) { vocalonModule::SpeakButtonName(text); }
+
+// Steps shared by the two lists: the twin follows, and a window that
+// cannot be edited stops the choice.  The active window, or -1 to stop.
+int16_t BeginListChoice(frmMDI& frame, bool spacing, int index) {
+  if (app::ComboUpdateDepth > 0) return -1;
+  SelectInBothLists(frame, spacing, index);
+  FrameNeighbours& n = frame.Neighbours();
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc > 0 && n.writing && !n.writing->IsEditable(doc)) return -1;
+  return doc;
+}
+
+}  // namespace
+
+void ShowSelectionFormats(frmMDI& frame) {
+  if (app::ComboUpdateDepth > 0) return;
+  FrameNeighbours& n = frame.Neighbours();
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc > 0 && n.writing) n.writing->UpdateWritingControls(doc);
+}
+
+void SetTextAlignmentUI(frmMDI& frame, int32_t alignment) {
+  zt::Guard("SetTextAlignmentUI", [&] {
+    if (alignment < 0 || alignment > 2) alignment = 3;
+    SelectInBothLists(frame, false, alignment);
+    for (const char* id : {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter"})
+      StateModule::CheckTool(id, false);
+    static constexpr const char* kChecked[] = {"mnuAlignmentLeft", "mnuAlignmentRight", "mnuAlignmentCenter",
+                                               "mnuAlignmentLeft"};
+    StateModule::CheckTool(kChecked[alignment], true);
+  });
+}
+
+void ShowLineSpacingUI(frmMDI& frame, int mode) {
+  zt::Guard("UpdateWritingControls", [&] {
+    if (mode < 1 || mode > 4) return;
+    SelectInBothLists(frame, true, mode - 1);
+    for (const char* id : {"mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple"})
+      StateModule::CheckTool(id, false);
+    static constexpr const char* kChecked[] = {"mnuLineSpacingSingle", "mnuLineSpacingDouble",
+                                               "mnuLineSpacingTriple", "mnuLineSpacingSingle"};
+    StateModule::CheckTool(kChecked[mode - 1], true);
+  });
+}
+
+void ChangeTextAlignment(frmMDI& frame, int32_t alignment) {
+  if (alignment < 0 || alignment > 2) return;
+  SetTextAlignmentUI(frame, alignment);
+  if (app::ComboUpdateDepth > 0) return;
+  zt::Guard("ChangeTextAlignment", [&] {
+    FrameNeighbours& n = frame.Neighbours();
+    if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyAlignment(doc, alignment);
+  });
+}
+
+void ChangeLineSpacing(frmMDI& frame, int mode) {
+  if (mode < 1 || mode > 3) return;
+  ShowLineSpacingUI(frame, mode);
+  if (app::ComboUpdateDepth > 0) return;
+  zt::Guard("ChangeLineSpacing", [&] {
+    FrameNeighbours& n = frame.Neighbours();
+    if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyLineSpacing(doc, mode);
+  });
+}
+
+void InsertPageBreak(frmMDI& frame) {
+  zt::Guard("InsertPageBreak", [&] {
+    FrameNeighbours& n = frame.Neighbours();
+    const int16_t doc = n.documents.ActiveDocTag();
+    if (doc >= 1 && n.writing && n.documents.IsTextDocument(doc) && !n.documents.IsDisplayingPicture(doc))
+      n.writing->InsertPageBreak(doc);
+  });
+}
+
+void ComboTextAlignmentClicked(frmMDI& frame, int index) {
+  zt::Guard("ComboTextAlignmentClicked", [&] {
+    if (index < 0 || index > 2) {
+      ShowSelectionFormats(frame);
+      return;
+    }
+    const int16_t doc = BeginListChoice(frame, false, index);
+    if (doc < 0) return;
+    if (app::MainFrameActivated)
+      vocalonModule::SpeakControlText(std::string("Text alignment set to ") + kAlignmentEntries[index]);
+    ChangeTextAlignment(frame, index);
+    if (doc > 0 && frame.Neighbours().writing) frame.Neighbours().writing->FocusDocumentText(doc);
+  });
+}
+
+void ComboLineSpacingClicked(frmMDI& frame, int index) {
+  zt::Guard("ComboLineSpacingClicked", [&] {
+    if (index < 0 || index > 2) {
+      ShowSelectionFormats(frame);
+      return;
+    }
+    const int16_t doc = BeginListChoice(frame, true, index);
+    if (doc < 0) return;
+    if (app::MainFrameActivated)
+      vocalonModule::SpeakControlText(std::string("Line spacing set to ") + kSpacingEntries[index]);
+    ChangeLineSpacing(frame, index + 1);
+    if (doc > 0 && frame.Neighbours().writing) frame.Neighbours().writing->FocusDocumentText(doc);
+  });
+}
+
+void FillTextFormatCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  frmMDI* f = &frame;
+  d.Fill("frmMDI.mnuPageBreak_Click", [f](const CommandCall&) {
+    zt::Guard("frmMDI::mnuPageBreak_Click()", [f] { InsertPageBreak(*f); });
+  });
+  struct Choice {
+    const char* id;
+    const char* said;
+    bool spacing;
+    int value;
+  };
+  static constexpr Choice kChoices[] = {
+      {"mnuLineSpacingSingle", "Changing line spacing to single", true, 1},
+      {"mnuLineSpacingDouble", "Changing line spacing to double", true, 2},
+      {"mnuLineSpacingTriple", "Changing line spacing to triple", true, 3},
+      {"mnuAlignmentLeft", "Changing text alignment to left", false, 0},
+      {"mnuAlignmentRight", "Changing text alignment to right", false, 1},
+      {"mnuAlignmentCenter", "Changing text alignment to centered", false, 2},
+  };
+  for (const Choice& c : kChoices) {
+    d.Fill(std::string("frmMDI.") + c.id + "_Click", [f, c](const CommandCall&) {
+      zt::Guard(std::string("frmMDI::") + c.id + "_Click()", [&] {
+        SayFormatChange(c.said);
+        if (c.spacing)
+          ChangeLineSpacing(*f, c.value);
+        else
+          ChangeTextAlignment(*f, c.value);
+      });
+    });
+  }
+}
+
+}  // namespace mainframe

@@ -1,0 +1,147 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/texttoolswiring.h"
+
+#include <vector>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frame/frameside.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/highlights/langtags.h"
+#include "app/modes/commandsets.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
+#include "app/textedit/autobackup.h"
+#include "app/textedit/speaktyping.h"
+#include "app/textedit/textboxmodule.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
+
+namespace program {
+namespace {
+
+frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+
+// One document window as its backup sees it.
+class WindowBackup final : public TextBoxModule::BackupWindow {
+ public:
+  WindowBackup(frmChildDoc& w, int16_t doc) : w_(w), doc_(doc) {}
+  bool CopyAllowed() override { return GUIModule::DocCopyAllowed(doc_); }
+  bool ShowsText() override { return w_.TextBox1().Visible(); }
+  bool IsEditable() override { return w_.IsEditable(); }
+  std::string BackupFileName() override { return w_.TextBackupFileName; }
+  std::string DocumentFile() override { return w_.GetMyFileName(); }
+  void SetBackupTimer(bool on) override { w_.SetTextBackupTimer(on); }
+  bool SaveMainText(const std::string& path) override {
+    return TextBoxModule::SaveTextBoxToFile(w_.TextBox1(), path, TextBoxModule::kFormatRtf);
+  }
+
+ private:
+  frmChildDoc& w_;
+  int16_t doc_;
+};
+
+bool SpeechSetting(const char* name) {
+  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false);
+}
+
+}  // namespace
+
+struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts,
+                                      SpeakTyping::SpeakTypingPorts,
+                                      app::ChainedSettingsSink {
+  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, app::SettingsSink& next)
+      : ChainedSettingsSink(next), side(s), reading(r) {}
+
+  // ---- backups
+  TextBoxModule::BackupWindow* Window(int16_t doc) override {
+    frmChildDoc* w = program::Window(doc);
+    if (!w) return nullptr;
+    window = std::make_unique<WindowBackup>(*w, doc);
+    return window.get();
+  }
+  std::vector<int16_t> OpenDocTags() override {
+    std::vector<int16_t> tags;
+    app::Documents& docs = app::Docs();
+    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+      if (program::Window(t)) tags.push_back(t);
+    return tags;
+  }
+  std::string UserFolder() override { return app::Docs().userFolder; }
+  bool AutoBackupText() override { return app::Settings.AutoBackupText; }
+  void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
+  void SetBusyPointer(bool busy) override {
+    if (app::MainFrameWindow)
+      app::MainFrameWindow->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
+                                                 : zt::forms::MousePointer::Default);
+  }
+  void ReportBackupFailure(const std::string& text) override {
+    zt::Report(false, "TextBoxModule::AutoBackupTextFile(): " + text);
+    side.Face().SetStatusText(text);
+  }
+
+  // ---- speak-as-you-type
+  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
+  ATX45Lib::TextDocument* TextBox(int16_t doc) override {
+    frmChildDoc* w = program::Window(doc);
+    return w && !w->IsDisplayingPicture() ? &w->TextBox() : nullptr;
+  }
+  void SwitchToLanguageAtCaret(int16_t doc) override {
+    const int32_t language = app::ReadingLanguage();
+    ATX45Lib::TextDocument* box = TextBox(doc);
+    vocalonModule::SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtCaret(*box, language) : language);
+  }
+  void SwitchToLanguageAt(int16_t doc, int32_t position) override {
+    const int32_t language = app::ReadingLanguage();
+    ATX45Lib::TextDocument* box = TextBox(doc);
+    vocalonModule::SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtTextPos(*box, position, language)
+                                             : language);
+  }
+  void SpeakCharacter(const std::string& character) override {
+    // What was typed never becomes a speech tag.
+    vocalonModule::Speak(vocalonModule::DoubleBackslashes(vocalonModule::GetProofreadText(character)));
+  }
+  void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  int32_t SentenceBegin(int16_t doc, int32_t offset) override {
+    // The reading string is built afresh: the typed text may not be in it yet.
+    Reading::ReadingEngine& engine = reading.Engine();
+    engine.SetupReadingString(doc, true);
+    return engine.FindBeginOfSentence(offset);
+  }
+  void ReportAssertion(const std::string& text) override { zt::Report(false, text); }
+
+  // ---- settings follow-ups
+  void LoadSpeakTypingSettings() override {
+    typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters"), SpeechSetting("SpeakTypedWords"),
+                                    SpeechSetting("SpeakTypedSentences")});
+    ChainedSettingsSink::LoadSpeakTypingSettings();
+  }
+
+  mainframe::FrameSide& side;
+  Reading::ProgramReading& reading;
+  std::unique_ptr<WindowBackup> window;
+  TextBoxModule::TextAutoBackup backup{*this};
+  SpeakTyping::SpeakTyping typing{*this};
+};
+
+ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                                   app::SettingsSink& next)
+    : d_(std::make_unique<Impl>(side, reading, next)) {}
+
+ProgramTextTools::~ProgramTextTools() = default;
+
+TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
+SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
+app::SettingsSink& ProgramTextTools::SettingsFollowUps() { return *d_; }
+
+}  // namespace program

@@ -1,0 +1,86 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_SPEAKTYPING_H
+#define APP_TEXTEDIT_SPEAKTYPING_H
+
+// Speak-as-you-type: each typed character, each word finished with a
+// blank key and each finished sentence, in the text box of a text
+// document and in a note typed on a page image.  A blank key is a typed
+// code below 33 (Enter arrives as 13 and stands in the box as CR LF).
+// Both hooks share one state, so typing moves between the box and a note
+// without losing it.  The hooks return without waiting for the speech.
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace ATX45Lib {
+class TextDocument;
+}
+
+namespace SpeakTyping {
+
+class SpeakTypingPorts {
+ public:
+  virtual ~SpeakTypingPorts() = default;
+  virtual int16_t ActiveDocTag() = 0;
+  // The window's text box in use; null when there is none.
+  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
+  // The voice of the language in force at the caret, or at a position.
+  virtual void SwitchToLanguageAtCaret(int16_t doc) = 0;
+  virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
+  // One character in its proofreading form, without pronunciation lists.
+  virtual void SpeakCharacter(const std::string& character) = 0;
+  // Text through the pronunciation lists.
+  virtual void SpeakText(const std::string& text) = 0;
+  // The reading offset (1-based) where the sentence that holds a reading
+  // offset begins, the document's reading string built first.
+  virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
+  virtual void ReportAssertion(const std::string& text) = 0;
+};
+
+struct Settings {
+  bool characters = false;  // "SpeakTypedCharacters"
+  bool words = false;       // "SpeakTypedWords"
+  bool sentences = false;   // "SpeakTypedSentences"
+};
+
+// A note being typed: its caret (0-based, just after the typed key) and
+// its whole text.
+struct NoteText {
+  int32_t caret = 0;
+  std::string text;
+};
+
+class SpeakTyping {
+ public:
+  // ports outlive this object.
+  explicit SpeakTyping(SpeakTypingPorts& ports) : ports_(ports) {}
+
+  // The three settings, and the state cleared.
+  void LoadSpeakTypingSettings(const Settings& settings);
+  void ResetSpeakTypingState();
+  const Settings& Current() const { return settings_; }
+
+  // A character typed into the active document's text box.
+  void SpeakTypingHook(int code);
+  // A character typed into a note on a page image; note null: none.
+  void SpeakNoteTypingHook(int16_t doc, int code, const NoteText* note);
+
+  bool AfterBlank() const { return afterBlank_; }
+  int16_t EnterCount() const { return enterCount_; }
+
+ private:
+  bool Off() const { return !settings_.characters && !settings_.words && !settings_.sentences; }
+  void SpeakCharacter(int16_t doc, int code);
+  void SpeakWord(int16_t doc, ATX45Lib::TextDocument& box, int back);
+  void SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code);
+
+  SpeakTypingPorts& ports_;
+  Settings settings_;
+  bool afterBlank_ = false;
+  int16_t enterCount_ = 0;
+};
+
+}  // namespace SpeakTyping
+
+#endif  // APP_TEXTEDIT_SPEAKTYPING_H

@@ -1,0 +1,139 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Line spacing and alignment as the writing row sets and reads them, and
+// the formats a text keeps through an RTF save and reopen.
+#include "app/textedit/textformat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/textedit/textboxmodule.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/testroots.h"
+
+namespace TextBoxModule {
+namespace {
+
+TEST(TextFormatTest, LineSpacingIsSetAndReadOnOneScale) {
+  // Double spacing of a 12-point text at 15 twips per pixel.
+  EXPECT_EQ(LineSpacingTwips(2, 12, 15), 540);
+  EXPECT_EQ(LineSpacingTwips(1, 12, 15), 180);
+  EXPECT_EQ(LineSpacingTwips(3, 12, 15), 900);
+  EXPECT_EQ(LineSpacingTwips(2, ATX45Lib::kMixed, 15), 450);  // a mixed size counts as 10
+  for (int bad : {0, 4, -1}) EXPECT_EQ(LineSpacingTwips(bad, 12, 15), 0) << bad;
+
+  struct Case {
+    int32_t spacing, size;
+    int mode;
+  } cases[] = {
+      {0, 12, 1},     {180, 12, 1},  {359, 12, 1}, {360, 12, 2},  {540, 12, 2},
+      {719, 12, 2},   {720, 12, 3},  {900, 12, 3}, {-1, 12, kSpacingMixed},
+      {450, ATX45Lib::kMixed, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineSpacingMode(c.spacing, c.size, 15), c.mode) << c.spacing;
+  for (int mode = 1; mode <= 3; ++mode)
+    for (int32_t size : {8, 12, 18, 72}) EXPECT_EQ(LineSpacingMode(LineSpacingTwips(mode, size, 15), size, 15), mode);
+}
+
+TEST(TextFormatTest, AlignmentCodesOfTheLists) {
+  EXPECT_EQ(AlignmentCode(0), kAlignLeft);
+  EXPECT_EQ(AlignmentCode(1), kAlignRight);
+  EXPECT_EQ(AlignmentCode(2), kAlignCentre);
+  for (int32_t other : {3, ATX45Lib::kMixed, -1, 7}) EXPECT_EQ(AlignmentCode(other), kAlignMixed);
+}
+
+class TextFormatBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    form = std::make_unique<zt::forms::Form>("frmFormats");
+    box = &form->Add<ATX45Lib::ATX45>("TextBox1");
+    form->Resize(9000, 6000);
+    box->Move(0, 0, 9000, 6000);
+  }
+  // Saved as RTF and loaded into a fresh box.
+  ATX45Lib::TextDocument& Reopened() {
+    const std::string path = roots.Base() + "/formats.rtf";
+    EXPECT_TRUE(SaveTextBoxToFile(*box, path, kFormatRtf));
+    again = std::make_unique<ATX45Lib::TextDocument>();
+    EXPECT_TRUE(TextBoxLoadFile(*again, path, kFormatRtf));
+    return *again;
+  }
+  static void Select(ATX45Lib::TextDocument& b, int32_t start, int32_t length) {
+    b.SetSelect(false);
+    b.SetSelStart(start);
+    b.SetSelLength(length);
+  }
+
+  zt::testing::ScopedRoots roots;
+  std::unique_ptr<zt::forms::Form> form;
+  ATX45Lib::ATX45* box = nullptr;
+  std::unique_ptr<ATX45Lib::TextDocument> again;
+};
+
+TEST_F(TextFormatBoxTest, FormatsSurviveAnRtfSaveAndReopen) {
+  box->SetText("First line\r\nSecond line\r\nThird line");
+  // Paragraph 1 centred, double spaced, Times 20 bold; 2 right aligned and
+  // triple spaced with indents; 3 italic underlined 14 points.
+  Select(*box, 0, 10);
+  box->SetFontName("Times New Roman");
+  box->SetFontSize(20);
+  box->SetFontBold(ATX45Lib::kTrue);
+  box->SetAlignment(kAlignCentre);
+  box->SetLineSpacing(LineSpacingTwips(2, 20, 15));
+  Select(*box, 12, 11);
+  box->SetAlignment(kAlignRight);
+  box->SetLineSpacing(LineSpacingTwips(3, 12, 15));
+  box->SetLeftIndent(720);
+  box->SetRightIndent(360);
+  Select(*box, 25, 10);
+  box->SetFontItalic(ATX45Lib::kTrue);
+  box->SetFontUnder(ATX45Lib::kTrue);
+  box->SetFontSize(14);
+
+  ATX45Lib::TextDocument& b = Reopened();
+  EXPECT_EQ(b.Text(), box->Text());
+  Select(b, 0, 10);
+  EXPECT_EQ(b.FontName(), "Times New Roman");
+  EXPECT_EQ(b.FontSize(), 20);
+  EXPECT_EQ(b.FontBold(), ATX45Lib::kTrue);
+  EXPECT_EQ(AlignmentCode(b.Alignment()), kAlignCentre);
+  EXPECT_EQ(LineSpacingMode(b.LineSpacing(), 20, 15), 2);
+  Select(b, 12, 11);
+  EXPECT_EQ(AlignmentCode(b.Alignment()), kAlignRight);
+  EXPECT_EQ(LineSpacingMode(b.LineSpacing(), 12, 15), 3);
+  EXPECT_EQ(b.LeftIndent(), 720);
+  EXPECT_EQ(b.RightIndent(), 360);
+  Select(b, 25, 10);
+  EXPECT_EQ(b.FontItalic(), ATX45Lib::kTrue);
+  EXPECT_NE(b.FontUnder(), 0);
+  EXPECT_EQ(b.FontSize(), 14);
+  EXPECT_EQ(b.FontBold(), ATX45Lib::kFalse);
+  // The whole text holds three alignments: mixed.
+  Select(b, 0, b.TextLength());
+  EXPECT_EQ(AlignmentCode(b.Alignment()), kAlignMixed);
+  EXPECT_EQ(LineSpacingMode(b.LineSpacing(), 12, 15), kSpacingMixed);
+}
+
+TEST_F(TextFormatBoxTest, APageBreakStartsTheNextParagraphOnANewPageAndIsKept) {
+  box->SetText("Before after");
+  box->SetFocus();
+  box->SetSelStart(7);
+  InsertPageBreak(*box);
+  EXPECT_EQ(box->Text(), "Before \r\nafter");
+  EXPECT_EQ(box->NumParagraphs(), 2);
+  ATX45Lib::TextDocument& b = Reopened();
+  EXPECT_EQ(b.Text(), "Before \r\nafter");
+  EXPECT_NE(box->FText().find("\\pagebb"), std::string::npos);
+  EXPECT_NE(b.FText().find("\\pagebb"), std::string::npos);
+  // A read-only box takes no page break.
+  box->SetWriteProtect(ATX45Lib::kReadOnly);
+  box->SetSelStart(2);
+  InsertPageBreak(*box);
+  EXPECT_EQ(box->Text(), "Before \r\nafter");
+}
+
+}  // namespace
+}  // namespace TextBoxModule

@@ -1,0 +1,47 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_TEXTCOLOURS_H
+#define APP_TEXTEDIT_TEXTCOLOURS_H
+
+// Text colours that spare highlights and anchors: the highlighter colours
+// (colour numbers 14, 11, 10, 13, 17, 19) and blue (9, the anchors of
+// notes and voice notes) are left alone when a range takes a new text
+// colour.  Colours are read per range: a mixed range is split in two
+// halves and each half done again, so uniform stretches cost one read.
+// The box's selection, scroll position and protection come back as they
+// were.  UI thread only.
+
+#include <cstdint>
+#include <functional>
+
+namespace ATX45Lib {
+class TextDocument;
+}
+
+namespace TextBoxModule {
+
+// Colour number to RGB, as the program's colour table has it.
+using ColourOf = std::function<uint32_t(int16_t number)>;
+
+bool IsHighlightColor(int32_t rgb, const ColourOf& colourOf);
+bool IsHighlightOrBlueColor(int32_t rgb, const ColourOf& colourOf);
+// Usable as the text colour: every number below 9, and 15.
+bool ValidTextColorNumber(int16_t number);
+
+// The first half of a mixed range of that length (length / 2, halves to
+// even: 7 gives 4, 5 gives 2).
+int32_t HalfOf(int32_t length);
+
+// The range takes the text colour except where it is a highlighter
+// colour or blue; a length of 0 sets the colour at the caret.
+void SetTextColorKeepHighlights(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb,
+                                const ColourOf& colourOf);
+// The same sparing blue and red (9 and 12) instead; nothing for length 0.
+void SetTextColorExceptBlueRed(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb,
+                               const ColourOf& colourOf);
+// Some character of the range has that text (or background) colour.
+bool TextColorIsUsed(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb);
+bool BackColorIsUsed(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb);
+
+}  // namespace TextBoxModule
+
+#endif  // APP_TEXTEDIT_TEXTCOLOURS_H
