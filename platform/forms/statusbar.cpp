@@ -37,6 +37,7 @@ struct StatusBar::BarImpl {
     std::string key;
     QLabel* label = nullptr;
     PanelAutoSize autoSize = PanelAutoSize::None;
+    bool visible = true;
   };
   std::vector<Panel> panels;
   QStatusBar* bar = nullptr;
@@ -64,7 +65,7 @@ struct StatusBar::BarImpl {
       ++index;
     }
     bar->insertPermanentWidget(index, p.label, stretch);
-    p.label->show();
+    p.label->setVisible(p.visible);
   }
 };
 
@@ -111,6 +112,14 @@ void StatusBar::SetPanelAutoSize(std::string_view key, PanelAutoSize autoSize) {
   if (p.autoSize == autoSize) return;
   p.autoSize = autoSize;
   b_->Apply(p);
+}
+
+bool StatusBar::PanelVisible(std::string_view key) const { return b_->Find(key).visible; }
+
+void StatusBar::SetPanelVisible(std::string_view key, bool visible) {
+  auto& p = b_->Find(key);
+  p.visible = visible;
+  p.label->setVisible(visible);
 }
 
 void StatusBar::Refresh() { b_->bar->repaint(); }
