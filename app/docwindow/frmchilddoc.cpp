@@ -575,6 +575,7 @@ void frmChildDoc::OnUnload() {
   step([&] {
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Online().SetOnlineRefArticleDocTag(-1);
     if (n_.Online().PictureDictionaryDocTag() == tag) n_.Online().SetPictureDictionaryDocTag(0);
+    if (mainframe::TutorialDocTag == tag) mainframe::TutorialDocTag = 0;
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
   step([&] { n_.Spelling().TurnOffWordPrediction(); });

@@ -231,7 +231,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuFileJoin_Click",
     "frmMDI.mnuHFAdd_Click", "frmMDI.mnuHFAdjust_Click", "frmMDI.mnuHFApplyAll_Click",
     "frmMDI.mnuHFDeleteAll_Click", "frmMDI.mnuHFDelete_Click", "frmMDI.mnuHFEditor_Click",
-    "frmMDI.mnuHelpTutorial_Click", "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
+    "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click",
     "frmMDI.mnuLineSpacingDouble_Click", "frmMDI.mnuLineSpacingSingle_Click",
     "frmMDI.mnuLineSpacingTriple_Click", "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click",
     "frmMDI.mnuPageBreak_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuSavePartial_Click",
@@ -240,7 +240,6 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
     "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
-    "varModule.CheckFreeTLSSlots",
 };
 
 struct Table {

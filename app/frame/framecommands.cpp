@@ -28,6 +28,7 @@
 #include "app/frame/optionscommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
+#include "app/frame/helpcommands.h"
 #include "app/frame/highlightcommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
@@ -351,6 +352,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
+  FillHelpCommands(frame);
 }
 
 }  // namespace mainframe

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/wordrefwiring.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@
 #include "outside/lexical/definitionview.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/windowshortcuts.h"
@@ -511,6 +513,29 @@ struct ProgramWordRef::Impl {
       LexicalModule::Lookup& lookup = p_.Lookup();
       const int32_t language = app::ReadingLanguage();
       lookup.SelectDictionary(lookup.GetLanguageDictionary(language), language);
+    }
+    int16_t NewPictureResultWindow(const std::string& caption) override {
+      return p_.Lookup().Pictures().NewPictureResultWindow(caption);
+    }
+    void ProtectDocument(int16_t d) override {
+      if (app::DocModel* doc = app::Docs().Doc(d)) {
+        doc->CopyProtected = true;
+        doc->NoPrinting = true;
+      }
+    }
+    bool DisplayFileInIEControl(int16_t d, const std::string& file) override {
+      return zt::GuardValue<bool>("DisplayFileInIEControl", false, [&] {
+        frmChildDoc* w = docwindow::Window(d);
+        PageView* view = PageOf(d);
+        if (!w || !view) return false;
+        const std::optional<std::string> html = zt::files::ReadFile(file);
+        if (!html) return false;
+        w->SetIsIEControl();
+        view->SetFont(zt::forms::Font{p_.store.FontName(), kHtmlBaseFontSize});
+        view->SetPage(*html, std::filesystem::path(file).parent_path().string());
+        w->SizeDocControls();
+        return true;
+      });
     }
 
    private:

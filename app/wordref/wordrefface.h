@@ -8,6 +8,7 @@
 // look-up (lexicallookup.h); the frame is given it by the program.  UI
 // thread only.
 
+#include <cstdint>
 #include <string>
 
 namespace LexicalModule {
@@ -33,6 +34,15 @@ class FrameWordRef {
   virtual bool InterruptPictureLookup() = 0;
   // Makes the reading language's dictionary the current one.
   virtual void SelectReadingDictionary() = 0;
+  // A new read-only document window of that caption, made the active one;
+  // 0 when none could be made.
+  virtual int16_t NewPictureResultWindow(const std::string& caption) = 0;
+  // Copying and printing of the window's document are prevented.
+  virtual void ProtectDocument(int16_t doc) = 0;
+  // The window shows the HTML file as its web page (read-only, no link
+  // followed); false when the file cannot be read or the window has no
+  // page view.
+  virtual bool DisplayFileInIEControl(int16_t doc, const std::string& file) = 0;
 };
 
 }  // namespace LexicalModule

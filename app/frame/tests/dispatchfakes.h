@@ -331,6 +331,19 @@ class FakeWordRef : public LexicalModule::FrameWordRef {
   void PictureDictionarySetup() override { Say("frmPictureDictionaries"); }
   bool InterruptPictureLookup() override { return false; }
   void SelectReadingDictionary() override { Say("LexicalModule.SelectDictionary"); }
+  int16_t NewPictureResultWindow(const std::string& caption) override {
+    Say("pictureDictionary.NewPictureResultWindow " + caption);
+    return nextWindow;
+  }
+  void ProtectDocument(int16_t doc) override { Say("ProtectDocument " + Num(doc)); }
+  bool DisplayFileInIEControl(int16_t doc, const std::string& file) override {
+    Say("frmChildDoc.DisplayFileInIEControl " + Num(doc) + " " + file);
+    return displays;
+  }
+  // The window the next NewPictureResultWindow makes (0: none), and whether
+  // a file shows.
+  int16_t nextWindow = 0;
+  bool displays = true;
 
  private:
   void Say(const std::string& line) { log_.push_back(line); }

@@ -23,6 +23,7 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/frameface/speechflags.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
@@ -196,6 +197,35 @@ TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheirOwners) {
   wordRef->Lookup().State().current.number = 0;
   sink.SetCurrentDictionary(-1);
   EXPECT_EQ(wordRef->Lookup().State().current.number, -1);
+}
+
+// The How To document's window: the program's own page in the window's web
+// view, the window read-only, neither copied nor printed, and the
+// tutorial's mark on it gone with the window.
+TEST_F(WordRefWiringTest, TheHowToDocumentShowsInAProtectedWebWindow) {
+  LexicalModule::FrameWordRef& face = wordRef->Face();
+  const int16_t tag = face.NewPictureResultWindow("How To Videos: Table of Contents");
+  ASSERT_GT(tag, 0);
+  face.ProtectDocument(tag);
+  EXPECT_FALSE(face.DisplayFileInIEControl(tag, roots.Base() + "/missing.html"));
+  ASSERT_TRUE(face.DisplayFileInIEControl(tag, std::string(ZT_PROGRAM_DATA) + "/help/HowTo/HowTo.html"));
+  frmChildDoc* w = docwindow::Window(tag);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->IsDisplayingIEControl());
+  EXPECT_TRUE(w->Model()->FileReadOnly());
+  EXPECT_TRUE(w->Model()->CopyProtected);
+  EXPECT_TRUE(w->Model()->NoPrinting);
+  EXPECT_EQ(w->GetMyCaptionName(), "How To Videos: Table of Contents");
+  zt::lexical::DefinitionView* page = PageOf(tag);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->Text().find("Read a document aloud"), std::string::npos) << page->Text();
+  // The page fills the window where the web browser stands.
+  EXPECT_TRUE(page->Visible());
+  EXPECT_GT(page->Width(), 1000);
+  EXPECT_FALSE(w->TextBox1().Visible());
+  mainframe::TutorialDocTag = tag;
+  EXPECT_TRUE(windows->CloseAllDocuments(false));
+  EXPECT_EQ(mainframe::TutorialDocTag, 0);
 }
 
 }  // namespace

@@ -112,9 +112,16 @@ TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
   EXPECT_FALSE(bar.PanelVisible("page"));
   EXPECT_FALSE(page->isVisible());
   EXPECT_GT(status->width(), before);
+  // Sized to its text, it shows only while it has some.
   bar.SetPanelVisible("page", true);
   Runtime::DoEvents();
+  EXPECT_FALSE(page->isVisible());
+  bar.SetPanelText("page", "Page 1");
+  Runtime::DoEvents();
   EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(bar.PanelVisible("page"));
+  bar.SetPanelText("page", "");
+  EXPECT_FALSE(page->isVisible());
   try {
     bar.PanelText("asr");
     FAIL();
