@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/msgbox.h"
@@ -74,6 +75,27 @@ TEST(MsgBoxTest, AWindowActivatedUnderTheBoxLeavesItTheKeyboard) {
   });
   EXPECT_EQ(MsgBox({"Unable to convert the file. ID: 0", "Zandrel Tessaly", 48, &frame}), 1);
   ASSERT_TRUE(sawBox);
+  EXPECT_TRUE(boxActive);
+}
+
+// The window manager handing the activation back to the frame (as it does
+// when a file dialog closes under a box just shown) leaves the box with the
+// keyboard: the box takes the activation back.
+TEST(MsgBoxTest, TheBoxTakesBackTheActivationOfTheWindowItBlocks) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Runtime::DoEvents();
+  bool boxActive = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    frame.Internals().TopWidget()->activateWindow();
+    for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+    boxActive = QApplication::activeWindow() == box;
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(MsgBox({"There was an error loading the requested item.", "Zandrel Tessaly", 48, &frame}), 1);
   EXPECT_TRUE(boxActive);
 }
 
