@@ -188,6 +188,7 @@ class LayerHost final : public OCR::WordLayerHost {
 class WindowOcr final : public docwindow::OcrSeam {
  public:
   void InvalidatePageCaches() override { InvalidateShownPage(); }
+  bool PageBeingRecognised(int16_t doc) override { return ocrglue::PageBeingRecognised(doc); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
     const auto page = OCR::PoolPage(WindowOcrPage(doc));
