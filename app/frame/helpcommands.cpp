@@ -14,6 +14,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statemodule.h"
 #include "app/reading/engine/readingface.h"
 #include "app/wordref/wordrefface.h"
 #include "platform/core/errors.h"
@@ -60,7 +61,10 @@ void ShowTutorial(FrameNeighbours& n) {
       (std::filesystem::path(app::HelpPaths.HelpFolder) / "HowTo" / "HowTo.html").string();
   if (TutorialDocTag <= 0 || !n.wordRef->DisplayFileInIEControl(TutorialDocTag, file)) {
     varModule::ZNDLBox(kNoHowTo);
+    return;
   }
+  // The commands follow the window's protection: no copying, no printing.
+  StateModule::SetStateForDocument(TutorialDocTag, true);
 }
 
 }  // namespace
