@@ -260,7 +260,7 @@ void SetImportDialogLoaded(bool loaded) { app::State.ImportDialogLoaded = loaded
 void SetExportDialogLoaded(bool loaded) { app::State.ExportDialogLoaded = loaded; }
 void SetFloatingOCR(bool) {}
 
-int CheckFreeTLSSlots(int16_t limit) {
+int CheckFreeTLSSlots(int32_t limit) {
   std::vector<pthread_key_t> keys;
   pthread_key_t key;
   while (keys.size() < 100000 && ::pthread_key_create(&key, nullptr) == 0) keys.push_back(key);

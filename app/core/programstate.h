@@ -123,7 +123,7 @@ void SetFloatingOCR(bool on);
 
 // Counts the thread-local slots the system still gives; shows the count
 // when it is at most limit.  Returns the count.
-int CheckFreeTLSSlots(int16_t limit);
+int CheckFreeTLSSlots(int32_t limit);
 // Total physical memory in bytes, saturated at the largest 32-bit value.
 int32_t GetTotalPhysicalMemory();
 

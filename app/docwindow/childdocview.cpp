@@ -162,8 +162,10 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
       w->SetVisible(false);
     }
   }
-  if (dictionaryPage_ && L.arrangement == Arrangement::kDictionaryHelp) {
-    place(*dictionaryPage_, L.text1);
+  // A window's page view is its web page too: it fills the browser's place.
+  const bool browser = L.arrangement == Arrangement::kBrowser;
+  if (dictionaryPage_ && (L.arrangement == Arrangement::kDictionaryHelp || browser)) {
+    place(*dictionaryPage_, browser ? L.browser : L.text1);
     d_->text1->SetVisible(false);
   } else {
     if (dictionaryPage_) dictionaryPage_->SetVisible(false);

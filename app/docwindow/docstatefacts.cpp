@@ -25,6 +25,10 @@ app::DocModel* ModelOf(int16_t tag) {
 }  // namespace
 
 int16_t DocumentStateFacts::CurrentDocTag() { return app::Docs().ActiveDocTag(); }
+bool DocumentStateFacts::PageBeingRecognised(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->Neighbours().Ocr().PageBeingRecognised(tag);
+}
 bool DocumentStateFacts::ThumbView(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->bThumbView;

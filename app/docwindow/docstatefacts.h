@@ -25,6 +25,7 @@ class DocumentStateFacts : public app::StateFacts {
   int32_t TextSelLength(int16_t tag) override;
   bool IsDisplayingText(int16_t tag) override;
   bool IsDisplayingPicture(int16_t tag) override;
+  bool PageBeingRecognised(int16_t tag) override;
   bool DisplayingColor(int16_t tag) override;
   bool ImageControlVisible(int16_t tag) override;
   bool MainTextBoxVisible(int16_t tag) override;

@@ -139,6 +139,8 @@ class ReadingSeam {
   }
   virtual void RefreshASRCommandSet() {}
   virtual void UpdateCommandSetOnClose() {}
+  // The window's page has just been recognised.
+  virtual void PageRecognised(int16_t doc) { (void)doc; }
 };
 
 // ---------------------------------------------------------------------------
@@ -276,6 +278,8 @@ class OcrSeam {
     (void)button, (void)shift, (void)x, (void)y;
   }
   virtual void InvalidatePageCaches() {}
+  // The window's page waits for its recognition or is being recognised.
+  virtual bool PageBeingRecognised(int16_t doc) { return (void)doc, false; }
   // The window's page of the recognition pool (NumOcrPage; 0 none) and
   // whether its text layer has a word at a page point.
   virtual int16_t NumOcrPage(int16_t doc) { return (void)doc, 0; }

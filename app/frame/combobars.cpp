@@ -25,6 +25,8 @@
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/toolbars/catalogue.h"
+#include "app/toolbars/toolbarsface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statefacts.h"
@@ -203,6 +205,8 @@ struct ComboBars::Impl final : app::FrameControls {
   bool spinPaused = false;
   std::vector<int16_t> speakerVoiceNumbers;
   int16_t speakerCombosLanguage = 0;
+  // A list grew since the bars were last placed.
+  bool combosGrew = false;
   std::map<std::string, zt::forms::Control*, std::less<>> byName;
   bool inSpeedText = false, inZoomText = false, inPageText = false;
 
@@ -570,8 +574,34 @@ void ComboBars::SetPageCaptions(const std::string& first, const std::string& las
 
 // --- Lists -------------------------------------------------------------------------
 
+namespace {
+
+// A list box narrower than its widest item in the program's font grows to
+// show it whole ("Sentence", a voice's full name); the bar's layout places
+// the items after it by their widths.
+bool FitToItems(ComboBox* c) {
+  if (!c) return false;
+  const int32_t fitting = c->FittingWidth();
+  if (fitting <= c->Width()) return false;
+  c->Move(c->Left(), c->Top(), fitting, c->Height());
+  return true;
+}
+
+// The bars were placed by the widths their lists had then: a list that
+// grew would cover its right neighbour until they are placed again.
+void PlaceBarsAgain(frmMDI& frame) {
+  Toolbars::ToolbarsFace* toolbars = frame.Neighbours().toolbars;
+  if (!toolbars) return;
+  toolbars->SetTBDirty(Toolbars::kComboBarOne);
+  toolbars->SetTBDirty(Toolbars::kComboBarTwo);
+  toolbars->ApplyToolbarLayout(false);
+}
+
+}  // namespace
+
 void ComboBars::BuildMDICombos() {
   // The writing lists are the writing controls' own; these are the reading ones.
+  bool grew = false;
   zt::Guard("BuildMDICombos", [&] {
     UpdateDepth depth;
     for (ComboBarControls& b : d_->bars) {
@@ -582,6 +612,8 @@ void ComboBars::BuildMDICombos() {
       // The page view selects them from the settings.
       b.comboReadMode->SetListIndex(-1);
       b.comboReadBy->SetListIndex(-1);
+      grew |= FitToItems(b.comboReadMode);
+      grew |= FitToItems(b.comboReadBy);
     }
   });
   {
@@ -592,6 +624,8 @@ void ComboBars::BuildMDICombos() {
     ChangeLineSpacing(d_->frame, 1);
   }
   BuildMDILanguageCombos();
+  // The voice lists place the bars again when they or the lists above grew.
+  d_->combosGrew = grew;
   BuildMDIVoiceCombos(app::Settings.ReadingLanguage_v8, true);
 }
 
@@ -614,6 +648,8 @@ void ComboBars::BuildMDILanguageCombos() {
       first->SetListIndex(select);
       second->SetListIndex(select);
     }
+    d_->combosGrew |= FitToItems(first);
+    d_->combosGrew |= FitToItems(second);
   });
 }
 
@@ -661,8 +697,13 @@ void ComboBars::BuildMDIVoiceCombos(int16_t forLangId, bool forceRebuild) {
     }
     for (ComboBox* c : lists) {
       if (c->ListCount() > 0 && c->ListIndex() < 0) c->SetListIndex(0);
+      d_->combosGrew |= FitToItems(c);
     }
   });
+  if (d_->combosGrew) {
+    d_->combosGrew = false;
+    zt::Guard("frmMDI::BuildMDIVoiceCombos()", [&] { PlaceBarsAgain(d_->frame); });
+  }
 }
 
 // --- Read mode, unit, speaker, language ------------------------------------------------

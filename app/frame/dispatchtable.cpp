@@ -234,7 +234,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
     "frmMDI.mnuViewMagnifySpokenWord_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
-    "varModule.CheckFreeTLSSlots",
+
 };
 
 struct Table {

@@ -29,6 +29,7 @@
 #include "app/frame/optionscommands.h"
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
+#include "app/frame/helpcommands.h"
 #include "app/frame/highlightcommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"

@@ -39,6 +39,7 @@
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 #include "app/frameface/messagebox.h"
@@ -227,6 +228,7 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
   sbrStatusBar.AddPanel("status", zt::forms::PanelAutoSize::Spring);
   sbrStatusBar.AddPanel("page", zt::forms::PanelAutoSize::Contents);
   sbrStatusBar.AddPanel("asr", zt::forms::PanelAutoSize::Contents);
+  ShowVoiceCommandPanel(asrModule::VoiceCommandsAvailable());
   for (Frame* sep : fraTBSep) sep->SetBorderStyle(1);
   pctTB0Large.Move(0, 0, 0, 780);
   pctTB0Small.Move(0, 0, 0, 330);
@@ -826,5 +828,6 @@ void frmMDI::EnableToolbarToggles(bool enabled) {
 
 void frmMDI::SetStatusText(const std::string& text) { sbrStatusBar.SetPanelText("status", text); }
 std::string frmMDI::StatusText() const { return sbrStatusBar.PanelText("status"); }
+void frmMDI::ShowVoiceCommandPanel(bool visible) { sbrStatusBar.SetPanelVisible("asr", visible); }
 
 }  // namespace mainframe

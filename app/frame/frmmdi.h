@@ -113,6 +113,9 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void StopScanEndTimer();
   void SetStatusText(const std::string& text);
   std::string StatusText() const;
+  // The voice-command panel "asr" of the status bar; the status panel
+  // takes its room while it is hidden.
+  void ShowVoiceCommandPanel(bool visible);
 
   // False when the command bar could not be built (the start stops).
   bool HasCommandBar() const;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
@@ -60,6 +61,11 @@ void FillHelpCommands(frmMDI& frame) {
         varModule::ZNDLBox(kNoHowTo);
       }
     });
+  });
+  // The hidden diagnostic passes a limit above every count, so the count
+  // always shows.
+  d.Fill("varModule.CheckFreeTLSSlots", [](const CommandCall& call) {
+    zt::Guard("CheckFreeTLSSlots", [&call] { varModule::CheckFreeTLSSlots(call.number); });
   });
 }
 

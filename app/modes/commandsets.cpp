@@ -42,7 +42,7 @@ enum Label : uint8_t {
   kManyPages, kHaveDoc, kText, kUnderlyingEdit, kBrowserLink, kBatchMode, kCurrentDoc,
   kCurrentThumb, kImageShown, kColorShown, kDocActive, kRubberBand, kEditors, kAnyNoteSel,
   kVoiceSel, kPaneOpen, kReading, kNoteObject, kBubbleSel, kTextNoteSel, kFootnoteWindow, kSilent,
-  kLabelCount
+  kRecognising, kLabelCount
 };
 
 constexpr std::array<std::string_view, kLabelCount> kLabelNames = {
@@ -54,13 +54,13 @@ constexpr std::array<std::string_view, kLabelCount> kLabelNames = {
     "HighlightShown", "ShowNotes", "ShowSounds", "ManyPages", "HaveDoc", "Text",
     "UnderlyingEdit", "BrowserLink", "BatchMode", "CurrentDoc", "CurrentThumb", "ImageShown",
     "ColorShown", "DocActive", "RubberBand", "Editors", "AnyNoteSel", "VoiceSel", "PaneOpen",
-    "Reading", "NoteObject", "BubbleSel", "TextNoteSel", "FootnoteWindow", "Silent"};
+    "Reading", "NoteObject", "BubbleSel", "TextNoteSel", "FootnoteWindow", "Silent", "Recognising"};
 
 // Read each time: the mode bits and the command bar change within a set.
 bool IsLive(Label l) {
   switch (l) {
     case kScanning: case kNoText: case kHighlightShown: case kShowNotes: case kShowSounds:
-    case kEditors: case kReading: case kDocActive:
+    case kEditors: case kReading: case kDocActive: case kRecognising:
       return true;
     default:
       return false;
@@ -113,6 +113,7 @@ struct Context {
       case kEdit: return have && f.IsEditable(doc);
       case kNoteSel: return have && f.StickyOrTextNoteSelected(doc);
       case kWeb: return have && f.ShowsWebPage(doc);
+      case kRecognising: return have && f.PageBeingRecognised(doc);
       case kCopyOK: return GUIModule::DocCopyAllowed(doc);
       case kPrintOK: return GUIModule::DocPrintAllowed(doc);
       case kSel:

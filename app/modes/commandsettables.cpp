@@ -662,13 +662,15 @@ constexpr Step kReadOnly[] = {
 // keeps its document from being saved.
 constexpr Step kNoTextState[] = {
     {E, "6", "Arg"},
-    {E, "7", "Arg and ReadOK"},
+    // Read stays while the page's text is being recognised: it reads
+    // once the text is there.
+    {E, "7", "(Arg or Recognising) and ReadOK"},
     {E, "8 10", "Arg"},
     {E, "12", "Arg and SylDict"},
     {E, "11 39 15 18 17 19 16 41 42 43 44", "Arg"},
     {E, "26 13 29 37", "Arg"},
     {E, "mnuEditDeletePage mnuReadBack", "Arg"},
-    {E, "mnuReadStartReading", "Arg and ReadOK"},
+    {E, "mnuReadStartReading", "(Arg or Recognising) and ReadOK"},
     {E, "mnuReadForward mnuSelectAll", "Arg"},
     {E, "mnuSearch mnuSearchObject " UNDERLYING, "Arg and Page"},
     {E, "mnuRMBWPTrain", "Arg and PredLock and Page"},

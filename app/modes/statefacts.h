@@ -34,6 +34,8 @@ class StateFacts {
   virtual bool StickyOrTextNoteSelected(int16_t) { return false; }
   virtual bool NoteAnnotationSelected(int16_t) { return false; }
   virtual bool ShowsWebPage(int16_t) { return false; }
+  // The page shown has no text yet: its recognition is queued or under way.
+  virtual bool PageBeingRecognised(int16_t) { return false; }
   virtual bool CopyProtected(int16_t) { return false; }
   virtual bool NoPrinting(int16_t) { return false; }
   // Words selected on an image page (gSelectLength) / SelLength of the text box.

@@ -64,6 +64,17 @@ const std::unordered_map<std::string_view, int>& NoTextRefused() {
   return ids;
 }
 
+// Read waits for the text of a page being recognised, so it stays on.
+bool ReadsOnceRecognised(std::string_view id, int16_t button) {
+  if (id != "mnuReadStartReading" && button != 7) return false;
+  try {
+    app::StateFacts& f = app::Facts();
+    return f.PageBeingRecognised(f.ActiveDocTag());
+  } catch (...) {
+    return false;
+  }
+}
+
 bool NoTextRefusedButton(int16_t n) {
   switch (n) {
     case 6: case 7: case 8: case 10: case 12: case 11: case 39: case 15: case 18:
@@ -414,7 +425,9 @@ void SetEditUnderlyingTextState(bool on) {
 void EnableTool(const std::string& id, bool enabled) {
   if (StateUpdatesSuspended()) return;
   try {
-    if (enabled && (gModeFlags & kNoText) && NoTextRefused().contains(id)) enabled = false;
+    if (enabled && (gModeFlags & kNoText) && NoTextRefused().contains(id) && !ReadsOnceRecognised(id, 0)) {
+      enabled = false;
+    }
     if (enabled && !CommandAllowed(id)) enabled = false;
     Lookup(id).SetEnabled(enabled);
   } catch (...) {
@@ -453,7 +466,9 @@ std::string_view ToolbarButtonKey(int16_t number, bool fontStyle) {
 void EnableToolbarButton(int16_t number, bool enabled) {
   if (StateUpdatesSuspended()) return;
   if (number == 33 && !app::FeatureLocks.OnlineEnabled) enabled = false;
-  if (enabled && (gModeFlags & kNoText) && NoTextRefusedButton(number)) enabled = false;
+  if (enabled && (gModeFlags & kNoText) && NoTextRefusedButton(number) && !ReadsOnceRecognised({}, number)) {
+    enabled = false;
+  }
   ForEachButton(number, true, 10, [enabled](app::FrameButton& b) { EnableButtonObject(b, enabled); });
 }
 

@@ -78,6 +78,10 @@ class ProgramOcr {
 // unrecognised (and empty) when the window holds no recognised page.
 Reading::ReadingPage ReadingPageOf(int16_t doc);
 
+// The window's page waits in the recognition queue or is recognised now,
+// or a file is being added to the window page by page.
+bool PageBeingRecognised(int16_t doc);
+
 // A note's words as placed into the word layer: the space and the control
 // characters become no-break spaces, an empty text one no-break space.
 std::string AddOcrSpaces(const std::string& text);

@@ -215,7 +215,11 @@ class ProgramQueueHost final : public OCR::QueueHost {
   void SetCurrentDocument(int16_t doc) override {
     if (app::Docs().Doc(doc) && app::Docs().ActiveDocTag() != doc) app::Docs().SetActiveDocTag(doc);
   }
-  void ResetReadingAfterOCR() override { InvalidateShownPage(); }
+  // A Read that waited for the page's text starts once it is there.
+  void ResetReadingAfterOCR() override {
+    InvalidateShownPage();
+    Windows().ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
+  }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
     if (frmChildDoc* w = Win(doc)) w->Neighbours().Highlights().RestoreImageHSNB(doc);

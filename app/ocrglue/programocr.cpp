@@ -191,6 +191,7 @@ class WindowOcr final : public docwindow::OcrSeam {
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
   ScanOptimizationRun* optimization = nullptr;
   void InvalidatePageCaches() override { InvalidateShownPage(); }
+  bool PageBeingRecognised(int16_t doc) override { return ocrglue::PageBeingRecognised(doc); }
   int16_t NumOcrPage(int16_t doc) override { return WindowOcrPage(doc); }
   bool OcrWordAt(int16_t doc, int32_t x, int32_t y) override {
     const auto page = OCR::PoolPage(WindowOcrPage(doc));

@@ -16,7 +16,9 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewstate.h"
 #include "app/reading/engine/windowdocuments.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
 #include "controls/pageimage/annotationsite.h"
 #include "platform/core/errors.h"
 
@@ -34,12 +36,23 @@ app::AnnotationTables* TablesFor(int16_t doc, int16_t kind) {
 
 }  // namespace
 
+bool PageBeingRecognised(int16_t doc) {
+  if (doc <= 0) return false;
+  for (const OCR::OCRQueueItem& item : OCR::Queue().OCRQueue) {
+    if (item.doc == doc) return true;
+  }
+  return OCR::IsDocInFileQueue(doc);
+}
+
 Reading::ReadingPage ReadingPageOf(int16_t doc) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
     const int16_t n = Windows().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
-    if (!ocr) return;
+    if (!ocr) {
+      page.recognising = PageBeingRecognised(doc);
+      return;
+    }
     page.recognised = true;
     // The reading highlight is drawn in the shown picture's pixels: a
     // 150-dpi colour picture has half the page's.

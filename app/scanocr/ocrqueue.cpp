@@ -583,9 +583,8 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
     Queue().OCRDocTag = doc;
     Debug("ReadPage " + std::to_string(doc));
     const PagePtr windowPage = scan.CurrentPage(doc);
-    if (doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo()) {
-      host.SetNoTextState();
-    }
+    const bool noText = doc == host.CurrentDocTag() && windowPage && !windowPage->ContainsOCRInfo();
+    if (noText) host.SetNoTextState();
     AssertQueue(isCurrent == (page == windowPage), "ReadPage 1");
     {
       OCRQueueItem probe;
@@ -661,6 +660,12 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
       item.jpegQuality = colour.jpegQuality;
       item.zones = zones;
       item.tasks = tasks;
+    }
+    // Applied again now that the page is queued, the no-text set sees its
+    // recognition under way: Read stays on and reads once the text is there.
+    if (noText) {
+      host.ClearNoTextState();
+      host.SetNoTextState();
     }
 
     if (OCR::Pool().bDoingOCR) {

@@ -328,8 +328,16 @@ void Form::Refresh() {
 
 void Form::Activate() {
   QWidget* top = d_->TopWidget();
-  if (QGuiApplication::platformName() != "offscreen") top->raise();  // it has no stacking
-  top->activateWindow();
+  // A modal window that is up keeps the keyboard: a window behind it that
+  // activates itself (its activation event comes as the box takes the
+  // focus) would take the window manager's focus to a window that ignores
+  // every key.
+  QWidget* modal = QApplication::activeModalWidget();
+  const bool behindModal = modal && modal != top->window() && !top->window()->isAncestorOf(modal);
+  if (!behindModal) {
+    if (QGuiApplication::platformName() != "offscreen") top->raise();  // it has no stacking
+    top->activateWindow();
+  }
   if (LastActivatedForm() != this && d_->loaded) {
     LastActivatedForm() = this;
     zt::Guard(d_->name + "::Form_Activate()", [this] { OnActivate(); });

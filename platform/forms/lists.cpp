@@ -15,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/qtconvert_p.h"
+#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -165,6 +166,15 @@ void ComboBox::SetItemColours(int index, Colour inner, Colour outer, bool outlin
 }
 
 int ComboBox::ListCount() const { return ComboOf(*this)->count(); }
+
+int32_t ComboBox::FittingWidth() const {
+  QComboBox* box = ComboOf(*this);
+  const QComboBox::SizeAdjustPolicy policy = box->sizeAdjustPolicy();
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int pixels = box->sizeHint().width();
+  box->setSizeAdjustPolicy(policy);
+  return PixelsToTwipsX(pixels);
+}
 std::string ComboBox::List(int index) const {
   if (index < 0 || index >= ListCount()) return {};
   return ComboOf(*this)->itemText(index).toStdString();

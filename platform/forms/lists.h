@@ -47,6 +47,9 @@ class ComboBox : public Control {
   std::size_t SelStart() const;
   std::size_t SelLength() const;
   void SetSelection(std::size_t start, std::size_t length);
+  // The width (twips) the closed box needs to show its widest item whole,
+  // in its own font, with its arrow and frame.
+  int32_t FittingWidth() const;
 
   std::function<void()> Click;
   std::function<void()> Change;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -56,6 +57,41 @@ class QtWaker final : public QObject, public zt::Waker {
   QTimer timer_;
 };
 
+// A modal window keeps the keyboard: when the window manager gives the
+// activation to a window the modal one blocks (it hands it back to the
+// owner of a file dialog that just closed, say), the modal window takes it
+// back on the next turn.  Other programs' windows and windows the modal
+// one does not block keep it.
+class ModalKeeper final : public QObject {
+ public:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::WindowActivate || !object->isWidgetType()) return false;
+    QWidget* activated = static_cast<QWidget*>(object);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !activated->isWindow() || activated == modal || Blocks(modal, activated) == false) {
+      return false;
+    }
+    QPointer<QWidget> keep(modal);
+    QTimer::singleShot(0, modal, [keep] {
+      if (keep && keep->isVisible() && QApplication::activeModalWidget() == keep) {
+        keep->raise();
+        keep->activateWindow();
+      }
+    });
+    return false;
+  }
+
+ private:
+  static bool Blocks(QWidget* modal, QWidget* window) {
+    if (modal->windowModality() == Qt::ApplicationModal) return !modal->isAncestorOf(window);
+    // Window-modal: the windows it stands over, its owner and theirs.
+    for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget()) {
+      if (w->window() == window) return true;
+    }
+    return false;
+  }
+};
+
 int gArgc = 1;
 char gArg0[] = "zandrel-tessaly";
 char* gArgv[] = {gArg0, nullptr};
@@ -78,6 +114,7 @@ void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
   gApp = new QApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  gApp->installEventFilter(new ModalKeeper());
   // The thread that starts the windows is the UI thread; its loop lives
   // as long as the process (a test may have installed its own).
   if (!zt::EventLoop::UiOrNull()) zt::EventLoop::InstallUi(new zt::EventLoop());

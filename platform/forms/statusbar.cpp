@@ -37,6 +37,7 @@ struct StatusBar::BarImpl {
     std::string key;
     QLabel* label = nullptr;
     PanelAutoSize autoSize = PanelAutoSize::None;
+    bool visible = true;
   };
   std::vector<Panel> panels;
   QStatusBar* bar = nullptr;
@@ -64,7 +65,12 @@ struct StatusBar::BarImpl {
       ++index;
     }
     bar->insertPermanentWidget(index, p.label, stretch);
-    p.label->show();
+    Show(p);
+  }
+  // A panel sized to its text shows nothing while it has none: an empty
+  // frame at the bar's end would look cut off.
+  static void Show(Panel& p) {
+    p.label->setVisible(p.visible && !(p.autoSize == PanelAutoSize::Contents && p.label->text().isEmpty()));
   }
 };
 
@@ -99,7 +105,9 @@ std::string StatusBar::PanelText(std::string_view key) const {
 }
 
 void StatusBar::SetPanelText(std::string_view key, const std::string& text) {
-  b_->Find(key).label->setText(QString::fromStdString(text));
+  auto& p = b_->Find(key);
+  p.label->setText(QString::fromStdString(text));
+  BarImpl::Show(p);
 }
 
 PanelAutoSize StatusBar::GetPanelAutoSize(std::string_view key) const {
@@ -111,6 +119,14 @@ void StatusBar::SetPanelAutoSize(std::string_view key, PanelAutoSize autoSize) {
   if (p.autoSize == autoSize) return;
   p.autoSize = autoSize;
   b_->Apply(p);
+}
+
+bool StatusBar::PanelVisible(std::string_view key) const { return b_->Find(key).visible; }
+
+void StatusBar::SetPanelVisible(std::string_view key, bool visible) {
+  auto& p = b_->Find(key);
+  p.visible = visible;
+  BarImpl::Show(p);
 }
 
 void StatusBar::Refresh() { b_->bar->repaint(); }

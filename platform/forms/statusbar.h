@@ -30,6 +30,9 @@ class StatusBar : public Control {
   void SetPanelText(std::string_view key, const std::string& text);
   PanelAutoSize GetPanelAutoSize(std::string_view key) const;
   void SetPanelAutoSize(std::string_view key, PanelAutoSize autoSize);
+  // A hidden panel takes no room; the spring panel fills it.
+  bool PanelVisible(std::string_view key) const;
+  void SetPanelVisible(std::string_view key, bool visible);
   // Paints the bar at once.
   void Refresh();
 

@@ -103,6 +103,37 @@ TEST_F(ComboBarsTest, BothBarsHoldTheReadingRowsAndTheirLists) {
   EXPECT_EQ(Bars().Combo("comboReadBy2"), B(1).comboReadBy);
 }
 
+// Every list shows its widest item whole: the boxes grow from their
+// design widths when the font needs it.
+TEST_F(ComboBarsTest, ListsAreWideEnoughForTheirItems) {
+  fakes.voices.voices = {{"English (Caribbean)", 0x2409}, {"English (Great Britain)", 0x0809}};
+  Bars().BuildMDIVoiceCombos(9, true);
+  for (int copy = 0; copy < 2; ++copy) {
+    ComboBarControls& b = B(copy);
+    for (zt::forms::ComboBox* c : {b.comboReadMode, b.comboReadBy, b.comboReadingVoice}) {
+      ASSERT_GT(c->ListCount(), 0) << c->Name();
+      EXPECT_GE(c->Width(), c->FittingWidth()) << c->Name();
+    }
+    EXPECT_GE(b.comboReadBy->Width(), 1125);  // never narrower than designed
+  }
+}
+
+// A list that grew has the bars placed again, so it does not cover the
+// item right of it; lists that fit leave the bars as they are.
+TEST_F(ComboBarsTest, AListThatGrewHasTheBarsPlacedAgain) {
+  testing::FakeToolbars toolbars(fakes.log);
+  fakes.neighbours.toolbars = &toolbars;
+  fakes.voices.voices = {{"Ann", 0x0409}};
+  Bars().BuildMDIVoiceCombos(9, true);
+  fakes.log.clear();
+  Bars().BuildMDIVoiceCombos(9, true);
+  EXPECT_TRUE(fakes.log.empty());
+  fakes.voices.voices = {{"English (Caribbean) with a much longer name than the box", 0x0409}};
+  Bars().BuildMDIVoiceCombos(9, true);
+  EXPECT_EQ(fakes.log, (std::vector<std::string>{"SetTBDirty 2", "SetTBDirty 3", "ApplyToolbarLayout"}));
+  fakes.neighbours.toolbars = nullptr;
+}
+
 TEST_F(ComboBarsTest, ReadModeInOneCopyRunsOnceAndSetsTheOther) {
   app::MainFrameActivated = true;
   speech.said.clear();

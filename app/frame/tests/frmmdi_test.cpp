@@ -48,6 +48,9 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   // The program's own icon for every window, not the toolkit's.
   EXPECT_TRUE(zt::forms::Runtime::HasApplicationIcon());
   EXPECT_EQ(f.sbrStatusBar.PanelCount(), 3);
+  // Without voice commands their panel takes no room at the bar's end.
+  EXPECT_FALSE(f.sbrStatusBar.PanelVisible("asr"));
+  EXPECT_TRUE(f.sbrStatusBar.PanelVisible("page"));
   EXPECT_FALSE(f.pctFind.Visible());
   EXPECT_FALSE(app::StartupInProgress);
   EXPECT_TRUE(app::MainFrameActivated);

@@ -58,5 +58,13 @@ TEST_F(HelpCommandTest, HowToOpensOneWindowAndReusesItWhileOpen) {
   EXPECT_EQ(Run().at(0), "NewWebPageWindow How To Videos: Table of Contents");
 }
 
+TEST_F(HelpCommandTest, TheHiddenDiagnosticShowsTheFreeSlotCount) {
+  frame->Dispatcher().HandleMenuItem("mnuCreateHyperlink", "", 0, false);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  const std::string& text = notices.texts[0];
+  EXPECT_EQ(text.rfind("Free TLS slots: ", 0), 0u) << text;
+  EXPECT_GT(std::stoi(text.substr(16)), 0);
+}
+
 }  // namespace
 }  // namespace mainframe

@@ -179,6 +179,13 @@ TEST_F(StateWalk, PageWithoutTextLayer) {
   StateModule::SetNoTextState();
   StateModule::RefreshState();
   Check("refresh", {{"mnuGetDefinition", false}, {"mnuSave", true}});
+  // While the page is being recognised Read stays: it reads once the text
+  // is there.  The other word commands wait.
+  facts.recognising = true;
+  StateModule::ClearNoTextState();
+  StateModule::SetNoTextState();
+  Check("recognising", {{"mnuReadStartReading", true}, {"#7", true}, {"mnuGetDefinition", false},
+                        {"#10", false}});
 }
 
 TEST_F(StateWalk, ReadingAndBack) {

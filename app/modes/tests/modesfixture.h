@@ -97,6 +97,8 @@ struct Facts : app::StateFacts {
   bool IsEditable(int16_t d) override { return Is(d) && editable; }
   bool StickyOrTextNoteSelected(int16_t d) override { return Is(d) && noteSel; }
   bool ShowsWebPage(int16_t d) override { return Is(d) && web; }
+  bool PageBeingRecognised(int16_t d) override { return Is(d) && recognising; }
+  bool recognising = false;
   bool CopyProtected(int16_t d) override { return Is(d) && copyProtected; }
   bool NoPrinting(int16_t d) override { return Is(d) && noPrinting; }
   int32_t SelectedWordCount(int16_t d) override { return Is(d) ? selectedWords : 0; }

@@ -67,6 +67,9 @@ void DocWindowReading::ReadingMouseUp(int16_t button, int32_t) {
   Run("ReadingMouseUp", [&] { engine_.ReadingMouseUp(button); });
 }
 void DocWindowReading::ReadOneWord() { Run("readOneWord", [&] { engine_.readOneWord(); }); }
+void DocWindowReading::PageRecognised(int16_t doc) {
+  Run("PageRecognised", [&] { engine_.PageRecognised(doc); });
+}
 void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                                       int16_t listKind, int16_t scrollType, bool clearFirst) {
   (void)clearFirst;  // the window empties the list of its kind itself
@@ -101,12 +104,25 @@ void EngineReading::SpeechStoppedEvent() {
   Run("SpeechStoppedEvent", [&] { engine_.SpeechStoppedEvent(); });
 }
 
+// The engine's status lines go to the frame's status bar through the page
+// view of the windows.
+class WindowStatusFrame final : public ReadingFrame {
+ public:
+  explicit WindowStatusFrame(WindowDocuments& documents) : documents_(documents) {}
+  void SetStatusText(const std::string& text) override { documents_.SetStatusText(text); }
+  void ClearStatusText() override { SetStatusText(""); }
+
+ private:
+  WindowDocuments& documents_;
+};
+
 struct ProgramReading::Impl {
   Impl(ReadingNeighbours* neighbours, HighlighterRuns* highlights, LanguageTags* languages)
-      : units(highlights, languages), engine(ReadingPorts{&units, &documents, &speech, neighbours, nullptr}) {}
+      : units(highlights, languages), engine(ReadingPorts{&units, &documents, &speech, neighbours, &frame}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
   TextUnitFinder units;
+  WindowStatusFrame frame{documents};
   ReadingEngine engine;
   DocWindowReading seam{engine};
   EngineReading face{engine};

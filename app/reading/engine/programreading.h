@@ -55,6 +55,7 @@ class DocWindowReading : public docwindow::ReadingSeam {
   void ReadingMouseDown(int16_t button, int32_t selLength) override;
   void ReadingMouseUp(int16_t button, int32_t selLength) override;
   void ReadOneWord() override;
+  void PageRecognised(int16_t doc) override;
   // colour: a colour number.
   void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                       int16_t listKind, int16_t scrollType, bool clearFirst) override;

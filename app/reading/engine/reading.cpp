@@ -25,6 +25,8 @@ constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr char32_t kSecondaryMarker = 4;
 // How long the Read command waits for earlier speech to report its stop.
 constexpr int64_t kStopWaitMs = 500;
+constexpr const char* kWaitingForRecognition =
+    "Recognizing the page... Reading starts when its text is ready.";
 
 bool IsLineBreak(char32_t c) { return c == 10 || c == 11 || c == 13; }
 
@@ -283,6 +285,7 @@ void ReadingEngine::StopReadingIfActive() {
 }
 
 void ReadingEngine::StopReadingCommon(bool selectLastWord, bool clearSelections) {
+  waitingForText_ = 0;
   int16_t doc = ports_.documents->ActiveDocTag();
   if (doc <= 0) return;
   Silence();
@@ -298,6 +301,18 @@ void ReadingEngine::StopReadingCommon(bool selectLastWord, bool clearSelections)
   ClearStatus();
   s_.ReadingSession = false;
   SyncReadingFlag();
+}
+
+void ReadingEngine::PageRecognised(int16_t doc) {
+  if (doc <= 0 || waitingForText_ != doc) return;
+  waitingForText_ = 0;
+  zt::EventLoop::Ui().Post(
+      [this, doc] {
+        if (ports_.documents->ActiveDocTag() != doc || s_.ReadingActive) return;
+        ports_.frame->ClearStatusText();
+        PauseOrResumeReadingCommand();
+      },
+      "ReadWhenRecognised");
 }
 
 void ReadingEngine::StopReadingOnUserAction() {
@@ -503,6 +518,17 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   }
   EnsureReadingString(doc);
   s_.ReadEnd = s_.ReadingStringLength + 1;
+  waitingForText_ = 0;
+  if (docs.IsDisplayingPicture(doc) && !s_.Page.recognised && s_.Page.recognising) {
+    // The page's text is still being recognised: the status bar says so,
+    // and reading starts when the text is there.
+    if (showMessages) {
+      waitingForText_ = doc;
+      frame.SetStatusText(kWaitingForRecognition);
+    }
+    ResetReadingString(false);
+    return;
+  }
   if (ports_.units->IsBlankFrom(s_, 1)) {
     if (showMessages) {
       if (docs.BrowserDoc(doc)) {

@@ -134,6 +134,12 @@ class ReadingEngine {
   void StartReadingQuiet() { StartReadingCommon(false); }
   void RestartReading();
   void StartReadingCommon(bool showMessages);
+  // The page of the window has just been recognised: a Read that waited
+  // for its text starts now (on the next turn of the loop, after the
+  // recognition's own last steps).
+  void PageRecognised(int16_t doc);
+  // The window whose Read waits for its page's recognition; 0 none.
+  int16_t ReadWaitingForRecognition() const { return waitingForText_; }
   void SetSpeakerLanguageForPos(int16_t doc, int32_t offset);
   void readOneWord();
 
@@ -203,6 +209,7 @@ class ReadingEngine {
   int32_t staleStops_ = 0;
   int32_t startDepth_ = 0;
   bool inReadCommand_ = false;
+  int16_t waitingForText_ = 0;
   // Saved colours of the highlighted range (text documents).
   int32_t savedUnitStart_ = 0, savedUnitLength_ = 0;
   std::string savedUnitFormat_;

@@ -41,6 +41,7 @@ struct PageLine {
 // The virtual word layer of the page shown, in reading order.
 struct ReadingPage {
   bool recognised = false;  // the window has a recognised page
+  bool recognising = false;  // not yet: its recognition is queued or under way
   std::vector<PageWord> words;
   std::vector<PageLine> lines;
   int32_t firstSecondaryLine = 0;  // first line of the first secondary-text region; 0 none

@@ -150,6 +150,8 @@ docwindow::PageViewSeam& WindowDocuments::PageView(int16_t doc) {
   return w ? w->Neighbours().PageView() : none;
 }
 
+void WindowDocuments::SetStatusText(const std::string& text) { PageView(ActiveDocTag()).SetStatusText(text); }
+
 ReadingPage WindowDocuments::Page(int16_t doc) { return pageWords ? pageWords(doc) : ReadingPage{}; }
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {

@@ -39,6 +39,8 @@ class WindowDocuments : public ReadingDocuments {
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
 
   int16_t ActiveDocTag() override;
+  // The frame's status bar, through the page view of the windows.
+  void SetStatusText(const std::string& text);
   bool IsDisplayingPicture(int16_t doc) override;
   std::string Caption(int16_t doc) override;
   bool BrowserDoc(int16_t doc) override;

@@ -98,6 +98,30 @@ TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
                  Qt::RightButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &up);
   EXPECT_EQ(released, (std::vector<int>{2}));
+  // A hidden panel leaves its room to the spring panel, through a change
+  // of its sizing too.
+  bar.SetPanelAutoSize("status", PanelAutoSize::Spring);
+  Runtime::DoEvents();
+  auto* status = w->findChild<QWidget*>("status");
+  auto* page = w->findChild<QWidget*>("page");
+  ASSERT_TRUE(status && page);
+  const int before = status->width();
+  bar.SetPanelVisible("page", false);
+  bar.SetPanelAutoSize("page", PanelAutoSize::Contents);
+  Runtime::DoEvents();
+  EXPECT_FALSE(bar.PanelVisible("page"));
+  EXPECT_FALSE(page->isVisible());
+  EXPECT_GT(status->width(), before);
+  // Sized to its text, it shows only while it has some.
+  bar.SetPanelVisible("page", true);
+  Runtime::DoEvents();
+  EXPECT_FALSE(page->isVisible());
+  bar.SetPanelText("page", "Page 1");
+  Runtime::DoEvents();
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_TRUE(bar.PanelVisible("page"));
+  bar.SetPanelText("page", "");
+  EXPECT_FALSE(page->isVisible());
   try {
     bar.PanelText("asr");
     FAIL();

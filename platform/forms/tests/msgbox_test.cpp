@@ -1,8 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 
@@ -43,6 +50,53 @@ TEST(MsgBoxTest, InputBoxFromScript) {
   script.AnswerInput(std::nullopt);
   EXPECT_EQ(InputBox("Page?", "Go To"), "42");
   EXPECT_EQ(InputBox("Page?", "Go To"), std::nullopt);
+}
+
+// A document window that activates itself while a message box is up (its
+// activation event comes as the box takes the focus) leaves the box the
+// keyboard: the box stays the active window and answers Enter.
+TEST(MsgBoxTest, AWindowActivatedUnderTheBoxLeavesItTheKeyboard) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Form child("frmChild");
+  child.ShowAsMdiChild(frame);
+  Runtime::DoEvents();
+  bool boxActive = false;
+  bool sawBox = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    sawBox = box != nullptr;
+    child.Activate();
+    frame.Activate();
+    Runtime::DoEvents();
+    boxActive = box && QApplication::activeWindow() == box;
+    if (box) box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(MsgBox({"Unable to convert the file. ID: 0", "Zandrel Tessaly", 48, &frame}), 1);
+  ASSERT_TRUE(sawBox);
+  EXPECT_TRUE(boxActive);
+}
+
+// The window manager handing the activation back to the frame (as it does
+// when a file dialog closes under a box just shown) leaves the box with the
+// keyboard: the box takes the activation back.
+TEST(MsgBoxTest, TheBoxTakesBackTheActivationOfTheWindowItBlocks) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Runtime::DoEvents();
+  bool boxActive = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    frame.Internals().TopWidget()->activateWindow();
+    for (int i = 0; i < 5; ++i) Runtime::DoEvents();
+    boxActive = QApplication::activeWindow() == box;
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(MsgBox({"There was an error loading the requested item.", "Zandrel Tessaly", 48, &frame}), 1);
+  EXPECT_TRUE(boxActive);
 }
 
 }  // namespace

@@ -306,6 +306,51 @@ TEST_F(ReadingTest, NothingToReadTellsTheUser) {
   EXPECT_TRUE(speech.spoken.empty());
 }
 
+// Read on a page whose text is still being recognised says so in the
+// status bar and starts reading when the page is recognised; a stop in
+// between, or another window's recognition, starts nothing.
+TEST_F(ReadingTest, ReadWaitsForThePageBeingRecognisedAndThenReads) {
+  docs.picture = true;
+  ReadingPage pending;
+  pending.recognising = true;
+  docs.pages = {pending};
+  engine->ResetReadingString(false);
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_TRUE(frame.messages.empty());
+  EXPECT_NE(frame.status.find("Reading starts when its text is ready"), std::string::npos) << frame.status;
+  EXPECT_EQ(engine->ReadWaitingForRecognition(), 1);
+  EXPECT_TRUE(speech.spoken.empty());
+
+  engine->PageRecognised(2);  // another window's page
+  docs.pages = {MakePage({{"Ready", "now"}})};
+  engine->ResetReadingString(false);
+  loop.DoEvents();
+  EXPECT_TRUE(speech.spoken.empty());
+  engine->PageRecognised(1);
+  EXPECT_TRUE(speech.spoken.empty());  // after the recognition's own last steps
+  loop.DoEvents();
+  ASSERT_FALSE(speech.spoken.empty());
+  EXPECT_NE(speech.spoken.back().find("Ready"), std::string::npos) << speech.spoken.back();
+  EXPECT_EQ(frame.status.find("Recognizing"), std::string::npos) << frame.status;
+  engine->StopReading();
+
+  // A stop while waiting forgets the Read.
+  speech.spoken.clear();
+  docs.pages = {pending};
+  engine->ResetReadingString(false);
+  engine->PauseOrResumeReadingCommand();
+  engine->StopReading();
+  docs.pages = {MakePage({{"Ready", "now"}})};
+  engine->PageRecognised(1);
+  loop.DoEvents();
+  EXPECT_TRUE(speech.spoken.empty());
+  // A page that is neither recognised nor being recognised has no text.
+  docs.pages = {ReadingPage{}};
+  engine->ResetReadingString(false);
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(frame.messages, std::vector<std::string>{"There is no text available to read!"});
+}
+
 TEST_F(ReadingTest, TheReadingLockHoldsForEveryRoadToSpeech) {
   frame.enabled = false;
   docs.text = "Some text.";
