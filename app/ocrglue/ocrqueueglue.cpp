@@ -34,6 +34,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/zones/zonesface.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
 #include "outside/docstore/page.h"
@@ -47,6 +48,13 @@ frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullpt
 
 class ProgramQueueHost final : public OCR::QueueHost {
  public:
+  void PutZones(int16_t doc, int16_t poolPage) override {
+    const auto page = OCR::PoolPage(poolPage);
+    if (Zones() && page) Zones()->PutZones(doc, *page);
+  }
+  void ZoneEditorCleanup() override {
+    if (Zones()) Zones()->ZoneEditorCleanup();
+  }
   int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
   void SetNoTextState() override { StateModule::SetNoTextState(); }
   void ClearNoTextState() override { StateModule::ClearNoTextState(); }

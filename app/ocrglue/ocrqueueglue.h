@@ -13,11 +13,16 @@ class Neighbours;
 namespace OCR {
 class QueueHost;
 }
+namespace zones {
+class ZonesFace;
+}
 
 namespace ocrglue {
 
 // The document windows' neighbours of the program's recognition.
 const docwindow::Neighbours& Windows();
+// The zone and header/footer editors; null when the program has none.
+zones::ZonesFace* Zones();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.

@@ -52,6 +52,7 @@
 #include "app/program/scanwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/writingwiring.h"
+#include "app/program/zoneswiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -125,7 +126,8 @@ struct Program {
       : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours, &corrections),
+        zones(windowNeighbours, side.Face(), ocr),
+        ocr(windowNeighbours, &corrections, &zones),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
@@ -160,6 +162,7 @@ struct Program {
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.scanning = &scanning;
     frameNeighbours.docProps = &docProps;
+    frameNeighbours.zones = &zones;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -281,6 +284,8 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
+    bool EditorPageChanging(int16_t tag) override { return p_.zones.PageChanging(tag); }
+    void EditorPageChanged(int16_t tag) override { p_.zones.PageChanged(tag); }
     void SetStateForDocument(int16_t tag, bool force) override {
       StateModule::SetStateForDocument(tag, force);
     }
@@ -315,6 +320,7 @@ struct Program {
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
+  ProgramZones zones;
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   ProgramPrediction prediction;

@@ -133,9 +133,11 @@ class EditorPorts {
   virtual void ReplaceInvisibleNotes(int16_t doc, const std::vector<ZoneEditor::OverrideNote>& notes) {
     (void)doc, (void)notes;
   }
-  // The zones are in the page's template: keep the recognition as it
-  // was (second stream), mark the page waiting for re-recognition, and
-  // queue it with its zones.  False when it could not be queued.
+  // Before the page's template is rewritten: a colour page keeps its
+  // recognition as it was in its second stream.
+  virtual void KeepOriginalRecognition(int16_t doc) { (void)doc; }
+  // The zones are in the page's template: mark the page waiting for
+  // re-recognition and queue it with its zones.  False when it could not be queued.
   virtual bool QueueWithZones(int16_t doc) { return (void)doc, false; }
 };
 

@@ -502,6 +502,7 @@ void Editor::ZonesUpdateOCR() {
   const std::string graphic = ports_.PageTagValue(doc, "GraphicZones");
   bool ok = false;
   zt::Guard("ZonesUpdateOCR", [&] {
+    ports_.KeepOriginalRecognition(doc);
     PutZones(*page);
     PutZoneTags();
     ok = ports_.QueueWithZones(doc);
