@@ -28,6 +28,7 @@
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewstate.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/zones/editorports.h"
@@ -358,8 +359,21 @@ bool ProgramZones::ZonesChangedOnPage(int16_t doc) {
   return doc == d_->zoneEditor.ZoneDocTag() && d_->zoneEditor.Table().AnyChange();
 }
 bool ProgramZones::HFSelected() { return d_->hfEditor.SelectedHF() > 0; }
-void ProgramZones::ZoneEditorQuit() { d_->zoneEditor.ZoneEditorQuit(); }
-void ProgramZones::HFEditorQuit() { d_->hfEditor.HFEditorQuit(); }
+namespace {
+// The mode's own window becoming active again (a dialog of the mode
+// closed) keeps the mode; another window, or the window closing, ends it.
+bool StillInMode(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && !w->IsUnloading() && app::Docs().ActiveDocTag() == doc;
+}
+}  // namespace
+
+void ProgramZones::ZoneEditorQuit() {
+  if (!StillInMode(d_->zoneEditor.ZoneDocTag())) d_->zoneEditor.ZoneEditorQuit();
+}
+void ProgramZones::HFEditorQuit() {
+  if (!StillInMode(d_->hfEditor.HFDocTag())) d_->hfEditor.HFEditorQuit();
+}
 void ProgramZones::ZoneAdjustFinish() { d_->zoneEditor.ZoneAdjustFinish(); }
 void ProgramZones::HFAdjustFinish() { d_->hfEditor.HFAdjustFinish(); }
 void ProgramZones::ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
@@ -422,9 +436,19 @@ void ProgramZones::HFDelete() { d_->hfEditor.HFDelete(); }
 void ProgramZones::HFDeleteAll() { d_->hfEditor.HFDeleteAll(); }
 
 void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) {
-  (void)doc, (void)colourIndex;
+  Imaging::SetRectColor(doc, docwindow::ColorNumberToRGB(colourIndex));
 }
-void ProgramZones::ImageFillPick(int16_t doc) { (void)doc; }
-void ProgramZones::FinishColorPick(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
+
+void ProgramZones::ImageFillPick(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w) return;
+  // The next press on the page picks the colour (the page view's colour pick).
+  docwindow::ProgramWindowState().colorPickMode = true;
+  app::ColorPickMode = true;
+  w->SetPointerOnAll(2);
+  const std::string text = "Click the desired color in the image";
+  vocalonModule::SpeakControlText(text);
+  d_->ports.SetStatusText(text);
+}
 
 }  // namespace program

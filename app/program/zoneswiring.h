@@ -76,10 +76,6 @@ class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones
   void ImageFill(int16_t doc, int32_t colourIndex) override;
   void ImageFillPick(int16_t doc) override;
 
-  // The page view's colour pick: the press on the page picks the colour,
-  // asks, and fills the drawn rectangle with it.
-  void FinishColorPick(int16_t doc, int32_t x, int32_t y);
-
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -211,6 +211,9 @@ frmKeyHelp::frmKeyHelp(const char* name, const char* caption, int32_t height, st
   SetBorderStyle(BorderStyle::Sizable);
   SetMinMaxButtons(false);
   SetStartUpPosition(StartUpPosition::CenterScreen);
+  // Room for the key list as this desktop's font sets it, beyond the
+  // list's own place.
+  height += 1200;
   Resize(4635, height);
   const int32_t buttonTop = height - 570;
   Label1.Move(240, 165, 4215, buttonTop - 165 - 60);
