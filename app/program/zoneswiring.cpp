@@ -399,7 +399,7 @@ void ProgramZones::ClearPageZones(int16_t doc) {
   if (m && m->CurrentPage()) m->CurrentPage()->SetContainsOCRInfo2(false);
 }
 void ProgramZones::PutZones(int16_t doc, zt::ocr::OcrPage& page) {
-  if (doc == d_->zoneEditor.ZoneDocTag()) d_->zoneEditor.PutZones(page);
+  if (doc == d_->zoneEditor.QueuedDocTag()) d_->zoneEditor.PutZones(page);
 }
 void ProgramZones::ZoneEditorCleanup() { d_->zoneEditor.ZoneEditorCleanup(); }
 int16_t ProgramZones::FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>& page) {

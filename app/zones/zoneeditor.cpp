@@ -162,7 +162,15 @@ int16_t Editor::ZoneEditorOff() {
 }
 
 void Editor::ZoneEditorCleanup() {
-  if (docTag_ <= 0) return;
+  if (docTag_ <= 0) {
+    // The queue took the zones of a page whose mode had already ended.
+    if (queued_) {
+      table_.Clear();
+      queued_ = false;
+      queuedDoc_ = 0;
+    }
+    return;
+  }
   zt::Guard("ZoneEditorCleanup", [&] {
     const int16_t doc = docTag_;
     ports_.RemoveTempAnnotations(doc);
@@ -180,9 +188,21 @@ void Editor::ZoneEditorCleanup() {
 }
 
 void Editor::ZoneEditorQuit() {
-  // A page waiting for the queue keeps its table until the queue takes it.
-  if (queued_) return;
-  ZoneEditorCleanup();
+  if (queued_ && docTag_ > 0) {
+    // The mode ends for the user; the table stays for the queue, which
+    // recognises the page with it.
+    const int16_t doc = docTag_;
+    zt::Guard("ZoneEditorCleanup", [&] {
+      ports_.RemoveTempAnnotations(doc);
+      ports_.ImageViewChanged(doc);
+      ports_.SetZoneEditorState(false);
+      docTag_ = 0;
+      ports_.LeaveWindowMode(doc);
+    });
+    docTag_ = 0;
+  } else if (!queued_) {
+    ZoneEditorCleanup();
+  }
   SetZoneEditorMenus(false);
 }
 
@@ -509,6 +529,7 @@ void Editor::ZonesUpdateOCR() {
   });
   if (ok) {
     queued_ = true;
+    queuedDoc_ = doc;
     return;
   }
   zt::Report(false, "ZonesUpdateOCR");
@@ -524,7 +545,8 @@ void Editor::ZonesUpdateOCR() {
 }
 
 void Editor::PutZones(zt::ocr::OcrPage& page) {
-  zt::Guard("PutZones Error", [&] { ZoneEditor::PutZones(table_, page.Template(), ports_.Displaying150DPIColor(docTag_)); });
+  const int16_t doc = docTag_ > 0 ? docTag_ : queuedDoc_;
+  zt::Guard("PutZones Error", [&] { ZoneEditor::PutZones(table_, page.Template(), ports_.Displaying150DPIColor(doc)); });
 }
 
 void Editor::PutZoneTags() {

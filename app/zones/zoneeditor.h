@@ -36,6 +36,8 @@ class Editor {
   ZoneTable& Table() { return table_; }
   const ZoneTable& Table() const { return table_; }
   int16_t ZoneDocTag() const { return docTag_; }
+  // The document whose page waits in the queue with this table; 0 none.
+  int16_t QueuedDocTag() const { return queued_ ? queuedDoc_ : 0; }
   bool CommandsChecked() const { return checked_; }
   bool Adjusting() const { return adjusting_; }
   bool OverrideTyping() const { return overrideTyping_; }
@@ -98,6 +100,7 @@ class Editor {
   bool overrideTyping_ = false;
   // Waiting for the queue to recognise the page with its zones.
   bool queued_ = false;
+  int16_t queuedDoc_ = 0;
   // A page turn in the mode: it enters the new page.
   bool reenter_ = false;
 };

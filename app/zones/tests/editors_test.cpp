@@ -233,12 +233,17 @@ TEST_F(ZoneEditorTest, LeavingWithTextZoneChangesStoresThemAndQueuesThePage) {
   ASSERT_EQ(ports.page->Template().Count(), 2);
   EXPECT_EQ(ports.page->Template().Item(2)->Rect().top, 100);  // the secondary zone reads last
   EXPECT_FALSE(editor.CommandsChecked());
-  // The queue takes the zones into its own page and ends the mode.
+  // Another window activated meanwhile: the mode ends, the table waits.
+  editor.ZoneEditorQuit();
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  EXPECT_EQ(editor.QueuedDocTag(), 1);
+  // The queue takes the zones into its own page and ends the wait.
   auto background = std::make_shared<zt::ocr::OcrPage>(std::weak_ptr<zt::ocr::detail::ControlCore>{});
   editor.PutZones(*background);
   EXPECT_EQ(background->Template().Count(), 2);
   editor.ZoneEditorCleanup();
-  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  EXPECT_EQ(editor.QueuedDocTag(), 0);
+  EXPECT_EQ(editor.Table().ZoneCount(), 0);
   EXPECT_EQ(ports.docTags["ZoneEditingDone"], "True");
   EXPECT_TRUE(editor.GetFileZoneEditedFlag(1));
 }
