@@ -335,10 +335,7 @@ class Ports final : public zones::EditorPorts {
 
 struct ProgramZones::Impl {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : ports(windows, frame, ocr),
-        zoneEditor(ports, PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
-                                                              "ZoneEditorWarningDisabled", false)),
-        hfEditor(ports) {
+      : ports(windows, frame, ocr), zoneEditor(ports, false), hfEditor(ports) {
     ports.zoneEditor = &zoneEditor;
   }
   Ports ports;
@@ -346,6 +343,9 @@ struct ProgramZones::Impl {
   HFEditor::Editor hfEditor;
   // Reading's own page list, so that reading never takes the editor's.
   HFEditor::HFStore readingMarks;
+  // The user's choice to leave without the question, read once the user
+  // has logged on.
+  bool warningSettingRead = false;
 };
 
 ProgramZones::ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
@@ -417,7 +417,14 @@ bool ProgramZones::RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, in
   return d_->readingMarks.RectInHeaderFooter(left, top, right, bottom, d_->ports.Displaying150DPIColor(doc));
 }
 
-void ProgramZones::ZoneEditorToggle() { d_->zoneEditor.Toggle(); }
+void ProgramZones::ZoneEditorToggle() {
+  if (!d_->warningSettingRead) {
+    d_->warningSettingRead = true;
+    d_->zoneEditor.ZoneSaveWithoutWarning = PrefFileModule::GetBoolFromPrefFile(
+        varModule::SettingsKey("HiddenSettings"), "ZoneEditorWarningDisabled", false);
+  }
+  d_->zoneEditor.Toggle();
+}
 void ProgramZones::ZoneShowHelp() { d_->zoneEditor.ZoneShowHelp(); }
 void ProgramZones::ZoneRestoreAll() { d_->zoneEditor.ZoneRestoreAll(); }
 void ProgramZones::ZoneDelete() { d_->zoneEditor.ZoneDelete(); }
