@@ -231,11 +231,8 @@ frmKeyHelp::frmKeyHelp(const char* name, const char* caption, int32_t height, st
 }
 
 void frmKeyHelp::OnLoad() {
-  // The list's doubled ampersand stands for one; the label shows its
-  // caption as written, so it gets the single one.
-  std::string text = KeyHelpText(entries_);
-  for (size_t at = text.find("&&"); at != std::string::npos; at = text.find("&&", at + 1)) text.erase(at, 1);
-  Label1.SetCaption(text);
+  // The label shows the list's doubled ampersand as one.
+  Label1.SetCaption(KeyHelpText(entries_));
 }
 
 frmZoneHelp::frmZoneHelp()

@@ -119,7 +119,7 @@ TEST(KeyHelpTest, EntriesStandApartUntilTheFurtherKeys) {
     script.OnModal([key](zt::forms::Form& f) {
       auto& help = static_cast<frmZoneHelp&>(f);
       EXPECT_NE(help.Label1.Caption().find("H - Help."), std::string::npos);
-      EXPECT_NE(help.Label1.Caption().find("F7 & F8 - Zoom in or out"), std::string::npos);
+      EXPECT_NE(help.Label1.Caption().find("F7 && F8 - Zoom in or out"), std::string::npos);
       user::PressKey(help, key);
       EXPECT_FALSE(help.Loaded());
     });
