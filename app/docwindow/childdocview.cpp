@@ -634,6 +634,15 @@ void frmChildDoc::DrawRubberBand(const Rect& r) {
 
 bool frmChildDoc::HasRubberBand() const { return d_->rubberBand != nullptr; }
 
+void frmChildDoc::DeleteRubberBand() {
+  if (d_->rubberBand) {
+    Docuvant::AnnotationPtr band = std::move(d_->rubberBand);
+    d_->rubberBand.reset();
+    d_->image->DeleteAnnotation(band);
+  }
+  S().imageInteractionState = kInteractionIdle;
+}
+
 void frmChildDoc::TakeFocus() {
   if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
 }

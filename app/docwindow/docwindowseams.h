@@ -277,6 +277,9 @@ class OcrSeam {
   virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
     (void)button, (void)shift, (void)x, (void)y;
   }
+  // The editors' own keys (modifiers 1 Shift, 2 Ctrl, 4 Alt); true when taken.
+  virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
+  virtual bool HFKeyCapHandler(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
   virtual void InvalidatePageCaches() {}
   // The window's page waits for its recognition or is being recognised.
   virtual bool PageBeingRecognised(int16_t doc) { return (void)doc, false; }

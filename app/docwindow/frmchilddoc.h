@@ -223,6 +223,8 @@ class frmChildDoc : public zt::forms::Form,
   void ScrollImageToY(int32_t position) override;
   void DrawRubberBand(const docwindow::Rect& rect) override;
   bool HasRubberBand() const override;
+  // The drawn rectangle leaves the page; the page tools are idle again.
+  void DeleteRubberBand();
   void TakeFocus() override;
   void CaptureMouse(bool on) override;
   void SetPointerOnAll(int16_t pointer) override;

@@ -217,24 +217,17 @@ constexpr Button kButtons[] = {
 // "<caption>: not available yet".  The dispatch tests hold this list to the
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
-    "HFEditor.HFShowHelp", "ZoneEditor.ZoneRestoreAll", "ZoneEditor.ZoneShowHelp",
     "frmMDI.mnuAddSound_Click",
     "frmMDI.mnuAnnPopupAutoWidth_Click", "frmMDI.mnuAnnPopupCopy_Click",
     "frmMDI.mnuAnnPopupCut_Click", "frmMDI.mnuAnnPopupDelete_Click",
     "frmMDI.mnuAnnPopupFixedWidth_Click", "frmMDI.mnuAnnPopupMoveResize_Click",
     "frmMDI.mnuAnnPopupPaste_Click", "frmMDI.mnuAnnPopupSticky_Click",
     "frmMDI.mnuAnnPopupText_Click", "frmMDI.mnuBookmarks_Click", "frmMDI.mnuDeleteNote_Click",
-    "frmMDI.mnuDeleteZoneAll_Click", "frmMDI.mnuDeleteZone_Click",
     "frmMDI.mnuEditReplaceWord_Click", "frmMDI.mnuEditUnderlyingText_Click",
     "frmMDI.mnuExtractAnnotations_Click", "frmMDI.mnuExtractText_Click",
-    "frmMDI.mnuHFAdd_Click", "frmMDI.mnuHFAdjust_Click", "frmMDI.mnuHFApplyAll_Click",
-    "frmMDI.mnuHFDeleteAll_Click", "frmMDI.mnuHFDelete_Click", "frmMDI.mnuHFEditor_Click",
-    "frmMDI.mnuImageFillPick_Click", "frmMDI.mnuImageFill_Click", "frmMDI.mnuMarkupTest_Click",
-    "frmMDI.mnuNote_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuStickyNote_Click",
-    "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
-    "frmMDI.mnuViewMagnifySpokenWord_Click",
-    "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
-
+    "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click", "frmMDI.mnuRemoveNote_Click",
+    "frmMDI.mnuStickyNote_Click", "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click",
+    "frmMDI.mnuTransNote_Click", "frmMDI.mnuViewMagnifySpokenWord_Click",
 };
 
 struct Table {

@@ -15,6 +15,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
+#include "app/frame/zonecommands.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
@@ -354,6 +355,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillUserCommands(frame);
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
+  FillZoneCommands(frame);
   FillDocWindowCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);

@@ -24,6 +24,9 @@ class WindowDocuments;
 namespace zt::docstore {
 class Page;
 }
+namespace zones {
+class ZonesFace;
+}
 
 namespace ocrglue {
 
@@ -46,9 +49,10 @@ class ProgramOcr {
   // windows: the document windows' neighbours (among them this object's
   // own seam), used only once it is made; it outlives this object, as do
   // the corrections (null: recognised words stay as recognised) and the
-  // scanner optimisation (null: none).
+  // scanner optimisation and the zone editors (null: none; pages then hold
+  // no zones, headers or footers).
   explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr,
-                      ScanOptimizationRun* optimization = nullptr);
+                      ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

@@ -35,6 +35,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/zones/zonesface.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
 #include "outside/docstore/page.h"
@@ -52,6 +53,13 @@ class ProgramQueueHost final : public OCR::QueueHost {
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
+  }
+  void PutZones(int16_t doc, int16_t poolPage) override {
+    const auto page = OCR::PoolPage(poolPage);
+    if (Zones() && page) Zones()->PutZones(doc, *page);
+  }
+  void ZoneEditorCleanup() override {
+    if (Zones()) Zones()->ZoneEditorCleanup();
   }
   int16_t CurrentDocTag() override { return app::Docs().ActiveDocTag(); }
   void SetNoTextState() override { StateModule::SetNoTextState(); }

@@ -13,6 +13,9 @@ class Neighbours;
 namespace OCR {
 class QueueHost;
 }
+namespace zones {
+class ZonesFace;
+}
 
 namespace ocrglue {
 
@@ -20,6 +23,8 @@ class ScanOptimizationRun;
 
 // The document windows' neighbours of the program's recognition.
 const docwindow::Neighbours& Windows();
+// The zone and header/footer editors; null when the program has none.
+zones::ZonesFace* Zones();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.

@@ -27,6 +27,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
+#include "app/zones/zonesface.h"
 #include "outside/docstore/page.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
@@ -177,8 +178,10 @@ class LayerHost final : public OCR::WordLayerHost {
                                           int32_t x, int32_t y) override {
     return Selection::FindClosestOCRLineWord(doc, page, x, y);
   }
-  // Zones are not edited in this program yet: no secondary text.
-  int16_t FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>&) override { return 0; }
+  int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
+    zones::ZonesFace* z = Zones();
+    return z ? z->FirstMinorRegion(doc, page) : 0;
+  }
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
@@ -206,6 +209,37 @@ class WindowOcr final : public docwindow::OcrSeam {
   void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
   void ReleaseOCRPage(int16_t doc) override { OCR::ReleaseOCRPage(doc); }
   int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
+
+  // The editors, when the program has them.
+  int16_t ZoneEditorDocTag() override { return Zones() ? Zones()->ZoneEditorDocTag() : 0; }
+  int16_t HFEditorDocTag() override { return Zones() ? Zones()->HFEditorDocTag() : 0; }
+  bool ZoneSelected() override { return Zones() && Zones()->ZoneSelected(); }
+  bool ZonesChangedOnPage(int16_t doc) override { return Zones() && Zones()->ZonesChangedOnPage(doc); }
+  bool HFSelected() override { return Zones() && Zones()->HFSelected(); }
+  void ZoneEditorQuit() override {
+    if (Zones()) Zones()->ZoneEditorQuit();
+  }
+  void HFEditorQuit() override {
+    if (Zones()) Zones()->HFEditorQuit();
+  }
+  void ZoneAdjustFinish() override {
+    if (Zones()) Zones()->ZoneAdjustFinish();
+  }
+  void HFAdjustFinish() override {
+    if (Zones()) Zones()->HFAdjustFinish();
+  }
+  void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override {
+    if (Zones()) Zones()->ZoneMouseUp(button, shift, x, y);
+  }
+  void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override {
+    if (Zones()) Zones()->HFMouseUp(button, shift, x, y);
+  }
+  bool ZoneKeyCapHandler(int16_t key, int16_t shift) override {
+    return Zones() && Zones()->ZoneKeyCapHandler(key, shift);
+  }
+  bool HFKeyCapHandler(int16_t key, int16_t shift) override {
+    return Zones() && Zones()->HFKeyCapHandler(key, shift);
+  }
 };
 
 }  // namespace
@@ -245,6 +279,7 @@ std::string AddOcrSpaces(const std::string& text) {
 
 namespace {
 const docwindow::Neighbours* gWindows = nullptr;
+zones::ZonesFace* gZones = nullptr;
 }  // namespace
 
 const docwindow::Neighbours& Windows() {
@@ -252,9 +287,12 @@ const docwindow::Neighbours& Windows() {
   return gWindows ? *gWindows : none;
 }
 
+zones::ZonesFace* Zones() { return gZones; }
+
 ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
-                       ScanOptimizationRun* optimization) {
+                       ScanOptimizationRun* optimization, zones::ZonesFace* zones) {
   gWindows = &windows;
+  gZones = zones;
   d_ = std::make_unique<Impl>(optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
@@ -286,6 +324,7 @@ ProgramOcr::~ProgramOcr() {
   });
   d_.reset();
   gWindows = nullptr;
+  gZones = nullptr;
 }
 
 docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }

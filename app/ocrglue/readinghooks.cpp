@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -19,6 +20,7 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/zones/zonesface.h"
 #include "controls/pageimage/annotationsite.h"
 #include "platform/core/errors.h"
 
@@ -60,6 +62,10 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
     const bool half = win && win->Displaying150DPIColor();
     auto edge = [half](int32_t v) { return half ? static_cast<int32_t>(OCR::HalveToEven(v)) : v; };
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
+    // Words inside the page's headers and footers, tested on their
+    // full-resolution boxes when reading skips them.
+    zones::ZonesFace* z = app::Settings.SkipHFOn ? Zones() : nullptr;
+    if (z) z->LoadHeaderFooters(doc);
     const int32_t lines = OCR::VirGetNumLines(doc, ocr);
     page.words.reserve(static_cast<std::size_t>(words));
     for (int32_t i = 1; i <= words; ++i) {
@@ -71,6 +77,7 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
       pw.right = edge(w.Right);
       pw.bottom = edge(w.Bottom);
       pw.line = w.LineIndex;
+      pw.inHeaderFooter = z && z->RectInHeaderFooter(doc, w.Left, w.Top, w.Right, w.Bottom);
       page.words.push_back(std::move(pw));
     }
     page.lines.reserve(static_cast<std::size_t>(lines));

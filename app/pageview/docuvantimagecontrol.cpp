@@ -150,6 +150,14 @@ class DocuvantImageControl : public ImageControl {
     Check(c_.CreateLabelAnnotation(multiline, a), "CreateLabelAnnotation");
     return a;
   }
+  void SetBitmapRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) override {
+    Check(c_.SetBitmapRectangle(left, top, right, bottom, rgb), "SetBitmapRectangle");
+  }
+  uint32_t GetPixelColor(int32_t x, int32_t y) override {
+    int32_t colour = 0;
+    Check(c_.GetPixelColor(x, y, colour), "GetPixelColor");
+    return static_cast<uint32_t>(colour);
+  }
   AnnotationRef CreateStampAnnotation(const Docuvant::PicturePtr& picture) override {
     Docuvant::AnnotationPtr a;
     Check(c_.CreateStampAnnotation(picture, a), "CreateStampAnnotation");

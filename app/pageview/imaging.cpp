@@ -252,6 +252,64 @@ void SetImageSelectorMode(bool on) {
   Host().EnableCopyMenus(false);
 }
 
+// --- colour pick and rectangle fill ------------------------------------------
+
+uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y) {
+  PageWindow* w = Win(tag);
+  if (!w) return 0;
+  return Read<uint32_t>("Imaging::GetPixelColor()", 0, [&] { return w->Image().GetPixelColor(x, y); });
+}
+
+bool RectsOverlap(const pageview::Rect& a, const pageview::Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+void FinishColorPick(int16_t tag, int32_t x, int32_t y) {
+  Step("Imaging::FinishColorPick()", [&] {
+    const uint32_t colour = GetPixelColor(tag, x, y);
+    if (Host().ConfirmColorPick(colour)) SetRectColor(tag, colour);
+  });
+}
+
+void SetRectColor(int16_t tag, uint32_t colour) {
+  PageWindow* w = Win(tag);
+  pageview::Rect r;
+  if (!w || !w->DrawnRectangle(r)) return;
+  Host().SetMousePointer(11);
+  Step("Imaging::SetRectColor()", [&] {
+    // The colour layer of a colour page is made by the page queue's colour
+    // processor alone; painting only the shown picture would lose the fill.
+    if (w->DisplayingColor()) throw zt::Error(5, "A colour page's picture is not filled.");
+    const int32_t width = w->Image().PictureWidth(), height = w->Image().PictureHeight();
+    for (int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) *v = std::max(*v, 0);
+    r.left = std::min(r.left, width);
+    r.top = std::min(r.top, height);
+    r.right = std::min(r.right, width);
+    r.bottom = std::min(r.bottom, height);
+    Step("Imaging::SetRectColor()", [&] { w->Image().SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour); });
+    if (!Host().SaveShownPictureToPage(tag)) zt::Report(false, "Imaging::SetRectColor()");
+    w->MarkDirty();
+    // Words under the fill are still read; the user may remove them.
+    const auto page = w->OcrPage();
+    if (!page) return;
+    pageview::Rect filled = r;
+    if (w->Displaying150DPIColor()) {
+      for (int32_t* v : {&filled.left, &filled.top, &filled.right, &filled.bottom}) *v *= 2;
+    }
+    bool covered = false;
+    const int32_t n = Host().VirGetNumWords(tag, page);
+    for (int32_t i = 1; i <= n && !covered; ++i) covered = RectsOverlap(filled, Host().VirGetWordRect(tag, page, i));
+    if (!covered) return;
+    if (zt::ShowNotice("You have chosen to fill an area that contains underlying text.  Do you want to "
+                       "remove this underlying text?  If you select \"No\", Zandrel Tessaly will still "
+                       "read and highlight the words but they will not be visible on the page.",
+                       zt::mb::kYesNo | zt::mb::kQuestion) == zt::mb::kAnswerYes)
+      Host().ReRecognizeCurrentPage(tag);
+  });
+  ImageViewChanged(tag);
+  Host().RestoreMousePointer();
+}
+
 // --- page display -----------------------------------------------------------
 
 void ApplyZoomDecision(int16_t tag, bool applyDefaultFit) {

@@ -87,6 +87,17 @@ bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32
 void CopyImageRectCommand(int16_t tag);
 void SetImageSelectorMode(bool on);
 
+// --- colour pick and rectangle fill ------------------------------------------
+// The press of the colour pick: the colour under it, the confirmation,
+// then the drawn rectangle filled with it.
+void FinishColorPick(int16_t tag, int32_t x, int32_t y);
+uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y);
+// Fills the drawn rectangle (cut to the picture) and stores the page;
+// offers to recognise the page again when words lie under the fill.
+void SetRectColor(int16_t tag, uint32_t colour);
+// The rectangles share at least one point (edges count).
+bool RectsOverlap(const pageview::Rect& first, const pageview::Rect& second);
+
 // --- page display -----------------------------------------------------------
 // Shows a page of an image file (page from 1) in the window.
 bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,

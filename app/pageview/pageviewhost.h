@@ -124,6 +124,10 @@ class PageWindow {
   virtual void HighlightImageSelection(int16_t /*scrollMode*/) {}
   virtual void RemoveImageSelection() {}
   virtual void DeleteRubberBand() {}
+  // The rectangle drawn on the page (page pixels, ordered); false when
+  // none is drawn.
+  virtual bool DrawnRectangle(Rect& /*rect*/) { return false; }
+  virtual void MarkDirty() {}
   virtual bool CopyProtected() { return false; }
   // The selected words' text; DragOutText offers it to a drag-and-drop
   // that ends before the call returns.
@@ -315,6 +319,13 @@ class PageViewHost {
   // The pointer on every window (2 cross-hair, 11 hourglass) and back.
   virtual void SetMousePointer(int16_t /*pointer*/) {}
   virtual void RestoreMousePointer() {}
+  // The colour-pick confirmation: true to fill with the colour.
+  virtual bool ConfirmColorPick(uint32_t /*colour*/) { return false; }
+  // The shown black-and-white picture becomes the page's picture; false
+  // when it could not be stored.
+  virtual bool SaveShownPictureToPage(int16_t /*tag*/) { return false; }
+  // The page is recognised again (its underlying text replaced).
+  virtual void ReRecognizeCurrentPage(int16_t /*tag*/) {}
   // Runs pending window events.
   virtual void DoEvents() {}
 };

@@ -1,10 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/pageview/pageviewinstall.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
@@ -24,6 +26,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -199,6 +202,14 @@ class ChildDocWindow : public PageWindow {
   }
   bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
   void FocusTextBox() override { w_.FocusDocumentText(); }
+  bool DrawnRectangle(Rect& rect) override {
+    if (!w_.HasRubberBand()) return false;
+    const docwindow::Rect& r = w_.PageEvents().RubberBandRect();
+    rect = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+    return true;
+  }
+  void MarkDirty() override { w_.MarkDirty(); }
 
  private:
   frmChildDoc& w_;
@@ -270,6 +281,32 @@ class ProgramHost : public PageViewHost {
   // in the colour one.  Made on first use.
   ImageControl* BackgroundImageControl() override { return background_.Get(); }
   ImageControl* ColorImageControl() override { return colour_.Get(); }
+  bool ConfirmColorPick(uint32_t colour) override {
+    ++app::ModalDialogDepth;
+    frmConfirmColorPick dialog;
+    const bool yes = dialog.ValidateSelection(colour);
+    --app::ModalDialogDepth;
+    return yes;
+  }
+  bool SaveShownPictureToPage(int16_t tag) override {
+    PageWindow* w = Window(tag);
+    if (!w) return false;
+    const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+    bool saved = false;
+    zt::Guard("Imaging::SetRectColor()", [&] {
+      Imaging::ImgControlSaveFile(w->Image(), file);
+      fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      saved = true;
+    });
+    fileModule::SafeKill(file);
+    return saved;
+  }
+  void ReRecognizeCurrentPage(int16_t tag) override {
+    app::DocModel* m = app::Docs().Doc(tag);
+    if (!m || !m->CurrentPage()) return;
+    m->CurrentPage()->SetContainsModifiedOCRInfo(false);
+    OCR::ReadPageForReRecognize(tag, m->CurrentPage());
+  }
   // Before the program's end: a control waits on the UI loop's clock,
   // which the end of the program may already have taken away.
   void ReleaseHidden() {
@@ -337,6 +374,7 @@ class Seam : public docwindow::PageViewSeam {
     return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
   }
   void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
+  void FinishColorPick(int16_t doc, int32_t x, int32_t y) override { Imaging::FinishColorPick(doc, x, y); }
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
   void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
   void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }

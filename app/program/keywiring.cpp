@@ -103,6 +103,14 @@ bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
   return Selection::ImageKeyDown(doc, key, flags);
 }
 
+bool ProgramKeys::ZoneKeyCapHandler(int16_t key, int16_t flags) {
+  return d_->windows.Ocr().ZoneKeyCapHandler(key, flags);
+}
+
+bool ProgramKeys::HFKeyCapHandler(int16_t key, int16_t flags) {
+  return d_->windows.Ocr().HFKeyCapHandler(key, flags);
+}
+
 void ProgramKeys::RightButtonPopup(int16_t doc) {
   if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
 }

@@ -62,6 +62,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void ExtractAndReadCommand(bool useSetting) override;
   void RightButtonPopup(int16_t doc) override;
   bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
+  bool ZoneKeyCapHandler(int16_t key, int16_t flags) override;
+  bool HFKeyCapHandler(int16_t key, int16_t flags) override;
 
  private:
   struct Impl;

@@ -55,6 +55,7 @@
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
+#include "app/program/zoneswiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -130,7 +131,8 @@ struct Program {
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
-        ocr(windowNeighbours, &corrections, &scanOptimization),
+        zones(windowNeighbours, side.Face(), ocr),
+        ocr(windowNeighbours, &corrections, &scanOptimization, &zones),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         vocabulary(prediction, windowNeighbours, highlights, spelling),
@@ -167,6 +169,7 @@ struct Program {
     frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
     frameNeighbours.docProps = &docProps;
+    frameNeighbours.zones = &zones;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -302,6 +305,8 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
+    bool EditorPageChanging(int16_t tag) override { return p_.zones.PageChanging(tag); }
+    void EditorPageChanged(int16_t tag) override { p_.zones.PageChanged(tag); }
     void SetStateForDocument(int16_t tag, bool force) override {
       StateModule::SetStateForDocument(tag, force);
     }
@@ -346,6 +351,7 @@ struct Program {
   ThumbnailModule::ProgramThumbnails thumbnails;
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
+  ProgramZones zones;
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's

@@ -77,12 +77,23 @@ Label::Label(Form& form, std::string name, Control* container)
   l->onClick = [this] { Fire(Click, "Click"); };
 }
 std::string Label::Caption() const {
-  return static_cast<QLabel*>(Internals().widget.data())->text().toStdString();
+  const QLabel* l = static_cast<QLabel*>(Internals().widget.data());
+  const QVariant caption = l->property("ztCaption");
+  return caption.isValid() ? caption.toString().toStdString() : l->text().toStdString();
 }
 void Label::SetCaption(const std::string& caption) {
   auto* l = static_cast<ClickLabel*>(Internals().widget.data());
   l->accessKey = HasAccessKey(caption);
-  l->setText(ToBoxText(caption));
+  QString text = ToBoxText(caption);
+  // Without an access key nothing reads the ampersands as markers: a
+  // doubled one still shows as one.
+  if (!l->accessKey && text.contains("&&")) {
+    l->setProperty("ztCaption", ToBoxText(caption));
+    text.replace("&&", "&");
+  } else {
+    l->setProperty("ztCaption", QVariant());
+  }
+  l->setText(text);
 }
 void TextBox::SetAlignment(Alignment alignment) {
   if (QLineEdit* line = LineOf(*this))

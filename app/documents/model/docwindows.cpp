@@ -106,6 +106,8 @@ bool DocServices::ReadAddedPage(int16_t, const std::shared_ptr<zt::docstore::Pag
 }
 bool DocServices::PageHasMarks(int16_t) { return false; }
 bool DocServices::RefuseIfPageAnnotated(int16_t) { return false; }
+bool DocServices::EditorPageChanging(int16_t) { return true; }
+void DocServices::EditorPageChanged(int16_t) {}
 void DocServices::SetStateForDocument(int16_t, bool) {}
 void DocServices::AddRecentFile(const std::string&) {}
 void DocServices::ApplyDocToolbar(int16_t) {}

@@ -91,6 +91,11 @@ class DocServices {
   // True, after its message, when the page shown carries annotations or
   // bookmarks and may not be deleted.
   virtual bool RefuseIfPageAnnotated(int16_t tag);
+  // The zone and header/footer editors around a page turn of the window
+  // they work in: false keeps the page (default true), then the mode
+  // enters the page shown.
+  virtual bool EditorPageChanging(int16_t tag);
+  virtual void EditorPageChanged(int16_t tag);
   virtual void SetStateForDocument(int16_t tag, bool force);
   virtual void AddRecentFile(const std::string& path);
   // A page-based document's own toolbar set: applied when it has opened,

@@ -39,6 +39,8 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
+    if (!zt::GuardValue("GoToPage", true, [&] { return app::Docs().Services().EditorPageChanging(tag); }))
+      return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(tag); });
     // What the user saw of the page left is in the working copy.
@@ -54,6 +56,7 @@ void GoToPage(int16_t tag, int32_t p, bool force) {
     shown = DisplayZNDLFilePage(tag, false);
   });
   SetStatus("");
+  zt::Guard("GoToPage", [&] { app::Docs().Services().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
   const int answer = zt::ShowNotice("There is a problem with page " + ps +

@@ -192,12 +192,12 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 }
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
-  Run("mnuHFEditor", "&Header Editor...");
-  Run("mnuStickyNote");  // caption from the command bar
+  Run("mnuAddSound", "Add &Voice Note...");
+  Run("mnuBookmarks");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
-  EXPECT_EQ(notices.texts[0], "Header Editor: not available yet");
+  EXPECT_EQ(notices.texts[0], "Add Voice Note: not available yet");
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
-  EXPECT_EQ(notices.texts[1].find("mnuStickyNote"), std::string::npos);
+  EXPECT_EQ(notices.texts[1].find("mnuBookmarks"), std::string::npos);
   EXPECT_TRUE(ran.empty());
 }
 

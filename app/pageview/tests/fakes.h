@@ -106,7 +106,13 @@ class FakeImageControl : public ImageControl {
     return Make("stamp");
   }
   void DeleteAnnotation(const AnnotationRef& a) override { deleted.push_back(a); }
+  void SetBitmapRectangle(int32_t l, int32_t t, int32_t r, int32_t b, uint32_t rgb) override {
+    painted.push_back({{l, t, r, b}, rgb});
+  }
+  uint32_t GetPixelColor(int32_t, int32_t) override { return pixel; }
 
+  std::vector<std::pair<Rect, uint32_t>> painted;
+  uint32_t pixel = 0;
   int32_t containerWidth = 9000, containerHeight = 9000;  // twips
   bool visible = true;
   int clears = 0;
@@ -168,6 +174,13 @@ class FakeWindow : public PageWindow {
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override { return ocr; }
   void HighlightImageSelection(int16_t mode) override { highlightModes.push_back(mode); }
   void RemoveImageSelection() override { ++selectionRemoved; }
+  bool DrawnRectangle(Rect& r) override {
+    if (drawn) r = *drawn;
+    return drawn.has_value();
+  }
+  void MarkDirty() override { ++dirtyMarks; }
+  std::optional<Rect> drawn;
+  int dirtyMarks = 0;
   int32_t GetNotePosition(int32_t n) override { return notePositions.count(n) ? notePositions[n] : 0; }
   void RotatePage(int32_t angle) override { rotated.push_back(angle); }
   void FitToHeightOrWidth(bool byHeight) override { fits.push_back(byHeight); }
@@ -296,6 +309,15 @@ class FakeHost : public PageViewHost {
     settings[g + "/" + n] = v;
   }
   void DoEvents() override { ++eventPasses; }
+  bool ConfirmColorPick(uint32_t colour) override {
+    confirmedColours.push_back(colour);
+    return confirmPick;
+  }
+  bool SaveShownPictureToPage(int16_t) override { return ++pictureSaves, true; }
+  void ReRecognizeCurrentPage(int16_t) override { ++reRecognitions; }
+  bool confirmPick = false;
+  std::vector<uint32_t> confirmedColours;
+  int pictureSaves = 0, reRecognitions = 0;
 
   // A window in slot tag, made active when it is the first.
   FakeWindow& Add(int16_t tag) {

@@ -1,0 +1,86 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_ZONESWIRING_H
+#define APP_PROGRAM_ZONESWIRING_H
+
+// The zone editor, the header/footer editor and the image fill in the
+// program: the editors over the document windows, their pages'
+// recognition and tags, the page queue and the frame; the editors' face
+// for the windows, the queue, the word layer and reading; the frame's
+// commands.  Made before recognition, which asks it; the windows are
+// reached only once the whole program is made.
+
+#include <memory>
+
+#include "app/frame/frameneighbours.h"
+#include "app/zones/zonesface.h"
+
+namespace app {
+class FrameFace;
+}
+namespace docwindow {
+class Neighbours;
+}
+namespace ocrglue {
+class ProgramOcr;
+}
+
+namespace program {
+
+class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones {
+ public:
+  // All outlive this object.
+  ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr);
+  ~ProgramZones() override;
+  ProgramZones(const ProgramZones&) = delete;
+  ProgramZones& operator=(const ProgramZones&) = delete;
+
+  // ---- zones::ZonesFace
+  int16_t ZoneEditorDocTag() override;
+  int16_t HFEditorDocTag() override;
+  bool ZoneSelected() override;
+  bool ZonesChangedOnPage(int16_t doc) override;
+  bool HFSelected() override;
+  void ZoneEditorQuit() override;
+  void HFEditorQuit() override;
+  void ZoneAdjustFinish() override;
+  void HFAdjustFinish() override;
+  void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override;
+  void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override;
+  bool ZoneKeyCapHandler(int16_t key, int16_t shift) override;
+  bool HFKeyCapHandler(int16_t key, int16_t shift) override;
+  bool PageChanging(int16_t doc) override;
+  void PageChanged(int16_t doc) override;
+  void ClearPageZones(int16_t doc) override;
+  void PutZones(int16_t doc, zt::ocr::OcrPage& page) override;
+  void ZoneEditorCleanup() override;
+  int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override;
+  void LoadHeaderFooters(int16_t doc) override;
+  bool RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+
+  // ---- mainframe::FrameZones
+  void ZoneEditorToggle() override;
+  void ZoneShowHelp() override;
+  void ZoneRestoreAll() override;
+  void ZoneDelete() override;
+  void ZoneDeleteAll() override;
+  void ZoneProps() override;
+  void ZoneNew() override;
+  void ZoneAdjustStart() override;
+  void HFEditorToggle() override;
+  void HFShowHelp() override;
+  void HFNew() override;
+  void HFAdjustStart() override;
+  void HFApplyAll() override;
+  void HFDelete() override;
+  void HFDeleteAll() override;
+  void ImageFill(int16_t doc, int32_t colourIndex) override;
+  void ImageFillPick(int16_t doc) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_ZONESWIRING_H

@@ -1,0 +1,429 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The zone editor and the header/footer editor driven by keys, clicks
+// and the rubber band over fake ports.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/zones/hfeditor.h"
+#include "app/zones/zoneeditor.h"
+#include "outside/ocr/ocrpage.h"
+
+namespace {
+
+using zones::Box;
+
+class FakePorts : public zones::EditorPorts {
+ public:
+  FakePorts() : page(std::make_shared<zt::ocr::OcrPage>(std::weak_ptr<zt::ocr::detail::ControlCore>{})) {}
+
+  int16_t ActiveDocTag() override { return active; }
+  int16_t Ask(const std::string& text, int buttons, int icon) override {
+    (void)buttons, (void)icon;
+    asked.push_back(text);
+    if (answers.empty()) return 1;
+    const int16_t a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void SetStatusText(const std::string& text) override { status = text; }
+  void ClearStatusText() override { status.clear(); }
+  void ShowZoneProps() override { ++propsShown; }
+  void AddRectangle(int16_t, const Box& box, uint32_t rgb) override { drawn.push_back({box, rgb}); }
+  void RemoveTempAnnotations(int16_t) override { drawn.clear(); }
+  void StartRubberBand(int16_t, const Box& box, int16_t state) override {
+    band = box;
+    bandState = state;
+  }
+  int16_t RubberBandState() override { return bandState; }
+  void SetRubberBandState(int16_t state) override { bandState = state; }
+  Box RubberBand() override { return band; }
+  void ImageViewChanged(int16_t) override { bandState = zones::kBandOff; }
+  std::shared_ptr<zt::ocr::OcrPage> OcrPage(int16_t) override { return page; }
+  std::string PageTagValue(int16_t doc, const std::string& key) override {
+    return PageTagValueAt(doc, current, key);
+  }
+  void SetPageTagValue(int16_t doc, const std::string& key, const std::string& value) override {
+    SetPageTagValueAt(doc, current, key, value);
+  }
+  int32_t PageCount(int16_t) override { return 3; }
+  int32_t CurrentPageNumber(int16_t) override { return current; }
+  std::string PageTagValueAt(int16_t, int32_t p, const std::string& key) override { return tags[{p, key}]; }
+  void SetPageTagValueAt(int16_t, int32_t p, const std::string& key, const std::string& value) override {
+    tags[{p, key}] = value;
+  }
+  std::string DocTagValue(int16_t, const std::string& key) override { return docTags[key]; }
+  void SetDocTagValue(int16_t, const std::string& key, const std::string& value) override { docTags[key] = value; }
+  std::vector<ZoneEditor::OverrideNote> InvisibleNotes(int16_t) override { return notes; }
+  void ReplaceInvisibleNotes(int16_t, const std::vector<ZoneEditor::OverrideNote>& n) override {
+    notes = n;
+    ++notesWritten;
+  }
+  bool QueueWithZones(int16_t) override {
+    ++queued;
+    return queueWorks;
+  }
+
+  int16_t active = 1;
+  int32_t current = 1;
+  std::shared_ptr<zt::ocr::OcrPage> page;
+  std::deque<int16_t> answers;
+  std::vector<std::string> asked;
+  std::string status;
+  int propsShown = 0;
+  std::vector<std::pair<Box, uint32_t>> drawn;
+  Box band;
+  int16_t bandState = zones::kBandOff;
+  std::map<std::pair<int32_t, std::string>, std::string> tags;
+  std::map<std::string, std::string> docTags;
+  std::vector<ZoneEditor::OverrideNote> notes;
+  int notesWritten = 0;
+  int queued = 0;
+  bool queueWorks = true;
+};
+
+// A recognised page of n text zones in a column.
+void Recognised(FakePorts& p, int n) {
+  zt::ocr::PageContent c;
+  c.width = 2550;
+  c.height = 3300;
+  for (int i = 0; i < n; ++i) {
+    const zt::ocr::OcrRect r{100, 100 + i * 400, 2000, 400 + i * 400};
+    c.zones.push_back({zt::ocr::zonekind::kText, r});
+    c.regions.push_back({r, i + 1, {}});
+  }
+  p.page->SetContent(c);
+}
+
+constexpr int16_t kTab = 9, kDelete = 46, kPlus = 187, kShift = 1, kCtrl = 2;
+
+class ZoneEditorTest : public ::testing::Test {
+ protected:
+  void On(int zones) {
+    Recognised(ports, zones);
+    ASSERT_TRUE(editor.ZoneEditorOn());
+  }
+  int16_t Selected() const { return editor.Table().SelectedZone; }
+  void Key(int16_t key, int16_t m = 0) { editor.ZoneKeyCapHandler(key, m); }
+
+  FakePorts ports;
+  ZoneEditor::Editor editor{ports, false};
+};
+
+TEST_F(ZoneEditorTest, TabStepsThroughNoSelectionBetweenLastAndFirst) {
+  On(3);
+  std::vector<int16_t> seen;
+  for (int i = 0; i < 5; ++i) {
+    Key(kTab);
+    seen.push_back(Selected());
+  }
+  EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 3, 0, 1}));
+  Key(kTab, kShift);
+  EXPECT_EQ(Selected(), 0);
+  Key(kTab, kShift);
+  EXPECT_EQ(Selected(), 3);
+}
+
+TEST_F(ZoneEditorTest, DeleteThenTabSelectsTheZoneThatMovedUp) {
+  On(4);
+  const ZoneEditor::ZoneRecord third = editor.Table().Zone(3);
+  Key(kTab);
+  Key(kTab);
+  Key(kDelete);
+  EXPECT_EQ(editor.Table().ZoneCount(), 3);
+  EXPECT_EQ(Selected(), 0);
+  Key(kTab);
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(editor.Table().Zone(2), third);
+}
+
+TEST_F(ZoneEditorTest, DigitsRenumberAndCtrlDigitsRetype) {
+  On(5);
+  const ZoneEditor::ZoneRecord second = editor.Table().Zone(2), third = editor.Table().Zone(3);
+  Key(kTab);
+  Key(kTab);
+  Key('3');
+  EXPECT_EQ(editor.Table().Zone(3), second);
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(editor.Table().Zone(2), third);
+  // Ctrl+4 makes an override zone, which sorts behind the text zones with
+  // the selection on it; on an override zone it only moves on.
+  Key('4', kCtrl);
+  EXPECT_EQ(Selected(), 5);
+  EXPECT_EQ(editor.Table().Zone(5), (ZoneEditor::ZoneRecord{third.Left, third.Top, third.Right, third.Bottom,
+                                                            ZoneEditor::kOverrideOCR, "", false}));
+  Key(kTab, kShift);
+  Key('4', kCtrl);
+  EXPECT_EQ(Selected(), 4);
+  Key('4', kCtrl);
+  EXPECT_EQ(Selected(), 5);
+  EXPECT_EQ(editor.Table().Zone(4).Type, ZoneEditor::kOverrideOCR);
+}
+
+TEST_F(ZoneEditorTest, ANewZoneIsDrawnWithTheRubberBand) {
+  On(1);
+  Key(kPlus, kShift);
+  EXPECT_EQ(editor.Table().ZoneCount(), 2);
+  EXPECT_EQ(ports.bandState, zones::kBandWaiting);
+  // A release without a drag: the zone goes.
+  editor.ZoneMouseUp(1, 0, 500, 500);
+  EXPECT_EQ(editor.Table().ZoneCount(), 1);
+  EXPECT_EQ(Selected(), 0);
+
+  Key(kPlus, kShift);
+  ports.band = {300, 2000, 301, 2001};  // smaller than 4 by 4
+  ports.bandState = zones::kBandDrawn;
+  editor.ZoneMouseUp(1, 0, 300, 2000);
+  ASSERT_EQ(editor.Table().ZoneCount(), 2);
+  const ZoneEditor::ZoneRecord& z = editor.Table().Zone(2);
+  EXPECT_EQ(z.Right - z.Left, 4);
+  EXPECT_EQ(z.Bottom - z.Top, 4);
+  EXPECT_TRUE(z.IsNew);
+  EXPECT_TRUE(editor.Table().NewZonesChanged);
+  // The release after an adjustment that hits nothing changes nothing.
+  const int16_t resume = editor.Table().ResumeZone;
+  editor.ZoneMouseUp(1, 0, 5, 5);
+  EXPECT_EQ(editor.Table().ResumeZone, resume);
+}
+
+TEST_F(ZoneEditorTest, ASecondClickOnTheSelectedZoneOpensItsProperties) {
+  On(2);
+  editor.ZoneMouseUp(1, 0, 150, 150);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(ports.propsShown, 0);
+  editor.ZoneMouseUp(1, 0, 150, 150);
+  EXPECT_EQ(ports.propsShown, 1);
+  editor.ZoneMouseUp(1, 0, 2300, 3200);
+  EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(ZoneEditorTest, OverrideTypingUsesTheUsKeyboard) {
+  On(1);
+  Key(kTab);
+  Key('T');
+  EXPECT_TRUE(editor.OverrideTyping());
+  Key('A', kShift);
+  Key('B');
+  Key('1');
+  EXPECT_EQ(editor.Table().Zone(1).AltText, "Ab1");
+  EXPECT_EQ(ports.status, "Type text for the \"Override OCR\" zone: Ab1");
+  Key(13);
+  EXPECT_FALSE(editor.OverrideTyping());
+  EXPECT_EQ(ports.status, "");
+  EXPECT_EQ(ZoneEditor::KeyToText(222, kShift), "\"");
+  EXPECT_EQ(ZoneEditor::KeyToText(50, kShift), "@");
+  EXPECT_EQ(ZoneEditor::KeyToText(16, 0), "");
+}
+
+TEST_F(ZoneEditorTest, LeavingWithTextZoneChangesStoresThemAndQueuesThePage) {
+  On(2);
+  Key(kTab);
+  Key('2', kCtrl);  // secondary
+  ports.answers = {ZoneEditor::kCancel};
+  editor.Toggle();
+  EXPECT_EQ(editor.ZoneDocTag(), 1);  // Cancel: still on
+  ports.answers = {ZoneEditor::kYes};
+  editor.Toggle();
+  EXPECT_EQ(ports.queued, 1);
+  EXPECT_EQ((ports.tags[{1, "MinorText"}]), "2");
+  ASSERT_EQ(ports.page->Template().Count(), 2);
+  EXPECT_EQ(ports.page->Template().Item(2)->Rect().top, 100);  // the secondary zone reads last
+  EXPECT_FALSE(editor.CommandsChecked());
+  // Another window activated meanwhile: the mode ends, the table waits.
+  editor.ZoneEditorQuit();
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  EXPECT_EQ(editor.QueuedDocTag(), 1);
+  // The queue takes the zones into its own page and ends the wait.
+  auto background = std::make_shared<zt::ocr::OcrPage>(std::weak_ptr<zt::ocr::detail::ControlCore>{});
+  editor.PutZones(*background);
+  EXPECT_EQ(background->Template().Count(), 2);
+  editor.ZoneEditorCleanup();
+  EXPECT_EQ(editor.QueuedDocTag(), 0);
+  EXPECT_EQ(editor.Table().ZoneCount(), 0);
+  EXPECT_EQ(ports.docTags["ZoneEditingDone"], "True");
+  EXPECT_TRUE(editor.GetFileZoneEditedFlag(1));
+}
+
+TEST_F(ZoneEditorTest, AZoneTableThatCannotBeQueuedLeavesTheRecognitionAsItWas) {
+  On(2);
+  ports.tags[{1, "MinorText"}] = "";
+  const auto before = ports.page->Content();
+  Key(kTab);
+  Key(kDelete);
+  ports.queueWorks = false;
+  ports.answers = {ZoneEditor::kYes};
+  editor.Toggle();
+  EXPECT_EQ(ports.page->Content(), before);
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  EXPECT_FALSE(ports.status.empty());
+}
+
+TEST_F(ZoneEditorTest, OnlyOverrideChangesAreStoredAsNotesWithoutRecognition) {
+  ports.notes = {{400, 400, 100, 50, "old"}};
+  On(1);
+  ASSERT_EQ(editor.Table().ZoneCount(), 2);
+  Key(kTab);
+  Key(kTab);
+  Key('T');
+  Key('X');
+  Key(13);
+  editor.Toggle();
+  EXPECT_EQ(ports.asked, (std::vector<std::string>{"Do you want to save your Zone Editor changes?"}));
+  EXPECT_EQ(ports.queued, 0);
+  ASSERT_EQ(ports.notes.size(), 1u);
+  EXPECT_EQ(ports.notes[0].Text, "oldx");
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+}
+
+TEST_F(ZoneEditorTest, WithoutTheWarningChangesAreKeptWithoutAsking) {
+  editor.ZoneSaveWithoutWarning = true;
+  On(2);
+  Key(kTab);
+  Key(kDelete);
+  editor.Toggle();
+  EXPECT_TRUE(ports.asked.empty());
+  EXPECT_EQ(ports.queued, 1);
+}
+
+TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
+  On(2);
+  Key(kTab);
+  Key(kDelete);
+  ports.answers = {ZoneEditor::kCancel};
+  EXPECT_FALSE(editor.PageChanging(1));
+  ports.answers = {ZoneEditor::kNo};
+  EXPECT_TRUE(editor.PageChanging(1));
+  editor.PageChanged(1);
+  EXPECT_EQ(editor.ZoneDocTag(), 1);
+  EXPECT_EQ(editor.Table().ZoneCount(), 2);  // the page's own zones, nothing stored
+  EXPECT_EQ(ports.queued, 0);
+}
+
+TEST_F(ZoneEditorTest, RestoreAllReloadsThePage) {
+  On(3);
+  Key(kTab);
+  Key(kDelete, kShift);
+  EXPECT_EQ(editor.Table().ZoneCount(), 0);
+  Key('R');
+  EXPECT_EQ(editor.Table().ZoneCount(), 3);
+  EXPECT_FALSE(editor.Table().AnyChange());
+}
+
+// ---- header/footer editor
+
+class HFEditorTest : public ::testing::Test {
+ protected:
+  void Draw(Box box) {
+    editor.HFNew();
+    ports.band = box;
+    ports.bandState = zones::kBandDrawn;
+    editor.HFMouseUp(1, 0, box.left, box.top);
+  }
+  void Key(int16_t key, int16_t m = 0) { editor.HFKeyCapHandler(key, m); }
+  // A click inside a mark selects it.
+  void Click(int32_t x, int32_t y) { editor.HFMouseUp(1, 0, x, y); }
+
+  FakePorts ports;
+  HFEditor::Editor editor{ports};
+};
+
+TEST_F(HFEditorTest, NoActiveWindowNoMode) {
+  ports.active = 0;
+  EXPECT_FALSE(editor.HFEditorOn());
+  EXPECT_EQ(editor.HFDocTag(), 0);
+}
+
+TEST_F(HFEditorTest, MarksAreDrawnAndWrittenWhenTheModeIsLeft) {
+  editor.Toggle();
+  Draw({0, 0, 2550, 150});
+  EXPECT_EQ(editor.Store().HFCount(), 1);
+  EXPECT_EQ(editor.SelectedHF(), 0);
+  // Tab resumes after the mark just drawn: past the last, nothing.
+  Key(kTab);
+  EXPECT_EQ(editor.SelectedHF(), 0);
+  Key(kTab);
+  EXPECT_EQ(editor.SelectedHF(), 1);
+  // Plus with a mark selected does nothing.
+  Key(kPlus, kShift);
+  EXPECT_EQ(editor.Store().HFCount(), 1);
+  // A new mark abandoned by a key before its first corner goes.
+  Key(kTab);
+  Key(kPlus, kShift);
+  EXPECT_EQ(editor.Store().HFCount(), 2);
+  Key('Q');
+  EXPECT_EQ(editor.Store().HFCount(), 1);
+  editor.Toggle();
+  EXPECT_EQ((ports.tags[{1, "HF"}]), "0,0,2550,150");
+  EXPECT_EQ(editor.HFDocTag(), 0);
+}
+
+TEST_F(HFEditorTest, QuitDropsMarksNotYetWritten) {
+  editor.Toggle();
+  Draw({0, 0, 100, 100});
+  editor.HFEditorQuit();
+  EXPECT_EQ((ports.tags[{1, "HF"}]), "");
+}
+
+TEST_F(HFEditorTest, ApplyToAllPagesMakesAGroupAndUnmarkingItAsksAboutTheOthers) {
+  editor.Toggle();
+  Draw({0, 3100, 2550, 3300});
+  Click(100, 3200);
+  Key('P', kCtrl);  // P with any modifier
+  EXPECT_EQ(ports.status, "Changes applied.");
+  EXPECT_EQ(ports.docTags["HFGroup"], "1,0,3100,2550,3300");
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ((ports.tags[{p, "HFGroupID"}]), "1") << p;
+  Key('P');
+  EXPECT_EQ(ports.status, "This header/footer is previously applied to all pages.");
+  // Unmarked here only: the other pages keep the group.
+  ports.answers = {2};
+  Key(kDelete);
+  EXPECT_EQ(ports.status, "Cancelled.");
+  editor.Toggle();
+  EXPECT_EQ((ports.tags[{1, "HFGroupID"}]), "");
+  EXPECT_EQ((ports.tags[{2, "HFGroupID"}]), "1");
+  EXPECT_EQ(ports.docTags["HFGroup"], "1,0,3100,2550,3300");
+}
+
+TEST_F(HFEditorTest, AdjustingAGroupMarkMovesItOnEveryPage) {
+  editor.Toggle();
+  Draw({0, 0, 2550, 150});
+  Click(100, 100);
+  Key('P');
+  editor.HFAdjustStart();
+  ports.band = {0, 0, 2550, 200};
+  editor.HFMouseUp(1, 0, 10, 10);  // OK: the other pages as well
+  EXPECT_EQ(ports.docTags["HFGroup"], "1,0,0,2550,200");
+  editor.Toggle();
+  ports.current = 3;
+  editor.Toggle();
+  ASSERT_EQ(editor.Store().HFCount(), 1);
+  EXPECT_EQ(editor.Store().PageList[0], (HFEditor::HFRect{0, 0, 2550, 200, 1}));
+}
+
+TEST_F(HFEditorTest, UnmarkAllInADocumentWithoutMarksOnlySaysSo) {
+  editor.Toggle();
+  Key(kDelete, kShift);
+  EXPECT_TRUE(ports.asked.empty());
+  EXPECT_EQ(ports.status, "There are no Header/Footers in this document.");
+  Draw({0, 0, 10, 10});
+  Key(kDelete, kShift);
+  EXPECT_EQ(ports.status, "All the Header/Footers are unmarked.");
+  EXPECT_EQ(editor.Store().HFCount(), 0);
+}
+
+TEST_F(HFEditorTest, APageTurnWritesTheMarksAndEntersTheNewPage) {
+  editor.Toggle();
+  Draw({0, 0, 10, 10});
+  EXPECT_TRUE(editor.PageChanging(1));
+  ports.current = 2;
+  editor.PageChanged(1);
+  EXPECT_EQ(editor.HFDocTag(), 1);
+  EXPECT_EQ((ports.tags[{1, "HF"}]), "0,0,10,10");
+  EXPECT_EQ(editor.Store().HFCount(), 0);
+}
+
+}  // namespace

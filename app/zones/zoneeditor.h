@@ -1,0 +1,110 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_ZONES_ZONEEDITOR_H
+#define APP_ZONES_ZONEEDITOR_H
+
+// The zone editor: a mode of an image window in which the zones of the
+// shown page are drawn over it and selected, retyped, renumbered,
+// redrawn, added and deleted with the keyboard and the mouse.  Leaving
+// asks whether to keep the changes; kept text-zone changes go into the
+// page's recognition template and the page is recognised again in the
+// background, inside the zones and in their order; override zones are
+// kept as the page's invisible notes.  One document at a time.  Qt-free;
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "app/zones/editorports.h"
+#include "app/zones/zonetable.h"
+
+namespace ZoneEditor {
+
+// The answers of the leave question.
+inline constexpr int16_t kYes = 6;
+inline constexpr int16_t kNo = 7;
+inline constexpr int16_t kCancel = 2;
+
+// The text a key gives while typing an override text (a United States
+// keyboard; bit 1 of the modifiers is Shift).
+std::string KeyToText(int16_t key, int16_t modifiers);
+
+class Editor {
+ public:
+  // saveWithoutWarning: the user setting that leaves without asking.
+  Editor(zones::EditorPorts& ports, bool saveWithoutWarning);
+
+  ZoneTable& Table() { return table_; }
+  const ZoneTable& Table() const { return table_; }
+  int16_t ZoneDocTag() const { return docTag_; }
+  // The document whose page waits in the queue with this table; 0 none.
+  int16_t QueuedDocTag() const { return queued_ ? queuedDoc_ : 0; }
+  bool CommandsChecked() const { return checked_; }
+  bool Adjusting() const { return adjusting_; }
+  bool OverrideTyping() const { return overrideTyping_; }
+  // Leaving keeps changes without asking (the properties dialog's
+  // "Warn before accepting changes" shows the inverse).
+  bool ZoneSaveWithoutWarning = false;
+
+  // The commands.
+  void Toggle();
+  bool ZoneEditorOn();
+  int16_t ZoneEditorOff();
+  void ZoneEditorCleanup();
+  void ZoneEditorQuit();
+  void ZoneNew();
+  void ZoneAdjustStart();
+  void ZoneAdjustFinish();
+  void ZoneAdjustCancel();
+  void ZoneDelete();
+  void ZoneDeleteAll();
+  void ZoneRestoreAll();
+  void ZoneShowHelp();
+  // The properties dialog, when a zone is selected.
+  void ZoneProps();
+
+  void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y);
+  bool ZoneKeyCapHandler(int16_t key, int16_t modifiers);
+  void NextZone();
+  void PreviousZone();
+  void DisplayZones();
+
+  // The page of the mode's document is about to change: false keeps it.
+  bool PageChanging(int16_t doc);
+  void PageChanged(int16_t doc);
+
+  // Storage of the page being edited.
+  void LoadZones();
+  void ZonesUpdateOCR();
+  void SaveOverrideZones();
+  void PutZoneTags();
+  // The table into a page's template (the queue's background page).
+  void PutZones(zt::ocr::OcrPage& page);
+  void ClearPageZones(int16_t doc);
+  void SetFileZoneEditedFlag(int16_t doc, bool on);
+  bool GetFileZoneEditedFlag(int16_t doc);
+
+ private:
+  void SetZoneEditorMenus(bool on);
+  void StartOverrideTyping();
+  bool OverrideTypingKey(int16_t key, int16_t modifiers);
+  void EndOverrideTyping();
+  void ShowOverridePrompt();
+  void SpeakOverrideZone();
+
+  zones::EditorPorts& ports_;
+  ZoneTable table_;
+  int16_t docTag_ = 0;
+  bool checked_ = false;
+  bool adjusting_ = false;
+  bool adjustJustFinished_ = false;
+  bool overrideTyping_ = false;
+  // Waiting for the queue to recognise the page with its zones.
+  bool queued_ = false;
+  int16_t queuedDoc_ = 0;
+  // A page turn in the mode: it enters the new page.
+  bool reenter_ = false;
+};
+
+}  // namespace ZoneEditor
+
+#endif  // APP_ZONES_ZONEEDITOR_H
