@@ -218,6 +218,10 @@ class NotesSeam {
     (void)doc, (void)type, (void)index, (void)x, (void)y, (void)text;
   }
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) { (void)doc; }
+  // The page's notes drawn again from the note table.
+  virtual void AnnotateNotes(int16_t doc) { (void)doc; }
+  // A note box asked for its pop-up menu (the window's objPropsAnn).
+  virtual void RequestNotePopup(int16_t doc) { (void)doc; }
   // Place, size and text of every sticky and text note into the table.
   virtual void UpdateAllStickies(int16_t doc) { (void)doc; }
   virtual bool NoteSelected(int16_t doc) { return (void)doc, false; }

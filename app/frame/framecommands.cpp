@@ -29,6 +29,7 @@
 #include "app/frame/insertcommands.h"
 #include "app/frame/onlinecommands.h"
 #include "app/frame/highlightcommands.h"
+#include "app/frame/notecommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/spellingcommands.h"
@@ -345,6 +346,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillOnlineCommands(frame);
   FillInsertCommands(frame);
   FillHighlightCommands(frame);
+  FillNoteCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);

@@ -486,7 +486,8 @@ struct ProgramHighlights::Impl {
   }
 };
 
-ProgramHighlights::ProgramHighlights() : d_(std::make_unique<Impl>()) {}
+ProgramHighlights::ProgramHighlights(docwindow::HighlightSeam* notes)
+    : d_(std::make_unique<Impl>()), notes_(notes) {}
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }
@@ -587,6 +588,7 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     }
     RefreshImageHighlights(doc);
   });
+  if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) w->Neighbours().Notes().AnnotateNotes(doc);
 }
 
 bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
@@ -612,6 +614,25 @@ bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     return true;
   });
 }
+
+int16_t ProgramHighlights::NotePlacementKind() { return Notes().NotePlacementKind(); }
+int32_t ProgramHighlights::SelectedFootnoteId() { return Notes().SelectedFootnoteId(); }
+void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { Notes().SetSelectedFootnoteId(id); }
+void ProgramHighlights::CancelCreateNote() { Notes().CancelCreateNote(); }
+void ProgramHighlights::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
+  Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+}
+void ProgramHighlights::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
+  Notes().MoveNoteAnchor(doc, noteId, word);
+}
+int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return Notes().NoteIdent(doc, index); }
+void ProgramHighlights::SelectFootnote(int16_t doc, int32_t id, bool flag) { Notes().SelectFootnote(doc, id, flag); }
+void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
+  Notes().OpenFootnote(doc, id, position);
+}
+void ProgramHighlights::CloseFootnote(int16_t doc) { Notes().CloseFootnote(doc); }
+int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) { return Notes().GetNoteIndexFromID(doc, id); }
+void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) { Notes().NoteTextAnchorSelect(doc, id); }
 
 bool ProgramHighlights::IsFootnoteWindow(int16_t doc) {
   frmChildDoc* w = Win(doc);

@@ -30,7 +30,9 @@ namespace program {
 
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
-  ProgramHighlights();
+  // notes: what the windows ask of notes (placing, footnotes), handed on;
+  // null: nothing.
+  explicit ProgramHighlights(docwindow::HighlightSeam* notes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -55,6 +57,19 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   bool ConfirmRotateLoss(int16_t doc) override;
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
+  // Handed on to the notes.
+  int16_t NotePlacementKind() override;
+  int32_t SelectedFootnoteId() override;
+  void SetSelectedFootnoteId(int32_t id) override;
+  void CancelCreateNote() override;
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
+  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
+  int32_t NoteIdent(int16_t doc, int32_t index) override;
+  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
+  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
+  void CloseFootnote(int16_t doc) override;
+  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
+  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -70,6 +85,9 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  docwindow::HighlightSeam* notes_;
+  docwindow::HighlightSeam none_;
+  docwindow::HighlightSeam& Notes() { return notes_ ? *notes_ : none_; }
 };
 
 }  // namespace program

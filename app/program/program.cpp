@@ -45,6 +45,7 @@
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/program/noteswiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -122,7 +123,8 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
+      : highlights(&notes),
+        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         ocr(windowNeighbours, &corrections),
@@ -130,7 +132,7 @@ struct Program {
                  &highlights.SpellingTags()),
         prediction(windowNeighbours, side.Face(), spelling),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                          &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
+                                          &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls(), &writing}),
         windows(windowNeighbours, &side.Face()),
@@ -174,6 +176,7 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
+    frameNeighbours.notes = &notes;
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -345,6 +348,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows};
   ProgramWriting writing{side};
+  ProgramNotes notes{side.Face()};
 };
 
 }  // namespace

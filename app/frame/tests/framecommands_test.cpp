@@ -193,11 +193,11 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   Run("mnuFileJoin", "&Join...");
-  Run("mnuStickyNote");  // caption from the command bar
+  Run("mnuStickyOptions");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
   EXPECT_EQ(notices.texts[0], "Join: not available yet");
   EXPECT_NE(notices.texts[1].find(": not available yet"), std::string::npos);
-  EXPECT_EQ(notices.texts[1].find("mnuStickyNote"), std::string::npos);
+  EXPECT_EQ(notices.texts[1].find("mnuStickyOptions"), std::string::npos);
   EXPECT_TRUE(ran.empty());
 }
 
