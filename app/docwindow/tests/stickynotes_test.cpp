@@ -125,6 +125,26 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
   EXPECT_EQ(std::get<bool>(Prop(text, "Border")), false);
   EXPECT_GT(Width(text), Width(empty));
 
+  // Typed into, an automatic width grows with the line, at any zoom.
+  w->ImageControl().put_Zoom(60);
+  const int32_t before = Width(empty);
+  empty->SetFocus();
+  for (char c : std::string("Cirrus, cumulus, stratus")) {
+    Docuvant::AnnotationInput in;
+    in.kind = Docuvant::AnnotationInput::Kind::Char;
+    in.keyCode = c;
+    empty->OnInputMessage(in);
+  }
+  EXPECT_GT(Width(empty), before + 50);
+  w->UpdateStickyOrTextNoteInfo(empty, 2);
+  // Drawn again from the table (a page turn), it fits its text again.
+  const int32_t typed = Width(empty);
+  T().ImageControlRemoveNoteAnnotations();
+  int32_t top2 = 500;
+  w->ImageControlAddStickyOrTextNote(top2, 100, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9, false);
+  ASSERT_NE(T().GetNoteObject(2), nullptr);
+  EXPECT_GE(Width(T().GetNoteObject(2)), typed - 2);
+
   // A wrong kind makes nothing.
   const int32_t n = NewRecord(4);
   int32_t top = 10;
