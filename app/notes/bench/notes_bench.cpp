@@ -133,43 +133,6 @@ void BM_PageWith200NotesDrawnAndPainted(benchmark::State& state) {
 BENCHMARK(BM_PageWith200NotesDrawnAndPainted)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The note order alone, from the scattered order of a page's marks.
-// The note order alone, from the scattered order of a page's marks.
-// Steps of the drawing, each on its own (diagnostic).
-void BM_Steps(benchmark::State& state) {
-  Page& p = ThePage();
-  double remove = 0, labels = 0, boxes = 0;
-  for (auto _ : state) {
-    p.Fill();
-    app::AnnotationTables& t = p.w->Data()->Tables();
-    p.DrawNotes();
-    auto t0 = std::chrono::steady_clock::now();
-    t.ImageControlRemoveNoteAnnotations();
-    auto t1 = std::chrono::steady_clock::now();
-    for (int k = 0; k < 40; ++k) {
-      Docuvant::AnnotationPtr a;
-      p.w->ImageControl().CreateLabelAnnotation(false, a);
-      a->put_Text("1");
-      a->Move(10, 10, 26, 26);
-      a->Show(1);
-      t.SetAnnListSlot(app::AnnListKind::kNote, k + 1, a);
-    }
-    auto t2 = std::chrono::steady_clock::now();
-    for (int32_t i = 41; i <= 180; ++i) {
-      int32_t top = 100 + i * 10;
-      p.w->ImageControlAddStickyOrTextNote(top, 100, state.range(0) ? -300 : 400, i, "Note about this line", state.range(0) ? 9 : 10, false);
-    }
-    auto t3 = std::chrono::steady_clock::now();
-    remove += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    labels += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    boxes += std::chrono::duration<double, std::milli>(t3 - t2).count();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["remove_ms"] = remove / n;
-  state.counters["labels_ms"] = labels / n;
-  state.counters["boxes_ms"] = boxes / n;
-}
-BENCHMARK(BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(0)->Arg(1);
-
 void BM_SortOf200Notes(benchmark::State& state) {
   Page& p = ThePage();
   if (!p.w) return state.SkipWithError("the page did not open");
