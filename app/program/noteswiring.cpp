@@ -75,6 +75,27 @@ int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
   return p >= Highlight::kNotFoundPosition ? -1 : p;
 }
 
+// The note's page into the footnote pane.  A page that is missing or
+// cannot be read opens the note with the text the table holds (empty
+// when none), after a report; the other notes are not touched.
+void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
+  ATX45Lib::TextDocument& box = w.TextBox2();
+  box.SetText("");
+  bool shown = false;
+  zt::Guard("DisplayFootnotePage", [&] {
+    auto page = fileModule::GetPageForNote(doc, id, true);
+    if (!page) throw zt::Error(5, "the page of note " + std::to_string(id) + " is missing");
+    if (!page->ContainsRTFText()) return;
+    const std::string path = page->CopyRTFTextFromPage();
+    box.SetDataType(ATX45Lib::kDataRtf);
+    box.SetFileName(path);
+    box.SetFileLoad(1);
+    fileModule::SafeKill(path);
+    shown = true;
+  });
+  if (!shown && !tableText.empty()) box.SetText(tableText);
+}
+
 // The words of the shown page in page pixels (OCR word numbers from 1).
 Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
 
@@ -171,6 +192,26 @@ void ProgramNotes::RequestNotePopup(int16_t) {
     if (auto* timer = dynamic_cast<zt::forms::Timer*>(app::MainFrameWindow->FindControl("tmrAnnPopup")))
       timer->SetEnabled(true);
   });
+}
+
+int32_t ProgramNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  return zt::GuardValue("FootnoteAnchorAtXY", int32_t{-1}, [&] {
+    frmChildDoc* w = Win(doc);
+    app::AnnotationTables* t = Tables(doc);
+    if (!w || !t) return int32_t{-1};
+    for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
+      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
+      int32_t l = 0, tp = 0, r = 0, b = 0;
+      t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
+      if (x >= l && x <= r && y >= tp && y <= b) return i;
+    }
+    return int32_t{-1};
+  });
+}
+
+int32_t ProgramNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  app::AnnotationTables* t = Tables(doc);
+  return t ? Highlight::InvisNoteAnchorAtXY(*t, x, y) : -1;
 }
 
 bool ProgramNotes::CacheHSN(int16_t doc, bool force) { return TableNotes().CacheHSN(doc, force); }
@@ -311,16 +352,18 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
     fileModule::FlushFootnote(doc);
     if (d_->placement != 0) CancelCreateNote();
     app::AnnotationTables& t = w->Data()->Tables();
-    int32_t index = -1;
+    int32_t index = -1, id = -1;
     if (w->IsDisplayingPicture()) {
       const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
       if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
       index = AddZNDLNoteRecord(doc);
       if (index <= 0) return;
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
+      id = t.GetNoteIdent(index);
       t.SetNotePosition(index, w->Neighbours().Ocr().VirIndexToWordNumber(word));
       w->Data()->CacheHSN(false);
       w->RemoveImageSelection();
+      // The redraw sorts the table: the open index follows its note.
       AnnotateNotes(doc);
     } else {
       // A footnote in a text document anchors to the selected text.
@@ -340,7 +383,7 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       w->OpenFootnoteIndex = static_cast<int16_t>(index);
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
-      const int32_t id = t.GetNoteIdent(index);
+      id = t.GetNoteIdent(index);
       box.SetHTag(Highlight::kFootnoteTag + id);
       box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(9)));
       box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
@@ -350,7 +393,6 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       box.SetWriteProtect(keptProtect);
       w->Model()->ContainsComplexText = true;
     }
-    const int32_t id = t.GetNoteIdent(index);
     // The footnote pane opens empty for the new note.
     w->Model()->FootnoteID = id;
     d_->selectedFootnote = id;
@@ -385,10 +427,7 @@ void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     captureModule::TileDocs(2, doc, 0);
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
       w->Neighbours().PageView().SetImageSelection(doc, position, 1);
-    fileModule::DisplayFootnotePage(doc);
-    // A note page that cannot be read opens empty; the other notes stay.
-    if (w->TextBox2().Text().empty() && !t.GetNoteText(index).empty())
-      w->TextBox2().SetText(t.GetNoteText(index));
+    ShowNotePage(*w, doc, id, t.GetNoteText(index));
     d_->selectedFootnote = id;
     StateModule::UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();

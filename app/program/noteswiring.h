@@ -42,6 +42,8 @@ class ProgramNotes final : public docwindow::NotesSeam,
   bool NoteSelected(int16_t doc) override;
   void AnnotateNotes(int16_t doc) override;
   void RequestNotePopup(int16_t doc) override;
+  int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) override;
+  int32_t InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) override;
   bool CacheHSN(int16_t doc, bool force) override;
   int32_t HSNChangeCount(int16_t doc) override;
   void CountTableChange(int16_t doc) override;

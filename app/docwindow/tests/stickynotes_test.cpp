@@ -136,6 +136,8 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
     empty->OnInputMessage(in);
   }
   EXPECT_GT(Width(empty), before + 50);
+  EXPECT_LT(Width(empty), 800) << "the line, not more";
+  { int32_t l = 0, tp = 0, r = 0, b = 0; empty->GetImagePosition(l, tp, r, b); EXPECT_LT(b - tp, 120); }
   w->UpdateStickyOrTextNoteInfo(empty, 2);
   // Drawn again from the table (a page turn), it fits its text again.
   const int32_t typed = Width(empty);
