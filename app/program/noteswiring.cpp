@@ -23,6 +23,7 @@
 #include "app/highlights/positions.h"
 #include "app/notes/blankfinder.h"
 #include "app/notes/notetable.h"
+#include "app/notes/textfootnotes.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
@@ -94,6 +95,22 @@ void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& ta
     shown = true;
   });
   if (!shown && !tableText.empty()) box.SetText(tableText);
+}
+
+// The footnotes of a text document numbered 1, 2, 3 ... in text order.
+void RenumberTextFootnotes(frmChildDoc& w) {
+  zt::Guard("fixFootnoteNumbersText", [&] {
+    ATX45Lib::TextDocument& box = w.TextBox1();
+    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+    Highlight::TextPositions pos(box, colours);
+    app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
+    Highlight::FixFootnoteNumbersText(
+        box, [&](int32_t from, int32_t& tag, int32_t& length) { return pos.NextFootnotePosInText(from, true, tag, length); },
+        [&](int32_t id) {
+          const int32_t i = t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
+          return i > 0 && !IsBubbleText(t->GetNoteText(i));
+        });
+  });
 }
 
 // The words of the shown page in page pixels (OCR word numbers from 1).
@@ -384,13 +401,29 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
       id = t.GetNoteIdent(index);
+      // A provisional number, set right by the renumbering below.
+      Highlight::AddAnnSuperScript(box, std::to_string(id));
       box.SetHTag(Highlight::kFootnoteTag + id);
       box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(9)));
       box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
-      const int32_t end = box.SelStart() + box.SelLength();
+      const int32_t end = box.SelStart() + box.SelLength() + 1;
       box.SetSelect(false);
       box.SetSelStart(end);
+      if (end > box.TextLength()) {
+        // A plain blank closes an anchor at the end, so typing after it is
+        // not part of it.
+        box.SetSelStart(end - 1);
+        box.SetHTag(0);
+        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
+        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        box.SetFontSubSup(0);
+        box.SetSelLength(1);
+        box.SetSelText(" ");
+        box.SetSelect(false);
+        box.SetSelStart(end);
+      }
       box.SetWriteProtect(keptProtect);
+      RenumberTextFootnotes(*w);
       w->Model()->ContainsComplexText = true;
     }
     // The footnote pane opens empty for the new note.
@@ -488,6 +521,17 @@ void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) {
         box.SetHTag(0);
         box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
         box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        // The number at the anchor's end goes, with the blank before it.
+        int32_t s0 = p, l0 = length;
+        if (Highlight::FnNumberFromSuperscript(box, s0, l0) >= 0) {
+          if (s0 > p) {
+            --s0;
+            ++l0;
+          }
+          box.SetSelStart(s0);
+          box.SetSelLength(l0);
+          box.SetSelText("");
+        }
         box.SetSelect(false);
         box.SetWriteProtect(kept);
       }
@@ -501,6 +545,8 @@ void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (w->IsDisplayingPicture()) {
       AnnotateNotes(doc);
       w->Neighbours().Ocr().InvalidatePageCaches();
+    } else {
+      RenumberTextFootnotes(*w);
     }
     w->MarkExtraDirty();
     if (w->Model()) w->Model()->FootnoteID = -1;
