@@ -220,6 +220,14 @@ class NotesSeam {
     (void)doc, (void)type, (void)index, (void)x, (void)y, (void)text;
   }
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) { (void)doc; }
+  // The page's notes drawn again from the note table.
+  virtual void AnnotateNotes(int16_t doc) { (void)doc; }
+  // The note table index of the footnote anchor, or of the hidden note,
+  // at a page point; -1 none.
+  virtual int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
+  virtual int32_t InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
+  // A note box asked for its pop-up menu (the window's objPropsAnn).
+  virtual void RequestNotePopup(int16_t doc) { (void)doc; }
   // Place, size and text of every sticky and text note into the table.
   virtual void UpdateAllStickies(int16_t doc) { (void)doc; }
   virtual bool NoteSelected(int16_t doc) { return (void)doc, false; }

@@ -22,6 +22,7 @@
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
+#include "platform/core/text.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/devicecontext.h"
@@ -50,6 +51,29 @@ class ImageSink : public Docuvant::DocuvantEvents {
   }
   void DraggingStarted(const Docuvant::AnnotationPtr&) override {
     if (!w_.IsUnloading()) w_.PageEvents().DraggingStarted();
+  }
+  void AnnotationEvent(const Docuvant::AnnotationPtr& a, const std::string& event,
+                       const Docuvant::AnnotationEventArg& argument) override {
+    if (w_.IsUnloading() && !zt::text::EqualsNoCase(event, "LostFocus")) return;
+    if (!a) zt::Report(false, "ImageControl_AnnotationEvent: null annotation");
+    if (zt::text::EqualsNoCase(event, "GotFocus")) {
+      w_.NoteGotFocus(a);
+    } else if (zt::text::EqualsNoCase(event, "LostFocus")) {
+      w_.NoteLostFocus(a);
+    } else if (zt::text::EqualsNoCase(event, "Changed")) {
+      w_.NoteChanged(a);
+    } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
+      if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
+        w_.NoteKeyDown((*key)->keyCode);
+    } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
+      w_.NoteContextMenu(a);
+    }
+  }
+  void AnnotationClicked(const Docuvant::AnnotationPtr& a) override {
+    if (!w_.IsUnloading()) w_.NoteClicked(a);
+  }
+  void DraggingStopped(const Docuvant::AnnotationPtr& a) override {
+    if (!w_.IsUnloading()) w_.NoteDraggingStopped(a);
   }
   void OriginChanged(int32_t, int32_t) override {
     if (!w_.IsUnloading()) w_.PageEvents().OriginChanged();

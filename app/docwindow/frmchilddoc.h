@@ -263,6 +263,51 @@ class frmChildDoc : public zt::forms::Form,
   // The links and history of the reference article shown here.
   docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
 
+  // ---- sticky and text notes on the page image
+  // A new note of noteType 2 (text) or 3 (sticky) at a point; nTop may
+  // come back moved up (bBottomY: the point is the note's bottom).
+  app::AnnotationRef CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
+                                        const std::string& text, bool bBottomY);
+  void ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t rLeft, int32_t width, int32_t subscript,
+                                       const std::string& dispStr, int16_t objType, bool bBottomY);
+  void ImageControlSetSizing(const app::AnnotationRef& annotation, int32_t width);
+  // The annotation's preferred size scaled by the EmptyNoteSize setting.
+  void GetScaledPreferredSize(const app::AnnotationRef& annotation, int32_t& width, int32_t& height,
+                              int32_t& unscaledHeight) const;
+  void CheckStickyOrTextNoteEditOptions(const app::AnnotationRef& annotation);
+  void FlushStickyOrTextNote(int32_t nIndex);
+  void DeleteSelectedStickyOrTextNote();
+  bool StickyOrTextNoteIsSelected() const;
+  bool IsStickyOrTextNote(int32_t n) const;
+  bool IsStickyNoteAnnotation(int32_t n) const;
+  bool IsTextNoteAnnotation(int32_t n) const;
+  bool IsInvisibleNote(int32_t n) const;
+  // Index of the annotation in the note object list; -1 none.
+  int16_t GetNoteIndexNumber(const app::AnnotationRef& annotation) const;
+  void SetNoteAnnotationText(int32_t nIndex, const std::string& text);
+  void UpdateStickyOrTextNoteInfo(const app::AnnotationRef& annotation, int32_t nIndex);
+  void UpdateAllStickies();
+  void StoreStickyOrTextNoteStrings();
+  // False (values unchanged) when the note has no annotation.
+  bool GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const;
+  void ForceCloseStickyOrTextNoteEdit();
+  void UpdateStickyOrTextNoteFontAndColor();
+  void MakeSelectedNoteSticky();
+  void MakeSelectedNoteText();
+  void MakeSelectedNoteManualOrAutoWidth(bool manual);
+  // The note annotations' events.
+  void NoteGotFocus(const app::AnnotationRef& annotation);
+  void NoteLostFocus(const app::AnnotationRef& annotation);
+  void NoteChanged(const app::AnnotationRef& annotation);
+  void NoteKeyDown(int32_t& keyCode);
+  void NoteContextMenu(const app::AnnotationRef& annotation);
+  void NoteClicked(const app::AnnotationRef& annotation);
+  void NoteDraggingStopped(const app::AnnotationRef& annotation);
+  // Open note boxes (focus gains less losses).
+  int16_t nOpenTextOrStickyNotes = 0;
+  // The user's initial widths of new notes (> 0 fixed, else automatic).
+  int16_t StickyAnnInitialWidth = 600, TextAnnInitialWidth = -600;
+
   // The hook of the first paint after the window was shown (benchmarks).
   std::function<void()> FirstPaint;
 
@@ -275,6 +320,9 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler: its picture, and a margin dragged or a tab stop set by mouse.
   void PaintRuler(zt::forms::Canvas& canvas);
   void RulerMouse(int kind, int button, int32_t x);
+  void MakeSelectedNoteKind(bool sticky);
+  bool NoteEditorActive() const;
+  app::AnnotationRef focusAnn_;
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page

@@ -88,6 +88,9 @@ struct WindowState {
   bool caretVisible = false;
   bool caretBlinking = false;
 
+  // A note box on a page image holds the keyboard focus.
+  bool noteHasFocus = false;
+
   // The help documents' zoom (setting HelpZoom).
   int16_t helpZoom = 100;
 };

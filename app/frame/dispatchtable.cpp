@@ -217,17 +217,10 @@ constexpr Button kButtons[] = {
 // "<caption>: not available yet".  The dispatch tests hold this list to the
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
-    "frmMDI.mnuAddSound_Click",
-    "frmMDI.mnuAnnPopupAutoWidth_Click", "frmMDI.mnuAnnPopupCopy_Click",
-    "frmMDI.mnuAnnPopupCut_Click", "frmMDI.mnuAnnPopupDelete_Click",
-    "frmMDI.mnuAnnPopupFixedWidth_Click", "frmMDI.mnuAnnPopupMoveResize_Click",
-    "frmMDI.mnuAnnPopupPaste_Click", "frmMDI.mnuAnnPopupSticky_Click",
-    "frmMDI.mnuAnnPopupText_Click", "frmMDI.mnuBookmarks_Click", "frmMDI.mnuDeleteNote_Click",
-    "frmMDI.mnuEditReplaceWord_Click", "frmMDI.mnuEditUnderlyingText_Click",
-    "frmMDI.mnuExtractAnnotations_Click", "frmMDI.mnuExtractText_Click",
-    "frmMDI.mnuMarkupTest_Click", "frmMDI.mnuNote_Click", "frmMDI.mnuRemoveNote_Click",
-    "frmMDI.mnuStickyNote_Click", "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click",
-    "frmMDI.mnuTransNote_Click", "frmMDI.mnuViewMagnifySpokenWord_Click",
+    "frmMDI.mnuAddSound_Click", "frmMDI.mnuBookmarks_Click", "frmMDI.mnuEditReplaceWord_Click",
+    "frmMDI.mnuEditUnderlyingText_Click", "frmMDI.mnuExtractAnnotations_Click",
+    "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click",
+    "frmMDI.mnuViewMagnifySpokenWord_Click",
 };
 
 struct Table {

@@ -32,6 +32,7 @@
 #include "app/frame/onlinecommands.h"
 #include "app/frame/helpcommands.h"
 #include "app/frame/highlightcommands.h"
+#include "app/frame/notecommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/vocabularycommands.h"
@@ -351,6 +352,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillVocabularyCommands(frame);
   FillInsertCommands(frame);
   FillHighlightCommands(frame);
+  FillNoteCommands(frame);
   FillFormatCommands(frame);
   FillUserCommands(frame);
   FillScanCommands(frame);

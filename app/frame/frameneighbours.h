@@ -80,6 +80,32 @@ class FrameNotes {
   virtual bool IsStickyNoteAnnotation(int16_t doc, int32_t note) = 0;
   virtual bool IsTextNoteAnnotation(int16_t doc, int32_t note) = 0;
   virtual void ClearPropsAnn(int16_t doc) = 0;
+
+  // The note commands of the Tools menu and the note pop-up; the defaults
+  // do nothing.  kind: 2 text note, 3 sticky note, 4 voice note.
+  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) { (void)doc, (void)kind; }
+  virtual void CreateFootnote(int16_t doc, bool bubble) { (void)doc, (void)bubble; }
+  virtual void CloseFootnote(int16_t doc) { (void)doc; }
+  virtual int32_t SelectedFootnoteId() { return -1; }
+  // Editing allowed in the window (the document window's IsEditable).
+  virtual bool IsEditable(int16_t doc) { return (void)doc, true; }
+  virtual bool StickyOrTextNoteIsSelected(int16_t doc) { return (void)doc, false; }
+  // Each asks before it deletes.
+  virtual void DeleteSelectedStickyOrTextNote(int16_t doc) { (void)doc; }
+  virtual void DeleteFootnote(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  // A selection box is drawn on the page image.
+  virtual bool ImageOperationInProgress(int16_t doc) { return (void)doc, false; }
+  virtual void DeleteMultipleNotes(int16_t doc) { (void)doc; }
+  virtual void AddAnswerNotesToTest(int16_t doc) { (void)doc; }
+  virtual void MakeSelectedNoteSticky(int16_t doc) { (void)doc; }
+  virtual void MakeSelectedNoteText(int16_t doc) { (void)doc; }
+  virtual void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) { (void)doc, (void)manual; }
+  // Cut, Copy or Paste inside the selected note; false when none is.
+  virtual bool SelectedNoteExecute(int16_t doc, const std::string& function) {
+    return (void)doc, (void)function, false;
+  }
+  // The page image's move (or size) loop on the selected note.
+  virtual void MoveResizeSelectedNote(int16_t doc, bool move) { (void)doc, (void)move; }
 };
 
 // The classroom network client as the frame asks it: the caption and the

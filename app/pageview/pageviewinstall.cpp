@@ -257,6 +257,12 @@ class ProgramHost : public PageViewHost {
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
   int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
+  int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
+    return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
+  }
+  int32_t InvisNoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
+    return n_.Notes().InvisNoteAnchorAtXY(tag, x, y);
+  }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }

@@ -9,6 +9,7 @@
 #include "app/core/help.h"
 #include "app/core/usersettings.h"
 #include "app/options/optionsports.h"
+#include "app/program/noteswiring.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -497,8 +498,9 @@ struct ProgramHighlights::Impl {
   }
 };
 
-ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, std::function<bool()> vocabularyRunning)
-    : d_(std::make_unique<Impl>(speechTest)), vocabularyRunning_(std::move(vocabularyRunning)) {}
+ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes,
+                                     std::function<bool()> vocabularyRunning)
+    : d_(std::make_unique<Impl>(speechTest)), vocabularyRunning_(std::move(vocabularyRunning)), notes_(notes) {}
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
@@ -643,6 +645,7 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     }
     RefreshImageHighlights(doc);
   });
+  if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) w->Neighbours().Notes().AnnotateNotes(doc);
 }
 
 bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
@@ -668,6 +671,29 @@ bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     return true;
   });
 }
+
+docwindow::HighlightSeam& ProgramHighlights::Notes() {
+  return notes_ ? static_cast<docwindow::HighlightSeam&>(*notes_) : none_;
+}
+
+int16_t ProgramHighlights::NotePlacementKind() { return Notes().NotePlacementKind(); }
+int32_t ProgramHighlights::SelectedFootnoteId() { return Notes().SelectedFootnoteId(); }
+void ProgramHighlights::SetSelectedFootnoteId(int32_t id) { Notes().SetSelectedFootnoteId(id); }
+void ProgramHighlights::CancelCreateNote() { Notes().CancelCreateNote(); }
+void ProgramHighlights::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
+  Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
+}
+void ProgramHighlights::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
+  Notes().MoveNoteAnchor(doc, noteId, word);
+}
+int32_t ProgramHighlights::NoteIdent(int16_t doc, int32_t index) { return Notes().NoteIdent(doc, index); }
+void ProgramHighlights::SelectFootnote(int16_t doc, int32_t id, bool flag) { Notes().SelectFootnote(doc, id, flag); }
+void ProgramHighlights::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
+  Notes().OpenFootnote(doc, id, position);
+}
+void ProgramHighlights::CloseFootnote(int16_t doc) { Notes().CloseFootnote(doc); }
+int32_t ProgramHighlights::GetNoteIndexFromID(int16_t doc, int32_t id) { return Notes().GetNoteIndexFromID(doc, id); }
+void ProgramHighlights::NoteTextAnchorSelect(int16_t doc, int32_t id) { Notes().NoteTextAnchorSelect(doc, id); }
 
 bool ProgramHighlights::IsFootnoteWindow(int16_t doc) {
   frmChildDoc* w = Win(doc);

@@ -37,13 +37,17 @@ class Page;
 
 namespace program {
 
+class ProgramNotes;
+
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
   // speechTest: the Options dialog's, which the reading engine's
-  // speech-stopped event ends; vocabularyRunning: a vocabulary list's
-  // words are being highlighted (empty: never).  Both asked once the
-  // program is made.
-  explicit ProgramHighlights(Options::SpeechTest& speechTest, std::function<bool()> vocabularyRunning = {});
+  // speech-stopped event ends; notes: what the windows ask of notes
+  // (placing, footnotes), handed on (null: nothing); vocabularyRunning: a
+  // vocabulary list's words are being highlighted (empty: never).  All
+  // asked once the program is made.
+  explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes = nullptr,
+                             std::function<bool()> vocabularyRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -69,6 +73,19 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
   bool VocabularyHighlightRunning() override;
+  // Handed on to the notes.
+  int16_t NotePlacementKind() override;
+  int32_t SelectedFootnoteId() override;
+  void SetSelectedFootnoteId(int32_t id) override;
+  void CancelCreateNote() override;
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
+  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
+  int32_t NoteIdent(int16_t doc, int32_t index) override;
+  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
+  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
+  void CloseFootnote(int16_t doc) override;
+  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
+  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -96,6 +113,9 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   struct Impl;
   std::unique_ptr<Impl> d_;
   std::function<bool()> vocabularyRunning_;
+  ProgramNotes* notes_;
+  docwindow::HighlightSeam none_;
+  docwindow::HighlightSeam& Notes();
 };
 
 }  // namespace program

@@ -45,6 +45,7 @@
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/program/noteswiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -127,7 +128,7 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest, [this] { return vocabulary.HighlightRunning(); }),
+      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }),
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
@@ -138,7 +139,7 @@ struct Program {
         vocabulary(prediction, windowNeighbours, highlights, spelling),
         prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                          &highlights, &docwindow::WindowTableNotes(), &ocr.WindowSeam(),
+                                          &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls(), &writing, &printing}),
         windows(windowNeighbours, &side.Face()),
@@ -185,6 +186,7 @@ struct Program {
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
+    frameNeighbours.notes = &notes;
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     app::App().SetWindows(
@@ -388,6 +390,7 @@ struct Program {
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
   ProgramWriting writing{side, textTools};
   ProgramPrinting printing{side, highlights};
+  ProgramNotes notes{side.Face()};
 };
 
 }  // namespace

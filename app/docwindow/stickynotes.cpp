@@ -1,0 +1,611 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Sticky and text notes on the page image: their annotations made with
+// the document's note options, their focus, editing and drag events, the
+// upkeep that carries their place, size and text back into the note
+// table, their own pages of RTF, their conversions and their deletion.
+
+#include <cstdlib>
+#include <string>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "controls/pageimage/annotations/annotationfont.h"
+#include "outside/docstore/page.h"
+#include "platform/core/errors.h"
+#include "platform/gdi/clipboard.h"
+
+using namespace docwindow;
+
+namespace {
+
+namespace nt = app::notetype;
+using app::AnnotationRef;
+using app::PackedHeightWidth;
+using app::PackedTopLeft;
+
+constexpr uint32_t kEmptyTextNoteColour = 22;  // orange: an empty text note stays visible
+
+bool BlankText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c > 32) return false;
+  return true;
+}
+
+void Check(Docuvant::HRESULT hr, const char* what) {
+  if (hr < 0) throw zt::Error(5, std::string("annotation member failed: ") + what);
+}
+
+void SetBool(const AnnotationRef& a, const char* name, bool value) {
+  Check(a->SetProperty(name, Docuvant::AnnotationValue(value)), name);
+}
+
+bool GetBool(const AnnotationRef& a, const char* name) {
+  Docuvant::AnnotationValue v;
+  if (a->GetProperty(name, v) < 0) return false;
+  if (const bool* b = std::get_if<bool>(&v)) return *b;
+  if (const int32_t* i = std::get_if<int32_t>(&v)) return *i != 0;
+  return false;
+}
+
+std::string SelText(const AnnotationRef& a) {
+  Docuvant::AnnotationValue v;
+  if (a->GetProperty("SelText", v) < 0) return {};
+  const std::string* s = std::get_if<std::string>(&v);
+  return s ? *s : std::string();
+}
+
+std::string TextOf(const AnnotationRef& a) {
+  std::string text;
+  if (a) a->get_Text(text);
+  return text;
+}
+
+struct Rect4 {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+Rect4 PlaceOf(const AnnotationRef& a) {
+  Rect4 r;
+  a->GetImagePosition(r.left, r.top, r.right, r.bottom);
+  return r;
+}
+
+// An error reading the clipboard counts as no text.
+bool ClipboardHoldsText() {
+  return zt::GuardValue("frmChildDoc::CheckStickyOrTextNoteEditOptions", false,
+                        [] { return !zt::gdi::ClipboardText().empty(); });
+}
+
+}  // namespace
+
+// The note font and colour setters of the imaging layer.
+void SetNoteAnnFont(const AnnotationRef& a, const std::string& name, int32_t size, bool bold,
+                    bool italic) {
+  Docuvant::FontPtr font;
+  Docuvant::CAnnotationFont::Description d;
+  if (a->get_Font(font) >= 0 && font) d = font->Get();
+  d.name = name;
+  d.size = int64_t{size} * 10000;
+  d.weight = bold ? 700 : 400;
+  d.italic = italic;
+  if (font) {
+    font->Set(d);
+    Check(a->put_Font(font), "Font");
+  } else {
+    Check(a->put_Font(Docuvant::CAnnotationFont::Make(d)), "Font");
+  }
+}
+
+void SetNoteAnnColours(const AnnotationRef& a, int32_t foreColour, int32_t backColour) {
+  Check(a->put_ForeColor(ColorNumberToRGB(foreColour)), "ForeColor");
+  if (backColour >= 0) Check(a->put_BackColor(ColorNumberToRGB(backColour)), "BackColor");
+}
+
+// ---- kinds -------------------------------------------------------------------------
+
+bool frmChildDoc::IsStickyOrTextNote(int32_t n) const {
+  return IsStickyNoteAnnotation(n) || IsTextNoteAnnotation(n);
+}
+
+bool frmChildDoc::IsStickyNoteAnnotation(int32_t n) const {
+  if (n <= 0 || !data_ || n > data_->Tables().GetNumNotes()) return false;
+  const int16_t t = data_->Tables().GetNoteType(n);
+  return t != nt::kFootnote && t != nt::kText && t != nt::kInvisible;
+}
+
+bool frmChildDoc::IsTextNoteAnnotation(int32_t n) const {
+  return n > 0 && data_ && n <= data_->Tables().GetNumNotes() && data_->Tables().GetNoteType(n) == nt::kText;
+}
+
+bool frmChildDoc::IsInvisibleNote(int32_t n) const {
+  return n > 0 && data_ && n <= data_->Tables().GetNumNotes() &&
+         data_->Tables().GetNoteType(n) == nt::kInvisible;
+}
+
+bool frmChildDoc::StickyOrTextNoteIsSelected() const { return data_ && data_->Fields.objSelectedNote != nullptr; }
+
+int16_t frmChildDoc::GetNoteIndexNumber(const AnnotationRef& a) const {
+  if (!a || !data_) return -1;
+  const auto& list = data_->Tables().AnnList(app::AnnListKind::kNote);
+  for (std::size_t i = 1; i < list.size(); ++i)
+    if (list[i] == a) return static_cast<int16_t>(i);
+  return -1;
+}
+
+void frmChildDoc::SetNoteAnnotationText(int32_t nIndex, const std::string& text) {
+  zt::Guard("SetNoteAnnotationText", [&] {
+    if (!data_) return;
+    app::AnnotationTables& t = data_->Tables();
+    if (nIndex < static_cast<int32_t>(t.AnnList(app::AnnListKind::kNote).size())) {
+      if (const AnnotationRef a = t.GetNoteObject(nIndex)) a->put_Text(text);
+    }
+    t.SetNoteText(nIndex, text);
+  });
+}
+
+// ---- creation ------------------------------------------------------------------------
+
+AnnotationRef frmChildDoc::CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
+                                              const std::string& text, bool bBottomY) {
+  AnnotationRef made;
+  zt::Guard("CreateStickyOrText", [&] {
+    if (!data_) return;
+    int16_t objType = 10;
+    int32_t width = StickyAnnInitialWidth;
+    if (noteType == nt::kText) {
+      objType = 9;
+      width = TextAnnInitialWidth;
+    } else if (noteType != nt::kSticky) {
+      zt::Report(false, "CreateStickyOrText: wrong type");
+      return;
+    }
+    app::AnnotationTables& t = data_->Tables();
+    t.SetNoteType(nNote, noteType);
+    if (Displaying150DPIColor()) width = static_cast<int32_t>(std::nearbyint(width / 2.0));
+    t.SetNotePosition(nNote, -1);
+    t.SetNoteText(nNote, text);
+    ImageControlAddStickyOrTextNote(nTop, nLeft, width, nNote, text, objType, bBottomY);
+    t.SetNoteTopLeft(nNote, PackedTopLeft::Pack(nTop, nLeft));
+    MarkVeryDirty();
+    made = t.GetNoteObject(nNote);
+  });
+  return made;
+}
+
+void frmChildDoc::GetScaledPreferredSize(const AnnotationRef& a, int32_t& width, int32_t& height,
+                                         int32_t& unscaledHeight) const {
+  int32_t w = 0, h = 0;
+  if (a) a->GetPreferredImageSize(w, h);
+  const int32_t scale = app::Settings.EmptyNoteSize > 0 ? app::Settings.EmptyNoteSize : 32;
+  unscaledHeight = h;
+  width = w * scale / 32;
+  height = h * scale / 32;
+}
+
+void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t rLeft, int32_t width, int32_t subscript,
+                                                  const std::string& dispStr, int16_t objType, bool bBottomY) {
+  zt::Guard("ImageControlAddStickyOrTextNote", [&] {
+    if (!data_) return;
+    if (!ShowNoteAnns) {
+      zt::Report(false, "ImageControlAddStickyOrTextNote: Annotations disabled");
+      return;
+    }
+    app::AnnotationTables& t = data_->Tables();
+    t.RedimAnnObjectArray(app::AnnListKind::kNote, subscript);
+    if (t.GetNumNotes() < subscript) {
+      zt::Report(false, "ImageControlAddStickyOrTextNote: not yet allocated");
+      t.SetNumNotes(subscript);
+    }
+    if (IsInvisibleNote(subscript)) {
+      t.SetNoteObject(subscript, nullptr);
+      return;
+    }
+    AnnotationRef a;
+    Check(d_->image->CreateTextAnnotation(true, false, a), "CreateTextAnnotation");
+    if (!a) throw zt::Error(5, "no text annotation");
+    SetBool(a, "EnableCutCopyPaste", false);
+    t.SetAnnListSlot(app::AnnListKind::kNote, subscript, a);
+    const app::DocumentNoteOptions& o = data_->NoteOptions();
+    if (objType == 9) {
+      if (BlankText(dispStr)) {
+        SetBool(a, "Transparent", false);
+        SetBool(a, "Border", app::Settings.BoxesAroundImageHighlights);
+        Check(a->put_BackColor(ColorNumberToRGB(kEmptyTextNoteColour)), "BackColor");
+      } else {
+        SetBool(a, "Border", false);
+      }
+      SetNoteAnnColours(a, o.GetDocTextAnnForeColor(), -1);
+      SetNoteAnnFont(a, o.GetDocTextAnnFontName(), o.GetDocTextAnnFontSize(), o.GetDocTextAnnFontBold(),
+                     o.GetDocTextAnnFontItalic());
+    } else {
+      SetBool(a, "Border", true);
+      SetBool(a, "Transparent", false);
+      SetNoteAnnColours(a, o.GetDocStickyAnnForeColor(), o.GetDocStickyAnnBackColor());
+      SetNoteAnnFont(a, o.GetDocStickyAnnFontName(), o.GetDocStickyAnnFontSize(), o.GetDocStickyAnnFontBold(),
+                     o.GetDocStickyAnnFontItalic());
+    }
+    t.SetNoteHeightWidth(subscript, width & 32767);
+    int32_t w = 0, h = 0, unscaled = 0;
+    GetScaledPreferredSize(a, w, h, unscaled);
+    if (width > 0) w = width;
+    // A box of size 0 would vanish and could not be clicked again.
+    w = std::max(w, 8);
+    h = std::max(h, 8);
+    if (bBottomY) rTop -= unscaled;
+    if (rTop < 0) rTop = 0;
+    ImageControlSetSizing(a, width);
+    Check(a->Move(rLeft, rTop, rLeft + w, rTop + h), "Move");
+    Check(a->put_Text(dispStr), "Text");
+    Check(a->Show(1), "Show");
+  });
+}
+
+void frmChildDoc::ImageControlSetSizing(const AnnotationRef& a, int32_t width) {
+  zt::Guard("ImageControlSetSizing", [&] {
+    if (!a) return;
+    if (width > 0) {
+      Check(a->put_AutoSize(false), "AutoSize");
+      SetBool(a, "Bottomless", true);
+      SetBool(a, "Resizable", true);
+    } else {
+      Check(a->put_AutoSize(true), "AutoSize");
+      SetBool(a, "Resizable", false);
+    }
+  });
+}
+
+// ---- upkeep ---------------------------------------------------------------------------
+
+void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIndex) {
+  zt::Guard("ChildDoc::UpdateStickyOrTextNoteInfo", [&] {
+    if (!a || !data_) return;
+    if (nIndex <= 0) nIndex = GetNoteIndexNumber(a);
+    app::AnnotationTables& t = data_->Tables();
+    if (nIndex < 1 || nIndex > t.GetNumNotes() || !IsStickyOrTextNote(nIndex)) return;
+    const Rect4 r = PlaceOf(a);
+    int sum = 0;
+    const int32_t old = t.GetNoteHeightWidth(nIndex);
+    const int32_t height = r.bottom - r.top;
+    const int32_t width = PackedHeightWidth::IsAutoWidth(old) || old == PackedHeightWidth::kNoSize
+                              ? -(r.right - r.left)
+                              : r.right - r.left;
+    const int32_t hw = PackedHeightWidth::Pack(height, width);
+    if (hw != old) {
+      t.SetNoteHeightWidth(nIndex, hw);
+      if (PackedHeightWidth::Height(old) != 0 && old != PackedHeightWidth::kNoSize) sum += 1;
+    }
+    const int32_t tl = PackedTopLeft::Pack(r.top, r.left);
+    if (tl != t.GetNoteTopLeft(nIndex)) {
+      t.SetNoteTopLeft(nIndex, tl);
+      sum += 2;
+    }
+    const std::string text = TextOf(a);
+    if (text != t.GetNoteText(nIndex)) {
+      t.SetNoteText(nIndex, text);
+      sum += 4;
+      if (t.GetNoteType(nIndex) == nt::kText) {
+        if (BlankText(text) && a != data_->Fields.objSelectedNote) {
+          SetBool(a, "Transparent", false);
+          Check(a->put_BackColor(ColorNumberToRGB(kEmptyTextNoteColour)), "BackColor");
+          SetBool(a, "Border", app::Settings.BoxesAroundImageHighlights);
+        } else {
+          SetBool(a, "Border", false);
+          SetBool(a, "Transparent", true);
+        }
+      }
+    }
+    if (sum == 0) return;
+    FlushStickyOrTextNote(nIndex);
+    n_.Ocr().InvalidatePageCaches();
+    MarkDirty();
+    data_->CacheHSN(false);
+  });
+}
+
+void frmChildDoc::UpdateAllStickies() {
+  zt::Guard("ChildDoc::UpdateAllStickies", [&] {
+    if (!data_ || IsUnloading()) return;
+    app::AnnotationTables& t = data_->Tables();
+    const auto list = t.AnnList(app::AnnListKind::kNote);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      const int32_t n = static_cast<int32_t>(i);
+      if (list[i] && n <= t.GetNumNotes() && t.GetNoteType(n) != nt::kFootnote) UpdateStickyOrTextNoteInfo(list[i], n);
+    }
+  });
+}
+
+void frmChildDoc::StoreStickyOrTextNoteStrings() {
+  zt::Guard("ChildDoc::StoreStickyOrTextNoteStrings", [&] {
+    if (!data_) return;
+    app::AnnotationTables& t = data_->Tables();
+    const auto& list = t.AnnList(app::AnnListKind::kNote);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      const int32_t n = static_cast<int32_t>(i);
+      if (!list[i] || n > t.GetNumNotes()) continue;
+      const int16_t type = t.GetNoteType(n);
+      if (type == nt::kText || type == nt::kSticky) t.SetNoteText(n, TextOf(list[i]));
+    }
+  });
+}
+
+bool frmChildDoc::GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const {
+  return zt::GuardValue("ChildDoc::GetNoteAnnHeightWidth", false, [&] {
+    if (!data_) return false;
+    const AnnotationRef a = data_->Tables().GetNoteObject(noteIndex);
+    if (!a) return false;
+    const Rect4 r = PlaceOf(a);
+    height = static_cast<int16_t>(r.bottom - r.top);
+    width = static_cast<int16_t>(r.right - r.left);
+    return true;
+  });
+}
+
+void frmChildDoc::ForceCloseStickyOrTextNoteEdit() {
+  if (nOpenTextOrStickyNotes > 0) d_->image->put_CursorPos(-1);
+}
+
+void frmChildDoc::FlushStickyOrTextNote(int32_t nIndex) {
+  zt::Guard("frmChildDoc::FlushStickyOrTextNote()", [&] {
+    if (!data_ || !data_->Fields.objSelectedNote) return;
+    const int32_t id = data_->Tables().GetNoteIdent(nIndex);
+    auto page = fileModule::GetPageForNote(DocTag(), id, false);
+    if (!page) return;
+    const std::string temp = fileModule::GetUniqueTmpFileName();
+    data_->CacheHSN(false);
+    ATX45Lib::TextDocument& box = Box(3);
+    const AnnotationRef& a = data_->Fields.objSelectedNote;
+    box.SetText("");
+    Docuvant::FontPtr font;
+    if (a->get_Font(font) >= 0 && font) {
+      const auto& d = font->Get();
+      box.SetFontName(d.name);
+      box.SetFontSize(static_cast<int32_t>(d.size / 10000));
+      box.SetFontBold(d.weight >= 600 ? 1 : 0);
+      box.SetFontItalic(d.italic ? 1 : 0);
+    }
+    box.SetText(TextOf(a));
+    box.SetDataType(ATX45Lib::kDataRtf);
+    box.SetFileName(temp);
+    box.SetFileSave(1);
+    if (box.FileSave() == 0) page->CopyRTFTextToPage(temp, true);
+    fileModule::SafeKill(temp);
+    box.SetText("");
+  });
+}
+
+// ---- deletion and conversions -----------------------------------------------------------
+
+void frmChildDoc::DeleteSelectedStickyOrTextNote() {
+  zt::Guard("DeleteSelectedStickyOrTextNote", [&] {
+    if (!data_ || !data_->Fields.objSelectedNote) return;
+    if (!app::Settings.DeleteNoteWarningDisabled) {
+      std::string prompt = "Press Enter to delete the selected note";
+      if (varModule::ZNDLBox("Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6) return;
+    }
+    const int16_t tag = DocTag();
+    n_.PageView().ImageViewChanged(tag);
+    n_.PageView().CollapseImageSelection(tag);
+    n_.ReadingAloud().ClearReadingSelections();
+    StoreStickyOrTextNoteStrings();
+    app::AnnotationTables& t = data_->Tables();
+    int32_t id = -1;
+    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
+      if (t.GetNoteObject(i) != data_->Fields.objSelectedNote) continue;
+      id = t.GetNoteIdent(i);
+      t.SetNoteIdent(i, -1);
+      break;
+    }
+    n_.Ocr().InvalidatePageCaches();
+    data_->Fields.objSelectedNote = nullptr;
+    t.ImageControlRemoveNoteAnnotations();
+    if (id > 0) fileModule::DeleteNotePage(tag, id);
+    data_->CacheHSN(false);
+    data_->UncacheHSN(false);
+    MarkExtraDirty();
+    n_.Notes().AnnotateNotes(tag);
+    n_.Ocr().InvalidatePageCaches();
+    StateModule::UpdateNoteTools(tag);
+  });
+  if (data_) data_->Fields.objSelectedNote = nullptr;
+}
+
+void frmChildDoc::UpdateStickyOrTextNoteFontAndColor() {
+  zt::Guard("UpdateStickyOrTextNoteFontAndColor", [&] {
+    if (!data_) return;
+    const app::DocumentNoteOptions& o = data_->NoteOptions();
+    const auto& list = data_->Tables().AnnList(app::AnnListKind::kNote);
+    for (std::size_t i = 1; i < list.size(); ++i) {
+      const AnnotationRef& a = list[i];
+      const int32_t n = static_cast<int32_t>(i);
+      if (!a) continue;
+      if (IsStickyNoteAnnotation(n)) {
+        SetNoteAnnFont(a, o.GetDocStickyAnnFontName(), o.GetDocStickyAnnFontSize(), o.GetDocStickyAnnFontBold(),
+                       o.GetDocStickyAnnFontItalic());
+        SetNoteAnnColours(a, o.GetDocStickyAnnForeColor(), o.GetDocStickyAnnBackColor());
+      } else if (IsTextNoteAnnotation(n)) {
+        SetNoteAnnFont(a, o.GetDocTextAnnFontName(), o.GetDocTextAnnFontSize(), o.GetDocTextAnnFontBold(),
+                       o.GetDocTextAnnFontItalic());
+        SetNoteAnnColours(a, o.GetDocTextAnnForeColor(), -1);
+      }
+    }
+  });
+}
+
+void frmChildDoc::MakeSelectedNoteSticky() { MakeSelectedNoteKind(true); }
+void frmChildDoc::MakeSelectedNoteText() { MakeSelectedNoteKind(false); }
+
+void frmChildDoc::MakeSelectedNoteKind(bool sticky) {
+  zt::Guard(sticky ? "MakeSelectedNoteSticky" : "MakeSelectedNoteText", [&] {
+    if (!data_) return;
+    const AnnotationRef a = data_->Fields.objPropsAnn ? data_->Fields.objPropsAnn : data_->Fields.objSelectedNote;
+    if (!a) return;
+    const int16_t n = GetNoteIndexNumber(a);
+    if (GetBool(a, "Transparent") == sticky) {
+      if (n > 0) data_->Tables().SetNoteType(n, sticky ? nt::kSticky : nt::kText);
+      SetBool(a, "Transparent", !sticky);
+      SetBool(a, "Border", sticky);
+    }
+    data_->CacheHSN(false);
+    MarkDirty();
+    UpdateStickyOrTextNoteFontAndColor();
+  });
+}
+
+void frmChildDoc::MakeSelectedNoteManualOrAutoWidth(bool manual) {
+  zt::Guard("MakeSelectedNoteManualOrAutoWidth", [&] {
+    if (!data_) return;
+    const AnnotationRef a = data_->Fields.objPropsAnn ? data_->Fields.objPropsAnn : data_->Fields.objSelectedNote;
+    const int16_t n = GetNoteIndexNumber(a);
+    if (n <= 0) return;
+    app::AnnotationTables& t = data_->Tables();
+    int32_t w = std::abs(t.GetNoteWidth(n));
+    const int32_t h = t.GetNoteHeight(n);
+    if (!manual) w = -w;
+    t.SetNoteHeightWidth(n, PackedHeightWidth::Pack(h, w));
+    ImageControlSetSizing(a, w);
+    data_->CacheHSN(false);
+    MarkDirty();
+  });
+}
+
+// ---- events of the note annotations ------------------------------------------------------
+
+bool frmChildDoc::NoteEditorActive() const {
+  return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0;
+}
+
+void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+  if (NoteEditorActive()) {
+    ++nOpenTextOrStickyNotes;
+    return;
+  }
+  zt::Guard("ImageControl_AnnotationEvent", [&] {
+    if (focusAnn_) zt::Report(false, "ImageControl: GotFocus before LostFocus");
+    focusAnn_ = a;
+    const int16_t tag = DocTag();
+    n_.ReadingAloud().StopReadingOnUserAction();
+    if (n_.Highlights().HighlighterActive()) {
+      n_.Highlights().CancelHighlighter(tag);
+      SetWindowPointer(0);
+    }
+    ImageControlActivated();
+    n_.PageView().CollapseImageSelection(tag);
+    RemoveImageSelection();
+    ProgramWindowState().noteHasFocus = true;
+    const int16_t n = GetNoteIndexNumber(a);
+    zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
+    zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
+    if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
+    data_->Fields.objSelectedNote = a;
+    StateModule::UpdateNoteTools(tag);
+    StateModule::EnableTool("mnuCopy", GUIModule::DocCopyAllowed(tag));
+    StateModule::EnableTool("mnuCut", GUIModule::DocCopyAllowed(tag) && IsEditable());
+    ++nOpenTextOrStickyNotes;
+  });
+}
+
+void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+  auto countDown = [&](const char* text) {
+    if (nOpenTextOrStickyNotes > 0)
+      --nOpenTextOrStickyNotes;
+    else
+      zt::Report(false, text);
+  };
+  if (NoteEditorActive()) {
+    countDown("ImageControl LostFocus: A");
+  } else {
+    zt::Guard("ImageControl_AnnotationEvent", [&] {
+      zt::Report(a != nullptr, "Annotation Event, Lost Focus, Null ann");
+      zt::Report(focusAnn_ != nullptr, "Annotation Event, Lost Focus, Null objFocusAnn");
+      zt::Report(a == focusAnn_, "Annotation Event, Lost Focus, ann Is Not objFocusAnn");
+      const AnnotationRef selected = data_->Fields.objSelectedNote;
+      // The look of an emptied text note follows once it is no longer the
+      // selected one.
+      data_->Fields.objSelectedNote = nullptr;
+      UpdateStickyOrTextNoteInfo(a, -1);
+      if (selected && selected != a) UpdateStickyOrTextNoteInfo(selected, -1);
+      if (IsUnloading()) {
+        countDown("ImageControl LostFocus: B");
+        return;
+      }
+      ProgramWindowState().noteHasFocus = false;
+      const int16_t tag = DocTag();
+      StateModule::UpdateNoteTools(tag);
+      n_.PageView().CollapseImageSelection(tag);
+      const int16_t n = GetNoteIndexNumber(a);
+      if (a && IsTextNoteAnnotation(n) && BlankText(TextOf(a))) {
+        SetBool(a, "Transparent", false);
+        SetBool(a, "Border", app::Settings.BoxesAroundImageHighlights);
+        Check(a->put_BackColor(ColorNumberToRGB(kEmptyTextNoteColour)), "BackColor");
+      }
+      countDown("ImageControl LostFocus: C");
+      if (nOpenTextOrStickyNotes != 0) {
+        zt::Report(false, "ImageControl: LostFocus, Usage count = " + std::to_string(nOpenTextOrStickyNotes));
+        nOpenTextOrStickyNotes = 0;
+      }
+    });
+  }
+  focusAnn_ = nullptr;
+  data_->Fields.objSelectedNote = nullptr;
+}
+
+void frmChildDoc::NoteChanged(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  UpdateStickyOrTextNoteInfo(a, -1);
+}
+
+void frmChildDoc::NoteKeyDown(int32_t& keyCode) {
+  if (keyCode == 27) TakeFocus();
+}
+
+void frmChildDoc::NoteContextMenu(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  data_->Fields.objPropsAnn = a;
+  CheckStickyOrTextNoteEditOptions(a);
+  n_.Notes().RequestNotePopup(DocTag());
+}
+
+void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
+  zt::Guard("frmChildDoc::CheckStickyOrTextNoteEditOptions", [&] {
+    const bool e = a && IsEditable();
+    for (const char* id : {"mnuAnnPopupDelete", "mnuAnnPopupSticky", "mnuAnnPopupText", "mnuAnnPopupFixedWidth",
+                           "mnuAnnPopupAutoWidth"})
+      StateModule::EnableTool(id, e);
+    if (!a) {
+      for (const char* id : {"mnuAnnPopupCut", "mnuAnnPopupCopy", "mnuAnnPopupPaste"}) StateModule::EnableTool(id, false);
+      return;
+    }
+    const int16_t tag = DocTag();
+    const bool busy = n_.ReadingAloud().IsReading() || StateModule::IsScanningState();
+    const bool c = GUIModule::DocCopyAllowed(tag) && !busy && !SelText(a).empty();
+    StateModule::EnableTool("mnuAnnPopupCut", c && e);
+    StateModule::EnableTool("mnuAnnPopupCopy", c);
+    StateModule::EnableTool("mnuAnnPopupPaste", e && !busy && ClipboardHoldsText());
+  });
+}
+
+void frmChildDoc::NoteClicked(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  zt::Guard("ImageControl_AnnotationClicked", [&] {
+    const int16_t n = GetNoteIndexNumber(a);
+    if (n > 0 && IsStickyOrTextNote(n)) UpdateAllStickies();
+  });
+}
+
+void frmChildDoc::NoteDraggingStopped(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+  zt::Guard("frmChildDoc::ImageControl_DraggingStopped()", [&] {
+    data_->Tables().AnnotationDragActive = false;
+    const int16_t n = GetNoteIndexNumber(a);
+    if (n > 0 && IsStickyOrTextNote(n)) UpdateStickyOrTextNoteInfo(a, n);
+  });
+}

@@ -1,0 +1,252 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Sticky and text notes on a page image on the offscreen display: made,
+// typed into, moved, sized, stored in the page's marks, read back,
+// converted and deleted.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/tests/fakeseams.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/richtext/textservices.h"
+#include "platform/core/errors.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+
+namespace docwindow {
+namespace {
+
+namespace nt = app::notetype;
+using app::PackedHeightWidth;
+using app::PackedTopLeft;
+
+class StickyNoteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    zt::richtext::RegisterWindowlessTextServices();
+    Docuvant::InstallAnnotationKinds();
+    neighbours = std::make_unique<Neighbours>(fakes.Install());
+    user = roots.Base() + "/user";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(roots.Base() + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+    windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    app::Settings.DeleteNoteWarningDisabled = false;
+    app::Settings.BoxesAroundImageHighlights = false;
+    const std::string path = user + "/page.tif";
+    doctest::WriteTiff(path, 1, 800, 1000);
+    EXPECT_GT(windows->OpenDocument(path), 0);
+    w = docwindow::Window((*docs)->ActiveDocTag());
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Data(), nullptr);
+  }
+  void TearDown() override {
+    windows.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+  app::AnnotationTables& T() { return w->Data()->Tables(); }
+  // A record as the notes' AddZNDLNoteRecord makes it.
+  int32_t NewRecord(int32_t id) {
+    const int32_t n = T().GetNumNotes() + 1;
+    T().SetNumNotes(n);
+    T().SetNoteIdent(n, id);
+    T().SetNoteType(n, nt::kFootnote);
+    return n;
+  }
+  app::AnnotationRef Make(int16_t type, int32_t id, int32_t x, int32_t y, const std::string& text = "") {
+    const int32_t n = NewRecord(id);
+    int32_t top = y;
+    return w->CreateStickyOrText(type, n, x, top, text, false);
+  }
+  static Docuvant::AnnotationValue Prop(const app::AnnotationRef& a, const char* name) {
+    Docuvant::AnnotationValue v;
+    a->GetProperty(name, v);
+    return v;
+  }
+  static int32_t Width(const app::AnnotationRef& a) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    a->GetImagePosition(l, t, r, b);
+    return r - l;
+  }
+
+  zt::testing::ScopedRoots roots;
+  dwtest::Fakes fakes;
+  std::unique_ptr<Neighbours> neighbours;
+  std::string user;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<DocumentWindows> windows;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+  frmChildDoc* w = nullptr;
+};
+
+TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
+  const app::AnnotationRef sticky = Make(nt::kSticky, 1, 100, 200, "Remember");
+  ASSERT_NE(sticky, nullptr);
+  EXPECT_EQ(T().GetNoteType(1), nt::kSticky);
+  EXPECT_EQ(T().GetNotePosition(1), -1);
+  EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 100));
+  EXPECT_EQ(T().GetNoteObject(1), sticky);
+  EXPECT_EQ(Width(sticky), 600);  // a fixed width of 600 pixels
+  EXPECT_EQ(std::get<bool>(Prop(sticky, "Transparent")), false);
+  EXPECT_EQ(std::get<bool>(Prop(sticky, "Border")), true);
+  EXPECT_TRUE(w->IsDirty());
+
+  // An empty text note of automatic width stays visible: opaque orange.
+  const app::AnnotationRef empty = Make(nt::kText, 2, 100, 500);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(T().GetNoteType(2), nt::kText);
+  EXPECT_EQ(std::get<bool>(Prop(empty, "Transparent")), false);
+  uint32_t back = 0;
+  empty->get_BackColor(back);
+  EXPECT_EQ(back, ColorNumberToRGB(22));
+  EXPECT_GT(Width(empty), 0);  // a note of size 0 could not be found again
+  int16_t autoSize = 0;
+  empty->get_AutoSize(autoSize);
+  EXPECT_NE(autoSize, 0);
+
+  // A text note with text is transparent and borderless.
+  const app::AnnotationRef text = Make(nt::kText, 3, 100, 700, "Cirrus, cumulus, stratus and nimbus");
+  EXPECT_EQ(std::get<bool>(Prop(text, "Border")), false);
+  EXPECT_GT(Width(text), Width(empty));
+
+  // Typed into, an automatic width grows with the line, at any zoom.
+  w->ImageControl().put_Zoom(60);
+  const int32_t before = Width(empty);
+  empty->SetFocus();
+  for (char c : std::string("Cirrus, cumulus, stratus")) {
+    Docuvant::AnnotationInput in;
+    in.kind = Docuvant::AnnotationInput::Kind::Char;
+    in.keyCode = c;
+    empty->OnInputMessage(in);
+  }
+  EXPECT_GT(Width(empty), before + 50);
+  EXPECT_LT(Width(empty), 800) << "the line, not more";
+  { int32_t l = 0, tp = 0, r = 0, b = 0; empty->GetImagePosition(l, tp, r, b); EXPECT_LT(b - tp, 120); }
+  w->UpdateStickyOrTextNoteInfo(empty, 2);
+  // Drawn again from the table (a page turn), it fits its text again.
+  const int32_t typed = Width(empty);
+  T().ImageControlRemoveNoteAnnotations();
+  int32_t top2 = 500;
+  w->ImageControlAddStickyOrTextNote(top2, 100, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9, false);
+  ASSERT_NE(T().GetNoteObject(2), nullptr);
+  EXPECT_GE(Width(T().GetNoteObject(2)), typed - 2);
+
+  // A wrong kind makes nothing.
+  const int32_t n = NewRecord(4);
+  int32_t top = 10;
+  EXPECT_EQ(w->CreateStickyOrText(1, n, 10, top, "", false), nullptr);
+}
+
+TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "first");
+  w->UpdateStickyOrTextNoteInfo(a, -1);  // the measured size, not a change
+  w->MarkClean();
+  T().ResetHSNChangeCount();
+  w->UpdateStickyOrTextNoteInfo(a, -1);
+  EXPECT_FALSE(w->IsDirty()) << "nothing changed";
+
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  a->GetImagePosition(l, t, r, b);
+  a->Move(l + 10, t, r + 10, b);
+  w->NoteDraggingStopped(a);
+  EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 110));
+  EXPECT_TRUE(w->IsDirty());
+  EXPECT_EQ(T().HSNChangeCount(), 0) << "the marks were written";
+
+  a->Move(l + 10, t, l + 10 + 300, b);
+  a->put_Text("first and second");
+  w->NoteChanged(a);
+  EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(1)), 300);
+  EXPECT_EQ(T().GetNoteText(1), "first and second");
+
+  // Stored and read back: kind, place, size and text come back.
+  ASSERT_TRUE(w->Data()->CacheHSN(true));
+  ASSERT_TRUE(w->Data()->UncacheHSN(true));
+  ASSERT_EQ(T().GetNumNotes(), 1);
+  EXPECT_EQ(T().GetNoteType(1), nt::kSticky);
+  EXPECT_EQ(T().GetNoteText(1), "first and second");
+  EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 110));
+  EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(1)), 300);
+}
+
+TEST_F(StickyNoteTest, AnAutomaticWidthKeepsItsSignAndAnEmptiedTextNoteTurnsOrange) {
+  const app::AnnotationRef a = Make(nt::kText, 1, 50, 50, "words");
+  w->UpdateStickyOrTextNoteInfo(a, -1);
+  EXPECT_LT(PackedHeightWidth::Width(T().GetNoteHeightWidth(1)), 0);
+  a->put_Text("  ");
+  w->NoteChanged(a);
+  EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false);
+  a->put_Text("back again");
+  w->NoteChanged(a);
+  EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), true);
+}
+
+TEST_F(StickyNoteTest, ConversionsFollowThePopupsNote) {
+  const app::AnnotationRef a = Make(nt::kText, 1, 50, 50, "words");
+  w->Data()->Fields.objPropsAnn = a;
+  w->MakeSelectedNoteSticky();
+  EXPECT_EQ(T().GetNoteType(1), nt::kSticky);
+  EXPECT_EQ(std::get<bool>(Prop(a, "Border")), true);
+  w->MakeSelectedNoteText();
+  EXPECT_EQ(T().GetNoteType(1), nt::kText);
+
+  const app::AnnotationRef s = Make(nt::kSticky, 2, 50, 300, "fixed");
+  w->Data()->Fields.objPropsAnn = s;
+  T().SetNoteHeightWidth(2, PackedHeightWidth::Pack(100, 300));
+  w->MakeSelectedNoteManualOrAutoWidth(false);
+  EXPECT_EQ(T().GetNoteHeightWidth(2), 100 * 32768 - 300);
+  w->MakeSelectedNoteManualOrAutoWidth(true);
+  EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(2)), 300);
+}
+
+TEST_F(StickyNoteTest, DeletingAsksAndNoKeepsTheNote) {
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "keep me");
+  Make(nt::kSticky, 2, 100, 600, "other");
+  w->NoteGotFocus(a);
+  EXPECT_TRUE(w->StickyOrTextNoteIsSelected());
+  zt::forms::DialogScript script;
+  script.AnswerMessage(7);  // No
+  w->DeleteSelectedStickyOrTextNote();
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.find("Do you want to"), 0u);
+  EXPECT_EQ(T().GetNoteIdent(1), 1);
+
+  app::Settings.DeleteNoteWarningDisabled = true;
+  w->Data()->Fields.objSelectedNote = a;
+  w->DeleteSelectedStickyOrTextNote();
+  EXPECT_EQ(script.Messages().size(), 1u) << "no question with the warning off";
+  ASSERT_EQ(T().GetNumNotes(), 1) << "the freed record went with the marks' round trip";
+  EXPECT_EQ(T().GetNoteIdent(1), 2);
+  EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+  EXPECT_TRUE(fakes.Saw("AnnotateNotes")) << "the page's notes are drawn again";
+}
+
+TEST_F(StickyNoteTest, FocusCountsAndEscapeEndsTheEditing) {
+  const app::AnnotationRef a = Make(nt::kText, 1, 100, 200, "");
+  w->NoteGotFocus(a);
+  EXPECT_EQ(w->nOpenTextOrStickyNotes, 1);
+  EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), true) << "transparent while typed into";
+  w->NoteLostFocus(a);
+  EXPECT_EQ(w->nOpenTextOrStickyNotes, 0);
+  EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+  EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false) << "empty again: orange";
+}
+
+}  // namespace
+}  // namespace docwindow

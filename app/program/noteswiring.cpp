@@ -1,0 +1,776 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/noteswiring.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "app/highlights/positions.h"
+#include "app/notes/blankfinder.h"
+#include "app/notes/notetable.h"
+#include "app/notes/textfootnotes.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/section.h"
+#include "outside/docstore/page.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
+
+namespace program {
+namespace {
+
+namespace nt = app::notetype;
+using app::AnnotationRef;
+using app::PackedTopLeft;
+
+frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+app::AnnotationTables* Tables(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->Data() ? &w->Data()->Tables() : nullptr;
+}
+docwindow::NotesSeam& TableNotes() { return docwindow::WindowTableNotes(); }
+
+// Bubble notes are made by their own editor; their texts are recognised
+// by it.  Until a document holds one, every footnote text is a footnote's.
+bool IsBubbleText(const std::string&) { return false; }
+
+void StopReading(frmChildDoc& w) {
+  if (w.Neighbours().ReadingAloud().IsReading()) w.Neighbours().ReadingAloud().StopReading();
+}
+
+// Every document window's pointer (TextBoxModule's SetMousePointer).
+void PointerOnAll(int16_t pointer) {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+    if (frmChildDoc* w = Win(t)) w->SetPointerOnAll(pointer);
+}
+
+// The start of the run that carries the tag; -1 when none does.
+int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
+  const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+  Highlight::TextPositions pos(box, colours);
+  int32_t found = 0;
+  const int32_t p = pos.NextTagPosInText(0, true, found, length, tag - 1, tag + 1);
+  return p >= Highlight::kNotFoundPosition ? -1 : p;
+}
+
+// The note's page into the footnote pane.  A page that is missing or
+// cannot be read opens the note with the text the table holds (empty
+// when none), after a report; the other notes are not touched.
+void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
+  ATX45Lib::TextDocument& box = w.TextBox2();
+  box.SetText("");
+  bool shown = false;
+  zt::Guard("DisplayFootnotePage", [&] {
+    auto page = fileModule::GetPageForNote(doc, id, true);
+    if (!page) throw zt::Error(5, "the page of note " + std::to_string(id) + " is missing");
+    if (!page->ContainsRTFText()) return;
+    const std::string path = page->CopyRTFTextFromPage();
+    box.SetDataType(ATX45Lib::kDataRtf);
+    box.SetFileName(path);
+    box.SetFileLoad(1);
+    fileModule::SafeKill(path);
+    shown = true;
+  });
+  if (!shown && !tableText.empty()) box.SetText(tableText);
+}
+
+// The footnotes of a text document numbered 1, 2, 3 ... in text order.
+void RenumberTextFootnotes(frmChildDoc& w) {
+  zt::Guard("fixFootnoteNumbersText", [&] {
+    ATX45Lib::TextDocument& box = w.TextBox1();
+    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+    Highlight::TextPositions pos(box, colours);
+    app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
+    Highlight::FixFootnoteNumbersText(
+        box, [&](int32_t from, int32_t& tag, int32_t& length) { return pos.NextFootnotePosInText(from, true, tag, length); },
+        [&](int32_t id) {
+          const int32_t i = t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
+          return i > 0 && !IsBubbleText(t->GetNoteText(i));
+        });
+  });
+}
+
+// The words of the shown page in page pixels (OCR word numbers from 1).
+Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
+
+}  // namespace
+
+struct ProgramNotes::Impl {
+  explicit Impl(app::FrameFace& f) : frame(f) {}
+  app::FrameFace& frame;
+  int16_t placement = 0;      // NotePlacementMode: 0, 2 text, 3 sticky, 4 voice
+  int32_t selectedFootnote = -1;  // SelectedFootnoteID
+
+  void SetStatus(const std::string& text) {
+    zt::Guard("SetStatusText", [&] { frame.SetStatusText(text); });
+  }
+};
+
+ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame)) {}
+ProgramNotes::~ProgramNotes() = default;
+
+// ---- the notes seam -----------------------------------------------------------------
+
+int32_t ProgramNotes::AddZNDLNoteRecord(int16_t doc) {
+  return zt::GuardValue("AddZNDLNoteRecord", int32_t{-1}, [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model()) return int32_t{-1};
+    return Highlight::AddZNDLNoteRecord(w->Data()->Tables(), w->Model()->HighestNoteID);
+  });
+}
+
+void ProgramNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
+                                      const std::string& text) {
+  if (frmChildDoc* w = Win(doc)) w->CreateStickyOrText(type, index, x, y, text, false);
+}
+
+void ProgramNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->ForceCloseStickyOrTextNoteEdit();
+}
+void ProgramNotes::UpdateAllStickies(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->UpdateAllStickies();
+}
+bool ProgramNotes::NoteSelected(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->StickyOrTextNoteIsSelected();
+}
+
+void ProgramNotes::AnnotateNotes(int16_t doc) {
+  zt::Guard("AnnotateNotes", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    w->StoreStickyOrTextNoteStrings();
+    t.ImageControlRemoveNoteAnnotations();
+    Highlight::SortNotes(t, w->OpenFootnoteIndex);
+    if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
+    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    // Footnotes of the pages before are counted by the page guards of
+    // the highlights; the page's own are numbered from 1.
+    const int32_t base = 0;
+    const Reading::ReadingPage page = PageWords(doc);
+    std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
+    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
+      if (t.GetNoteIdent(i) <= 0) continue;
+      if (w->IsStickyOrTextNote(i)) {
+        int32_t top = t.GetNoteTop(i);
+        w->ImageControlAddStickyOrTextNote(top, t.GetNoteLeft(i), t.GetNoteWidth(i), i, t.GetNoteText(i),
+                                           t.GetNoteType(i) == nt::kText ? 9 : 10, false);
+        // The size the note had is the size it keeps.
+        if (const AnnotationRef a = t.GetNoteObject(i)) {
+          const int32_t hw = t.GetNoteHeightWidth(i);
+          const int32_t h = app::PackedHeightWidth::Height(hw), wd = std::abs(app::PackedHeightWidth::Width(hw));
+          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw))
+            a->Move(t.GetNoteLeft(i), top, t.GetNoteLeft(i) + wd, top + h);
+          t.SetNoteHeightWidth(i, hw);
+        }
+      }
+    }
+    if (!pw) return;
+    for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
+      const int32_t word = t.GetNotePosition(l.index);
+      if (word < 1 || word > static_cast<int32_t>(page.words.size())) continue;
+      const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(word - 1)];
+      const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
+      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, pwd.right, pwd.top, l.label);
+      if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+        t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
+      isFootnote[static_cast<std::size_t>(l.index)] = true;
+    }
+  });
+}
+
+void ProgramNotes::RequestNotePopup(int16_t) {
+  zt::Guard("RequestNotePopup", [&] {
+    if (!app::MainFrameWindow) return;
+    if (auto* timer = dynamic_cast<zt::forms::Timer*>(app::MainFrameWindow->FindControl("tmrAnnPopup")))
+      timer->SetEnabled(true);
+  });
+}
+
+int32_t ProgramNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  return zt::GuardValue("FootnoteAnchorAtXY", int32_t{-1}, [&] {
+    frmChildDoc* w = Win(doc);
+    app::AnnotationTables* t = Tables(doc);
+    if (!w || !t) return int32_t{-1};
+    for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
+      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
+      int32_t l = 0, tp = 0, r = 0, b = 0;
+      t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
+      if (x >= l && x <= r && y >= tp && y <= b) return i;
+    }
+    return int32_t{-1};
+  });
+}
+
+int32_t ProgramNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  app::AnnotationTables* t = Tables(doc);
+  return t ? Highlight::InvisNoteAnchorAtXY(*t, x, y) : -1;
+}
+
+bool ProgramNotes::CacheHSN(int16_t doc, bool force) { return TableNotes().CacheHSN(doc, force); }
+int32_t ProgramNotes::HSNChangeCount(int16_t doc) { return TableNotes().HSNChangeCount(doc); }
+void ProgramNotes::CountTableChange(int16_t doc) { TableNotes().CountTableChange(doc); }
+int32_t ProgramNotes::FindSoundIndex(int16_t doc, int32_t id) { return TableNotes().FindSoundIndex(doc, id); }
+int32_t ProgramNotes::SoundPosition(int16_t doc, int32_t index) { return TableNotes().SoundPosition(doc, index); }
+void ProgramNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
+  TableNotes().SetSoundPosition(doc, index, position);
+}
+void ProgramNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
+  TableNotes().SetSoundTopLeft(doc, index, packed);
+}
+void ProgramNotes::RemoveAllAnnotations(int16_t doc) { TableNotes().RemoveAllAnnotations(doc); }
+void ProgramNotes::RemoveSelectAnnotations(int16_t doc) { TableNotes().RemoveSelectAnnotations(doc); }
+
+// ---- placing notes ----------------------------------------------------------------------
+
+int16_t ProgramNotes::NotePlacementKind() { return d_->placement; }
+int32_t ProgramNotes::SelectedFootnoteId() { return d_->selectedFootnote; }
+void ProgramNotes::SetSelectedFootnoteId(int32_t id) { d_->selectedFootnote = id; }
+
+void ProgramNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
+  zt::Guard("CreateStickyOrTextOrVoiceNote", [&] {
+    if (doc <= 0) return;
+    if (d_->placement != 0 && d_->placement == kind) {
+      CancelCreateNote();
+      return;
+    }
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->IsDisplayingPicture()) return;
+    fileModule::FlushFootnote(doc);
+    StateModule::EnableHighlighterButtons(false);
+    StateModule::CheckToolbarButton(22, kind == 2);
+    StateModule::CheckToolbarButton(21, kind == 3);
+    StateModule::CheckToolbarButton(24, kind == 4);
+    StateModule::CheckTool("mnuTransNote", kind == 2);
+    StateModule::CheckTool("mnuStickyNote", kind == 3);
+    StateModule::CheckTool("mnuAddSound", kind == 4);
+    StopReading(*w);
+    d_->placement = kind;
+    w->RemoveImageSelection();
+    const char* what = kind == 2 ? "text" : kind == 3 ? "sticky" : "voice";
+    d_->SetStatus(std::string("Point mouse to desired position and click to create ") + what + " note.");
+    PointerOnAll(kind == 4 ? 2 : 3);
+  });
+}
+
+void ProgramNotes::CancelCreateNote() {
+  d_->placement = 0;
+  zt::Guard("CancelCreateNote", [&] {
+    app::Documents& docs = app::Docs();
+    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+      if (frmChildDoc* w = Win(t)) w->RestorePointers();
+    StateModule::EnableHighlighterButtons(true);
+    for (int16_t b : {22, 21, 24}) StateModule::CheckToolbarButton(b, false);
+    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) StateModule::CheckTool(id, false);
+  });
+}
+
+void ProgramNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
+  zt::Guard("ContinueCreateStickyOrTextOrVoiceNote", [&] {
+    docwindow::ProgramWindowState().imageInteractionState = docwindow::kInteractionIdle;
+    d_->SetStatus("");
+    frmChildDoc* w = Win(doc);
+    const int16_t mode = d_->placement;
+    if (w && (mode == 2 || mode == 3)) {
+      const int32_t index = AddZNDLNoteRecord(doc);
+      if (index > 0) {
+        int32_t top = y;
+        const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
+        if (a) a->SetFocus();
+        w->Neighbours().Ocr().InvalidatePageCaches();
+      }
+    }
+    CancelCreateNote();
+    StateModule::UpdateAnnotationTools(true);
+  });
+}
+
+void ProgramNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
+  zt::Guard("MoveNoteAnchor", [&] {
+    frmChildDoc* w = Win(doc);
+    app::AnnotationTables* t = Tables(doc);
+    if (!w || !t) return;
+    const int32_t index = Highlight::GetNoteIndexFromID(*t, noteId);
+    if (index <= 0) return;
+    const int32_t position = w->Neighbours().Ocr().VirIndexToWordNumber(word);
+    if (position == t->GetNotePosition(index)) return;
+    if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+    t->SetNotePosition(index, position);
+    w->Data()->CacheHSN(false);
+    w->RemoveImageSelection();
+    AnnotateNotes(doc);
+    SelectFootnote(doc, noteId, true);
+    w->MarkExtraDirty();
+  });
+}
+
+int32_t ProgramNotes::NoteIdent(int16_t doc, int32_t index) {
+  app::AnnotationTables* t = Tables(doc);
+  return t && index > 0 && index <= t->GetNumNotes() ? t->GetNoteIdent(index) : -1;
+}
+
+int32_t ProgramNotes::GetNoteIndexFromID(int16_t doc, int32_t id) {
+  app::AnnotationTables* t = Tables(doc);
+  return t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
+}
+
+// ---- footnotes ------------------------------------------------------------------------------
+
+void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
+  zt::Guard("SelectFootnote", [&] {
+    d_->selectedFootnote = flag ? id : -1;
+    if (doc <= 0) return;
+    StateModule::UpdateNoteTools(doc);
+    frmChildDoc* w = Win(doc);
+    app::AnnotationTables* t = Tables(doc);
+    if (!w || !t || !w->IsDisplayingPicture() || !w->ShowNoteAnns) return;
+    const int32_t index = Highlight::GetNoteIndexFromID(*t, id);
+    if (index <= 0 || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, index)) return;
+    if (flag) {
+      w->Neighbours().ReadingAloud().StopReadingOnUserAction();
+      d_->selectedFootnote = id;
+    }
+    // The anchor is drawn in its selected colour (blue) or plain.
+    if (t->GetNoteType(index) == nt::kFootnote)
+      if (const AnnotationRef a = t->GetNoteObject(index)) a->put_ForeColor(flag ? 0xFF0000u : 0u);
+  });
+}
+
+void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
+  zt::Guard("CreateFootnote", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    StopReading(*w);
+    if (bubble) return;  // bubble notes open their own editor
+    fileModule::FlushFootnote(doc);
+    if (d_->placement != 0) CancelCreateNote();
+    app::AnnotationTables& t = w->Data()->Tables();
+    int32_t index = -1, id = -1;
+    if (w->IsDisplayingPicture()) {
+      const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
+      if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+      index = AddZNDLNoteRecord(doc);
+      if (index <= 0) return;
+      w->OpenFootnoteIndex = static_cast<int16_t>(index);
+      id = t.GetNoteIdent(index);
+      t.SetNotePosition(index, w->Neighbours().Ocr().VirIndexToWordNumber(word));
+      w->Data()->CacheHSN(false);
+      w->RemoveImageSelection();
+      // The redraw sorts the table: the open index follows its note.
+      AnnotateNotes(doc);
+    } else {
+      // A footnote in a text document anchors to the selected text.
+      ATX45Lib::TextDocument& box = w->TextBox1();
+      const int32_t keptProtect = box.WriteProtect();
+      box.SetWriteProtect(2);
+      if (box.SelLength() == 0) {
+        box.SetSelText(" (attached footnote) ");
+        box.SetSelStart(box.SelStart() - 21);
+        box.SetSelLength(21);
+      }
+      index = AddZNDLNoteRecord(doc);
+      if (index <= 0) {
+        box.SetWriteProtect(keptProtect);
+        return;
+      }
+      w->OpenFootnoteIndex = static_cast<int16_t>(index);
+      t.SetNotePosition(index, box.SelStart());
+      w->Data()->CacheHSN(false);
+      id = t.GetNoteIdent(index);
+      // A provisional number, set right by the renumbering below.
+      Highlight::AddAnnSuperScript(box, std::to_string(id));
+      box.SetHTag(Highlight::kFootnoteTag + id);
+      box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(9)));
+      box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
+      const int32_t end = box.SelStart() + box.SelLength() + 1;
+      box.SetSelect(false);
+      box.SetSelStart(end);
+      if (end > box.TextLength()) {
+        // A plain blank closes an anchor at the end, so typing after it is
+        // not part of it.
+        box.SetSelStart(end - 1);
+        box.SetHTag(0);
+        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
+        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        box.SetFontSubSup(0);
+        box.SetSelLength(1);
+        box.SetSelText(" ");
+        box.SetSelect(false);
+        box.SetSelStart(end);
+      }
+      box.SetWriteProtect(keptProtect);
+      RenumberTextFootnotes(*w);
+      w->Model()->ContainsComplexText = true;
+    }
+    // The footnote pane opens empty for the new note.
+    w->Model()->FootnoteID = id;
+    d_->selectedFootnote = id;
+    captureModule::TileDocs(2, doc, 0);
+    w->TextBox2().SetText("");
+    w->TextBox2().SetFocus();
+    w->MarkExtraDirty();
+    StateModule::UpdateAnnotationTools(false);
+    StateModule::EnablePageNavigation(false);
+  });
+}
+
+void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
+  zt::Guard("OpenFootnote", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Model() || !w->Data()) return;
+    StopReading(*w);
+    if (w->Model()->FootnoteID == id && id > 0) {
+      CloseFootnote(doc);
+      return;
+    }
+    fileModule::FlushFootnote(doc);
+    SelectFootnote(doc, id, true);
+    app::AnnotationTables& t = w->Data()->Tables();
+    if (w->OpenFootnoteIndex > 0 && w->OpenFootnoteIndex <= t.GetNumNotes() &&
+        t.GetNoteType(w->OpenFootnoteIndex) == nt::kFootnote && t.GetNoteIdent(w->OpenFootnoteIndex) != id)
+      CloseFootnote(doc);
+    const int32_t index = Highlight::GetNoteIndexFromID(t, id);
+    if (index <= 0) return;
+    w->OpenFootnoteIndex = static_cast<int16_t>(index);
+    w->Model()->FootnoteID = id;
+    captureModule::TileDocs(2, doc, 0);
+    if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
+      w->Neighbours().PageView().SetImageSelection(doc, position, 1);
+    ShowNotePage(*w, doc, id, t.GetNoteText(index));
+    d_->selectedFootnote = id;
+    StateModule::UpdateAnnotationTools(false);
+    w->TextBox2().SetFocus();
+    StateModule::EnablePageNavigation(false);
+  });
+}
+
+void ProgramNotes::CloseFootnote(int16_t doc) {
+  zt::Guard("CloseFootnote", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Model() || !w->Data()) return;
+    StopReading(*w);
+    if (w->OpenFootnoteIndex < 1) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    const int32_t index = w->OpenFootnoteIndex;
+    if (index <= t.GetNumNotes() && t.GetNoteType(index) == nt::kFootnote) {
+      t.SetNoteText(index, w->TextBox2().Text());
+    } else {
+      zt::Report(false, "CloseFootnote: not footnote");
+    }
+    w->Neighbours().ReadingAloud().ClearReadingSelections();
+    w->Data()->CacheHSN(false);
+    fileModule::FlushFootnote(doc);
+    captureModule::EndSubDocument(doc);
+    w->TextBox2().SetText("");
+    w->Model()->FootnoteID = -1;
+    StateModule::UpdateNoteTools(doc);
+    if (w->IsDisplayingPicture()) w->TakeFocus();
+    w->OpenFootnoteIndex = -1;
+    SelectFootnote(doc, d_->selectedFootnote, false);
+    d_->selectedFootnote = -1;
+    StateModule::SetStateForDocument(doc, false);
+    StateModule::UpdateAnnotationTools(true);
+  });
+}
+
+void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) {
+  zt::Guard("DeleteFootnote", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || id == -1) return;
+    if (!app::Settings.DeleteNoteWarningDisabled) {
+      std::string prompt = "Press Enter to delete the selected footnote";
+      if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6) return;
+    }
+    w->Neighbours().PageView().ImageViewChanged(doc);
+    StateModule::UpdateNoteTools(doc);
+    if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
+    app::AnnotationTables& t = w->Data()->Tables();
+    if (!w->IsDisplayingPicture()) {
+      ATX45Lib::TextDocument& box = w->TextBox1();
+      int32_t length = 0;
+      const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
+      if (p >= 0) {
+        const int32_t kept = box.WriteProtect();
+        box.SetWriteProtect(2);
+        box.SetSelStart(p);
+        box.SetSelLength(length);
+        box.SetHTag(0);
+        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
+        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        // The number at the anchor's end goes, with the blank before it.
+        int32_t s0 = p, l0 = length;
+        if (Highlight::FnNumberFromSuperscript(box, s0, l0) >= 0) {
+          if (s0 > p) {
+            --s0;
+            ++l0;
+          }
+          box.SetSelStart(s0);
+          box.SetSelLength(l0);
+          box.SetSelText("");
+        }
+        box.SetSelect(false);
+        box.SetWriteProtect(kept);
+      }
+    } else {
+      t.ImageControlRemoveNoteAnnotations();
+    }
+    fileModule::DeleteNotePage(doc, id);
+    Highlight::FreeNoteRecord(t, id);
+    w->Data()->CacheHSN(false);
+    w->Data()->UncacheHSN(false);
+    if (w->IsDisplayingPicture()) {
+      AnnotateNotes(doc);
+      w->Neighbours().Ocr().InvalidatePageCaches();
+    } else {
+      RenumberTextFootnotes(*w);
+    }
+    w->MarkExtraDirty();
+    if (w->Model()) w->Model()->FootnoteID = -1;
+    w->OpenFootnoteIndex = -1;
+    d_->selectedFootnote = -1;
+    StateModule::UpdateNoteTools(doc);
+  });
+}
+
+void ProgramNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
+  zt::Guard("NoteTextAnchorSelect", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w) return;
+    int32_t length = 0;
+    ATX45Lib::TextDocument& box = w->TextBox1();
+    const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
+    if (p < 0) return;
+    box.SetSelStart(p);
+    box.SetSelLength(length);
+  });
+}
+
+// ---- the frame's note commands --------------------------------------------------------------
+
+int32_t ProgramNotes::GetNoteIndexNumber(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->Data() ? w->GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
+}
+int32_t ProgramNotes::GetNoteWidth(int16_t doc, int32_t note) {
+  app::AnnotationTables* t = Tables(doc);
+  return t && note > 0 && note <= t->GetNumNotes() ? t->GetNoteWidth(note) : 0;
+}
+bool ProgramNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
+  frmChildDoc* w = Win(doc);
+  return w && w->IsStickyNoteAnnotation(note);
+}
+bool ProgramNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
+  frmChildDoc* w = Win(doc);
+  return w && w->IsTextNoteAnnotation(note);
+}
+void ProgramNotes::ClearPropsAnn(int16_t doc) {
+  if (frmChildDoc* w = Win(doc); w && w->Data()) w->Data()->Fields.objPropsAnn = nullptr;
+}
+bool ProgramNotes::StickyOrTextNoteIsSelected(int16_t doc) { return NoteSelected(doc); }
+bool ProgramNotes::IsEditable(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->IsEditable();
+}
+void ProgramNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->DeleteSelectedStickyOrTextNote();
+}
+void ProgramNotes::MakeSelectedNoteSticky(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteSticky();
+}
+void ProgramNotes::MakeSelectedNoteText(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteText();
+}
+void ProgramNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
+  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteManualOrAutoWidth(manual);
+}
+
+bool ProgramNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data() || !w->Data()->Fields.objSelectedNote) return false;
+  zt::Guard(function, [&] {
+    Docuvant::AnnotationValue result;
+    w->Data()->Fields.objSelectedNote->Execute(function, Docuvant::AnnotationValue(int32_t{0}), result);
+  });
+  return true;
+}
+
+void ProgramNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
+  zt::Guard("mnuAnnPopupMoveResize_Click", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Data()->Fields.objSelectedNote) return;
+    const Docuvant::HRESULT hr =
+        w->ImageControl().DragAnnotation(w->Data()->Fields.objSelectedNote, move ? 0xF010 : 0xF000);
+    if (hr < 0) throw zt::Error(5, "the note cannot be moved or sized");
+  });
+}
+
+bool ProgramNotes::ImageOperationInProgress(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->IsDisplayingPicture() &&
+         docwindow::ProgramWindowState().imageInteractionState > docwindow::kInteractionIdle + 1;
+}
+
+void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
+  zt::Guard("DeleteMultipleNotes", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->IsEditable()) return;
+    const docwindow::Rect& c = docwindow::ProgramWindowState().rubberBandCorners;
+    const Highlight::NotesInBox in = Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
+    std::string phrase;
+    int32_t parts = 0;
+    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
+    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
+    if (parts == 0) {
+      varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
+      return;
+    }
+    std::string question = in.sticky + in.text == 1 ? "The selection contains %%. Do you want to delete it?"
+                                                    : "The selection contains %%. Do you want to delete all of them?";
+    question.replace(question.find("%%"), 2, phrase);
+    if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    for (int32_t id : in.ids) {
+      fileModule::DeleteNotePage(doc, id);
+      Highlight::FreeNoteRecord(t, id);
+    }
+    t.ImageControlRemoveNoteAnnotations();
+    w->Data()->CacheHSN(false);
+    w->Data()->UncacheHSN(false);
+    w->MarkExtraDirty();
+    AnnotateNotes(doc);
+    w->Neighbours().Ocr().InvalidatePageCaches();
+    StateModule::UpdateNoteTools(doc);
+    w->Neighbours().PageView().ImageViewChanged(doc);
+  });
+}
+
+void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
+  zt::Guard("AddAnswerNotesToTest", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
+    PointerOnAll(11);
+    int32_t placed = 0;
+    zt::Guard("AddAnswerNotesToTest", [&] {
+      const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
+      Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
+      const Reading::ReadingPage page = PageWords(doc);
+      if (area.bottom <= area.top && !page.words.empty()) {
+        // A page whose regions are not kept: the words' bounds stand in.
+        area = {INT32_MAX, INT32_MAX, 0, 0};
+        for (const Reading::PageWord& pw : page.words) {
+          area.top = std::min(area.top, pw.top);
+          area.left = std::min(area.left, pw.left);
+          area.bottom = std::max(area.bottom, pw.bottom);
+          area.right = std::max(area.right, pw.right);
+        }
+      }
+      app::AnnotationTables& t = w->Data()->Tables();
+      t.ImageControlRemoveTempAnnotations([&] { w->RemoveImageSelection(); });
+      Notes::PagePixels pixels;
+      Docuvant::PicturePtr picture;
+      if (w->ImageControl().get_Picture(picture) >= 0 && picture) {
+        const zt::gdi::Bitmap& b = picture->Bitmap();
+        pixels.width = b.Width();
+        pixels.height = b.Height();
+        pixels.dark.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+        for (int y = 0; y < b.Height(); ++y)
+          for (int x = 0; x < b.Width(); ++x) {
+            const uint32_t c = b.Pixel(x, y);
+            const uint32_t grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
+            pixels.dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width()) + static_cast<std::size_t>(x)] =
+                grey < 128;
+          }
+      }
+      auto wordAt = [&](int32_t x, int32_t y) -> const Reading::PageWord* {
+        for (const Reading::PageWord& pw : page.words)
+          if (x >= pw.left && x <= pw.right && y >= pw.top && y <= pw.bottom) return &pw;
+        return nullptr;
+      };
+      for (const Highlight::NoteRect& f : Notes::FindBlankFields(pixels)) {
+        if (!Highlight::FieldIsCandidate(f, area)) continue;
+        // BlankAlreadyFilled: a word just above the field's end, or at its
+        // middle, that is not the blank's own underscores.
+        const Reading::PageWord* word = wordAt(f.right - 20, f.top - 20);
+        if (!word) word = wordAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+        if (word && word->text.find('_') == std::string::npos) continue;
+        const int32_t x = f.left + 5, y = f.top - 5;
+        // AddFIBTextNote: not beside a note already there.
+        bool near = false;
+        for (int32_t i = 1; i <= t.GetNumNotes() && !near; ++i) {
+          const AnnotationRef a = t.GetNoteObject(i);
+          if (!a) continue;
+          Highlight::NoteRect r;
+          a->GetImagePosition(r.left, r.top, r.right, r.bottom);
+          near = Highlight::NoteNearPoint(r, x, y);
+        }
+        if (near) continue;
+        const int32_t index = AddZNDLNoteRecord(doc);
+        if (index <= 0) continue;
+        int32_t top = y;
+        w->CreateStickyOrText(nt::kText, index, x, top, "", true);
+        ++placed;
+      }
+      w->Data()->CacheHSN(false);
+      w->Neighbours().Ocr().InvalidatePageCaches();
+    });
+    d_->SetStatus(std::to_string(placed) + " fields found.");
+    app::Documents& docs = app::Docs();
+    for (int16_t tg = 1; tg <= docs.UpperBound(); ++tg)
+      if (frmChildDoc* o = Win(tg)) o->RestorePointers();
+    w->Neighbours().ReadingAloud().ClearReadingSelections();
+  });
+}
+
+// ---- note queries --------------------------------------------------------------------------
+
+std::vector<Notes::NoteInfo> ProgramNotes::PageNotes(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return {};
+  w->StoreStickyOrTextNoteStrings();
+  return Notes::NotesOf(w->Data()->Tables(), false, w->Data()->NoteOptions().Values(), IsBubbleText);
+}
+
+std::vector<Notes::NoteInfo> ProgramNotes::StoredPageNotes(int16_t doc, int32_t page) {
+  return zt::GuardValue("StoredPageNotes", std::vector<Notes::NoteInfo>{}, [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model() || !w->Model()->CurrentSection) return std::vector<Notes::NoteInfo>{};
+    auto pages = w->Model()->CurrentSection->Pages();
+    if (page < 1 || page > pages->Count()) return std::vector<Notes::NoteInfo>{};
+    w->Data()->UncachePageHSN(pages->Item(page));
+    app::AnnotationTables& t = w->Data()->Tables();
+    Highlight::SortNotesTemp(t);
+    return Notes::NotesOf(t, true, w->Data()->NoteOptions().Values(), IsBubbleText);
+  });
+}
+
+std::optional<Notes::NoteInfo> ProgramNotes::NoteById(int16_t doc, int32_t id) {
+  for (Notes::NoteInfo& n : PageNotes(doc))
+    if (n.id == id) return n;
+  return std::nullopt;
+}
+
+}  // namespace program

@@ -1,0 +1,105 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_NOTESWIRING_H
+#define APP_PROGRAM_NOTESWIRING_H
+
+// The notes in the program: the document windows' notes seam (records,
+// sticky and text notes, the drawing of a page's notes), the note members
+// of their highlight seam (placing notes, footnotes and their pane), the
+// frame's note commands and pop-up, and the note queries reading,
+// extraction and printing take, all over the document windows and their
+// annotation tables.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "app/docwindow/docwindowseams.h"
+#include "app/frame/frameneighbours.h"
+#include "app/notes/notequeries.h"
+
+namespace app {
+class FrameFace;
+}
+
+namespace program {
+
+class ProgramNotes final : public docwindow::NotesSeam,
+                           public docwindow::HighlightSeam,
+                           public mainframe::FrameNotes,
+                           public Notes::NoteQueries {
+ public:
+  // frame: the status bar (used once the program is made).
+  explicit ProgramNotes(app::FrameFace& frame);
+  ~ProgramNotes() override;
+  ProgramNotes(const ProgramNotes&) = delete;
+  ProgramNotes& operator=(const ProgramNotes&) = delete;
+
+  // docwindow::NotesSeam (the table members go to the windows' own tables)
+  int32_t AddZNDLNoteRecord(int16_t doc) override;
+  void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
+                          const std::string& text) override;
+  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
+  void UpdateAllStickies(int16_t doc) override;
+  bool NoteSelected(int16_t doc) override;
+  void AnnotateNotes(int16_t doc) override;
+  void RequestNotePopup(int16_t doc) override;
+  int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) override;
+  int32_t InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) override;
+  bool CacheHSN(int16_t doc, bool force) override;
+  int32_t HSNChangeCount(int16_t doc) override;
+  void CountTableChange(int16_t doc) override;
+  int32_t FindSoundIndex(int16_t doc, int32_t id) override;
+  int32_t SoundPosition(int16_t doc, int32_t index) override;
+  void SetSoundPosition(int16_t doc, int32_t index, int32_t position) override;
+  void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) override;
+  void RemoveAllAnnotations(int16_t doc) override;
+  void RemoveSelectAnnotations(int16_t doc) override;
+
+  // The note members of docwindow::HighlightSeam (the program's highlight
+  // seam hands these on).
+  int16_t NotePlacementKind() override;
+  int32_t SelectedFootnoteId() override;
+  void SetSelectedFootnoteId(int32_t id) override;
+  void CancelCreateNote() override;
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
+  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
+  int32_t NoteIdent(int16_t doc, int32_t index) override;
+  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
+  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
+  void CloseFootnote(int16_t doc) override;
+  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
+  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
+
+  // mainframe::FrameNotes
+  int32_t GetNoteIndexNumber(int16_t doc) override;
+  int32_t GetNoteWidth(int16_t doc, int32_t note) override;
+  bool IsStickyNoteAnnotation(int16_t doc, int32_t note) override;
+  bool IsTextNoteAnnotation(int16_t doc, int32_t note) override;
+  void ClearPropsAnn(int16_t doc) override;
+  void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) override;
+  void CreateFootnote(int16_t doc, bool bubble) override;
+  bool IsEditable(int16_t doc) override;
+  bool StickyOrTextNoteIsSelected(int16_t doc) override;
+  void DeleteSelectedStickyOrTextNote(int16_t doc) override;
+  void DeleteFootnote(int16_t doc, int32_t id) override;
+  bool ImageOperationInProgress(int16_t doc) override;
+  void DeleteMultipleNotes(int16_t doc) override;
+  void AddAnswerNotesToTest(int16_t doc) override;
+  void MakeSelectedNoteSticky(int16_t doc) override;
+  void MakeSelectedNoteText(int16_t doc) override;
+  void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) override;
+  bool SelectedNoteExecute(int16_t doc, const std::string& function) override;
+  void MoveResizeSelectedNote(int16_t doc, bool move) override;
+
+  // Notes::NoteQueries
+  std::vector<Notes::NoteInfo> PageNotes(int16_t doc) override;
+  std::vector<Notes::NoteInfo> StoredPageNotes(int16_t doc, int32_t page) override;
+  std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_NOTESWIRING_H
