@@ -226,6 +226,7 @@ class ProgramHost : public PageViewHost {
     return slot.adapter.get();
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
+  void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }

@@ -55,6 +55,7 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
+#include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -262,6 +263,7 @@ struct Program {
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
+    void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
     Program& p_;
   };
 
