@@ -237,7 +237,7 @@ constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuPageBreak_Click", "frmMDI.mnuRemoveNote_Click", "frmMDI.mnuSavePartial_Click",
     "frmMDI.mnuScanOptimization_Click", "frmMDI.mnuStickyNote_Click",
     "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click", "frmMDI.mnuTransNote_Click",
-    "frmMDI.mnuViewMagnifySpokenWord_Click", "frmMDI.mnuVocabularyLists_Click",
+    "frmMDI.mnuVocabularyLists_Click",
     "frmMDI.mnuZoneAdd_Click", "frmMDI.mnuZoneAdjust_Click", "frmMDI.mnuZoneEditor_Click", "frmMDI.mnuZoneProps_Click",
     "frmVocabularyLists.VLHighlightMenuClick", "frmVocabularySearch.searchMenuClick",
     "varModule.CheckFreeTLSSlots",

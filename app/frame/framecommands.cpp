@@ -16,6 +16,7 @@
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
 #include "app/frame/docwindowcommands.h"
+#include "app/frame/magnifiercommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -350,6 +351,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
   FillDocWindowCommands(frame);
+  FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
 }
 

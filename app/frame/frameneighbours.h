@@ -22,6 +22,7 @@ namespace LexicalModule {
 class FrameWordRef;
 }
 namespace pageview {
+class FrameMagnifier;
 class FramePageView;
 }
 namespace Reading {
@@ -260,6 +261,8 @@ struct FrameNeighbours {
   FrameSearch* search = nullptr;
   // The writing row's changes; null: a choice changes only the defaults.
   FrameWriting* writing = nullptr;
+  // The spoken-word magnifier; null: its command does nothing.
+  pageview::FrameMagnifier* magnifier = nullptr;
 };
 
 }  // namespace mainframe

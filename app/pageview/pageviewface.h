@@ -78,6 +78,13 @@ class FramePageView {
   virtual void SetImageScroll(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
 };
 
+// The spoken-word magnifier window, loaded and shown or unloaded.
+class FrameMagnifier {
+ public:
+  virtual ~FrameMagnifier() = default;
+  virtual void ToggleMagnifySpokenWord() = 0;
+};
+
 }  // namespace pageview
 
 #endif  // APP_PAGEVIEW_PAGEVIEWFACE_H

@@ -41,6 +41,7 @@
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
+#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -57,6 +58,7 @@
 #include "app/program/wordrefwiring.h"
 #include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
@@ -175,6 +177,9 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.search = &search.Face();
     frameNeighbours.writing = &writing;
+    frameNeighbours.magnifier = &magnifier;
+    reading.Documents().magnifier = &magnifier;
+    app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
     app::App().SetWindows(
         std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
@@ -182,6 +187,8 @@ struct Program {
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
+    app::App().hideMagnifier = nullptr;
+    magnifier.Unload();
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;
     app::App().users = nullptr;
@@ -310,6 +317,7 @@ struct Program {
     Program& p_;
   };
 
+  ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
