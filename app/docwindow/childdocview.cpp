@@ -666,6 +666,9 @@ void frmChildDoc::UpdateTextPageCount() {
 }
 
 void frmChildDoc::RemoveImageSelection() { d_->pageEvents.RemoveImageSelection(); }
+void frmChildDoc::HighlightImageSelection(int16_t scrollType) {
+  d_->pageEvents.HighlightImageSelection(scrollType);
+}
 
 void frmChildDoc::TurnOffBlinkingCursor() {
   S().caretBlinking = false;

@@ -239,6 +239,8 @@ class frmChildDoc : public zt::forms::Form,
   void UpdateWritingControls() override;
   void UpdateRulerMarkers() override {}
   void RemoveImageSelection() override;
+  // Draws the page's word selection or caret, scrolled as scrollType asks.
+  void HighlightImageSelection(int16_t scrollType);
   void TurnOffBlinkingCursor() override;
   void SpeakTyping(int) override {}
   void ForgetFootnote() override;

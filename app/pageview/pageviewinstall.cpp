@@ -168,6 +168,7 @@ class ChildDocWindow : public PageWindow {
     const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
     return n > 0 ? OCR::PoolPage(n) : nullptr;
   }
+  void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
