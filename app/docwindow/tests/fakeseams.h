@@ -144,6 +144,11 @@ struct FakeNotes : docwindow::NotesSeam {
   std::map<int32_t, int32_t> position, topLeft;
   int32_t changes = 0;
   int32_t AddZNDLNoteRecord(int16_t) override { return ++records; }
+  bool selected = false;
+  bool NoteSelected(int16_t) override { return selected; }
+  void ExecuteOnSelectedNote(int16_t, const std::string& function) override {
+    log.push_back("Note." + function);
+  }
   void CreateStickyOrText(int16_t, int16_t type, int32_t n, int32_t x, int32_t y,
                           const std::string& text) override {
     log.push_back(Call("CreateStickyOrText", {type, n, x, y}) + ":" + text);
