@@ -644,6 +644,31 @@ void frmChildDoc::ImageControlActivated() {
 
 void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
 
+bool frmChildDoc::TextBackupTimerOn() const { return d_->textBackupTimer->Enabled(); }
+
+void frmChildDoc::tmrTextBackup_Timer() {
+  zt::Guard("frmChildDoc::tmrTextBackup_Timer()", [&] {
+    if (++d_->backupMinutes < app::Settings.AutoBackupTextInterval) return;
+    d_->backupMinutes = 0;
+    const bool allowed = doc_ && !doc_->CopyProtected && d_->text1->Visible() && IsEditable() &&
+                         app::Settings.AutoBackupText;
+    if (!allowed) {
+      d_->textBackupTimer->SetEnabled(false);
+      return;
+    }
+    // The name is taken at the first backup, so two windows opened
+    // together never share one.
+    if (TextBackupFileName.empty()) TextBackupFileName = fileModule::GetUniqueUnusedFileName("Z~T", "zbt", app::Docs().BackupCounter);
+    SetMousePointer(zt::forms::MousePointer::Hourglass);
+    n_.PageView().SetStatusText("Auto-backup of text file in progress, please wait...");
+    const zt::files::ReplaceResult saved = zt::files::ReplaceFile(TextBackupFileName, d_->text1->FText());
+    n_.PageView().SetStatusText("");
+    SetMousePointer(zt::forms::MousePointer::Default);
+    if (saved != zt::files::ReplaceResult::kOk)
+      throw zt::Error(75, "The text could not be backed up to " + TextBackupFileName);
+  });
+}
+
 void frmChildDoc::FocusDocumentText() {
   if (dictionaryPage_ && dictionaryPage_->Visible()) dictionaryPage_->SetFocus();
   else if (TextBox().Visible()) TextBox().SetFocus();

@@ -136,6 +136,7 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
 frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     : zt::forms::Form("frmChildDoc"), n_(neighbours) {
   d_ = std::make_unique<Impl>(*this, n_);
+  d_->textBackupTimer->Tick = [this] { tmrTextBackup_Timer(); };
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
                                 static_cast<zt::forms::Control*>(d_->text2),
                                 static_cast<zt::forms::Control*>(d_->textPrint),

@@ -217,6 +217,11 @@ class frmChildDoc : public zt::forms::Form,
   void SetWindowPointer(int16_t pointer) override;
   void ImageControlActivated() override;
   void EnableDragScrollTimer(bool on) override;
+  // Every minute: an edited text document is backed up once every
+  // AutoBackupTextInterval minutes; a document that may not be backed up
+  // stops the timer.
+  void tmrTextBackup_Timer();
+  bool TextBackupTimerOn() const;
   void UnloadSelf() override;
 
   // ---- TextBoxHost

@@ -566,6 +566,35 @@ TEST_F(ChildDocTest, TheRightButtonMenuShowsTheEntriesTheSettingsAllow) {
   app::Settings.RMBItemShown = saved;
 }
 
+// The minute timer backs an edited text document up every
+// AutoBackupTextInterval minutes into its own Z~T file of the user folder;
+// a read-only document is never backed up and its timer stops.
+TEST_F(ChildDocTest, TheTextBackupComesEveryIntervalOfMinutes) {
+  const std::string txt = user + "/notes.txt";
+  zt::testing::WriteFile(txt, "first draft\n");
+  frmChildDoc& w = Open(txt);
+  w.Model()->DocEditingEnabled = true;
+  app::Settings.AutoBackupText = true;
+  app::Settings.AutoBackupTextInterval = 5;
+  ASSERT_TRUE(w.TextBackupTimerOn());
+  for (int minute = 1; minute < 5; ++minute) w.tmrTextBackup_Timer();
+  EXPECT_TRUE(w.TextBackupFileName.empty()) << "nothing before five minutes";
+  w.tmrTextBackup_Timer();
+  ASSERT_FALSE(w.TextBackupFileName.empty());
+  EXPECT_EQ(w.TextBackupFileName.rfind(user + "/Z~T", 0), 0u) << w.TextBackupFileName;
+  EXPECT_NE(zt::testing::ReadFile(w.TextBackupFileName).find("first draft"), std::string::npos);
+  EXPECT_TRUE(w.TextBackupTimerOn());
+
+  const std::string other = user + "/other.txt";
+  zt::testing::WriteFile(other, "kept\n");
+  frmChildDoc& locked = Open(other);
+  locked.Model()->SetFileReadOnly(true);
+  ASSERT_FALSE(locked.IsEditable());
+  for (int minute = 1; minute <= 5; ++minute) locked.tmrTextBackup_Timer();
+  EXPECT_TRUE(locked.TextBackupFileName.empty()) << "not editable: no backup";
+  EXPECT_FALSE(locked.TextBackupTimerOn()) << "and the timer stops at the first due backup";
+}
+
 TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   frmChildDoc& page = Open(Tiff("page.tif"));
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
