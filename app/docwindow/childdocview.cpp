@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/core/preffilemodule.h"
@@ -708,4 +709,60 @@ void frmChildDoc::ForgetFootnote() {
 void frmChildDoc::OpenURL(const std::string& target) {
   // Opening links belongs to the documents' own procedure.
   zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Services().OpenURL(DocTag(), target); });
+}
+
+// --- the ruler -------------------------------------------------------------------
+
+void frmChildDoc::RulerMouseDown(int button, int32_t x, int32_t y) {
+  if (!IsEditable()) return;
+  d_->rulerModel.MouseDown(button, x, y, zt::forms::Runtime::TwipsPerPixelX());
+  d_->ruler->Invalidate();
+}
+
+void frmChildDoc::RulerMouseMove(int32_t x) {
+  if (!IsEditable()) return;
+  docwindow::RulerModel& r = d_->rulerModel;
+  if (!r.LeftDragging() && !r.RightDragging()) return;
+  r.MouseMove(x, Width());
+  d_->ruler->Invalidate();
+}
+
+void frmChildDoc::RulerMouseUp() {
+  if (!IsEditable()) return;
+  docwindow::RulerModel& r = d_->rulerModel;
+  const docwindow::RulerModel::Margin margin = r.MouseUp();
+  if (margin == docwindow::RulerModel::Margin::kNone) return;
+  zt::Guard("frmChildDoc::pctRuler_MouseUp()", [&] {
+    SetMousePointer(zt::forms::MousePointer::Hourglass);
+    const int16_t tag = DocTag();
+    if (margin == docwindow::RulerModel::Margin::kLeft) {
+      if (tag > 0) n_.Writing().SetLeftMargin(tag, r.LeftMargin());
+    } else {
+      n_.Writing().SetRightMargin(tag, TextBox().DocWidth() - r.RightMargin());
+    }
+    if (doc_) doc_->ContainsComplexText = true;
+  });
+  SetMousePointer(zt::forms::MousePointer::Default);
+  d_->ruler->Invalidate();
+}
+
+void frmChildDoc::RulerDblClick() {
+  if (!IsEditable()) return;
+  const std::optional<docwindow::RulerModel::TabChange> change =
+      d_->rulerModel.DoubleClick(lowerInUse_, zt::forms::Runtime::TwipsPerPixelX());
+  if (!change) return;
+  zt::Guard("frmChildDoc::pctRuler_DblClick()", [&] {
+    ATX45Lib::ATX45& box = TextBox();
+    SetMousePointer(zt::forms::MousePointer::Hourglass);
+    const int16_t protect = box.WriteProtect();
+    const int32_t scroll = box.ScrollVert();
+    box.SetWriteProtect(2);  // a program edit
+    if (change->add) box.SetTabAdd(change->position);
+    else box.SetTabDel(change->position);
+    box.SetScrollVert(scroll);
+    box.SetWriteProtect(protect);
+    if (change->add && doc_) doc_->ContainsComplexText = true;
+  });
+  SetMousePointer(zt::forms::MousePointer::Default);
+  d_->ruler->Invalidate();
 }

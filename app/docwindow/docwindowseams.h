@@ -360,6 +360,10 @@ class WritingSeam {
  public:
   virtual ~WritingSeam() = default;
   virtual void UpdateWritingControls(int16_t doc) { (void)doc; }
+  // The ruler's margin lines set the current paragraph's left indent and
+  // its right indent (twips).
+  virtual void SetLeftMargin(int16_t doc, int32_t twips) { (void)doc, (void)twips; }
+  virtual void SetRightMargin(int16_t doc, int32_t twips) { (void)doc, (void)twips; }
 };
 
 // ---------------------------------------------------------------------------

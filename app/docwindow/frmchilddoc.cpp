@@ -102,6 +102,55 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
   frmChildDoc& w_;
 };
 
+// The ruler: grey, with the margin lines and the tab-stop marks; its
+// mouse is in twips of the ruler.
+class RulerHandler : public zt::forms::HostedControlHandler {
+ public:
+  explicit RulerHandler(frmChildDoc& w) : w_(w) {}
+  void OnPaint(zt::gdi::DeviceContext& dc) override {
+    const zt::gdi::Rect all = dc.Bounds();
+    dc.FillRect(all, 0xC0C0C0);
+    const docwindow::RulerModel& r = w_.Ruler();
+    const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
+    const int bottom = docwindow::RulerModel::kLineBottom / ty;
+    auto line = [&](int32_t x, bool dragged) {
+      const int px = x / tx;
+      dc.FillRect({px, 0, px + 2, bottom}, dragged ? 0xFFFFFF : 0x000000);
+    };
+    line(r.LeftMargin(), r.LeftDragging());
+    line(r.RightMargin(), r.RightDragging());
+    const int side = docwindow::RulerModel::kMarkSide / tx;
+    for (const docwindow::RulerModel::TabMark& m : r.Tabs()) {
+      if (!m.visible) continue;
+      const int px = m.left / tx, py = bottom - side - 2;
+      dc.DrawRectangle({px, py, px + side, py + side}, zt::gdi::Pen{0x808080, 1},
+                       zt::gdi::Brush{0xE0E0E0, false});
+    }
+  }
+  void OnMouse(const zt::forms::MouseInput& in) override {
+    const int32_t x = in.x * zt::forms::Runtime::TwipsPerPixelX();
+    const int32_t y = in.y * zt::forms::Runtime::TwipsPerPixelY();
+    using A = zt::forms::MouseAction;
+    switch (in.action) {
+      case A::LeftDown: w_.pctRuler().SetCapture(); w_.RulerMouseDown(1, x, y); break;
+      case A::RightDown: w_.RulerMouseDown(2, x, y); break;
+      case A::Move: w_.RulerMouseMove(x); break;
+      case A::LeftUp: w_.pctRuler().ReleaseCapture(); w_.RulerMouseUp(); break;
+      case A::LeftDoubleClick: w_.RulerDblClick(); break;
+      default: break;
+    }
+  }
+  void OnSetFocus() override {
+    // The ruler never keeps the focus.
+    zt::Guard("frmChildDoc::pctRuler_GotFocus()", [&] {
+      if (w_.IsDisplayingText()) w_.FocusDocumentText();
+    });
+  }
+
+ private:
+  frmChildDoc& w_;
+};
+
 }  // namespace
 
 namespace {
@@ -127,7 +176,8 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
-  ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
+  rulerHandler = std::make_unique<RulerHandler>(w);
+  ruler = &w.Add<zt::forms::HostedControl>("pctRuler", rulerHandler.get());
   textBackupTimer = &w.Add<zt::forms::Timer>("tmrTextBackup");
   soundScrollTimer = &w.Add<zt::forms::Timer>("tmrSoundScroll");
   thumbnails = n.MakeThumbnailControl(w, "Miniara");
@@ -178,9 +228,6 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     c.DrawLine(2, 2, c.Width() - 3, c.Height() - 3, 0, 2);
     c.DrawLine(c.Width() - 3, 2, 2, c.Height() - 3, 0, 2);
   };
-  d_->ruler->Paint = [](zt::forms::Canvas& c) {
-    c.FillRect(0, 0, c.Width(), c.Height(), 0xC0C0C0);
-  };
   ThumbnailControl& thumbs = *d_->thumbnails;
   thumbs.SetVisible(false);
   thumbs.PageChosen = [this](int32_t p) { ThumbnailPageChosen(p); };
@@ -198,6 +245,7 @@ frmChildDoc::~frmChildDoc() {
   // window system sends while the form's windows close finds none.
   zt::forms::WatchFrame(*this, nullptr, nullptr);
   d_->separator->SetHandler(nullptr);
+  d_->ruler->SetHandler(nullptr);
   // A focus change while the boxes go must not reach this window's
   // members any more.
   for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
@@ -262,7 +310,8 @@ ATX45Lib::ATX45& frmChildDoc::TextBox() { return lowerInUse_ ? *d_->text2 : *d_-
 ThumbnailControl& frmChildDoc::Miniara() { return *d_->thumbnails; }
 zt::forms::HostedControl& frmChildDoc::lnNoteSep() { return *d_->separator; }
 zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
-zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }
+zt::forms::HostedControl& frmChildDoc::pctRuler() { return *d_->ruler; }
+docwindow::RulerModel& frmChildDoc::Ruler() { return d_->rulerModel; }
 PageImageEvents& frmChildDoc::PageEvents() { return d_->pageEvents; }
 TextBoxEvents& frmChildDoc::TextEvents() { return d_->textEvents; }
 ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? *d_->text2 : *d_->text1; }

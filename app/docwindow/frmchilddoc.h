@@ -40,6 +40,7 @@ class Timer;
 
 namespace docwindow {
 class Neighbours;
+class RulerModel;
 class ThumbnailControl;
 }
 namespace app {
@@ -163,7 +164,13 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::ThumbnailControl& Miniara();
   zt::forms::HostedControl& lnNoteSep();
   zt::forms::PictureBox& imgClose();
-  zt::forms::PictureBox& pctRuler();
+  zt::forms::HostedControl& pctRuler();
+  docwindow::RulerModel& Ruler();
+  // The ruler's mouse, twips of the ruler (button 1 left, 2 right).
+  void RulerMouseDown(int button, int32_t x, int32_t y);
+  void RulerMouseMove(int32_t x);
+  void RulerMouseUp();
+  void RulerDblClick();
   docwindow::PageImageEvents& PageEvents();
   docwindow::TextBoxEvents& TextEvents();
 

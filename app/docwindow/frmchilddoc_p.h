@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/docwindow/ruler.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -27,7 +28,9 @@ struct frmChildDoc::Impl {
   std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
   zt::forms::HostedControl* separator = nullptr;
   zt::forms::PictureBox* closeBox = nullptr;
-  zt::forms::PictureBox* ruler = nullptr;
+  std::unique_ptr<zt::forms::HostedControlHandler> rulerHandler;
+  zt::forms::HostedControl* ruler = nullptr;
+  docwindow::RulerModel rulerModel;
   zt::forms::Timer* textBackupTimer = nullptr;
   zt::forms::Timer* soundScrollTimer = nullptr;
   std::unique_ptr<docwindow::ThumbnailControl> thumbnails;

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/writingwiring.h"
 
+#include <algorithm>
+
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameside.h"
@@ -58,6 +60,14 @@ void ProgramWriting::ApplyFontStyle(int16_t doc, bool bold, bool italic, bool un
 
 void ProgramWriting::FocusDocumentText(int16_t doc) {
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->FocusDocumentText();
+}
+
+void ProgramWriting::SetLeftMargin(int16_t doc, int32_t twips) {
+  if (frmChildDoc* w = TextWin(doc)) w->TextBox().SetLeftIndent(std::max(twips, 0));
+}
+
+void ProgramWriting::SetRightMargin(int16_t doc, int32_t twips) {
+  if (frmChildDoc* w = TextWin(doc)) w->TextBox().SetRightIndent(std::max(twips, 0));
 }
 
 void ProgramWriting::UpdateWritingControls(int16_t doc) {

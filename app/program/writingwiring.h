@@ -30,6 +30,8 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) override;
   void FocusDocumentText(int16_t doc) override;
 
+  void SetLeftMargin(int16_t doc, int32_t twips) override;
+  void SetRightMargin(int16_t doc, int32_t twips) override;
   void UpdateWritingControls(int16_t doc) override;
 
  private:

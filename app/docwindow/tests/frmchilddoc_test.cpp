@@ -595,6 +595,37 @@ TEST_F(ChildDocTest, TheTextBackupComesEveryIntervalOfMinutes) {
   EXPECT_FALSE(locked.TextBackupTimerOn()) << "and the timer stops at the first due backup";
 }
 
+// The ruler's double click sets a tab stop in the text box and a second
+// one on its mark takes it away; a read-only document's ruler does nothing.
+TEST_F(ChildDocTest, TheRulerSetsTabStopsOfAnEditableText) {
+  const std::string txt = user + "/tabs.txt";
+  zt::testing::WriteFile(txt, "a\tb\n");
+  frmChildDoc& w = Open(txt);
+  w.Model()->DocEditingEnabled = true;
+  ATX45Lib::ATX45& box = w.TextBox();
+  const int32_t before = box.TabCount();
+  w.RulerMouseDown(1, 3000, 200);
+  w.RulerDblClick();
+  EXPECT_EQ(box.TabCount(), before + 1);
+  EXPECT_TRUE(w.Model()->ContainsComplexText);
+  w.RulerMouseDown(1, 3000, 200);
+  w.RulerDblClick();
+  EXPECT_EQ(box.TabCount(), before) << "the second double click removes it";
+
+  w.RulerMouseDown(1, 502, 100);
+  w.RulerMouseMove(4000);
+  w.RulerMouseUp();
+  EXPECT_EQ(w.Ruler().LeftMargin(), 4000);
+
+  w.Model()->SetFileReadOnly(true);
+  w.RulerMouseDown(1, 6000, 200);
+  w.RulerDblClick();
+  EXPECT_EQ(box.TabCount(), before);
+  w.RulerMouseDown(1, 4002, 100);
+  w.RulerMouseMove(7000);
+  EXPECT_EQ(w.Ruler().LeftMargin(), 4000);
+}
+
 TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   frmChildDoc& page = Open(Tiff("page.tif"));
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
