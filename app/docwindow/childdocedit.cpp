@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The window's Cut, Copy and Paste: a text document's through its rich-text
 // box and the system clipboard; a page image copies its selected words or
-// its drawn rectangle and refuses to cut or paste.  The right-button menu.
+// its drawn rectangle and refuses to cut or paste, unless a sticky or text
+// note is selected: the note then acts on its own text.  The right-button menu.
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,10 @@ void frmChildDoc::EditCopy() {
   docwindow::ProgramWindowState().currentDocumentTag = tag;
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
+    if (n_.Notes().NoteSelected(tag)) {
+      zt::Guard("EditCopy", [&] { n_.Notes().ExecuteOnSelectedNote(tag, "Copy"); });
+      return;
+    }
     // Words of the page, or the drawn rectangle's picture.
     const int16_t state = docwindow::ProgramWindowState().imageInteractionState;
     if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
@@ -74,15 +79,19 @@ void frmChildDoc::EditCopy() {
 void frmChildDoc::EditCut() {
   if (!IsEditable() || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
-    zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
-    return;
+    if (!n_.Notes().NoteSelected(DocTag())) {
+      zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
+      return;
+    }
+    zt::Guard("EditCut", [&] { n_.Notes().ExecuteOnSelectedNote(DocTag(), "Cut"); });
+  } else {
+    ATX45Lib::ATX45& box = TextBox();
+    // The box takes the selection off as it copies it.
+    zt::Guard("EditCut", [&] { box.SetClipboardAction(kCut); });
+    zt::Guard("EditCut", [&] {
+      if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
+    });
   }
-  ATX45Lib::ATX45& box = TextBox();
-  // The box takes the selection off as it copies it.
-  zt::Guard("EditCut", [&] { box.SetClipboardAction(kCut); });
-  zt::Guard("EditCut", [&] {
-    if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
-  });
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
   zt::Guard("EditCut", [&] { GUIModule::SetPasteEnabled(true); });
@@ -100,7 +109,13 @@ void frmChildDoc::EditPaste() {
   if (!IsEditable() || !doc_) return;
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().StopReading(); });
   if (!IsDisplayingText()) {
-    zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
+    if (!n_.Notes().NoteSelected(DocTag())) {
+      zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
+      return;
+    }
+    zt::Guard("EditPaste", [&] { n_.Notes().ExecuteOnSelectedNote(DocTag(), "Paste"); });
+    zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
+    zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;
   }
   ATX45Lib::ATX45& box = TextBox();

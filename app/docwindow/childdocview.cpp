@@ -679,6 +679,10 @@ void frmChildDoc::ImageControlActivated() {
 
 void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
 
+void frmChildDoc::HighlightImageSelection(int16_t scrollType) {
+  d_->pageEvents.HighlightImageSelection(scrollType);
+}
+
 void frmChildDoc::FocusDocumentText() {
   if (dictionaryPage_ && dictionaryPage_->Visible()) dictionaryPage_->SetFocus();
   else if (TextBox().Visible()) TextBox().SetFocus();

@@ -231,6 +231,11 @@ class NotesSeam {
   // Place, size and text of every sticky and text note into the table.
   virtual void UpdateAllStickies(int16_t doc) { (void)doc; }
   virtual bool NoteSelected(int16_t doc) { return (void)doc, false; }
+  // The selected sticky or text note carries out "Copy", "Cut" or "Paste"
+  // on its own text selection.
+  virtual void ExecuteOnSelectedNote(int16_t doc, const std::string& function) {
+    (void)doc, (void)function;
+  }
   // The page mark cache: the tables written into the page's marks; true
   // when written (a failure is reported by the cache).
   virtual bool CacheHSN(int16_t doc, bool force) { return (void)doc, (void)force, true; }

@@ -255,6 +255,8 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler's margin lines and tab marks from the paragraph at the caret.
   void UpdateRulerMarkers() override;
   void RemoveImageSelection() override;
+  // Draws the page's word selection or caret, scrolled as scrollType asks.
+  void HighlightImageSelection(int16_t scrollType);
   void TurnOffBlinkingCursor() override;
   void SpeakTyping(int character) override;
   void ForgetFootnote() override;

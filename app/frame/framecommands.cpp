@@ -17,6 +17,7 @@
 #include "app/frame/docpropscommands.h"
 #include "app/frame/zonecommands.h"
 #include "app/frame/docwindowcommands.h"
+#include "app/frame/magnifiercommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/frameneighbours.h"
@@ -359,6 +360,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocPropsCommands(frame);
   FillZoneCommands(frame);
   FillDocWindowCommands(frame);
+  FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);

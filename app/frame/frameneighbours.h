@@ -22,6 +22,7 @@ namespace LexicalModule {
 class FrameWordRef;
 }
 namespace pageview {
+class FrameMagnifier;
 class FramePageView;
 }
 namespace Reading {
@@ -347,6 +348,8 @@ struct FrameNeighbours {
   // The zone and header/footer editors and the image fill; null: their
   // commands do nothing.
   FrameZones* zones = nullptr;
+  // The spoken-word magnifier; null: its command does nothing.
+  pageview::FrameMagnifier* magnifier = nullptr;
 };
 
 }  // namespace mainframe

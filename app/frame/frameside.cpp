@@ -10,6 +10,7 @@
 #include "app/frame/framebars.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/navigatorpane.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
@@ -79,12 +80,20 @@ class FrameControlsOf final : public pageview::FrameControls {
     if (frmMDI* f = frame_) f->pctThumbHolder.SetVisible(show);
   }
   pageview::Rect ShrinkPicture() override {
-    // The navigator picture is not drawn yet: the holder's own area.
     frmMDI* f = frame_;
     if (!f) return {};
-    return {0, 0, f->pctThumbHolder.Width(), f->pctThumbHolder.Height()};
+    const NavigatorGeometry& g = f->Navigator().Geometry();
+    return {g.picLeft, g.picTop, g.picLeft + g.picWidth, g.picTop + g.picHeight};
   }
-  void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
+  void MoveViewRect(int32_t left, int32_t top, int32_t width, int32_t height) override {
+    if (frmMDI* f = frame_) f->Navigator().MoveViewRect(left, top, width, height);
+  }
+  void SetNavigatorPicture(const zt::gdi::Bitmap& picture, int32_t width, int32_t height) override {
+    if (frmMDI* f = frame_) f->Navigator().SetPicture(picture, width, height);
+  }
+  void EnableNavigator(bool on) override {
+    if (frmMDI* f = frame_) f->Navigator().Enable(on);
+  }
   int32_t ClientHeight() override {
     frmMDI* f = frame_;
     return f ? f->CalcClientHeight() : 0;

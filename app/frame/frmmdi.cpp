@@ -35,6 +35,7 @@
 #include "app/frame/webcommands.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
+#include "app/frame/navigatorpane.h"
 #include "app/modes/featurelocks.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -168,6 +169,7 @@ struct frmMDI::Impl {
   // The keyboard layer of the key capture control, with the start-up
   // controls; none without a control.
   std::unique_ptr<KeyLayer> keys;
+  std::unique_ptr<NavigatorPane> navigator;
   ComboBars* combos = nullptr;
   frmMDI* self;
   // The bars of a frame that has no toolbars subsystem.
@@ -225,6 +227,7 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
   DockControl(*this, pctThumbHolder, Dock::Right, kThumbHolderWidth);
   pctFind.SetVisible(false);
   pctThumbHolder.SetVisible(false);
+  d_->navigator = std::make_unique<NavigatorPane>(*this, pctThumbHolder, neighbours);
   sbrStatusBar.AddPanel("status", zt::forms::PanelAutoSize::Spring);
   sbrStatusBar.AddPanel("page", zt::forms::PanelAutoSize::Contents);
   sbrStatusBar.AddPanel("asr", zt::forms::PanelAutoSize::Contents);
@@ -320,6 +323,7 @@ frmMDI::~frmMDI() {
 
 FrameNeighbours& frmMDI::Neighbours() { return d_->neighbours; }
 CommandDispatcher& frmMDI::Dispatcher() { return d_->dispatcher; }
+NavigatorPane& frmMDI::Navigator() { return *d_->navigator; }
 ComboBars* frmMDI::Combos() const { return d_->combos; }
 void frmMDI::AttachComboBars(ComboBars* bars) { d_->combos = bars; }
 FrameBars& frmMDI::BarParts() { return d_->bars; }

@@ -40,6 +40,7 @@ class ComboBars;
 class FrameBars;
 class FrameCommandBar;
 struct FrameNeighbours;
+class NavigatorPane;
 
 // The placement saved in the user's view settings (twips).
 struct WindowPlacement {
@@ -60,6 +61,8 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
 
   FrameNeighbours& Neighbours();
   CommandDispatcher& Dispatcher();
+  // The navigator pane in pctThumbHolder.
+  NavigatorPane& Navigator();
   // The combo bars placed on this frame; null until they are.
   ComboBars* Combos() const;
   void AttachComboBars(ComboBars* bars);

@@ -70,4 +70,23 @@ bool FrameView::ImageSelectorOn() { return app::RubberBandMode != 0; }
 void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(on); }
 void FrameView::ImageViewChanged(int16_t doc) { Imaging::ImageViewChanged(TagOf(doc)); }
 
+void FrameView::ThumbScrollUp() { captureModule::ThumbScrollUp(); }
+void FrameView::ThumbScrollDown() { captureModule::ThumbScrollDown(); }
+void FrameView::ThumbScrollLeft() { captureModule::ThumbScrollLeft(); }
+void FrameView::ThumbScrollRight() { captureModule::ThumbScrollRight(); }
+int32_t FrameView::ZoomedImageWidth(int16_t doc) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  return w ? Imaging::ZoomedImageWidth(w->Image()) : 0;
+}
+int32_t FrameView::ZoomedImageHeight(int16_t doc) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  return w ? Imaging::ZoomedImageHeight(w->Image()) : 0;
+}
+void FrameView::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
+  PageWindow* w = Host().Window(TagOf(doc));
+  if (!w) return;
+  Imaging::SetImageControlXScroll(w->Image(), x);
+  Imaging::SetImageControlYScroll(w->Image(), y);
+}
+
 }  // namespace pageview

@@ -46,6 +46,13 @@ class FrameView final : public FramePageView {
   bool ImageSelectorOn() override;
   void SetImageSelectorMode(bool on) override;
   void ImageViewChanged(int16_t doc) override;
+  void ThumbScrollUp() override;
+  void ThumbScrollDown() override;
+  void ThumbScrollLeft() override;
+  void ThumbScrollRight() override;
+  int32_t ZoomedImageWidth(int16_t doc) override;
+  int32_t ZoomedImageHeight(int16_t doc) override;
+  void SetImageScroll(int16_t doc, int32_t x, int32_t y) override;
 
  private:
   static int16_t TagOf(int16_t doc);

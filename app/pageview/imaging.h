@@ -173,6 +173,16 @@ bool PageContainsColorInfo(zt::docstore::Page& page);
 // recognised page are twice the shown ones.
 bool ShowsHalfResolution(int16_t tag);
 
+// --- the navigator picture ---------------------------------------------------
+// The navigator shows the page of the window tag (0 or less: the active
+// one), or the placeholder when that is no page image.  Nothing while the
+// pane is hidden.
+void UpdateThumbnail(int16_t tag);
+void NoThumbnail();
+// The picture averaged down to width x height pixels (each pixel the mean
+// of the source pixels it covers); empty for an empty picture or size.
+zt::gdi::Bitmap ShrinkPicture(const zt::gdi::Bitmap& picture, int width, int height);
+
 }  // namespace Imaging
 
 // The two hooks of the typed-over text overlay; it is never switched on,

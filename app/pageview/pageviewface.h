@@ -65,6 +65,24 @@ class FramePageView {
   virtual void SetImageSelectorMode(bool on) = 0;
   // Ends the window's transient image-view states, the selector with them.
   virtual void ImageViewChanged(int16_t doc) = 0;
+
+  // --- the navigator pane -----------------------------------------------------
+  // One visible height or width up, down, left or right on the active page.
+  virtual void ThumbScrollUp() {}
+  virtual void ThumbScrollDown() {}
+  virtual void ThumbScrollLeft() {}
+  virtual void ThumbScrollRight() {}
+  // The zoomed page's size and the view's scroll position, zoomed pixels.
+  virtual int32_t ZoomedImageWidth(int16_t doc) { (void)doc; return 0; }
+  virtual int32_t ZoomedImageHeight(int16_t doc) { (void)doc; return 0; }
+  virtual void SetImageScroll(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
+};
+
+// The spoken-word magnifier window, loaded and shown or unloaded.
+class FrameMagnifier {
+ public:
+  virtual ~FrameMagnifier() = default;
+  virtual void ToggleMagnifySpokenWord() = 0;
 };
 
 }  // namespace pageview

@@ -195,6 +195,12 @@ class FrameControls {
   virtual void ShowNavigator(bool show) = 0;
   virtual Rect ShrinkPicture() = 0;
   virtual void MoveViewRect(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
+  // The navigator's picture: the shrunken page (empty: none) at that size
+  // in twips; and its view rectangle and scroll buttons, shown and enabled
+  // together.
+  virtual void SetNavigatorPicture(const zt::gdi::Bitmap& /*picture*/, int32_t /*width*/,
+                                   int32_t /*height*/) {}
+  virtual void EnableNavigator(bool /*on*/) {}
   // The free client area, twips.
   virtual int32_t ClientHeight() = 0;
   virtual int32_t ClientWidth() = 0;

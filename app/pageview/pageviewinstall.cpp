@@ -171,6 +171,7 @@ class ChildDocWindow : public PageWindow {
     const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
     return n > 0 ? OCR::PoolPage(n) : nullptr;
   }
+  void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
@@ -238,6 +239,7 @@ class ProgramHost : public PageViewHost {
     return slot.adapter.get();
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
+  void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
+#include "app/core/startup.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
@@ -12,11 +15,13 @@
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
+#include "platform/gdi/picturefile.h"
 
 namespace {
 
 using pageview::Frame;
 using pageview::Host;
+using pageview::ImageControl;
 using pageview::PageWindow;
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
@@ -644,3 +649,122 @@ void FocusDocumentText(int16_t tag) {
 }
 
 }  // namespace captureModule
+
+// --- the navigator picture -----------------------------------------------------
+
+namespace Imaging {
+
+zt::gdi::Bitmap ShrinkPicture(const zt::gdi::Bitmap& picture, int width, int height) {
+  if (picture.IsEmpty() || width <= 0 || height <= 0) return {};
+  const int sw = picture.Width(), sh = picture.Height();
+  zt::gdi::Bitmap out(width, height);
+  // Box averaging: target pixel (x, y) covers source columns
+  // [x*sw/width, (x+1)*sw/width) (at least one) and rows likewise.
+  std::vector<int> x0(static_cast<std::size_t>(width) + 1);
+  for (int x = 0; x <= width; ++x) x0[x] = static_cast<int>(int64_t{x} * sw / width);
+  for (int y = 0; y < height; ++y) {
+    const int ya = static_cast<int>(int64_t{y} * sh / height);
+    const int yb = std::max(ya + 1, static_cast<int>(int64_t{y + 1} * sh / height));
+    uint8_t* d = out.Row(y);
+    for (int x = 0; x < width; ++x, d += 4) {
+      const int xa = x0[x], xb = std::max(xa + 1, x0[x + 1]);
+      uint64_t sum[3] = {0, 0, 0};
+      for (int r = ya; r < yb && r < sh; ++r) {
+        const uint8_t* s = picture.Row(r) + static_cast<std::size_t>(xa) * 4;
+        for (int c = xa; c < xb && c < sw; ++c, s += 4) {
+          sum[0] += s[0];
+          sum[1] += s[1];
+          sum[2] += s[2];
+        }
+      }
+      const uint64_t n = static_cast<uint64_t>(std::min(yb, sh) - ya) *
+                         static_cast<uint64_t>(std::min(xb, sw) - xa);
+      for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>((sum[k] + n / 2) / n);
+      d[3] = 0xFF;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The placeholder of the interface language, from the program's folder;
+// empty when the file is missing or unreadable.
+zt::gdi::Bitmap NoThumbnailPicture() {
+  const std::string& language = app::InterfaceLanguageName;
+  const char* name = language == "French"  ? "/nothumbfrench.bmp"
+                     : language == "Dutch" ? "/nothumbdutch.bmp"
+                                           : "/nothumb.bmp";
+  zt::gdi::Bitmap picture;
+  int bits = 0;
+  std::vector<uint8_t> rows;
+  std::size_t stride = 0;
+  const bool read = zt::gdi::ReadPicture(
+      app::Paths.ProgramDataFolder + name, 0, 4000, [&](int w, int h, int bpp) -> zt::gdi::PictureRows {
+        bits = bpp;
+        stride = (static_cast<std::size_t>(w) * bpp + 7) / 8;
+        rows.resize(stride * static_cast<std::size_t>(h));
+        picture = zt::gdi::Bitmap(w, h);
+        return [&](int y) { return rows.data() + stride * static_cast<std::size_t>(y); };
+      });
+  if (!read) return {};
+  for (int y = 0; y < picture.Height(); ++y) {
+    const uint8_t* s = rows.data() + stride * static_cast<std::size_t>(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      uint8_t b, g, r;
+      if (bits == 1) b = g = r = (s[x / 8] & (0x80 >> (x % 8))) ? 0xFF : 0;
+      else if (bits == 8) b = g = r = s[x];
+      else b = s[3 * x], g = s[3 * x + 1], r = s[3 * x + 2];
+      picture.SetPixel(x, y, static_cast<uint32_t>(r) | (uint32_t{g} << 8) | (uint32_t{b} << 16));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+void NoThumbnail() {
+  const zt::gdi::Bitmap picture = NoThumbnailPicture();
+  if (picture.IsEmpty()) zt::Report(false, "NoThumbnail: missing picture.");
+  Frame().SetNavigatorPicture(picture, 1800, 1800);
+  Frame().EnableNavigator(false);
+}
+
+void UpdateThumbnail(int16_t tag) {
+  if (!app::ThumbnailPaneShown) return;
+  const bool busy = Frame().MousePointer() == 11;
+  bool pointerSet = false;
+  try {
+    if (tag <= 0) tag = Host().ActiveDocTag();
+    PageWindow* w = Win(tag);
+    if (!w || w->IsDisplayingText()) {
+      NoThumbnail();
+      return;
+    }
+    Host().SetCurrentDocTag(tag);
+    Frame().EnableNavigator(true);
+    if (!busy) {
+      Frame().SetMousePointer(11);
+      pointerSet = true;
+    }
+    ImageControl& control = w->Image();
+    const int32_t pw = ImageWidth(control), ph = ImageHeight(control);
+    const auto size = viewerModule::NavigatorPictureSize(pw, ph);
+    const pageview::ScreenMetrics m = Host().Metrics();
+    zt::gdi::Bitmap shrunk;
+    if (size && w->CurrentPageNumber() > 0) {
+      const Docuvant::PicturePtr picture = control.Picture();
+      if (picture) {
+        shrunk = ShrinkPicture(picture->Bitmap(), Round(double(size->first) / std::max(m.twipsPerPixelX, 1)),
+                               Round(double(size->second) / std::max(m.twipsPerPixelY, 1)));
+      }
+    }
+    Frame().SetNavigatorPicture(shrunk, size ? size->first : 1800, size ? size->second : 1800);
+    w->CheckThumbnailDisplay();
+  } catch (const std::exception&) {
+    // The update ends here; the pointer comes back below.
+  }
+  if (pointerSet) Frame().SetMousePointer(0);
+}
+
+}  // namespace Imaging

@@ -41,6 +41,7 @@
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
+#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -61,7 +62,9 @@
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
+#include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
@@ -187,6 +190,9 @@ struct Program {
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes;
+    frameNeighbours.magnifier = &magnifier;
+    reading.Documents().magnifier = &magnifier;
+    app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     app::App().SetWindows(
@@ -195,6 +201,8 @@ struct Program {
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
     // loop still stands.
+    app::App().hideMagnifier = nullptr;
+    magnifier.Unload();
     app::App().SetWindows(nullptr);
     app::App().languages = nullptr;
     app::App().users = nullptr;
@@ -288,6 +296,7 @@ struct Program {
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
+    void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
     Program& p_;
   };
 
@@ -345,6 +354,7 @@ struct Program {
   };
 
   OptionsSpeechTest speechTest{*this};
+  ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;

@@ -123,6 +123,11 @@ Slider::Slider(Form& form, std::string name, Control* container)
   QObject::connect(s, &QSlider::sliderReleased, s, [this] { Fire(Click, "Click"); });
 }
 void Slider::SetRange(int minimum, int maximum) { WidgetOf<QSlider>(*this)->setRange(minimum, maximum); }
+void Slider::SetVertical(bool vertical) {
+  auto* s = WidgetOf<QSlider>(*this);
+  s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+  s->setTickPosition(vertical ? QSlider::TicksRight : QSlider::TicksBelow);
+}
 int Slider::Value() const { return WidgetOf<QSlider>(*this)->value(); }
 void Slider::SetValue(int value) { WidgetOf<QSlider>(*this)->setValue(value); }
 

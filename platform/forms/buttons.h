@@ -54,13 +54,15 @@ class OptionButton : public Control {
   std::function<void()> Click;
 };
 
-// A horizontal slider over a range of whole numbers.  Scroll comes while
+// A slider (horizontal unless set upright) over a range of whole numbers.  Scroll comes while
 // the user moves it and for a value set by code; Click when the user lets
 // it go.
 class Slider : public Control {
  public:
   Slider(Form& form, std::string name, Control* container = nullptr);
   void SetRange(int minimum, int maximum);
+  // Upright, its minimum at the top.
+  void SetVertical(bool vertical);
   int Value() const;
   void SetValue(int value);
 

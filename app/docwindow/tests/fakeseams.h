@@ -145,6 +145,11 @@ struct FakeNotes : docwindow::NotesSeam {
   int32_t changes = 0;
   int32_t AddZNDLNoteRecord(int16_t) override { return ++records; }
   void AnnotateNotes(int16_t) override { log.push_back("AnnotateNotes"); }
+  bool selected = false;
+  bool NoteSelected(int16_t) override { return selected; }
+  void ExecuteOnSelectedNote(int16_t, const std::string& function) override {
+    log.push_back("Note." + function);
+  }
   void CreateStickyOrText(int16_t, int16_t type, int32_t n, int32_t x, int32_t y,
                           const std::string& text) override {
     log.push_back(Call("CreateStickyOrText", {type, n, x, y}) + ":" + text);

@@ -474,6 +474,26 @@ TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   page.EditPaste();
   EXPECT_EQ(notices.texts,
             (std::vector<std::string>{"Cannot cut from image files!", "Cannot paste to image files!"}));
+
+  // A selected sticky or text note takes the commands for its own text.
+  notices.texts.clear();
+  fakes.notes.selected = true;
+  fakes.log.clear();
+  page.EditCopy();
+  page.EditCut();
+  page.EditPaste();
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(fakes.Saw("Note.Copy"));
+  EXPECT_TRUE(fakes.Saw("Note.Cut"));
+  EXPECT_TRUE(fakes.Saw("Note.Paste"));
+  EXPECT_TRUE(page.IsDirty()) << "the note's text changed";
+  page.Model()->CopyProtected = true;
+  fakes.log.clear();
+  page.EditCopy();
+  page.EditCut();
+  EXPECT_FALSE(fakes.Saw("Note.Copy") || fakes.Saw("Note.Cut")) << "protected from copying";
+  page.Model()->CopyProtected = false;
+  fakes.notes.selected = false;
 }
 
 // The command bar's pop-ups and clicks as the frame would see them.

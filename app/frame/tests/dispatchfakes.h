@@ -228,7 +228,17 @@ class FakeView : public pageview::FramePageView {
     Say("Imaging.ImageViewChanged " + Num(doc));
     selectorOn = false;
   }
+  void ThumbScrollUp() override { Say("captureModule.ThumbScrollUp"); }
+  void ThumbScrollDown() override { Say("captureModule.ThumbScrollDown"); }
+  void ThumbScrollLeft() override { Say("captureModule.ThumbScrollLeft"); }
+  void ThumbScrollRight() override { Say("captureModule.ThumbScrollRight"); }
+  int32_t ZoomedImageWidth(int16_t) override { return zoomedWidth; }
+  int32_t ZoomedImageHeight(int16_t) override { return zoomedHeight; }
+  void SetImageScroll(int16_t doc, int32_t x, int32_t y) override {
+    Say("Imaging.SetImageScroll " + Num(doc) + " " + Num(x) + " " + Num(y));
+  }
   bool imageVisible = false, selectorOn = false;
+  int32_t zoomedWidth = 0, zoomedHeight = 0;
 
   int16_t zoom = 100, myZoom = 100;
   int32_t imageHeight = 0, imageWidth = 0;

@@ -246,6 +246,16 @@ class FakeFrame : public FrameControls {
   int32_t ClientWidth() override { return clientWidth; }
   int16_t MousePointer() override { return pointer; }
   void SetMousePointer(int16_t p) override { pointer = p; }
+  void SetNavigatorPicture(const zt::gdi::Bitmap& p, int32_t w, int32_t h) override {
+    navigatorPicture = p;
+    navigatorSize = {w, h};
+    pointerWhilePainting = pointer;
+  }
+  void EnableNavigator(bool on) override { navigatorEnabled = on; }
+  zt::gdi::Bitmap navigatorPicture;
+  std::pair<int32_t, int32_t> navigatorSize;
+  bool navigatorEnabled = false;
+  int16_t pointerWhilePainting = -1;
 
   std::map<std::string, std::string> panels;
   bool pageControlsEnabled = false, zoomEnabled = true, navigator = false;

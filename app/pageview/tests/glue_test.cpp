@@ -4,6 +4,7 @@
 // window's page-view seam.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "app/documents/model/tests/docfixture.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
+#include "app/pageview/selection.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
@@ -42,6 +44,15 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
     seams.pageView = &WindowPageViewSeam();
+    // What the window draws of its word selection.
+    struct Drawn : docwindow::ReadingSeam {
+      void HighlightImage(int16_t, int32_t start, int32_t length, int32_t, int16_t, int16_t scroll,
+                          bool) override {
+        last = {start, length, scroll};
+      }
+      std::array<int32_t, 3> last{};
+    } drawn;
+    seams.reading = &drawn;
     const docwindow::Neighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
@@ -75,6 +86,9 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     seam.SetImageSelection(tag, 3, 2);
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
+    EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{3, 2, 0})) << "the window draws what is set";
+    Selection::SetImageSelectionAndScroll(tag, 5, 0);
+    EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{5, 0, 1})) << "a caret, brought into view";
 
     seam.UpdatePageSelection(tag);
     EXPECT_EQ(frame.panels["page"], "Page 1");

@@ -4,6 +4,7 @@
 // colour numbers, status text, the workers the frame calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -333,6 +334,66 @@ TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
   EXPECT_EQ(app::ZoomState.percent, 120);
   EXPECT_EQ(app::ZoomState.previousPercent, 300);
   EXPECT_EQ(face.ImageWidth(0), 1152);
+}
+
+TEST(NavigatorPictureTest, ShrinkingAveragesThePixelsEachCovers) {
+  zt::gdi::Bitmap page(4, 2);
+  page.Fill(zt::gdi::kWhite);
+  page.SetPixel(0, 0, zt::gdi::kBlack);
+  page.SetPixel(1, 1, zt::gdi::kBlack);
+  const zt::gdi::Bitmap small = Imaging::ShrinkPicture(page, 2, 1);
+  ASSERT_EQ(small.Width(), 2);
+  ASSERT_EQ(small.Height(), 1);
+  EXPECT_EQ(small.Pixel(0, 0), 0x808080u) << "two of four black";
+  EXPECT_EQ(small.Pixel(1, 0), 0xFFFFFFu);
+  EXPECT_EQ(Imaging::ShrinkPicture(page, 8, 4).Pixel(1, 1), 0x000000u) << "never enlarged by averaging";
+  EXPECT_TRUE(Imaging::ShrinkPicture(zt::gdi::Bitmap(), 2, 2).IsEmpty());
+  EXPECT_TRUE(Imaging::ShrinkPicture(page, 0, 2).IsEmpty());
+}
+
+TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
+  app::ThumbnailPaneShown = true;
+  host.active = 1;
+  win->page = 1;
+  win->image.pictureWidth = 300;
+  win->image.pictureHeight = 600;
+  zt::gdi::Bitmap picture(300, 600);
+  picture.Fill(zt::gdi::kBlack);
+  win->image.picture = Docuvant::CPicture::FromBitmap(picture);
+  Imaging::UpdateThumbnail(0);
+  EXPECT_TRUE(frame.navigatorEnabled);
+  EXPECT_EQ(frame.navigatorSize, std::make_pair(900, 1800)) << "portrait: 1800 high";
+  EXPECT_EQ(frame.navigatorPicture.Width(), 60);
+  EXPECT_EQ(frame.navigatorPicture.Height(), 120);
+  EXPECT_EQ(frame.navigatorPicture.Pixel(30, 60), 0x000000u);
+  EXPECT_EQ(frame.pointerWhilePainting, 11);
+  EXPECT_EQ(frame.pointer, 0) << "the pointer comes back";
+
+  // Busy: the pointer is neither set nor restored.
+  frame.pointer = 11;
+  Imaging::UpdateThumbnail(1);
+  EXPECT_EQ(frame.pointer, 11);
+  frame.pointer = 0;
+
+  // A page without a picture: an empty navigator, still enabled.
+  win->page = 0;
+  Imaging::UpdateThumbnail(1);
+  EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
+
+  // A text document: the placeholder (missing here: empty) and no rectangle.
+  win->text = true;
+  reports.clear();
+  Imaging::UpdateThumbnail(1);
+  EXPECT_FALSE(frame.navigatorEnabled);
+  EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
+  EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "NoThumbnail: missing picture."), 1);
+
+  // The pane hidden: nothing at all.
+  app::ThumbnailPaneShown = false;
+  frame.navigatorEnabled = true;
+  Imaging::UpdateThumbnail(1);
+  EXPECT_TRUE(frame.navigatorEnabled);
 }
 
 }  // namespace

@@ -497,6 +497,7 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
     zt::Report(false, "StartReadingCommon: no document");
     return;
   }
+  if (ReadingMagnifier* m = docs.Magnifier()) m->RaiseMagnifier();
   if (speech.SilentReading()) speech.SetVolume(0);
   if (doc == 0) return;
   ReadingSetup();
@@ -625,6 +626,7 @@ void ReadingEngine::readOneWord() {
   if (word.empty()) return;
   std::string text = zt::text::Encode(word);
   ports_.frame->LogEvent(kEventWordRead, text);
+  if (ReadingMagnifier* m = docs.Magnifier()) m->MagnifyWordString(text);
   Silence();
   if (speech.SilentReading()) speech.SetVolume(app::Settings.Volume);
   speech.SpeakText(text);
@@ -1114,6 +1116,7 @@ void ReadingEngine::HighlightImageWord() {
   HighlightImage(doc, s_.LastSpokenWord, last - s_.LastSpokenWord + 1,
                  ColorNumberToRGB(ImageScheme().word), kKindSpokenWord, 1,
                  app::Settings.WordHighlightOn, 0);
+  if (ReadingMagnifier* m = ports_.documents->Magnifier()) m->MagnifyImageWord(s_.LastSpokenWord);
 }
 
 void ReadingEngine::HighlightUnitImage() {
@@ -1265,6 +1268,8 @@ void ReadingEngine::ScrollImageRange(int16_t doc, ImageBounds b, int32_t count, 
 void ReadingEngine::HighlightWordText() {
   if (s_.SpokenWordStart == 0) return;
   const int32_t length = s_.SpokenWordEnd - s_.SpokenWordStart;
+  if (ReadingMagnifier* m = ports_.documents->Magnifier())
+    m->MagnifyTextWord(s_.SpokenWordStart, s_.SpokenWordEnd, s_.ReadingString);
   if (app::Settings.WordHighlightOn) {
     if (s_.HighlightUnitCode == kUnitWord) SaveUnitHighlighting(s_.SpokenWordStart, length);
     DoTextHighlight(s_.SpokenWordStart, length, ColorNumberToRGB(app::Settings.WordColorNumber));

@@ -68,11 +68,25 @@ class UnitFinder {
   virtual int32_t CharFromVirWord(const ReadingState& s, int32_t word) = 0;
 };
 
+// The spoken-word magnifier: the word being spoken as a virtual word of
+// an image page, as characters first .. last - 1 (1-based) of the text
+// being read, or a single word; and its window raised as reading starts.
+class ReadingMagnifier {
+ public:
+  virtual ~ReadingMagnifier() = default;
+  virtual void MagnifyImageWord(int32_t word) = 0;
+  virtual void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) = 0;
+  virtual void MagnifyWordString(const std::string& text) = 0;
+  virtual void RaiseMagnifier() = 0;
+};
+
 // The document windows, the page view and the document model.
 class ReadingDocuments {
  public:
   virtual ~ReadingDocuments() = default;
   virtual int16_t ActiveDocTag() { return 0; }
+  // The magnifier while its window is loaded; null: none.
+  virtual ReadingMagnifier* Magnifier() { return nullptr; }
   virtual bool IsDisplayingPicture(int16_t doc) { (void)doc; return false; }
   virtual bool InEditUnderlyingText(int16_t doc) { (void)doc; return false; }
   // The "Selected Word:" field of edit-underlying-text mode.

@@ -37,6 +37,10 @@ class WindowDocuments : public ReadingDocuments {
       lentHighlight;
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
+  // The spoken-word magnifier (null: none).
+  ReadingMagnifier* magnifier = nullptr;
+
+  ReadingMagnifier* Magnifier() override { return magnifier; }
 
   int16_t ActiveDocTag() override;
   // The frame's status bar, through the page view of the windows.

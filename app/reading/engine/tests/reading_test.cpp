@@ -379,9 +379,11 @@ TEST_F(ReadingTest, ADoubleClickedWordIsSpokenWithoutItsPunctuation) {
     speech.spoken.clear();
     frame.events.clear();
     docs.selectedWord = c.selected;
+    docs.magnifier.seen.clear();
     engine->readOneWord();
     if (*c.spoken) {
       EXPECT_EQ(speech.spoken, (std::vector<std::string>{c.spoken}));
+      EXPECT_EQ(docs.magnifier.seen, (std::vector<std::string>{std::string("word ") + c.spoken}));
       EXPECT_EQ(frame.events, (std::vector<std::string>{std::string("343 ") + c.spoken}));
     } else {
       EXPECT_TRUE(speech.spoken.empty());

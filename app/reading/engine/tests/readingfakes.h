@@ -45,7 +45,22 @@ inline ReadingPage MakePage(const std::vector<std::vector<std::string>>& lines) 
   return page;
 }
 
+// What the magnifier is told, one line each.
+struct FakeMagnifier : ReadingMagnifier {
+  void MagnifyImageWord(int32_t word) override { seen.push_back("image " + std::to_string(word)); }
+  void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& text) override {
+    std::string s;
+    for (char32_t c : text.substr(first - 1, last - first)) s.push_back(static_cast<char>(c));
+    seen.push_back("text " + s);
+  }
+  void MagnifyWordString(const std::string& text) override { seen.push_back("word " + text); }
+  void RaiseMagnifier() override { seen.push_back("raise"); }
+  std::vector<std::string> seen;
+};
+
 struct FakeDocuments : ReadingDocuments {
+  FakeMagnifier magnifier;
+  ReadingMagnifier* Magnifier() override { return &magnifier; }
   int16_t active = 1;
   bool picture = false;
   bool editUnderlying = false;

@@ -70,6 +70,9 @@ TEST_F(ReadingLoopTest, TheControlsMarksMoveTheHighlightWordByWordToTheEnd) {
   EXPECT_EQ(docs.Entries("word"),
             (std::vector<std::string>{"word 0 4", "word 5 5", "word 11 4", "word 16 5",
                                       "word 23 3", "word 27 5"}));
+  EXPECT_EQ(docs.magnifier.seen, (std::vector<std::string>{"raise", "text Read", "text this.", "text Then",
+                                                           "text that.", "text And", "text more."}))
+      << "the magnifier follows each word";
   auto spoken = script->Spoken();
   ASSERT_EQ(spoken.size(), 1u);  // one paragraph
   EXPECT_EQ(engine->OutstandingRequests(), 0);
@@ -99,6 +102,7 @@ TEST_F(ReadingLoopTest, StopAndContinueOnAPageImage) {
   // Held after each word until Read.
   ASSERT_TRUE(RunUntil([&] { return S().PendingContinuePos > 0; }));
   EXPECT_EQ(docs.Entries("box2").back(), "box2 -8,0-98,40");
+  EXPECT_EQ(docs.magnifier.seen.back(), "image 1") << "the spoken word's number";
   engine->PauseOrResumeReadingCommand();
   ASSERT_TRUE(RunUntil([&] { return S().PendingContinuePos > 0 && S().UnitStart == 5; }));
   EXPECT_EQ(docs.Entries("box2").back(), "box2 92,0-198,40");

@@ -1,0 +1,22 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/magnifiercommands.h"
+
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/pageview/pageviewface.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+
+void FillMagnifierCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FrameNeighbours& n = d.Neighbours();
+  d.Fill("frmMDI.mnuViewMagnifySpokenWord_Click", [&n](const CommandCall&) {
+    zt::Guard("mnuViewMagnifySpokenWord_Click", [&n] {
+      if (n.magnifier) n.magnifier->ToggleMagnifySpokenWord();
+    });
+  });
+}
+
+}  // namespace mainframe

@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PAGEVIEW_FRMHIGHLIGHTDISPLAY_H
+#define APP_PAGEVIEW_FRMHIGHLIGHTDISPLAY_H
+
+// "Magnify Spoken Word": a topmost tool window that shows the word reading
+// aloud speaks, large and in the user's colours: on an image page its
+// piece of the page picture (with "MagnifyImageOn") or its text, in a text
+// document its text.  The slider on its right sets how many recent words
+// it keeps.  Its place, size and history length are kept in the user
+// settings from one run to the next.
+//
+// MagnifierWindow owns the window while it is loaded; reading aloud and
+// the frame reach it through that object.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/forms/form.h"
+
+namespace zt::gdi {
+class Bitmap;
+}
+
+namespace pageview {
+
+class WordMagnifier;
+
+// What the magnifier reads of the program: the active document window,
+// its page and its words, and the command's check mark.
+class MagnifierSource {
+ public:
+  virtual ~MagnifierSource() = default;
+  virtual int16_t ActiveDocTag() = 0;
+  virtual bool ShowsPageImage(int16_t doc) = 0;
+  // The shown page picture; null without one.
+  virtual const zt::gdi::Bitmap* PagePicture(int16_t doc) = 0;
+  struct Word {
+    int32_t id = 0;  // > 0 a word of the page, < 0 of a note
+    std::string text;
+    int32_t top = 0, left = 0, bottom = 0, right = 0;  // shown-picture pixels
+  };
+  // Word n of the page's word layer; false past its words.
+  virtual bool PageWord(int16_t doc, int32_t n, Word& word) = 0;
+  // "mnuViewMagnifySpokenWord" checked and toolbar button 32 pressed.
+  virtual void CheckCommand(bool on) = 0;
+};
+
+class frmHighlightDisplay : public zt::forms::Form {
+ public:
+  explicit frmHighlightDisplay(MagnifierSource& source);
+  ~frmHighlightDisplay() override;
+
+  void ShowMagnifier();
+  // Ends the topmost state (the window stays shown).
+  void HideMagnifier(bool force);
+  void SetTopmost();
+  void SetNotTopmost(bool force);
+  bool MagnifierTopmost() const;
+  void ClearBuffers();
+  void InvalidateMagPicture();
+  void UpdateMagnifier();
+  // Virtual word n of the active image page.
+  void DisplayImageWord(int32_t n);
+  // Characters first .. last - 1 (1-based) of the text being read.
+  void DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText);
+  void DisplayWordString(const std::string& text);
+  void ClearMagnifier();
+
+  // The picture pbWord shows.
+  const zt::gdi::Bitmap& Shown() const;
+  WordMagnifier& Magnifier();
+  // The window's layout for its present size (the resize handling).
+  void LayOut();
+
+  void OnLoad() override;
+  void OnActivate() override;
+  void OnUnload() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// The line-end hyphenation of a spoken word undone: "infor-" + "mation"
+// is "information" when the letter before the hyphen is small, "ABC-DEF"
+// otherwise.
+std::string JoinHyphenated(const std::string& first, const std::string& next);
+
+class MagnifierWindow {
+ public:
+  explicit MagnifierWindow(MagnifierSource& source);
+  ~MagnifierWindow();
+  MagnifierWindow(const MagnifierWindow&) = delete;
+  MagnifierWindow& operator=(const MagnifierWindow&) = delete;
+
+  bool Loaded() const;
+  // Loads and shows the window, or unloads it.
+  void Toggle();
+  void Unload();
+  // Null while not loaded.
+  frmHighlightDisplay* Window();
+
+ private:
+  MagnifierSource& source_;
+  std::unique_ptr<frmHighlightDisplay> form_;
+};
+
+}  // namespace pageview
+
+#endif  // APP_PAGEVIEW_FRMHIGHLIGHTDISPLAY_H

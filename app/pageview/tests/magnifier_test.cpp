@@ -1,0 +1,200 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/pageview/frmhighlightdisplay.h"
+#include "app/pageview/wordmagnifier.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/runtime.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/testing/testroots.h"
+
+namespace pageview::testing {
+namespace {
+
+// Dark pixels of a picture (below mid-grey).
+int DarkPixels(const zt::gdi::Bitmap& b) {
+  int n = 0;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) n += (b.Pixel(x, y) & 0xFF) < 0x80;
+  return n;
+}
+
+TEST(WordMagnifierTest, KeepsTheRecentWordsUpToItsHistoryLength) {
+  WordMagnifier m;
+  m.SetHistoryLength(0);
+  EXPECT_EQ(m.HistoryLength(), 1) << "at least one";
+  m.SetHistoryLength(3);
+  for (const char* w : {"one", "two", "three", "four"}) m.AddText(w);
+  ASSERT_EQ(m.Words().size(), 3u);
+  EXPECT_EQ(m.Words().front().text, "two");
+  m.SetHistoryLength(1);
+  ASSERT_EQ(m.Words().size(), 1u);
+  EXPECT_EQ(m.Words().front().text, "four");
+  m.AddImageWord(10, 10, 10, 40);  // no height: nothing to show
+  EXPECT_EQ(m.Words().front().text, "four");
+  m.AddText("");
+  EXPECT_TRUE(m.Words().empty()) << "the empty word clears";
+}
+
+TEST(WordMagnifierTest, DrawsTextAndPagePiecesInTheUsersColours) {
+  zt::forms::Runtime::Start();  // text needs the window system's fonts
+  WordMagnifier m;
+  m.SetSize(300, 80);
+  m.SetColours(0xFFFFFF, 0x000000);  // white on black
+  EXPECT_EQ(DarkPixels(m.TextPicture()), 300 * 80) << "only the background without words";
+  m.AddText("Magnify");
+  const zt::gdi::Bitmap text = m.TextPicture();
+  ASSERT_EQ(text.Width(), 300);
+  EXPECT_LT(DarkPixels(text), 300 * 80) << "the word is drawn";
+
+  // A page: white with a black bar where the word is.
+  zt::gdi::Bitmap page(200, 100);
+  page.Fill(zt::gdi::kWhite);
+  for (int y = 20; y < 40; ++y)
+    for (int x = 50; x < 90; ++x) page.SetPixel(x, y, zt::gdi::kBlack);
+  m.SetColours(0x0000FF, 0xFFFFFF);  // red on white
+  m.Clear();
+  m.AddImageWord(20, 50, 40, 90);
+  const zt::gdi::Bitmap piece = m.ImagePicture(page);
+  EXPECT_EQ(piece.Pixel(150, 40), 0x0000FFu) << "the word's ink takes the text colour, enlarged";
+  EXPECT_EQ(piece.Pixel(1, 1), 0xFFFFFFu);
+  WordMagnifier none;
+  EXPECT_TRUE(none.ImagePicture(page).IsEmpty()) << "no drawing area";
+}
+
+TEST(WordMagnifierTest, HyphenatedWordsJoin) {
+  EXPECT_EQ(JoinHyphenated("infor-", "mation"), "information");
+  EXPECT_EQ(JoinHyphenated("ABC-", "DEF"), "ABC-DEF");
+  EXPECT_EQ(JoinHyphenated("X-", "ray"), "X-ray") << "too short to undo";
+  EXPECT_EQ(JoinHyphenated("infor\xC2\xAC", "mation"), "information") << "the not sign";
+}
+
+class FakeSource : public MagnifierSource {
+ public:
+  int16_t ActiveDocTag() override { return doc; }
+  bool ShowsPageImage(int16_t) override { return image; }
+  const zt::gdi::Bitmap* PagePicture(int16_t) override { return &page; }
+  bool PageWord(int16_t, int32_t n, Word& w) override {
+    auto it = words.find(n);
+    if (it == words.end()) return false;
+    w = it->second;
+    return true;
+  }
+  void CheckCommand(bool on) override { checked = on; }
+  int16_t doc = 1;
+  bool image = true, checked = false;
+  zt::gdi::Bitmap page{200, 100};
+  std::map<int32_t, Word> words;
+};
+
+class MagnifierWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    app::InitDefaultPaths();
+    app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    app::CurrentUserName = "ANN";
+    app::Settings = app::UserSettings{};
+    source.words[1] = {4, "infor-", 10, 10, 30, 60};
+    source.words[2] = {5, "mation", 10, 70, 30, 120};
+    source.words[3] = {-2, "note", 40, 10, 60, 60};
+  }
+  void TearDown() override {
+    app::Settings = app::UserSettings{};
+    app::CurrentUserName.clear();
+  }
+  zt::testing::ScopedRoots roots;
+  FakeSource source;
+};
+
+TEST_F(MagnifierWindowTest, OpensWhereItWasLeftAndKeepsItsHistoryLength) {
+  MagnifierWindow holder(source);
+  holder.Toggle();
+  ASSERT_TRUE(holder.Loaded());
+  frmHighlightDisplay& f = *holder.Window();
+  EXPECT_TRUE(source.checked);
+  EXPECT_EQ(f.Caption(), "Magnify Spoken Word");
+  EXPECT_EQ(f.Left(), 150);
+  EXPECT_EQ(f.Top(), 300);
+  // Sizes go through whole pixels.
+  EXPECT_NEAR(zt::forms::OuterWidth(f), 7700, 15);
+  EXPECT_NEAR(zt::forms::OuterHeight(f), 2325, 15);
+  EXPECT_TRUE(f.MagnifierTopmost());
+  EXPECT_EQ(f.Magnifier().HistoryLength(), 1);
+  EXPECT_EQ(f.Magnifier().FontName(), "Arial");
+  EXPECT_GT(f.Magnifier().Width(), 0);
+
+  f.Move(900, 600);
+  zt::forms::SetOuterSize(f, 6000, 3000);
+  f.Magnifier().SetHistoryLength(4);
+  holder.Toggle();
+  EXPECT_FALSE(holder.Loaded());
+  EXPECT_FALSE(source.checked);
+  const std::string key = varModule::SettingsKey("User");
+  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowLeft", 0), 900);
+  EXPECT_NEAR(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowWidth", 0), 6000, 15);
+  EXPECT_EQ(PrefFileModule::GetIntFromPrefFile(key, "MagnifyWindowHistoryLength", 0), 4);
+
+  holder.Toggle();
+  ASSERT_TRUE(holder.Loaded());
+  EXPECT_EQ(holder.Window()->Left(), 900);
+  EXPECT_EQ(holder.Window()->Top(), 600);
+  EXPECT_NEAR(zt::forms::OuterHeight(*holder.Window()), 3000, 15);
+  EXPECT_EQ(holder.Window()->Magnifier().HistoryLength(), 4);
+
+  holder.Window()->HideMagnifier(false);
+  EXPECT_FALSE(holder.Window()->MagnifierTopmost()) << "a dialog needs the screen";
+  holder.Window()->ShowMagnifier();
+  EXPECT_TRUE(holder.Window()->MagnifierTopmost());
+}
+
+TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {
+  MagnifierWindow holder(source);
+  holder.Toggle();
+  frmHighlightDisplay& f = *holder.Window();
+  auto words = [&] {
+    std::string all;
+    for (const auto& w : f.Magnifier().Words()) all += (w.IsText() ? w.text : "[piece]") + "|";
+    return all;
+  };
+
+  app::Settings.MagnifyImageOn = false;
+  f.DisplayImageWord(1);
+  EXPECT_EQ(words(), "information|") << "the line-end hyphen undone";
+  EXPECT_FALSE(f.Shown().IsEmpty());
+
+  app::Settings.MagnifyImageOn = true;
+  f.DisplayImageWord(0);
+  EXPECT_EQ(words(), "information|") << "word 0 shows nothing";
+  f.DisplayImageWord(3);
+  EXPECT_EQ(words(), "note|") << "a note's word is shown as text";
+  f.DisplayImageWord(2);
+  EXPECT_EQ(words(), "[piece]|");
+  EXPECT_EQ(f.Magnifier().Words().back().left, 70);
+
+  const std::u32string reading = U"The quick brown fox";
+  f.DisplayTextWord(5, 10, reading);
+  EXPECT_EQ(words(), "quick|");
+  f.DisplayTextWord(10, 5, reading);
+  EXPECT_EQ(words(), "quick|") << "an empty range shows nothing";
+  f.DisplayTextWord(1, 13, U"ele-\nphant x");
+  EXPECT_EQ(words(), "elephant x|");
+  f.DisplayTextWord(40, 45, reading);
+  EXPECT_EQ(words(), "elephant x|") << "past the text";
+
+  source.doc = 0;
+  f.DisplayImageWord(1);
+  EXPECT_EQ(words(), "elephant x|") << "no active window";
+}
+
+}  // namespace
+}  // namespace pageview::testing

@@ -1,0 +1,44 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_MAGNIFIERWIRING_H
+#define APP_PROGRAM_MAGNIFIERWIRING_H
+
+// The spoken-word magnifier in the program: its window over the active
+// document window's page and words, the frame's command that loads and
+// unloads it, what reading aloud tells it, and its hiding before a message
+// box or dialog.  UI thread only.
+
+#include <memory>
+
+#include "app/pageview/pageviewface.h"
+#include "app/reading/engine/readingports.h"
+
+namespace program {
+
+class ProgramMagnifier final : public pageview::FrameMagnifier, public Reading::ReadingMagnifier {
+ public:
+  ProgramMagnifier();
+  ~ProgramMagnifier() override;
+  ProgramMagnifier(const ProgramMagnifier&) = delete;
+  ProgramMagnifier& operator=(const ProgramMagnifier&) = delete;
+
+  // --- FrameMagnifier
+  void ToggleMagnifySpokenWord() override;
+  // --- ReadingMagnifier: each only while the window is loaded.
+  void MagnifyImageWord(int32_t word) override;
+  void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;
+  void MagnifyWordString(const std::string& text) override;
+  void RaiseMagnifier() override;
+
+  bool Loaded() const;
+  void HideMagnifier(bool force);
+  // Unloads the window (the program's end).
+  void Unload();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_MAGNIFIERWIRING_H
