@@ -33,8 +33,12 @@ bool EndsWithPunctuation(const std::string& s) {
   return !s.empty() && std::string_view("?.!,;:").find(s.back()) != std::string_view::npos;
 }
 
+// What the note's author typed is spoken as text, never as speech tags.
+std::string Escaped(const std::string& text) { return zt::text::ReplaceAll(text, "\\", "\\\\"); }
+
 std::string Marked(const std::string& text, bool finalMark = false) {
   vocalon::CInsertMarksCtrl marks;
+  marks.SetDoubleBackslashes(true);
   marks.SetRepeatLimit(1000);
   marks.SetFirstMark(0);
   marks.SetFinalBookmark(finalMark);
@@ -70,8 +74,8 @@ std::string BubbleSpeechText(const TeacherNote& note, const TeacherNoteText& cod
     if (!(note.readFlag & kSpellKeyword)) {
       part(Marked(note.keyword) + ending(note.keyword));
     } else {
-      part(note.keyword + (EndsWithPunctuation(note.keyword) ? " \\mrk=1\\ " : ", \\mrk=1\\ ") +
-           Marked(Spelling(speech, note.keyword), true) + " " + note.keyword + ending(note.keyword));
+      part(Escaped(note.keyword) + (EndsWithPunctuation(note.keyword) ? " \\mrk=1\\ " : ", \\mrk=1\\ ") +
+           Marked(Spelling(speech, note.keyword), true) + " " + Escaped(note.keyword) + ending(note.keyword));
       // The spelled letters carry marks of their own: the word search
       // starts after them.
       if (skipSpelling) *skipSpelling = static_cast<int32_t>(text.size() + partMark.size());

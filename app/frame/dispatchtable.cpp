@@ -219,7 +219,7 @@ constexpr Button kButtons[] = {
 constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuAddSound_Click", "frmMDI.mnuBookmarks_Click", "frmMDI.mnuEditReplaceWord_Click",
     "frmMDI.mnuEditUnderlyingText_Click", "frmMDI.mnuExtractAnnotations_Click",
-    "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click", "frmMDI.mnuTeacherNote_Click",
+    "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click",
 };
 
 struct Table {

@@ -50,6 +50,8 @@ void FillNoteCommands(frmMDI& frame) {
   FrameNeighbours& n = d.Neighbours();
   FillOn(d, n, "frmMDI.mnuNote_Click", "Creating footnote",
          [](FrameNotes& notes, int16_t doc) { notes.CreateFootnote(doc, false); });
+  FillOn(d, n, "frmMDI.mnuTeacherNote_Click", "Creating bubble note",
+         [](FrameNotes& notes, int16_t doc) { notes.CreateFootnote(doc, true); });
   FillOn(d, n, "frmMDI.mnuStickyNote_Click", "Creating sticky note",
          [](FrameNotes& notes, int16_t doc) { notes.CreateStickyOrTextOrVoiceNote(doc, 3); });
   FillOn(d, n, "frmMDI.mnuTransNote_Click", "Creating text note",

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/frmteachernoteedit.h"
+#include "app/bubblenotes/teachernotetext.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
@@ -16,6 +19,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -34,6 +38,9 @@
 #include "outside/docstore/section.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
+#include "app/core/speechhook.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -54,7 +61,7 @@ docwindow::NotesSeam& TableNotes() { return docwindow::WindowTableNotes(); }
 
 // Bubble notes are made by their own editor; their texts are recognised
 // by it.  Until a document holds one, every footnote text is a footnote's.
-bool IsBubbleText(const std::string&) { return false; }
+bool IsBubbleText(const std::string& text) { return TeacherNotes::noteIsTeacherNote(text); }
 
 void StopReading(frmChildDoc& w) {
   if (w.Neighbours().ReadingAloud().IsReading()) w.Neighbours().ReadingAloud().StopReading();
@@ -118,9 +125,60 @@ Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc)
 
 }  // namespace
 
+// The bubble speaks through the one speech control with its own marks.
+class BubbleVoice final : public TeacherNotes::BubbleSpeech {
+ public:
+  void SpeakText(const std::string& text) override { vocalonModule::Speak(text); }
+  void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  std::string GetSpelledText(const std::string& word) override { return vocalonModule::GetSpelledText(word); }
+  int32_t SectionColour() override {
+    return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.SectionColorNumber));
+  }
+  int32_t WordColour() override {
+    return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.WordColorNumber));
+  }
+  bool HighlightBackground() override { return app::Settings.TextHighlightMode != 0; }
+};
+
+// The speech control's events, for the bubble while it speaks.
+class BubbleEvents final : public mainframe::SpeakingDialog {
+ public:
+  explicit BubbleEvents(std::unique_ptr<frmBubbleHelp>& bubble) : bubble_(bubble) {}
+  void Bookmark(int32_t mark) override {
+    if (bubble_) bubble_->bubbleHelpBookmark(mark);
+  }
+  void SpeechStopped() override {
+    if (bubble_)
+      bubble_->bubbleHelpSpeechStopped();
+    else
+      app::BubbleNoteSpeechActive = false;
+  }
+
+ private:
+  std::unique_ptr<frmBubbleHelp>& bubble_;
+};
+
 struct ProgramNotes::Impl {
   explicit Impl(app::FrameFace& f) : frame(f) {}
   app::FrameFace& frame;
+  // One codec table for the editor and the bubble; both made at first use.
+  TeacherNotes::TeacherNoteText codec;
+  BubbleVoice voice;
+  std::unique_ptr<frmBubbleHelp> bubble;
+  std::unique_ptr<frmTeacherNoteEdit> editor;
+  BubbleEvents bubbleEvents{bubble};
+  frmBubbleHelp& Bubble() {
+    if (!bubble) bubble = std::make_unique<frmBubbleHelp>(codec, voice);
+    return *bubble;
+  }
+  frmTeacherNoteEdit& Editor() {
+    if (!editor)
+      editor = std::make_unique<frmTeacherNoteEdit>(
+          codec, [this](const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+            Bubble().showBubbleHelp(text, x1, y1, x2, y2);
+          });
+    return *editor;
+  }
   int16_t placement = 0;      // NotePlacementMode: 0, 2 text, 3 sticky, 4 voice
   int32_t selectedFootnote = -1;  // SelectedFootnoteID
 
@@ -131,6 +189,38 @@ struct ProgramNotes::Impl {
 
 ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame)) {}
 ProgramNotes::~ProgramNotes() = default;
+
+mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
+
+bool ProgramNotes::EditBubbleNote(int16_t doc, int32_t index) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return false;
+  app::AnnotationTables& t = w->Data()->Tables();
+  std::string text = t.GetNoteText(index);
+  if (!d_->Editor().editTeacherNote(text)) return false;
+  t.SetNoteText(index, text);
+  w->MarkDirty();
+  w->Data()->CacheHSN(false);
+  return true;
+}
+
+// The bubble stands beside the window's page, where the anchor is read.
+bool ProgramNotes::PopUpBubbleNote(int16_t doc, int32_t index) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return false;
+  app::AnnotationTables& t = w->Data()->Tables();
+  const std::string text = t.GetNoteText(index);
+  zt::forms::Form* frame = w->Owner();
+  const int32_t x = (frame ? frame->Left() : 0) + w->Left() + w->Width() / 3;
+  const int32_t y = (frame ? frame->Top() : 0) + w->Top() + w->Height() / 3;
+  if (!d_->Bubble().showBubbleHelp(text, x, y, x + 240, y + 240)) return false;
+  const std::string& answered = d_->Bubble().NewNoteText();
+  if (answered == text) return true;
+  t.SetNoteText(index, answered);
+  w->MarkDirty();
+  w->Data()->CacheHSN(false);
+  return true;
+}
 
 // ---- the notes seam -----------------------------------------------------------------
 
@@ -365,7 +455,18 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
     frmChildDoc* w = Win(doc);
     if (!w || !w->Data() || !w->Model()) return;
     StopReading(*w);
-    if (bubble) return;  // bubble notes open their own editor
+    std::string bubbleText;
+    if (bubble) {
+      // The selected bubble note is edited; else a new one is written
+      // first and placed only when the teacher keeps it.
+      app::AnnotationTables& tables = w->Data()->Tables();
+      const int32_t selected = Highlight::GetNoteIndexFromID(tables, d_->selectedFootnote);
+      if (selected > 0 && IsBubbleText(tables.GetNoteText(selected))) {
+        EditBubbleNote(doc, selected);
+        return;
+      }
+      if (!d_->Editor().editTeacherNote(bubbleText)) return;
+    }
     fileModule::FlushFootnote(doc);
     if (d_->placement != 0) CancelCreateNote();
     app::AnnotationTables& t = w->Data()->Tables();
@@ -426,6 +527,14 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       RenumberTextFootnotes(*w);
       w->Model()->ContainsComplexText = true;
     }
+    if (bubble) {
+      // A bubble note has no pane: its text is the teacher's note.
+      w->Data()->Tables().SetNoteText(index, bubbleText);
+      w->Data()->CacheHSN(false);
+      w->MarkExtraDirty();
+      if (w->IsDisplayingPicture()) AnnotateNotes(doc);
+      return;
+    }
     // The footnote pane opens empty for the new note.
     w->Model()->FootnoteID = id;
     d_->selectedFootnote = id;
@@ -455,6 +564,10 @@ void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
       CloseFootnote(doc);
     const int32_t index = Highlight::GetNoteIndexFromID(t, id);
     if (index <= 0) return;
+    if (IsBubbleText(t.GetNoteText(index))) {
+      PopUpBubbleNote(doc, index);
+      return;
+    }
     w->OpenFootnoteIndex = static_cast<int16_t>(index);
     w->Model()->FootnoteID = id;
     captureModule::TileDocs(2, doc, 0);

@@ -16,6 +16,9 @@
 #include "app/frame/frameneighbours.h"
 #include "app/notes/notequeries.h"
 
+namespace mainframe {
+class SpeakingDialog;
+}
 namespace app {
 class FrameFace;
 }
@@ -95,7 +98,13 @@ class ProgramNotes final : public docwindow::NotesSeam,
   std::vector<Notes::NoteInfo> StoredPageNotes(int16_t doc, int32_t page) override;
   std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
 
+  // The bubble's share of the speech control's events while it speaks.
+  mainframe::SpeakingDialog& BubbleSpeechEvents();
+
  private:
+  // A bubble note: the teacher edits it, anyone else opens its bubble.
+  bool EditBubbleNote(int16_t doc, int32_t index);
+  bool PopUpBubbleNote(int16_t doc, int32_t index);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };
