@@ -9,6 +9,7 @@
 #include "app/bubblenotes/frmteachernoteedit.h"
 #include "app/bubblenotes/teachernotetext.h"
 #include "app/core/preffilemodule.h"
+#include "app/docprops/printing.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -158,8 +159,36 @@ class BubbleEvents final : public mainframe::SpeakingDialog {
   std::unique_ptr<frmBubbleHelp>& bubble_;
 };
 
+// The notes of stored pages as printing lists and draws them.
+class PrintedNotesOf final : public Printing::NotesForPrinting {
+ public:
+  explicit PrintedNotesOf(ProgramNotes& notes) : notes_(notes) {}
+  std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) override {
+    std::vector<Printing::PrintNote> out;
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Model() || !w->Model()->CurrentSection) return out;
+    const int32_t last = std::min<int32_t>(toPage, w->Model()->CurrentSection->Pages()->Count());
+    for (int32_t page = std::max<int32_t>(fromPage, 1); page <= last; ++page)
+      for (const ::Notes::NoteInfo& n : notes_.StoredPageNotes(doc, page)) {
+        using K = ::Notes::NoteKind;
+        if (n.kind == K::kHidden) continue;
+        Printing::PrintNote p;
+        p.text = n.text;
+        p.kind = n.kind == K::kSticky ? 3 : n.kind == K::kText ? 2 : 1;
+        p.page = page;
+        p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
+        out.push_back(std::move(p));
+      }
+    return out;
+  }
+
+ private:
+  ProgramNotes& notes_;
+};
+
 struct ProgramNotes::Impl {
-  explicit Impl(app::FrameFace& f) : frame(f) {}
+  explicit Impl(app::FrameFace& f, ProgramNotes& notes) : printed(notes), frame(f) {}
+  PrintedNotesOf printed;
   app::FrameFace& frame;
   // One codec table for the editor and the bubble; both made at first use.
   TeacherNotes::TeacherNoteText codec;
@@ -187,10 +216,11 @@ struct ProgramNotes::Impl {
   }
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame)) {}
+ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame, *this)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
+Printing::NotesForPrinting& ProgramNotes::PrintedNotes() { return d_->printed; }
 
 bool ProgramNotes::EditBubbleNote(int16_t doc, int32_t index) {
   frmChildDoc* w = Win(doc);

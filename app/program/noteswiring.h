@@ -19,6 +19,9 @@
 namespace mainframe {
 class SpeakingDialog;
 }
+namespace Printing {
+class NotesForPrinting;
+}
 namespace app {
 class FrameFace;
 }
@@ -97,6 +100,10 @@ class ProgramNotes final : public docwindow::NotesSeam,
   std::vector<Notes::NoteInfo> PageNotes(int16_t doc) override;
   std::vector<Notes::NoteInfo> StoredPageNotes(int16_t doc, int32_t page) override;
   std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
+
+  // What printing asks: the notes stored with pages from..to (stored page
+  // numbers, cut to the document's pages).
+  Printing::NotesForPrinting& PrintedNotes();
 
   // The bubble's share of the speech control's events while it speaks.
   mainframe::SpeakingDialog& BubbleSpeechEvents();

@@ -400,8 +400,8 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
   ProgramWriting writing{side, textTools};
-  ProgramPrinting printing{side, highlights};
   ProgramNotes notes{side.Face()};
+  ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};
 };
 
 }  // namespace
