@@ -532,8 +532,10 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
       id = t.GetNoteIdent(index);
-      // A provisional number, set right by the renumbering below.
-      Highlight::AddAnnSuperScript(box, std::to_string(id));
+      // A provisional number, set right by the renumbering below; a
+      // bubble note is marked "?" and not counted.
+      if (bubble) t.SetNoteText(index, bubbleText);
+      Highlight::AddAnnSuperScript(box, bubble ? std::string("?") : std::to_string(id));
       box.SetHTag(Highlight::kFootnoteTag + id);
       box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(9)));
       box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
