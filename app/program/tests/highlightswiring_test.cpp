@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/frmteachernoteedit.h"
+#include "app/program/noteswiring.h"
+#include "app/frameface/frameface.h"
+#include "platform/forms/userinput.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
@@ -59,15 +64,27 @@ struct NoOptions : Options::SpeechTest {
   void SpeechTestReset() override {}
 };
 
+// The frame's status bar, as the notes report to it.
+struct QuietFrame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
 struct HighlightRig {
   NoOptions options;
-  ProgramHighlights highlights{options};
+  QuietFrame frame;
+  ProgramNotes notes{frame};
+  ProgramHighlights highlights{options, &notes};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
   HighlightThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                    &highlights, nullptr, &ocr.WindowSeam()}};
+                                                    &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
   struct Services final : app::DocServices {
@@ -253,6 +270,50 @@ TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
   EXPECT_EQ(backAt(again, 2), yellow);
   EXPECT_NE(backAt(again, 12), green);
   EXPECT_EQ(backAt(again, 18), green);
+}
+
+// A bubble note is written in the teacher's editor, placed as a "?" that
+// footnote numbers skip, and answered in its bubble, which writes the
+// answer back into the note.
+TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
+  const std::string path = user_ + "/sky.rtf";
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi The sun is a star.}");
+  frmChildDoc& w = Open(path);
+  const int16_t doc = w.DocTag();
+  w.TextBox1().SetSelStart(4);
+  w.TextBox1().SetSelLength(3);
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& f) {
+    auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+    e.textKeyword.SetText("Sun");
+    e.textMain.SetText("Is the sun a star?");
+    e.optQuestionType[1]->SetValue(true);  // True or False
+    zt::forms::user::Press(e.OKButton);
+  });
+  rig_->notes.CreateFootnote(doc, true);
+  app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumNotes(), 1);
+  const std::string written = t.GetNoteText(1);
+  EXPECT_EQ(written, "29830,1,1,10,4,1,1,2,5,6,3,18,0;SunIs the sun a star?&True&False");
+  EXPECT_NE(w.TextBox1().Text().find("?"), std::string::npos);
+  EXPECT_TRUE(w.Data()->Dirty().IsDirty());
+
+  // Cancelling the editor places nothing.
+  script.OnModal([](zt::forms::Form& f) { zt::forms::user::Press(dynamic_cast<frmTeacherNoteEdit&>(f).CancelButton); });
+  w.TextBox1().SetSelStart(0);
+  w.TextBox1().SetSelLength(0);
+  rig_->highlights.SetSelectedFootnoteId(-1);
+  rig_->notes.CreateFootnote(doc, true);
+  EXPECT_EQ(t.GetNumNotes(), 1);
+
+  script.OnModal([](zt::forms::Form& f) {
+    auto& b = dynamic_cast<frmBubbleHelp&>(f);
+    b.OptAnswer[0]->SetValue(true);
+    zt::forms::user::Press(b.OKButton);
+  });
+  rig_->notes.OpenFootnote(doc, t.GetNoteIdent(1), -1);
+  EXPECT_EQ(t.GetNoteText(1), "29830,1,1,10,4,1,1,2,5,6,3,18,2;SunIs the sun a star?&True&False0,");
+  EXPECT_EQ(script.PendingModalActions(), 0);
 }
 
 }  // namespace
