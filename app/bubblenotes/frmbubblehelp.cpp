@@ -143,13 +143,7 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
     dragY_ = y;
   };
   picShape.MouseMove = [this](int, int, int32_t x, int32_t y) {
-    if (windowDragging_) {
-      Move(Left() + x - dragX_, Top() + y - dragY_);
-      return;
-    }
-    const bool rim = !(x >= moveLeft_ && x <= moveRight_ && y >= moveTop_ && y <= moveBottom_);
-    picShape.SetMousePointer(MousePointer::Default);
-    (void)rim;
+    if (windowDragging_) Move(Left() + x - dragX_, Top() + y - dragY_);
   };
   picShape.MouseUp = [this](int, int, int32_t, int32_t) { windowDragging_ = false; };
 
@@ -171,7 +165,6 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
     matchLine[i]->SetThickness(2);
     matchLine[i]->SetColour(0);
     matchLine[i]->SetVisible(false);
-    OptAnswer[i]->GotFocus = [] {};
   }
   for (int i = 0; i < 2 * kMaxOptions; ++i) {
     optionCaption[i] = &Add<ATX45>("optionCaption(" + std::to_string(i) + ")", &choiceFrame);
@@ -641,8 +634,7 @@ void frmBubbleHelp::PaintWord(ATX45& box, int32_t start, int32_t length, int32_t
 // Each call consumes one mark of the spoken text (marks are ASCII, so the
 // scan runs over bytes).
 int32_t frmBubbleHelp::NextMarkNumber() {
-  std::string lower = speechText_;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string& lower = speechLower_;
   const std::size_t at = lower.find("\\mrk=", markScanPos_);
   if (at == std::string::npos) return 0;
   markScanPos_ = at + 5;
@@ -712,12 +704,16 @@ void frmBubbleHelp::speakBubble() {
   readingKeyword_ = spellingKeyword_ = readingHelp_ = readingAnswer_ = false;
   nextOptionPart_ = 0;
   speechText_.clear();
+  speechLower_.clear();
   markScanPos_ = 0;
   wordBox_ = nullptr;
   if (!Visible()) return;
   int32_t skip = 0;
   speechText_ = BubbleSpeechText(note_, codec_, TextAnswer.Visible() ? TextAnswer.Text() : "", speech_, &skip);
   if (speechText_.empty()) return;
+  // Marks are found without regard to case: one lower-case copy per text.
+  speechLower_ = speechText_;
+  for (char& c : speechLower_) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   markScanPos_ = static_cast<std::size_t>(skip);
   StartKeywordPart();
   app::BubbleNoteSpeechActive = true;

@@ -149,7 +149,7 @@ class frmBubbleHelp : public zt::forms::Form {
   std::array<int16_t, 9> leftAccel_{}, rightAccel_{};
   int32_t normalCaptionColour_ = 0;
   // Speech state.
-  std::string speechText_;
+  std::string speechText_, speechLower_;
   std::size_t markScanPos_ = 0;
   ATX45Lib::ATX45* wordBox_ = nullptr;
   int32_t wordStart_ = -1, wordLength_ = 0, helpOffset_ = 0;
