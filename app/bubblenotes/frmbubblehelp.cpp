@@ -106,6 +106,7 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
       picShape(Add<PictureBox>("picShape")),
       mainHelp(Add<ATX45>("mainHelp")),
       choiceFrame(Add<Frame>("choiceFrame")),
+      focusRect(Add<Shape>("focusRect", &choiceFrame)),
       TextAnswer(Add<ATX45>("TextAnswer")),
       OKButton(Add<CommandButton>("OKButton")),
       CancelButton(Add<CommandButton>("CancelButton")),
@@ -165,7 +166,14 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
     matchLine[i]->SetThickness(2);
     matchLine[i]->SetColour(0);
     matchLine[i]->SetVisible(false);
+    OptAnswer[i]->GotFocus = [this, i] { ShowFocusRect(i); };
+    OptAnswer[i]->LostFocus = [this] { focusRect.SetVisible(false); };
+    CheckAnswer[i]->GotFocus = [this, i] { ShowFocusRect(i); };
+    CheckAnswer[i]->LostFocus = [this] { focusRect.SetVisible(false); };
   }
+  focusRect.SetDotted(true);
+  focusRect.SetBorderColour(kBubbleGrey);
+  focusRect.SetVisible(false);
   for (int i = 0; i < 2 * kMaxOptions; ++i) {
     optionCaption[i] = &Add<ATX45>("optionCaption(" + std::to_string(i) + ")", &choiceFrame);
     optionCaption[i]->Move(690, 165, kDesignCaptionWidth, 300);
@@ -481,9 +489,15 @@ void frmBubbleHelp::LayoutBubble() {
 
 void frmBubbleHelp::PlaceBubble(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int32_t w = Width(), h = Height();
+  int32_t areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
+  Runtime::WorkArea(areaLeft, areaTop, areaRight, areaBottom);
   above_ = y1 - h > 0;
-  rightOf_ = Runtime::ScreenWidthTwips() > x2 + w;
-  Move(rightOf_ ? x2 : x1 - w, above_ ? y1 - h : y2);
+  rightOf_ = areaRight - areaLeft > x2 + w;
+  // The tail keeps its corner; the bubble itself never leaves the work
+  // area, whatever the anchor.
+  const int32_t left = std::clamp(rightOf_ ? x2 : x1 - w, areaLeft, std::max(areaLeft, areaRight - w));
+  const int32_t top = std::clamp(above_ ? y1 - h : y2, areaTop, std::max(areaTop, areaBottom - h));
+  Move(left, top);
   moveLeft_ = marginX_ + 150;
   moveRight_ = contentWidth_ + marginX_ - 150;
   moveTop_ = marginY_ + 150;
@@ -567,9 +581,17 @@ std::string frmBubbleHelp::AnswerText() const {
   }
 }
 
+void frmBubbleHelp::ShowFocusRect(int option) {
+  const ATX45& caption = *optionCaption[static_cast<std::size_t>(option)];
+  focusRect.Move(caption.Left() - 15, caption.Top() - 15, caption.Width() + 30, caption.Height() + 30);
+  focusRect.SetVisible(true);
+  focusRect.ZOrder(0);
+}
+
 void frmBubbleHelp::HideBubble() {
   speakDialogTimer.SetEnabled(false);
   TextAnswer.SetVisible(false);
+  focusRect.SetVisible(false);
   for (int i = 0; i < kMaxOptions; ++i) {
     OptAnswer[i]->SetVisible(false);
     OptAnswer[i]->SetValue(false);

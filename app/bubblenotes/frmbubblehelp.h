@@ -103,6 +103,8 @@ class frmBubbleHelp : public zt::forms::Form {
   std::array<zt::forms::CheckBox*, 8> CheckAnswer{};
   std::array<ATX45Lib::ATX45*, 16> optionCaption{};
   std::array<zt::forms::Line*, 8> matchLine{};
+  // Marks the option whose button has the focus.
+  zt::forms::Shape& focusRect;
   ATX45Lib::ATX45& TextAnswer;
   zt::forms::CommandButton &OKButton, &CancelButton;
   zt::forms::Timer& speakDialogTimer;
@@ -125,6 +127,7 @@ class frmBubbleHelp : public zt::forms::Form {
   void Join(int row, int item);
   void Unjoin(int row);
   void FocusAnswerBox();
+  void ShowFocusRect(int option);
   int CaptionParts() const;
 
   TeacherNotes::TeacherNoteText& codec_;

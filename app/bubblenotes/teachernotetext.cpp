@@ -290,4 +290,45 @@ bool TeacherNoteText::OpenFilterMatches(int16_t flags, int16_t& openOption) {
   return true;
 }
 
+int32_t nextTeacherNoteInText(TeacherNoteText& codec, NoteAnchors& notes, int32_t startPos, int32_t endPos,
+                              int16_t& openOption, int16_t& noteNum, int32_t& tagLen) {
+  tagLen = 0;
+  int32_t position = std::max(startPos, 0);
+  // Each anchor is looked at once: the search only moves forward.
+  for (;;) {
+    int32_t tag = 0, length = 0;
+    const int32_t at = notes.NextFootnoteAnchor(position, tag, length);
+    if (at < 0) return -1;
+    tagLen = length;
+    if (endPos != 0 && at > endPos) return -1;
+    const int32_t id = tag - kFootnoteAnchorTag;
+    if (id >= 0 && id <= 1023) {
+      const int32_t index = notes.IndexFromId(id);
+      if (index >= 1 && notes.IsFootnote(index) &&
+          TeacherNoteText::OpenFilterMatches(codec.openFlags(notes.NoteText(index)), openOption)) {
+        noteNum = static_cast<int16_t>(index);
+        return at;
+      }
+    }
+    const int32_t next = at + length + 1;
+    if (next <= position) return -1;
+    position = next;
+  }
+}
+
+int32_t nextTeacherNoteInImage(TeacherNoteText& codec, NoteAnchors& notes, int32_t startPos, int32_t endPos,
+                               int16_t& openOption, int16_t& noteNum) {
+  noteNum = 0;
+  // Table order decides: the table is sorted by position while reading.
+  for (int32_t n = 1; n <= notes.NumNotes(); ++n) {
+    if (!notes.IsFootnote(n)) continue;
+    const int32_t word = notes.AnchorWord(n);
+    if (word < startPos || (endPos != 0 && word > endPos)) continue;
+    if (!TeacherNoteText::OpenFilterMatches(codec.openFlags(notes.NoteText(n)), openOption)) continue;
+    noteNum = static_cast<int16_t>(n);
+    return word;
+  }
+  return -1;
+}
+
 }  // namespace TeacherNotes

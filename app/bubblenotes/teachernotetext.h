@@ -78,6 +78,32 @@ class TeacherNoteText {
   std::array<int16_t, 9> answers_{-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// The notes of a document window, as the searches for bubble notes read
+// them; note indexes count from 1.
+class NoteAnchors {
+ public:
+  virtual ~NoteAnchors() = default;
+  virtual int32_t NumNotes() = 0;
+  virtual bool IsFootnote(int32_t index) = 0;
+  // The note's anchor as a virtual word of the page (image documents).
+  virtual int32_t AnchorWord(int32_t index) = 0;
+  virtual std::string NoteText(int32_t index) = 0;
+  virtual int32_t IndexFromId(int32_t id) = 0;  // -1: none
+  // Text documents: the next footnote anchor at or after a position, with
+  // its tag and length; -1 when there is none.
+  virtual int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) = 0;
+};
+
+inline constexpr int32_t kFootnoteAnchorTag = 0x20000000;
+
+// The next bubble note from startPos to endPos (0: to the end) whose open
+// flags pass the filter (which then holds them): a text position, or a
+// virtual word; -1 when none.  The decodes replace the codec's table.
+int32_t nextTeacherNoteInText(TeacherNoteText& codec, NoteAnchors& notes, int32_t startPos, int32_t endPos,
+                              int16_t& openOption, int16_t& noteNum, int32_t& tagLen);
+int32_t nextTeacherNoteInImage(TeacherNoteText& codec, NoteAnchors& notes, int32_t startPos, int32_t endPos,
+                               int16_t& openOption, int16_t& noteNum);
+
 }  // namespace TeacherNotes
 
 #endif  // APP_BUBBLENOTES_TEACHERNOTETEXT_H

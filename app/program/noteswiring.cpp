@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/bubblenotes/frmbubblehelp.h"
@@ -20,6 +21,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -44,6 +46,8 @@
 #include "app/core/speechhook.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/timer.h"
 
 namespace program {
@@ -234,16 +238,121 @@ bool ProgramNotes::EditBubbleNote(int16_t doc, int32_t index) {
   return true;
 }
 
-// The bubble stands beside the window's page, where the anchor is read.
-bool ProgramNotes::PopUpBubbleNote(int16_t doc, int32_t index) {
+namespace {
+
+// A window's notes as the bubble-note searches read them.
+class WindowAnchors final : public TeacherNotes::NoteAnchors {
+ public:
+  WindowAnchors(int16_t doc, frmChildDoc& w) : doc_(doc), w_(w), t_(w.Data()->Tables()) {}
+  int32_t NumNotes() override { return t_.GetNumNotes(); }
+  bool IsFootnote(int32_t i) override { return t_.GetNoteType(i) == nt::kFootnote; }
+  int32_t AnchorWord(int32_t i) override {
+    return OCR::WordNumberToVirIndex(std::abs(t_.GetNotePosition(i)), doc_);
+  }
+  std::string NoteText(int32_t i) override { return t_.GetNoteText(i); }
+  int32_t IndexFromId(int32_t id) override { return Highlight::GetNoteIndexFromID(t_, id); }
+  int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
+    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+    Highlight::TextPositions pos(w_.TextBox(), colours);
+    const int32_t r = pos.NextFootnotePosInText(position, true, tag, length);
+    return r >= Highlight::kNotFoundPosition ? -1 : r;
+  }
+
+ private:
+  int16_t doc_;
+  frmChildDoc& w_;
+  app::AnnotationTables& t_;
+};
+
+struct AnchorRect {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Where a note's anchor is on the screen, in twips: the anchor word of an
+// image page as the page shows it now, or the anchor's characters in the
+// text box.  Null when the window does not show it.
+std::optional<AnchorRect> ScreenAnchor(int16_t doc, frmChildDoc& w, int32_t index, int32_t tagStart,
+                                       int32_t tagLength) {
+  std::optional<AnchorRect> out;
+  zt::Guard("popupBubbleHelp", [&] {
+    if (w.IsDisplayingPicture()) {
+      const Reading::ReadingPage page = PageWords(doc);
+      const int32_t word = std::abs(w.Data()->Tables().GetNotePosition(index));
+      zt::forms::HostedControl* view = w.ImageControl().Window();
+      if (!view || word < 1 || word > static_cast<int32_t>(page.words.size())) return;
+      const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
+      const zt::gdi::Rect r = w.ImageControl().ImageToClient({pw.left, pw.top, pw.right, pw.bottom});
+      const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
+      AnchorRect a{r.left * tx, r.top * ty, r.right * tx, r.bottom * ty};
+      view->ToScreen(a.x1, a.y1);
+      view->ToScreen(a.x2, a.y2);
+      out = a;
+      return;
+    }
+    ATX45Lib::ATX45& box = w.TextBox();
+    const int16_t protect = box.WriteProtect();
+    const int32_t selStart = box.SelStart(), selLength = box.SelLength();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    auto at = [&](int32_t position, int32_t& x, int32_t& y) {
+      box.SetSelStart(position);
+      box.CurToXY(box.CurPar(), box.CurChar(), x, y);
+      x -= box.ScrollHorz();
+      y -= box.ScrollVert();
+    };
+    AnchorRect a;
+    at(std::max(tagStart, 0), a.x1, a.y1);
+    at(std::max(tagStart, 0) + std::max(tagLength, 0), a.x2, a.y2);
+    a.y2 = std::max(a.y2, a.y1) + std::max(box.FontSize(), 8) * 20;
+    box.SetSelStart(selStart);
+    box.SetSelLength(selLength);
+    box.SetWriteProtect(protect);
+    box.ToScreen(a.x1, a.y1);
+    box.ToScreen(a.x2, a.y2);
+    out = a;
+  });
+  return out;
+}
+
+}  // namespace
+
+int32_t ProgramNotes::NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
+                                             int16_t& noteIndex) {
+  noteIndex = 0;
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return -1;
+  WindowAnchors anchors(doc, *w);
+  return TeacherNotes::nextTeacherNoteInImage(d_->codec, anchors, fromWord, toWord, option, noteIndex);
+}
+
+int32_t ProgramNotes::NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
+                                            int16_t& noteIndex, int32_t& markLength) {
+  markLength = 0;
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data() || w->IsDisplayingPicture()) return -1;
+  WindowAnchors anchors(doc, *w);
+  return TeacherNotes::nextTeacherNoteInText(d_->codec, anchors, from, to, option, noteIndex, markLength);
+}
+
+// The bubble stands at its anchor; an anchor the window does not show
+// puts it beside the window's page.
+bool ProgramNotes::PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, int32_t length) {
   frmChildDoc* w = Win(doc);
   if (!w || !w->Data()) return false;
   app::AnnotationTables& t = w->Data()->Tables();
+  if (index < 1 || index > t.GetNumNotes()) return false;
   const std::string text = t.GetNoteText(index);
-  zt::forms::Form* frame = w->Owner();
-  const int32_t x = (frame ? frame->Left() : 0) + w->Left() + w->Width() / 3;
-  const int32_t y = (frame ? frame->Top() : 0) + w->Top() + w->Height() / 3;
-  if (!d_->Bubble().showBubbleHelp(text, x, y, x + 240, y + 240)) return false;
+  AnchorRect a;
+  if (const std::optional<AnchorRect> shown = ScreenAnchor(doc, *w, index, position, length)) {
+    a = *shown;
+  } else {
+    zt::forms::Form* frame = w->Owner();
+    a.x1 = (frame ? frame->Left() : 0) + w->Left() + w->Width() / 3;
+    a.y1 = (frame ? frame->Top() : 0) + w->Top() + w->Height() / 3;
+    a.x2 = a.x1 + 240;
+    a.y2 = a.y1 + 240;
+  }
+  if (!d_->Bubble().showBubbleHelp(text, a.x1, a.y1, a.x2, a.y2)) return false;
   const std::string& answered = d_->Bubble().NewNoteText();
   if (answered == text) return true;
   t.SetNoteText(index, answered);
@@ -597,7 +706,9 @@ void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     const int32_t index = Highlight::GetNoteIndexFromID(t, id);
     if (index <= 0) return;
     if (IsBubbleText(t.GetNoteText(index))) {
-      PopUpBubbleNote(doc, index);
+      int32_t start = 0, length = 0;
+      if (!w->IsDisplayingPicture()) start = std::max(FindTextTag(w->TextBox(), Highlight::kFootnoteTag + id, length), 0);
+      PopupBubbleHelp(doc, static_cast<int16_t>(index), start, length);
       return;
     }
     w->OpenFootnoteIndex = static_cast<int16_t>(index);

@@ -15,6 +15,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/frame/frameneighbours.h"
 #include "app/notes/notequeries.h"
+#include "app/reading/engine/readingports.h"
 
 namespace mainframe {
 class SpeakingDialog;
@@ -31,7 +32,8 @@ namespace program {
 class ProgramNotes final : public docwindow::NotesSeam,
                            public docwindow::HighlightSeam,
                            public mainframe::FrameNotes,
-                           public Notes::NoteQueries {
+                           public Notes::NoteQueries,
+                           public Reading::ReadingBubbleNotes {
  public:
   // frame: the status bar (used once the program is made).
   explicit ProgramNotes(app::FrameFace& frame);
@@ -108,10 +110,16 @@ class ProgramNotes final : public docwindow::NotesSeam,
   // The bubble's share of the speech control's events while it speaks.
   mainframe::SpeakingDialog& BubbleSpeechEvents();
 
+  // Reading::ReadingBubbleNotes: the bubble notes reading meets.
+  int32_t NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
+                                 int16_t& noteIndex) override;
+  int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option, int16_t& noteIndex,
+                                int32_t& markLength) override;
+  bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) override;
+
  private:
   // A bubble note: the teacher edits it, anyone else opens its bubble.
   bool EditBubbleNote(int16_t doc, int32_t index);
-  bool PopUpBubbleNote(int16_t doc, int32_t index);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -132,7 +132,8 @@ namespace {
 struct Program {
   explicit Program(RunHooks hooks)
       : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }),
-        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages()),
+        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages(),
+                &bubbleNotes),
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         zones(windowNeighbours, side.Face(), ocr),
@@ -355,6 +356,24 @@ struct Program {
   };
 
   OptionsSpeechTest speechTest{*this};
+
+  // The bubble notes reading meets, answered by the notes, made after it.
+  struct BubbleNotesLink final : Reading::ReadingBubbleNotes {
+    explicit BubbleNotesLink(Program& p) : p_(p) {}
+    int32_t NextTeacherNoteInImage(int16_t doc, int32_t from, int32_t to, int16_t& option,
+                                   int16_t& index) override {
+      return p_.notes.NextTeacherNoteInImage(doc, from, to, option, index);
+    }
+    int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option, int16_t& index,
+                                  int32_t& length) override {
+      return p_.notes.NextTeacherNoteInText(doc, from, to, option, index, length);
+    }
+    bool PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, int32_t length) override {
+      return p_.notes.PopupBubbleHelp(doc, index, position, length);
+    }
+    Program& p_;
+  };
+  BubbleNotesLink bubbleNotes{*this};
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   Reading::ProgramReading reading;

@@ -126,6 +126,20 @@ class LineWidget final : public QWidget {
   }
 };
 
+class ShapeWidget : public QWidget {
+ public:
+  std::optional<QColor> colour;
+  bool dotted = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QPen pen(colour.value_or(palette().color(QPalette::Dark)), 1);
+    if (dotted) pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
 
 }  // namespace
 
@@ -197,6 +211,23 @@ void Line::SetColour(Colour colour) {
 void Line::SetThickness(int pixels) {
   auto* w = static_cast<LineWidget*>(Internals().widget.data());
   w->thickness = std::max(1, pixels);
+  w->update();
+}
+
+Shape::Shape(Form& form, std::string name, Control* container)
+    : Control(MakeControlImpl(form, std::move(name), new ShapeWidget, container)) {
+  SetTabStop(false);
+  Internals().widget->setFocusPolicy(Qt::NoFocus);
+  Internals().widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+void Shape::SetBorderColour(Colour colour) {
+  auto* w = static_cast<ShapeWidget*>(Internals().widget.data());
+  w->colour = ToQColor(colour);
+  w->update();
+}
+void Shape::SetDotted(bool dotted) {
+  auto* w = static_cast<ShapeWidget*>(Internals().widget.data());
+  w->dotted = dotted;
   w->update();
 }
 

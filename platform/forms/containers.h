@@ -93,6 +93,15 @@ class Line : public Control {
   void SetThickness(int pixels);
 };
 
+// A rectangle's outline over its place (Move gives it), solid or
+// dotted; clicks go to what lies under it.
+class Shape : public Control {
+ public:
+  Shape(Form& form, std::string name, Control* container = nullptr);
+  void SetBorderColour(Colour colour);
+  void SetDotted(bool dotted);
+};
+
 }  // namespace zt::forms
 
 #endif  // PLATFORM_FORMS_CONTAINERS_H

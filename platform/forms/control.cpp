@@ -130,6 +130,11 @@ void Control::SetTag(std::string tag) { d_->tag = std::move(tag); }
 
 int32_t Control::Left() const { return PixelsToTwipsX(d_->widget->x()); }
 int32_t Control::Top() const { return PixelsToTwipsY(d_->widget->y()); }
+void Control::ToScreen(int32_t& x, int32_t& y) const {
+  const QPoint p = d_->widget->mapToGlobal(QPoint(TwipsToPixelsX(x), TwipsToPixelsY(y)));
+  x = PixelsToTwipsX(p.x());
+  y = PixelsToTwipsY(p.y());
+}
 int32_t Control::Width() const { return PixelsToTwipsX(d_->widget->width()); }
 int32_t Control::Height() const { return PixelsToTwipsY(d_->widget->height()); }
 

@@ -153,6 +153,15 @@ int32_t Runtime::ScreenHeightTwips() {
   return PixelsToTwipsY(screen ? screen->geometry().height() : 768);
 }
 
+void Runtime::WorkArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
+  const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  left = PixelsToTwipsX(r.left());
+  top = PixelsToTwipsY(r.top());
+  right = PixelsToTwipsX(r.left() + r.width());
+  bottom = PixelsToTwipsY(r.top() + r.height());
+}
+
 int Runtime::ScreenWidthPixels() {
   const QScreen* screen = Started() ? QGuiApplication::primaryScreen() : nullptr;
   return screen ? screen->geometry().width() : 1024;

@@ -34,6 +34,8 @@ class Runtime {
   static int TwipsPerPixelY();
   static int32_t ScreenWidthTwips();
   static int32_t ScreenHeightTwips();
+  // The screen less the desktop's panels, twips.
+  static void WorkArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   static int ScreenWidthPixels();
   // Bits per pixel of the screen.
   static int ScreenColourDepth();

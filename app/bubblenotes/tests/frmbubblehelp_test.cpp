@@ -152,6 +152,18 @@ TEST_F(BubbleHelpTest, SizeAndPlaceFollowTheNote) {
     EXPECT_NEAR(b.Top(), 6000 - b.Height(), 15);
     zt::forms::user::Press(b.CancelButton);
   }, right, 6000);
+  // An anchor off the screen still gets its bubble inside the work area.
+  int32_t areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
+  zt::forms::Runtime::WorkArea(areaLeft, areaTop, areaRight, areaBottom);
+  for (const auto& [x, y] : {std::pair{areaRight + 9000, areaBottom + 9000}, std::pair{-9000, -9000}}) {
+    Show(text, [&](frmBubbleHelp& b) {
+      EXPECT_GE(b.Left(), areaLeft - 15);
+      EXPECT_GE(b.Top(), areaTop - 15);
+      EXPECT_LE(b.Left() + b.Width(), areaRight + 15);
+      EXPECT_LE(b.Top() + b.Height(), areaBottom + 15);
+      zt::forms::user::Press(b.CancelButton);
+    }, x, y);
+  }
   EXPECT_FALSE(f.showBubbleHelp("Just a footnote", 0, 0, 0, 0));
   EXPECT_EQ(script.PendingModalActions(), 0);
 }
@@ -162,6 +174,13 @@ TEST_F(BubbleHelpTest, OkWritesTheAnswerAndCancelKeepsTheNote) {
   EXPECT_TRUE(Show(single, [](frmBubbleHelp& b) {
     EXPECT_TRUE(b.OptAnswer[1]->Value());  // the stored answer is shown
     b.OptAnswer[2]->SetValue(true);
+    // The focused option's caption is framed.
+    b.OptAnswer[2]->GotFocus();
+    EXPECT_TRUE(b.focusRect.Visible());
+    EXPECT_NEAR(b.focusRect.Top(), b.optionCaption[2]->Top() - 15, 15);
+    EXPECT_NEAR(b.focusRect.Width(), b.optionCaption[2]->Width() + 30, 15);
+    b.OptAnswer[2]->LostFocus();
+    EXPECT_FALSE(b.focusRect.Visible());
     zt::forms::user::Press(b.OKButton);
   }));
   EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", "2,"},

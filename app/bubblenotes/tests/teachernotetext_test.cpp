@@ -161,3 +161,77 @@ TEST(TeacherNoteTextTest, AcceleratorsAndTheOpenFilter) {
 }
 
 }  // namespace
+
+// A window's notes: id, footnote or not, anchor (word or text position),
+// text; text anchors are 2 characters long.
+struct Anchors : NoteAnchors {
+  struct N {
+    int32_t id;
+    bool footnote;
+    int32_t at;
+    std::string text;
+  };
+  std::vector<N> notes;
+  int32_t NumNotes() override { return static_cast<int32_t>(notes.size()); }
+  bool IsFootnote(int32_t i) override { return notes[i - 1].footnote; }
+  int32_t AnchorWord(int32_t i) override { return notes[i - 1].at; }
+  std::string NoteText(int32_t i) override { return notes[i - 1].text; }
+  int32_t IndexFromId(int32_t id) override {
+    for (std::size_t i = 0; i < notes.size(); ++i)
+      if (notes[i].id == id) return static_cast<int32_t>(i) + 1;
+    return -1;
+  }
+  int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
+    const N* best = nullptr;
+    for (const N& n : notes)
+      if (n.at >= position && (!best || n.at < best->at)) best = &n;
+    if (!best) return -1;
+    tag = kFootnoteAnchorTag + best->id;
+    length = 2;
+    return best->at;
+  }
+};
+
+TEST(TeacherNoteTextTest, TheSearchesFindBubbleNotesByTheirOpenFlags) {
+  TeacherNoteText codec;
+  auto bubble = [&](int16_t open) {
+    return codec.encodeNote({kBalloon, kSmall, open, kReadOnOpen, kNoQuestion, 0, "", "Think.", ""});
+  };
+  Anchors a;
+  a.notes = {{1, true, 10, "a plain footnote"},
+             {2, true, 20, bubble(kOpenAfterUnit)},
+             {3, false, 30, bubble(kOpenBeforeUnit)},  // not a footnote
+             {4, true, 40, bubble(kOpenBeforeUnit | kOpenAtWord)},
+             {5, true, 50, "29830,1,1,10;damaged"}};
+  struct Case {
+    int32_t from, to;
+    int16_t option;
+    int32_t found;
+    int16_t flags;  // the filter afterwards
+  };
+  const Case cases[] = {
+      {0, 0, 0, 20, kOpenAfterUnit},  // any bubble note; the plain footnote is passed over
+      {0, 0, kOpenAtWord, 40, kOpenBeforeUnit | kOpenAtWord},
+      {0, 0, kOpenBeforeUnit, 40, kOpenBeforeUnit | kOpenAtWord},
+      {21, 0, kOpenAfterUnit, -1, kOpenAfterUnit},
+      {0, 39, kOpenAtWord, -1, kOpenAtWord},  // beyond the end
+      {40, 40, kOpenAtWord, 40, kOpenBeforeUnit | kOpenAtWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to) + " option " + std::to_string(c.option));
+    for (bool text : {true, false}) {
+      int16_t option = c.option, index = 77;
+      int32_t length = -1;
+      const int32_t r = text ? nextTeacherNoteInText(codec, a, c.from, c.to, option, index, length)
+                             : nextTeacherNoteInImage(codec, a, c.from, c.to, option, index);
+      EXPECT_EQ(r, c.found);
+      EXPECT_EQ(option, c.flags);
+      if (r >= 0) {
+        EXPECT_EQ(index, a.IndexFromId(r / 10));
+      }
+      if (text && r >= 0) {
+        EXPECT_EQ(length, 2);
+      }
+    }
+  }
+}

@@ -32,6 +32,7 @@
 #include "app/pageview/viewermodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -80,7 +81,7 @@ struct HighlightRig {
   ProgramNotes notes{frame};
   ProgramHighlights highlights{options, &notes};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
-                                  &highlights.ReadingLanguages()};
+                                  &highlights.ReadingLanguages(), &notes};
   HighlightThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
@@ -313,6 +314,31 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   });
   rig_->notes.OpenFootnote(doc, t.GetNoteIdent(1), -1);
   EXPECT_EQ(t.GetNoteText(1), "29830,1,1,10,4,1,1,2,5,6,3,18,2;SunIs the sun a star?&True&False0,");
+  EXPECT_EQ(script.PendingModalActions(), 0);
+
+  // Read aloud, the note opens at its anchor once its sentence has been
+  // spoken, and reading goes on when the bubble is closed.
+  int32_t boxX = 0, boxY = 0;
+  w.TextBox1().ToScreen(boxX, boxY);
+  bool opened = false;
+  script.OnModal([&](zt::forms::Form& f) {
+    auto& b = dynamic_cast<frmBubbleHelp&>(f);
+    opened = true;
+    EXPECT_GE(b.Left(), boxX - b.Width());
+    EXPECT_LE(b.Left(), boxX + w.TextBox1().Width());
+    zt::forms::user::Press(b.CancelButton);
+  });
+  w.TextBox1().SetSelStart(0);
+  w.TextBox1().SetSelLength(0);
+  Reading::ReadingEngine& engine = rig_->reading.Engine();
+  engine.PauseOrResumeReadingCommand();
+  ASSERT_TRUE(engine.IsReading());
+  EXPECT_FALSE(opened);
+  int requests = 0;
+  for (; requests < 5 && engine.IsReading(); ++requests) engine.SpeechStoppedEvent();
+  EXPECT_TRUE(opened);
+  EXPECT_GT(requests, 1);  // what follows the note is read too
+  EXPECT_FALSE(engine.IsReading());
   EXPECT_EQ(script.PendingModalActions(), 0);
 }
 

@@ -117,8 +117,10 @@ class WindowStatusFrame final : public ReadingFrame {
 };
 
 struct ProgramReading::Impl {
-  Impl(ReadingNeighbours* neighbours, HighlighterRuns* highlights, LanguageTags* languages)
-      : units(highlights, languages), engine(ReadingPorts{&units, &documents, &speech, neighbours, &frame}) {}
+  Impl(ReadingNeighbours* neighbours, HighlighterRuns* highlights, LanguageTags* languages,
+       ReadingBubbleNotes* bubbles)
+      : units(highlights, languages),
+        engine(ReadingPorts{&units, &documents, &speech, neighbours, &frame, bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
   TextUnitFinder units;
@@ -129,8 +131,8 @@ struct ProgramReading::Impl {
 };
 
 ProgramReading::ProgramReading(ReadingNeighbours* neighbours, HighlighterRuns* highlights,
-                               LanguageTags* languages)
-    : d_(std::make_unique<Impl>(neighbours, highlights, languages)) {}
+                               LanguageTags* languages, ReadingBubbleNotes* bubbles)
+    : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

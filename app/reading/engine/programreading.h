@@ -92,7 +92,7 @@ class ProgramReading {
   // highlights and language tags (null: none); they outlive the engine
   // and are asked only once the program is made.
   explicit ProgramReading(ReadingNeighbours* neighbours = nullptr, HighlighterRuns* highlights = nullptr,
-                          LanguageTags* languages = nullptr);
+                          LanguageTags* languages = nullptr, ReadingBubbleNotes* bubbles = nullptr);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -65,6 +65,7 @@ struct ReadingEngine::Impl {
   ReadingDocuments documents;
   ReadingNeighbours neighbours;
   ReadingFrame frame;
+  ReadingBubbleNotes bubbles;
   // The page the highlight geometry was last taken from.
   ReadingPage page;
   int16_t pageDoc = 0;
@@ -75,6 +76,7 @@ ReadingEngine::ReadingEngine(ReadingPorts ports) : ports_(ports), d_(std::make_u
   if (!ports_.documents) ports_.documents = &d_->documents;
   if (!ports_.neighbours) ports_.neighbours = &d_->neighbours;
   if (!ports_.frame) ports_.frame = &d_->frame;
+  if (!ports_.bubbles) ports_.bubbles = &d_->bubbles;
   if (!ports_.speech) zt::Raise(5, "The reading engine needs a speech service");
 }
 
@@ -705,6 +707,7 @@ int16_t ReadingEngine::SpeakNextUnit(bool& firstUnit) {
     }
     return 2;
   }
+  setupTeacherNoteReading();
   std::string text = MarkUpUnitText(s_.UnitStart, s_.UnitEnd);
   bool blank = std::all_of(text.begin(), text.end(), [](char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -733,7 +736,11 @@ std::string ReadingEngine::MarkUpUnitText(int32_t start, int32_t end) {
 
 void ReadingEngine::ContinueReading(int32_t markNum, bool& firstUnit) {
   UnHighlightWord();
-  if (markNum >= s_.HighlightEnd) UnHighlightUnit();
+  if (markNum >= s_.HighlightEnd) {
+    if (s_.HighlightBegin < s_.HighlightEnd && markNum > s_.UnitEnd && TeacherNotesInUse())
+      OpenNotesAfterUnit();
+    UnHighlightUnit();
+  }
   const int16_t unit = s_.ReadingUnitCode;
   if ((unit == kUnitHeading || unit == kUnitHighlight) && markNum >= s_.FoundUnitEnd) {
     ports_.units->AdvanceHeadingOrHighlight(s_, false);
@@ -920,6 +927,20 @@ void ReadingEngine::BookmarkEvent(int32_t markNum) {
   } else if (!app::Settings.WordHighlightOn && s_.ReadingFromImage && s_.ReadingDoc > 0) {
     docs.HighlightImageSelection(s_.ReadingDoc);
   }
+  if (s_.PendingBubbleNote > 0) {
+    // Reading waited at an in-place bubble note: it opens, and reading
+    // goes on once the student has closed it.
+    const int16_t index = s_.PendingBubbleNote;
+    const int32_t length = s_.ReadingFromImage ? 0 : s_.PendingBubbleNoteLength;
+    const int32_t at = s_.ReadingFromImage ? 0 : s_.NextStopPos - length - 1;
+    s_.PendingBubbleNote = 0;
+    s_.PendingContinuePos = 0;
+    PopUpBubbleNote(docs.ActiveDocTag(), index, at, length);
+    SetupNextWait();
+    bool first = false;
+    ContinueReading(markNum, first);
+    return;
+  }
   if ((s_.StopIsBookmark || s_.StopIsEmptyNote || s_.StopIsVoiceNote) &&
       s_.NextStopPos >= s_.UnitEnd) {
     // The stop lies beyond the text sent: reading goes on, not held.
@@ -930,6 +951,147 @@ void ReadingEngine::BookmarkEvent(int32_t markNum) {
   }
   SetupNextWait();
   RefreshReadingUI();
+}
+
+// ---------------------------------------------------------------------------
+// Bubble notes
+
+bool ReadingEngine::TeacherNotesInUse() const {
+  const int16_t u = s_.ReadingUnitCode;
+  return s_.ContinuousMode && (u == kUnitPhrase || u == kUnitLine || u == kUnitSentence || u == kUnitParagraph);
+}
+
+int32_t ReadingEngine::NextBubbleNote(int16_t doc, int32_t from, int32_t last, int16_t option, int32_t& at,
+                                      int16_t& index, int32_t& length) {
+  length = 0;
+  if (from < 1 || last < from) return -1;
+  index = 0;
+  if (s_.ReadingFromImage) {
+    const int32_t lastWord = VirWordFromChar(last);
+    const int32_t word = ports_.bubbles->NextTeacherNoteInImage(doc, VirWordFromChar(from), std::max(lastWord, 1),
+                                                               option, index);
+    if (word < 1 || index <= 0) return -1;
+    at = word;
+    return CharFromVirWord(word);
+  }
+  // Reading offsets are one more than the text box's positions.
+  const int32_t pos = ports_.bubbles->NextTeacherNoteInText(doc, from - 1, std::max(last - 1, 0), option, index,
+                                                           length);
+  if (pos < 0 || index <= 0) return -1;
+  at = pos;
+  return pos + 1;
+}
+
+void ReadingEngine::PopUpBubbleNote(int16_t doc, int16_t index, int32_t at, int32_t length) {
+  zt::Guard("popupBubbleHelp", [&] { ports_.bubbles->PopupBubbleHelp(doc, index, at, length); });
+}
+
+void ReadingEngine::setupTeacherNoteReading() {
+  if (!TeacherNotesInUse()) return;
+  const int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc <= 0) return;
+  auto& units = *ports_.units;
+  const bool image = s_.ReadingFromImage;
+  int32_t from = 0, to = 0;
+  if (s_.UnitHighlighted) {
+    from = s_.HighlightBegin;
+    to = s_.HighlightEnd;
+  } else {
+    from = s_.HighlightEnd;
+    const int32_t p = SkipWs(s_.HighlightEnd);
+    if (p < 1) return;
+    to = units.FindEndOfUnit(s_, p, s_.HighlightUnitCode, false);
+  }
+  int32_t at = 0, length = 0;
+  int16_t index = 0;
+
+  // Before-unit notes of the unit about to be read open now, in order.
+  for (int32_t next = s_.UnitStart;;) {
+    const int32_t offset = NextBubbleNote(doc, next, to, 1, at, index, length);
+    if (offset < 0) break;
+    PopUpBubbleNote(doc, index, image ? 0 : at, image ? 0 : length);
+    next = image ? CharFromVirWord(at + 1) : offset + length + 1;
+    if (next <= offset) break;
+  }
+
+  // A later unit with a before-unit note is not sent with this one.
+  const int32_t after = SkipWs(to);
+  if (after >= 1 && after < s_.UnitEnd) {
+    const int32_t offset = NextBubbleNote(doc, after, s_.UnitEnd - 1, 1, at, index, length);
+    if (offset > 0) {
+      const int32_t b = units.FindBeginOfUnit(s_, offset, s_.HighlightUnitCode);
+      if (s_.UnitStart < b && b < s_.UnitEnd) s_.UnitEnd = b;
+    }
+  }
+
+  // The text sent ends with the unit that holds an after-unit note; the
+  // note opens when its speech has ended.
+  {
+    int32_t start = from;
+    const int32_t position = image ? VirWordFromChar(from) : from;
+    if (position == s_.LastAfterNotePos) start = image ? CharFromVirWord(position + 1) : from + 1;
+    const int32_t offset = NextBubbleNote(doc, start, s_.UnitEnd - 1, 4, at, index, length);
+    if (offset > 0) {
+      const int32_t b = units.FindBeginOfUnit(s_, offset, s_.HighlightUnitCode);
+      const int32_t p = SkipWs(b);
+      const int32_t e = p > 0 ? units.FindEndOfUnit(s_, p, s_.HighlightUnitCode, false) : 0;
+      if (s_.UnitStart < e && e < s_.UnitEnd) s_.UnitEnd = e;
+    }
+  }
+
+  // In-place notes: reading stops at the note and opens it there.
+  for (int32_t start = s_.UnitStart;;) {
+    const int32_t position = image ? VirWordFromChar(start) : start;
+    if (position == s_.LastInPlaceNotePos) start = image ? CharFromVirWord(position + 1) : start + 1;
+    const int32_t found = NextBubbleNote(doc, start, s_.UnitEnd - 1, 2, at, index, length);
+    if (found < 0) return;
+    const int32_t offset = image ? found : found + length;
+    // A note beyond the text sent waits for its own unit: nothing is
+    // kept pending for it, so it never opens at another stop.
+    if (offset < s_.UnitStart || offset >= s_.UnitEnd) return;
+    s_.LastInPlaceNotePos = image ? at : found;
+    if (image && offset == s_.UnitStart) {
+      PopUpBubbleNote(doc, index, 0, 0);
+      s_.PendingBubbleNote = 0;
+      start = CharFromVirWord(at + 1);
+      if (start <= offset) return;
+      continue;
+    }
+    s_.PendingBubbleNote = index;
+    s_.PendingBubbleNoteLength = length;
+    s_.UnitEnd = offset;
+    const bool stop = s_.StopIsBookmark || s_.StopIsEmptyNote || s_.StopIsVoiceNote;
+    if (stop && s_.NextStopPos > 0 && s_.NextStopPos < offset) {
+      s_.PendingBubbleNote = 0;  // the earlier stop wins
+    } else {
+      s_.NextStopPos = s_.UnitEnd;
+      s_.StopIsBookmark = s_.StopIsEmptyNote = s_.StopIsVoiceNote = false;
+    }
+    return;
+  }
+}
+
+// The after-unit notes of the unit whose speech has ended, in order.
+void ReadingEngine::OpenNotesAfterUnit() {
+  const int16_t doc = ports_.documents->ActiveDocTag();
+  if (doc <= 0) return;
+  const bool image = s_.ReadingFromImage;
+  int32_t start = s_.HighlightBegin;
+  for (;;) {
+    int32_t at = 0, length = 0;
+    int16_t index = 0;
+    const int32_t offset = NextBubbleNote(doc, start, s_.HighlightEnd - 1, 4, at, index, length);
+    if (offset < 0) return;
+    const int32_t position = image ? at : offset;
+    // The note the last unit opened stays closed.
+    if (position > s_.LastAfterNotePos) {
+      s_.LastAfterNotePos = position;
+      PopUpBubbleNote(doc, index, image ? 0 : at, image ? 0 : length);
+    }
+    const int32_t next = image ? CharFromVirWord(at + 1) : offset + std::max(length, 1);
+    if (next <= start) return;
+    start = next;
+  }
 }
 
 void ReadingEngine::SpeechStoppedEvent() {

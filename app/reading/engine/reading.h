@@ -68,6 +68,7 @@ struct ReadingState {
   bool StopIsBookmark = false, StopIsEmptyNote = false, StopIsVoiceNote = false;
   int16_t StopVoiceNoteId = 0;
   int16_t PendingBubbleNote = 0;
+  int32_t PendingBubbleNoteLength = 0;
   int32_t LastInPlaceNotePos = -1, LastAfterNotePos = -1;
   bool InReadingFinished = false;
   bool PageTurnedByReading = false;
@@ -89,6 +90,7 @@ struct ReadingPorts {
   ReadingSpeech* speech = nullptr;
   ReadingNeighbours* neighbours = nullptr;
   ReadingFrame* frame = nullptr;
+  ReadingBubbleNotes* bubbles = nullptr;
 };
 
 class ReadingEngine {
@@ -156,6 +158,13 @@ class ReadingEngine {
   void HideSelectionForSpeech();
   void ShowSelectionAfterSpeech();
 
+  // Bubble notes in Continuous reading by phrase, line, sentence or
+  // paragraph: those due before the unit open now, and the text sent is
+  // cut before a later unit's, after the unit that holds an after-unit
+  // note, and at an in-place note, which then opens at that stop.
+  bool TeacherNotesInUse() const;
+  void setupTeacherNoteReading();
+
   // Stepping.
   void ReadNextUnit();
   void ReadPreviousUnit();
@@ -201,6 +210,13 @@ class ReadingEngine {
   void WaitForEarlierSpeech();
   int32_t SkipWs(int32_t offset);
   int32_t SkipWsBack(int32_t offset);
+  // The next bubble note of an open option from reading offset `from` to
+  // `last` (inclusive): its reading offset, -1 none.  `at` gets its
+  // position (a word on an image page, a text-box position in text).
+  int32_t NextBubbleNote(int16_t doc, int32_t from, int32_t last, int16_t option, int32_t& at,
+                         int16_t& index, int32_t& length);
+  void PopUpBubbleNote(int16_t doc, int16_t index, int32_t at, int32_t length);
+  void OpenNotesAfterUnit();
 
   ReadingState s_;
   ReadingPorts ports_;

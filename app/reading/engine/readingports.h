@@ -236,6 +236,33 @@ class ReadingNeighbours {
   virtual void SpeechTestReset() {}
 };
 
+// The teacher's bubble notes met while reading.  Open options: 1 before
+// the unit, 2 in place, 4 after the unit; an option of 0 or less takes any
+// note, and a match returns the note's own flags in it.  The finders give
+// -1 when there is none; a popped-up bubble is modal.
+class ReadingBubbleNotes {
+ public:
+  virtual ~ReadingBubbleNotes() = default;
+  // Virtual words fromWord..toWord (toWord 0: to the end).
+  virtual int32_t NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
+                                         int16_t& noteIndex) {
+    (void)doc, (void)fromWord, (void)toWord, (void)option, (void)noteIndex;
+    return -1;
+  }
+  // Text-box positions from..to (to 0: to the end); markLength: the
+  // anchor's length.
+  virtual int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
+                                        int16_t& noteIndex, int32_t& markLength) {
+    (void)doc, (void)from, (void)to, (void)option, (void)noteIndex, (void)markLength;
+    return -1;
+  }
+  // An image page passes position and length 0; text its anchor's.
+  virtual bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) {
+    (void)doc, (void)noteIndex, (void)position, (void)length;
+    return false;
+  }
+};
+
 // The main frame: read mode and unit, status bar, mode bit, messages,
 // usage log.
 class ReadingFrame {

@@ -460,6 +460,89 @@ TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
   EXPECT_EQ(engine->GetCurrentReadingWord(), "");
 }
 
+// Bubble notes at text-box positions (text) or words (image); each
+// pop-up is logged where it happens among the requests spoken.
+struct FakeBubbles : ReadingBubbleNotes {
+  struct Note {
+    int32_t at, length;
+    int16_t flags, index;
+  };
+  std::vector<Note> notes;
+  std::vector<std::string> log;
+  int32_t Find(int32_t from, int32_t to, int16_t& option, int16_t& index, int32_t* length) {
+    for (const Note& n : notes) {
+      if (n.at < from || (to != 0 && n.at > to) || (option > 0 && !(n.flags & option))) continue;
+      option = n.flags;
+      index = n.index;
+      if (length) *length = n.length;
+      return n.at;
+    }
+    return -1;
+  }
+  int32_t NextTeacherNoteInImage(int16_t, int32_t from, int32_t to, int16_t& option, int16_t& index) override {
+    return Find(from, to, option, index, nullptr);
+  }
+  int32_t NextTeacherNoteInText(int16_t, int32_t from, int32_t to, int16_t& option, int16_t& index,
+                                int32_t& length) override {
+    return Find(from, to, option, index, &length);
+  }
+  bool PopupBubbleHelp(int16_t, int16_t index, int32_t position, int32_t length) override {
+    log.push_back("bubble " + std::to_string(index) + " at " + std::to_string(position) + "+" +
+                  std::to_string(length));
+    return true;
+  }
+};
+
+TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
+  FakeBubbles bubbles;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, nullptr, &frame, &bubbles});
+  // The text read by each request, without its trailing blanks.
+  auto sent = [&] {
+    std::string text = engine->ReadingText().substr(S().UnitStart - 1, S().UnitEnd - S().UnitStart);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+    return "speak " + text;
+  };
+  auto readAll = [&] {
+    engine->PauseOrResumeReadingCommand();
+    if (!speech.spoken.empty()) bubbles.log.push_back(sent());
+    for (int guard = 0; guard < 20 && engine->IsReading(); ++guard) {
+      const std::size_t before = speech.spoken.size();
+      PlayCurrent();
+      if (speech.spoken.size() > before) bubbles.log.push_back(sent());
+    }
+  };
+
+  // After "beta" once its sentence is read, in place at "delta", before
+  // the sentence of "zeta".
+  docs.text = "Alpha beta. Gamma delta went. Epsilon zeta.";
+  bubbles.notes = {{6, 4, 4, 1}, {18, 5, 2, 2}, {38, 4, 1, 3}};
+  readAll();
+  EXPECT_EQ(bubbles.log, (std::vector<std::string>{"speak Alpha beta.", "bubble 1 at 6+4", "speak Gamma delta",
+                                                   "bubble 2 at 18+5", "speak went.", "bubble 3 at 38+4",
+                                                   "speak Epsilon zeta."}));
+  EXPECT_FALSE(engine->IsReading());
+
+  // On a page image an in-place note opens before its word is read.
+  bubbles.log.clear();
+  speech.spoken.clear();
+  docs.picture = true;
+  docs.pages = {MakePage({{"One", "two."}, {"Three", "four."}})};
+  bubbles.notes = {{3, 0, 2, 4}};
+  engine->ResetReadingString(false);
+  readAll();
+  EXPECT_EQ(bubbles.log, (std::vector<std::string>{"speak One two.", "bubble 4 at 0+0", "speak Three four."}));
+
+  // Reading by word, or not continuously, opens none.
+  bubbles.log.clear();
+  speech.spoken.clear();
+  bubbles.notes = {{1, 0, 7, 5}, {3, 0, 7, 6}};
+  frame.readBy = "Word";
+  engine->ResetReadingString(false);
+  readAll();
+  EXPECT_TRUE(std::none_of(bubbles.log.begin(), bubbles.log.end(),
+                           [](const std::string& l) { return l.rfind("bubble", 0) == 0; }));
+}
+
 TEST_F(ReadingTest, TheFramesFaceRunsTheEngine) {
   EngineReading face(*engine);
   docs.text = "Hello there.";
