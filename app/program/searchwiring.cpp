@@ -7,6 +7,9 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/modes/featurelocks.h"
+#include "app/scanocr/ocrpagepool.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
@@ -62,8 +65,28 @@ class WindowImagePage final : public search::ImagePage {
   int32_t LanguageAtWord(int32_t word) override {
     return languages_.ForeignLangAtImagePos(doc_, word, app::ReadingLanguage());
   }
+  std::string WordText(int32_t word) override { return Word(word).Text; }
+  bool IsNoteWord(int32_t word) override { return Word(word).WordID < 0; }
+  void SetWordText(int32_t word, const std::string& text) override {
+    if (!OcrPage()) return;
+    OCR::VirGetNumWords(doc_, OcrPage());  // the layer built
+    OCR::VirSetWordNText(doc_, word, text);
+  }
+  void PageEdited() override {
+    OCR::MarkOCRPageModified(doc_);
+    engine_.ResetReadingString(false);
+  }
 
  private:
+  std::shared_ptr<zt::ocr::OcrPage> OcrPage() {
+    return w_.Data() ? OCR::PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+  }
+  VirWord Word(int32_t word) {
+    const auto page = OcrPage();
+    if (!page || word < 1 || word > OCR::VirGetNumWords(doc_, page)) return {};
+    return OCR::VirGetWordN(doc_, page, word);
+  }
+
   frmChildDoc& w_;
   int16_t doc_;
   Reading::ReadingEngine& engine_;
@@ -79,6 +102,12 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
   // ---- ReplacePorts
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* SearchBox(int16_t doc) override { return BoxOf(doc); }
+  std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->IsDisplayingPicture()) return nullptr;
+    return std::make_unique<WindowImagePage>(*w, doc, reading.Engine(), languages);
+  }
+  bool UnderlyingTextEditingAllowed() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
   bool IsEditable(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->IsEditable();

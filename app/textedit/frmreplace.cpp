@@ -2,6 +2,7 @@
 #include "app/textedit/frmreplace.h"
 
 #include "app/frameface/messagebox.h"
+#include "app/textedit/imagesearch.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textsearch.h"
 #include "outside/richtext/textdocument.h"
@@ -104,6 +105,14 @@ void frmReplace::OnLoad() {
   lblInterrupt.SetVisible(false);
   if (ATX45Lib::TextDocument* box = doc ? ports_.SearchBox(doc) : nullptr) {
     if (box->SelLength() > 0) txtSearch.SetText(box->SelText());
+  } else if (std::unique_ptr<search::ImagePage> page = doc ? ports_.SearchPage(doc) : nullptr) {
+    // The selected recognised words, as they read.
+    std::string words;
+    for (int32_t i = 0; i < page->SelectLength(); ++i) {
+      if (i > 0) words += ' ';
+      words += page->WordText(page->SelectStartWord() + i);
+    }
+    if (!words.empty()) txtSearch.SetText(words);
   }
 }
 
@@ -146,16 +155,19 @@ void frmReplace::SetReplaceLayout() {
   SearchTextChanged();
 }
 
+// A text box of an editable document, or a page image whose recognised
+// text may be edited.
+bool frmReplace::ReplaceAllowed(int16_t doc) {
+  return doc != 0 && ports_.IsEditable(doc) &&
+         (ports_.SearchBox(doc) != nullptr || ports_.UnderlyingTextEditingAllowed());
+}
+
 void frmReplace::EnableReplaceButton(bool enabled) {
-  const int16_t doc = ports_.ActiveDocTag();
-  cmdReplace.SetEnabled(enabled && doc != 0 && ports_.IsEditable(doc) &&
-                        ports_.SearchBox(doc) != nullptr);
+  cmdReplace.SetEnabled(enabled && ReplaceAllowed(ports_.ActiveDocTag()));
 }
 
 void frmReplace::EnableReplaceAllButton(bool enabled) {
-  const int16_t doc = ports_.ActiveDocTag();
-  cmdReplaceAll.SetEnabled(enabled && doc != 0 && ports_.IsEditable(doc) &&
-                           ports_.SearchBox(doc) != nullptr);
+  cmdReplaceAll.SetEnabled(enabled && ReplaceAllowed(ports_.ActiveDocTag()));
 }
 
 void frmReplace::SearchTextChanged() {
@@ -224,6 +236,7 @@ bool frmReplace::FindNextMatch(int16_t doc) {
   for (;;) {
     ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
     if (box && search::FindTextInTextDoc(*box, request)) return true;
+    if (!box && FindOnImagePage(doc)) return true;
     if (CheckCancel()) return false;
     const int32_t page = std::max(1, ports_.CurrentPage(doc));
     if (forward_ ? page >= pages : page <= 1) {
@@ -231,14 +244,27 @@ bool frmReplace::FindNextMatch(int16_t doc) {
       return false;
     }
     ports_.GoToPage(doc, forward_ ? page + 1 : page - 1);
-    if (ATX45Lib::TextDocument* next = ports_.SearchBox(doc))
+    if (ATX45Lib::TextDocument* next = ports_.SearchBox(doc)) {
       TextBoxSelectTextBox(*next, forward_ ? 0 : next->TextLength(), 0);
+    } else if (std::unique_ptr<search::ImagePage> nextPage = ports_.SearchPage(doc)) {
+      nextPage->SetSelection(forward_ ? 1 : nextPage->WordCount(), 0);
+    }
   }
+}
+
+bool frmReplace::FindOnImagePage(int16_t doc) {
+  std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc);
+  return page && search::FindTextInImageDoc(*page, Request(*this, forward_, wholeWord_));
 }
 
 void frmReplace::NoMoreMatches(int16_t doc) {
   if (replaceAllRunning_) return;
-  if (startPage_ >= 1) {
+  if (!ports_.SearchBox(doc) && imageStartPage_ >= 1 && ports_.CurrentPage(doc) != imageStartPage_) {
+    // A page image goes back to where the search began.
+    ports_.GoToPage(doc, imageStartPage_);
+    if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc))
+      page->SetSelection(imageStartWord_, 0);
+  } else if (startPage_ >= 1) {
     if (ATX45Lib::TextDocument* box = ports_.SearchBox(doc)) {
       box->SetScrollVert(startScroll_);
       TextBoxSelectTextBox(*box, startCaret_, 0);
@@ -259,7 +285,17 @@ void frmReplace::cmdFindNext_Click() {
   const int16_t doc = ports_.ActiveDocTag();
   if (txtSearch.Text().empty() || doc == 0 || busy_) return;
   startPage_ = 0;
+  RememberImageStart(doc);
   DoFind(doc);
+}
+
+void frmReplace::RememberImageStart(int16_t doc) {
+  imageStartPage_ = 0;
+  if (ports_.SearchBox(doc)) return;
+  if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc)) {
+    imageStartPage_ = std::max(1, ports_.CurrentPage(doc));
+    imageStartWord_ = page->SelectStartWord();
+  }
 }
 
 void frmReplace::cmdTop_Click() {
@@ -271,6 +307,14 @@ void frmReplace::cmdTop_Click() {
     startScroll_ = box->ScrollVert();
     box->SetSelect(false);
     TextBoxSelectTextBox(*box, forward_ ? 0 : box->TextLength(), 0);
+  } else {
+    RememberImageStart(doc);
+    if (imageStartPage_ < 1) return;
+    // From the end the caret goes after the last word, so that a match in
+    // that word is found too.
+    ports_.GoToPage(doc, forward_ ? 1 : std::max(1, ports_.PageCount(doc)));
+    if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc))
+      page->SetSelection(forward_ ? 1 : page->WordCount(), 0);
   }
   DoFind(doc);
 }
@@ -283,29 +327,33 @@ void frmReplace::cmdReplace_Click() {
     return;
   }
   ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
-  if (txtSearch.Text().empty() || !box || !ports_.IsEditable(doc)) return;
+  if (txtSearch.Text().empty() || !ReplaceAllowed(doc)) return;
   BeginBusy();
   replaceAllRunning_ = false;
   startPage_ = 0;
-  if (box->SelLength() == 0) {
+  if (box && box->SelLength() == 0) {
     FindNextMatch(doc);
-  } else {
+  } else if (box) {
     ports_.MarkDirty(doc);
     search::ReplaceTextSelection(*box, txtReplace.Text());
+  } else if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc)) {
+    if (!search::ReplaceImageSelection(*page, txtSearch.Text(), txtReplace.Text()).empty())
+      ports_.MarkDirty(doc);
   }
   EndBusy();
 }
 
 void frmReplace::cmdReplaceAll_Click() {
   const int16_t doc = ports_.ActiveDocTag();
-  ATX45Lib::TextDocument* box = doc ? ports_.SearchBox(doc) : nullptr;
-  if (busy_ || txtSearch.Text().empty() || !box || !ports_.IsEditable(doc)) return;
+  if (busy_ || txtSearch.Text().empty() || !ReplaceAllowed(doc)) return;
+  ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
   replaceAllRunning_ = true;
   BeginBusy();
-  const int32_t count = search::ReplaceAllInText(*box, Request(*this, true, wholeWord_),
-                                                 txtReplace.Text(), {}, [this] {
-                                                   return CheckCancel();
-                                                 });
+  const int32_t count = box ? search::ReplaceAllInText(*box, Request(*this, true, wholeWord_),
+                                                       txtReplace.Text(), {}, [this] {
+                                                         return CheckCancel();
+                                                       })
+                            : ReplaceAllOnImages(doc);
   if (count > 0) ports_.MarkDirty(doc);
   replaceAllRunning_ = false;
   EndBusy();
@@ -313,6 +361,63 @@ void frmReplace::cmdReplaceAll_Click() {
   Tell(count == 0   ? std::string("No occurrences replaced.")
        : count == 1 ? std::string("1 occurrence replaced.")
                     : std::to_string(count) + " occurrences replaced.");
+}
+
+// Every match on the pages after the start, then on those before it; a
+// confirmed stop puts back every word written.  -1 when stopped.
+int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
+  const int32_t homePage = std::max(1, ports_.CurrentPage(doc));
+  int32_t homeWord = 1;
+  if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc))
+    homeWord = std::max(1, page->SelectStartWord());
+  else
+    return 0;
+  struct PageEdits {
+    int32_t page;
+    std::vector<search::WordEdit> edits;
+  };
+  std::vector<PageEdits> done;
+  int32_t count = 0;
+  bool stopped = false;
+  const bool keptForward = forward_;
+  for (int pass = 0; pass < 2 && !stopped; ++pass) {
+    forward_ = pass == 0;
+    if (std::max(1, ports_.CurrentPage(doc)) != homePage) ports_.GoToPage(doc, homePage);
+    if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc)) {
+      // Backward, the start word itself was done going forward.
+      const bool past = pass == 1 && homeWord <= page->WordCount();
+      page->SetSelection(homeWord, past ? 1 : 0);
+    }
+    for (;;) {
+      if (!FindNextMatch(doc)) {
+        stopped = cancelState_ == 2;
+        break;
+      }
+      std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc);
+      if (!page) break;
+      std::vector<search::WordEdit> edits =
+          search::ReplaceImageSelection(*page, txtSearch.Text(), txtReplace.Text());
+      if (!edits.empty()) {
+        done.push_back({std::max(1, ports_.CurrentPage(doc)), std::move(edits)});
+        ++count;
+      }
+      if (CheckCancel()) {
+        stopped = true;
+        break;
+      }
+    }
+  }
+  forward_ = keptForward;
+  if (stopped) {
+    for (auto d = done.rbegin(); d != done.rend(); ++d) {
+      if (std::max(1, ports_.CurrentPage(doc)) != d->page) ports_.GoToPage(doc, d->page);
+      if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc))
+        search::UndoWordEdits(*page, d->edits);
+    }
+  }
+  if (std::max(1, ports_.CurrentPage(doc)) != homePage) ports_.GoToPage(doc, homePage);
+  if (std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc)) page->SetSelection(homeWord, 0);
+  return stopped ? -1 : count;
 }
 
 void frmReplace::cmdCancel_Click() {

@@ -11,12 +11,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace search {
+class ImagePage;
+struct WordEdit;
+}  // namespace search
 namespace zt::forms {
 class CheckBox;
 class ComboBox;
@@ -34,6 +39,15 @@ class ReplacePorts {
   virtual int16_t ActiveDocTag() = 0;
   // The box a search works in; null when the window shows a page image.
   virtual ATX45Lib::TextDocument* SearchBox(int16_t doc) = 0;
+  // The shown page image a search walks (its reading string, word
+  // selection and recognised words); null for a text window.
+  virtual std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) {
+    (void)doc;
+    return nullptr;
+  }
+  // Editing the recognised text of page images is allowed (the teacher's
+  // lock); a page image is replaced in only then.
+  virtual bool UnderlyingTextEditingAllowed() { return false; }
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   // Pages of the window's current section (1 without one).
@@ -90,6 +104,10 @@ class frmReplace : public zt::forms::Form {
   void NoMoreMatches(int16_t doc);
   void DoFind(int16_t doc);
   bool CheckCancel();
+  bool FindOnImagePage(int16_t doc);
+  void RememberImageStart(int16_t doc);
+  int32_t ReplaceAllOnImages(int16_t doc);
+  bool ReplaceAllowed(int16_t doc);
   void EnableReplaceButton(bool enabled);
   void EnableReplaceAllButton(bool enabled);
   void SearchTextChanged();
@@ -108,6 +126,9 @@ class frmReplace : public zt::forms::Form {
   int32_t startPage_ = 0;
   int32_t startCaret_ = 0;
   int32_t startScroll_ = 0;
+  // Where a search on page images began: page and start word.
+  int32_t imageStartPage_ = 0;
+  int32_t imageStartWord_ = 0;
   bool kept_[4] = {};
 };
 
