@@ -6,6 +6,7 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/modes/featurelocks.h"
