@@ -144,7 +144,8 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls(), &writing, &printing}),
+                                          ThumbnailModule::ThumbnailControls(), &writing, &printing,
+                                          &host}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -379,7 +380,7 @@ struct Program {
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls, side.Face(), windows, side};
-  ProgramHost host{scanning, side.Face()};
+  ProgramHost host{scanning, side.Face(), side, reading};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
