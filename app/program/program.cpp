@@ -399,7 +399,7 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
-  ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
+  ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools};
   ProgramNotes notes{side.Face()};
   ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};

@@ -9,7 +9,10 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/core/help.h"
 #include "app/modes/featurelocks.h"
+#include "app/ocrglue/correctionlist.h"
+#include "app/spelling/spellcheck.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -97,8 +100,9 @@ class WindowImagePage final : public search::ImagePage {
 }  // namespace
 
 struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::FrameSearch {
-  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& r, Reading::ReadingNeighbours& l)
-      : docs(documents), reading(r), languages(l) {}
+  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& r, Reading::ReadingNeighbours& l,
+       ocrglue::CorrectionList& c, Spelling::SpellCheck& s)
+      : docs(documents), reading(r), languages(l), corrections(c), spelling(s) {}
 
   // ---- ReplacePorts
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
@@ -109,6 +113,25 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
     return std::make_unique<WindowImagePage>(*w, doc, reading.Engine(), languages);
   }
   bool UnderlyingTextEditingAllowed() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
+  // The list of the scanning language, opened before it is searched.
+  bool CorrectionMatches(const std::string& text) override {
+    corrections.InitSrCorrect();
+    return corrections.IsOpen() && corrections.srCorrect().MultiFind(text).has_value();
+  }
+  std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                       bool matchCase) override {
+    corrections.InitSrCorrect();
+    if (!corrections.IsOpen()) return std::nullopt;
+    int32_t result = 0;
+    if (swaplex::Failed(corrections.srCorrect().Add(word, replacement, matchCase, result))) return std::nullopt;
+    return result;
+  }
+  void SaveCorrections() override { corrections.ExitSrCorrect(); }
+  bool IsWordInDictionary(const std::string& word) override {
+    spelling.SpellCheckInit();
+    return spelling.IsWordCorrect(word);
+  }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool IsEditable(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->IsEditable();
@@ -144,13 +167,16 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
   docwindow::FrameDocuments& docs;
   Reading::ProgramReading& reading;
   Reading::ReadingNeighbours& languages;
+  ocrglue::CorrectionList& corrections;
+  Spelling::SpellCheck& spelling;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::string remembered;
 };
 
 ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                             Reading::ReadingNeighbours& languages)
-    : d_(std::make_unique<Impl>(documents, reading, languages)) {}
+                             Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
+                             Spelling::SpellCheck& spelling)
+    : d_(std::make_unique<Impl>(documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }

@@ -35,6 +35,8 @@ frmReplace::frmReplace(ReplacePorts& ports)
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdReplace(Add<CommandButton>("cmdReplace")),
       cmdReplaceAll(Add<CommandButton>("cmdReplaceAll")),
+      cmdReplacePerm(Add<CommandButton>("cmdReplacePerm")),
+      cmdHelp(Add<CommandButton>("cmdHelp")),
       lblInterrupt(Add<Label>("lblInterrupt")),
       ports_(ports) {
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -52,6 +54,8 @@ frmReplace::frmReplace(ReplacePorts& ports)
   cmdReplace.SetCaption("&Replace");
   cmdReplaceAll.SetCaption("Replace &All");
   cmdTop.SetCaption("Start at &Top");
+  cmdReplacePerm.SetCaption("Replace &Permanently");
+  cmdHelp.SetCaption("&Help");
   lblInterrupt.SetCaption("Use Cancel button or ESC key to interrupt.");
   lblSearch.Move(120, 150, 1300, 300);
   txtSearch.Move(1440, 120, 3600, 360);
@@ -74,6 +78,8 @@ frmReplace::frmReplace(ReplacePorts& ports)
   cmdReplace.Click = [this] { cmdReplace_Click(); };
   cmdReplaceAll.Click = [this] { cmdReplaceAll_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
+  cmdReplacePerm.Click = [this] { cmdReplacePerm_Click(); };
+  cmdHelp.Click = [this] { cmdHelp_Click(); };
 }
 
 frmReplace::~frmReplace() = default;
@@ -99,6 +105,7 @@ void frmReplace::OnLoad() {
   cmdFindNext.SetEnabled(false);
   cmdReplace.SetEnabled(!replaceMode_ && doc != 0 && ports_.IsEditable(doc));
   cmdReplaceAll.SetEnabled(false);
+  cmdReplacePerm.SetEnabled(false);
   chkCase.SetValue(0);
   comboDirection.SetListIndex(1);
   chkWholeWord.SetValue(wholeWord_ ? 1 : 0);
@@ -122,6 +129,7 @@ void frmReplace::SetFindLayout() {
   lblReplace.SetVisible(false);
   txtReplace.SetVisible(false);
   cmdReplaceAll.SetVisible(false);
+  cmdReplacePerm.SetVisible(false);
   chkCase.Move(120, 960, 3000, 300);
   chkWholeWord.Move(120, 1440, 3000, 300);
   lblDirection.Move(120, 1920, 900, 300);
@@ -131,6 +139,7 @@ void frmReplace::SetFindLayout() {
   cmdFindNext.Move(5280, 1440, 1700, 400);
   cmdCancel.Move(5280, 1920, 1700, 400);
   cmdReplace.Move(5280, 2400, 1700, 400);
+  cmdHelp.Move(5280, 2880, 1700, 400);
   Resize(7260, 3820);
 }
 
@@ -140,6 +149,7 @@ void frmReplace::SetReplaceLayout() {
   lblReplace.SetVisible(true);
   txtReplace.SetVisible(true);
   cmdReplaceAll.SetVisible(true);
+  cmdReplacePerm.SetVisible(true);
   chkCase.Move(120, 1920, 3000, 300);
   chkWholeWord.Move(120, 2400, 3000, 300);
   lblDirection.Move(120, 2880, 900, 300);
@@ -150,6 +160,8 @@ void frmReplace::SetReplaceLayout() {
   cmdCancel.Move(5280, 2640, 1700, 400);
   cmdReplace.Move(5280, 3120, 1700, 400);
   cmdReplaceAll.Move(5280, 3600, 1700, 400);
+  cmdReplacePerm.Move(5280, 4080, 1700, 400);
+  cmdHelp.Move(5280, 4560, 1700, 400);
   Resize(7260, 5505);
   EnableReplaceButton(!txtSearch.Text().empty());
   SearchTextChanged();
@@ -175,6 +187,7 @@ void frmReplace::SearchTextChanged() {
   if (doc == 0 || busy_) return;
   const bool any = !txtSearch.Text().empty();
   cmdFindNext.SetEnabled(any);
+  cmdReplacePerm.SetEnabled(any);
   if (any && ports_.IsEditable(doc)) {
     EnableReplaceButton(true);
     EnableReplaceAllButton(true);
@@ -187,19 +200,21 @@ void frmReplace::SearchTextChanged() {
 void frmReplace::BeginBusy() {
   busy_ = true;
   cancelState_ = 0;
-  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop};
-  for (int i = 0; i < 4; ++i) {
+  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop, &cmdReplacePerm};
+  for (int i = 0; i < 5; ++i) {
     kept_[i] = buttons[i]->Enabled();
     buttons[i]->SetEnabled(false);
   }
+  cmdHelp.SetEnabled(false);
   lblInterrupt.SetVisible(true);
 }
 
 void frmReplace::EndBusy() {
   busy_ = false;
   cancelState_ = 0;
-  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop};
-  for (int i = 0; i < 4; ++i) buttons[i]->SetEnabled(kept_[i]);
+  CommandButton* buttons[] = {&cmdFindNext, &cmdReplace, &cmdReplaceAll, &cmdTop, &cmdReplacePerm};
+  for (int i = 0; i < 5; ++i) buttons[i]->SetEnabled(kept_[i]);
+  cmdHelp.SetEnabled(true);
   lblInterrupt.SetVisible(false);
 }
 
@@ -420,6 +435,44 @@ int32_t frmReplace::ReplaceAllOnImages(int16_t doc) {
   return stopped ? -1 : count;
 }
 
+void frmReplace::cmdReplacePerm_Click() {
+  const std::string word = txtSearch.Text();
+  if (word.empty() || busy_) return;
+  if (ports_.CorrectionMatches(word)) {
+    Tell("There is already a replacement for this word.");
+    return;
+  }
+  if (ports_.IsWordInDictionary(word)) {
+    std::string prompt = "Press Enter to ";
+    SetTopmost(false);
+    const int16_t answer = varModule::ZNDLBox(
+        "The word is in the dictionary. Do you want to permanently replace it?", &prompt, kYesNo, kInformation);
+    SetTopmost(true);
+    if (answer != kYes) return;
+  }
+  // Recognised words hold no plain spaces: they become no-break spaces,
+  // and an empty replacement one no-break space.
+  std::string replacement;
+  for (char c : txtReplace.Text()) replacement += c == ' ' ? std::string("\xC2\xA0") : std::string(1, c);
+  if (replacement.empty()) replacement = "\xC2\xA0";
+  const std::optional<int32_t> result = ports_.AddCorrection(word, replacement, chkCase.Value() == 1);
+  if (!result) {
+    Tell("The correction list could not be opened, so the correction was not saved.");
+    return;
+  }
+  switch (*result) {
+    case 0: Tell("A permanent replacement has been saved."); break;
+    case -1: Tell("The word and its replacement are identical."); break;
+    case -2: Tell("The replacement matches an existing correction."); break;
+    case -3: Tell("The word to be replaced matches an existing correction's replacement."); break;
+    default: break;
+  }
+}
+
+void frmReplace::cmdHelp_Click() {
+  ports_.ShowHelpTopic(replaceMode_ ? "dboxes/edit_menu/db_replace" : "dboxes/edit_menu/db_find");
+}
+
 void frmReplace::cmdCancel_Click() {
   if (cancelState_ != 0) return;
   if (busy_) {
@@ -438,6 +491,7 @@ void frmReplace::OnQueryUnload(bool& cancel, int unloadMode) {
 }
 
 void frmReplace::OnUnload() {
+  ports_.SaveCorrections();
   ports_.RememberFindBarSearch(txtSearch.Text());
   replaceMode_ = false;
   const int16_t doc = ports_.ActiveDocTag();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,27 @@ class ReplacePorts {
   // Editing the recognised text of page images is allowed (the teacher's
   // lock); a page image is replaced in only then.
   virtual bool UnderlyingTextEditingAllowed() { return false; }
+  // The correction list of the recognised words: whether a correction's
+  // find text occurs in the text, and adding one (the list's result: 0
+  // added, -1 identical, -2 the replacement matches a correction, -3 the
+  // word matches a correction's replacement; nothing when the list cannot
+  // be opened).  Saved and closed as the dialog closes.
+  virtual bool CorrectionMatches(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  virtual std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                               bool matchCase) {
+    (void)word, (void)replacement, (void)matchCase;
+    return std::nullopt;
+  }
+  virtual void SaveCorrections() {}
+  // The word is spelled correctly (the spelling engine opened first).
+  virtual bool IsWordInDictionary(const std::string& word) {
+    (void)word;
+    return false;
+  }
+  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   // Pages of the window's current section (1 without one).
@@ -85,6 +107,8 @@ class frmReplace : public zt::forms::Form {
   zt::forms::CommandButton& cmdCancel;
   zt::forms::CommandButton& cmdReplace;
   zt::forms::CommandButton& cmdReplaceAll;
+  zt::forms::CommandButton& cmdReplacePerm;
+  zt::forms::CommandButton& cmdHelp;
   zt::forms::Label& lblInterrupt;
 
   void OnLoad() override;
@@ -98,6 +122,8 @@ class frmReplace : public zt::forms::Form {
   void cmdReplace_Click();
   void cmdReplaceAll_Click();
   void cmdCancel_Click();
+  void cmdReplacePerm_Click();
+  void cmdHelp_Click();
 
  private:
   bool FindNextMatch(int16_t doc);
@@ -129,7 +155,7 @@ class frmReplace : public zt::forms::Form {
   // Where a search on page images began: page and start word.
   int32_t imageStartPage_ = 0;
   int32_t imageStartWord_ = 0;
-  bool kept_[4] = {};
+  bool kept_[5] = {};
 };
 
 }  // namespace TextBoxModule

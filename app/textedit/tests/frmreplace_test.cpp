@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,25 @@ class FakePages : public ReplacePorts {
   void GoToPage(int16_t, int32_t p) override { page = p; }
   void FocusDocument(int16_t) override {}
   void RememberFindBarSearch(const std::string& text) override { remembered = text; }
+  bool CorrectionMatches(const std::string& text) override {
+    for (const auto& c : corrections)
+      if (text.find(c.first) != std::string::npos) return true;
+    return false;
+  }
+  std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                       bool) override {
+    if (!listOpens) return std::nullopt;
+    if (word == replacement) return -1;
+    corrections.push_back({word, replacement});
+    return 0;
+  }
+  void SaveCorrections() override { ++saves; }
+  bool IsWordInDictionary(const std::string& word) override { return word == "their"; }
 
   ATX45Lib::TextDocument& Box() { return *pages[page - 1]; }
+  std::vector<std::pair<std::string, std::string>> corrections;
+  bool listOpens = true;
+  int saves = 0;
 
   std::vector<std::unique_ptr<ATX45Lib::TextDocument>> pages;
   int32_t page = 1;
@@ -166,6 +184,59 @@ TEST_F(ReplaceTest, ReplaceAllCountsAndReports) {
     ASSERT_EQ(script.Messages().size(), before + 1);
     EXPECT_EQ(script.Messages().back().text, c.said);
   }
+}
+
+TEST_F(ReplaceTest, ReplacePermanentlyStoresACorrectionOnlyWhereItMay) {
+  struct Case {
+    const char *find, *replacement;
+    bool listOpens;
+    int answer;  // to the dictionary question
+    const char* said;
+    std::size_t corrections;  // in the list afterwards (one there before)
+  };
+  const Case cases[] = {
+      {"tbe", "the", true, 0, "A permanent replacement has been saved.", 2},
+      {"rn", "m", true, 0, "There is already a replacement for this word.", 1},  // "rn" holds "rn"
+      {"same", "same", true, 0, "The word and its replacement are identical.", 1},
+      {"their", "there", true, 7, "", 1},  // No to "The word is in the dictionary..."
+      {"their", "there", true, 6, "A permanent replacement has been saved.", 2},
+      {"tbe", "the", false, 0, "The correction list could not be opened, so the correction was not saved.", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.find);
+    FakePages doc({"text"});
+    doc.corrections = {{"rn", "m"}};
+    doc.listOpens = c.listOpens;
+    frmReplace dialog(doc);
+    dialog.Open(true, c.find);
+    dialog.txtReplace.SetText(c.replacement);
+    EXPECT_TRUE(dialog.cmdReplacePerm.Enabled());
+    const std::size_t before = script.Messages().size();
+    if (c.answer) script.AnswerMessage(c.answer);
+    if (*c.said) script.AnswerMessage(1);
+    dialog.cmdReplacePerm_Click();
+    EXPECT_EQ(doc.corrections.size(), c.corrections);
+    if (*c.said) {
+      // The message box breaks long lines.
+      std::string said = script.Messages().back().text;
+      for (char& ch : said)
+        if (ch == '\r') ch = ' ';
+      while (!said.empty() && said.back() == ' ') said.pop_back();
+      EXPECT_EQ(said, c.said);
+    }
+    EXPECT_EQ(script.Messages().size(), before + (c.answer ? 1u : 0u) + (*c.said ? 1u : 0u));
+    dialog.Unload();
+    EXPECT_EQ(doc.saves, 1);
+  }
+  // Spaces of the replacement join it into one recognised word.
+  FakePages doc({"text"});
+  frmReplace dialog(doc);
+  dialog.Open(true, "alot");
+  dialog.txtReplace.SetText("a lot");
+  script.AnswerMessage(1);
+  dialog.cmdReplacePerm_Click();
+  ASSERT_EQ(doc.corrections.size(), 1u);
+  EXPECT_EQ(doc.corrections[0].second, "a\xC2\xA0lot");
 }
 
 TEST_F(ReplaceTest, AReadOnlyDocumentCannotBeReplacedIn) {
