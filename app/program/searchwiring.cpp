@@ -28,6 +28,7 @@
 #include "app/textedit/textsearch.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
@@ -132,6 +133,28 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
     return spelling.IsWordCorrect(word);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override {
+    frmChildDoc* w = Win(doc);
+    if (!w) return false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (w->IsDisplayingPicture()) {
+      const pageview::Rect r = Selection::getImageSelectionRect(doc);
+      left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+    } else {
+      // The caret of the selected match: its line.
+      ATX45Lib::ATX45& box = w->TextBox();
+      const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
+      int32_t cx = 0, cy = 0, ch = 0;
+      if (!box.CaretOnScreen(cx, cy, ch)) return false;
+      left = right = cx * tx;
+      top = cy * ty;
+      bottom = (cy + ch) * ty;
+    }
+    if (right <= 0 && bottom <= 0) return false;
+    x = (left + right) / 2;
+    y = (top + bottom) / 2;
+    return true;
+  }
   bool IsEditable(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->IsEditable();

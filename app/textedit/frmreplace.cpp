@@ -135,11 +135,11 @@ void frmReplace::SetFindLayout() {
   lblDirection.Move(120, 1920, 900, 300);
   comboDirection.Move(1080, 1880, 1800, 360);
   lblInterrupt.Move(120, 2500, 4900, 300);
-  cmdTop.Move(5280, 960, 1700, 400);
-  cmdFindNext.Move(5280, 1440, 1700, 400);
-  cmdCancel.Move(5280, 1920, 1700, 400);
-  cmdReplace.Move(5280, 2400, 1700, 400);
-  cmdHelp.Move(5280, 2880, 1700, 400);
+  cmdTop.Move(5280, 960, 1860, 400);
+  cmdFindNext.Move(5280, 1440, 1860, 400);
+  cmdCancel.Move(5280, 1920, 1860, 400);
+  cmdReplace.Move(5280, 2400, 1860, 400);
+  cmdHelp.Move(5280, 2880, 1860, 400);
   Resize(7260, 3820);
 }
 
@@ -155,13 +155,13 @@ void frmReplace::SetReplaceLayout() {
   lblDirection.Move(120, 2880, 900, 300);
   comboDirection.Move(1080, 2840, 1800, 360);
   lblInterrupt.Move(120, 3840, 4900, 300);
-  cmdTop.Move(5280, 1680, 1700, 400);
-  cmdFindNext.Move(5280, 2160, 1700, 400);
-  cmdCancel.Move(5280, 2640, 1700, 400);
-  cmdReplace.Move(5280, 3120, 1700, 400);
-  cmdReplaceAll.Move(5280, 3600, 1700, 400);
-  cmdReplacePerm.Move(5280, 4080, 1700, 400);
-  cmdHelp.Move(5280, 4560, 1700, 400);
+  cmdTop.Move(5280, 1680, 1860, 400);
+  cmdFindNext.Move(5280, 2160, 1860, 400);
+  cmdCancel.Move(5280, 2640, 1860, 400);
+  cmdReplace.Move(5280, 3120, 1860, 400);
+  cmdReplaceAll.Move(5280, 3600, 1860, 400);
+  cmdReplacePerm.Move(5280, 4080, 1860, 400);
+  cmdHelp.Move(5280, 4560, 1860, 400);
   Resize(7260, 5505);
   EnableReplaceButton(!txtSearch.Text().empty());
   SearchTextChanged();
@@ -250,8 +250,10 @@ bool frmReplace::FindNextMatch(int16_t doc) {
   const int32_t pages = std::max(1, ports_.PageCount(doc));
   for (;;) {
     ATX45Lib::TextDocument* box = ports_.SearchBox(doc);
-    if (box && search::FindTextInTextDoc(*box, request)) return true;
-    if (!box && FindOnImagePage(doc)) return true;
+    if ((box && search::FindTextInTextDoc(*box, request)) || (!box && FindOnImagePage(doc))) {
+      if (!replaceAllRunning_) MoveAwayFromMatch(doc);
+      return true;
+    }
     if (CheckCancel()) return false;
     const int32_t page = std::max(1, ports_.CurrentPage(doc));
     if (forward_ ? page >= pages : page <= 1) {
@@ -270,6 +272,19 @@ bool frmReplace::FindNextMatch(int16_t doc) {
 bool frmReplace::FindOnImagePage(int16_t doc) {
   std::unique_ptr<search::ImagePage> page = ports_.SearchPage(doc);
   return page && search::FindTextInImageDoc(*page, Request(*this, forward_, wholeWord_));
+}
+
+// A dialog over the match moves to the lower part of the screen when the
+// match is in the upper half, else to the upper part.
+void frmReplace::MoveAwayFromMatch(int16_t doc) {
+  int32_t x = 0, y = 0;
+  if (!ports_.MatchScreenPoint(doc, x, y)) return;
+  const bool clear = Top() - 400 > y || Top() + Height() + 200 < y || Left() - 200 > x ||
+                     Left() + Width() + 2000 < x;
+  if (clear) return;
+  const int32_t screen = Runtime::ScreenHeightTwips();
+  const int32_t upper = 1000, lower = screen - (Height() + 1000);
+  Move(Left(), y <= screen / 2 ? lower : upper);
 }
 
 void frmReplace::NoMoreMatches(int16_t doc) {

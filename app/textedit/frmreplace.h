@@ -70,6 +70,12 @@ class ReplacePorts {
     return false;
   }
   virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
+  // Where the match just selected is on the screen (twips); false when it
+  // is not shown.
+  virtual bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
+    (void)doc, (void)x, (void)y;
+    return false;
+  }
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   // Pages of the window's current section (1 without one).
@@ -128,6 +134,7 @@ class frmReplace : public zt::forms::Form {
  private:
   bool FindNextMatch(int16_t doc);
   void NoMoreMatches(int16_t doc);
+  void MoveAwayFromMatch(int16_t doc);
   void DoFind(int16_t doc);
   bool CheckCancel();
   bool FindOnImagePage(int16_t doc);

@@ -14,6 +14,7 @@
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 
 namespace TextBoxModule {
@@ -51,6 +52,12 @@ class FakePages : public ReplacePorts {
   }
   void SaveCorrections() override { ++saves; }
   bool IsWordInDictionary(const std::string& word) override { return word == "their"; }
+  bool MatchScreenPoint(int16_t, int32_t& x, int32_t& y) override {
+    x = matchX;
+    y = matchY;
+    return matchX >= 0;
+  }
+  int32_t matchX = -1, matchY = 0;
 
   ATX45Lib::TextDocument& Box() { return *pages[page - 1]; }
   std::vector<std::pair<std::string, std::string>> corrections;
@@ -237,6 +244,38 @@ TEST_F(ReplaceTest, ReplacePermanentlyStoresACorrectionOnlyWhereItMay) {
   dialog.cmdReplacePerm_Click();
   ASSERT_EQ(doc.corrections.size(), 1u);
   EXPECT_EQ(doc.corrections[0].second, "a\xC2\xA0lot");
+}
+
+TEST_F(ReplaceTest, TheDialogMovesOffAMatchItCovers) {
+  const int32_t screen = zt::forms::Runtime::ScreenHeightTwips();
+  enum Where { kStays, kLower, kUpper };
+  struct Case {
+    const char* name;
+    int32_t top;     // the dialog's, left at 1000
+    int32_t dx, y;   // the match: right of the dialog's left, and its height
+    Where where;
+  };
+  const Case cases[] = {
+      {"covered in the upper half", 2000, 500, 2600, kLower},
+      {"covered in the lower half", screen - 4000, 500, screen - 3400, kUpper},
+      {"above the dialog", 2000, 500, 1500, kStays},
+      {"far right of it", 2000, 7260 + 2100, 2600, kStays},
+      {"just right of it", 2000, 7260 + 1900, 2600, kLower},
+  };
+  for (const Case& c : cases) {
+    FakePages doc({"a cat"});
+    frmReplace dialog(doc);
+    dialog.Open(false, "cat");
+    dialog.Move(1000, c.top);
+    doc.matchX = 1000 + c.dx;
+    doc.matchY = c.y;
+    dialog.cmdFindNext_Click();
+    ASSERT_EQ(doc.Box().SelText(), "cat") << c.name;
+    const int32_t expected = c.where == kStays   ? c.top
+                             : c.where == kLower ? screen - (dialog.Height() + 1000)
+                                                 : 1000;
+    EXPECT_NEAR(dialog.Top(), expected, zt::forms::Runtime::TwipsPerPixelY()) << c.name;  // whole pixels
+  }
 }
 
 TEST_F(ReplaceTest, AReadOnlyDocumentCannotBeReplacedIn) {
