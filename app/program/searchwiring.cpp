@@ -133,26 +133,16 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
     return spelling.IsWordCorrect(word);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  // The caret of a text match on the screen.  The page image's selection
+  // rectangle is known in the window only, so a dialog over a match on an
+  // image stays where it is.
   bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return false;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (w->IsDisplayingPicture()) {
-      const pageview::Rect r = Selection::getImageSelectionRect(doc);
-      left = r.left, top = r.top, right = r.right, bottom = r.bottom;
-    } else {
-      // The caret of the selected match: its line.
-      ATX45Lib::ATX45& box = w->TextBox();
-      const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-      int32_t cx = 0, cy = 0, ch = 0;
-      if (!box.CaretOnScreen(cx, cy, ch)) return false;
-      left = right = cx * tx;
-      top = cy * ty;
-      bottom = (cy + ch) * ty;
-    }
-    if (right <= 0 && bottom <= 0) return false;
-    x = (left + right) / 2;
-    y = (top + bottom) / 2;
+    ATX45Lib::ATX45* box = nullptr;
+    if (frmChildDoc* w = Win(doc); w && !w->IsDisplayingPicture()) box = &w->TextBox();
+    int32_t cx = 0, cy = 0, ch = 0;
+    if (!box || !box->CaretOnScreen(cx, cy, ch)) return false;
+    x = cx * zt::forms::Runtime::TwipsPerPixelX();
+    y = (cy + ch / 2) * zt::forms::Runtime::TwipsPerPixelY();
     return true;
   }
   bool IsEditable(int16_t doc) override {
