@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/textedit/frmreplace.h"
 
+#include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/textedit/imagesearch.h"
 #include "app/textedit/textboxmodule.h"
@@ -85,7 +86,7 @@ frmReplace::frmReplace(ReplacePorts& ports)
 frmReplace::~frmReplace() = default;
 
 void frmReplace::Open(bool replaceLayout, const std::string& searchText) {
-  replaceMode_ = replaceLayout;
+  SetMode(replaceLayout);
   Show();
   if (ports_.ActiveDocTag() == 0) {
     Unload();
@@ -123,9 +124,16 @@ void frmReplace::OnLoad() {
   }
 }
 
+// The dialog mode is the program's: the find bar does not open while it
+// says Replace.
+void frmReplace::SetMode(bool replace) {
+  replaceMode_ = replace;
+  mainframe::ReplaceMode = replace;
+}
+
 void frmReplace::SetFindLayout() {
   SetCaption("Find");
-  replaceMode_ = false;
+  SetMode(false);
   lblReplace.SetVisible(false);
   txtReplace.SetVisible(false);
   cmdReplaceAll.SetVisible(false);
@@ -145,7 +153,7 @@ void frmReplace::SetFindLayout() {
 
 void frmReplace::SetReplaceLayout() {
   SetCaption("Replace");
-  replaceMode_ = true;
+  SetMode(true);
   lblReplace.SetVisible(true);
   txtReplace.SetVisible(true);
   cmdReplaceAll.SetVisible(true);
@@ -508,7 +516,7 @@ void frmReplace::OnQueryUnload(bool& cancel, int unloadMode) {
 void frmReplace::OnUnload() {
   ports_.SaveCorrections();
   ports_.RememberFindBarSearch(txtSearch.Text());
-  replaceMode_ = false;
+  SetMode(false);
   const int16_t doc = ports_.ActiveDocTag();
   if (doc == 0) return;
   if (ATX45Lib::TextDocument* box = ports_.SearchBox(doc)) box->SetSelect(false);

@@ -137,6 +137,7 @@ class frmReplace : public zt::forms::Form {
   void MoveAwayFromMatch(int16_t doc);
   void DoFind(int16_t doc);
   bool CheckCancel();
+  void SetMode(bool replace);
   bool FindOnImagePage(int16_t doc);
   void RememberImageStart(int16_t doc);
   int32_t ReplaceAllOnImages(int16_t doc);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/framestate.h"
 #include "app/textedit/tests/imagepagefake.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/buttons.h"
@@ -298,9 +299,14 @@ TEST_F(ReplaceTest, TheFindBarsTextWinsOverTheSelectionAndComesBack) {
   frmReplace dialog(doc);
   dialog.Open(false, "beta");
   EXPECT_EQ(dialog.txtSearch.Text(), "beta");
+  EXPECT_FALSE(mainframe::ReplaceMode);
+  dialog.SetReplaceLayout();
+  EXPECT_TRUE(mainframe::ReplaceMode);
+  // Closed, the program's dialog mode lets the find bar open again.
   dialog.Unload();
   EXPECT_EQ(doc.remembered, "beta");
   EXPECT_FALSE(dialog.ReplaceMode());
+  EXPECT_FALSE(mainframe::ReplaceMode);
 }
 
 TEST_F(ReplaceTest, FindNextWalksThePageImagesAndComesBackWhenThereIsNoMore) {
