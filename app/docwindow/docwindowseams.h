@@ -423,6 +423,15 @@ class PrintingSeam {
 // ---------------------------------------------------------------------------
 // The neighbours a document window is given: one pointer each, null where
 // the program has no such subsystem (that seam's defaults answer).
+// The blinking caret of an empty word selection on a page image.
+class CaretSeam {
+ public:
+  virtual ~CaretSeam() = default;
+  // The caret was drawn: it blinks from now on, until the selection is no
+  // longer empty, reading starts or no document is active.
+  virtual void StartCaretBlink() {}
+};
+
 struct Seams {
   PageViewSeam* pageView = nullptr;
   ReadingSeam* reading = nullptr;
@@ -435,6 +444,7 @@ struct Seams {
   ThumbnailFactory thumbnails;
   WritingSeam* writing = nullptr;
   PrintingSeam* printing = nullptr;
+  CaretSeam* caret = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
@@ -456,6 +466,7 @@ class Neighbours {
   OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
   WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
   PrintingSeam& Printing() const { return Or(seams_.printing, defaults_->printing); }
+  CaretSeam& Caret() const { return Or(seams_.caret, defaults_->caret); }
   // The factory's control, else one that shows nothing.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
@@ -473,6 +484,7 @@ class Neighbours {
     OnlineSeam online;
     WritingSeam writing;
     PrintingSeam printing;
+    CaretSeam caret;
   };
   template <typename T>
   static T& Or(T* seam, T& fallback) {

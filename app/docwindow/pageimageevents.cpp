@@ -441,6 +441,7 @@ void PageImageEvents::HighlightImageSelection(int16_t scrollType) {
     if (length == 0) {
       S().caretVisible = true;
       S().caretBlinking = true;
+      n_.Caret().StartCaretBlink();
     }
     n_.PageView().ForgetArrowKeyColumn();
   });

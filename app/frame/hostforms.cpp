@@ -235,6 +235,12 @@ void frmInvisibleControls::CaretTick() {
     tmrCursor.SetEnabled(false);
     return;
   }
+  // A selection that is no longer empty has no caret to blink.
+  if (!host.CaretBlinking()) {
+    tmrCursor.SetEnabled(false);
+    s.CaretVisible = false;
+    return;
+  }
   if (s.CaretVisible) {
     host.RemoveSelectionMarks();
     s.CaretVisible = false;

@@ -77,6 +77,9 @@ class HostEvents {
   virtual int32_t CurrentDocTag() { return 0; }
   virtual void RemoveSelectionMarks() {}
   virtual void DrawSelectionCaret() {}
+  // The active window's selection is still an empty one whose caret
+  // blinks.
+  virtual bool CaretBlinking() { return true; }
   // The document store's password request, the file intake, conversion.
   virtual bool JoinInProgress() { return false; }
   virtual void RefuseEncryptedJoin() {}

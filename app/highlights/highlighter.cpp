@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/textedit/textcolours.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 
@@ -101,32 +102,9 @@ void Highlighter::TextStroke(HighlightWindow& window, ATX45Lib::TextDocument& bo
   if (background) {
     box.SetFontBackColor(rgb);
   } else {
-    // Blue and red characters (anchors, corrections) keep their colour.
-    const int32_t blue = static_cast<int32_t>(toRgb_(colour::kBlue));
-    const int32_t red = static_cast<int32_t>(toRgb_(colour::kRed));
-    int32_t p = start;
-    while (p < end) {
-      int32_t q = p + 1;
-      box.SetSelect(false);
-      box.SetSelStart(p);
-      box.SetSelLength(1);
-      const int32_t runColour = box.FontColor();
-      for (;;) {
-        if (q >= end) break;
-        box.SetSelect(false);
-        box.SetSelStart(p);
-        box.SetSelLength(q + 1 - p);
-        if (box.FontColor() != runColour) break;
-        ++q;
-      }
-      if (runColour != blue && runColour != red) {
-        box.SetSelect(false);
-        box.SetSelStart(p);
-        box.SetSelLength(q - p);
-        box.SetFontColor(rgb);
-      }
-      p = q;
-    }
+    // Blue and red characters (anchors, corrections) keep their colour;
+    // uniform stretches cost one colour read each.
+    TextBoxModule::SetTextColorExceptBlueRed(box, start, end - start, rgb, toRgb_);
   }
   box.SetSelect(false);
   box.SetSelStart(start);

@@ -1,7 +1,14 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/hostwiring.h"
 
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
@@ -23,5 +30,29 @@ int32_t ProgramHost::PageCount(int32_t docTag) {
   return DocumentOpen(docTag) ? fileModule::GetNumPages(static_cast<int16_t>(docTag)) : 0;
 }
 void ProgramHost::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
+
+bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
+int32_t ProgramHost::CurrentDocTag() { return Reading::CurrentDocTag(); }
+
+void ProgramHost::RemoveSelectionMarks() {
+  const int16_t doc = Reading::CurrentDocTag();
+  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->Neighbours().Notes().RemoveSelectAnnotations(doc);
+}
+
+void ProgramHost::DrawSelectionCaret() {
+  const int16_t doc = Reading::CurrentDocTag();
+  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr; w && w->IsDisplayingPicture())
+    w->HighlightImageSelection(0);
+}
+
+bool ProgramHost::CaretBlinking() { return docwindow::ProgramWindowState().caretBlinking; }
+
+void ProgramHost::StartCaretBlink() {
+  mainframe::frmMDI* frame = side_.Frame();
+  frmInvisibleControls* hidden = frame ? frame->InvisibleControls() : nullptr;
+  if (!hidden || hidden->tmrCursor.Enabled()) return;
+  app::ScanRun.CaretVisible = true;  // just drawn
+  hidden->tmrCursor.SetEnabled(true);
+}
 
 }  // namespace program

@@ -3,23 +3,33 @@
 #define APP_PROGRAM_HOSTWIRING_H
 
 // What the frame's hidden host forms forward to: their timers' and
-// handlers' work reaches scanning, recognition, the documents and the
-// frame's status line here.
+// handlers' work reaches scanning, recognition, the documents, reading
+// and the frame's status line here.  The document windows start the
+// blinking caret of an empty image selection through it.
 
+#include "app/docwindow/docwindowseams.h"
 #include "app/frame/hostforms.h"
 
 namespace app {
 class FrameFace;
+}
+namespace mainframe {
+class FrameSide;
+}
+namespace Reading {
+class ProgramReading;
 }
 
 namespace program {
 
 class ProgramScanning;
 
-class ProgramHost final : public app::HostEvents {
+class ProgramHost final : public app::HostEvents, public docwindow::CaretSeam {
  public:
-  // Both outlive this object.
-  ProgramHost(ProgramScanning& scanning, app::FrameFace& frame) : scanning_(scanning), frame_(frame) {}
+  // Every argument outlives this object.
+  ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
+              Reading::ProgramReading& reading)
+      : scanning_(scanning), frame_(frame), side_(side), reading_(reading) {}
 
   void SetScanningState(bool on) override;
   void BeginNextQueuedPage() override;
@@ -29,10 +39,19 @@ class ProgramHost final : public app::HostEvents {
   bool DocumentOpen(int32_t docTag) override;
   int32_t PageCount(int32_t docTag) override;
   void SetStatusText(const std::string& text) override;
+  // The caret timer.
+  bool IsReading() override;
+  int32_t CurrentDocTag() override;
+  void RemoveSelectionMarks() override;
+  void DrawSelectionCaret() override;
+  bool CaretBlinking() override;
+  void StartCaretBlink() override;
 
  private:
   ProgramScanning& scanning_;
   app::FrameFace& frame_;
+  mainframe::FrameSide& side_;
+  Reading::ProgramReading& reading_;
 };
 
 }  // namespace program

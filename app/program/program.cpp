@@ -145,7 +145,8 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls(), &writing, &printing}),
+                                          ThumbnailModule::ThumbnailControls(), &writing, &printing,
+                                          &host}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -398,7 +399,7 @@ struct Program {
   app::Modes modes;
   ProgramControls controls;
   ProgramScanning scanning{controls, side.Face(), windows, side};
-  ProgramHost host{scanning, side.Face()};
+  ProgramHost host{scanning, side.Face(), side, reading};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
@@ -417,7 +418,7 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
-  ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
+  ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools};
   ProgramNotes notes{side.Face()};
   ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};

@@ -6,7 +6,14 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/core/help.h"
+#include "app/modes/featurelocks.h"
+#include "app/ocrglue/correctionlist.h"
+#include "app/spelling/spellcheck.h"
+#include "app/scanocr/ocrpagepool.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
@@ -21,6 +28,7 @@
 #include "app/textedit/textsearch.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
@@ -62,8 +70,28 @@ class WindowImagePage final : public search::ImagePage {
   int32_t LanguageAtWord(int32_t word) override {
     return languages_.ForeignLangAtImagePos(doc_, word, app::ReadingLanguage());
   }
+  std::string WordText(int32_t word) override { return Word(word).Text; }
+  bool IsNoteWord(int32_t word) override { return Word(word).WordID < 0; }
+  void SetWordText(int32_t word, const std::string& text) override {
+    if (!OcrPage()) return;
+    OCR::VirGetNumWords(doc_, OcrPage());  // the layer built
+    OCR::VirSetWordNText(doc_, word, text);
+  }
+  void PageEdited() override {
+    OCR::MarkOCRPageModified(doc_);
+    engine_.ResetReadingString(false);
+  }
 
  private:
+  std::shared_ptr<zt::ocr::OcrPage> OcrPage() {
+    return w_.Data() ? OCR::PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
+  }
+  VirWord Word(int32_t word) {
+    const auto page = OcrPage();
+    if (!page || word < 1 || word > OCR::VirGetNumWords(doc_, page)) return {};
+    return OCR::VirGetWordN(doc_, page, word);
+  }
+
   frmChildDoc& w_;
   int16_t doc_;
   Reading::ReadingEngine& engine_;
@@ -73,12 +101,50 @@ class WindowImagePage final : public search::ImagePage {
 }  // namespace
 
 struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::FrameSearch {
-  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& r, Reading::ReadingNeighbours& l)
-      : docs(documents), reading(r), languages(l) {}
+  Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& r, Reading::ReadingNeighbours& l,
+       ocrglue::CorrectionList& c, Spelling::SpellCheck& s)
+      : docs(documents), reading(r), languages(l), corrections(c), spelling(s) {}
 
   // ---- ReplacePorts
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* SearchBox(int16_t doc) override { return BoxOf(doc); }
+  std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->IsDisplayingPicture()) return nullptr;
+    return std::make_unique<WindowImagePage>(*w, doc, reading.Engine(), languages);
+  }
+  bool UnderlyingTextEditingAllowed() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
+  // The list of the scanning language, opened before it is searched.
+  bool CorrectionMatches(const std::string& text) override {
+    corrections.InitSrCorrect();
+    return corrections.IsOpen() && corrections.srCorrect().MultiFind(text).has_value();
+  }
+  std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                       bool matchCase) override {
+    corrections.InitSrCorrect();
+    if (!corrections.IsOpen()) return std::nullopt;
+    int32_t result = 0;
+    if (swaplex::Failed(corrections.srCorrect().Add(word, replacement, matchCase, result))) return std::nullopt;
+    return result;
+  }
+  void SaveCorrections() override { corrections.ExitSrCorrect(); }
+  bool IsWordInDictionary(const std::string& word) override {
+    spelling.SpellCheckInit();
+    return spelling.IsWordCorrect(word);
+  }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  // The caret of a text match on the screen.  The page image's selection
+  // rectangle is known in the window only, so a dialog over a match on an
+  // image stays where it is.
+  bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override {
+    ATX45Lib::ATX45* box = nullptr;
+    if (frmChildDoc* w = Win(doc); w && !w->IsDisplayingPicture()) box = &w->TextBox();
+    int32_t cx = 0, cy = 0, ch = 0;
+    if (!box || !box->CaretOnScreen(cx, cy, ch)) return false;
+    x = cx * zt::forms::Runtime::TwipsPerPixelX();
+    y = (cy + ch / 2) * zt::forms::Runtime::TwipsPerPixelY();
+    return true;
+  }
   bool IsEditable(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     return w && w->IsEditable();
@@ -114,13 +180,16 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
   docwindow::FrameDocuments& docs;
   Reading::ProgramReading& reading;
   Reading::ReadingNeighbours& languages;
+  ocrglue::CorrectionList& corrections;
+  Spelling::SpellCheck& spelling;
   std::unique_ptr<TextBoxModule::frmReplace> dialog;
   std::string remembered;
 };
 
 ProgramSearch::ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                             Reading::ReadingNeighbours& languages)
-    : d_(std::make_unique<Impl>(documents, reading, languages)) {}
+                             Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
+                             Spelling::SpellCheck& spelling)
+    : d_(std::make_unique<Impl>(documents, reading, languages, corrections, spelling)) {}
 ProgramSearch::~ProgramSearch() = default;
 
 mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }

@@ -16,9 +16,15 @@ class FrameDocuments;
 namespace mainframe {
 class FrameSearch;
 }
+namespace ocrglue {
+class CorrectionList;
+}
 namespace Reading {
 class ProgramReading;
 class ReadingNeighbours;
+}
+namespace Spelling {
+class SpellCheck;
 }
 
 namespace program {
@@ -26,9 +32,11 @@ namespace program {
 class ProgramSearch {
  public:
   // Every argument outlives this object; languages answers the language
-  // tags of page images.
+  // tags of page images; corrections and spelling serve Replace
+  // Permanently.
   ProgramSearch(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                Reading::ReadingNeighbours& languages);
+                Reading::ReadingNeighbours& languages, ocrglue::CorrectionList& corrections,
+                Spelling::SpellCheck& spelling);
   ~ProgramSearch();
   ProgramSearch(const ProgramSearch&) = delete;
   ProgramSearch& operator=(const ProgramSearch&) = delete;

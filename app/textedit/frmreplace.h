@@ -10,13 +10,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace search {
+class ImagePage;
+struct WordEdit;
+}  // namespace search
 namespace zt::forms {
 class CheckBox;
 class ComboBox;
@@ -34,6 +40,42 @@ class ReplacePorts {
   virtual int16_t ActiveDocTag() = 0;
   // The box a search works in; null when the window shows a page image.
   virtual ATX45Lib::TextDocument* SearchBox(int16_t doc) = 0;
+  // The shown page image a search walks (its reading string, word
+  // selection and recognised words); null for a text window.
+  virtual std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) {
+    (void)doc;
+    return nullptr;
+  }
+  // Editing the recognised text of page images is allowed (the teacher's
+  // lock); a page image is replaced in only then.
+  virtual bool UnderlyingTextEditingAllowed() { return false; }
+  // The correction list of the recognised words: whether a correction's
+  // find text occurs in the text, and adding one (the list's result: 0
+  // added, -1 identical, -2 the replacement matches a correction, -3 the
+  // word matches a correction's replacement; nothing when the list cannot
+  // be opened).  Saved and closed as the dialog closes.
+  virtual bool CorrectionMatches(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  virtual std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                               bool matchCase) {
+    (void)word, (void)replacement, (void)matchCase;
+    return std::nullopt;
+  }
+  virtual void SaveCorrections() {}
+  // The word is spelled correctly (the spelling engine opened first).
+  virtual bool IsWordInDictionary(const std::string& word) {
+    (void)word;
+    return false;
+  }
+  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
+  // Where the match just selected is on the screen (twips); false when it
+  // is not shown.
+  virtual bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
+    (void)doc, (void)x, (void)y;
+    return false;
+  }
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   // Pages of the window's current section (1 without one).
@@ -71,6 +113,8 @@ class frmReplace : public zt::forms::Form {
   zt::forms::CommandButton& cmdCancel;
   zt::forms::CommandButton& cmdReplace;
   zt::forms::CommandButton& cmdReplaceAll;
+  zt::forms::CommandButton& cmdReplacePerm;
+  zt::forms::CommandButton& cmdHelp;
   zt::forms::Label& lblInterrupt;
 
   void OnLoad() override;
@@ -84,12 +128,20 @@ class frmReplace : public zt::forms::Form {
   void cmdReplace_Click();
   void cmdReplaceAll_Click();
   void cmdCancel_Click();
+  void cmdReplacePerm_Click();
+  void cmdHelp_Click();
 
  private:
   bool FindNextMatch(int16_t doc);
   void NoMoreMatches(int16_t doc);
+  void MoveAwayFromMatch(int16_t doc);
   void DoFind(int16_t doc);
   bool CheckCancel();
+  void SetMode(bool replace);
+  bool FindOnImagePage(int16_t doc);
+  void RememberImageStart(int16_t doc);
+  int32_t ReplaceAllOnImages(int16_t doc);
+  bool ReplaceAllowed(int16_t doc);
   void EnableReplaceButton(bool enabled);
   void EnableReplaceAllButton(bool enabled);
   void SearchTextChanged();
@@ -108,7 +160,10 @@ class frmReplace : public zt::forms::Form {
   int32_t startPage_ = 0;
   int32_t startCaret_ = 0;
   int32_t startScroll_ = 0;
-  bool kept_[4] = {};
+  // Where a search on page images began: page and start word.
+  int32_t imageStartPage_ = 0;
+  int32_t imageStartWord_ = 0;
+  bool kept_[5] = {};
 };
 
 }  // namespace TextBoxModule

@@ -116,4 +116,56 @@ bool FindTextInImageDoc(ImagePage& page, const FindRequest& request) {
   });
 }
 
+std::vector<WordEdit> ReplaceImageSelection(ImagePage& page, const std::string& findText,
+                                            const std::string& newText) {
+  std::vector<WordEdit> edits;
+  const int32_t n = page.SelectLength();
+  const int32_t first = page.SelectStartWord();
+  if (n <= 0 || first < 1) return edits;
+  static const std::string kNoBreakUtf8 = "\xC2\xA0";
+  std::vector<std::string> old;
+  bool note = false;
+  for (int32_t i = 0; i < n; ++i) {
+    old.push_back(page.WordText(first + i));
+    note = note || page.IsNoteWord(first + i);
+  }
+  const std::string separator = note ? std::string(" ") : kNoBreakUtf8;
+  std::vector<std::string> pieces;
+  {
+    const std::string text = newText.empty() ? separator : newText;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t space = text.find(' ', from);
+      pieces.push_back(text.substr(from, space == std::string::npos ? std::string::npos : space - from));
+      if (space == std::string::npos) break;
+      from = space + 1;
+    }
+  }
+  // A phrase replaces whole words; a single word only its found part.
+  const bool phrase = findText.find(' ') != std::string::npos;
+  auto write = [&](int32_t word, const std::string& text) {
+    edits.push_back({word, page.WordText(word)});
+    page.SetWordText(word, text);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    const std::string piece = i < static_cast<int32_t>(pieces.size()) ? pieces[static_cast<std::size_t>(i)]
+                                                                      : separator;
+    const std::string& o = old[static_cast<std::size_t>(i)];
+    write(first + i, ReplaceWordText(o, phrase ? o : findText, piece));
+  }
+  const int32_t last = first + n - 1;
+  for (std::size_t i = static_cast<std::size_t>(n); i < pieces.size(); ++i) {
+    const std::string joint = page.IsNoteWord(last) ? std::string(" ") : kNoBreakUtf8;
+    write(last, page.WordText(last) + joint + pieces[i]);
+  }
+  page.PageEdited();
+  return edits;
+}
+
+void UndoWordEdits(ImagePage& page, const std::vector<WordEdit>& edits) {
+  if (edits.empty()) return;
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e) page.SetWordText(e->word, e->before);
+  page.PageEdited();
+}
+
 }  // namespace search

@@ -42,6 +42,31 @@ void SetTextColorExceptBlueRed(ATX45Lib::TextDocument& box, int32_t start, int32
 bool TextColorIsUsed(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb);
 bool BackColorIsUsed(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb);
 
+// Where a run of one colour ends, found by halving the remaining range:
+// the first position at or after start whose character has another text
+// (or background) colour, TextLength when the run reaches the end.
+// Callers pass the colour of the character at start.
+int32_t TextFontColorChangePos(ATX45Lib::TextDocument& box, int32_t start, int32_t rgb);
+int32_t TextFontBackColorChangePos(ATX45Lib::TextDocument& box, int32_t start, int32_t rgb);
+// The nearer of the two ends.
+int32_t TextColorChangePos(ATX45Lib::TextDocument& box, int32_t start, int32_t textRgb, int32_t backRgb);
+// Where the run of that colour ending at start begins: just after the last
+// character before start of another colour, 0 at the beginning.
+int32_t TextFontColorChangePosBack(ATX45Lib::TextDocument& box, int32_t start, int32_t rgb);
+int32_t TextFontBackColorChangePosBack(ATX45Lib::TextDocument& box, int32_t start, int32_t rgb);
+int32_t TextColorChangePosBack(ATX45Lib::TextDocument& box, int32_t start, int32_t textRgb, int32_t backRgb);
+
+// In-text markers of notes and voice notes, before one is placed or after
+// one is deleted.
+// A hidden tag at one of the selection's caret positions (its start to its
+// end, both included); a tag that cannot be read counts as found.
+bool HTagWithinSelection(ATX45Lib::TextDocument& box);
+// An embedded picture in the selection or next to it.
+bool ExtObjectWithinSelection(ATX45Lib::TextDocument& box);
+// Deletes the raised marker that ends the selection, and the blank before
+// it; the selection comes back (shortened by what was deleted within it).
+void RemoveSuperScript(ATX45Lib::TextDocument& box);
+
 }  // namespace TextBoxModule
 
 #endif  // APP_TEXTEDIT_TEXTCOLOURS_H

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ class RecordingHost : public app::HostEvents {
   void OpenHandedFile(const std::string& file, int32_t flag) override {
     calls.push_back("open " + file + " " + std::to_string(flag));
   }
+  bool reading = false, blinking = true;
+  int32_t currentDoc = 2;
+  bool IsReading() override { return reading; }
+  int32_t CurrentDocTag() override { return currentDoc; }
+  void RemoveSelectionMarks() override { calls.push_back("caret off"); }
+  void DrawSelectionCaret() override { calls.push_back("caret on"); }
+  bool CaretBlinking() override { return blinking; }
 };
 
 class HostFormsTest : public ::testing::Test {
@@ -102,6 +110,37 @@ TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
   hosts.tmrMarathonMode.SetEnabled(true);
   loop.AdvanceTime(100);
   EXPECT_EQ(host.calls.back(), "next scan 3");
+}
+
+TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingStarts) {
+  frmInvisibleControls hosts(host);
+  hosts.Load();
+  const int32_t blink = hosts.tmrCursor.Interval();
+  ASSERT_GT(blink, 0);
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
+    std::vector<std::string> last;  // the calls of the tick that stops it
+  };
+  const Case cases[] = {
+      {"a selection", [&] { host.blinking = false; }, {}},
+      {"reading", [&] { host.reading = true; }, {"caret off"}},
+      {"no document", [&] { host.currentDoc = 0; }, {}},
+  };
+  for (const Case& c : cases) {
+    host = {};
+    app::ScanRun.CaretVisible = true;  // just drawn
+    hosts.tmrCursor.SetEnabled(true);
+    for (int i = 0; i < 3; ++i) loop.AdvanceTime(blink);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"caret off", "caret on", "caret off"})) << c.name;
+    host.calls.clear();
+    c.stop();
+    loop.AdvanceTime(blink);
+    EXPECT_EQ(host.calls, c.last) << c.name;
+    EXPECT_FALSE(hosts.tmrCursor.Enabled()) << c.name;
+    loop.AdvanceTime(blink * 5);
+    EXPECT_EQ(host.calls, c.last) << c.name;
+  }
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {

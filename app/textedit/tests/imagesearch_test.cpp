@@ -7,52 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/text.h"
+#include "app/textedit/tests/imagepagefake.h"
 
 namespace search {
 namespace {
-
-// Words joined by blanks; "_" in a word stands for a no-break space.
-class Page : public ImagePage {
- public:
-  explicit Page(const std::vector<std::string>& words) {
-    for (std::string w : words) {
-      if (!text.empty()) text += U' ';
-      starts.push_back(static_cast<int32_t>(text.size()) + 1);
-      for (char32_t c : zt::text::Decode(w)) text += c == U'_' ? char32_t{0xA0} : c;
-    }
-  }
-  const std::u32string& ReadingString() override { return text; }
-  int32_t CharFromVirWord(int32_t word) override {
-    if (word < 1) return 1;
-    if (word > static_cast<int32_t>(starts.size())) return static_cast<int32_t>(text.size()) + 1;
-    return starts[static_cast<std::size_t>(word - 1)];
-  }
-  int32_t VirWordFromChar(int32_t offset) override {
-    int32_t word = 1;
-    for (std::size_t i = 0; i < starts.size(); ++i)
-      if (starts[i] <= offset) word = static_cast<int32_t>(i) + 1;
-    return word;
-  }
-  int32_t WordCount() override { return static_cast<int32_t>(starts.size()); }
-  int32_t SelectStartWord() override { return start; }
-  int32_t SelectLength() override { return length; }
-  void SetSelection(int32_t s, int32_t l) override {
-    start = s;
-    length = l;
-  }
-  void SelectImageWords(int32_t first, int32_t count) override {
-    start = first;
-    length = count;
-  }
-  int32_t LanguageAtWord(int32_t word) override {
-    return word == foreignWord ? 1036 : -1;
-  }
-
-  std::u32string text;
-  std::vector<int32_t> starts;
-  int32_t start = 1, length = 0, foreignWord = 0;
-};
 
 TEST(ImageSearchTest, FindsAndSelectsTheWordsOfTheMatch) {
   struct Case {
@@ -118,6 +76,49 @@ TEST(ImageSearchTest, PageTextMatchesAsTheSearchAsks) {
   EXPECT_EQ(FindInPageText(s, 10, "one", false, false), 1);
   EXPECT_EQ(FindInPageText(s, 2, "one", false, false), 0);
   EXPECT_EQ(FindInPageText(s, 1, "ONE", true, true), 0);
+}
+
+TEST(ImageSearchTest, AReplacementRewritesTheSelectedWordsAndKeepsTheirCount) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    int32_t start, length;  // the selection
+    const char *find, *replacement;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"one word", {"the", "cat", "sat"}, 2, 1, "cat", "dog", {"the", "dog", "sat"}},
+      {"two words by one", {"big", "red", "dog"}, 2, 2, "red dog", "cat", {"big", "cat", "_"}},
+      {"one word by three", {"a", "cat"}, 2, 1, "cat", "big red cat", {"a", "big_red_cat"}},
+      {"two words by three", {"red", "dog", "ran"}, 1, 2, "red dog", "a big cat", {"a", "big_cat", "ran"}},
+      {"by nothing", {"a", "cat"}, 2, 1, "cat", "", {"a", "_"}},
+      {"a phrase by nothing", {"red", "dog"}, 1, 2, "red dog", "", {"_", "_"}},
+      {"the found part of a word", {"concatenate"}, 1, 1, "ate", "X", {"concXnX"}},
+      {"equal ignoring case", {"Cat"}, 1, 1, "cat", "dog", {"dog"}},
+      {"an exact occurrence", {"cats"}, 1, 1, "cat", "dog", {"dogs"}},
+      {"neither equal nor exact", {"Cats"}, 1, 1, "cat", "dog", {"Cats"}},
+      {"a replacement holding the find", {"cat"}, 1, 1, "cat", "cats", {"cats"}},
+      {"nothing selected", {"cat"}, 1, 0, "cat", "dog", {"cat"}},
+  };
+  for (const Case& c : cases) {
+    Page page(c.words);
+    page.SetSelection(c.start, c.length);
+    const std::vector<WordEdit> edits = ReplaceImageSelection(page, c.find, c.replacement);
+    EXPECT_EQ(page.Shown(), c.after) << c.name;
+    EXPECT_EQ(page.WordCount(), static_cast<int32_t>(c.words.size())) << c.name;
+    UndoWordEdits(page, edits);
+    EXPECT_EQ(page.Shown(), Page(c.words).Shown()) << c.name << ": undone";
+  }
+}
+
+TEST(ImageSearchTest, InANoteThePiecesAreJoinedByPlainSpaces) {
+  Page page({"red", "dog", "ran"});
+  page.noteWords = {1, 2};
+  page.SetSelection(1, 2);
+  ReplaceImageSelection(page, "red dog", "cat");
+  EXPECT_EQ(page.words, (std::vector<std::string>{"cat", " ", "ran"}));
+  page.SetSelection(1, 1);
+  ReplaceImageSelection(page, "cat", "big cat");
+  EXPECT_EQ(page.words[0], "big cat");
 }
 
 }  // namespace

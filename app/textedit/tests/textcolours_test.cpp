@@ -76,5 +76,77 @@ TEST(TextColoursTest, ANewTextColourSparesHighlightsAndAnchors) {
   EXPECT_EQ(box.SelLength(), 4);
 }
 
+TEST(TextColoursTest, RunScansFindWhereAColourEnds) {
+  ATX45Lib::TextDocument box;
+  box.SetText("aaaaBBBBcccc");
+  Paint(box, 0, 4, 0);
+  Paint(box, 4, 4, 12);
+  Paint(box, 8, 4, 9);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  box.SetSelLength(1);
+  const int32_t plain = box.FontBackColor();
+  box.SetSelStart(6);
+  box.SetSelLength(4);
+  box.SetFontBackColor(static_cast<int32_t>(Rgb(14)));
+  box.SetSelect(false);
+  box.SetSelStart(1);
+  const int32_t black = static_cast<int32_t>(Rgb(0)), red = static_cast<int32_t>(Rgb(12)),
+                blue = static_cast<int32_t>(Rgb(9));
+  struct Case {
+    int32_t start, rgb, forward, backward;
+  } cases[] = {{0, black, 4, 0}, {4, red, 8, 4}, {8, blue, 12, 8}, {12, blue, 12, 8}, {2, black, 4, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextFontColorChangePos(box, c.start, c.rgb), c.forward) << c.start;
+    EXPECT_EQ(TextFontColorChangePosBack(box, c.start, c.rgb), c.backward) << c.start;
+  }
+  EXPECT_EQ(TextFontBackColorChangePos(box, 0, plain), 6);
+  EXPECT_EQ(TextFontBackColorChangePosBack(box, 12, plain), 10);
+  // The nearer of the text and background ends.
+  EXPECT_EQ(TextColorChangePos(box, 0, black, plain), 4);
+  EXPECT_EQ(TextColorChangePos(box, 4, red, plain), 6);
+  EXPECT_EQ(TextColorChangePosBack(box, 12, blue, plain), 10);
+  EXPECT_EQ(TextColorChangePosBack(box, 8, red, static_cast<int32_t>(Rgb(14))), 6);
+  EXPECT_EQ(box.SelStart(), 1);  // the selection came back
+}
+
+TEST(TextColoursTest, MarkersInTheSelection) {
+  ATX45Lib::TextDocument box;
+  box.SetText("one two three");
+  box.SetSelStart(4);
+  box.SetSelLength(3);
+  box.SetHTag(7);  // "two" carries a note's tag
+  auto tagWithin = [&](int32_t start, int32_t length) {
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    const bool found = HTagWithinSelection(box);
+    EXPECT_EQ(box.SelStart(), start);
+    EXPECT_EQ(box.SelLength(), length);
+    return found;
+  };
+  EXPECT_TRUE(tagWithin(5, 0));
+  EXPECT_TRUE(tagWithin(0, 5));
+  EXPECT_FALSE(tagWithin(9, 4));
+  EXPECT_FALSE(tagWithin(0, 2));
+
+  // A raised marker at the end of the selection goes, with its blank.
+  ATX45Lib::TextDocument marked;
+  marked.SetText("a word 12 after");
+  marked.SetSelStart(7);
+  marked.SetSelLength(2);
+  marked.SetFontSubSup(6);
+  marked.SetSelect(false);
+  marked.SetSelStart(2);
+  marked.SetSelLength(7);  // "word 12"
+  RemoveSuperScript(marked);
+  EXPECT_EQ(marked.Text(), "a word after");
+  EXPECT_EQ(marked.SelStart(), 2);
+  EXPECT_EQ(marked.SelLength(), 4);
+  // Without a raised marker nothing changes.
+  RemoveSuperScript(marked);
+  EXPECT_EQ(marked.Text(), "a word after");
+}
+
 }  // namespace
 }  // namespace TextBoxModule

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/textedit/textboxmodule.h"
+#include "app/textedit/textcolours.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
@@ -115,6 +116,47 @@ TEST_F(TextFormatBoxTest, FormatsSurviveAnRtfSaveAndReopen) {
   Select(b, 0, b.TextLength());
   EXPECT_EQ(AlignmentCode(b.Alignment()), kAlignMixed);
   EXPECT_EQ(LineSpacingMode(b.LineSpacing(), 12, 15), kSpacingMixed);
+}
+
+TEST_F(TextFormatBoxTest, ColoursAndMarkersSurviveAnRtfSaveAndReopen) {
+  box->SetText("red marked note 1 plain");
+  auto rgb = [](int16_t n) { return static_cast<int32_t>(ATX45Lib::ColourOfNumber(n)); };
+  Select(*box, 0, 3);
+  box->SetFontColor(rgb(12));  // a text colour
+  Select(*box, 4, 6);
+  box->SetFontBackColor(rgb(14));  // the yellow highlighter
+  Select(*box, 11, 4);
+  box->SetFontColor(rgb(9));  // a note's blue anchor with its tag
+  box->SetHTag(7);
+  Select(*box, 16, 1);
+  box->SetFontSubSup(6);  // its raised marker
+
+  ATX45Lib::TextDocument& b = Reopened();
+  ASSERT_EQ(b.Text(), box->Text());
+  struct Case {
+    const char* what;
+    int32_t start, length;
+    bool red, yellow, blue;
+  } cases[] = {
+      {"red", 0, 3, true, false, false},
+      {"marked", 4, 6, false, true, false},
+      {"note", 11, 4, false, false, true},
+      {"plain", 18, 5, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextColorIsUsed(b, c.start, c.length, rgb(12)), c.red) << c.what;
+    EXPECT_EQ(BackColorIsUsed(b, c.start, c.length, rgb(14)), c.yellow) << c.what;
+    EXPECT_EQ(TextColorIsUsed(b, c.start, c.length, rgb(9)), c.blue) << c.what;
+  }
+  // The runs end where they ended.
+  EXPECT_EQ(TextFontColorChangePos(b, 0, rgb(12)), 3);
+  EXPECT_EQ(TextFontBackColorChangePos(b, 4, rgb(14)), 10);
+  Select(b, 12, 1);
+  EXPECT_TRUE(HTagWithinSelection(b));
+  Select(b, 19, 2);
+  EXPECT_FALSE(HTagWithinSelection(b));
+  Select(b, 16, 1);
+  EXPECT_GT(b.FontSubSup(), 0);
 }
 
 TEST_F(TextFormatBoxTest, APageBreakStartsTheNextParagraphOnANewPageAndIsKept) {
