@@ -53,7 +53,7 @@ void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t l
     v.gSelectLength = length;
   });
   w->HighlightImageSelection(mode);
-  app::SelectionDocTag = tag;
+  pageview::Host().State().selectionDocTag = tag;
   gState.GoalColumn = -1;
   Host().UpdateEditCommands(tag);
 }
@@ -83,7 +83,7 @@ void SelectAllImageWords() {
   Host().StopReadingOnUserAction();
   const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
   if (!page) return;
-  app::SelectionDocTag = tag;
+  pageview::Host().State().selectionDocTag = tag;
   const int32_t n = Host().VirGetNumWords(tag, page);
   if (n > 0) SetImageSelection(tag, 1, n);
 }
@@ -230,7 +230,7 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
   int32_t result = -1;
   approximate = false;
   footnote = sound = bookmark = -1;
-  app::SelectionDocTag = tag;
+  pageview::Host().State().selectionDocTag = tag;
   zt::Guard("GetWordXY", [&] {
     PageWindow* w = Win(tag);
     if (!w) return;
@@ -274,7 +274,7 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
 
 void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force) {
   zt::Guard("MouseSelection", [&] {
-    app::SelectionDocTag = tag;
+    pageview::Host().State().selectionDocTag = tag;
     PageWindow* w = Win(tag);
     if (!w || !w->OcrPage() || Host().IsReading()) return;
     int32_t footnote = -1, sound = -1, bookmark = -1;
@@ -316,7 +316,7 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
             throw;
           }
           s.DraggingSelection = false;
-          app::RubberBandMode = 0;
+          pageview::Host().State().rubberBandMode = 0;
           Host().UpdateNoteTools(tag);
           return;
         }
@@ -367,7 +367,7 @@ pageview::Rect getImageSelectionRect(int16_t tag) {
     const auto page = w->OcrPage();
     const pageview::Rect word = Host().VirGetWordRect(tag, page, w->View().gSelectStartWord);
     const bool half = Imaging::ShowsHalfResolution(tag);
-    const double f = app::ZoomState.factor;
+    const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {
       const double shown = half ? zt::vb::RoundHalfEven(e / 2.0) : e;
       return Round(shown * f);
