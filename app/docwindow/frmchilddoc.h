@@ -214,6 +214,7 @@ class frmChildDoc : public zt::forms::Form,
   bool Displaying150DPIColor() const override;
   bool TextBox2Visible() const override;
   double ZoomFactor() const override { return DocZoomFactor; }
+  double PictureScale() const override;
   int32_t ImageWidth() const override;
   int32_t ImageHeight() const override;
   int32_t XScroll() const override;
