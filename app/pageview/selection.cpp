@@ -24,8 +24,6 @@ using pageview::Host;
 using pageview::PageWindow;
 using zt::ocr::OcrRect;
 
-MouseState gState;
-
 PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
 
@@ -41,7 +39,7 @@ bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; 
 
 }  // namespace
 
-MouseState& State() { return gState; }
+MouseState& State() { return pageview::Host().State().selection; }
 
 void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t length) {
   if (start <= 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Start <= 0");
@@ -54,7 +52,7 @@ void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t l
   });
   w->HighlightImageSelection(mode);
   pageview::Host().State().selectionDocTag = tag;
-  gState.GoalColumn = -1;
+  State().GoalColumn = -1;
   Host().UpdateEditCommands(tag);
 }
 
@@ -280,7 +278,7 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
     int32_t footnote = -1, sound = -1, bookmark = -1;
     bool approximate = false;
     const int32_t pos = GetWordXY(tag, x, y, footnote, sound, bookmark, approximate);
-    MouseState& s = gState;
+    MouseState& s = State();
     const pageview::WindowViewState v = w->View();
     switch (kind) {
       case kMousePress:
@@ -413,8 +411,8 @@ void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
     const pageview::WindowViewState v = w->View();
     KeySelection s{.start = std::max(v.gSelectStartWord, int32_t{1}),
                    .length = std::max(v.gSelectLength, int32_t{0}),
-                   .extendsForward = gState.SelectionExtendsForward,
-                   .goalColumn = gState.GoalColumn};
+                   .extendsForward = State().SelectionExtendsForward,
+                   .goalColumn = State().GoalColumn};
     const KeyWords words = [&](int32_t i) {
       const pageview::PageViewHost::WordPlace p = Host().VirGetWordPlace(tag, page, i);
       return KeyWordBox{p.left, p.right, p.lineTop, p.lineBottom, p.regionLeft};
@@ -429,9 +427,9 @@ void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
       case kKeyHome: KeyHome(s, n, words, ctrl, withShift); break;
       default: return;
     }
-    gState.SelectionExtendsForward = s.extendsForward;
+    State().SelectionExtendsForward = s.extendsForward;
     SetImageSelectionCommon(tag, s.scrollMode, s.start, s.length);
-    gState.GoalColumn = s.goalColumn;  // the redraw forgot it
+    State().GoalColumn = s.goalColumn;  // the redraw forgot it
   });
 }
 

@@ -5,7 +5,8 @@
 // The page view's program-wide state: the zoom of image windows (the
 // document windows' one zoom state), and the values its host keeps: the
 // image tool state, the window of the latest selection, the status-text
-// lock, the navigator and thumbnail settings.  UI thread only.
+// lock, the navigator and thumbnail settings, the word selection's mouse
+// state.  UI thread only.
 
 #include <cstdint>
 
@@ -37,6 +38,19 @@ void ResetPageViewState();
 
 namespace pageview {
 
+// The word selection's mouse and keyboard state, one for all windows.
+struct SelectionMouseState {
+  int32_t AnchorPosition = -1;
+  int32_t CurrentPosition = -1;
+  int16_t PressShiftState = 0;
+  bool DoubleClickSeen = false;
+  int32_t DragStartX = -1;
+  int32_t DragStartY = -1;
+  bool DraggingSelection = false;
+  bool SelectionExtendsForward = true;
+  int32_t GoalColumn = -1;
+};
+
 // The page view's program-wide values, kept by its host
 // (PageViewHost::State()).
 struct ViewState {
@@ -62,6 +76,7 @@ struct ViewState {
   } rightClickPoint;
   // The image background colour number ("ImageBackgroundColor").
   int16_t imageBackgroundColorNumber = 15;
+  SelectionMouseState selection;
 };
 
 }  // namespace pageview
