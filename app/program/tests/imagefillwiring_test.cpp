@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -161,7 +162,8 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Imaging::SetImageSelectorMode(true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
-  EXPECT_EQ(docwindow::ProgramWindowState().imageInteractionState, docwindow::kInteractionRectDrawn);
+  EXPECT_EQ(docwindow::DocumentStateFacts().RubberBandState(), docwindow::kInteractionRectDrawn)
+      << "the commands see the rectangle: Copy is offered for it";
   const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());
   EXPECT_LT(first.left, first.right);
   EXPECT_LT(first.top, first.bottom);
