@@ -607,6 +607,11 @@ int32_t frmChildDoc::MaxYScroll() const {
   d_->image->get_MaxYScroll(m);
   return m;
 }
+double frmChildDoc::PictureScale() const {
+  const int32_t percent = d_->image->PictureScalePercent();
+  return percent > 0 ? percent / 100.0 : DocZoomFactor;
+}
+
 int32_t frmChildDoc::VisibleWidth() const {
   return d_->image->Window() ? d_->image->Window()->ClientWidth() : 0;
 }

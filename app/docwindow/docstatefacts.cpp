@@ -104,6 +104,7 @@ bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->HasRubberBand();
 }
+int16_t DocumentStateFacts::RubberBandState() { return ProgramWindowState().imageInteractionState; }
 
 bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDictionaryAvailable; }
 bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }

@@ -37,6 +37,8 @@ class DocumentStateFacts : public app::StateFacts {
   bool DocEditingEnabled(int16_t tag) override;
   bool SectionHasManyPages(int16_t tag) override;
   bool HasRubberBand(int16_t tag) override;
+  // The page tools' rectangle: 2 being drawn, 3 drawn (Copy copies it).
+  int16_t RubberBandState() override;
   bool ClipboardHasPasteable() override;
   // The main dictionary gives the syllables; the encyclopedia's page opens
   // in the desktop's browser.

@@ -21,14 +21,29 @@
 namespace zt::forms {
 class Form;
 }
+class frmChildDoc;
 
 namespace docwindow {
+
+// The page view's part of one document window: made with the window,
+// owned by it, and gone before the window's controls.
+class WindowPageView {
+ public:
+  virtual ~WindowPageView() = default;
+};
 
 // ---------------------------------------------------------------------------
 // Page view, imaging and selection.
 class PageViewSeam {
  public:
   virtual ~PageViewSeam() = default;
+
+  // The page view's part of a window being made (its controls exist);
+  // none by default.
+  virtual std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc& window) {
+    (void)window;
+    return nullptr;
+  }
 
   // What a page point holds: the word position in half-word units (2n the
   // word n itself, 2n - 1 and 2n + 1 beside it; -1 none) and the anchors

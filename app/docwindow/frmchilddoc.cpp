@@ -161,6 +161,7 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
 frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     : zt::forms::Form("frmChildDoc"), n_(neighbours) {
   d_ = std::make_unique<Impl>(*this, n_);
+  d_->pageView = n_.PageView().MakeWindowView(*this);
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
                                 static_cast<zt::forms::Control*>(d_->text2),
                                 static_cast<zt::forms::Control*>(d_->textPrint),
@@ -304,6 +305,7 @@ frmChildDoc::~frmChildDoc() {
     box->KeyPress = nullptr;
     box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
   }
+  d_->pageView.reset();
   if (d_->image) d_->image.reset();
 }
 
@@ -356,6 +358,7 @@ ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }
 ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return *d_->textPrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox() { return lowerInUse_ ? *d_->text2 : *d_->text1; }
 ThumbnailControl& frmChildDoc::Miniara() { return *d_->thumbnails; }
+docwindow::WindowPageView* frmChildDoc::PageViewPart() const { return d_->pageView.get(); }
 zt::forms::HostedControl& frmChildDoc::lnNoteSep() { return *d_->separator; }
 zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
 zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }

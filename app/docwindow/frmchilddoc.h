@@ -43,6 +43,7 @@ class WebPage;
 namespace docwindow {
 class Neighbours;
 class ThumbnailControl;
+class WindowPageView;
 }
 namespace app {
 class ChildDocData;
@@ -171,6 +172,8 @@ class frmChildDoc : public zt::forms::Form,
   // The box in use (TextBox1, or TextBox2 in the lower pane).
   ATX45Lib::ATX45& TextBox();
   docwindow::ThumbnailControl& Miniara();
+  // The page view's part of this window (null when it has none).
+  docwindow::WindowPageView* PageViewPart() const;
   zt::forms::HostedControl& lnNoteSep();
   zt::forms::PictureBox& imgClose();
   zt::forms::PictureBox& pctRuler();
@@ -211,6 +214,7 @@ class frmChildDoc : public zt::forms::Form,
   bool Displaying150DPIColor() const override;
   bool TextBox2Visible() const override;
   double ZoomFactor() const override { return DocZoomFactor; }
+  double PictureScale() const override;
   int32_t ImageWidth() const override;
   int32_t ImageHeight() const override;
   int32_t XScroll() const override;

@@ -33,6 +33,8 @@ struct frmChildDoc::Impl {
   zt::forms::Timer* textBackupTimer = nullptr;
   zt::forms::Timer* soundScrollTimer = nullptr;
   std::unique_ptr<docwindow::ThumbnailControl> thumbnails;
+  // The page view's part; it reaches the controls above.
+  std::unique_ptr<docwindow::WindowPageView> pageView;
   docwindow::PageImageEvents pageEvents;
   docwindow::TextBoxEvents textEvents;
   std::shared_ptr<Docuvant::CAnnotationBase> rubberBand;

@@ -66,6 +66,9 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     const int16_t doc = host_.DocTag();
     footnoteDragState_ = 0;
     if (S().colorPickMode) {
+      // The pick asks in a modal dialog, which the pressed page must not
+      // keep the mouse from.
+      host_.CaptureMouse(false);
       n_.PageView().FinishColorPick(doc, x, y);
       return;
     }
@@ -400,7 +403,7 @@ void PageImageEvents::OriginChanged() {
 // ---- rubber band and selection ----------------------------------------------------
 
 void PageImageEvents::ImageControlRctImageSet(bool autoScroll, int32_t dx, int32_t dy) {
-  const ViewPort view{host_.ZoomFactor(), host_.XScroll(), host_.YScroll(),
+  const ViewPort view{host_.PictureScale(), host_.XScroll(), host_.YScroll(),
                       host_.VisibleWidth(), host_.VisibleHeight()};
   const BandPlacement p = PlaceRubberBand(S().rubberBandCorners, dx, dy, autoScroll, view);
   zt::Guard("frmChildDoc::ImageControlRctImageSet()", [&] {

@@ -33,6 +33,9 @@ class PageImageHost {
   // The page image: zoom factor, picture size (image pixels), scroll
   // positions, ranges and visible client size (zoomed pixels).
   virtual double ZoomFactor() const = 0;
+  // Screen pixels per picture pixel (the zoom with the picture's and the
+  // screen's resolutions): the unit of the scroll positions and sizes.
+  virtual double PictureScale() const { return ZoomFactor(); }
   virtual int32_t ImageWidth() const = 0;
   virtual int32_t ImageHeight() const = 0;
   virtual int32_t XScroll() const = 0;

@@ -547,7 +547,7 @@ void ComboBars::SetTBPageNumber(int32_t page, int32_t offset) {
 }
 
 void ComboBars::EnablePageSelection(bool enable, int32_t firstShown, int32_t lastShown) {
-  app::PageSelectionEnabled = enable;
+  pageSelectionEnabled_ = enable;
   EnablePageControls(enable);
   if (enable) {
     SetPageCaptions(std::to_string(firstShown), std::to_string(lastShown));
@@ -1045,7 +1045,7 @@ void ComboBars::PageTextEntered(const std::string& text) {
       FocusDocumentText(n, doc);
       return;
     }
-    if (app::PageSelectionEnabled) n.documents.GoToPage(doc, page);
+    if (pageSelectionEnabled_) n.documents.GoToPage(doc, page);
     FocusDocumentText(n, doc);
   } catch (const std::exception&) {
     // Passed over on purpose, as every step of this box.

@@ -126,6 +126,10 @@ class ComboBars {
   // Enables every page control of both bars; the page buttons show the
   // first and last shown page numbers while enabled, "F" and "L" otherwise.
   void EnablePageSelection(bool enable, int32_t firstShown, int32_t lastShown);
+  // Whether the shown document's pages can be chosen (a typed page number
+  // goes to its page only then).
+  bool PageSelectionEnabled() const { return pageSelectionEnabled_; }
+  void SetPageSelectionEnabled(bool enabled) { pageSelectionEnabled_ = enabled; }
   // The two halves of it: the page controls' enabling, the page buttons' captions.
   void EnablePageControls(bool enable);
   void SetPageCaptions(const std::string& first, const std::string& last);
@@ -175,6 +179,7 @@ class ComboBars {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
+  bool pageSelectionEnabled_ = false;
 };
 
 }  // namespace mainframe

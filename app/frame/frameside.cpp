@@ -57,6 +57,9 @@ class FrameControlsOf final : public pageview::FrameControls {
   void EnablePageControls(bool enable) override {
     if (ComboBars* b = Bars()) b->EnablePageControls(enable);
   }
+  void SetPageSelectionEnabled(bool enabled) override {
+    if (ComboBars* b = Bars()) b->SetPageSelectionEnabled(enabled);
+  }
   void SetPageCaptions(const std::string& first, const std::string& last) override {
     if (ComboBars* b = Bars()) b->SetPageCaptions(first, last);
   }

@@ -119,7 +119,7 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       pageview::ImageControl& c = w->Image();
       const pageview::ScreenMetrics m = pageview::Host().Metrics();
       const double dpi = Imaging::GetPictureOriginalDPI(c) / 75.0;
-      const double zoom = app::ZoomState.factor > 0 ? app::ZoomState.factor : 1.0;
+      const double zoom = app::ZoomState().factor > 0 ? app::ZoomState().factor : 1.0;
       auto near = [](double x) { return static_cast<int32_t>(std::nearbyint(x)); };
       v.zoom = zoom;
       v.x = Imaging::GetImageControlXScroll(c);

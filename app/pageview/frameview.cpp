@@ -17,7 +17,7 @@ void FrameView::ZoomOut() { viewerModule::ZoomOut(); }
 void FrameView::Zoom100() { viewerModule::Zoom100(); }
 void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(); }
 void FrameView::ZoomAndFocus(int16_t percent) {
-  viewerModule::ZoomAndFocus(percent, app::gRightClickPoint.x, app::gRightClickPoint.y);
+  viewerModule::ZoomAndFocus(percent, pageview::Host().State().rightClickPoint.x, pageview::Host().State().rightClickPoint.y);
 }
 void FrameView::FitToWidth() { viewerModule::FitToWidth(); }
 void FrameView::FitToHeight() { viewerModule::FitToHeight(); }
@@ -34,14 +34,14 @@ void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(on); 
 void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(code); }
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(show); }
 
-int16_t FrameView::GetZoomPercent() { return app::ZoomState.percent; }
+int16_t FrameView::GetZoomPercent() { return app::ZoomState().percent; }
 int32_t FrameView::GetZoomFactor100() {
-  return static_cast<int32_t>(std::nearbyint(app::ZoomState.factor * 100.0));
+  return static_cast<int32_t>(std::nearbyint(app::ZoomState().factor * 100.0));
 }
 int16_t FrameView::GetMyZoom() { return app::MyZoomPercent(); }
 void FrameView::SetZoomPercent(int16_t previous, int16_t percent) {
-  app::ZoomState.previousPercent = previous;
-  app::ZoomState.percent = percent;
+  app::ZoomState().previousPercent = previous;
+  app::ZoomState().percent = percent;
 }
 
 void FrameView::FitToTextWidth(int16_t doc) { captureModule::FitToTextWidth(TagOf(doc)); }
@@ -66,7 +66,7 @@ bool FrameView::ImageControlVisible(int16_t doc) {
   PageWindow* w = Host().Window(TagOf(doc));
   return w && Imaging::GetImageControlVisible(w->Image());
 }
-bool FrameView::ImageSelectorOn() { return app::RubberBandMode != 0; }
+bool FrameView::ImageSelectorOn() { return pageview::Host().State().rubberBandMode != 0; }
 void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(on); }
 void FrameView::ImageViewChanged(int16_t doc) { Imaging::ImageViewChanged(TagOf(doc)); }
 

@@ -109,11 +109,11 @@ int32_t ImageWidth(ImageControl& c) {
 }
 int32_t ZoomedImageHeight(ImageControl& c) {
   return Read<int32_t>("ImageHeight", 0,
-                       [&] { return zt::vb::CLng(c.PictureHeight() * app::ZoomState.factor); });
+                       [&] { return zt::vb::CLng(c.PictureHeight() * app::ZoomState().factor); });
 }
 int32_t ZoomedImageWidth(ImageControl& c) {
   return Read<int32_t>("ImageWidth", 0,
-                       [&] { return zt::vb::CLng(c.PictureWidth() * app::ZoomState.factor); });
+                       [&] { return zt::vb::CLng(c.PictureWidth() * app::ZoomState().factor); });
 }
 int16_t GetPictureOriginalDPI(ImageControl& c) {
   return Silent<int16_t>(0, [&] { return c.PictureOriginalDPI(); });
@@ -226,8 +226,10 @@ bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32
 }
 
 void CopyImageRectCommand(int16_t tag) {
-  const app::ImageRectData& r = app::ImageSelRect;
-  if (!CopyImageRect(tag, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
+  // The rectangle is the one the window keeps on its page.
+  PageWindow* w = Win(tag);
+  pageview::Rect r;
+  if (!w || !w->DrawnRectangle(r) || !CopyImageRect(tag, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
     zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
   }
 }
@@ -239,16 +241,19 @@ void SetImageSelectorMode(bool on) {
   if (on && GetImageControlVisible(w->Image())) {
     const bool allowed = Host().DocCopyAllowed(tag);
     w->RemoveImageSelection();
-    app::RubberBandMode = 1;
+    pageview::Host().State().rubberBandMode = 1;
+    // The next press on the page starts the rectangle.
+    w->ArmRectangleTool(true);
     Host().SetMousePointer(2);
     Host().EnableCopyMenus(allowed);
     return;
   }
   w->DeleteRubberBand();
   w->HighlightImageSelection(0);
-  app::RubberBandMode = 0;
+  pageview::Host().State().rubberBandMode = 0;
+  w->ArmRectangleTool(false);
   Host().RestoreMousePointer();
-  app::ColorPickMode = false;
+  w->EndColorPick();
   Host().EnableCopyMenus(false);
 }
 
@@ -313,8 +318,8 @@ void SetRectColor(int16_t tag, uint32_t colour) {
 // --- page display -----------------------------------------------------------
 
 void ApplyZoomDecision(int16_t tag, bool applyDefaultFit) {
-  if (!applyDefaultFit || app::ZoomState.keepCurrentZoom) {
-    ImgControlZoomTo(app::ZoomState.factor, tag);
+  if (!applyDefaultFit || app::ZoomState().keepCurrentZoom) {
+    ImgControlZoomTo(app::ZoomState().factor, tag);
   } else {
     ApplyDefaultFit(app::DefaultFitCode(), false, tag);
   }
@@ -533,7 +538,7 @@ void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
 }
 
 void RotatePageImage(int16_t tag, int32_t angle) {
-  app::ZoomState.keepCurrentZoom = true;
+  app::ZoomState().keepCurrentZoom = true;
   PageWindow* w = Win(tag);
   if (!w) return;
   try {
@@ -541,11 +546,11 @@ void RotatePageImage(int16_t tag, int32_t angle) {
   } catch (const std::exception& e) {
     zt::ShowNotice(std::string("Error rotating file: ") + e.what(), zt::mb::kCritical);
   }
-  ImgControlZoomTo(app::ZoomState.percent / 100.0, tag);
+  ImgControlZoomTo(app::ZoomState().percent / 100.0, tag);
 }
 
 void RotatePageImageQuiet(int16_t tag, int32_t angle) {
-  app::ZoomState.keepCurrentZoom = true;
+  app::ZoomState().keepCurrentZoom = true;
   if (PageWindow* w = Win(tag)) ImgControlRotate(w->Image(), angle);
 }
 
@@ -577,17 +582,17 @@ void ImgControlSetZoom(int16_t tag, double f) {
   PageWindow* w = Win(tag);
   Step("ImgControlSetZoom", [&] { Host().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
-    app::ZoomState.factor = f;
+    app::ZoomState().factor = f;
     if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
   });
   Step("ImgControlSetZoom", [&] { ApplyControlZoom(tag, f); });
   Step("ImgControlSetZoom", [&] {
-    app::ZoomState.previousPercent = app::ZoomState.percent;
-    app::ZoomState.percent = zt::vb::CInt(f * 100);
+    app::ZoomState().previousPercent = app::ZoomState().percent;
+    app::ZoomState().percent = zt::vb::CInt(f * 100);
     if (w) {
       w->EditView([](pageview::WindowViewState& v) {
-        v.DocZoomPercent = app::ZoomState.percent;
-        v.DocLastZoomPercent = app::ZoomState.previousPercent;
+        v.DocZoomPercent = app::ZoomState().percent;
+        v.DocLastZoomPercent = app::ZoomState().previousPercent;
       });
     }
   });
@@ -723,7 +728,7 @@ void SetImageControlYScroll(ImageControl& c, int32_t y) {
 
 namespace {
 void AfterScroll(int16_t tag) {
-  if (app::ThumbnailPaneShown) {
+  if (pageview::Host().State().thumbnailPaneShown) {
     if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
   }
   TypeReplaceModule::RedrawReplacer(tag);
@@ -731,13 +736,13 @@ void AfterScroll(int16_t tag) {
 }  // namespace
 
 void ScrollImageToX(int16_t tag, ImageControl& c, int32_t x) {
-  if (app::gAutoScrollImagesOff) return;
+  if (pageview::Host().State().autoScrollImagesOff) return;
   Host().SetCurrentDocTag(tag);
   SetImageControlXScroll(c, x);
   AfterScroll(tag);
 }
 void ScrollImageToY(int16_t tag, ImageControl& c, int32_t y) {
-  if (app::gAutoScrollImagesOff) return;
+  if (pageview::Host().State().autoScrollImagesOff) return;
   Host().SetCurrentDocTag(tag);
   SetImageControlYScroll(c, y);
   AfterScroll(tag);
@@ -806,22 +811,22 @@ void ScrollPageDown(int32_t overlap) {
 void ImageViewChanged(int16_t tag) {
   const int32_t selected = Host().SelectedFootnote();
   if (selected > 0) Host().SelectFootnote(tag, selected, 0);
-  if (app::RubberBandMode != 0) SetImageSelectorMode(false);
+  if (pageview::Host().State().rubberBandMode != 0) SetImageSelectorMode(false);
   Host().UpdateSelectionTools(tag);
 }
 
 void ImageViewChangedNoNote(int16_t tag) {
   if (Host().SelectedFootnote() > 0) return;
-  if (app::RubberBandMode != 0) SetImageSelectorMode(false);
+  if (pageview::Host().State().rubberBandMode != 0) SetImageSelectorMode(false);
   Host().UpdateSelectionTools(tag);
 }
 
 // --- anchors ----------------------------------------------------------------
 
-int16_t GetAnchorSize() { return app::AnchorSizeSetting; }
+int16_t GetAnchorSize() { return pageview::Host().State().anchorSize; }
 
 void SetAnchorSize(int16_t size) {
-  app::AnchorSizeSetting = size;
+  pageview::Host().State().anchorSize = size;
   Step("Imaging::SetAnchorSize()",
        [&] { Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
 }
@@ -832,7 +837,7 @@ bool ShowsHalfResolution(int16_t tag) {
 }
 
 int16_t GetFootnoteAnchorDimension(int16_t tag) {
-  int16_t d = app::AnchorSizeSetting == 0 ? 64 : 32;
+  int16_t d = pageview::Host().State().anchorSize == 0 ? 64 : 32;
   PageWindow* w = Win(tag);
   if (!w || w->CurrentPageNumber() < 1) return d;
   bool halve = false;
@@ -844,7 +849,7 @@ int16_t GetFootnoteAnchorDimension(int16_t tag) {
 
 pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d) {
   pageview::Rect r{x, y, x + d, y + d};
-  if (app::AnchorSizeSetting == 0) {
+  if (pageview::Host().State().anchorSize == 0) {
     const int32_t h = Round(d / 2.0);
     r.left -= h;
     r.top -= h;
@@ -856,7 +861,7 @@ pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d) {
 
 namespace {
 void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::string& text) {
-  const bool large = app::AnchorSizeSetting == 0;
+  const bool large = pageview::Host().State().anchorSize == 0;
   Step("ImgControlCreateAnchor", [&] {
     Docuvant::FontPtr font;
     if (a->get_Font(font) >= 0 && font) {
@@ -886,7 +891,7 @@ void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::s
 
 AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& c, int16_t kind, int32_t x,
                                      int32_t y, const std::string& text) {
-  const bool large = app::AnchorSizeSetting == 0;
+  const bool large = pageview::Host().State().anchorSize == 0;
   Docuvant::PicturePtr picture;
   if (kind == kAnchorSound || kind == kAnchorBookmark) {
     picture = Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);

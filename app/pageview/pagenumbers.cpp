@@ -58,7 +58,7 @@ void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page)
     PageWindow* w = Win(tag);
     const int32_t offset = w ? w->PageOffset() : 0;
     if (count < page) count = page;
-    app::PageSelectionEnabled = enable;
+    Frame().SetPageSelectionEnabled(enable);
     Frame().EnablePageControls(enable);
     if (enable) {
       Frame().SetPageCaptions(offset < 0 ? "(1)" : std::to_string(offset + 1),

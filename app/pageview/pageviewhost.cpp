@@ -15,37 +15,11 @@
 
 namespace app {
 
-ZoomStateData& ZoomState = docwindow::ProgramWindowState().zoom;
-int16_t RubberBandMode = 0;
-ImageRectData ImageSelRect;
-int16_t SelectionDocTag = 0;
-bool StatusTextLocked = false;
-bool gAutoScrollImagesOff = false;
-bool ColorPickMode = false;
-bool PageSelectionEnabled = false;
-bool ThumbnailPaneShown = false;
-int16_t ThumbnailSizeCode = 3;
-int16_t AnchorSizeSetting = 0;
-PointData gRightClickPoint;
-int16_t ImageBackgroundColorNumber = 15;
-
 int16_t MyZoomPercent() { return Settings.MyZoomValue; }
 int16_t DefaultFitCode() { return Settings.ImageDefaultFitCode; }
 
 void ResetPageViewState() {
-  ZoomState = {};
-  RubberBandMode = 0;
-  ImageSelRect = {};
-  SelectionDocTag = 0;
-  StatusTextLocked = false;
-  gAutoScrollImagesOff = false;
-  ColorPickMode = false;
-  PageSelectionEnabled = false;
-  ThumbnailPaneShown = false;
-  ThumbnailSizeCode = 3;
-  AnchorSizeSetting = 0;
-  gRightClickPoint = {};
-  ImageBackgroundColorNumber = 15;
+  ZoomState() = {};
 }
 
 }  // namespace app

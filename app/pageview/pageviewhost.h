@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/pageview/imagecontrol.h"
+#include "app/pageview/viewstate.h"
 
 namespace zt::ocr {
 class OcrPage;
@@ -124,6 +125,11 @@ class PageWindow {
   virtual void HighlightImageSelection(int16_t /*scrollMode*/) {}
   virtual void RemoveImageSelection() {}
   virtual void DeleteRubberBand() {}
+  // A rectangle tool: armed, the next left press on the page starts a
+  // rectangle; disarmed, the page's presses select words again.
+  virtual void ArmRectangleTool(bool /*armed*/) {}
+  // The colour-pick tool is put away.
+  virtual void EndColorPick() {}
   // The rectangle drawn on the page (page pixels, ordered); false when
   // none is drawn.
   virtual bool DrawnRectangle(Rect& /*rect*/) { return false; }
@@ -184,6 +190,9 @@ class FrameControls {
   virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
   // The page buttons, spin buttons and boxes of both strips.
   virtual void EnablePageControls(bool enable) = 0;
+  // Whether the shown document's pages can be chosen: a typed page number
+  // goes to its page only then.
+  virtual void SetPageSelectionEnabled(bool enabled) { (void)enabled; }
   virtual void SetPageCaptions(const std::string& first, const std::string& last) = 0;
   virtual void SetPageBoxText(const std::string& text) = 0;
   // The zoom spin buttons and both zoom boxes.
@@ -334,6 +343,12 @@ class PageViewHost {
   virtual void ReRecognizeCurrentPage(int16_t /*tag*/) {}
   // Runs pending window events.
   virtual void DoEvents() {}
+
+  // The page view's program-wide values; each host keeps its own.
+  ViewState& State() { return state_; }
+
+ private:
+  ViewState state_;
 };
 
 class ColorLayerDecoder;

@@ -2,7 +2,6 @@
 #include "app/pageview/pageviewinstall.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -38,10 +37,10 @@
 namespace pageview {
 namespace {
 
-// A document window as the page view sees it.  The zoom copies live in
-// the window; the selection and the master/sub relation are the page
-// view's own and are kept here.
-class ChildDocWindow : public PageWindow {
+// A document window as the page view sees it, owned by the window.  The
+// zoom copies live in the window; the selection and the master/sub
+// relation are the page view's own and are kept here.
+class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView {
  public:
   explicit ChildDocWindow(frmChildDoc& w)
       : w_(w), image_(MakeDocuvantImageControl(w.ImageControl())),
@@ -173,6 +172,12 @@ class ChildDocWindow : public PageWindow {
   }
   void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void DeleteRubberBand() override { w_.DeleteRubberBand(); }
+  void ArmRectangleTool(bool armed) override {
+    docwindow::ProgramWindowState().imageInteractionState =
+        armed ? docwindow::kInteractionStartRect : docwindow::kInteractionIdle;
+  }
+  void EndColorPick() override { docwindow::ProgramWindowState().colorPickMode = false; }
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
   void ZoomText(int32_t percent) override { w_.ZoomText(percent); }
@@ -223,20 +228,10 @@ class ProgramHost : public PageViewHost {
  public:
   ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails)
       : n_(windows), thumbnails_(thumbnails) {}
+  // The window's own part, made with it by the seam below.
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
-    if (!w) {
-      windows_.erase(tag);
-      return nullptr;
-    }
-    // One adapter per window for as long as it lives, so that pointers a
-    // procedure holds stay good; a slot taken by another window (or the
-    // same address with another control) gets a new one.
-    Slot& slot = windows_[tag];
-    if (!slot.adapter || slot.window != w || slot.control != &w->ImageControl()) {
-      slot = {std::make_unique<ChildDocWindow>(*w), w, &w->ImageControl()};
-    }
-    return slot.adapter.get();
+    return w ? dynamic_cast<ChildDocWindow*>(w->PageViewPart()) : nullptr;
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
   void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
@@ -342,17 +337,14 @@ class ProgramHost : public PageViewHost {
   const docwindow::Neighbours& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
   Hidden background_, colour_;
-  struct Slot {
-    std::unique_ptr<ChildDocWindow> adapter;
-    frmChildDoc* window = nullptr;
-    Docuvant::CDocuvantCtrl* control = nullptr;
-  };
-  std::map<int16_t, Slot> windows_;
 };
 
 // The document window's calls into the page view.
 class Seam : public docwindow::PageViewSeam {
  public:
+  std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
+    return std::make_unique<ChildDocWindow>(window);
+  }
   WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) override {
     WordHit h;
     h.position = Selection::GetWordXY(doc, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
@@ -399,7 +391,7 @@ class Seam : public docwindow::PageViewSeam {
     vocalonModule::EnablePageSelection(doc, enable, count, page);
   }
   void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(on); }
-  bool ThumbnailPaneShown() override { return app::ThumbnailPaneShown; }
+  bool ThumbnailPaneShown() override { return pageview::Host().State().thumbnailPaneShown; }
   void ShowThumbnailViewRect(double l, double t, double w, double h) override {
     viewerModule::ShowThumbnailViewRect(l, t, w, h);
   }
@@ -442,9 +434,10 @@ struct ProgramPageView::Impl {
 ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame)
     : d_(std::make_unique<Impl>(windows, thumbnails, frame)) {
-  app::ThumbnailPaneShown = app::Settings.ShowThumbnail;
-  app::ThumbnailSizeCode = app::Settings.ThumbnailSize;
-  app::AnchorSizeSetting = app::Settings.AnchorSize;
+  ViewState& s = d_->host.State();
+  s.thumbnailPaneShown = app::Settings.ShowThumbnail;
+  s.thumbnailSizeCode = app::Settings.ThumbnailSize;
+  s.anchorSize = app::Settings.AnchorSize;
 }
 
 ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }

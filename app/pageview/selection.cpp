@@ -24,8 +24,6 @@ using pageview::Host;
 using pageview::PageWindow;
 using zt::ocr::OcrRect;
 
-MouseState gState;
-
 PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
 
@@ -41,7 +39,7 @@ bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; 
 
 }  // namespace
 
-MouseState& State() { return gState; }
+MouseState& State() { return pageview::Host().State().selection; }
 
 void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t length) {
   if (start <= 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Start <= 0");
@@ -53,8 +51,8 @@ void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t l
     v.gSelectLength = length;
   });
   w->HighlightImageSelection(mode);
-  app::SelectionDocTag = tag;
-  gState.GoalColumn = -1;
+  pageview::Host().State().selectionDocTag = tag;
+  State().GoalColumn = -1;
   Host().UpdateEditCommands(tag);
 }
 
@@ -83,7 +81,7 @@ void SelectAllImageWords() {
   Host().StopReadingOnUserAction();
   const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
   if (!page) return;
-  app::SelectionDocTag = tag;
+  pageview::Host().State().selectionDocTag = tag;
   const int32_t n = Host().VirGetNumWords(tag, page);
   if (n > 0) SetImageSelection(tag, 1, n);
 }
@@ -230,7 +228,7 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
   int32_t result = -1;
   approximate = false;
   footnote = sound = bookmark = -1;
-  app::SelectionDocTag = tag;
+  pageview::Host().State().selectionDocTag = tag;
   zt::Guard("GetWordXY", [&] {
     PageWindow* w = Win(tag);
     if (!w) return;
@@ -274,13 +272,13 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
 
 void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force) {
   zt::Guard("MouseSelection", [&] {
-    app::SelectionDocTag = tag;
+    pageview::Host().State().selectionDocTag = tag;
     PageWindow* w = Win(tag);
     if (!w || !w->OcrPage() || Host().IsReading()) return;
     int32_t footnote = -1, sound = -1, bookmark = -1;
     bool approximate = false;
     const int32_t pos = GetWordXY(tag, x, y, footnote, sound, bookmark, approximate);
-    MouseState& s = gState;
+    MouseState& s = State();
     const pageview::WindowViewState v = w->View();
     switch (kind) {
       case kMousePress:
@@ -316,7 +314,7 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
             throw;
           }
           s.DraggingSelection = false;
-          app::RubberBandMode = 0;
+          pageview::Host().State().rubberBandMode = 0;
           Host().UpdateNoteTools(tag);
           return;
         }
@@ -367,7 +365,7 @@ pageview::Rect getImageSelectionRect(int16_t tag) {
     const auto page = w->OcrPage();
     const pageview::Rect word = Host().VirGetWordRect(tag, page, w->View().gSelectStartWord);
     const bool half = Imaging::ShowsHalfResolution(tag);
-    const double f = app::ZoomState.factor;
+    const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {
       const double shown = half ? zt::vb::RoundHalfEven(e / 2.0) : e;
       return Round(shown * f);
@@ -413,8 +411,8 @@ void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
     const pageview::WindowViewState v = w->View();
     KeySelection s{.start = std::max(v.gSelectStartWord, int32_t{1}),
                    .length = std::max(v.gSelectLength, int32_t{0}),
-                   .extendsForward = gState.SelectionExtendsForward,
-                   .goalColumn = gState.GoalColumn};
+                   .extendsForward = State().SelectionExtendsForward,
+                   .goalColumn = State().GoalColumn};
     const KeyWords words = [&](int32_t i) {
       const pageview::PageViewHost::WordPlace p = Host().VirGetWordPlace(tag, page, i);
       return KeyWordBox{p.left, p.right, p.lineTop, p.lineBottom, p.regionLeft};
@@ -429,9 +427,9 @@ void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
       case kKeyHome: KeyHome(s, n, words, ctrl, withShift); break;
       default: return;
     }
-    gState.SelectionExtendsForward = s.extendsForward;
+    State().SelectionExtendsForward = s.extendsForward;
     SetImageSelectionCommon(tag, s.scrollMode, s.start, s.length);
-    gState.GoalColumn = s.goalColumn;  // the redraw forgot it
+    State().GoalColumn = s.goalColumn;  // the redraw forgot it
   });
 }
 

@@ -79,18 +79,9 @@ pageview::Rect getImageSelectionRect(int16_t tag);
 // Ctrl): the arrows, Home, End and the page keys move or extend the
 // selection or scroll; Ctrl+Insert copies.  True when the key was taken.
 bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift);
-// The module's mouse state.
-struct MouseState {
-  int32_t AnchorPosition = -1;
-  int32_t CurrentPosition = -1;
-  int16_t PressShiftState = 0;
-  bool DoubleClickSeen = false;
-  int32_t DragStartX = -1;
-  int32_t DragStartY = -1;
-  bool DraggingSelection = false;
-  bool SelectionExtendsForward = true;
-  int32_t GoalColumn = -1;
-};
+// The module's mouse state, one for all windows, kept by the page view's
+// host.
+using MouseState = pageview::SelectionMouseState;
 MouseState& State();
 
 }  // namespace Selection

@@ -91,7 +91,7 @@ void UpdateZoomDisplay(int16_t tag) {
       text = std::to_string(p) + "%";
     }
     Frame().SetZoomText(text);
-    if (app::ThumbnailPaneShown) {
+    if (pageview::Host().State().thumbnailPaneShown) {
       if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
     }
   });
@@ -102,8 +102,8 @@ void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
   PageWindow* w = Active(tag);
   if (!w) return;
   Host().SetCurrentDocTag(tag);
-  const double ratio = app::ZoomState.percent != 0
-                           ? static_cast<double>(percent) / app::ZoomState.percent
+  const double ratio = app::ZoomState().percent != 0
+                           ? static_cast<double>(percent) / app::ZoomState().percent
                            : 1.0;
   Imaging::ImageControl& c = w->Image();
   if (Imaging::GetImageControlVisible(c)) {
@@ -120,7 +120,7 @@ void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
     });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlXScroll(c, X); });
     zt::Guard("ZoomAndFocus", [&] { Imaging::SetImageControlYScroll(c, Y); });
-    if (app::ThumbnailPaneShown) zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
+    if (pageview::Host().State().thumbnailPaneShown) zt::Guard("ZoomAndFocus", [&] { w->CheckThumbnailDisplay(); });
     return;
   }
   if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomText(percent); });
@@ -275,7 +275,7 @@ std::optional<std::pair<int32_t, int32_t>> NavigatorPictureSize(int32_t w, int32
 }
 
 void ShowThumbnailViewRect(double l, double t, double w, double h) {
-  if (!app::ThumbnailPaneShown) return;
+  if (!pageview::Host().State().thumbnailPaneShown) return;
   const pageview::Rect s = Frame().ShrinkPicture();
   const auto r = NavigatorViewRect(s.left, s.top, s.right - s.left, s.bottom - s.top, l, t, w, h);
   if (r) MoveThumbnailRect(r->left, r->top, r->width, r->height);
@@ -304,7 +304,7 @@ void SetThumbnailView(bool on) {
 }
 
 int16_t GetThumbnailPercent() {
-  switch (app::ThumbnailSizeCode) {
+  switch (pageview::Host().State().thumbnailSizeCode) {
     case 1: return 25;
     case 2: return 37;
     case 4: return 75;
@@ -315,8 +315,8 @@ int16_t GetThumbnailPercent() {
 }
 
 void SetThumbnailSize(int16_t code) {
-  if (code == app::ThumbnailSizeCode) return;
-  app::ThumbnailSizeCode = code;
+  if (code == pageview::Host().State().thumbnailSizeCode) return;
+  pageview::Host().State().thumbnailSizeCode = code;
   zt::Guard("SetThumbnailSize",
             [&] { Host().SaveSetting("View", "ThumbnailSize", std::to_string(code)); });
   for (int i = 1; i <= 6; ++i) Host().CheckTool("mnuThumbnailSize" + std::to_string(i), false);
@@ -422,7 +422,7 @@ void FitToText(bool byHeight, int16_t tag) {
 void FitToTextHeight(int16_t tag) {
   FitToText(true, tag);
   viewerModule::SetFitToTextHeight(tag);
-  if (app::ZoomState.percent > 2000 || app::ZoomState.percent < 25) {
+  if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
     Imaging::ImgControlFitToCommand(true, tag);
   }
 }
@@ -430,7 +430,7 @@ void FitToTextHeight(int16_t tag) {
 void FitToTextWidth(int16_t tag) {
   FitToText(false, tag);
   viewerModule::SetFitToTextWidth(tag);
-  if (app::ZoomState.percent > 2000 || app::ZoomState.percent < 25) {
+  if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
     Imaging::ImgControlFitToCommand(false, tag);
   }
 }
@@ -512,7 +512,7 @@ void TileDocs(int16_t type, int16_t master, int16_t sub) {
       PageWindow* e = Win(effective);
       if (!e) return;
       e->SizeDocControls();
-      if (!e->IsDisplayingText() && app::ThumbnailPaneShown) e->CheckThumbnailDisplay();
+      if (!e->IsDisplayingText() && pageview::Host().State().thumbnailPaneShown) e->CheckThumbnailDisplay();
     });
     return;
   }
@@ -566,11 +566,11 @@ void EndSubDocument(int16_t tag) {
     Host().ResetReadingString();
   }
   w->SizeDocControls();
-  if (app::ThumbnailPaneShown) w->CheckThumbnailDisplay();
+  if (pageview::Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
 }
 
 void SetShowThumbnail(bool show) {
-  app::ThumbnailPaneShown = show;
+  pageview::Host().State().thumbnailPaneShown = show;
   Host().CheckTool("mnuPageThumbnail", show);
   Host().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
@@ -585,7 +585,7 @@ void SetShowThumbnail(bool show) {
 namespace {
 template <typename F>
 void ThumbScroll(F&& scroll) {
-  if (!app::ThumbnailPaneShown) return;
+  if (!pageview::Host().State().thumbnailPaneShown) return;
   int16_t tag = 0;
   PageWindow* w = Active(tag);
   if (!w || w->IsDisplayingText()) return;
@@ -620,14 +620,14 @@ void ThumbScrollLeft() {
 }
 
 void SetStatusText(const std::string& text) {
-  if (app::StatusTextLocked) return;
+  if (pageview::Host().State().statusTextLocked) return;
   zt::Guard("SetStatusText", [&] { Frame().SetStatusPanel("status", text); });
 }
 void ClearStatusText() { SetStatusText(""); }
 bool IsMouseHourglass() { return Frame().MousePointer() == 11; }
 
 void SetImageBackgroundColor(int16_t number) {
-  app::ImageBackgroundColorNumber = number;
+  pageview::Host().State().imageBackgroundColorNumber = number;
   zt::Guard("SetImageBackgroundColor", [&] {
     Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
   });
@@ -731,7 +731,7 @@ void NoThumbnail() {
 }
 
 void UpdateThumbnail(int16_t tag) {
-  if (!app::ThumbnailPaneShown) return;
+  if (!pageview::Host().State().thumbnailPaneShown) return;
   const bool busy = Frame().MousePointer() == 11;
   bool pointerSet = false;
   try {

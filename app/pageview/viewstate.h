@@ -2,9 +2,11 @@
 #ifndef APP_PAGEVIEW_VIEWSTATE_H
 #define APP_PAGEVIEW_VIEWSTATE_H
 
-// The page view's program-wide state: the zoom of image windows, the image
-// tool state and rubber band, the window of the latest selection, the
-// status-text lock, the navigator and thumbnail settings.  UI thread only.
+// The page view's program-wide state: the zoom of image windows (the
+// document windows' one zoom state), and the values its host keeps: the
+// image tool state, the window of the latest selection, the status-text
+// lock, the navigator and thumbnail settings, the word selection's mouse
+// state.  UI thread only.
 
 #include <cstdint>
 
@@ -24,45 +26,59 @@ enum ImageFitCode : int16_t {
 // The document windows' zoom state itself, so that a zoom set here is the
 // one the windows and the frame read.
 using ZoomStateData = docwindow::ZoomState;
-extern ZoomStateData& ZoomState;
+inline ZoomStateData& ZoomState() { return docwindow::ProgramWindowState().zoom; }
 // "MyZoomValue" and "ImageDefaultFitCode" of the user's View settings.
 int16_t MyZoomPercent();
 int16_t DefaultFitCode();
 
-struct ImageRectData {
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-// 0 idle, 1 the image-area selector (other values belong to the window
-// and the editors).
-extern int16_t RubberBandMode;
-extern ImageRectData ImageSelRect;
-extern int16_t SelectionDocTag;
-extern bool StatusTextLocked;
-// "Auto-Scroll Images" off: the scroll-to operations do nothing.
-extern bool gAutoScrollImagesOff;
-// The colour-pick tool is on.
-extern bool ColorPickMode;
-// The page controls are enabled.
-extern bool PageSelectionEnabled;
-// The navigator pane is shown ("ShowThumbnail").
-extern bool ThumbnailPaneShown;
-// 1..6, "ThumbnailSize".
-extern int16_t ThumbnailSizeCode;
-// 0 large, 1 small, "AnchorSize".
-extern int16_t AnchorSizeSetting;
-
-// The point of the last right-button press in a document window, in the
-// pressed control's coordinates.
-struct PointData {
-  int32_t x = 0, y = 0;
-};
-extern PointData gRightClickPoint;
-// The image background colour number ("ImageBackgroundColor").
-extern int16_t ImageBackgroundColorNumber;
-
-// Back to the start-up values (tests).
+// The zoom state back to its start-up values (tests).
 void ResetPageViewState();
 
 }  // namespace app
+
+namespace pageview {
+
+// The word selection's mouse and keyboard state, one for all windows.
+struct SelectionMouseState {
+  int32_t AnchorPosition = -1;
+  int32_t CurrentPosition = -1;
+  int16_t PressShiftState = 0;
+  bool DoubleClickSeen = false;
+  int32_t DragStartX = -1;
+  int32_t DragStartY = -1;
+  bool DraggingSelection = false;
+  bool SelectionExtendsForward = true;
+  int32_t GoalColumn = -1;
+};
+
+// The page view's program-wide values, kept by its host
+// (PageViewHost::State()).
+struct ViewState {
+  // 0 idle, 1 the image-area selector (other values belong to the window
+  // and the editors).
+  int16_t rubberBandMode = 0;
+  // The window of the latest image selection or imaging operation.
+  int16_t selectionDocTag = 0;
+  // While set, status texts are not written.
+  bool statusTextLocked = false;
+  // "Auto-Scroll Images" off: the scroll-to operations do nothing.
+  bool autoScrollImagesOff = false;
+  // The navigator pane is shown ("ShowThumbnail").
+  bool thumbnailPaneShown = false;
+  // 1..6, "ThumbnailSize".
+  int16_t thumbnailSizeCode = 3;
+  // 0 large, 1 small, "AnchorSize".
+  int16_t anchorSize = 0;
+  // The point the zoom-around-a-point commands keep in view, in the page
+  // image control's coordinates.
+  struct {
+    int32_t x = 0, y = 0;
+  } rightClickPoint;
+  // The image background colour number ("ImageBackgroundColor").
+  int16_t imageBackgroundColorNumber = 15;
+  SelectionMouseState selection;
+};
+
+}  // namespace pageview
 
 #endif  // APP_PAGEVIEW_VIEWSTATE_H

@@ -246,8 +246,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetReadLanguage(int32_t language) override { StateModule::SetReadLanguage(language); }
   void ChangeSpeedInternational(int32_t wordsPerMinute) override { voices.ChangeSpeedInternational(wordsPerMinute); }
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
-  bool ImageScrollFrozen() override { return app::gAutoScrollImagesOff; }
-  void SetImageScrollFrozen(bool frozen) override { app::gAutoScrollImagesOff = frozen; }
+  bool ImageScrollFrozen() override { return pageview::Host().State().autoScrollImagesOff; }
+  void SetImageScrollFrozen(bool frozen) override { pageview::Host().State().autoScrollImagesOff = frozen; }
   void BuildVoiceCombos(int32_t language) override {
     mainframe::frmMDI* f = side.Frame();
     if (mainframe::ComboBars* bars = f ? f->Combos() : nullptr)

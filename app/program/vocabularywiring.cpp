@@ -155,7 +155,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
   void ClearStatusText() override { captureModule::ClearStatusText(); }
-  void LockStatusText(bool locked) override { app::StatusTextLocked = locked; }
+  void LockStatusText(bool locked) override { pageview::Host().State().statusTextLocked = locked; }
   void ShowBusyPointer() override { AllPointers(kHourglass); }
   void RestorePointer() override { AllPointers(0); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }

@@ -451,7 +451,6 @@ void ProgramZones::ImageFillPick(int16_t doc) {
   if (!w) return;
   // The next press on the page picks the colour (the page view's colour pick).
   docwindow::ProgramWindowState().colorPickMode = true;
-  app::ColorPickMode = true;
   w->SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
   vocalonModule::SpeakControlText(text);

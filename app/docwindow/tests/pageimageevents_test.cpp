@@ -30,6 +30,8 @@ struct FakeHost : PageImageHost {
   bool Displaying150DPIColor() const override { return false; }
   bool TextBox2Visible() const override { return lowerVisible; }
   double ZoomFactor() const override { return 1.0; }
+  double PictureScale() const override { return scale; }
+  double scale = 1.0;
   int32_t ImageWidth() const override { return 2000; }
   int32_t ImageHeight() const override { return 3000; }
   int32_t XScroll() const override { return xs; }
@@ -117,7 +119,9 @@ TEST_F(PageEventsTest, TheRightButtonsReleaseAloneOpensTheMenu) {
 
 TEST_F(PageEventsTest, ColourPickTakesThePressAndTheReleaseEndsIt) {
   ProgramWindowState().colorPickMode = true;
+  host.captured = true;  // the page takes the mouse on a press
   events.MouseDownImage(1, 0, 30, 40);
+  EXPECT_FALSE(host.captured) << "the confirmation must get the mouse";
   events.MouseUpImage(1, 0, 30, 40);
   EXPECT_EQ(f.log, (dwtest::Log{"FinishColorPick(30,40)"}));
   EXPECT_FALSE(ProgramWindowState().colorPickMode);
@@ -157,6 +161,26 @@ TEST_F(PageEventsTest, RectangleToolDrawsAdjustsAndStartsAgain) {
   EXPECT_TRUE(f.Saw("ZoneAdjustFinish()"));
   EXPECT_TRUE(f.Saw("MouseSelection(0,1500,1500,0)"));
   EXPECT_FALSE(f.Saw("ReadingMouseDown(1,0)")) << "the press skips the reading step";
+}
+
+TEST_F(PageEventsTest, TheRectangleScrollsOnlyNearTheEdgeOfTheViewOnScreen) {
+  // A 150-dpi picture at 132 %: 0.66 screen pixels per picture pixel, so
+  // the 600 x 800 view shows picture pixels 0..909 x 0..1212.
+  WindowState& s = ProgramWindowState();
+  host.scale = 0.66;
+  struct Case {
+    int32_t x, y;
+    int32_t xs, ys;  // the scroll positions after the drag
+  } cases[] = {{700, 900, 0, 0}, {890, 600, 100, 0}, {700, 1190, 0, 100}};
+  for (const Case& c : cases) {
+    host.xs = host.ys = 0;
+    s.imageInteractionState = kInteractionStartRect;
+    events.MouseDownImage(1, 0, 100, 100);
+    events.MouseMoveImage(1, 0, c.x, c.y);
+    events.MouseUpImage(1, 0, c.x, c.y);
+    EXPECT_EQ(host.xs, c.xs) << c.x;
+    EXPECT_EQ(host.ys, c.ys) << c.y;
+  }
 }
 
 TEST_F(PageEventsTest, FootnoteAnchorDragMovesTheAnchorToTheCaret) {

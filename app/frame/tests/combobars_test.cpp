@@ -398,7 +398,7 @@ TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
 
 TEST_F(ComboBarsTest, TypedPagesGoThroughTheOffsetAndThePageCount) {
   docs.currentPage = 4;
-  app::PageSelectionEnabled = true;
+  Bars().SetPageSelectionEnabled(true);
   struct Case {
     bool ownFormat;
     int32_t offset;
@@ -434,7 +434,7 @@ TEST_F(ComboBarsTest, TypedPagesGoThroughTheOffsetAndThePageCount) {
   Bars().EnablePageSelection(true, 3, 12);
   EXPECT_EQ(B(1).cmdFirstPage->Caption(), "3");
   EXPECT_EQ(B(0).cmdLastPage->Caption(), "12");
-  EXPECT_TRUE(app::PageSelectionEnabled);
+  EXPECT_TRUE(Bars().PageSelectionEnabled());
 }
 
 }  // namespace

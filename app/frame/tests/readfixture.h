@@ -54,7 +54,7 @@ class ReadFixture : public FrameFixture {
     app::Settings = {};
     app::SpeakButtonsOn = app::SpeakMessagesOn = true;
     app::ComboUpdateDepth = 0;
-    app::ComboEntryHasFocus = app::PageSelectionEnabled = false;
+    app::ComboEntryHasFocus = false;
     MakeFrame();
     FillFrameCommands(*frame);
     read = std::make_unique<ReadControls>(*frame);

@@ -183,7 +183,7 @@ void BM_PageTurn(benchmark::State& state) {
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["paint_median_ms"] = paint[paint.size() / 2];
   state.counters["worst_ms"] = ms.back();
-  state.counters["zoom_percent"] = app::ZoomState.percent;
+  state.counters["zoom_percent"] = app::ZoomState().percent;
 }
 BENCHMARK(BM_PageTurn)->Iterations(kPages)->Unit(benchmark::kMillisecond);
 

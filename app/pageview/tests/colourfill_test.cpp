@@ -98,6 +98,27 @@ TEST_F(ColourFillTest, AFillTouchingAWordAsksToRemoveItsText) {
   EXPECT_EQ(host.reRecognitions, 1);
 }
 
+TEST_F(ColourFillTest, TheImageSelectorArmsTheRectangleAndCopiesWhatIsDrawn) {
+  Imaging::SetImageSelectorMode(true);
+  EXPECT_EQ(pageview::Host().State().rubberBandMode, 1);
+  EXPECT_EQ(win->armed, std::optional<bool>(true));
+  EXPECT_EQ(win->selectionRemoved, 1);
+
+  win->drawn = Rect{10, 20, 110, 70};
+  Imaging::CopyImageRectCommand(1);
+  EXPECT_EQ(win->image.copied, std::vector<Rect>{(Rect{10, 20, 110, 70})});
+  EXPECT_TRUE(notices.texts.empty());
+  win->drawn.reset();
+  Imaging::CopyImageRectCommand(1);
+  EXPECT_EQ(win->image.copied.size(), 1u);
+  EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
+
+  Imaging::SetImageSelectorMode(false);
+  EXPECT_EQ(pageview::Host().State().rubberBandMode, 0);
+  EXPECT_EQ(win->armed, std::optional<bool>(false));
+  EXPECT_EQ(win->colorPicksEnded, 1);
+}
+
 TEST_F(ColourFillTest, AColourPageIsNotFilled) {
   win->drawn = Rect{10, 10, 50, 50};
   win->color = true;

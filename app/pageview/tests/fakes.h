@@ -96,7 +96,8 @@ class FakeImageControl : public ImageControl {
   int32_t MaxYScroll() override {
     return maxY >= 0 ? maxY : Range(pictureHeight, containerHeight);
   }
-  int32_t CopyRectangleToClipboard(int32_t, int32_t, int32_t, int32_t) override {
+  int32_t CopyRectangleToClipboard(int32_t l, int32_t t, int32_t r, int32_t b) override {
+    copied.push_back({l, t, r, b});
     return copyAnswer;
   }
   AnnotationRef CreateHighlightAnnotation(uint32_t, bool) override { return Make("highlight"); }
@@ -115,6 +116,7 @@ class FakeImageControl : public ImageControl {
   uint32_t pixel = 0;
   int32_t containerWidth = 9000, containerHeight = 9000;  // twips
   bool visible = true;
+  std::vector<Rect> copied;
   int clears = 0;
   uint32_t backColor = 0;
   int32_t pictureWidth = 2550, pictureHeight = 3300;
@@ -179,7 +181,11 @@ class FakeWindow : public PageWindow {
     return drawn.has_value();
   }
   void MarkDirty() override { ++dirtyMarks; }
+  void ArmRectangleTool(bool on) override { armed = on; }
+  void EndColorPick() override { ++colorPicksEnded; }
   std::optional<Rect> drawn;
+  std::optional<bool> armed;
+  int colorPicksEnded = 0;
   int dirtyMarks = 0;
   int32_t GetNotePosition(int32_t n) override { return notePositions.count(n) ? notePositions[n] : 0; }
   void RotatePage(int32_t angle) override { rotated.push_back(angle); }

@@ -197,7 +197,7 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
       SCOPED_TRACE(s.what);
       s.run();
       EXPECT_EQ(window->DocZoomPercent, s.percent);
-      EXPECT_EQ(app::ZoomState.percent, s.percent);
+      EXPECT_EQ(app::ZoomState().percent, s.percent);
       EXPECT_EQ(controlZoom(), zt::vb::CInt(s.percent * 75.0 / dpi));
       EXPECT_EQ(frame.zoomText, std::to_string(s.percent) + "%");
     }

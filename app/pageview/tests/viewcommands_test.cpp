@@ -73,7 +73,7 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
     win->image.pictureHeight = c.pictureHeight;
     if (c.byHeight) captureModule::FitToTextHeight(1);
     else captureModule::FitToTextWidth(1);
-    EXPECT_DOUBLE_EQ(app::ZoomState.factor, c.factor);
+    EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
     EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
   }
@@ -104,8 +104,8 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
 
   // Out of 25 % by ten: 15 %, not limited.
   Imaging::ImgControlSetZoom(1, 0.25);
-  viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState.percent - 10), 10, 10);
-  EXPECT_EQ(app::ZoomState.percent, 15);
+  viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
+  EXPECT_EQ(app::ZoomState().percent, 15);
   EXPECT_EQ(frame.zoomText, "15%");
 
   // The point stays near the middle: (x + 0) x 2 less half the view.
@@ -201,10 +201,10 @@ TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   const std::pair<int16_t, int16_t> percents[] = {{1, 25}, {2, 37}, {3, 50}, {4, 75},
                                                   {5, 100}, {6, 140}, {0, 50}, {9, 50}};
   for (auto [code, percent] : percents) {
-    app::ThumbnailSizeCode = code;
+    pageview::Host().State().thumbnailSizeCode = code;
     EXPECT_EQ(viewerModule::GetThumbnailPercent(), percent);
   }
-  app::ThumbnailSizeCode = 3;
+  pageview::Host().State().thumbnailSizeCode = 3;
   viewerModule::SetThumbnailSize(3);
   EXPECT_TRUE(host.settings.empty());
   viewerModule::SetThumbnailSize(5);
@@ -267,10 +267,10 @@ TEST(NavigatorTest, TheViewRectangleStaysOnThePicture) {
 
 TEST_F(ViewCommandsTest, StatusTextAndBackgroundColour) {
   captureModule::SetStatusText("Reading");
-  app::StatusTextLocked = true;
+  pageview::Host().State().statusTextLocked = true;
   captureModule::SetStatusText("Other");
   EXPECT_EQ(frame.panels["status"], "Reading");
-  app::StatusTextLocked = false;
+  pageview::Host().State().statusTextLocked = false;
   captureModule::ClearStatusText();
   EXPECT_EQ(frame.panels["status"], "");
 
@@ -327,12 +327,12 @@ TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
   EXPECT_EQ(win->fits, std::vector<bool>{false});
   face.RotatePageRight();
   EXPECT_EQ(win->rotated, std::vector<int32_t>{90});
-  app::gRightClickPoint = {0, 0};
+  pageview::Host().State().rightClickPoint = {0, 0};
   face.ZoomAndFocus(300);
   EXPECT_EQ(face.GetZoomPercent(), 300);
   face.SetZoomPercent(300, 120);
-  EXPECT_EQ(app::ZoomState.percent, 120);
-  EXPECT_EQ(app::ZoomState.previousPercent, 300);
+  EXPECT_EQ(app::ZoomState().percent, 120);
+  EXPECT_EQ(app::ZoomState().previousPercent, 300);
   EXPECT_EQ(face.ImageWidth(0), 1152);
 }
 
@@ -352,7 +352,7 @@ TEST(NavigatorPictureTest, ShrinkingAveragesThePixelsEachCovers) {
 }
 
 TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
-  app::ThumbnailPaneShown = true;
+  pageview::Host().State().thumbnailPaneShown = true;
   host.active = 1;
   win->page = 1;
   win->image.pictureWidth = 300;
@@ -390,7 +390,7 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   EXPECT_EQ(std::count(reports.begin(), reports.end(), "NoThumbnail: missing picture."), 1);
 
   // The pane hidden: nothing at all.
-  app::ThumbnailPaneShown = false;
+  pageview::Host().State().thumbnailPaneShown = false;
   frame.navigatorEnabled = true;
   Imaging::UpdateThumbnail(1);
   EXPECT_TRUE(frame.navigatorEnabled);

@@ -48,7 +48,7 @@ TEST_F(ZoomTest, ZoomToKeepsTheLimitsWithTheirMessages) {
     SCOPED_TRACE(c.factor);
     notices.texts.clear();
     Imaging::ImgControlZoomTo(c.factor, 1);
-    EXPECT_EQ(app::ZoomState.percent, c.percent);
+    EXPECT_EQ(app::ZoomState().percent, c.percent);
     EXPECT_EQ(win->view.DocZoomPercent, c.percent);
     EXPECT_EQ(frame.zoomText, std::to_string(c.percent) + "%");
     if (c.message) {
@@ -75,7 +75,7 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
   }
   Imaging::ImgControlSetZoom(1, 1.0);
   Imaging::ImgControlSetZoom(1, 1.33);
-  EXPECT_EQ(app::ZoomState.previousPercent, 100);
+  EXPECT_EQ(app::ZoomState().previousPercent, 100);
   EXPECT_EQ(win->view.DocLastZoomPercent, 100);
   EXPECT_DOUBLE_EQ(win->view.DocZoomFactor, 1.33);
 }
@@ -85,7 +85,7 @@ TEST_F(ZoomTest, ZoomToLeavesAHiddenControlAndStopsReading) {
   win->image.visible = false;
   Imaging::ImgControlZoomTo(1.5, 1);
   EXPECT_EQ(host.readingStops, 1);
-  EXPECT_EQ(app::ZoomState.percent, 100);
+  EXPECT_EQ(app::ZoomState().percent, 100);
 }
 
 TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
@@ -107,7 +107,7 @@ TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
     SCOPED_TRACE(c.picture);
     win->image.pictureHeight = win->image.pictureWidth = c.picture;
     Imaging::ImgControlFitToCommand(c.byHeight, 1);
-    EXPECT_DOUBLE_EQ(app::ZoomState.factor, c.factor);
+    EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_TRUE(notices.texts.empty());
   }
 }
@@ -132,7 +132,7 @@ TEST_F(ZoomTest, DefaultFitByCode) {
       EXPECT_EQ(win->fits.back(), c.code == 2);
       continue;
     }
-    EXPECT_EQ(app::ZoomState.percent, c.percent) << c.code;
+    EXPECT_EQ(app::ZoomState().percent, c.percent) << c.code;
   }
   app::Settings.MyZoomValue = 100;
 }
@@ -141,16 +141,16 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->saved = SavedView{150, 300, 600};
   win->image.maxX = win->image.maxY = 1000;
   EXPECT_TRUE(Imaging::RestorePageView(1));
-  EXPECT_EQ(app::ZoomState.percent, 150);
+  EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(frame.panels["status"], "Page view restored.");
   // 300 of 2550 x 1.5 zoomed units is 78 of 1000.
   EXPECT_EQ(win->image.hpos, 78);
   EXPECT_EQ(win->image.vpos, 121);
 
   win->image.hpos = win->image.vpos = 0;
-  app::gAutoScrollImagesOff = true;
+  pageview::Host().State().autoScrollImagesOff = true;
   Imaging::ApplyDefaultFit(app::kFitWidth, false, 1);
-  EXPECT_EQ(app::ZoomState.percent, 150);
+  EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(win->image.hpos, 0);
 
   for (auto none : {std::optional<SavedView>{}, std::optional<SavedView>{SavedView{0, 5, 5}}}) {
@@ -171,7 +171,7 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   const Get gets[] = {{500, 1000, 1.0, 1275}, {0, 0, 1.0, 0}, {1, 3, 1.0, 850},
                       {1000, 1000, 2.0, 5100}, {250, 1000, 0.5, 319}};
   for (const Get& g : gets) {
-    app::ZoomState.factor = g.factor;
+    app::ZoomState().factor = g.factor;
     c.maxX = c.maxY = g.max;
     c.hpos = c.vpos = g.pos;
     EXPECT_EQ(Imaging::GetImageControlXScroll(c), g.expected) << g.pos << "/" << g.max;
@@ -182,7 +182,7 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   };
   const Set sets[] = {{2550, -5, 0}, {2550, 0, 0}, {2550, 1275, 500}, {2550, 9999, 1000},
                       {0, 1275, 77}};  // no picture: nothing written
-  app::ZoomState.factor = 1.0;
+  app::ZoomState().factor = 1.0;
   c.maxX = c.maxY = 1000;
   for (const Set& s : sets) {
     c.pictureWidth = c.pictureHeight = s.width;
@@ -196,7 +196,7 @@ TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
   c.containerWidth = 6000;
   c.containerHeight = 7500;
   for (double f : {0.5, 3.0}) {
-    app::ZoomState.factor = f;
+    app::ZoomState().factor = f;
     EXPECT_EQ(Imaging::GetVisibleImageWidth(c), 1600);
     EXPECT_EQ(Imaging::GetVisibleImageHeight(c), 2000);
   }
@@ -238,13 +238,13 @@ TEST_F(ZoomTest, RotationKeepsTheZoomForTheNextPage) {
   Imaging::ImgControlZoomTo(1.33, 1);
   Imaging::RotatePageImage(1, 90);
   EXPECT_EQ(win->image.rotations, std::vector<int32_t>{90});
-  EXPECT_TRUE(app::ZoomState.keepCurrentZoom);
+  EXPECT_TRUE(app::ZoomState().keepCurrentZoom);
   app::Settings.ImageDefaultFitCode = app::kFitWidth;
   Imaging::ApplyZoomDecision(1, true);
-  EXPECT_EQ(app::ZoomState.percent, 133);
-  app::ZoomState.keepCurrentZoom = false;
+  EXPECT_EQ(app::ZoomState().percent, 133);
+  app::ZoomState().keepCurrentZoom = false;
   Imaging::ApplyZoomDecision(1, true);
-  EXPECT_EQ(app::ZoomState.percent, 200);
+  EXPECT_EQ(app::ZoomState().percent, 200);
   app::Settings.ImageDefaultFitCode = 3;
 }
 
@@ -265,11 +265,11 @@ TEST_F(ZoomTest, WrappersReportAndGoOn) {
   EXPECT_EQ(std::static_pointer_cast<FakeAnnotation>(a)->rect, (Rect{10, 20, 30, 40}));
 
   // The image-area selector on a text window switches off.
-  app::RubberBandMode = 1;
+  pageview::Host().State().rubberBandMode = 1;
   win->text = true;
   win->image.visible = false;
   Imaging::SetImageSelectorMode(true);
-  EXPECT_EQ(app::RubberBandMode, 0);
+  EXPECT_EQ(pageview::Host().State().rubberBandMode, 0);
 }
 
 // The colour decoder a test scripts.
@@ -387,7 +387,7 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
       {0, true, true, 64, {68, 68, 132, 132}},
   };
   for (const Case& c : cases) {
-    app::AnchorSizeSetting = c.size;
+    pageview::Host().State().anchorSize = c.size;
     win->pageHasColor = c.colour;
     win->highRes = c.highRes;
     EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), c.d);

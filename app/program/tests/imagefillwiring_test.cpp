@@ -1,0 +1,200 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The image-area selector and Image Fill over a real document window on
+// the offscreen display: the selector is switched on as its command does,
+// a drag on the page draws the rectangle and keeps it, and a standard
+// colour and a picked colour fill that rectangle and nothing else.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/docstatefacts.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frameface/frameface.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/pageview/imaging.h"
+#include "app/program/zoneswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace program::imagefill {
+namespace {
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+struct QuietFrame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
+struct FillRig {
+  QuietFrame frame;
+  Reading::ProgramReading reading;
+  NoThumbnails thumbnails;
+  program::ProgramZones zones{neighbours, frame, ocr};
+  ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, &zones};
+  docwindow::Neighbours neighbours{
+      docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  FillRig() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+// Every pixel of the shown picture, 0x00BBGGRR.
+std::vector<int32_t> Pixels(Docuvant::CDocuvantCtrl& c, int32_t width, int32_t height) {
+  std::vector<int32_t> out(static_cast<std::size_t>(width * height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) c.GetPixelColor(x, y, out[static_cast<std::size_t>(y * width + x)]);
+  return out;
+}
+
+class ImageFillWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    rig_ = std::make_unique<FillRig>();
+  }
+  void TearDown() override {
+    rig_.reset();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+    docwindow::ResetProgramWindowState();
+  }
+  frmChildDoc& OpenBlankPage() {
+    const std::string path = user_ + "/blank.tif";
+    zt::ocr::testing::WriteTiff(path, kWidth, kHeight, 1, 1);
+    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    w->Resize(9000, 9000);
+    w->SizeDocControls();
+    zt::forms::Runtime::DoEvents();
+    // The page's recognition ends before the page is painted on.
+    EXPECT_TRUE(zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(), [] { return OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; }, 60000));
+    return *w;
+  }
+  // A left-button drag on the page image, in the control's client pixels.
+  static void Drag(frmChildDoc& w, int x0, int y0, int x1, int y1) {
+    zt::forms::HostedControl* c = w.ImageControl().Window();
+    ASSERT_NE(c, nullptr);
+    c->SimulateMouse(zt::forms::MouseAction::LeftDown, x0, y0);
+    c->SimulateMouse(zt::forms::MouseAction::Move, (x0 + x1) / 2, (y0 + y1) / 2);
+    c->SimulateMouse(zt::forms::MouseAction::Move, x1, y1);
+    c->SimulateMouse(zt::forms::MouseAction::LeftUp, x1, y1);
+  }
+  // Each pixel inside r (both edges) is colour, each outside as it was.
+  static void ExpectFilledOnlyInside(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                                     const docwindow::Rect& r, int32_t colour) {
+    int wrongInside = 0, wrongOutside = 0;
+    for (int32_t y = 0; y < kHeight; ++y) {
+      for (int32_t x = 0; x < kWidth; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+        const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+        if (inside && after[i] != colour) ++wrongInside;
+        if (!inside && after[i] != before[i]) ++wrongOutside;
+      }
+    }
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(wrongOutside, 0);
+  }
+
+  static constexpr int32_t kWidth = 600, kHeight = 400;
+  zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<FillRig> rig_;
+};
+
+docwindow::Rect Ordered(const docwindow::Rect& r) {
+  return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+          std::max(r.top, r.bottom)};
+}
+
+TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) {
+  frmChildDoc& w = OpenBlankPage();
+  const int16_t doc = w.DocTag();
+  docwindow::ProgramWindowState().currentDocumentTag = doc;
+  Docuvant::CDocuvantCtrl& control = w.ImageControl();
+  const std::vector<int32_t> blank = Pixels(control, kWidth, kHeight);
+
+  // Without the selector a drag selects words and draws no rectangle.
+  Drag(w, 10, 10, 40, 30);
+  EXPECT_FALSE(w.HasRubberBand());
+
+  Imaging::SetImageSelectorMode(true);
+  Drag(w, 10, 10, 40, 30);
+  ASSERT_TRUE(w.HasRubberBand());
+  EXPECT_EQ(docwindow::DocumentStateFacts().RubberBandState(), docwindow::kInteractionRectDrawn)
+      << "the commands see the rectangle: Copy is offered for it";
+  const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());
+  EXPECT_LT(first.left, first.right);
+  EXPECT_LT(first.top, first.bottom);
+  EXPECT_LT(first.right, kWidth);
+  EXPECT_LT(first.bottom, kHeight);
+
+  rig_->zones.ImageFill(doc, 0);  // black
+  const std::vector<int32_t> black = Pixels(control, kWidth, kHeight);
+  ExpectFilledOnlyInside(blank, black, first, 0x000000);
+  EXPECT_TRUE(w.IsDirty());
+  // The fill ends the selector and takes its rectangle away.
+  EXPECT_FALSE(w.HasRubberBand());
+  EXPECT_EQ(docwindow::ProgramWindowState().imageInteractionState, docwindow::kInteractionIdle);
+
+  // A second rectangle below the first takes the colour picked inside it.
+  Imaging::SetImageSelectorMode(true);
+  Drag(w, 60, 50, 90, 70);
+  ASSERT_TRUE(w.HasRubberBand());
+  const docwindow::Rect second = Ordered(w.PageEvents().RubberBandRect());
+  EXPECT_GT(second.top, first.bottom);
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& f) { zt::forms::user::PressKey(f, 13); });  // Enter: Yes
+  rig_->zones.ImageFillPick(doc);
+  EXPECT_TRUE(docwindow::ProgramWindowState().colorPickMode);
+  zt::forms::HostedControl* c = control.Window();
+  c->SimulateMouse(zt::forms::MouseAction::LeftDown, 20, 15);  // inside the black one
+  c->SimulateMouse(zt::forms::MouseAction::LeftUp, 20, 15);
+  EXPECT_FALSE(docwindow::ProgramWindowState().colorPickMode);
+  EXPECT_EQ(script.PendingModalActions(), 0);
+  ExpectFilledOnlyInside(black, Pixels(control, kWidth, kHeight), second, 0x000000);
+}
+
+}  // namespace
+}  // namespace program::imagefill
