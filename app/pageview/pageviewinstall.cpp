@@ -15,6 +15,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
@@ -268,6 +269,13 @@ class ProgramHost : public PageViewHost {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  // The edit commands follow the page's selection: a selection made by
+  // the keyboard or the mouse enables Copy and its shortcut key.
+  void UpdateEditCommands(int16_t tag) override { GUIModule::UpdateEditCommands(tag); }
+  void UpdateSelectionTools(int16_t tag) override { StateModule::UpdateSelectionTools(tag); }
+  void SetCutCopyEnabled() override { StateModule::SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
+  void EnableCopyMenus(bool enable) override { GUIModule::EnableCopyMenus(enable); }
+  bool DocCopyAllowed(int16_t tag) override { return GUIModule::DocCopyAllowed(tag); }
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -19,7 +20,12 @@
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/statefacts.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/shortcutkeys.h"
+#include "outside/commandbar/tavrix.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
@@ -209,6 +215,58 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
 
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+// A page's selection, however it was made (the arrow keys, the mouse, a
+// command), refreshes the edit commands: Copy and with it its Ctrl+C key
+// are offered exactly while words are selected.
+TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+    app::SetActiveTB(&bar);
+    docwindow::DocumentStateFacts facts;
+    app::Modes modes{{&facts}};
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string tif = user + "/scan.tif";
+    doctest::WriteTiff(tif, 1, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    auto copy = bar.Tools().Find("mnuCopy");
+    ASSERT_TRUE(copy);
+
+    Selection::SetImageSelection(tag, 1, 0);
+    EXPECT_FALSE(copy->Enabled()) << "a caret copies nothing";
+    Selection::SetImageSelection(tag, 2, 3);
+    EXPECT_TRUE(copy->Enabled());
+    EXPECT_NE(bar.ShortcutOwner(zt::commandbar::ShortcutFromText("Ctrl+C")), nullptr);
+    Selection::SetImageSelection(tag, 4, 0);
+    EXPECT_FALSE(copy->Enabled());
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+    app::SetActiveTB(nullptr);
   }
   zt::forms::Runtime::DoEvents();
   zt::SetReporter(nullptr);
