@@ -317,6 +317,54 @@ class ProgramHost : public PageViewHost {
     fileModule::SafeKill(file);
     return saved;
   }
+  bool StoreFilledColourPage(int16_t tag, const Rect& r, uint32_t colour) override {
+    PageWindow* w = Window(tag);
+    ImageControl* bg = BackgroundImageControl();
+    app::DocModel* m = app::Docs().Doc(tag);
+    if (!w || !bg || !m || !m->CurrentPage()) return false;
+    const std::shared_ptr<zt::docstore::Page> page = m->CurrentPage();
+    bool stored = false;
+    zt::Guard("Imaging::SetRectColor()", [&] {
+      bg->Clear();
+      if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) throw zt::Error(481, "No black-and-white picture");
+      bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
+      const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+      try {
+        Imaging::ImgControlSaveFile(*bg, file);
+        fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      } catch (...) {
+        fileModule::SafeKill(file);
+        throw;
+      }
+      fileModule::SafeKill(file);
+      stored = true;
+    });
+    if (!stored) {
+      bg->Clear();
+      return false;
+    }
+    // The colour layer again, from the filled colour picture over the
+    // filled text picture; the page's old layer stays when that fails.
+    bool compressed = false;
+    zt::Guard("Imaging::HuevaneCompressImage()", [&] {
+#ifdef ZT_HAVE_COLORLAYER
+      const Docuvant::PicturePtr text = bg->Picture(), shown = w->Image().Picture();
+      if (!text || !shown) return;
+      std::string stream;
+      const int32_t quality = app::Settings.ColorImageQuality == 1 ? 90 : 75;
+      if (!CompressColourLayer(text->Bitmap(), shown->Bitmap(), w->Image().PictureOriginalDPI() >= 300, quality,
+                               stream))
+        return;
+      page->ColorInfoStream()->Write(stream);
+      page->SetContainsColorInfo(false);
+      page->SetContainsColorJPEG(true);
+      compressed = true;
+#endif
+    });
+    bg->Clear();
+    fileModule::StampPageVersion(tag, page->PageNumber());
+    return compressed;
+  }
   void ReRecognizeCurrentPage(int16_t tag) override {
     app::DocModel* m = app::Docs().Doc(tag);
     if (!m || !m->CurrentPage()) return;
