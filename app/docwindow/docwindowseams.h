@@ -195,6 +195,11 @@ class HighlightSeam {
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) { return (void)doc, true; }
+  // Before the shown page is recognised again: true, after telling the
+  // user, when it carries highlights, notes, voice notes or bookmarks;
+  // and whether the user accepts losing its language marks.
+  virtual bool RefuseIfPageMarked(int16_t doc) { return (void)doc, false; }
+  virtual bool ConfirmLoseLangTags(int16_t doc) { return (void)doc, true; }
   // Voice notes.
   virtual void SelectSound(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
   virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) { (void)doc, (void)id; }
@@ -304,6 +309,12 @@ class OcrSeam {
   virtual void ReleaseOCRPage(int16_t doc) { (void)doc; }
   // The OCR word number of virtual word n.
   virtual int32_t VirIndexToWordNumber(int32_t n) { return n; }
+  // The zone editor's zones and override notes of the shown page go
+  // (before the page is turned or recognised again).
+  virtual void ClearPageZones(int16_t doc) { (void)doc; }
+  // The shown page queued to be recognised again with all its tasks;
+  // false when it could not be queued.
+  virtual bool ReadPageForReRecognize(int16_t doc) { return (void)doc, false; }
 };
 
 // ---------------------------------------------------------------------------

@@ -145,6 +145,10 @@ class frmChildDoc : public zt::forms::Form,
   // The right-button pop-up menu over the window (release of the right
   // button or the context-menu key).
   void RightButtonPopup() override;
+  // Recognises the shown page again after the user's changes to it (its
+  // zones, a fill): refused while the page carries marks, and after
+  // asking when it has recognition overrides or language marks.
+  void ReRecognizeCurrentPage();
 
   // ---- dirty state and services
   void MarkDirty() override;

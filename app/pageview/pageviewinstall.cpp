@@ -96,8 +96,9 @@ class ChildDocWindow : public PageWindow {
     std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer
-      // no longer fits and goes.
+      // and the zones drawn over it no longer fit and go.
       RemoveAllAnnotations();
+      w_.Neighbours().Ocr().ClearPageZones(Tag());
       const auto page = m->CurrentPage();
       if (DisplayingColor() && Imaging::PageContainsColorInfo(*page) &&
           !app::Settings.LoadColorAsBlackAndWhite) {
@@ -366,10 +367,7 @@ class ProgramHost : public PageViewHost {
     return compressed;
   }
   void ReRecognizeCurrentPage(int16_t tag) override {
-    app::DocModel* m = app::Docs().Doc(tag);
-    if (!m || !m->CurrentPage()) return;
-    m->CurrentPage()->SetContainsModifiedOCRInfo(false);
-    OCR::ReadPageForReRecognize(tag, m->CurrentPage());
+    if (frmChildDoc* w = docwindow::Window(tag)) w->ReRecognizeCurrentPage();
   }
   // Before the program's end: a control waits on the UI loop's clock,
   // which the end of the program may already have taken away.

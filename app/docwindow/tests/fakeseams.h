@@ -127,6 +127,16 @@ struct FakeHighlights : docwindow::HighlightSeam {
     l = soundCorner.first, t = soundCorner.second;
     return true;
   }
+  // The page's marks before it is recognised again.
+  bool marked = false, keepLanguages = true;
+  bool RefuseIfPageMarked(int16_t) override {
+    if (marked) log.push_back("RefuseIfPageMarked");
+    return marked;
+  }
+  bool ConfirmLoseLangTags(int16_t) override {
+    log.push_back("ConfirmLoseLangTags");
+    return keepLanguages;
+  }
   bool AnnotationAtPosition(int32_t p, int16_t) override {
     log.push_back(Call("AnnotationAtPosition", {p}));
     return annotationAt;
@@ -190,6 +200,11 @@ struct FakeOcr : docwindow::OcrSeam {
   bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
   void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
+  void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }
+  bool ReadPageForReRecognize(int16_t doc) override {
+    log.push_back(Call("ReadPageForReRecognize", {doc}));
+    return true;
+  }
 };
 
 // The shipped command bar, so the command state the window sets has its

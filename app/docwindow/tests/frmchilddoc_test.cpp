@@ -590,6 +590,57 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   EXPECT_EQ(zt::gdi::ClipboardText(), "the");
 }
 
+// Recognising the page again: refused while marks hang on its words,
+// asked about when it would lose overrides or language marks, and the
+// page's zones go before it is queued.
+TEST_F(ChildDocTest, ReRecognizingThePageAsksAboutWhatItLoses) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  const int16_t tag = page.DocTag();
+  const std::string queued = "ClearPageZones(" + std::to_string(tag) + ")";
+  struct Case {
+    const char* what;
+    bool marked, override_, keepLanguages;
+    int answer;
+    bool asked, queued;
+  } cases[] = {
+      {"a plain page goes at once", false, false, true, zt::mb::kAnswerYes, false, true},
+      {"marks refuse it", true, false, true, zt::mb::kAnswerYes, false, false},
+      {"overrides: Yes", false, true, true, zt::mb::kAnswerYes, true, true},
+      {"overrides: No", false, true, true, zt::mb::kAnswerNo, true, false},
+      {"language marks kept", false, false, false, zt::mb::kAnswerYes, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes.log.clear();
+    notices.texts.clear();
+    page.MarkClean();
+    page.Model()->CurrentPage()->SetContainsModifiedOCRInfo(false);
+    fakes.highlights.marked = c.marked;
+    fakes.highlights.keepLanguages = c.keepLanguages;
+    app::AnnotationTables& t = page.Data()->Tables();
+    t.RedimNotes(1);
+    t.SetNumNotes(1);
+    t.SetNoteType(1, c.override_ ? 5 : 3);
+    notices.answer = [&c](const zt::Notice&) { return c.answer; };
+    page.ReRecognizeCurrentPage();
+    EXPECT_EQ(notices.texts.size(), c.asked ? 1u : 0u);
+    const auto at = [&](const std::string& call) {
+      return std::find(fakes.log.begin(), fakes.log.end(), call) - fakes.log.begin();
+    };
+    const auto zones = at(queued), read = at("ReadPageForReRecognize(" + std::to_string(tag) + ")");
+    if (!c.queued) {
+      EXPECT_EQ(zones, static_cast<long>(fakes.log.size())) << "the zones stay";
+      EXPECT_FALSE(page.IsDirty());
+      continue;
+    }
+    EXPECT_LT(zones, read) << "the zones go before the page is queued";
+    EXPECT_LT(read, at("SetImageSelection(1,0)"));
+    EXPECT_LT(read, at("ResetReadingString(1)"));
+    EXPECT_TRUE(page.IsDirty());
+    EXPECT_TRUE(page.Model()->CurrentPage()->ContainsModifiedOCRInfo());
+  }
+}
+
 TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   frmChildDoc& w = Open(Tiff("page.tif"));
   w.Resize(9000, 6000);
