@@ -152,7 +152,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools),
+                highlights, scanning, link, textTools, magnifier),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
