@@ -62,6 +62,13 @@ class PageViewSeam {
   virtual void ForgetArrowKeyColumn() {}
   // The text of word n of the page (for the hyphenation join).
   virtual std::string WordText(int16_t doc, int32_t n) { return (void)doc, (void)n, ""; }
+  // The number of words of the page's word layer, and word n's rectangle
+  // in the pixels of the picture shown (halved on the 150-dpi colour
+  // picture); false when there is no such word.
+  virtual int32_t WordCount(int16_t doc) { return (void)doc, 0; }
+  virtual bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) {
+    return (void)doc, (void)n, (void)top, (void)left, (void)bottom, (void)right, false;
+  }
   // The drawn rectangle's picture to the clipboard (Copy).
   virtual void CopyImageRectCommand(int16_t doc) { (void)doc; }
   // True while the page's own selected text is dragged out of the page.

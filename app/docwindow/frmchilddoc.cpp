@@ -392,6 +392,7 @@ void frmChildDoc::OnLoad() {
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });
+  step([&] { CheckAllTextDragDropEnabled(); });
   step([&] {
     zt::forms::WatchFrame(
         *this, [this] { FormResize(); },

@@ -129,6 +129,7 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
 }
 
 void PageImageEvents::MouseMoveImage(int16_t, int16_t shift, int32_t x, int32_t y) {
+  mouseOver_ = {x, y};
   zt::Guard("frmChildDoc::ImageControl_MouseMoveImage()", [&] {
     const int16_t doc = host_.DocTag();
     const int16_t button = lastButton_;

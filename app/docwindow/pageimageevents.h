@@ -91,6 +91,9 @@ class PageImageEvents {
 
   // ---- state (read by the window's timer and by tests)
   int16_t LastImageMouseButton() const { return lastButton_; }
+  // Where the mouse last moved over the page (page image pixels; 0, 0
+  // until it has).
+  Point MouseOverPoint() const { return mouseOver_; }
   int16_t FootnoteDragState() const { return footnoteDragState_; }
   int32_t DraggedSoundId() const { return draggedSoundId_; }
   Point SoundDragPoint() const { return soundDragPoint_; }
@@ -112,6 +115,7 @@ class PageImageEvents {
   int32_t draggedSoundId_ = -1;
   Point soundDragOffset_;
   Point soundDragPoint_;
+  Point mouseOver_;
   Rect rubberBandRect_;
 };
 

@@ -435,6 +435,22 @@ class Seam : public docwindow::PageViewSeam {
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
   }
+  int32_t WordCount(int16_t doc) override {
+    PageWindow* w = Host().Window(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? OCR::VirGetNumWords(doc, page) : 0;
+  }
+  bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
+    PageWindow* w = Host().Window(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
+    const ::VirWord word = OCR::VirGetWordN(doc, page, n);
+    top = Reading::ScaleDownRectTop(doc, word.Top);
+    left = Reading::ScaleDownRectLeft(doc, word.Left);
+    bottom = Reading::ScaleDownRectBottom(doc, word.Bottom);
+    right = Reading::ScaleDownRectRight(doc, word.Right);
+    return true;
+  }
   void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
   void FinishColorPick(int16_t doc, int32_t x, int32_t y) override { Imaging::FinishColorPick(doc, x, y); }
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }

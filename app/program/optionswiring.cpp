@@ -140,8 +140,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { app::Sink().LoadSpeakTypingSettings(); }
-  // Drag and drop is asked of the setting at each drag.
-  void CheckDragDropEnabled() override {}
+  // Every open window's notes and text boxes follow the drag-and-drop
+  // setting at once.
+  void CheckDragDropEnabled() override {
+    for (const docwindow::WindowEntry& entry : documents.OpenWindows())
+      if (frmChildDoc* w = docwindow::Window(entry.docTag)) w->CheckDragDropEnabled();
+  }
   void ApplyVoiceCommandsSetting() override { app::Sink().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }

@@ -17,6 +17,7 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
@@ -298,6 +299,9 @@ struct Program {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
     void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
+    void CheckNoteEditingEnabled(int16_t tag) override {
+      if (frmChildDoc* w = docwindow::Window(tag)) w->CheckNoteEditingEnabled();
+    }
     Program& p_;
   };
 

@@ -59,6 +59,14 @@ struct FakePageView : docwindow::PageViewSeam {
     log.push_back(Call("SetImageSelection", {s, l}));
   }
   std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  // Word n of wordCount lies from x 100 n to 100 n + 80, y 10 to 40.
+  int32_t wordCount = 9;
+  int32_t WordCount(int16_t) override { return wordCount; }
+  bool WordRect(int16_t, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
+    if (n < 1 || n > wordCount) return false;
+    top = 10, left = 100 * n, bottom = 40, right = 100 * n + 80;
+    return true;
+  }
   bool InternalTextDrag() override { return internalDrag; }
   void FinishColorPick(int16_t, int32_t x, int32_t y) override {
     log.push_back(Call("FinishColorPick", {x, y}));

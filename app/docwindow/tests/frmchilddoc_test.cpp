@@ -641,6 +641,41 @@ TEST_F(ChildDocTest, ReRecognizingThePageAsksAboutWhatItLoses) {
   }
 }
 
+// The page word under the mouse: where the mouse last moved over the
+// page, only a word it is on (not the nearest of the nearest line), and
+// only a word of the page.
+TEST_F(ChildDocTest, TheWordUnderTheMouse) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  fakes.pageView.words = {{3, "fox"}};
+  fakes.pageView.wordCount = 5;
+  EXPECT_EQ(page.GetMouseOverVirWordNum(), -1) << "the mouse has not moved: the page's corner";
+  page.PageEvents().MouseMoveImage(0, 0, 350, 20);
+  EXPECT_EQ(page.GetMouseOverVirWordNum(), 3);
+  struct Case {
+    int32_t position;
+    bool nearestOnly;
+    int32_t word;
+  } cases[] = {{6, false, 3},  {5, false, 3},   {7, false, 4},   {1, false, 1},
+               {-1, false, -1}, {6, true, -1}, {10, false, 5}, {11, false, -1}};
+  fakes.pageView.useHit = true;
+  for (const Case& c : cases) {
+    fakes.pageView.hitAt.position = c.position;
+    fakes.pageView.hitAt.nearestOnly = c.nearestOnly;
+    EXPECT_EQ(page.GetMouseOverVirWordNum(), c.word) << c.position << (c.nearestOnly ? " nearest" : "");
+  }
+  EXPECT_EQ(page.GetMouseOverWordText(3), "fox");
+  EXPECT_EQ(page.GetMouseOverWordText(-1), "");
+  int32_t top = 9, left = 9, bottom = 9, right = 9;
+  EXPECT_FALSE(page.GetMouseOverWordRect(-1, top, left, bottom, right));
+  EXPECT_EQ(top + left + bottom + right, 0);
+  EXPECT_TRUE(page.GetMouseOverWordRect(3, top, left, bottom, right));
+  EXPECT_EQ((std::vector<int32_t>{top, left, bottom, right}), (std::vector<int32_t>{10, 300, 40, 380}));
+  reports.clear();
+  EXPECT_TRUE(page.GetMouseOverWordRect(8, top, left, bottom, right)) << "a word that is not there is logged";
+  EXPECT_EQ(top + left + bottom + right, 0);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   frmChildDoc& w = Open(Tiff("page.tif"));
   w.Resize(9000, 6000);
