@@ -216,6 +216,8 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   d_->textBackupTimer->SetEnabled(false);
   d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
+  d_->soundScrollTimer->SetInterval(100);
+  d_->soundScrollTimer->Tick = [this] { d_->pageEvents.SoundScrollTick(); };
 }
 
 void frmChildDoc::TextBackupTick() {
