@@ -238,7 +238,10 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
   std::filesystem::create_directories(temp);
   {
     zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
-    app::SetActiveTB(&bar);
+    struct ActiveBar {
+      explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
+      ~ActiveBar() { app::SetActiveTB(nullptr); }
+    } active{bar};
     docwindow::DocumentStateFacts facts;
     app::Modes modes{{&facts}};
     app::ScopedDocuments docs(user, temp);
@@ -271,7 +274,6 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
 
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();
-    app::SetActiveTB(nullptr);
   }
   zt::forms::Runtime::DoEvents();
   zt::SetReporter(nullptr);
