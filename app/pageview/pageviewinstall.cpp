@@ -277,6 +277,14 @@ class ProgramHost : public PageViewHost {
   void SetCutCopyEnabled() override { StateModule::SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
   void EnableCopyMenus(bool enable) override { GUIModule::EnableCopyMenus(enable); }
   bool DocCopyAllowed(int16_t tag) override { return GUIModule::DocCopyAllowed(tag); }
+  void UpdateNoteTools(int16_t tag) override { StateModule::UpdateNoteTools(tag); }
+  // Page Up above the page's top and Page Down past its end turn the page.
+  void GoToNextPage(int16_t tag) override {
+    if (app::Docs().Doc(tag)) fileModule::GoToNextPage(tag);
+  }
+  void GoToPreviousPage(int16_t tag) override {
+    if (app::Docs().Doc(tag)) fileModule::GoToPreviousPage(tag);
+  }
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }

@@ -362,5 +362,48 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
 }
 #endif
 
+// Page Down past the page's end turns to the next page, Page Up above its
+// top back to the one before.
+TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string tif = user + "/two.tif";
+    doctest::WriteTiff(tif, 2, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    auto page = [&] { return docs->Doc(tag)->CurrentPage()->PageNumber(); };
+    windows.GoToPage(tag, 1);
+    ASSERT_EQ(page(), 1);
+    for (int i = 0; i < 50 && page() == 1; ++i) Imaging::ScrollPageDown(0);
+    EXPECT_EQ(page(), 2);
+    for (int i = 0; i < 50 && page() == 2; ++i) Imaging::ScrollPageUp(0);
+    EXPECT_EQ(page(), 1);
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
 }  // namespace
 }  // namespace pageview::testing
