@@ -684,6 +684,13 @@ void frmChildDoc::ImageControlActivated() {
 
 void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
 
+void frmChildDoc::MoveSoundAnchor(int32_t index, const Rect& r) {
+  if (!data_) return;
+  const std::vector<app::AnnotationRef>& anchors = data_->Tables().AnnList(app::AnnListKind::kVoiceNote);
+  if (index < 1 || index >= static_cast<int32_t>(anchors.size()) || !anchors[index]) return;
+  anchors[index]->Move(r.left, r.top, r.right, r.bottom);
+}
+
 void frmChildDoc::HighlightImageSelection(int16_t scrollType) {
   d_->pageEvents.HighlightImageSelection(scrollType);
 }

@@ -77,6 +77,13 @@ class PageViewSeam {
   virtual void ForgetArrowKeyColumn() {}
   // The text of word n of the page (for the hyphenation join).
   virtual std::string WordText(int16_t doc, int32_t n) { return (void)doc, (void)n, ""; }
+  // The number of words of the page's word layer, and word n's rectangle
+  // in the pixels of the picture shown (halved on the 150-dpi colour
+  // picture); false when there is no such word.
+  virtual int32_t WordCount(int16_t doc) { return (void)doc, 0; }
+  virtual bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) {
+    return (void)doc, (void)n, (void)top, (void)left, (void)bottom, (void)right, false;
+  }
   // The drawn rectangle's picture to the clipboard (Copy).
   virtual void CopyImageRectCommand(int16_t doc) { (void)doc; }
   // True while the page's own selected text is dragged out of the page.
@@ -210,6 +217,11 @@ class HighlightSeam {
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
   virtual bool ConfirmRotateLoss(int16_t doc) { return (void)doc, true; }
+  // Before the shown page is recognised again: true, after telling the
+  // user, when it carries highlights, notes, voice notes or bookmarks;
+  // and whether the user accepts losing its language marks.
+  virtual bool RefuseIfPageMarked(int16_t doc) { return (void)doc, false; }
+  virtual bool ConfirmLoseLangTags(int16_t doc) { return (void)doc, true; }
   // Voice notes.
   virtual void SelectSound(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
   virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) { (void)doc, (void)id; }
@@ -319,6 +331,12 @@ class OcrSeam {
   virtual void ReleaseOCRPage(int16_t doc) { (void)doc; }
   // The OCR word number of virtual word n.
   virtual int32_t VirIndexToWordNumber(int32_t n) { return n; }
+  // The zone editor's zones and override notes of the shown page go
+  // (before the page is turned or recognised again).
+  virtual void ClearPageZones(int16_t doc) { (void)doc; }
+  // The shown page queued to be recognised again with all its tasks;
+  // false when it could not be queued.
+  virtual bool ReadPageForReRecognize(int16_t doc) { return (void)doc, false; }
 };
 
 // ---------------------------------------------------------------------------

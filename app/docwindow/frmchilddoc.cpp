@@ -217,6 +217,8 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   d_->textBackupTimer->SetEnabled(false);
   d_->textBackupTimer->Tick = [this] { TextBackupTick(); };
   d_->soundScrollTimer->SetEnabled(false);
+  d_->soundScrollTimer->SetInterval(100);
+  d_->soundScrollTimer->Tick = [this] { d_->pageEvents.SoundScrollTick(); };
 }
 
 void frmChildDoc::TextBackupTick() {
@@ -395,6 +397,7 @@ void frmChildDoc::OnLoad() {
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });
+  step([&] { CheckAllTextDragDropEnabled(); });
   step([&] {
     zt::forms::WatchFrame(
         *this, [this] { FormResize(); },

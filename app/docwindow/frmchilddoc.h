@@ -146,6 +146,28 @@ class frmChildDoc : public zt::forms::Form,
   // The right-button pop-up menu over the window (release of the right
   // button or the context-menu key).
   void RightButtonPopup() override;
+  // ---- the page word under the mouse (where it last moved over the page)
+  // The word's number, -1 when the mouse is over none (or only near one).
+  int32_t GetMouseOverVirWordNum();
+  // Word n's rectangle in the shown picture's pixels: false (all 0) for a
+  // negative n or a window without a text layer.
+  bool GetMouseOverWordRect(int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right);
+  std::string GetMouseOverWordText(int32_t n);
+
+  // ---- the switches of the notes and the text boxes
+  // Sticky and text notes can be dragged, resized, edited and dropped on
+  // only while the document is editable (drops also need EnableDragDrop);
+  // text is dragged out of them only when copying is allowed.
+  void CheckNoteEditingEnabled();
+  // Text dropped onto the text boxes, by the EnableDragDrop setting.
+  void CheckAllTextDragDropEnabled();
+  void CheckDragDropEnabled();
+  bool IsInvisibleNoteTemp(int32_t n) const;
+
+  // Recognises the shown page again after the user's changes to it (its
+  // zones, a fill): refused while the page carries marks, and after
+  // asking when it has recognition overrides or language marks.
+  void ReRecognizeCurrentPage();
 
   // ---- dirty state and services
   void MarkDirty() override;
@@ -236,6 +258,7 @@ class frmChildDoc : public zt::forms::Form,
   void SetWindowPointer(int16_t pointer) override;
   void ImageControlActivated() override;
   void EnableDragScrollTimer(bool on) override;
+  void MoveSoundAnchor(int32_t index, const docwindow::Rect& rect) override;
   void UnloadSelf() override;
 
   // ---- TextBoxHost

@@ -127,11 +127,63 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
       }
     }
     host_.ImageControlActivated();
-    if (draggedSoundId_ > 0) host_.SetPointerOnAll(15);
+    if (draggedSoundId_ > 0) {
+      host_.SetPointerOnAll(15);
+      InitSoundDrag();
+    }
+  });
+}
+
+void PageImageEvents::InitSoundDrag() {
+  constexpr const char* kName = "frmChildDoc::InitSoundDrag()";
+  // A value that cannot be read keeps the one before.
+  SoundDrag& s = soundDrag_;
+  zt::Guard(kName, [&] { s.scrollX = host_.XScroll(); });
+  zt::Guard(kName, [&] { s.scrollY = host_.YScroll(); });
+  zt::Guard(kName, [&] { s.viewWidth = host_.VisibleWidth(); });
+  zt::Guard(kName, [&] { s.viewHeight = host_.VisibleHeight(); });
+  zt::Guard(kName, [&] { s.anchor = n_.PageView().FootnoteAnchorDimension(host_.DocTag()); });
+  zt::Guard(kName, [&] { s.scaledAnchor = std::max(1, Whole(s.anchor * host_.ZoomFactor())); });
+}
+
+void PageImageEvents::SoundScrollTick() {
+  zt::Guard("frmChildDoc::tmrSoundScroll_Timer()", [&] {
+    // Only while an anchor is dragged and the mouse is over the page.
+    const Point m = soundDragPoint_;
+    if (draggedSoundId_ <= 0 || m.x <= 0 || m.y <= 0 || m.x >= host_.ImageWidth() || m.y >= host_.ImageHeight()) {
+      host_.EnableDragScrollTimer(false);
+      return;
+    }
+    SoundDrag& s = soundDrag_;
+    const int32_t x = m.x + soundDragOffset_.x, y = m.y + soundDragOffset_.y;
+    const int32_t index = n_.Notes().FindSoundIndex(host_.DocTag(), draggedSoundId_);
+    host_.MoveSoundAnchor(index, {x, y, x + s.anchor, y + s.anchor});
+    // The edges in the view's own (zoomed) units.
+    const double zoom = host_.ZoomFactor();
+    const int32_t zx = Whole(x * zoom), zy = Whole(y * zoom);
+    if (zx + s.scaledAnchor >= s.scrollX + s.viewWidth) {
+      host_.ScrollImageToX(s.scrollX + s.anchor);
+      soundDragPoint_.x += s.anchor;
+      s.scrollX = host_.XScroll();
+    } else if (zx - s.scaledAnchor < s.scrollX) {
+      host_.ScrollImageToX(s.scrollX - s.anchor);
+      soundDragPoint_.x -= s.anchor;
+      s.scrollX = host_.XScroll();
+    }
+    if (zy + s.scaledAnchor >= s.scrollY + s.viewHeight) {
+      host_.ScrollImageToY(s.scrollY + s.anchor);
+      soundDragPoint_.y += s.anchor;
+      s.scrollY = host_.YScroll();
+    } else if (zy - s.scaledAnchor < s.scrollY) {
+      host_.ScrollImageToY(s.scrollY - s.anchor);
+      soundDragPoint_.y -= s.anchor;
+      s.scrollY = host_.YScroll();
+    }
   });
 }
 
 void PageImageEvents::MouseMoveImage(int16_t, int16_t shift, int32_t x, int32_t y) {
+  mouseOver_ = {x, y};
   zt::Guard("frmChildDoc::ImageControl_MouseMoveImage()", [&] {
     const int16_t doc = host_.DocTag();
     const int16_t button = lastButton_;

@@ -62,6 +62,9 @@ class PageImageHost {
   virtual void MarkDirty() = 0;
   // The voice-note anchor drag's scroll timer.
   virtual void EnableDragScrollTimer(bool on) = 0;
+  // The anchor object of voice note index (its table index) moves to a
+  // rectangle of the page.
+  virtual void MoveSoundAnchor(int32_t index, const Rect& rect) { (void)index, (void)rect; }
   // The window unloads itself (the reading action closed its document).
   virtual void UnloadSelf() = 0;
   // The right-button pop-up menu, on the right button's release.
@@ -94,10 +97,19 @@ class PageImageEvents {
 
   // ---- state (read by the window's timer and by tests)
   int16_t LastImageMouseButton() const { return lastButton_; }
+  // Where the mouse last moved over the page (page image pixels; 0, 0
+  // until it has).
+  Point MouseOverPoint() const { return mouseOver_; }
   int16_t FootnoteDragState() const { return footnoteDragState_; }
   int32_t DraggedSoundId() const { return draggedSoundId_; }
   Point SoundDragPoint() const { return soundDragPoint_; }
   void ResetSoundDrag() { draggedSoundId_ = -1; }
+  // The voice-note anchor drag: the view's scroll, size and the anchor's
+  // size taken as it starts; then every tick of the window's timer the
+  // anchor follows the mouse and, at the view's edge, the page scrolls by
+  // one anchor.
+  void InitSoundDrag();
+  void SoundScrollTick();
 
   // Called by CheckThumbnailDisplay's owner on scrolls.
   std::function<void()> CheckThumbnailDisplay;
@@ -115,6 +127,10 @@ class PageImageEvents {
   int32_t draggedSoundId_ = -1;
   Point soundDragOffset_;
   Point soundDragPoint_;
+  struct SoundDrag {
+    int32_t scrollX = 0, scrollY = 0, viewWidth = 0, viewHeight = 0, anchor = 0, scaledAnchor = 1;
+  } soundDrag_;
+  Point mouseOver_;
   Rect rubberBandRect_;
 };
 

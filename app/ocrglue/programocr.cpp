@@ -209,6 +209,13 @@ class WindowOcr final : public docwindow::OcrSeam {
   void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
   void ReleaseOCRPage(int16_t doc) override { OCR::ReleaseOCRPage(doc); }
   int32_t VirIndexToWordNumber(int32_t n) override { return OCR::VirIndexToWordNumber(n); }
+  void ClearPageZones(int16_t doc) override {
+    if (Zones()) Zones()->ClearPageZones(doc);
+  }
+  bool ReadPageForReRecognize(int16_t doc) override {
+    const auto page = ShownPage(doc);
+    return page && OCR::ReadPageForReRecognize(doc, page);
+  }
 
   // The editors, when the program has them.
   int16_t ZoneEditorDocTag() override { return Zones() ? Zones()->ZoneEditorDocTag() : 0; }

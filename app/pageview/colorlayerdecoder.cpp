@@ -41,4 +41,12 @@ class HuevaneDecoder : public ColorLayerDecoder {
 
 std::unique_ptr<ColorLayerDecoder> MakeColorLayerDecoder() { return std::make_unique<HuevaneDecoder>(); }
 
+bool CompressColourLayer(const zt::gdi::Bitmap& textPicture, const zt::gdi::Bitmap& colourPicture,
+                         bool reprocess, int32_t quality, std::string& stream) {
+  const zt::colorlayer::Huevane huevane;
+  int32_t q = quality;
+  if (!reprocess) return huevane.CompressImage(textPicture, colourPicture, stream, q);
+  return huevane.CompressImage(textPicture, huevane.ReprocessImage(colourPicture), stream, q);
+}
+
 }  // namespace pageview

@@ -193,6 +193,12 @@ void frmHighlightDisplay::ClearBuffers() {
 // copy), so a page changed under the magnifier never shows stale.
 void frmHighlightDisplay::InvalidateMagPicture() { d_->pagePictureCached = false; }
 
+void frmHighlightDisplay::ApplyChangedSettings() {
+  zt::Guard("frmHighlightDisplay::ApplyChangedSettings()", [&] { d_->ApplyLook(); });
+  ClearBuffers();
+  UpdateMagnifier();
+}
+
 void frmHighlightDisplay::UpdateMagnifier() {
   zt::Guard("frmHighlightDisplay::UpdateMagnifier()", [&] {
     const int16_t doc = d_->source.ActiveDocTag();

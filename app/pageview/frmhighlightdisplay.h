@@ -60,6 +60,9 @@ class frmHighlightDisplay : public zt::forms::Form {
   void ClearBuffers();
   void InvalidateMagPicture();
   void UpdateMagnifier();
+  // The Options dialog changed the colours, the font or the image choice:
+  // the recent words go and the window repaints with the new look.
+  void ApplyChangedSettings();
   // Virtual word n of the active image page.
   void DisplayImageWord(int32_t n);
   // Characters first .. last - 1 (1-based) of the text being read.

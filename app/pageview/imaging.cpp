@@ -282,9 +282,6 @@ void SetRectColor(int16_t tag, uint32_t colour) {
   if (!w || !w->DrawnRectangle(r)) return;
   Host().SetMousePointer(11);
   Step("Imaging::SetRectColor()", [&] {
-    // The colour layer of a colour page is made by the page queue's colour
-    // processor alone; painting only the shown picture would lose the fill.
-    if (w->DisplayingColor()) throw zt::Error(5, "A colour page's picture is not filled.");
     const int32_t width = w->Image().PictureWidth(), height = w->Image().PictureHeight();
     for (int32_t* v : {&r.left, &r.top, &r.right, &r.bottom}) *v = std::max(*v, 0);
     r.left = std::min(r.left, width);
@@ -292,15 +289,21 @@ void SetRectColor(int16_t tag, uint32_t colour) {
     r.right = std::min(r.right, width);
     r.bottom = std::min(r.bottom, height);
     Step("Imaging::SetRectColor()", [&] { w->Image().SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour); });
-    if (!Host().SaveShownPictureToPage(tag)) zt::Report(false, "Imaging::SetRectColor()");
-    w->MarkDirty();
-    // Words under the fill are still read; the user may remove them.
-    const auto page = w->OcrPage();
-    if (!page) return;
+    // The text picture and the words lie at twice the 150-dpi colour
+    // picture's pixels.
     pageview::Rect filled = r;
     if (w->Displaying150DPIColor()) {
       for (int32_t* v : {&filled.left, &filled.top, &filled.right, &filled.bottom}) *v *= 2;
     }
+    // A colour page keeps the fill in its text picture and its colour
+    // layer both, or the next display would bring the old colours back.
+    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(tag, filled, colour)
+                                             : Host().SaveShownPictureToPage(tag);
+    if (!stored) zt::Report(false, "Imaging::SetRectColor()");
+    w->MarkDirty();
+    // Words under the fill are still read; the user may remove them.
+    const auto page = w->OcrPage();
+    if (!page) return;
     bool covered = false;
     const int32_t n = Host().VirGetNumWords(tag, page);
     for (int32_t i = 1; i <= n && !covered; ++i) covered = RectsOverlap(filled, Host().VirGetWordRect(tag, page, i));

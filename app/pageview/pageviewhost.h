@@ -339,6 +339,14 @@ class PageViewHost {
   // The shown black-and-white picture becomes the page's picture; false
   // when it could not be stored.
   virtual bool SaveShownPictureToPage(int16_t /*tag*/) { return false; }
+  // A colour page whose shown picture was filled: the same rectangle
+  // (textRect, in text-picture pixels) painted into the page's
+  // black-and-white text picture, that picture stored, and the page's
+  // colour layer made again from the shown picture; false when the page
+  // could not be stored.
+  virtual bool StoreFilledColourPage(int16_t /*tag*/, const Rect& /*textRect*/, uint32_t /*colour*/) {
+    return false;
+  }
   // The page is recognised again (its underlying text replaced).
   virtual void ReRecognizeCurrentPage(int16_t /*tag*/) {}
   // Runs pending window events.

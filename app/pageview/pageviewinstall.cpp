@@ -14,6 +14,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
@@ -94,8 +95,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     std::string file, colourFile;
     try {
       // The rotated text picture becomes the page's picture; its text layer
-      // no longer fits and goes.
+      // and the zones drawn over it no longer fit and go.
       RemoveAllAnnotations();
+      w_.Neighbours().Ocr().ClearPageZones(Tag());
       const auto page = m->CurrentPage();
       if (DisplayingColor() && Imaging::PageContainsColorInfo(*page) &&
           !app::Settings.LoadColorAsBlackAndWhite) {
@@ -263,6 +265,21 @@ class ProgramHost : public PageViewHost {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  // The edit commands follow the page's selection: a selection made by
+  // the keyboard or the mouse enables Copy and its shortcut key.
+  void UpdateEditCommands(int16_t tag) override { GUIModule::UpdateEditCommands(tag); }
+  void UpdateSelectionTools(int16_t tag) override { StateModule::UpdateSelectionTools(tag); }
+  void SetCutCopyEnabled() override { StateModule::SetCutCopyEnabled(app::Docs().ActiveDocTag()); }
+  void EnableCopyMenus(bool enable) override { GUIModule::EnableCopyMenus(enable); }
+  bool DocCopyAllowed(int16_t tag) override { return GUIModule::DocCopyAllowed(tag); }
+  void UpdateNoteTools(int16_t tag) override { StateModule::UpdateNoteTools(tag); }
+  // Page Up above the page's top and Page Down past its end turn the page.
+  void GoToNextPage(int16_t tag) override {
+    if (app::Docs().Doc(tag)) fileModule::GoToNextPage(tag);
+  }
+  void GoToPreviousPage(int16_t tag) override {
+    if (app::Docs().Doc(tag)) fileModule::GoToPreviousPage(tag);
+  }
   // The View menu's checks of the annotation kinds shown.
   void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
   void CheckToolbarButton(int16_t button, bool pressed) override { StateModule::CheckToolbarButton(button, pressed); }
@@ -304,11 +321,56 @@ class ProgramHost : public PageViewHost {
     fileModule::SafeKill(file);
     return saved;
   }
-  void ReRecognizeCurrentPage(int16_t tag) override {
+  bool StoreFilledColourPage(int16_t tag, const Rect& r, uint32_t colour) override {
+    PageWindow* w = Window(tag);
+    ImageControl* bg = BackgroundImageControl();
     app::DocModel* m = app::Docs().Doc(tag);
-    if (!m || !m->CurrentPage()) return;
-    m->CurrentPage()->SetContainsModifiedOCRInfo(false);
-    OCR::ReadPageForReRecognize(tag, m->CurrentPage());
+    if (!w || !bg || !m || !m->CurrentPage()) return false;
+    const std::shared_ptr<zt::docstore::Page> page = m->CurrentPage();
+    bool stored = false;
+    zt::Guard("Imaging::SetRectColor()", [&] {
+      bg->Clear();
+      if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) throw zt::Error(481, "No black-and-white picture");
+      bg->SetBitmapRectangle(r.left, r.top, r.right, r.bottom, colour);
+      const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
+      try {
+        Imaging::ImgControlSaveFile(*bg, file);
+        fileModule::SaveTextPictureToCurrentPage(tag, file, 1);
+      } catch (...) {
+        fileModule::SafeKill(file);
+        throw;
+      }
+      fileModule::SafeKill(file);
+      stored = true;
+    });
+    if (!stored) {
+      bg->Clear();
+      return false;
+    }
+    // The colour layer again, from the filled colour picture over the
+    // filled text picture; the page's old layer stays when that fails.
+    bool compressed = false;
+    zt::Guard("Imaging::HuevaneCompressImage()", [&] {
+#ifdef ZT_HAVE_COLORLAYER
+      const Docuvant::PicturePtr text = bg->Picture(), shown = w->Image().Picture();
+      if (!text || !shown) return;
+      std::string stream;
+      const int32_t quality = app::Settings.ColorImageQuality == 1 ? 90 : 75;
+      if (!CompressColourLayer(text->Bitmap(), shown->Bitmap(), w->Image().PictureOriginalDPI() >= 300, quality,
+                               stream))
+        return;
+      page->ColorInfoStream()->Write(stream);
+      page->SetContainsColorInfo(false);
+      page->SetContainsColorJPEG(true);
+      compressed = true;
+#endif
+    });
+    bg->Clear();
+    fileModule::StampPageVersion(tag, page->PageNumber());
+    return compressed;
+  }
+  void ReRecognizeCurrentPage(int16_t tag) override {
+    if (frmChildDoc* w = docwindow::Window(tag)) w->ReRecognizeCurrentPage();
   }
   // Before the program's end: a control waits on the UI loop's clock,
   // which the end of the program may already have taken away.
@@ -372,6 +434,22 @@ class Seam : public docwindow::PageViewSeam {
     PageWindow* w = Host().Window(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
+  }
+  int32_t WordCount(int16_t doc) override {
+    PageWindow* w = Host().Window(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    return page ? OCR::VirGetNumWords(doc, page) : 0;
+  }
+  bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
+    PageWindow* w = Host().Window(doc);
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
+    const ::VirWord word = OCR::VirGetWordN(doc, page, n);
+    top = Reading::ScaleDownRectTop(doc, word.Top);
+    left = Reading::ScaleDownRectLeft(doc, word.Left);
+    bottom = Reading::ScaleDownRectBottom(doc, word.Bottom);
+    right = Reading::ScaleDownRectRight(doc, word.Right);
+    return true;
   }
   void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
   void FinishColorPick(int16_t doc, int32_t x, int32_t y) override { Imaging::FinishColorPick(doc, x, y); }

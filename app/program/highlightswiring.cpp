@@ -39,6 +39,7 @@
 #include "app/spelling/spellingports.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/document.h"
+#include "app/scanocr/pagewarnings.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
@@ -706,11 +707,17 @@ bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) {
   if (!w || !w->Data()) return true;
   app::AnnotationTables& t = w->Data()->Tables();
   const bool highlights = Highlight::PageHasHighlights(t), languages = Highlight::PageHasLangTags(t);
-  const std::string prompt = "Press Enter to rotate the page";
-  if (highlights && !Tell("Rotating will discard your highlighting on this page.  Continue?", true, nullptr, prompt))
-    return false;
-  if (languages &&
-      !Tell("Rotating will discard your language changes on this page.  Continue?", true, nullptr, prompt))
+  // What the turned page loses: its edited recognition, its zones and
+  // overrides (which go with it), its highlighting and language marks.
+  OCR::PageMarks marks;
+  marks.modifiedOCR = w->Model() && w->Model()->CurrentPage() && w->Model()->CurrentPage()->ContainsModifiedOCRInfo();
+  marks.zoneEdited = w->bZoneEdited || w->Neighbours().Ocr().ZonesChangedOnPage(doc);
+  marks.hiddenNotes = Highlight::PageHasHiddenNotes(t);
+  marks.highlights = highlights;
+  marks.languageMarks = languages;
+  if (OCR::PreserveInfoRotate(marks, [](const std::string& text, const std::string& hint) {
+        return Tell(text, true, nullptr, hint);
+      }))
     return false;
   // The rotated page is recognised anew: its words are no longer these.
   if (highlights) t.SetNumHighlights(0);
@@ -764,20 +771,42 @@ void ProgramHighlights::ShowFindObject() {
   });
 }
 
-bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data()) return false;
+namespace {
+// The voice notes and the document's bookmarks on the shown page.
+Highlight::PageFacts ShownPageFacts(frmChildDoc& w) {
   Highlight::PageFacts facts;
-  const app::AnnotationTables& t = w->Data()->Tables();
+  const app::AnnotationTables& t = w.Data()->Tables();
   for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
     if (t.GetSoundIdent(i) >= 1) facts.hasSounds = true;
-  app::DocModel* m = w->Model();
+  app::DocModel* m = w.Model();
   if (m && m->ZNDLFile() && m->CurrentPage()) {
     auto marks = m->ZNDLFile()->Bookmarks();
     for (int32_t i = 1; marks && i <= marks->Count(); ++i)
       if (marks->Item(i) && marks->Item(i)->GetPage() == m->CurrentPage()) facts.hasFileBookmarks = true;
   }
-  return Highlight::RefuseIfPageAnnotated(t, facts, [](const std::string& text, bool ask) { return Tell(text, ask); });
+  return facts;
+}
+}  // namespace
+
+bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return false;
+  return Highlight::RefuseIfPageAnnotated(w->Data()->Tables(), ShownPageFacts(*w),
+                                          [](const std::string& text, bool ask) { return Tell(text, ask); });
+}
+
+bool ProgramHighlights::RefuseIfPageMarked(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return false;
+  return Highlight::RefuseIfPageMarked(w->Data()->Tables(), ShownPageFacts(*w),
+                                       [](const std::string& text, bool ask) { return Tell(text, ask); });
+}
+
+bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return true;
+  return Highlight::ConfirmLoseLangTags(w->Data()->Tables(),
+                                        [](const std::string& text, bool ask) { return Tell(text, ask); });
 }
 
 }  // namespace program

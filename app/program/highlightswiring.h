@@ -70,6 +70,8 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   void NormalPointers(int16_t doc) override;
   void RestoreImageHSNB(int16_t doc) override;
   bool ConfirmRotateLoss(int16_t doc) override;
+  bool RefuseIfPageMarked(int16_t doc) override;
+  bool ConfirmLoseLangTags(int16_t doc) override;
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
   bool VocabularyHighlightRunning() override;

@@ -75,6 +75,10 @@ void ProgramMagnifier::MagnifyWordString(const std::string& text) {
 void ProgramMagnifier::RaiseMagnifier() {
   if (pageview::frmHighlightDisplay* f = d_->window.Window()) f->SetTopmost();
 }
+void ProgramMagnifier::ApplyChangedSettings() {
+  if (pageview::frmHighlightDisplay* f = d_->window.Window()) f->ApplyChangedSettings();
+}
+
 void ProgramMagnifier::HideMagnifier(bool force) {
   if (pageview::frmHighlightDisplay* f = d_->window.Window()) f->HideMagnifier(force);
 }

@@ -31,6 +31,8 @@ class ProgramMagnifier final : public pageview::FrameMagnifier, public Reading::
 
   bool Loaded() const;
   void HideMagnifier(bool force);
+  // The magnifier's settings changed: a loaded window takes them.
+  void ApplyChangedSettings();
   // Unloads the window (the program's end).
   void Unload();
 

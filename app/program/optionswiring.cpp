@@ -29,6 +29,7 @@
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/linkwiring.h"
+#include "app/program/magnifierwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -117,9 +118,10 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::FrameVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt)
+       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ProgramLink& l, ProgramTextTools& tt,
+       ProgramMagnifier& m)
       : side(s), reading(rd), documents(d), toolbars(t), recentFiles(r), voices(v), spelling(sp), prediction(p),
-        highlights(h), scanning(sc), link(l), textTools(tt) {}
+        highlights(h), scanning(sc), link(l), textTools(tt), magnifier(m) {}
 
   void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   void ShutUpAll() override { voices.ShutUpAll(); }
@@ -138,8 +140,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { app::Sink().LoadSpeakTypingSettings(); }
-  // Drag and drop is asked of the setting at each drag.
-  void CheckDragDropEnabled() override {}
+  // Every open window's notes and text boxes follow the drag-and-drop
+  // setting at once.
+  void CheckDragDropEnabled() override {
+    for (const docwindow::WindowEntry& entry : documents.OpenWindows())
+      if (frmChildDoc* w = docwindow::Window(entry.docTag)) w->CheckDragDropEnabled();
+  }
   void ApplyVoiceCommandsSetting() override { app::Sink().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }
@@ -216,8 +222,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
   void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
   std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
-  // The magnifier window reads the stored colours and font as it opens.
-  void ApplyMagnifierSettings() override {}
+  void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   void RestoreReadingVoice() override {
     const int32_t language = app::Languages().ReadingLanguage();
     voices.ActivateVoiceForLanguage(Language::GetLanguageVoice(language), language);
@@ -309,6 +314,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramScanning& scanning;
   ProgramLink& link;
   ProgramTextTools& textTools;
+  ProgramMagnifier& magnifier;
   frmOptions* showing = nullptr;
 };
 
@@ -317,9 +323,10 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools)
+                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
+                               ProgramMagnifier& magnifier)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link, textTools)) {}
+                                highlights, scanning, link, textTools, magnifier)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 

@@ -37,6 +37,7 @@ class ProgramHighlights;
 class ProgramScanning;
 class ProgramLink;
 class ProgramTextTools;
+class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -46,7 +47,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
-                 ProgramTextTools& textTools);
+                 ProgramTextTools& textTools, ProgramMagnifier& magnifier);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

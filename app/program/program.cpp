@@ -17,6 +17,7 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
@@ -154,7 +155,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools),
+                highlights, scanning, link, textTools, magnifier),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -300,6 +301,9 @@ struct Program {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
     void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
+    void CheckNoteEditingEnabled(int16_t tag) override {
+      if (frmChildDoc* w = docwindow::Window(tag)) w->CheckNoteEditingEnabled();
+    }
     Program& p_;
   };
 

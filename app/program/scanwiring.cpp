@@ -438,12 +438,7 @@ bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
 void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
 
 void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (!m || !m->CurrentPage()) return;
-  zt::Guard("frmChildDoc::ReRecognizeCurrentPage", [&] {
-    m->CurrentPage()->SetContainsModifiedOCRInfo(false);
-    OCR::ReadPageForReRecognize(doc, m->CurrentPage());
-  });
+  if (frmChildDoc* w = docwindow::Window(doc)) w->ReRecognizeCurrentPage();
 }
 
 void ProgramScanning::InsertImageFile(int16_t doc) {

@@ -440,6 +440,11 @@ void ATX45::SetScrollBars(int16_t code) {
   v_->widget->setVerticalScrollBarPolicy((code & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
+void ATX45::EnableDragDrop(bool on) {
+  v_->widget->setAcceptDrops(on);
+  v_->widget->viewport()->setAcceptDrops(on);
+}
+
 void ATX45::SetBorderStyle(int16_t style) {
   v_->widget->setFrameStyle(style == 0 ? QFrame::NoFrame : QFrame::StyledPanel | QFrame::Sunken);
 }

@@ -60,6 +60,9 @@ class ATX45 : public zt::forms::WidgetControl, public TextDocument {
   // the default) and its frame (0 none, 1 the default).
   void SetScrollBars(int16_t code);
   void SetBorderStyle(int16_t style);
+  // Whether text dragged from elsewhere may be dropped into the box (on
+  // by default).
+  void EnableDragDrop(bool on);
   // Caret width in pixels; 0 hides the caret.
   int32_t CaretWidth() const;
   void SetCaretWidth(int32_t pixels);

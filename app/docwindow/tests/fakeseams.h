@@ -59,6 +59,14 @@ struct FakePageView : docwindow::PageViewSeam {
     log.push_back(Call("SetImageSelection", {s, l}));
   }
   std::string WordText(int16_t, int32_t n) override { return words.count(n) ? words[n] : "word"; }
+  // Word n of wordCount lies from x 100 n to 100 n + 80, y 10 to 40.
+  int32_t wordCount = 9;
+  int32_t WordCount(int16_t) override { return wordCount; }
+  bool WordRect(int16_t, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
+    if (n < 1 || n > wordCount) return false;
+    top = 10, left = 100 * n, bottom = 40, right = 100 * n + 80;
+    return true;
+  }
   bool InternalTextDrag() override { return internalDrag; }
   void FinishColorPick(int16_t, int32_t x, int32_t y) override {
     log.push_back(Call("FinishColorPick", {x, y}));
@@ -127,6 +135,16 @@ struct FakeHighlights : docwindow::HighlightSeam {
     l = soundCorner.first, t = soundCorner.second;
     return true;
   }
+  // The page's marks before it is recognised again.
+  bool marked = false, keepLanguages = true;
+  bool RefuseIfPageMarked(int16_t) override {
+    if (marked) log.push_back("RefuseIfPageMarked");
+    return marked;
+  }
+  bool ConfirmLoseLangTags(int16_t) override {
+    log.push_back("ConfirmLoseLangTags");
+    return keepLanguages;
+  }
   bool AnnotationAtPosition(int32_t p, int16_t) override {
     log.push_back(Call("AnnotationAtPosition", {p}));
     return annotationAt;
@@ -190,6 +208,11 @@ struct FakeOcr : docwindow::OcrSeam {
   bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
   void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
+  void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }
+  bool ReadPageForReRecognize(int16_t doc) override {
+    log.push_back(Call("ReadPageForReRecognize", {doc}));
+    return true;
+  }
 };
 
 // The shipped command bar, so the command state the window sets has its

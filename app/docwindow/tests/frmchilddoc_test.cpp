@@ -590,6 +590,92 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   EXPECT_EQ(zt::gdi::ClipboardText(), "the");
 }
 
+// Recognising the page again: refused while marks hang on its words,
+// asked about when it would lose overrides or language marks, and the
+// page's zones go before it is queued.
+TEST_F(ChildDocTest, ReRecognizingThePageAsksAboutWhatItLoses) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  const int16_t tag = page.DocTag();
+  const std::string queued = "ClearPageZones(" + std::to_string(tag) + ")";
+  struct Case {
+    const char* what;
+    bool marked, override_, keepLanguages;
+    int answer;
+    bool asked, queued;
+  } cases[] = {
+      {"a plain page goes at once", false, false, true, zt::mb::kAnswerYes, false, true},
+      {"marks refuse it", true, false, true, zt::mb::kAnswerYes, false, false},
+      {"overrides: Yes", false, true, true, zt::mb::kAnswerYes, true, true},
+      {"overrides: No", false, true, true, zt::mb::kAnswerNo, true, false},
+      {"language marks kept", false, false, false, zt::mb::kAnswerYes, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes.log.clear();
+    notices.texts.clear();
+    page.MarkClean();
+    page.Model()->CurrentPage()->SetContainsModifiedOCRInfo(false);
+    fakes.highlights.marked = c.marked;
+    fakes.highlights.keepLanguages = c.keepLanguages;
+    app::AnnotationTables& t = page.Data()->Tables();
+    t.RedimNotes(1);
+    t.SetNumNotes(1);
+    t.SetNoteType(1, c.override_ ? 5 : 3);
+    notices.answer = [&c](const zt::Notice&) { return c.answer; };
+    page.ReRecognizeCurrentPage();
+    EXPECT_EQ(notices.texts.size(), c.asked ? 1u : 0u);
+    const auto at = [&](const std::string& call) {
+      return std::find(fakes.log.begin(), fakes.log.end(), call) - fakes.log.begin();
+    };
+    const auto zones = at(queued), read = at("ReadPageForReRecognize(" + std::to_string(tag) + ")");
+    if (!c.queued) {
+      EXPECT_EQ(zones, static_cast<long>(fakes.log.size())) << "the zones stay";
+      EXPECT_FALSE(page.IsDirty());
+      continue;
+    }
+    EXPECT_LT(zones, read) << "the zones go before the page is queued";
+    EXPECT_LT(read, at("SetImageSelection(1,0)"));
+    EXPECT_LT(read, at("ResetReadingString(1)"));
+    EXPECT_TRUE(page.IsDirty());
+    EXPECT_TRUE(page.Model()->CurrentPage()->ContainsModifiedOCRInfo());
+  }
+}
+
+// The page word under the mouse: where the mouse last moved over the
+// page, only a word it is on (not the nearest of the nearest line), and
+// only a word of the page.
+TEST_F(ChildDocTest, TheWordUnderTheMouse) {
+  frmChildDoc& page = Open(Tiff("page.tif"));
+  fakes.pageView.words = {{3, "fox"}};
+  fakes.pageView.wordCount = 5;
+  EXPECT_EQ(page.GetMouseOverVirWordNum(), -1) << "the mouse has not moved: the page's corner";
+  page.PageEvents().MouseMoveImage(0, 0, 350, 20);
+  EXPECT_EQ(page.GetMouseOverVirWordNum(), 3);
+  struct Case {
+    int32_t position;
+    bool nearestOnly;
+    int32_t word;
+  } cases[] = {{6, false, 3},  {5, false, 3},   {7, false, 4},   {1, false, 1},
+               {-1, false, -1}, {6, true, -1}, {10, false, 5}, {11, false, -1}};
+  fakes.pageView.useHit = true;
+  for (const Case& c : cases) {
+    fakes.pageView.hitAt.position = c.position;
+    fakes.pageView.hitAt.nearestOnly = c.nearestOnly;
+    EXPECT_EQ(page.GetMouseOverVirWordNum(), c.word) << c.position << (c.nearestOnly ? " nearest" : "");
+  }
+  EXPECT_EQ(page.GetMouseOverWordText(3), "fox");
+  EXPECT_EQ(page.GetMouseOverWordText(-1), "");
+  int32_t top = 9, left = 9, bottom = 9, right = 9;
+  EXPECT_FALSE(page.GetMouseOverWordRect(-1, top, left, bottom, right));
+  EXPECT_EQ(top + left + bottom + right, 0);
+  EXPECT_TRUE(page.GetMouseOverWordRect(3, top, left, bottom, right));
+  EXPECT_EQ((std::vector<int32_t>{top, left, bottom, right}), (std::vector<int32_t>{10, 300, 40, 380}));
+  reports.clear();
+  EXPECT_TRUE(page.GetMouseOverWordRect(8, top, left, bottom, right)) << "a word that is not there is logged";
+  EXPECT_EQ(top + left + bottom + right, 0);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   frmChildDoc& w = Open(Tiff("page.tif"));
   w.Resize(9000, 6000);

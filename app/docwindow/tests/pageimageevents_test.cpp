@@ -55,6 +55,9 @@ struct FakeHost : PageImageHost {
   void ImageControlActivated() override { log.push_back("ImageControlActivated()"); }
   void MarkDirty() override { dirty = true; }
   void EnableDragScrollTimer(bool on) override { log.push_back(Call("DragScrollTimer", {on})); }
+  void MoveSoundAnchor(int32_t index, const Rect& r) override {
+    log.push_back(Call("MoveSoundAnchor", {index, r.left, r.top, r.right, r.bottom}));
+  }
   void UnloadSelf() override { log.push_back("UnloadSelf()"); }
   void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };
@@ -240,6 +243,46 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
     EXPECT_TRUE(fakes.Saw("CacheHSN()"));
     EXPECT_EQ(e.DraggedSoundId(), -1);
   }
+}
+
+// While a voice-note anchor is dragged the window's timer moves it after
+// the mouse; at the view's right edge each tick scrolls the page right by
+// one anchor edge while the mouse stays there, at the left edge back; the
+// mouse leaving the page stops the timer.
+TEST_F(PageEventsTest, ADraggedVoiceNoteAnchorFollowsTheMouseAndScrollsThePage) {
+  f.notes.position[3] = 4;
+  f.pageView.useHit = true;
+  f.pageView.hitAt.sound = 7;  // its anchor's corner (500, 600), grabbed at (505, 610)
+  events.MouseDownImage(1, 0, 505, 610);
+  ASSERT_EQ(events.DraggedSoundId(), 7);
+  struct Step {
+    int32_t mouseX;  // the mouse moved there first (-1: it stays)
+    int32_t scrolled;
+    const char* moved;
+  } steps[] = {
+      {300, 0, "MoveSoundAnchor(3,295,600,311,616)"},
+      {590, 16, "MoveSoundAnchor(3,585,600,601,616)"},  // 585 + 16 reaches the edge at 600
+      {-1, 32, "MoveSoundAnchor(3,601,600,617,616)"},   // the mouse went on with the page
+      {-1, 48, "MoveSoundAnchor(3,617,600,633,616)"},
+      {400, 48, "MoveSoundAnchor(3,395,600,411,616)"},
+      {60, 32, "MoveSoundAnchor(3,55,600,71,616)"},  // 55 - 16 is left of 48
+  };
+  for (const Step& s : steps) {
+    if (s.mouseX >= 0) events.MouseMoveImage(1, 0, s.mouseX, 610);
+    f.log.clear();
+    events.SoundScrollTick();
+    EXPECT_EQ(f.log, (dwtest::Log{s.moved})) << s.mouseX;
+    EXPECT_EQ(host.xs, s.scrolled) << s.mouseX;
+    EXPECT_EQ(host.ys, 0);
+  }
+  events.MouseMoveImage(1, 0, 2500, 610);
+  f.log.clear();
+  events.SoundScrollTick();
+  EXPECT_EQ(f.log, (dwtest::Log{"DragScrollTimer(0)"})) << "off the page: the timer stops";
+  events.MouseUpImage(1, 0, 700, 610);
+  f.log.clear();
+  events.SoundScrollTick();
+  EXPECT_EQ(f.log, (dwtest::Log{"DragScrollTimer(0)"})) << "no drag: the timer stops";
 }
 
 TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {

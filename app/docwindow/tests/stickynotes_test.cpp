@@ -248,5 +248,40 @@ TEST_F(StickyNoteTest, FocusCountsAndEscapeEndsTheEditing) {
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false) << "empty again: orange";
 }
 
+// The notes' switches follow the document: editable, read-only, copy
+// protected, and the drag-and-drop setting.
+TEST_F(StickyNoteTest, NoteSwitchesFollowEditingCopyingAndDragDrop) {
+  const app::AnnotationRef sticky = Make(3, 7, 100, 100, "a");
+  const app::AnnotationRef text = Make(2, 8, 300, 300, "b");
+  ASSERT_TRUE(sticky && text);
+  struct Case {
+    const char* what;
+    bool editable, protect, dragDrop;
+    bool draggable, noEdit, acceptDrops, textDrags;
+  } cases[] = {
+      {"editable", true, false, true, true, false, true, true},
+      {"read-only", false, false, true, false, true, false, true},
+      {"copy protected", false, true, true, false, true, false, false},
+      {"drag and drop off", true, false, false, true, false, false, true},
+  };
+  const bool savedDragDrop = app::Settings.EnableDragDrop;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w->Model()->DocEditingEnabled = c.editable;
+    w->Model()->CopyProtected = c.protect;
+    app::Settings.EnableDragDrop = c.dragDrop;
+    ASSERT_EQ(w->IsEditable(), c.editable);
+    w->CheckDragDropEnabled();
+    for (const app::AnnotationRef& a : {sticky, text}) {
+      EXPECT_EQ(std::get<bool>(Prop(a, "Draggable")), c.draggable);
+      EXPECT_EQ(std::get<bool>(Prop(a, "Resizable")), c.draggable);
+      EXPECT_EQ(std::get<bool>(Prop(a, "NoEdit")), c.noEdit);
+      EXPECT_EQ(std::get<bool>(Prop(a, "AcceptDrops")), c.acceptDrops);
+      EXPECT_EQ(std::get<bool>(Prop(a, "EnableTextDrags")), c.textDrags);
+    }
+  }
+  app::Settings.EnableDragDrop = savedDragDrop;
+}
+
 }  // namespace
 }  // namespace docwindow

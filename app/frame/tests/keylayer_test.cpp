@@ -136,6 +136,8 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"no document", 'M', kCtrl, "passed", [](KeyLayerTest& t) { t.docs.activeDoc = 0; }},
       {"Ctrl+C of a protected document", 'C', kCtrl, "swallowed",
        [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
+      {"Ctrl+C of a page goes on to the Copy command's key", 'C', kCtrl,
+       "passed; Selection.ImageKeyDown 67/2 2"},
       {"its other keys go on", 'M', kCtrl, "swallowed; viewerModule.ZoomToMyZoom",
        [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
       {"a note of a locked page", 'A', 0, "swallowed; Selection.ImageKeyDown 65/0 2",

@@ -119,12 +119,28 @@ TEST_F(ColourFillTest, TheImageSelectorArmsTheRectangleAndCopiesWhatIsDrawn) {
   EXPECT_EQ(win->colorPicksEnded, 1);
 }
 
-TEST_F(ColourFillTest, AColourPageIsNotFilled) {
-  win->drawn = Rect{10, 10, 50, 50};
-  win->color = true;
-  Imaging::SetRectColor(1, 0);
-  EXPECT_TRUE(win->image.painted.empty());
-  EXPECT_EQ(host.pictureSaves, 0);
+TEST_F(ColourFillTest, AColourPageKeepsTheFillInItsTextPictureAndColourLayer) {
+  struct Case {
+    bool half;
+    Rect drawn, textRect;
+  };
+  const Case cases[] = {{false, {10, 10, 50, 50}, {10, 10, 50, 50}},
+                        {true, {10, 10, 50, 50}, {20, 20, 100, 100}},
+                        {true, {-10, 700, 2000, 900}, {0, 1400, 2000, 1600}}};  // cut, then doubled
+  for (const Case& c : cases) {
+    win->image.painted.clear();
+    host.colourPageFills.clear();
+    win->drawn = c.drawn;
+    win->color = true;
+    win->color150 = c.half;
+    Imaging::SetRectColor(1, 0x00FF00);
+    ASSERT_EQ(win->image.painted.size(), 1u);
+    ASSERT_EQ(host.colourPageFills.size(), 1u);
+    EXPECT_EQ(host.colourPageFills[0].first, c.textRect);
+    EXPECT_EQ(host.colourPageFills[0].second, 0x00FF00u);
+  }
+  EXPECT_EQ(host.pictureSaves, 0) << "the colour picture never becomes the page's picture";
+  EXPECT_EQ(win->dirtyMarks, 3);
 }
 
 }  // namespace

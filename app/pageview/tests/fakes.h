@@ -330,6 +330,11 @@ class FakeHost : public PageViewHost {
     return confirmPick;
   }
   bool SaveShownPictureToPage(int16_t) override { return ++pictureSaves, true; }
+  bool StoreFilledColourPage(int16_t, const Rect& r, uint32_t colour) override {
+    colourPageFills.push_back({r, colour});
+    return true;
+  }
+  std::vector<std::pair<Rect, uint32_t>> colourPageFills;
   void ReRecognizeCurrentPage(int16_t) override { ++reRecognitions; }
   bool confirmPick = false;
   std::vector<uint32_t> confirmedColours;

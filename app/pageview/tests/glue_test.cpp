@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/selection.h"
@@ -19,13 +22,21 @@
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/statefacts.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/shortcutkeys.h"
+#include "outside/commandbar/tavrix.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
+#include "platform/gdi/bitmap.h"
 
 namespace pageview::testing {
 namespace {
@@ -206,6 +217,186 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
     EXPECT_EQ(docs->Doc(tag)->CurrentPage()->PageNumber(), page + 1);
     EXPECT_EQ(window->DocZoomPercent, 90);
     EXPECT_EQ(controlZoom(), zt::vb::CInt(90 * 75.0 / dpi));
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+// A page's selection, however it was made (the arrow keys, the mouse, a
+// command), refreshes the edit commands: Copy and with it its Ctrl+C key
+// are offered exactly while words are selected.
+TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+    struct ActiveBar {
+      explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
+      ~ActiveBar() { app::SetActiveTB(nullptr); }
+    } active{bar};
+    docwindow::DocumentStateFacts facts;
+    app::Modes modes{{&facts}};
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string tif = user + "/scan.tif";
+    doctest::WriteTiff(tif, 1, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    auto copy = bar.Tools().Find("mnuCopy");
+    ASSERT_TRUE(copy);
+
+    Selection::SetImageSelection(tag, 1, 0);
+    EXPECT_FALSE(copy->Enabled()) << "a caret copies nothing";
+    Selection::SetImageSelection(tag, 2, 3);
+    EXPECT_TRUE(copy->Enabled());
+    EXPECT_NE(bar.ShortcutOwner(zt::commandbar::ShortcutFromText("Ctrl+C")), nullptr);
+    Selection::SetImageSelection(tag, 4, 0);
+    EXPECT_FALSE(copy->Enabled());
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+
+#ifdef ZT_HAVE_COLORLAYER
+// A colour page filled in a real window: the rectangle reaches the page's
+// stored text picture and its colour layer, so the page shown again shows
+// the fill; outside it the page is as it was.
+TEST(PageViewInProgram, AColourPageKeepsItsFill) {
+  zt::forms::Runtime::Start();
+  Docuvant::InstallAnnotationKinds();  // the drawn rectangle is an annotation
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
+    const std::string tif = user + "/scan.tif";
+    doctest::WriteTiff(tif, 1, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    frmChildDoc* window = docwindow::Window(tag);
+    ASSERT_NE(window, nullptr);
+    const std::shared_ptr<zt::docstore::Page> page = docs->Doc(tag)->CurrentPage();
+    ImageControl* bg = Host().BackgroundImageControl();
+    ASSERT_NE(bg, nullptr);
+
+    // The page in blue: a colour layer over its white text picture.
+    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(*page));
+    zt::gdi::Bitmap blue(bg->PictureWidth(), bg->PictureHeight());
+    blue.Fill(zt::gdi::Rgb(0x20, 0x40, 0xC0));
+    std::string stream;
+    ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
+    page->ColorInfoStream()->Write(stream);
+    page->SetContainsColorJPEG(true);
+    Imaging::ImgControlLoadCompressedColorPicture(tag, *page, false);
+    PageWindow* w = Host().Window(tag);
+    ASSERT_TRUE(w->DisplayingColor());
+    const bool half = w->Displaying150DPIColor();
+
+    docwindow::ProgramWindowState().rubberBandCorners = {10, 20, 60, 80};
+    window->PageEvents().ImageControlRctImageSet(false, 0, 0);
+    Imaging::SetRectColor(tag, zt::gdi::kBlack);
+
+    // The stored text picture holds the fill at the text picture's pixels.
+    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(*page));
+    const Docuvant::PicturePtr text = bg->Picture();
+    const int k = half ? 2 : 1;
+    EXPECT_EQ(text->Bitmap().Pixel(30 * k, 50 * k), zt::gdi::kBlack);
+    EXPECT_EQ(text->Bitmap().Pixel(120 * k, 200 * k), zt::gdi::kWhite);
+    // ... and the colour layer decoded over it: dark inside, blue outside.
+    const Docuvant::PicturePtr shown = MakeColorLayerDecoder()->Decode(text, *page);
+    ASSERT_TRUE(shown);
+    const double scale = static_cast<double>(shown->Bitmap().Width()) / text->Bitmap().Width();
+    auto at = [&](int x, int y) {
+      return shown->Bitmap().Pixel(static_cast<int>(x * k * scale), static_cast<int>(y * k * scale));
+    };
+    auto blueOf = [](zt::gdi::Colour c) { return static_cast<int>((c >> 16) & 0xFF); };
+    EXPECT_LT(blueOf(at(30, 50)), 0x40);
+    EXPECT_GT(blueOf(at(120, 200)), 0x90);
+    EXPECT_TRUE(page->ContainsColorJPEG());
+    EXPECT_FALSE(page->ContainsColorInfo());
+    EXPECT_TRUE(window->IsDirty());
+
+    app::ResetPageViewState();
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
+#endif
+
+// Page Down past the page's end turns to the next page, Page Up above its
+// top back to the one before.
+TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    app::ScopedDocuments docs(user, temp);
+    docwindow::Seams seams;
+    seams.pageView = &WindowPageViewSeam();
+    const docwindow::Neighbours neighbours(seams);
+    docwindow::DocumentWindows windows(neighbours, nullptr);
+    app::ResetPageViewState();
+    struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+      void ShowThumbnails(int16_t) override {}
+      void ApplyThumbnailSize(int16_t, int16_t) override {}
+    } thumbnails;
+    FakeFrame frame;
+    ProgramPageView view(neighbours, thumbnails, frame);
+    zt::testing::RecordedNotices notices;
+    const std::string tif = user + "/two.tif";
+    doctest::WriteTiff(tif, 2, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    auto page = [&] { return docs->Doc(tag)->CurrentPage()->PageNumber(); };
+    windows.GoToPage(tag, 1);
+    ASSERT_EQ(page(), 1);
+    for (int i = 0; i < 50 && page() == 1; ++i) Imaging::ScrollPageDown(0);
+    EXPECT_EQ(page(), 2);
+    for (int i = 0; i < 50 && page() == 2; ++i) Imaging::ScrollPageUp(0);
+    EXPECT_EQ(page(), 1);
 
     app::ResetPageViewState();
     zt::forms::Runtime::DoEvents();

@@ -196,5 +196,26 @@ TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {
   EXPECT_EQ(words(), "elephant x|") << "no active window";
 }
 
+// The Options dialog's new colours and font reach a loaded window at
+// once: its recent words go and it repaints in the new look.
+TEST_F(MagnifierWindowTest, TakesChangedSettingsWhileShown) {
+  MagnifierWindow holder(source);
+  holder.Toggle();
+  frmHighlightDisplay& f = *holder.Window();
+  app::Settings.MagnifyImageOn = false;
+  f.DisplayWordString("Magnify");
+  ASSERT_FALSE(f.Shown().IsEmpty());
+  EXPECT_EQ(f.Shown().Pixel(1, 1), zt::gdi::kWhite) << "black on white at first";
+
+  app::Settings.MagnifierBackgroundColorNumber = 0;  // black
+  app::Settings.MagnifierTextColorNumber = 15;       // white
+  app::Settings.MagnifierFont = "DejaVu Serif";
+  f.ApplyChangedSettings();
+  EXPECT_EQ(f.Magnifier().FontName(), "DejaVu Serif");
+  EXPECT_TRUE(f.Magnifier().Words().empty()) << "the recent words go";
+  f.DisplayWordString("Magnify");
+  EXPECT_EQ(f.Shown().Pixel(1, 1), zt::gdi::kBlack);
+}
+
 }  // namespace
 }  // namespace pageview::testing
