@@ -78,6 +78,11 @@ class StickyNoteTest : public ::testing::Test {
     a->GetProperty(name, v);
     return v;
   }
+  static std::string TextOf(const app::AnnotationRef& a) {
+    std::string text;
+    a->get_Text(text);
+    return text;
+  }
   static int32_t Width(const app::AnnotationRef& a) {
     int32_t l = 0, t = 0, r = 0, b = 0;
     a->GetImagePosition(l, t, r, b);
@@ -246,6 +251,50 @@ TEST_F(StickyNoteTest, FocusCountsAndEscapeEndsTheEditing) {
   EXPECT_EQ(w->nOpenTextOrStickyNotes, 0);
   EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false) << "empty again: orange";
+}
+
+
+// Keys reach a note the way the control routes them.
+void Key(const app::AnnotationRef& a, Docuvant::AnnotationInput::Kind kind, int32_t code) {
+  Docuvant::AnnotationInput in;
+  in.kind = kind;
+  in.keyCode = code;
+  a->OnInputMessage(in);
+}
+
+TEST_F(StickyNoteTest, EscapeEndsTheTypingAndKeepsTheText) {
+  for (int16_t kind : {nt::kText, nt::kSticky}) {
+    SCOPED_TRACE(kind);
+    const int32_t id = T().GetNumNotes() + 1;
+    const app::AnnotationRef a = Make(kind, id, 100, 100 + 200 * id);
+    ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+    ASSERT_EQ(w->nOpenTextOrStickyNotes, 1) << "the control told the window";
+    for (char c : std::string("kept")) Key(a, Docuvant::AnnotationInput::Kind::Char, c);
+    Key(a, Docuvant::AnnotationInput::Kind::KeyDown, 27);
+    EXPECT_EQ(w->nOpenTextOrStickyNotes, 0) << "Escape ended the editing";
+    EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+    EXPECT_EQ(T().GetNoteText(id), "kept");
+    Key(a, Docuvant::AnnotationInput::Kind::KeyUp, 27);
+    Key(a, Docuvant::AnnotationInput::Kind::Char, 'x');
+    EXPECT_EQ(TextOf(a), "kept") << "typing no longer reaches the note";
+  }
+}
+
+TEST_F(StickyNoteTest, AnAutomaticWidthFollowsTheZoom) {
+  const std::string text = "Cirrus, cumulus, stratus and nimbus";
+  struct Case {
+    int16_t from, to;
+  };
+  int32_t id = 0;
+  for (const Case c : {Case{100, 200}, Case{100, 50}, Case{60, 150}, Case{200, 75}, Case{33, 400}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    w->ImageControl().put_Zoom(c.from);
+    const app::AnnotationRef a = Make(nt::kText, ++id, 10, 10, text);
+    w->ImageControl().put_Zoom(c.to);
+    const app::AnnotationRef fresh = Make(nt::kText, ++id, 10, 500, text);
+    EXPECT_NEAR(Width(a), Width(fresh), 2) << "laid out again at the new zoom";
+    T().ImageControlRemoveNoteAnnotations();
+  }
 }
 
 }  // namespace
