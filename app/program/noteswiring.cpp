@@ -288,9 +288,16 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
     pageview::PageWindow* pw = pageview::Host().Window(doc);
-    // Footnotes of the pages before are counted by the page guards of
-    // the highlights; the page's own are numbered from 1.
-    const int32_t base = 0;
+    // The page's footnotes are numbered on from those of the pages before.
+    int32_t base = 0;
+    zt::Guard("GetPrevPageNoteCount", [&] {
+      auto* m = w->Model();
+      if (!m || !m->CurrentSection || !m->CurrentPage()) return;
+      auto pages = m->CurrentSection->Pages();
+      base = Highlight::FootnotesBefore(
+          t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
+          IsBubbleText);
+    });
     const Reading::ReadingPage page = PageWords(doc);
     std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
