@@ -124,6 +124,20 @@ void RenumberTextFootnotes(frmChildDoc& w) {
 // The words of the shown page in page pixels (OCR word numbers from 1).
 Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
 
+// Where a footnote's anchor word (an OCR word number) lies on the shown
+// picture: the top-left corner of its word in the reading order, the last
+// word's right edge for a position past the last word.  False when the
+// page has no words.
+bool AnchorWordPlace(int16_t doc, const Reading::ReadingPage& page, int32_t position, int32_t& x, int32_t& y) {
+  const auto n = static_cast<int32_t>(page.words.size());
+  const int32_t word = position == 0 ? 0 : pageview::Host().WordNumberToVirIndex(std::abs(position), doc);
+  if (word < 1 || n == 0) return false;
+  const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(std::min(word, n) - 1)];
+  x = word > n ? pwd.right : pwd.left;
+  y = pwd.top;
+  return true;
+}
+
 }  // namespace
 
 // The bubble speaks through the one speech control with its own marks.
@@ -318,11 +332,11 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     }
     if (!pw) return;
     for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
-      const int32_t word = t.GetNotePosition(l.index);
-      if (word < 1 || word > static_cast<int32_t>(page.words.size())) continue;
-      const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(word - 1)];
+      int32_t x = 0, y = 0;
+      if (!AnchorWordPlace(doc, page, t.GetNotePosition(l.index), x, y)) continue;
+      Imaging::FootnoteAnchorPoint(pw->Image(), l.bubble, x, y);
       const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
-      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, pwd.right, pwd.top, l.label);
+      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, x, y, l.label);
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
       isFootnote[static_cast<std::size_t>(l.index)] = true;
@@ -481,9 +495,18 @@ void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
       w->Neighbours().ReadingAloud().StopReadingOnUserAction();
       d_->selectedFootnote = id;
     }
-    // The anchor is drawn in its selected colour (blue) or plain.
-    if (t->GetNoteType(index) == nt::kFootnote)
-      if (const AnnotationRef a = t->GetNoteObject(index)) a->put_ForeColor(flag ? 0xFF0000u : 0u);
+    // The anchor is drawn again, in red while selected.
+    if (t->GetNoteType(index) != nt::kFootnote) return;
+    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    int32_t x = 0, y = 0;
+    if (!pw || !AnchorWordPlace(doc, PageWords(doc), t->GetNotePosition(index), x, y)) return;
+    const AnnotationRef old = t->GetNoteObject(index);
+    t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
+    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(doc, pw->Image(), old,
+                                                               IsBubbleText(t->GetNoteText(index)), flag, x, y);
+    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+      t->SetAnnListSlot(app::AnnListKind::kNote, index, own);
+    if (flag) w->RemoveImageSelection();
   });
 }
 
