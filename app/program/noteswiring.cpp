@@ -543,6 +543,7 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       w->RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.
       AnnotateNotes(doc);
+      SelectFootnote(doc, id, true);
     } else {
       // A footnote in a text document anchors to the selected text.
       ATX45Lib::TextDocument& box = w->TextBox1();

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -742,6 +743,9 @@ struct ChildEdit::Box final : public QWidget {
     if (multi) {
       auto* e = new MarginEdit(this);
       e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      e->document()->setDocumentMargin(0);
       e->setFrameStyle(QFrame::NoFrame);
       QObject::connect(e, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
       edit = e;
@@ -941,6 +945,17 @@ std::vector<std::string> ChildEdit::Lines() const {
   for (const QString& line : text.split('\n')) out.push_back(line.toStdString());
   return out;
 }
+gdi::Size ChildEdit::TextExtent() const {
+  if (!box_) return {};
+  const QFontMetrics m(box_->edit->font());
+  int widest = 0, lines = 0;
+  for (const std::string& line : Lines()) {
+    widest = std::max(widest, m.horizontalAdvance(QString::fromStdString(line)));
+    ++lines;
+  }
+  return {widest + m.maxWidth(), m.lineSpacing() * std::max(1, lines) + 1};
+}
+
 void ChildEdit::SimulatePress(int x, int y, int shift) {
   if (!box_) return;
   Qt::KeyboardModifiers m;

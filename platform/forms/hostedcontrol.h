@@ -264,6 +264,9 @@ class ChildEdit {
   void Margins(int& left, int& right) const;
   // Lines of the text, as the box shows them (not wrapped).
   std::vector<std::string> Lines() const;
+  // What the text needs in the box's font: its widest line and one widest
+  // character across, its lines' height (line spacing x lines + 1) down.
+  gdi::Size TextExtent() const;
 
   // Test drivers: a left press at a point of the box (its own pixels) and
   // text typed at the caret.

@@ -18,6 +18,7 @@
 #include "app/docwindow/tests/fakeseams.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
@@ -218,6 +219,41 @@ TEST_F(StickyNoteTest, ConversionsFollowThePopupsNote) {
   EXPECT_EQ(T().GetNoteHeightWidth(2), 100 * 32768 - 300);
   w->MakeSelectedNoteManualOrAutoWidth(true);
   EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(2)), 300);
+}
+
+// Note options changed for the document reach the notes on the page:
+// sticky notes take font and both colours, text notes font and text
+// colour; a footnote's record is not a box and stays as it was.
+TEST_F(StickyNoteTest, TheDocumentsNoteOptionsReachThePagesNotes) {
+  const app::AnnotationRef sticky = Make(nt::kSticky, 1, 50, 50, "sticky");
+  const app::AnnotationRef text = Make(nt::kText, 2, 50, 400, "text");
+  NewRecord(3);  // a footnote
+  uint32_t textBack = 0;
+  text->get_BackColor(textBack);
+  app::DocumentNoteOptions& o = w->Data()->NoteOptions();
+  o.StickyFontSizeChanged(20, false);
+  o.StickyFontBoldChanged(true, false);
+  o.StickyBackColorChanged(3, false);
+  o.StickyForeColorChanged(4, false);
+  o.TextFontChanged("Courier New", false);
+  o.TextForeColorChanged(9, false);
+  w->UpdateStickyOrTextNoteFontAndColor();
+  Docuvant::FontPtr font;
+  ASSERT_EQ(sticky->get_Font(font), Docuvant::S_OK);
+  EXPECT_EQ(font->Get().size, 20 * 10000);
+  EXPECT_GE(font->Get().weight, 700);
+  uint32_t c = 0;
+  sticky->get_BackColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(3));
+  sticky->get_ForeColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(4));
+  ASSERT_EQ(text->get_Font(font), Docuvant::S_OK);
+  EXPECT_EQ(font->Get().name, "Courier New");
+  text->get_ForeColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(9));
+  text->get_BackColor(c);
+  EXPECT_EQ(c, textBack) << "a text note has no background of its own";
+  EXPECT_EQ(T().GetNoteObject(3), nullptr);
 }
 
 TEST_F(StickyNoteTest, DeletingAsksAndNoKeepsTheNote) {

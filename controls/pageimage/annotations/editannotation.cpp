@@ -166,18 +166,10 @@ void CEditAnnotation::Draw(gdi::DeviceContext& dc, const gdi::Rect& target, int3
 }
 
 void CEditAnnotation::Fit() {
-  CDocuvantCtrl* c = Owner();
-  if (!c || !box_) return;
-  const gdi::Font f = ScaledFont(scale_);
-  const int dpi = gdi::ScreenDpiY();
-  const gdi::TextMetrics m = gdi::MeasureFont(f, dpi);
-  int widest = 0;
-  const std::vector<std::string> lines = box_->Lines();
-  for (const std::string& line : lines) widest = std::max(widest, gdi::MeasureText(line, f, dpi).width);
-  const int32_t inner = 2 * (MarginWidth() + FrameWidth());
-  const int32_t w = widest + m.maxCharWidth + inner;
-  const int32_t h = (m.height + m.externalLeading) * static_cast<int32_t>(std::max<std::size_t>(1, lines.size())) +
-                    1 + 2 * FrameWidth();
+  if (!Owner() || !box_) return;
+  const gdi::Size text = box_->TextExtent();
+  const int32_t w = text.width + 2 * (MarginWidth() + FrameWidth());
+  const int32_t h = text.height + 2 * FrameWidth();
   const double perPixel = scale_ > 0 ? 100.0 / scale_ : 1.0;
   const gdi::Rect p = Place();
   CAnnotationCommon::Move(p.left, p.top, p.left + static_cast<int32_t>(w * perPixel + 0.999),
