@@ -64,7 +64,7 @@ class ImageSink : public Docuvant::DocuvantEvents {
       w_.NoteChanged(a);
     } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
       if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
-        w_.NoteKeyDown((*key)->keyCode);
+        w_.NoteKeyDown(a, (*key)->keyCode);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
       w_.NoteContextMenu(a);
     }

@@ -328,7 +328,7 @@ class frmChildDoc : public zt::forms::Form,
   void NoteGotFocus(const app::AnnotationRef& annotation);
   void NoteLostFocus(const app::AnnotationRef& annotation);
   void NoteChanged(const app::AnnotationRef& annotation);
-  void NoteKeyDown(int32_t& keyCode);
+  void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);
   void NoteDraggingStopped(const app::AnnotationRef& annotation);

@@ -563,8 +563,14 @@ void frmChildDoc::NoteChanged(const AnnotationRef& a) {
   UpdateStickyOrTextNoteInfo(a, -1);
 }
 
-void frmChildDoc::NoteKeyDown(int32_t& keyCode) {
-  if (keyCode == 27) TakeFocus();
+// Escape ends the typing: the window takes the focus back, and because a
+// windowless note shares the control's window, the note is told it lost
+// the keyboard (its LostFocus stores the text).  The key goes no further.
+void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode) {
+  if (keyCode != 27) return;
+  TakeFocus();
+  if (a) a->KillFocus();
+  keyCode = 0;
 }
 
 void frmChildDoc::NoteContextMenu(const AnnotationRef& a) {

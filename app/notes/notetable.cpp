@@ -182,6 +182,19 @@ std::vector<AnchorLabel> FootnoteLabels(const AnnotationTables& t, int32_t base,
   return labels;
 }
 
+int32_t FootnotesBefore(AnnotationTables& t, int32_t page, const std::function<void(int32_t)>& loadTemp,
+                        const std::function<bool(const std::string&)>& isBubbleText) {
+  int32_t count = 0;
+  for (int32_t p = 1; p < page; ++p) {
+    loadTemp(p);
+    for (int32_t i = 1; i <= t.GetNumNotesTemp(); ++i)
+      if (t.GetNoteTypeTemp(i) == nt::kFootnote && t.GetNoteIdentTemp(i) > 0 &&
+          !(isBubbleText && isBubbleText(t.GetNoteTextTemp(i))))
+        ++count;
+  }
+  return count;
+}
+
 int32_t InvisNoteAnchorAtXY(const AnnotationTables& t, int32_t x, int32_t y) {
   for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
     if (t.GetNoteType(i) != nt::kInvisible || t.GetNoteIdent(i) <= 0) continue;

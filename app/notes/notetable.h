@@ -49,6 +49,14 @@ struct AnchorLabel {
 std::vector<AnchorLabel> FootnoteLabels(const app::AnnotationTables& t, int32_t base,
                                         const std::function<bool(const std::string&)>& isBubbleText);
 
+// The numbered footnotes stored with pages 1 .. page - 1, where the shown
+// page's anchor numbers continue from, so footnotes are numbered through
+// the document in page and anchor order.  loadTemp(p) fills the Temp
+// tables from page p's stored marks.  Bubble notes and free slots carry
+// no number and are not counted, as on the page itself.
+int32_t FootnotesBefore(app::AnnotationTables& t, int32_t page, const std::function<void(int32_t)>& loadTemp,
+                        const std::function<bool(const std::string&)>& isBubbleText);
+
 // The hidden note whose rectangle holds the point (bounds included); -1.
 int32_t InvisNoteAnchorAtXY(const app::AnnotationTables& t, int32_t x, int32_t y);
 

@@ -915,6 +915,38 @@ AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& c, int16_t kind,
   return a;
 }
 
+void FootnoteAnchorPoint(ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
+  const int32_t twice = app::AnchorSizeSetting == 0 && !bubble ? 2 : 1;
+  const int32_t side = 8 * twice, top = 12 * twice;
+  if (y - top < 0) {
+    y = top;
+  } else if (ImageHeight(c) < top + y) {
+    y = ImageHeight(c) - top;
+  }
+  if (x - side < 0) {
+    x = side;
+  } else if (ImageWidth(c) < side + x) {
+    x = ImageWidth(c) - side;
+  }
+  x -= side;
+  y -= top;
+}
+
+AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& c, const AnnotationRef& current, bool bubble,
+                                     bool selected, int32_t x, int32_t y) {
+  const std::string text = current ? GetEditAnnText(current) : std::string();
+  if (current) Step("Imaging::ImgControlSelectAnchor()", [&] { c.DeleteAnnotation(current); });
+  FootnoteAnchorPoint(c, bubble, x, y);
+  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(tag));
+  AnnotationRef a;
+  Step("Imaging::ImgControlSelectAnchor()", [&] { a = c.CreateLabelAnnotation(false); });
+  if (!a) return a;
+  StyleLabel(a, bubble, selected, text);
+  Step("Imaging::ImgControlSelectAnchor()", [&] { Check(a->Move(r.left, r.top, r.right, r.bottom), "Move"); });
+  Step("Imaging::ImgControlSelectAnchor()", [&] { Check(a->Show(1), "Show"); });
+  return a;
+}
+
 void ImgControlDeleteAnchor(ImageControl& c, const AnnotationRef& a) {
   if (!a) return;
   Step("ImgControlDeleteAnchor", [&] { c.DeleteAnnotation(a); });

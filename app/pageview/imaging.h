@@ -166,6 +166,16 @@ pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d);
 AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& control, int16_t kind, int32_t x,
                                      int32_t y, const std::string& text);
 void ImgControlDeleteAnchor(ImageControl& control, const AnnotationRef& annotation);
+// The reference point of a footnote or bubble-note anchor whose word lies
+// at (x, y): up and left by the margins (8 across, 12 down; twice that for
+// large footnote anchors), kept inside the picture.
+void FootnoteAnchorPoint(ImageControl& control, bool bubble, int32_t& x, int32_t& y);
+// A footnote or bubble-note anchor drawn again, selected (red) or not, as
+// ImgControlSelectAnchor does: the current anchor (may be null) goes, a new
+// label with its text is made at the anchor word's place (x, y) and
+// returned for the caller to file in its note list.
+AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& control, const AnnotationRef& current,
+                                     bool bubble, bool selected, int32_t x, int32_t y);
 
 // --- colour -----------------------------------------------------------------
 bool PageContainsColorInfo(zt::docstore::Page& page);

@@ -13,6 +13,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/pageview/anchorpictures.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
@@ -290,6 +291,9 @@ class ProgramHost : public PageViewHost {
   }
   void CloseFootnote(int16_t tag) override { n_.Highlights().CloseFootnote(tag); }
   bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
+  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
+    return pageview::AnchorPicture(name, large);
+  }
   bool EditOCRActive() override { return n_.Ocr().EditUnderlyingTextActive(); }
   void ExitEditOCRMode() override { n_.Ocr().ExitEditOCRMode(); }
   void EndRectangleAdjustments() override {

@@ -72,6 +72,11 @@ app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
   return w && w->Data() ? &w->Data()->NoteOptions() : nullptr;
 }
 
+// The note options just saved reach the sticky and text notes on the page.
+void ProgramDocProps::UpdateStickyOrTextNoteFontAndColor(int16_t doc) {
+  if (frmChildDoc* w = docwindow::Window(doc)) w->UpdateStickyOrTextNoteFontAndColor();
+}
+
 namespace {
 zt::forms::ComboBox* WritingCombo(mainframe::FrameSide& side, bool sizes) {
   mainframe::frmMDI* frame = side.Frame();

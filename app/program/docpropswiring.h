@@ -48,6 +48,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
   void SetStatusText(const std::string& text) override;
   app::DocumentNoteOptions* NoteOptions(int16_t doc) override;
+  void UpdateStickyOrTextNoteFontAndColor(int16_t doc) override;
   std::vector<std::string> WritingFonts() override;
   bool WritingSizesListed() override;
   void ShowNoteOptionsNotice() override;

@@ -128,6 +128,20 @@ void RenumberTextFootnotes(frmChildDoc& w) {
 // The words of the shown page in page pixels (OCR word numbers from 1).
 Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
 
+// Where a footnote's anchor word (an OCR word number) lies on the shown
+// picture: the top-left corner of its word in the reading order, the last
+// word's right edge for a position past the last word.  False when the
+// page has no words.
+bool AnchorWordPlace(int16_t doc, const Reading::ReadingPage& page, int32_t position, int32_t& x, int32_t& y) {
+  const auto n = static_cast<int32_t>(page.words.size());
+  const int32_t word = position == 0 ? 0 : pageview::Host().WordNumberToVirIndex(std::abs(position), doc);
+  if (word < 1 || n == 0) return false;
+  const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(std::min(word, n) - 1)];
+  x = word > n ? pwd.right : pwd.left;
+  y = pwd.top;
+  return true;
+}
+
 }  // namespace
 
 // The bubble speaks through the one speech control with its own marks.
@@ -397,9 +411,16 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
     pageview::PageWindow* pw = pageview::Host().Window(doc);
-    // Footnotes of the pages before are counted by the page guards of
-    // the highlights; the page's own are numbered from 1.
-    const int32_t base = 0;
+    // The page's footnotes are numbered on from those of the pages before.
+    int32_t base = 0;
+    zt::Guard("GetPrevPageNoteCount", [&] {
+      auto* m = w->Model();
+      if (!m || !m->CurrentSection || !m->CurrentPage()) return;
+      auto pages = m->CurrentSection->Pages();
+      base = Highlight::FootnotesBefore(
+          t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
+          IsBubbleText);
+    });
     const Reading::ReadingPage page = PageWords(doc);
     std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
@@ -420,11 +441,11 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     }
     if (!pw) return;
     for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
-      const int32_t word = t.GetNotePosition(l.index);
-      if (word < 1 || word > static_cast<int32_t>(page.words.size())) continue;
-      const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(word - 1)];
+      int32_t x = 0, y = 0;
+      if (!AnchorWordPlace(doc, page, t.GetNotePosition(l.index), x, y)) continue;
+      Imaging::FootnoteAnchorPoint(pw->Image(), l.bubble, x, y);
       const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
-      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, pwd.right, pwd.top, l.label);
+      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, x, y, l.label);
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
       isFootnote[static_cast<std::size_t>(l.index)] = true;
@@ -583,9 +604,18 @@ void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
       w->Neighbours().ReadingAloud().StopReadingOnUserAction();
       d_->selectedFootnote = id;
     }
-    // The anchor is drawn in its selected colour (blue) or plain.
-    if (t->GetNoteType(index) == nt::kFootnote)
-      if (const AnnotationRef a = t->GetNoteObject(index)) a->put_ForeColor(flag ? 0xFF0000u : 0u);
+    // The anchor is drawn again, in red while selected.
+    if (t->GetNoteType(index) != nt::kFootnote) return;
+    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    int32_t x = 0, y = 0;
+    if (!pw || !AnchorWordPlace(doc, PageWords(doc), t->GetNotePosition(index), x, y)) return;
+    const AnnotationRef old = t->GetNoteObject(index);
+    t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
+    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(doc, pw->Image(), old,
+                                                               IsBubbleText(t->GetNoteText(index)), flag, x, y);
+    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
+      t->SetAnnListSlot(app::AnnListKind::kNote, index, own);
+    if (flag) w->RemoveImageSelection();
   });
 }
 
@@ -622,6 +652,7 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       w->RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.
       AnnotateNotes(doc);
+      SelectFootnote(doc, id, true);
     } else {
       // A footnote in a text document anchors to the selected text.
       ATX45Lib::TextDocument& box = w->TextBox1();

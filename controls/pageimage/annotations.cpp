@@ -393,6 +393,30 @@ void CDocuvantCtrl::ReleaseAnnotationCapture() {
 
 void CDocuvantCtrl::MarkAnnotationsChanged() { d_->changes->annotations = true; }
 
+void CDocuvantCtrl::FireAnnotationClicked(CAnnotationBase& a) {
+  const int index = d_->FindAnnotation(&a);
+  if (index < 0) return;
+  const AnnotationPtr ptr = d_->annotations[static_cast<std::size_t>(index)].annotation;
+  d_->Fire([&](DocuvantEvents& e) { e.AnnotationClicked(ptr); });
+}
+
+void CDocuvantCtrl::BeginAnnotationDrag(CAnnotationBase& a, bool size, gdi::Point client) {
+  const int index = d_->FindAnnotation(&a);
+  if (index < 0 || !d_->image) return;
+  if (d_->Dragging()) d_->EndDrag();
+  d_->ResetDragState();
+  d_->dragStart = {};
+  if (size) {
+    d_->sizeCandidate = index;
+    d_->sizing = true;
+  } else {
+    d_->moveCandidate = index;
+    d_->moving = true;
+  }
+  d_->BeginDrag(index, client);
+  d_->changes->annotations = true;
+}
+
 void CDocuvantCtrl::InvalidateImageRect(const gdi::Rect& imageRect) {
   const gdi::Rect area = d_->PictureToClient(imageRect);
   d_->Invalidate(&area);

@@ -205,6 +205,12 @@ class CDocuvantCtrl {
   void SetAnnotationCapture(CAnnotationBase& annotation);
   void ReleaseAnnotationCapture();
   void MarkAnnotationsChanged();
+  // A windowed annotation was pressed: AnnotationClicked fires.
+  void FireAnnotationClicked(CAnnotationBase& annotation);
+  // A press on a windowed annotation's edge starts a move (or a size by
+  // its right edge) that the control's own drag carries on from that
+  // client point until the button comes up.
+  void BeginAnnotationDrag(CAnnotationBase& annotation, bool size, zt::gdi::Point client);
   // Repaints an image rectangle (without erasing).
   void InvalidateImageRect(const zt::gdi::Rect& imageRect);
   // True while the control lives; annotations hold it weakly.

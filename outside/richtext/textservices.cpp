@@ -39,11 +39,12 @@ class TextServices final : public forms::ITextServices {
     });
   }
 
+  // Plain text takes the document's default font (set by ApplyFormat) and
+  // is drawn in the format's colour, so it is laid out once, as it comes.
   void SetText(const std::string& text) override {
     {
       Quiet q(*this);
       doc_.setPlainText(QString::fromStdString(text));
-      ApplyFormat();
     }
     cursor_ = QTextCursor(&doc_);
     host_.TxTextChanged();
@@ -88,9 +89,16 @@ class TextServices final : public forms::ITextServices {
     return true;
   }
 
+  // The same format at the same pixel size is not merged into the text
+  // again: that would lay the whole document out once more.
   void SetFormat(const forms::TextFormat& format) override {
-    format_ = format;
-    ApplyFormat();
+    const bool same = format.face == format_.face && format.pointSize == format_.pointSize &&
+                      format.bold == format_.bold && format.italic == format_.italic &&
+                      format.colour == format_.colour && PixelSize(format) == appliedPixels_;
+    if (!same) {
+      format_ = format;
+      ApplyFormat();
+    }
     RequestSize();
     host_.TxInvalidate();
   }
@@ -273,11 +281,13 @@ class TextServices final : public forms::ITextServices {
     TextServices& t_;
   };
 
+  int PixelSize(const forms::TextFormat& format) const {
+    return std::max(1, static_cast<int>(std::lround(format.pointSize * host_.TxPixelsPerPoint())));
+  }
   QTextCharFormat Format() const {
     QTextCharFormat f;
     QFont font(QString::fromStdString(format_.face));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(format_.pointSize *
-                                                               host_.TxPixelsPerPoint()))));
+    font.setPixelSize(PixelSize(format_));
     font.setBold(format_.bold);
     font.setItalic(format_.italic);
     f.setFont(font);
@@ -285,6 +295,7 @@ class TextServices final : public forms::ITextServices {
     return f;
   }
   void ApplyFormat() {
+    appliedPixels_ = PixelSize(format_);
     const QTextCharFormat f = Format();
     doc_.setDefaultFont(f.font());
     QTextCursor all(&doc_);
@@ -294,9 +305,15 @@ class TextServices final : public forms::ITextServices {
     all.mergeCharFormat(f);
     quiet_ = wasQuiet;
   }
+  // The document lays itself out again when its text or formats change;
+  // a new width is the only thing to tell it (setting the same width again
+  // would lay it all out once more).
   void Layout() {
     const gdi::Rect area = host_.TxClientRect();
-    doc_.setTextWidth(wrap_ ? std::max(1, area.Width()) : -1);
+    const qreal width = wrap_ ? std::max(1, area.Width()) : -1;
+    if (width == laidOutWidth_) return;
+    doc_.setTextWidth(width);
+    laidOutWidth_ = width;
   }
   int HitTest(gdi::Point at) {
     Layout();
@@ -316,6 +333,8 @@ class TextServices final : public forms::ITextServices {
   forms::TextFormat format_;
   bool wrap_ = true, readOnly_ = false, multiLine_ = true, focused_ = false, quiet_ = false;
   int lastStart_ = 0, lastEnd_ = 0;
+  int appliedPixels_ = 0;
+  qreal laidOutWidth_ = -1;  // a new document's: no width, no wrapping
 };
 
 }  // namespace

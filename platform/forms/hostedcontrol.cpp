@@ -5,8 +5,12 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -25,6 +29,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
 #include "platform/gdi/painterdc_p.h"
+#include "platform/forms/qtconvert_p.h"
 
 namespace zt::forms {
 namespace {
@@ -697,6 +702,280 @@ int HostedControl::SimulateDrag(int kind, const DragData& data, int x, int y, in
 void HostedControl::SimulateFocus(bool in) {
   QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
   QApplication::sendEvent(window_->viewport, &event);
+}
+
+// ---- an edit box on the client area
+
+namespace {
+
+// The zone of a point of a box w by h: a column and a row of three, the
+// outer strips 5 pixels wide; the hit-test codes of the window system.
+int EditZone(int x, int y, int w, int h) {
+  const int col = x <= 4 ? 0 : x >= w - 4 ? 2 : 1;
+  const int row = y <= 4 ? 0 : y >= h - 4 ? 2 : 1;
+  static constexpr int kCodes[3][3] = {{13, 12, 14}, {10, 1, 11}, {16, 15, 17}};
+  return kCodes[row][col];
+}
+
+// A multi-line box whose side margins can be set.
+struct MarginEdit final : public QPlainTextEdit {
+  using QPlainTextEdit::QPlainTextEdit;
+  using QPlainTextEdit::setViewportMargins;
+};
+
+}  // namespace
+
+struct ChildEdit::Box final : public QWidget {
+  Box(QWidget* parent, bool multi, ChildEditHandler& h, Box** self) : QWidget(parent), handler(h), self_(self) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    Make(multi);
+  }
+  ~Box() override {
+    if (edit) edit->removeEventFilter(this);
+    *self_ = nullptr;
+  }
+
+  void Make(bool multi) {
+    const std::string kept = edit ? TextOf() : std::string();
+    delete edit;
+    multiline = multi;
+    if (multi) {
+      auto* e = new MarginEdit(this);
+      e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      e->document()->setDocumentMargin(0);
+      e->setFrameStyle(QFrame::NoFrame);
+      QObject::connect(e, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
+      edit = e;
+    } else {
+      auto* e = new QLineEdit(this);
+      e->setFrame(false);
+      QObject::connect(e, &QLineEdit::textChanged, this, [this] { Changed(); });
+      edit = e;
+    }
+    edit->installEventFilter(this);
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(edit)) pe->viewport()->installEventFilter(this);
+    edit->setMouseTracking(true);
+    setFocusProxy(edit);
+    quiet = true;
+    SetTextOf(kept);
+    quiet = false;
+    ApplyLook();
+    Place();
+    edit->show();
+  }
+  std::string TextOf() const {
+    if (auto* e = qobject_cast<QLineEdit*>(edit)) return e->text().toStdString();
+    return static_cast<QPlainTextEdit*>(edit)->toPlainText().toStdString();
+  }
+  void SetTextOf(const std::string& text) {
+    if (auto* e = qobject_cast<QLineEdit*>(edit)) {
+      e->setText(QString::fromStdString(text));
+    } else {
+      static_cast<QPlainTextEdit*>(edit)->setPlainText(QString::fromStdString(text));
+    }
+  }
+  void Changed() {
+    if (!quiet) handler.OnEditChanged();
+  }
+  void ApplyLook() {
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Text, ToQColor(fore));
+    p.setColor(QPalette::Base, ToQColor(back));
+    edit->setPalette(p);
+    edit->setAutoFillBackground(true);
+    QFont f(QString::fromStdString(font.face));
+    if (font.pixelHeight > 0) {
+      f.setPixelSize(font.pixelHeight);
+    } else {
+      f.setPointSizeF(font.pointSize);
+    }
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    edit->setFont(f);
+    if (auto* e = qobject_cast<QLineEdit*>(edit)) {
+      e->setTextMargins(margins[0], 0, margins[1], 0);
+    } else {
+      static_cast<MarginEdit*>(edit)->setViewportMargins(margins[0], 0, margins[1], 0);
+    }
+  }
+  void Place() {
+    const int b = frameWidth;
+    edit->setGeometry(b, b, std::max(1, width() - 2 * b), std::max(1, height() - 2 * b));
+  }
+  void resizeEvent(QResizeEvent*) override { Place(); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(frameColour));
+  }
+  // The box's own point of an event on the edit or its viewport.
+  QPoint BoxPoint(QObject* target, const QPoint& p) const {
+    auto* w = qobject_cast<QWidget*>(target);
+    return w ? w->mapTo(const_cast<Box*>(this), p) : p;
+  }
+  bool eventFilter(QObject* target, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        if (target == edit) handler.OnEditFocus(true);
+        break;
+      case QEvent::FocusOut:
+        if (target == edit) handler.OnEditFocus(false);
+        break;
+      case QEvent::ContextMenu:
+        handler.OnEditContextMenu();
+        return true;
+      case QEvent::MouseMove: {
+        const QPoint p = BoxPoint(target, static_cast<QMouseEvent*>(e)->position().toPoint());
+        const int zone = EditZone(p.x(), p.y(), width(), height());
+        auto* w = qobject_cast<QWidget*>(target);
+        if (w) w->setCursor(QtShape(handler.EditZoneCursor(zone)));
+        break;
+      }
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) break;
+        const QPoint p = BoxPoint(target, m->position().toPoint());
+        const int zone = EditZone(p.x(), p.y(), width(), height());
+        const QPoint client = mapToParent(p);
+        int shift = 0;
+        if (m->modifiers() & Qt::ShiftModifier) shift |= 1;
+        if (m->modifiers() & Qt::ControlModifier) shift |= 2;
+        if (m->modifiers() & Qt::AltModifier) shift |= 4;
+        if (handler.OnEditPress(zone, {client.x(), client.y()}, shift)) return true;
+        break;
+      }
+      default: break;
+    }
+    return QWidget::eventFilter(target, e);
+  }
+
+  ChildEditHandler& handler;
+  QWidget* edit = nullptr;
+  bool multiline = false;
+  bool quiet = false;
+  gdi::Font font;
+  gdi::Colour fore = gdi::kBlack, back = gdi::kWhite, frameColour = gdi::kBlack;
+  int frameWidth = 1;
+  int margins[2] = {1, 1};
+
+ private:
+  Box** self_;
+};
+
+ChildEdit::ChildEdit(HostedControl& on, bool multiline, ChildEditHandler& handler) {
+  box_ = new Box(on.window_->viewport, multiline, handler, &box_);
+}
+ChildEdit::~ChildEdit() { delete box_; }
+
+void ChildEdit::SetMultiLine(bool multiline) {
+  if (box_) box_->Make(multiline);
+}
+bool ChildEdit::MultiLine() const { return box_ && box_->multiline; }
+void ChildEdit::SetGeometry(const gdi::Rect& r) {
+  if (box_) box_->setGeometry(r.left, r.top, std::max(1, r.Width()), std::max(1, r.Height()));
+}
+gdi::Rect ChildEdit::Geometry() const {
+  if (!box_) return {};
+  const QRect g = box_->geometry();
+  return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+void ChildEdit::Show(bool show) {
+  if (box_) box_->setVisible(show);
+}
+bool ChildEdit::Visible() const { return box_ && !box_->isHidden(); }
+bool ChildEdit::HasFocus() const { return box_ && box_->edit->hasFocus(); }
+void ChildEdit::Focus() {
+  if (box_) box_->edit->setFocus(Qt::OtherFocusReason);
+}
+void ChildEdit::Raise() {
+  if (box_) box_->raise();
+}
+void ChildEdit::SetText(const std::string& text) {
+  if (box_) box_->SetTextOf(text);
+}
+std::string ChildEdit::Text() const { return box_ ? box_->TextOf() : std::string(); }
+void ChildEdit::Selection(int& start, int& end) const {
+  start = end = 0;
+  if (!box_) return;
+  if (auto* e = qobject_cast<QLineEdit*>(box_->edit)) {
+    start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    end = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+    return;
+  }
+  const QTextCursor c = static_cast<QPlainTextEdit*>(box_->edit)->textCursor();
+  start = c.selectionStart();
+  end = c.selectionEnd();
+}
+void ChildEdit::SetFont(const gdi::Font& font) {
+  if (!box_) return;
+  box_->font = font;
+  box_->ApplyLook();
+}
+void ChildEdit::SetColours(gdi::Colour fore, gdi::Colour back) {
+  if (!box_) return;
+  box_->fore = fore;
+  box_->back = back;
+  box_->ApplyLook();
+}
+void ChildEdit::SetFrame(gdi::Colour colour, int width) {
+  if (!box_) return;
+  box_->frameColour = colour;
+  box_->frameWidth = std::max(0, width);
+  box_->Place();
+  box_->update();
+}
+void ChildEdit::SetMargins(int left, int right) {
+  if (!box_) return;
+  box_->margins[0] = left;
+  box_->margins[1] = right;
+  box_->ApplyLook();
+}
+void ChildEdit::Margins(int& left, int& right) const {
+  left = right = 0;
+  if (!box_) return;
+  left = box_->margins[0];
+  right = box_->margins[1];
+}
+std::vector<std::string> ChildEdit::Lines() const {
+  std::vector<std::string> out;
+  if (!box_) return out;
+  const QString text = QString::fromStdString(box_->TextOf());
+  for (const QString& line : text.split('\n')) out.push_back(line.toStdString());
+  return out;
+}
+gdi::Size ChildEdit::TextExtent() const {
+  if (!box_) return {};
+  const QFontMetrics m(box_->edit->font());
+  int widest = 0, lines = 0;
+  for (const std::string& line : Lines()) {
+    widest = std::max(widest, m.horizontalAdvance(QString::fromStdString(line)));
+    ++lines;
+  }
+  return {widest + m.maxWidth(), m.lineSpacing() * std::max(1, lines) + 1};
+}
+
+void ChildEdit::SimulatePress(int x, int y, int shift) {
+  if (!box_) return;
+  Qt::KeyboardModifiers m;
+  if (shift & 1) m |= Qt::ShiftModifier;
+  if (shift & 2) m |= Qt::ControlModifier;
+  QWidget* target = box_->edit;
+  if (auto* pe = qobject_cast<QPlainTextEdit*>(target)) target = pe->viewport();
+  const QPoint at = target->mapFrom(box_, QPoint(x, y));
+  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, m);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, m);
+  QApplication::sendEvent(target, &release);
+}
+void ChildEdit::SimulateText(const std::string& utf8) {
+  if (!box_) return;
+  if (auto* e = qobject_cast<QLineEdit*>(box_->edit)) {
+    e->insert(QString::fromStdString(utf8));
+  } else {
+    static_cast<QPlainTextEdit*>(box_->edit)->insertPlainText(QString::fromStdString(utf8));
+  }
 }
 
 }  // namespace zt::forms

@@ -208,7 +208,75 @@ class HostedControl : public Control {
   struct Window;
 
  private:
+  friend class ChildEdit;
   Window* window_;
+};
+
+// What an edit box laid on a hosted window reports (the page image
+// control's edit annotations).  Points in the hosted window's client
+// pixels.
+class ChildEditHandler {
+ public:
+  virtual ~ChildEditHandler() = default;
+  virtual void OnEditFocus(bool in) { (void)in; }
+  virtual void OnEditChanged() {}
+  virtual void OnEditContextMenu() {}
+  // A left press.  zone: 1 inside, else the edge's hit-test code (10
+  // left, 11 right, 12 top, 13 top-left, 14 top-right, 15 bottom, 16
+  // bottom-left, 17 bottom-right).  True takes the press from the edit.
+  virtual bool OnEditPress(int zone, gdi::Point client, int shift) {
+    return (void)zone, (void)client, (void)shift, false;
+  }
+  // The edge zone under the pointer, for its cursor.
+  virtual CursorShape EditZoneCursor(int zone) { return zone == 1 ? CursorShape::IBeam : CursorShape::SizeAll; }
+};
+
+// A single- or multi-line edit box on a hosted window's client area, with
+// a frame of its own, hidden until shown.  The box goes with this object,
+// or with the window when that goes first (every member then does
+// nothing and answers empty).
+class ChildEdit {
+ public:
+  ChildEdit(HostedControl& on, bool multiline, ChildEditHandler& handler);
+  ~ChildEdit();
+  ChildEdit(const ChildEdit&) = delete;
+  ChildEdit& operator=(const ChildEdit&) = delete;
+
+  // A new style keeps the text.
+  void SetMultiLine(bool multiline);
+  bool MultiLine() const;
+  // The outer rectangle, frame included, in the window's client pixels.
+  void SetGeometry(const gdi::Rect& client);
+  gdi::Rect Geometry() const;
+  void Show(bool show);
+  bool Visible() const;
+  bool HasFocus() const;
+  void Focus();
+  void Raise();
+  void SetText(const std::string& text);
+  std::string Text() const;
+  // Characters; end is the selection's end.
+  void Selection(int& start, int& end) const;
+  void SetFont(const gdi::Font& font);
+  void SetColours(gdi::Colour fore, gdi::Colour back);
+  void SetFrame(gdi::Colour colour, int width);
+  void SetMargins(int left, int right);
+  void Margins(int& left, int& right) const;
+  // Lines of the text, as the box shows them (not wrapped).
+  std::vector<std::string> Lines() const;
+  // What the text needs in the box's font: its widest line and one widest
+  // character across, its lines' height (line spacing x lines + 1) down.
+  gdi::Size TextExtent() const;
+
+  // Test drivers: a left press at a point of the box (its own pixels) and
+  // text typed at the caret.
+  void SimulatePress(int x, int y, int shift = 0);
+  void SimulateText(const std::string& utf8);
+
+  struct Box;
+
+ private:
+  Box* box_ = nullptr;  // cleared by the box when the window takes it down
 };
 
 }  // namespace zt::forms

@@ -18,6 +18,7 @@
 #include "app/docwindow/tests/fakeseams.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
@@ -77,6 +78,11 @@ class StickyNoteTest : public ::testing::Test {
     Docuvant::AnnotationValue v;
     a->GetProperty(name, v);
     return v;
+  }
+  static std::string TextOf(const app::AnnotationRef& a) {
+    std::string text;
+    a->get_Text(text);
+    return text;
   }
   static int32_t Width(const app::AnnotationRef& a) {
     int32_t l = 0, t = 0, r = 0, b = 0;
@@ -215,6 +221,41 @@ TEST_F(StickyNoteTest, ConversionsFollowThePopupsNote) {
   EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(2)), 300);
 }
 
+// Note options changed for the document reach the notes on the page:
+// sticky notes take font and both colours, text notes font and text
+// colour; a footnote's record is not a box and stays as it was.
+TEST_F(StickyNoteTest, TheDocumentsNoteOptionsReachThePagesNotes) {
+  const app::AnnotationRef sticky = Make(nt::kSticky, 1, 50, 50, "sticky");
+  const app::AnnotationRef text = Make(nt::kText, 2, 50, 400, "text");
+  NewRecord(3);  // a footnote
+  uint32_t textBack = 0;
+  text->get_BackColor(textBack);
+  app::DocumentNoteOptions& o = w->Data()->NoteOptions();
+  o.StickyFontSizeChanged(20, false);
+  o.StickyFontBoldChanged(true, false);
+  o.StickyBackColorChanged(3, false);
+  o.StickyForeColorChanged(4, false);
+  o.TextFontChanged("Courier New", false);
+  o.TextForeColorChanged(9, false);
+  w->UpdateStickyOrTextNoteFontAndColor();
+  Docuvant::FontPtr font;
+  ASSERT_EQ(sticky->get_Font(font), Docuvant::S_OK);
+  EXPECT_EQ(font->Get().size, 20 * 10000);
+  EXPECT_GE(font->Get().weight, 700);
+  uint32_t c = 0;
+  sticky->get_BackColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(3));
+  sticky->get_ForeColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(4));
+  ASSERT_EQ(text->get_Font(font), Docuvant::S_OK);
+  EXPECT_EQ(font->Get().name, "Courier New");
+  text->get_ForeColor(c);
+  EXPECT_EQ(c, ColorNumberToRGB(9));
+  text->get_BackColor(c);
+  EXPECT_EQ(c, textBack) << "a text note has no background of its own";
+  EXPECT_EQ(T().GetNoteObject(3), nullptr);
+}
+
 TEST_F(StickyNoteTest, DeletingAsksAndNoKeepsTheNote) {
   const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "keep me");
   Make(nt::kSticky, 2, 100, 600, "other");
@@ -281,6 +322,49 @@ TEST_F(StickyNoteTest, NoteSwitchesFollowEditingCopyingAndDragDrop) {
     }
   }
   app::Settings.EnableDragDrop = savedDragDrop;
+}
+
+// Keys reach a note the way the control routes them.
+void Key(const app::AnnotationRef& a, Docuvant::AnnotationInput::Kind kind, int32_t code) {
+  Docuvant::AnnotationInput in;
+  in.kind = kind;
+  in.keyCode = code;
+  a->OnInputMessage(in);
+}
+
+TEST_F(StickyNoteTest, EscapeEndsTheTypingAndKeepsTheText) {
+  for (int16_t kind : {nt::kText, nt::kSticky}) {
+    SCOPED_TRACE(kind);
+    const int32_t id = T().GetNumNotes() + 1;
+    const app::AnnotationRef a = Make(kind, id, 100, 100 + 200 * id);
+    ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+    ASSERT_EQ(w->nOpenTextOrStickyNotes, 1) << "the control told the window";
+    for (char c : std::string("kept")) Key(a, Docuvant::AnnotationInput::Kind::Char, c);
+    Key(a, Docuvant::AnnotationInput::Kind::KeyDown, 27);
+    EXPECT_EQ(w->nOpenTextOrStickyNotes, 0) << "Escape ended the editing";
+    EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+    EXPECT_EQ(T().GetNoteText(id), "kept");
+    Key(a, Docuvant::AnnotationInput::Kind::KeyUp, 27);
+    Key(a, Docuvant::AnnotationInput::Kind::Char, 'x');
+    EXPECT_EQ(TextOf(a), "kept") << "typing no longer reaches the note";
+  }
+}
+
+TEST_F(StickyNoteTest, AnAutomaticWidthFollowsTheZoom) {
+  const std::string text = "Cirrus, cumulus, stratus and nimbus";
+  struct Case {
+    int16_t from, to;
+  };
+  int32_t id = 0;
+  for (const Case c : {Case{100, 200}, Case{100, 50}, Case{60, 150}, Case{200, 75}, Case{33, 400}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    w->ImageControl().put_Zoom(c.from);
+    const app::AnnotationRef a = Make(nt::kText, ++id, 10, 10, text);
+    w->ImageControl().put_Zoom(c.to);
+    const app::AnnotationRef fresh = Make(nt::kText, ++id, 10, 500, text);
+    EXPECT_NEAR(Width(a), Width(fresh), 2) << "laid out again at the new zoom";
+    T().ImageControlRemoveNoteAnnotations();
+  }
 }
 
 }  // namespace

@@ -141,6 +141,66 @@ TEST(FootnoteLabelTest, BubblesAreAskedAndDoNotCount) {
   EXPECT_EQ(labels[2].label, "6");
 }
 
+// A document's pages as their stored marks; the shown one is the live
+// table, the others are read into the Temp tables.
+void FillTemp(app::AnnotationTables& t, const std::vector<N>& notes) {
+  const auto n = static_cast<int32_t>(notes.size());
+  t.RedimNotesTemp(n);
+  t.SetNumNotesTemp(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    const N& note = notes[static_cast<std::size_t>(i - 1)];
+    t.SetNoteTypeTemp(i, note.type);
+    t.SetNoteIdentTemp(i, note.id);
+    t.SetNotePositionTemp(i, note.position);
+    t.SetNoteTextTemp(i, note.text);
+  }
+}
+
+TEST(FootnoteLabelTest, NumbersRunThroughTheDocumentInPageAndAnchorOrder) {
+  const auto bubble = [](const std::string& s) { return s == "<bubble>"; };
+  const std::vector<std::vector<N>> pages = {
+      // 1: two footnotes stored out of anchor order, a bubble note, a sticky note
+      {{nt::kFootnote, 4, 0, 0, 0, 0, 9, "b"},
+       {nt::kSticky, 1},
+       {nt::kFootnote, 2, 0, 0, 0, 0, 3, "a"},
+       {nt::kFootnote, 3, 0, 0, 0, 0, 5, "<bubble>"}},
+      // 2: no notes
+      {},
+      // 3: one footnote, a freed slot, a hidden and a text note
+      {{nt::kFootnote, 7, 0, 0, 0, 0, 1, "c"},
+       {nt::kFootnote, -1, 0, 0, 0, 0, 2},
+       {nt::kInvisible, 8},
+       {nt::kText, 9}},
+      // 4: two footnotes and a bubble between them
+      {{nt::kFootnote, 11, 0, 0, 0, 0, 7, "e"},
+       {nt::kFootnote, 12, 0, 0, 0, 0, 4, "<bubble>"},
+       {nt::kFootnote, 10, 0, 0, 0, 0, 2, "d"}},
+  };
+  struct Case {
+    int32_t page;
+    std::vector<std::string> labels;  // in anchor order
+  };
+  for (const Case& c : {Case{1, {"1", "?", "2"}}, Case{2, {}}, Case{3, {"3"}}, Case{4, {"4", "?", "5"}}}) {
+    SCOPED_TRACE(c.page);
+    app::AnnotationTables t;
+    Fill(t, pages[static_cast<std::size_t>(c.page - 1)]);
+    std::vector<int32_t> read;
+    const int32_t base = FootnotesBefore(
+        t, c.page,
+        [&](int32_t p) {
+          read.push_back(p);
+          FillTemp(t, pages[static_cast<std::size_t>(p - 1)]);
+        },
+        bubble);
+    EXPECT_EQ(static_cast<int32_t>(read.size()), c.page - 1) << "each page before, once";
+    int16_t none = -1;
+    SortNotes(t, none);
+    std::vector<std::string> labels;
+    for (const AnchorLabel& l : FootnoteLabels(t, base, bubble)) labels.push_back(l.label);
+    EXPECT_EQ(labels, c.labels);
+  }
+}
+
 TEST(HiddenNoteTest, HitIncludesTheBoundsAndSkipsOtherKinds) {
   app::AnnotationTables t;
   Fill(t, {{nt::kSticky, 1, 100, 100, 50, 50}, {nt::kInvisible, 2, 100, 100, 50, 50}});

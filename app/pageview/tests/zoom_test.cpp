@@ -5,6 +5,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
@@ -418,6 +419,79 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
   Imaging::ImgControlDeleteAnchor(win->image, nullptr);
   Imaging::ImgControlDeleteAnchor(win->image, label);
   EXPECT_EQ(win->image.deleted.size(), 1u);
+}
+
+// A footnote's anchor word at a point: the margins and the picture's edges
+// place the label; selecting draws it again in red with its text.
+TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
+  struct Case {
+    int16_t size;  // 0 large, 1 small
+    bool bubble;
+    int32_t x, y;  // the anchor word's top-left corner
+    Rect anchor;
+  };
+  const Case cases[] = {
+      {0, false, 100, 100, {52, 44, 116, 108}},  // margins 16 and 24, then centred
+      {1, false, 100, 100, {92, 88, 124, 120}},  // margins 8 and 12, its corner
+      {0, true, 100, 100, {60, 56, 124, 120}},   // a bubble keeps the small margins
+      {1, false, 100, 5, {92, 0, 124, 32}},      // near the top: starts at the top edge
+      {1, false, 2, 3290, {0, 3276, 32, 3308}},  // the left and bottom edges
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size << c.bubble << " " << c.x << "," << c.y);
+    app::AnchorSizeSetting = c.size;
+    win->pageHasColor = false;
+    int32_t x = c.x, y = c.y;
+    Imaging::FootnoteAnchorPoint(win->image, c.bubble, x, y);
+    const Rect r = Imaging::AnchorRect(x, y, Imaging::GetFootnoteAnchorDimension(1));
+    EXPECT_EQ(r, c.anchor);
+  }
+
+  app::AnchorSizeSetting = 1;
+  auto plain = Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 92, 88, "7");
+  win->image.deleted.clear();
+  auto selected = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlSelectAnchor(1, win->image, plain, false, true, 100, 100));
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(win->image.deleted.size(), 1u) << "the old anchor goes";
+  EXPECT_EQ(selected->text, "7");
+  EXPECT_EQ(selected->fore, 0x0000FFu) << "red";
+  EXPECT_EQ(selected->rect, (Rect{92, 88, 124, 120}));
+  auto again = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlSelectAnchor(1, win->image, selected, false, false, 100, 100));
+  EXPECT_EQ(again->fore, 0u);
+  auto bubble = std::static_pointer_cast<FakeAnnotation>(
+      Imaging::ImgControlSelectAnchor(1, win->image, nullptr, true, true, 100, 100));
+  EXPECT_EQ(bubble->back, 0x0000FFu) << "a selected bubble turns red";
+  EXPECT_EQ(bubble->fore, 0xFFFFFFu);
+  EXPECT_EQ(bubble->text, "");
+}
+
+TEST(AnchorPictureTest, EachNameHasItsPictureInBothSizes) {
+  for (bool large : {true, false}) {
+    const int side = large ? 64 : 32;
+    std::vector<Docuvant::PicturePtr> seen;
+    for (const char* name : {"Sound", "SoundSelected", "Bookmark"}) {
+      SCOPED_TRACE(std::string(name) + (large ? " large" : " small"));
+      const Docuvant::PicturePtr p = AnchorPicture(name, large);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->Bitmap().Width(), side);
+      EXPECT_EQ(p->Bitmap().Height(), side);
+      int inked = 0;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) inked += p->Bitmap().Pixel(x, y) != zt::gdi::kWhite;
+      EXPECT_GT(inked, side * side / 10) << "something is drawn";
+      EXPECT_EQ(AnchorPicture(name, large), p) << "drawn once";
+      seen.push_back(p);
+    }
+    // A selected voice note looks different from a plain one.
+    bool differs = false;
+    for (int y = 0; y < side && !differs; ++y)
+      for (int x = 0; x < side && !differs; ++x)
+        differs = seen[0]->Bitmap().Pixel(x, y) != seen[1]->Bitmap().Pixel(x, y);
+    EXPECT_TRUE(differs);
+  }
+  EXPECT_EQ(AnchorPicture("Trumpet", true), nullptr);
 }
 
 }  // namespace

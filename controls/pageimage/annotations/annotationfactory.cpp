@@ -2,7 +2,9 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 
 #include "controls/pageimage/annotations/drawnannotations.h"
+#include "controls/pageimage/annotations/editannotation.h"
 #include "controls/pageimage/annotations/textannotation.h"
+#include "controls/pageimage/docuvantctrl.h"
 
 namespace Docuvant {
 
@@ -27,9 +29,16 @@ AnnotationPtr CAnnotationFactory::Create(AnnotationKind kind, CDocuvantCtrl& own
       auto label = std::make_shared<CLabelAnnotation>(owner, args.multiline);
       return label->Setup() ? label : nullptr;
     }
-    case AnnotationKind::Edit: return nullptr;
+    case AnnotationKind::Edit: return std::make_shared<CEditAnnotation>(owner, args.multiline);
   }
   return nullptr;
+}
+
+std::unique_ptr<CAnnotationHost> CAnnotationFactory::CreateHost(CDocuvantCtrl& owner, CAnnotationBase& annotation) {
+  auto* edit = dynamic_cast<CEditAnnotation*>(&annotation);
+  zt::forms::HostedControl* window = owner.Window();
+  if (!edit || !window) return nullptr;
+  return std::make_unique<CEditHost>(*window, *edit);
 }
 
 void InstallAnnotationKinds() { SetAnnotationFactory(std::make_shared<CAnnotationFactory>()); }

@@ -17,6 +17,8 @@ class CAnnotationFactory : public IAnnotationFactory {
  public:
   AnnotationPtr Create(AnnotationKind kind, CDocuvantCtrl& owner,
                        const AnnotationCreateArgs& args) override;
+  // The edit kind's box on the control's window.
+  std::unique_ptr<CAnnotationHost> CreateHost(CDocuvantCtrl& owner, CAnnotationBase& annotation) override;
 };
 
 void InstallAnnotationKinds();
