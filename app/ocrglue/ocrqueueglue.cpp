@@ -58,6 +58,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
   void UncacheOCREdits(int16_t doc) override {
     if (Underlying()) Underlying()->UncacheOCREdits(doc);
   }
+  void CacheOCREdits(int16_t doc) override {
+    if (Underlying()) Underlying()->CacheOCREdits(doc);
+  }
   void PutZones(int16_t doc, int16_t poolPage) override {
     const auto page = OCR::PoolPage(poolPage);
     if (Zones() && page) Zones()->PutZones(doc, *page);

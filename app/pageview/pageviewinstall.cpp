@@ -312,6 +312,7 @@ class ProgramHost : public PageViewHost {
   void ReRecognizeCurrentPage(int16_t tag) override {
     app::DocModel* m = app::Docs().Doc(tag);
     if (!m || !m->CurrentPage()) return;
+    OCR::GetQueueHost().CacheOCREdits(tag);
     m->CurrentPage()->SetContainsModifiedOCRInfo(false);
     OCR::ReadPageForReRecognize(tag, m->CurrentPage());
   }

@@ -441,6 +441,7 @@ void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
   app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
   if (!m || !m->CurrentPage()) return;
   zt::Guard("frmChildDoc::ReRecognizeCurrentPage", [&] {
+    OCR::GetQueueHost().CacheOCREdits(doc);
     m->CurrentPage()->SetContainsModifiedOCRInfo(false);
     OCR::ReadPageForReRecognize(doc, m->CurrentPage());
   });

@@ -25,7 +25,9 @@ class UnderlyingFace {
   virtual void EditOCRFieldChanged() = 0;
   virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
   virtual std::string EditOCRSelectedWord() = 0;
-  // ---- the recognition queue: a page job of doc has finished
+  // ---- recognition: before the shown page of doc is recognised again,
+  // and when a page job of doc has finished
+  virtual void CacheOCREdits(int16_t doc) = 0;
   virtual void UncacheOCREdits(int16_t doc) = 0;
 };
 
