@@ -732,3 +732,72 @@ void frmChildDoc::OpenURL(const std::string& target) {
   // Opening links belongs to the documents' own procedure.
   zt::Guard("frmChildDoc::OpenURL", [&] { app::Docs().Services().OpenURL(DocTag(), target); });
 }
+
+// ---- the underlying-text mode's edit area -------------------------------------
+
+namespace {
+// Twips: the area below the page, the box in it, the field's and label's
+// offsets, the box's lines narrower than the box, the least drag, the
+// least area left below the page.
+constexpr int32_t kEditArea = 3500, kEditBoxHeight = 2450, kFieldGap = 100, kLabelDrop = 60,
+                  kLineInset = 300, kDragSlack = 25, kLeastEditArea = 2000;
+constexpr int32_t kLabelWidth = 2175, kLabelHeight = 255, kFieldWidth = 3615, kFieldHeight = 375;
+}  // namespace
+
+bool frmChildDoc::ShowEditOCRArea(bool show) {
+  zt::forms::Control* image = d_->image->Window();
+  ATX45Lib::ATX45& box = *d_->editOcrBox;
+  zt::forms::Label& label = *d_->editOcrLabel;
+  zt::forms::TextBox& field = *d_->editOcrField;
+  if (show && image) {
+    const int32_t b = Impl::kSeparatorBorder * Tpy();
+    // The window's inside, so that the field stays in view under the box.
+    const int32_t h = Height() - kEditArea - b;
+    if (Height() / 10 > h) return false;
+    image->Move(image->Left(), image->Top(), image->Width(), h);
+    const int32_t closeWidth = Impl::kCloseBoxPixels * Tpx();
+    d_->separatorY = image->Top() + h + b / 2;
+    d_->separator->Move(0, d_->separatorY - b / 2, std::max(1, Width() - closeWidth), b);
+    d_->closeBox->Move(Width() - closeWidth, std::max(0, d_->separatorY - b / 2 - closeWidth / 2), closeWidth,
+                       closeWidth);
+    box.Move(0, image->Top() + h + b, std::max(1, image->Width()), kEditBoxHeight);
+    box.SetDocWidth(std::max(1, box.Width() - kLineInset));
+    const int32_t fieldTop = box.Top() + kEditBoxHeight + kFieldGap;
+    const int32_t g = kLabelWidth + kFieldGap + kFieldWidth;
+    const int32_t labelLeft = std::max(0, Width() / 2 - g / 2);
+    label.SetCaption("Selected Word:");
+    label.SetAlignment(zt::forms::Alignment::Right);
+    label.Move(labelLeft, fieldTop + kLabelDrop, kLabelWidth, kLabelHeight);
+    field.Move(labelLeft + kLabelWidth + kFieldGap, fieldTop, kFieldWidth, kFieldHeight);
+  }
+  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(&box), static_cast<zt::forms::Control*>(&label),
+                                static_cast<zt::forms::Control*>(&field),
+                                static_cast<zt::forms::Control*>(d_->separator),
+                                static_cast<zt::forms::Control*>(d_->closeBox)})
+    c->SetVisible(show && image);
+  if (!show) FullWindowImage();
+  return show && image;
+}
+
+bool frmChildDoc::DragEditOCRArea(int32_t, int32_t y) {
+  zt::forms::Control* image = d_->image->Window();
+  if (!image || std::abs(static_cast<int64_t>(y) - S().separatorDragY) <= kDragSlack) return false;
+  const int32_t b = Impl::kSeparatorBorder * Tpy();
+  const int32_t dy = y - S().separatorDragY;
+  const int32_t newH = image->Height() + dy;
+  const int32_t rest = Height() - newH - b;
+  if (newH <= Height() / 10 || rest < kLeastEditArea) return false;
+  image->Move(image->Left(), image->Top(), image->Width(), newH);
+  ATX45Lib::ATX45& box = *d_->editOcrBox;
+  box.Move(box.Left(), box.Top() + dy, box.Width(), std::max(1, box.Height() - dy));
+  const int32_t fieldTop = box.Top() + box.Height() + kFieldGap;
+  d_->editOcrField->Move(d_->editOcrField->Left(), fieldTop, d_->editOcrField->Width(), d_->editOcrField->Height());
+  d_->editOcrLabel->Move(d_->editOcrLabel->Left(), fieldTop + kLabelDrop, d_->editOcrLabel->Width(),
+                         d_->editOcrLabel->Height());
+  d_->separatorY += dy;
+  d_->separator->Move(d_->separator->Left(), d_->separatorY - b / 2, d_->separator->Width(), b);
+  const int32_t closeWidth = Impl::kCloseBoxPixels * Tpx();
+  d_->closeBox->Move(Width() - closeWidth, std::max(0, d_->separatorY - b / 2 - closeWidth / 2));
+  NoteRatio = static_cast<float>(rest) / static_cast<float>(std::max(1, Height()));
+  return true;
+}

@@ -307,6 +307,13 @@ class OcrSeam {
   // True when the drag resized the edit-mode panes.
   virtual bool ResizeEditOCRDocument(int32_t x, int32_t y) { return (void)x, (void)y, false; }
   virtual void ShowEditOCRTools(bool on) { (void)on; }
+  // The edit area's box was clicked; its field changed.
+  virtual void EditOCRTextBoxMouseUp() {}
+  virtual void EditOCRFieldChanged() {}
+  // The mode's keys on release (modifiers 1 Shift, 2 Ctrl, 4 Alt); true when taken.
+  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
+  // The text of the word selected in the mode ("" none).
+  virtual std::string EditOCRSelectedWord() { return {}; }
   virtual void ZoneEditorQuit() {}
   virtual void HFEditorQuit() {}
   virtual void ZoneAdjustFinish() {}

@@ -152,6 +152,9 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
+  editOcrBox = &w.Add<ATX45Lib::ATX45>("EditOCRTextBox");
+  editOcrLabel = &w.Add<zt::forms::Label>("lblEditOCR");
+  editOcrField = &w.Add<zt::forms::TextBox>("txtEditOCR");
   ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
   textBackupTimer = &w.Add<zt::forms::Timer>("tmrTextBackup");
   soundScrollTimer = &w.Add<zt::forms::Timer>("tmrSoundScroll");
@@ -167,6 +170,9 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
                                 static_cast<zt::forms::Control*>(d_->textPrint),
                                 static_cast<zt::forms::Control*>(d_->separator),
                                 static_cast<zt::forms::Control*>(d_->closeBox),
+                                static_cast<zt::forms::Control*>(d_->editOcrBox),
+                                static_cast<zt::forms::Control*>(d_->editOcrLabel),
+                                static_cast<zt::forms::Control*>(d_->editOcrField),
                                 static_cast<zt::forms::Control*>(d_->ruler)})
     c->SetVisible(false);
   if (auto* w = d_->image->Window()) w->SetVisible(false);
@@ -197,6 +203,13 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   };
   wire(*d_->text1, 1);
   wire(*d_->text2, 2);
+  // The edit area of the underlying-text mode reports to the mode.
+  d_->editOcrBox->MouseUp = [this](int, int, int32_t, int32_t) {
+    if (!unloading_) n_.Ocr().EditOCRTextBoxMouseUp();
+  };
+  d_->editOcrField->Change = [this] {
+    if (!unloading_) n_.Ocr().EditOCRFieldChanged();
+  };
   d_->closeBox->Click = [this] { CloseBoxClick(); };
   d_->closeBox->Paint = [](zt::forms::Canvas& c) {
     c.FillRect(0, 0, c.Width(), c.Height(), 0xC0C0C0);
@@ -358,7 +371,14 @@ Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePri
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }
 ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return *d_->textPrint; }
-ATX45Lib::ATX45& frmChildDoc::TextBox() { return lowerInUse_ ? *d_->text2 : *d_->text1; }
+ATX45Lib::ATX45& frmChildDoc::TextBox() {
+  // In the underlying-text mode the window's text commands act on its edit box.
+  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return *d_->editOcrBox;
+  return lowerInUse_ ? *d_->text2 : *d_->text1;
+}
+ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return *d_->editOcrBox; }
+zt::forms::Label& frmChildDoc::lblEditOCR() { return *d_->editOcrLabel; }
+zt::forms::TextBox& frmChildDoc::txtEditOCR() { return *d_->editOcrField; }
 ThumbnailControl& frmChildDoc::Miniara() { return *d_->thumbnails; }
 docwindow::WindowPageView* frmChildDoc::PageViewPart() const { return d_->pageView.get(); }
 zt::forms::HostedControl& frmChildDoc::lnNoteSep() { return *d_->separator; }

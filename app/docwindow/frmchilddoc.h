@@ -35,7 +35,9 @@ class CDocuvantCtrl;
 namespace zt::forms {
 class Canvas;
 class HostedControl;
+class Label;
 class PictureBox;
+class TextBox;
 class Timer;
 class WebPage;
 }  // namespace zt::forms
@@ -198,6 +200,17 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::WindowPageView* PageViewPart() const;
   zt::forms::HostedControl& lnNoteSep();
   zt::forms::PictureBox& imgClose();
+  // The edit area of the underlying-text mode: the box with the page's
+  // words and the "Selected Word:" field with its label.
+  ATX45Lib::ATX45& EditOCRTextBox();
+  zt::forms::Label& lblEditOCR();
+  zt::forms::TextBox& txtEditOCR();
+  // Lays out and shows the edit area below the page image (false when
+  // the window is too small for it), or hides it and gives the page the
+  // whole window again.
+  bool ShowEditOCRArea(bool show);
+  // The separator dragged to y (twips of the window); true when it moved.
+  bool DragEditOCRArea(int32_t x, int32_t y);
   zt::forms::PictureBox& pctRuler();
   docwindow::PageImageEvents& PageEvents();
   docwindow::TextBoxEvents& TextEvents();

@@ -14,6 +14,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
 
 struct frmChildDoc::Impl {
@@ -29,6 +30,9 @@ struct frmChildDoc::Impl {
   std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
   zt::forms::HostedControl* separator = nullptr;
   zt::forms::PictureBox* closeBox = nullptr;
+  ATX45Lib::ATX45* editOcrBox = nullptr;
+  zt::forms::Label* editOcrLabel = nullptr;
+  zt::forms::TextBox* editOcrField = nullptr;
   zt::forms::PictureBox* ruler = nullptr;
   zt::forms::Timer* textBackupTimer = nullptr;
   zt::forms::Timer* soundScrollTimer = nullptr;

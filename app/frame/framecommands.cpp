@@ -15,6 +15,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
+#include "app/frame/underlyingcommands.h"
 #include "app/frame/zonecommands.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/magnifiercommands.h"
@@ -359,6 +360,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillScanCommands(frame);
   FillDocPropsCommands(frame);
   FillZoneCommands(frame);
+  FillUnderlyingCommands(frame);
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);
   FillFurtherCommands(frame);

@@ -274,6 +274,17 @@ class FrameVocabulary {
 
 // The zone and header/footer editors of the active image window, and the
 // fill of its drawn rectangle.
+// The underlying text of the active image window: its edit mode and the
+// change of one word.
+class FrameUnderlyingText {
+ public:
+  virtual ~FrameUnderlyingText() = default;
+  // Leaves the edit mode when it is on, else enters it.
+  virtual void EditUnderlyingTextCommand() = 0;
+  // The word that starts the page image's selection changed in a dialog.
+  virtual void ChangeUnderlyingWordCommand() = 0;
+};
+
 class FrameZones {
  public:
   virtual ~FrameZones() = default;
@@ -348,6 +359,8 @@ struct FrameNeighbours {
   // The zone and header/footer editors and the image fill; null: their
   // commands do nothing.
   FrameZones* zones = nullptr;
+  // The underlying-text editor; null: its commands do nothing.
+  FrameUnderlyingText* underlying = nullptr;
   // The spoken-word magnifier; null: its command does nothing.
   pageview::FrameMagnifier* magnifier = nullptr;
 };

@@ -228,8 +228,14 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         return false;
       }))
     return;
-  // 19, 20.
-  if (Rule(kName, [&] { return n.documents.EditUnderlyingTextOn(); })) return;
+  // 19, 20: the underlying-text mode takes F9 to F12 on their release;
+  // their press goes nowhere else.
+  if (Rule(kName, [&] {
+        if (!n.documents.EditUnderlyingTextOn()) return false;
+        if (flags == 0 && key >= kF9 && key <= kF12) swallow();
+        return true;
+      }))
+    return;
   if (Rule(kName, [&] {
         app::WorkingDocTag = doc;
         return doc <= 0;

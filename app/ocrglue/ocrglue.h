@@ -27,6 +27,9 @@ class Page;
 namespace zones {
 class ZonesFace;
 }
+namespace underlying {
+class UnderlyingFace;
+}
 
 namespace ocrglue {
 
@@ -50,9 +53,11 @@ class ProgramOcr {
   // own seam), used only once it is made; it outlives this object, as do
   // the corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
-  // no zones, headers or footers).
+  // no zones, headers or footers) and the underlying-text editor (null:
+  // none).
   explicit ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections = nullptr,
-                      ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr);
+                      ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
+                      underlying::UnderlyingFace* underlying = nullptr);
   ~ProgramOcr();
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

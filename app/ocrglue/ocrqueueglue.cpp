@@ -35,6 +35,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
@@ -53,6 +54,12 @@ class ProgramQueueHost final : public OCR::QueueHost {
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
     if (optimization_) optimization_->PageRecognised();
+  }
+  void UncacheOCREdits(int16_t doc) override {
+    if (Underlying()) Underlying()->UncacheOCREdits(doc);
+  }
+  void CacheOCREdits(int16_t doc) override {
+    if (Underlying()) Underlying()->CacheOCREdits(doc);
   }
   void PutZones(int16_t doc, int16_t poolPage) override {
     const auto page = OCR::PoolPage(poolPage);

@@ -16,6 +16,9 @@ class QueueHost;
 namespace zones {
 class ZonesFace;
 }
+namespace underlying {
+class UnderlyingFace;
+}
 
 namespace ocrglue {
 
@@ -25,6 +28,8 @@ class ScanOptimizationRun;
 const docwindow::Neighbours& Windows();
 // The zone and header/footer editors; null when the program has none.
 zones::ZonesFace* Zones();
+// The underlying-text editor; null when the program has none.
+underlying::UnderlyingFace* Underlying();
 
 // The queue's host over the document windows, the page view's hidden
 // controls and the colour processor.

@@ -27,6 +27,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
+#include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
 #include "outside/docstore/page.h"
 #include "outside/ocr/glyphor.h"
@@ -247,6 +248,32 @@ class WindowOcr final : public docwindow::OcrSeam {
   bool HFKeyCapHandler(int16_t key, int16_t shift) override {
     return Zones() && Zones()->HFKeyCapHandler(key, shift);
   }
+
+  // The underlying-text editor, when the program has it.
+  bool EditUnderlyingTextActive() override { return Underlying() && Underlying()->EditOCRModeOn(); }
+  int16_t EditUnderlyingTextDocTag() override { return Underlying() ? Underlying()->EditOCRModeDoc() : 0; }
+  void EditOCRClickedInImage(int32_t word) override {
+    if (Underlying()) Underlying()->EditOCRClickedInImage(word);
+  }
+  void ExitEditOCRMode() override {
+    if (Underlying()) Underlying()->ExitEditOCRMode();
+  }
+  bool ResizeEditOCRDocument(int32_t x, int32_t y) override {
+    return Underlying() && Underlying()->ResizeEditOCRDocument(x, y);
+  }
+  void ShowEditOCRTools(bool on) override {
+    if (Underlying()) Underlying()->ShowEditOCRTools(on);
+  }
+  void EditOCRTextBoxMouseUp() override {
+    if (Underlying()) Underlying()->EditOCRTextBoxMouseUp();
+  }
+  void EditOCRFieldChanged() override {
+    if (Underlying()) Underlying()->EditOCRFieldChanged();
+  }
+  bool EditOCRKeyPressed(int16_t key, int16_t shift) override {
+    return Underlying() && Underlying()->EditOCRKeyPressed(key, shift);
+  }
+  std::string EditOCRSelectedWord() override { return Underlying() ? Underlying()->EditOCRSelectedWord() : ""; }
 };
 
 }  // namespace
@@ -287,6 +314,7 @@ std::string AddOcrSpaces(const std::string& text) {
 namespace {
 const docwindow::Neighbours* gWindows = nullptr;
 zones::ZonesFace* gZones = nullptr;
+underlying::UnderlyingFace* gUnderlying = nullptr;
 }  // namespace
 
 const docwindow::Neighbours& Windows() {
@@ -295,11 +323,14 @@ const docwindow::Neighbours& Windows() {
 }
 
 zones::ZonesFace* Zones() { return gZones; }
+underlying::UnderlyingFace* Underlying() { return gUnderlying; }
 
 ProgramOcr::ProgramOcr(const docwindow::Neighbours& windows, CorrectionList* corrections,
-                       ScanOptimizationRun* optimization, zones::ZonesFace* zones) {
+                       ScanOptimizationRun* optimization, zones::ZonesFace* zones,
+                       underlying::UnderlyingFace* underlying) {
   gWindows = &windows;
   gZones = zones;
+  gUnderlying = underlying;
   d_ = std::make_unique<Impl>(optimization);
   d_->poolHost.corrections = corrections;
   OCR::VirAllocate();
@@ -332,6 +363,7 @@ ProgramOcr::~ProgramOcr() {
   d_.reset();
   gWindows = nullptr;
   gZones = nullptr;
+  gUnderlying = nullptr;
 }
 
 docwindow::OcrSeam& ProgramOcr::WindowSeam() { return d_->windowOcr; }

@@ -111,6 +111,10 @@ bool ProgramKeys::HFKeyCapHandler(int16_t key, int16_t flags) {
   return d_->windows.Ocr().HFKeyCapHandler(key, flags);
 }
 
+bool ProgramKeys::EditOCRKeyPressed(int16_t key, int16_t flags) {
+  return d_->windows.Ocr().EditOCRKeyPressed(key, flags);
+}
+
 void ProgramKeys::RightButtonPopup(int16_t doc) {
   if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
 }

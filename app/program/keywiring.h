@@ -64,6 +64,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
   bool ZoneKeyCapHandler(int16_t key, int16_t flags) override;
   bool HFKeyCapHandler(int16_t key, int16_t flags) override;
+  bool EditOCRKeyPressed(int16_t key, int16_t flags) override;
 
  private:
   struct Impl;

@@ -59,6 +59,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/program/zoneswiring.h"
+#include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -138,7 +139,7 @@ struct Program {
         side(reading.Face()),
         voices(side.VoiceNeighbours()),
         zones(windowNeighbours, side.Face(), ocr),
-        ocr(windowNeighbours, &corrections, &scanOptimization, &zones),
+        ocr(windowNeighbours, &corrections, &scanOptimization, &zones, &underlying),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
                  &highlights.SpellingTags()),
         vocabulary(prediction, windowNeighbours, highlights, spelling),
@@ -177,6 +178,7 @@ struct Program {
     frameNeighbours.host = &host;
     frameNeighbours.docProps = &docProps;
     frameNeighbours.zones = &zones;
+    frameNeighbours.underlying = &underlying;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
@@ -323,8 +325,15 @@ struct Program {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
-    bool EditorPageChanging(int16_t tag) override { return p_.zones.PageChanging(tag); }
-    void EditorPageChanged(int16_t tag) override { p_.zones.PageChanged(tag); }
+    bool EditorPageChanging(int16_t tag) override {
+      if (!p_.zones.PageChanging(tag)) return false;
+      p_.underlying.PageChanging(tag);
+      return true;
+    }
+    void EditorPageChanged(int16_t tag) override {
+      p_.zones.PageChanged(tag);
+      p_.underlying.PageChanged(tag);
+    }
     void SetStateForDocument(int16_t tag, bool force) override {
       StateModule::SetStateForDocument(tag, force);
     }
@@ -389,6 +398,7 @@ struct Program {
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
+  ProgramUnderlyingText underlying{windowNeighbours, side.Face()};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's

@@ -25,6 +25,8 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/ocrqueueglue.h"
+#include "app/underlying/underlyingface.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
@@ -140,6 +142,9 @@ class Ports final : public zones::EditorPorts {
     w->RestorePointers();
   }
   bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Services().RefuseIfPageAnnotated(doc); }
+  void CacheOCREdits(int16_t doc) override {
+    if (underlying::UnderlyingFace* u = ocrglue::Underlying()) u->CacheOCREdits(doc);
+  }
   void RemoveTempAnnotations(int16_t doc) override {
     frmChildDoc* w = Win(doc);
     if (w && w->Data()) w->Data()->Tables().ImageControlRemoveTempAnnotations([w] { w->RemoveImageSelection(); });

@@ -191,6 +191,9 @@ class QueueHost {
   virtual std::string StatFileName() { return {}; }
   // CacheOCREditsModule.UncacheOCREdits.
   virtual void UncacheOCREdits(int16_t /*doc*/) {}
+  // CacheOCREditsModule.CacheOCREdits: before the shown page of doc is
+  // recognised again, its words are kept to compare.
+  virtual void CacheOCREdits(int16_t /*doc*/) {}
   // frmScanOptimization running / ProcessScanOptimization.
   virtual bool ScanOptimizationRunning() { return false; }
   virtual void ProcessScanOptimization(int16_t /*doc*/, const PagePtr& /*page*/) {}

@@ -73,6 +73,9 @@ class EditorPorts {
   // The notes drawn again, the word selection redrawn, the caption and
   // pointer restored, the zoom shown.
   virtual void LeaveWindowMode(int16_t doc) { (void)doc; }
+  // The zone editor comes on the page: the words of its word layer are
+  // kept, to compare them with the page's next recognition.
+  virtual void CacheOCREdits(int16_t doc) { (void)doc; }
   // The page has highlights or notes the editor would lose (the guard
   // shows its own message): refuse the mode.
   virtual bool RefuseIfPageMarked(int16_t doc) { return (void)doc, false; }

@@ -98,6 +98,7 @@ bool Editor::ZoneEditorOn() {
       SetZoneEditorMenus(false);
       return;
     }
+    ports_.CacheOCREdits(doc);
     ports_.EnterWindowMode(doc);
     LoadZones();
     ports_.SetZoneEditorState(true);

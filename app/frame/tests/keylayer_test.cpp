@@ -40,6 +40,10 @@ class FakeKeys : public FrameKeys {
         std::to_string(doc));
     return key == 39;  // the right arrow moves the selection
   }
+  bool EditOCRKeyPressed(int16_t key, int16_t flags) override {
+    Say("EditOCR.EditOCRKeyPressed " + std::to_string(key) + "/" + std::to_string(flags));
+    return key >= 120 && key <= 123 && flags == 0;
+  }
   bool HighlighterOn() override { return highlighter; }
   void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
   void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
@@ -187,6 +191,17 @@ TEST_F(KeyLayerTest, LeavingADocumentAnEditorHoldsIsRefused) {
   ASSERT_EQ(script.Messages().size(), 2u);
   EXPECT_NE(script.Messages()[0].text.find("exit the Zone Editor"), std::string::npos);
   EXPECT_NE(script.Messages()[1].text.find("(You can use CTRL F10.)"), std::string::npos);
+}
+
+TEST_F(KeyLayerTest, TheUnderlyingTextModeTakesF9ToF12) {
+  docs.editingText = true;
+  // The press goes nowhere; the release steps through the words.
+  EXPECT_EQ(Down(121), "swallowed");
+  EXPECT_EQ(Down(121, kShift), "passed");
+  EXPECT_EQ(Down('A'), "passed");
+  EXPECT_TRUE(capture.Up(121, 0));
+  EXPECT_FALSE(capture.Up(121, kCtrl));
+  EXPECT_EQ(ran, (std::vector<std::string>{"EditOCR.EditOCRKeyPressed 121/0", "EditOCR.EditOCRKeyPressed 121/2"}));
 }
 
 TEST_F(KeyLayerTest, KeyUpHighlightsAndOpensTheMenus) {

@@ -53,6 +53,17 @@ bool WindowDocuments::IsDisplayingPicture(int16_t doc) {
   return w && w->IsDisplayingPicture();
 }
 
+bool WindowDocuments::InEditUnderlyingText(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && w->Neighbours().Ocr().EditUnderlyingTextActive() &&
+         w->Neighbours().Ocr().EditUnderlyingTextDocTag() == doc;
+}
+
+std::string WindowDocuments::EditUnderlyingSelectedWord(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w ? w->Neighbours().Ocr().EditOCRSelectedWord() : std::string();
+}
+
 std::string WindowDocuments::Caption(int16_t doc) {
   frmChildDoc* w = Win(doc);
   return w ? w->GetMyCaptionName() : std::string();

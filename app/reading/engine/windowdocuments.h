@@ -46,6 +46,8 @@ class WindowDocuments : public ReadingDocuments {
   // The frame's status bar, through the page view of the windows.
   void SetStatusText(const std::string& text);
   bool IsDisplayingPicture(int16_t doc) override;
+  bool InEditUnderlyingText(int16_t doc) override;
+  std::string EditUnderlyingSelectedWord(int16_t doc) override;
   std::string Caption(int16_t doc) override;
   bool BrowserDoc(int16_t doc) override;
   std::string TextBoxText(int16_t doc) override;

@@ -1,0 +1,217 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The underlying text as the program wires it, over a real document
+// window on the offscreen display: two recognised words corrected in the
+// edit mode are stored with the page, come back with the document, and
+// the page recognised again asks about each of them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/frameface/frameface.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/program/underlyingwiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "app/underlying/dialogs.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+struct StatusFrame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
+// The windows, reading and recognition with the underlying-text editor,
+// in the program's order.
+struct UnderlyingRig {
+  StatusFrame frame;
+  Reading::ProgramReading reading;
+  NoThumbnails thumbnails;
+  ProgramUnderlyingText underlying{neighbours, frame};
+  ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
+  docwindow::Neighbours neighbours{
+      docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  struct Services final : app::DocServices {
+    explicit Services(UnderlyingRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    bool EditorPageChanging(int16_t tag) override { return rig.underlying.PageChanging(tag), true; }
+    void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
+    UnderlyingRig& rig;
+  } services{*this};
+  UnderlyingRig() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+class UnderlyingWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    rig_ = std::make_unique<UnderlyingRig>();
+  }
+  void TearDown() override {
+    rig_.reset();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+  }
+  frmChildDoc& Open(const std::string& path) {
+    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    zt::forms::Runtime::DoEvents();
+    return *w;
+  }
+  bool WaitForRecognition(frmChildDoc& w) {
+    return zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(),
+        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        60000);
+  }
+  std::vector<std::string> Words(frmChildDoc& w) {
+    std::vector<std::string> out;
+    const auto page = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    if (!page) return out;
+    for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
+      out.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
+    return out;
+  }
+
+  zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<UnderlyingRig> rig_;
+};
+
+TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognition) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Reading aloud helps every student", "one word after another"});
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const std::vector<std::string> recognised = Words(w);
+  ASSERT_GE(recognised.size(), 6u);
+
+  // Into the mode: the document was never zone-edited, so it asks first.
+  zt::forms::DialogScript script;
+  script.AnswerMessage(6);
+  rig_->underlying.EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->underlying.EditOCRModeOn());
+  EXPECT_EQ(rig_->underlying.EditOCRModeDoc(), w.DocTag());
+  EXPECT_TRUE(w.EditOCRTextBox().Visible());
+  EXPECT_TRUE(w.txtEditOCR().Visible());
+  EXPECT_EQ(w.lblEditOCR().Caption(), "Selected Word:");
+  EXPECT_EQ(&w.TextBox(), &w.EditOCRTextBox());
+  EXPECT_EQ(w.txtEditOCR().Text(), recognised[0]);
+
+  // Word 2 by a click on the page, word 5 by F10 from word 4.
+  rig_->underlying.EditOCRClickedInImage(2);
+  EXPECT_EQ(w.txtEditOCR().Text(), recognised[1]);
+  w.txtEditOCR().SetText("allowed");
+  rig_->underlying.EditOCRClickedInImage(4);
+  EXPECT_TRUE(rig_->underlying.EditOCRKeyPressed(121, 0));
+  EXPECT_EQ(w.txtEditOCR().Text(), recognised[4]);
+  w.txtEditOCR().SetText("pupil");
+  EXPECT_EQ(rig_->underlying.EditOCRSelectedWord(), "pupil");
+
+  // Leaving applies: the page's words are the corrected ones.
+  script.AnswerMessage(6);
+  rig_->underlying.ExitEditOCRMode();
+  EXPECT_FALSE(rig_->underlying.EditOCRModeOn());
+  EXPECT_EQ(&w.TextBox(), &w.TextBox1());
+  EXPECT_FALSE(w.EditOCRTextBox().Visible());
+  std::vector<std::string> corrected = recognised;
+  corrected[1] = "allowed";
+  corrected[4] = "pupil";
+  EXPECT_EQ(Words(w), corrected);
+  EXPECT_TRUE(w.IsDirty());
+
+  // Stored with the page.
+  const int16_t tag = w.DocTag();
+  std::string target = user_ + "/scan.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
+  fileModule::CloseDoc(tag);
+  zt::forms::Runtime::DoEvents();
+  frmChildDoc& again = Open(user_ + "/scan.znd");
+  ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return again.Data()->Fields.NumOcrPage > 0; }));
+  EXPECT_EQ(Words(again), corrected);
+  ASSERT_TRUE(again.Model()->CurrentPage()->ContainsModifiedOCRInfo());
+
+  // Recognised again: each corrected word is asked about; the first keeps
+  // the correction, "Keep All New Words" settles the rest.
+  int conflicts = 0;
+  std::vector<std::pair<std::string, std::string>> asked;
+  auto answer = [&](zt::forms::Form& f) {
+    auto& d = static_cast<frmRestoreOCREdit&>(f);
+    asked.emplace_back(d.txtOld.Text(), d.txtNew.Text());
+    if (++conflicts == 1) {
+      zt::forms::user::Press(d.cmdUseOld);
+    } else {
+      script.AnswerMessage(6);
+      zt::forms::user::Press(d.cmdAllNew);
+    }
+  };
+  script.OnModal(answer);
+  script.OnModal(answer);
+  pageview::Host().ReRecognizeCurrentPage(again.DocTag());
+  ASSERT_TRUE(WaitForRecognition(again));
+  ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return conflicts >= 2; }, 60000));
+  zt::forms::Runtime::DoEvents();
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"allowed", recognised[1]},
+                                                                    {"pupil", recognised[4]}}));
+  // Keeping all new words overrides the old word taken for the first.
+  EXPECT_EQ(Words(again), recognised);
+}
+
+}  // namespace
+}  // namespace program

@@ -1,0 +1,177 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_UNDERLYING_EDITOCR_H
+#define APP_UNDERLYING_EDITOCR_H
+
+// The underlying-text edit mode of an image window: the page image on
+// top, below the separator a read-only rich-text box with every
+// recognised word of the shown page (markup.h), and under it the field
+// "Selected Word:" holding the word selected in the box.  A click in the
+// box, F9 to F12 or a click on the page selects a word; typing in the
+// field replaces it in the box and in the word table; applying writes the
+// changed words into the page's word layer, which stores them with the
+// page.  One window at a time; the mode stays on across page changes of
+// that window, which apply the pending edits first.  Qt-free; UI thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/underlying/markup.h"
+
+namespace ATX45Lib {
+class TextDocument;
+}
+
+namespace EditOCR {
+
+// The one-line "Selected Word:" field.
+class EditField {
+ public:
+  virtual ~EditField() = default;
+  virtual std::string Text() = 0;
+  // Fires the field's change event, as a user's typing does.
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetEnabled(bool on) = 0;
+  virtual void SetLocked(bool on) = 0;
+  virtual void Focus() = 0;
+  virtual void SelectAll() = 0;
+};
+
+// Message box answers and buttons.
+inline constexpr int16_t kOK = 1;
+inline constexpr int16_t kCancel = 2;
+inline constexpr int16_t kYes = 6;
+inline constexpr int16_t kNo = 7;
+inline constexpr int kButtonsOK = 0;
+inline constexpr int kButtonsYesNoCancel = 3;
+inline constexpr int kButtonsYesNo = 4;
+inline constexpr int kIconQuestion = 32;
+inline constexpr int kIconInformation = 64;
+
+// What the mode needs of the program.  Every member has a do-nothing
+// answer.
+class EditOCRPorts {
+ public:
+  virtual ~EditOCRPorts() = default;
+
+  // ---- the program
+  virtual int16_t ActiveDocTag() { return 0; }
+  // The window shows an image page with recognised words in the pool.
+  virtual bool ShowsRecognisedPage(int16_t doc) { return (void)doc, false; }
+  // The document was zone-edited once (its "ZoneEditingDone" tag).
+  virtual bool ZoneEdited(int16_t doc) { return (void)doc, true; }
+  virtual bool ZoneEditorWarningDisabled() { return false; }
+  // The program's message box; the answer as kOK, kYes, kNo, kCancel.
+  virtual int16_t Ask(int16_t doc, const std::string& text, const std::string& prompt, int buttons, int icon) {
+    (void)doc, (void)text, (void)prompt, (void)icon;
+    return buttons == kButtonsOK ? kOK : kYes;
+  }
+  virtual void Speak(const std::string& text) { (void)text; }
+  virtual void HideMagnifier() {}
+  virtual void SetHourglass(bool on) { (void)on; }
+  // The command's check mark and the toolbar button pressed.
+  virtual void CheckCommands(bool on) { (void)on; }
+  // The mode's bit of the program's state and its command set.
+  virtual void SetModeState(bool on) { (void)on; }
+  virtual std::string WritingFontName() { return "Arial"; }
+  virtual int32_t WritingFontSize() { return 18; }
+
+  // ---- the window
+  virtual ATX45Lib::TextDocument* EditBox(int16_t doc) { return (void)doc, nullptr; }
+  virtual EditField* Field(int16_t doc) { return (void)doc, nullptr; }
+  virtual void FocusEditBox(int16_t doc) { (void)doc; }
+  // Lays out and shows (or hides and gives the page the window again) the
+  // edit area; false when the window is too small for it.
+  virtual bool ShowEditArea(int16_t doc, bool show) { return (void)doc, (void)show, true; }
+  // The separator dragged to y (twips); true when it moved.
+  virtual bool DragEditArea(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, false; }
+  // Entering: the page's annotations off, its caches stale, the caret's
+  // blink stopped; the window's text commands act on the edit box.
+  virtual void EnterWindow(int16_t doc) { (void)doc; }
+  // Leaving: the text commands act on the text box again, the image
+  // selection back on the selection's start word, the page's marks drawn
+  // again.
+  virtual void LeaveWindow(int16_t doc) { (void)doc; }
+  // The word the page image's selection starts with (layer index).
+  virtual int32_t SelectStartWord(int16_t doc) { return (void)doc, 1; }
+  // Word n selected on the page image and scrolled into view.
+  virtual void SelectImageWord(int16_t doc, int32_t n) { (void)doc, (void)n; }
+
+  // ---- the word layer of the shown page
+  virtual int32_t NumWords(int16_t doc) { return (void)doc, 0; }
+  virtual LayerWord Word(int16_t doc, int32_t n) { return (void)doc, (void)n, LayerWord{}; }
+  // The word's text written through to the recognised page (marking the
+  // document and the page changed) with the layer kept valid.
+  virtual void EditWordText(int16_t doc, int32_t n, const std::string& text) { (void)doc, (void)n, (void)text; }
+  // The page's paragraph ends in its reading text (built when stale).
+  virtual std::vector<int32_t> ParagraphEnds(int16_t doc) { return (void)doc, std::vector<int32_t>{}; }
+  // The page's changes go into the document; the reading text, the layer
+  // and the paragraphs are made again.
+  virtual void FlushChanges(int16_t doc) { (void)doc; }
+  virtual void ReadingTextStale(int16_t doc) { (void)doc; }
+};
+
+class Editor {
+ public:
+  explicit Editor(EditOCRPorts& ports);
+
+  bool ModeOn() const { return modeOn_; }
+  // The window in the mode; -1 when none.
+  int16_t ModeDoc() const { return modeDoc_; }
+  const std::vector<EditOCRWord>& Words() const { return words_; }
+  int32_t WordCount() const { return static_cast<int32_t>(words_.size()) - 1; }
+  int32_t CurrentWord() const { return currentWord_; }
+  bool Changed() const { return changed_; }
+  // The text of the word selected in the box ("" none).
+  std::string SelectedWordText() const;
+
+  // The commands: leave the mode when on, else enter it for the active
+  // window when it shows a recognised page.
+  void Command();
+  // Enters the mode (refresh false) or rebuilds the box for the page now
+  // shown (refresh true).
+  void EditOCRString(bool refresh);
+  // The window's page turns in the mode: the pending edits are applied
+  // first, the new page's words shown after.
+  void PageChanging(int16_t doc);
+  void PageChanged(int16_t doc);
+  void SaveChanges();
+  void ExitEditOCRMode();
+  // The window's layout: the edit area laid out again.
+  void ShowEditOCRTools(bool show);
+  bool ResizeEditOCRDocument(int32_t x, int32_t y);
+  // The window closes in the mode: the mode ends without asking.
+  void WindowClosing(int16_t doc);
+
+  // Selecting and editing words.
+  void HandleEditOCRTextBox_MouseUp(bool keepSelection);
+  void Handle_txtEditOCR_Change();
+  void ChangeUnderlyingText(const std::string& newText);
+  void EditOCRClickedInImage(int32_t n);
+  // F9 previous word, F10 next word, F11 previous line, F12 next line;
+  // with Shift, Ctrl or Alt nothing.  True when the key was taken.
+  bool EditOCRKeyPressed(int16_t keyCode, int16_t shiftFlags);
+  void SelectNextWord();
+  void SelectPreviousWord();
+  void SelectNextLine();
+  void SelectPreviousLine();
+  void NoWordSelected();
+
+ private:
+  ATX45Lib::TextDocument* Box();
+  EditField* Field();
+  void Leave(bool apply);
+
+  EditOCRPorts& ports_;
+  bool modeOn_ = false;
+  int16_t modeDoc_ = -1;
+  int16_t doc_ = 0;
+  std::vector<EditOCRWord> words_{1};
+  int32_t currentWord_ = -1;
+  bool changed_ = false;
+  bool fieldUpdating_ = false;
+};
+
+}  // namespace EditOCR
+
+#endif  // APP_UNDERLYING_EDITOCR_H

@@ -1,0 +1,134 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The change-word dialog and the conflict dialog: their buttons, keys
+// and place beside the word.
+#include "app/underlying/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/userinput.h"
+
+namespace {
+
+namespace user = zt::forms::user;
+const std::string kNbsp2 = "\xC2\xA0";
+
+TEST(ProofEditTest, TheFieldOpensWithTheOldWordAndOkGivesItsWordForm) {
+  struct Case {
+    std::string old, shown, typed, result;
+    bool ok;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"two" + kNbsp2 + "names", "two names", "", "two" + kNbsp2 + "names", true},  // blanks as spaces
+           {"cat", "cat", "big dog", "big" + kNbsp2 + "dog", true},
+           {"cat", "cat", "\x7f", kNbsp2, true},  // emptied: one no-break space
+           {"cat", "cat", "dog", "", false},
+       }) {
+    zt::forms::DialogScript script;
+    std::vector<std::string> spoken;
+    frmProofEdit d([&](const std::string& t) { spoken.push_back(t); });
+    d.Load();
+    d.lblProofEditReplaceText.SetCaption(c.old);
+    script.OnModal([&](zt::forms::Form&) {
+      EXPECT_EQ(d.txtProofEditWith.Text(), c.shown);
+      if (c.typed == "\x7f") {
+        d.txtProofEditWith.SetText("");
+      } else if (!c.typed.empty()) {
+        d.txtProofEditWith.SetText(c.typed);
+      }
+      user::Press(d.cmdRead);
+      user::Press(c.ok ? d.cmdProofEditOK : d.cmdProofEditCancel);
+    });
+    d.Show(true);
+    EXPECT_EQ(d.DialogCancelled, !c.ok) << c.typed;
+    if (c.ok) {
+      EXPECT_EQ(d.txtProofEditWith.Text(), c.result) << c.typed;
+    }
+    ASSERT_EQ(spoken.size(), 1u);
+  }
+}
+
+TEST(RestoreOCREditTest, TheDialogMovesOffTheWordToTheNearestSideThatFits) {
+  using EditOCR::PositionOff;
+  using EditOCR::TwipsRect;
+  const EditOCR::WorkArea area{0, 0, 20000, 12000};
+  struct Case {
+    const char* what;
+    TwipsRect word;
+    int32_t x, y;      // before
+    int32_t toX, toY;  // after
+  };
+  // The dialog is 6000 x 2000 twips.
+  for (const Case& c : std::vector<Case>{
+           {"no word", {0, 0, 0, 0}, 1000, 1000, 1000, 1000},
+           {"already clear of the word", {9000, 9000, 9500, 9300}, 1000, 1000, 1000, 1000},
+           {"over the word: below it, the smallest move", {2000, 1500, 2600, 1800}, 1000, 1000, 1000, 1800},
+           {"near the right edge: below", {17000, 1500, 17600, 1800}, 15000, 1000, 15000, 1800},
+           {"equal shifts right and left: right", {8000, 100, 9000, 11900}, 5500, 1000, 9000, 1000},
+           {"no side fits: it stays", {0, 0, 20000, 12000}, 1000, 1000, 1000, 1000},
+       }) {
+    int32_t x = c.x, y = c.y;
+    PositionOff(x, y, 6000, 2000, c.word, area);
+    EXPECT_EQ(x, c.toX) << c.what;
+    EXPECT_EQ(y, c.toY) << c.what;
+  }
+}
+
+TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
+  struct Case {
+    int key;             // F1..F5
+    bool confirm;        // the answer to the question of F4 and F5
+    int16_t result;      // -1: the dialog stays open
+    std::string written;  // "-" nothing
+  };
+  for (const Case& c : std::vector<Case>{
+           {112, true, kConflictSettled, "old"},
+           {113, true, kConflictSettled, "-"},
+           {114, true, kConflictSettled, kNbsp2},  // an empty Other box: a blank word
+           {115, true, kConflictAllOld, "-"},
+           {116, true, kConflictAllNew, "-"},
+           {115, false, -1, "-"},
+       }) {
+    zt::forms::DialogScript script;
+    std::string written = "-";
+    std::vector<std::string> questions;
+    frmRestoreOCREdit::Ports ports;
+    ports.writeWord = [&](int32_t n, const std::string& t) {
+      EXPECT_EQ(n, 7);
+      written = t;
+    };
+    ports.confirm = [&](const std::string& text, const std::string&, zt::forms::Form&) {
+      questions.push_back(text);
+      return c.confirm;
+    };
+    frmRestoreOCREdit d(ports);
+    bool stayed = false;
+    script.OnModal([&](zt::forms::Form& f) {
+      EXPECT_EQ(d.txtOld.Text(), "old");
+      EXPECT_EQ(d.txtNew.Text(), "new");
+      EXPECT_EQ(d.txtOther.Text(), "");
+      int key = c.key;
+      d.OnKeyDown(key, 0);
+      EXPECT_EQ(key, 0);  // swallowed
+      stayed = f.Visible();
+      if (stayed) user::Press(d.cmdUseNew);
+    });
+    const int16_t r = d.ShowConflict(7, "old", "new");
+    if (c.result < 0) {
+      EXPECT_TRUE(stayed);
+      EXPECT_EQ(questions.size(), 1u);
+    } else {
+      EXPECT_EQ(r, c.result) << c.key;
+    }
+    EXPECT_EQ(written, c.written) << c.key;
+  }
+  frmRestoreOCREdit d({});
+  int other = 65;
+  d.OnKeyDown(other, 0);
+  EXPECT_EQ(other, 65);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_UNDERLYING_UNDERLYINGFACE_H
+#define APP_UNDERLYING_UNDERLYINGFACE_H
+
+// The underlying-text mode and the edit cache as the document windows
+// and the recognition queue meet them.
+
+#include <cstdint>
+#include <string>
+
+namespace underlying {
+
+class UnderlyingFace {
+ public:
+  virtual ~UnderlyingFace() = default;
+  // ---- the document windows
+  virtual bool EditOCRModeOn() = 0;
+  // The window in the mode; 0 none.
+  virtual int16_t EditOCRModeDoc() = 0;
+  virtual void EditOCRClickedInImage(int32_t word) = 0;
+  virtual void ExitEditOCRMode() = 0;
+  virtual bool ResizeEditOCRDocument(int32_t x, int32_t y) = 0;
+  virtual void ShowEditOCRTools(bool on) = 0;
+  virtual void EditOCRTextBoxMouseUp() = 0;
+  virtual void EditOCRFieldChanged() = 0;
+  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
+  virtual std::string EditOCRSelectedWord() = 0;
+  // ---- recognition: before the shown page of doc is recognised again,
+  // and when a page job of doc has finished
+  virtual void CacheOCREdits(int16_t doc) = 0;
+  virtual void UncacheOCREdits(int16_t doc) = 0;
+};
+
+}  // namespace underlying
+
+#endif  // APP_UNDERLYING_UNDERLYINGFACE_H
