@@ -422,7 +422,9 @@ void frmMDI::OnLoad() {
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
       {340, [&n] { n.voices.RefreshSpeedOnToolbar(); }},
-      {360, [&n] { HideReadTheWebWhereImpossible(n); }},
+      // Asking the accessibility bus may start it, which takes a second:
+      // after the window is on the screen.
+      {360, [this, &n] { AfterFirstPaint([&n] { HideReadTheWebWhereImpossible(n); }); }},
       {350, [this] {
          app::StartupInProgress = false;
          app::MainFrameActivated = false;

@@ -26,6 +26,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frameface/frameface.h"
@@ -201,8 +202,14 @@ struct Program {
     receivers.spelling = &spelling.WordSpellingSpeech();
     receivers.vocabularySearch = &vocabulary.SearchSpeech();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
+    // Starting the desktop speech service takes a second or more of the
+    // machine: once the main window is on the screen.
+    auto shown = [watch = std::move(hooks.frameShown)](mainframe::frmMDI& frame) {
+      frame.AfterFirstPaint([] { vocalon::StartSpeechService(); });
+      if (watch) watch(frame);
+    };
     app::App().SetWindows(
-        std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(hooks.frameShown)));
+        std::make_unique<mainframe::ProgramWindows>(frameNeighbours, side, receivers, std::move(shown)));
   }
   ~Program() {
     // The frame and its windows go first; the voices last, while the UI
@@ -456,7 +463,7 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   vocalon::RegisterEspeakEngine();
   vocalon::RegisterAudioFileEngine();
   vocalon::RegisterHardwareEngines();
-  vocalon::RegisterSpeechDispatcherEngine();
+  vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
   zt::forms::Runtime::Start(argc, argv);
   varModule::MessageBoxNotices messageBox;
   app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {

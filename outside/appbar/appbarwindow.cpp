@@ -103,6 +103,11 @@ struct AppBarWindow::Impl {
     filling = false;
   }
 
+  Impl& Built() {
+    if (!bar) Build();
+    return *this;
+  }
+
   void Build() {
     bar = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                    Qt::WindowDoesNotAcceptFocus);
@@ -175,10 +180,8 @@ struct AppBarWindow::Impl {
   }
 };
 
-AppBarWindow::AppBarWindow() : d_(std::make_unique<Impl>()) {
-  zt::forms::Runtime::Start();
-  d_->Build();
-}
+// The bar's widgets are made when first needed: most runs never show it.
+AppBarWindow::AppBarWindow() : d_(std::make_unique<Impl>()) { zt::forms::Runtime::Start(); }
 
 AppBarWindow::~AppBarWindow() { delete d_->bar; }
 
@@ -187,8 +190,8 @@ void AppBarWindow::Advise(AppBarEvents* sink) { d_->sink = sink; }
 void AppBarWindow::SetUser(const std::string& text, const std::string&) {
   // "AppBar|<user>": the bar shows the user.
   const std::size_t bar = text.find('|');
-  d_->user->setText(Q(bar == std::string::npos ? text : text.substr(bar + 1)));
-  d_->Dock();
+  d_->Built().user->setText(Q(bar == std::string::npos ? text : text.substr(bar + 1)));
+  d_->Built().Dock();
 }
 
 void AppBarWindow::SetState(int32_t first, int32_t second) {
@@ -197,80 +200,80 @@ void AppBarWindow::SetState(int32_t first, int32_t second) {
 }
 
 void AppBarWindow::SetReadMode(int32_t index) {
-  d_->filling = true;
-  if (index >= 0 && index < d_->mode->count()) d_->mode->setCurrentIndex(index);
-  d_->filling = false;
+  d_->Built().filling = true;
+  if (index >= 0 && index < d_->Built().mode->count()) d_->Built().mode->setCurrentIndex(index);
+  d_->Built().filling = false;
 }
 
 void AppBarWindow::SetReadUnit(int32_t unit) {
-  d_->currentUnit = unit;
-  d_->filling = true;
-  d_->unit->setCurrentIndex(d_->unit->findData(unit));
-  d_->filling = false;
+  d_->Built().currentUnit = unit;
+  d_->Built().filling = true;
+  d_->Built().unit->setCurrentIndex(d_->Built().unit->findData(unit));
+  d_->Built().filling = false;
 }
 
 void AppBarWindow::SetSpeed(int32_t wordsPerMinute) {
-  d_->filling = true;
-  d_->speed->setValue(wordsPerMinute);
-  d_->filling = false;
+  d_->Built().filling = true;
+  d_->Built().speed->setValue(wordsPerMinute);
+  d_->Built().filling = false;
 }
 
 void AppBarWindow::Close() {
-  d_->bar->hide();
+  if (d_->bar) d_->bar->hide();
   d_->reserved = 0;
 }
 
 void AppBarWindow::SetLabel(int32_t member, const std::string& text) {
-  if (member == 7) d_->modeLabel->setText(Q(text));
+  if (member == 7) d_->Built().modeLabel->setText(Q(text));
   else if (member >= 8 && member <= 10) {
-    d_->modeTexts[static_cast<std::size_t>(member - 8)] = text;
-    d_->FillModes();
-  } else if (member == 11) d_->unitLabel->setText(Q(text));
+    d_->Built().modeTexts[static_cast<std::size_t>(member - 8)] = text;
+    d_->Built().FillModes();
+  } else if (member == 11) d_->Built().unitLabel->setText(Q(text));
   else if (member >= 12 && member <= 17) {
-    d_->unitTexts[static_cast<std::size_t>(member - 12)] = text;
-    d_->FillUnits();
-  } else if (member == 18) d_->speedLabel->setText(Q(text));
+    d_->Built().unitTexts[static_cast<std::size_t>(member - 12)] = text;
+    d_->Built().FillUnits();
+  } else if (member == 18) d_->Built().speedLabel->setText(Q(text));
 }
 
 void AppBarWindow::SetEnglish(bool) {}
 void AppBarWindow::SetLanguage(int32_t) {}
 
 void AppBarWindow::SetSpeedRange(int32_t minimum, int32_t maximum) {
-  if (minimum > 0 && maximum >= minimum) d_->speed->setRange(minimum, maximum);
+  if (minimum > 0 && maximum >= minimum) d_->Built().speed->setRange(minimum, maximum);
 }
 
 void AppBarWindow::EnableVoiceCommands() {}
 
-bool AppBarWindow::Shown() const { return d_->bar->isVisible(); }
+bool AppBarWindow::Shown() const { return d_->bar && d_->bar->isVisible(); }
 int AppBarWindow::ReservedHeight() const { return d_->reserved; }
 
-void AppBarWindow::Press(AppBarButton button) { d_->buttons.at(button)->click(); }
+void AppBarWindow::Press(AppBarButton button) { d_->Built().buttons.at(button)->click(); }
 
 void AppBarWindow::ChooseReadMode(int32_t index) {
-  d_->mode->setCurrentIndex(index);
-  emit d_->mode->activated(index);
+  d_->Built().mode->setCurrentIndex(index);
+  emit d_->Built().mode->activated(index);
 }
 
 void AppBarWindow::ChooseReadUnit(int32_t unit) {
-  const int at = d_->unit->findData(unit);
+  const int at = d_->Built().unit->findData(unit);
   if (at < 0) return;
-  d_->unit->setCurrentIndex(at);
-  emit d_->unit->activated(at);
+  d_->Built().unit->setCurrentIndex(at);
+  emit d_->Built().unit->activated(at);
 }
 
 void AppBarWindow::ChooseSpeed(int32_t wordsPerMinute) {
-  d_->speed->setValue(wordsPerMinute);
-  emit d_->speed->editingFinished();
+  d_->Built().speed->setValue(wordsPerMinute);
+  emit d_->Built().speed->editingFinished();
 }
 
-std::string AppBarWindow::UserText() const { return d_->user->text().toStdString(); }
+std::string AppBarWindow::UserText() const { return d_->Built().user->text().toStdString(); }
 
 std::string AppBarWindow::ReadUnitChoices() const {
   std::string out;
-  for (int i = 0; i < d_->unit->count(); ++i) out += (i ? "," : "") + d_->unit->itemText(i).toStdString();
+  for (int i = 0; i < d_->Built().unit->count(); ++i) out += (i ? "," : "") + d_->Built().unit->itemText(i).toStdString();
   return out;
 }
 
-int32_t AppBarWindow::Speed() const { return d_->speed->value(); }
+int32_t AppBarWindow::Speed() const { return d_->Built().speed->value(); }
 
 }  // namespace zt::appbar

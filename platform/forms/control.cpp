@@ -103,8 +103,10 @@ Control::Control(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {
 }
 
 Control::~Control() {
-  auto& list = d_->form->Internals().controls;
-  std::erase(list, this);
+  Form::Impl& form = d_->form->Internals();
+  std::erase(form.controls, this);
+  form.byName.clear();  // indexed again at the next look-up
+  form.indexed = 0;
   delete d_->widget.data();
 }
 

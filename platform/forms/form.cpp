@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/core/errors.h"
@@ -71,6 +72,8 @@ void FormWindow::hideEvent(QHideEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  // The native window exists from the show on; its expose is the paint.
+  if (event->type() == QEvent::Show) form.Internals().WatchFirstPaint();
   if (event->type() == QEvent::WindowActivate && form.Loaded() &&
       LastActivatedForm() != &form) {
     LastActivatedForm() = &form;
@@ -93,6 +96,48 @@ CommandButton* Form::Impl::CancelButton() const {
     if (auto* b = dynamic_cast<CommandButton*>(c); b && b->Cancel()) return b;
   }
   return nullptr;
+}
+
+namespace {
+
+// Sees the window's first expose: the call queued from here runs once the
+// expose has been handled, that is painted and flushed to the screen.
+class FirstPaintWatch : public QObject {
+ public:
+  FirstPaintWatch(Form::Impl& d, QWindow* window) : QObject(window), d_(d) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Expose && window->isExposed() && !d_.painted) {
+      d_.painted = true;
+      d_.RunAfterPaintSoon();
+    }
+    return false;
+  }
+
+ private:
+  Form::Impl& d_;
+};
+
+}  // namespace
+
+void Form::Impl::WatchFirstPaint() {
+  if (painted || paintWatch || afterPaint.empty()) return;
+  QWindow* handle = window->windowHandle();
+  if (!handle) return;  // the show makes it, and comes back here
+  paintWatch = new FirstPaintWatch(*this, handle);
+  handle->installEventFilter(paintWatch);
+}
+
+void Form::Impl::RunAfterPaintSoon() {
+  if (paintWatch) {
+    paintWatch->deleteLater();
+    paintWatch = nullptr;
+  }
+  QTimer::singleShot(0, window, [this] {
+    std::vector<std::function<void()>> calls;
+    calls.swap(afterPaint);
+    for (auto& call : calls) zt::Guard(name + "::AfterFirstPaint", call);
+  });
 }
 
 QWidget* Form::Impl::TopWidget() const {
@@ -166,6 +211,15 @@ Form::~Form() {
 }
 
 const std::string& Form::Name() const { return d_->name; }
+
+void Form::AfterFirstPaint(std::function<void()> call) {
+  d_->afterPaint.push_back(std::move(call));
+  if (d_->painted) {
+    if (d_->afterPaint.size() == 1) d_->RunAfterPaintSoon();
+    return;
+  }
+  d_->WatchFirstPaint();
+}
 
 void Form::Keep(std::unique_ptr<Component> component) { d_->owned.push_back(std::move(component)); }
 
@@ -350,14 +404,22 @@ bool Form::IsMdiChild() const { return d_->mdiParent != nullptr; }
 
 const std::vector<Control*>& Form::Controls() const { return d_->controls; }
 
+namespace {
+std::string FoldedName(const std::string& name) {
+  return QString::fromStdString(name).toCaseFolded().toStdString();
+}
+}  // namespace
+
+// Names are matched without regard to case; the first control of a name
+// wins.  Controls added since the last look-up are indexed first.
 Control* Form::FindControl(const std::string& name) const {
-  for (Control* c : d_->controls) {
-    if (QString::fromStdString(c->Name()).compare(QString::fromStdString(name),
-                                                  Qt::CaseInsensitive) == 0) {
-      return c;
-    }
+  Impl& d = *d_;
+  for (; d.indexed < d.controls.size(); ++d.indexed) {
+    Control* c = d.controls[d.indexed];
+    d.byName.emplace(FoldedName(c->Name()), c);
   }
-  return nullptr;
+  auto it = d.byName.find(FoldedName(name));
+  return it == d.byName.end() ? nullptr : it->second;
 }
 
 }  // namespace zt::forms

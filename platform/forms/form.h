@@ -15,6 +15,7 @@
 // Width and Height are the window's inside (client) size in twips.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -95,6 +96,10 @@ class Form {
   void Activate();
   // The owner given to the current Show (null when none).
   Form* Owner() const;
+  // Runs call from the event loop once the window's first paint has gone
+  // to the screen (soon, when it has already): start-up work the window
+  // does not need before it is seen goes here.
+  void AfterFirstPaint(std::function<void()> call);
 
   // Shows this form as a child window of an MDI parent.
   void ShowAsMdiChild(MdiForm& parent);

@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/forms/buttons.h"
@@ -49,6 +51,9 @@ struct Form::Impl {
   FormWindow* window = nullptr;  // owned; deleted with the form
   std::vector<std::unique_ptr<Component>> owned;
   std::vector<Control*> controls;
+  // Folded name -> the first control of that name, for controls[0, indexed).
+  std::unordered_map<std::string, Control*> byName;
+  size_t indexed = 0;
   Font font;
   BorderStyle border = BorderStyle::Sizable;
   bool controlBox = true;
@@ -65,12 +70,18 @@ struct Form::Impl {
   MousePointer pointer = MousePointer::Default;
   MdiForm* mdiParent = nullptr;
   QPointer<QMdiSubWindow> subWindow;
+  // What waits for the first paint; painted once the window was exposed.
+  std::vector<std::function<void()>> afterPaint;
+  bool painted = false;
+  QPointer<QObject> paintWatch;  // on the window's QWindow, until painted
 
   CommandButton* DefaultButton() const;
   CommandButton* CancelButton() const;
   void ApplyWindowFlags();
   void PlaceOnScreen();
   QWidget* TopWidget() const;  // the window, or its MDI frame
+  void WatchFirstPaint();
+  void RunAfterPaintSoon();
 };
 
 // The window behind a form.

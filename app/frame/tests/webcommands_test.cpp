@@ -62,14 +62,20 @@ TEST_F(WebCommandTest, ReadTheWebSwitchesToTheAppBarOrStartsWebReadingAndKeepsTh
   EXPECT_TRUE(script.Messages().empty());
 }
 
+// Asked once the frame is painted: the accessibility bus is slow to start.
 TEST_F(WebCommandTest, TheLoadHidesReadTheWebWhereItCannotWork) {
+  auto painted = [] {
+    for (int i = 0; i < 20; ++i) zt::forms::Runtime::DoEvents();
+  };
   web.possible = false;
   ShowFrame();
+  painted();
   EXPECT_FALSE(Shown("mnuReadTheWeb"));
   EXPECT_FALSE(Shown("mnuReadTheWebSeparator"));
   frame.reset();
   web.possible = true;
   ShowFrame();
+  painted();
   EXPECT_TRUE(Shown("mnuReadTheWeb"));
 }
 

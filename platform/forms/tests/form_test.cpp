@@ -215,5 +215,42 @@ TEST(FormTest, CascadeStepsWindowsAndKeepsThemLarge) {
   EXPECT_EQ(frame.ActiveChild(), &c);
 }
 
+// Controls are found by name whatever its case; of two with one name the
+// first; one added after a look-up is found too.
+TEST(FormTest, FindControlMatchesNamesWithoutCase) {
+  Form form("frmFind");
+  TextBox& first = form.Add<TextBox>("txtName");
+  TextBox& second = form.Add<TextBox>("TXTNAME");
+  EXPECT_EQ(form.FindControl("txtname"), &first);
+  EXPECT_EQ(form.FindControl("TxtName"), &first);
+  EXPECT_EQ(form.FindControl("txtOther"), nullptr);
+  TextBox& later = form.Add<TextBox>("txtOther");
+  EXPECT_EQ(form.FindControl("TXTOTHER"), &later);
+  EXPECT_NE(&second, &first);
+}
+
+// Work held for the first paint runs from the loop after it, once, in
+// the order given; what is asked after the paint runs at the loop's next
+// turn.
+TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
+  MdiForm frame("frmMDI");
+  frame.Resize(6000, 4000);
+  std::vector<std::string> ran;
+  frame.AfterFirstPaint([&] { ran.push_back("first"); });
+  frame.AfterFirstPaint([&] { ran.push_back("second"); });
+  frame.Show();
+  EXPECT_TRUE(ran.empty()) << "before the loop has painted anything";
+  for (int i = 0; i < 50 && ran.size() < 2; ++i) Runtime::DoEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  frame.AfterFirstPaint([&] { ran.push_back("late"); });
+  EXPECT_EQ(ran.size(), 2u);
+  Runtime::DoEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "late"}));
+  frame.Hide();
+  frame.Show();
+  Runtime::DoEvents();
+  EXPECT_EQ(ran.size(), 3u) << "a second show runs nothing again";
+}
+
 }  // namespace
 }  // namespace zt::forms

@@ -86,6 +86,25 @@ class ServiceStart {
     return shared_->state;
   }
 
+  // Held: a probe starts nothing until the program asks (Release).
+  void Hold(bool held) {
+    std::lock_guard lock(shared_->mutex);
+    held_ = held;
+  }
+  bool Held() {
+    std::lock_guard lock(shared_->mutex);
+    return held_ && shared_->state == State::kNotTried;
+  }
+  // Lets a held start go: begun at once, when nothing was tried yet.
+  void Release() {
+    {
+      std::lock_guard lock(shared_->mutex);
+      if (!held_) return;
+      held_ = false;
+    }
+    Begin();
+  }
+
   // False when no thread could be had: the caller says so at once.
   bool Begin() {
     std::lock_guard lock(shared_->mutex);
@@ -131,6 +150,7 @@ class ServiceStart {
   }
 
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  bool held_ = false;
   zt::EventLoop owner_;  // never run: the worker posts nothing back
   std::unique_ptr<zt::WorkerThread> worker_;
 };
@@ -281,6 +301,7 @@ void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list) {
     // None runs: it is started in the background, and its voices come
     // with the probe that follows.  Only a start that failed is told.
     std::string failed;
+    if (Starting().Held()) return;  // the program starts it later
     switch (Starting().Get(&failed, &voices)) {
       case ServiceStart::State::kStarting: return;
       case ServiceStart::State::kNotTried:
@@ -330,8 +351,11 @@ std::unique_ptr<CSpeechEngine> MakeSpeechDispatcherEngine(CVoice& voice, const C
   return std::make_unique<CSpeechDispatcherEngine>(voice, info);
 }
 
-void RegisterSpeechDispatcherEngine() {
+void RegisterSpeechDispatcherEngine(ServiceStartTime start) {
+  Starting().Hold(start == ServiceStartTime::kWhenAsked);
   RegisterEngine(EngineKind::kSapi4, &MakeSpeechDispatcherEngine, &AddSpeechServiceVoices);
 }
+
+void StartSpeechService() { Starting().Release(); }
 
 }  // namespace vocalon

@@ -77,8 +77,18 @@ void AddSpeechServiceVoices(std::vector<CVocalonInfo>& list);
 // Why the last probe found no service ("" when it found one).
 std::string SpeechServiceProblem();
 
+// When a service that does not run is started: at the first probe, or
+// only once StartSpeechService is called (a program starts it after its
+// window is on the screen, so the service's start does not slow its own).
+// A probe before that lists the voices of a service that runs already and
+// starts none.
+enum class ServiceStartTime { kAtFirstProbe, kWhenAsked };
+
 // Registers the engine and its probe under EngineKind::kSapi4.
-void RegisterSpeechDispatcherEngine();
+void RegisterSpeechDispatcherEngine(ServiceStartTime start = ServiceStartTime::kAtFirstProbe);
+// Begins the start held by kWhenAsked (nothing when it was not held); its
+// voices come with the probe that follows it.  Any thread.
+void StartSpeechService();
 
 }  // namespace vocalon
 

@@ -204,6 +204,24 @@ TEST_F(Dispatcher, WithoutTheServiceNoVoicesAreListedAndItSaysWhy) {
   SetSpeechServiceOptions({});
 }
 
+// Held until the program asks: a probe lists a running service's voices
+// but starts none, and says nothing is wrong.  (Before the test below: the
+// start is once per process.)
+TEST_F(Dispatcher, AHeldStartStartsNothingUntilAsked) {
+  RegisterSpeechDispatcherEngine(ServiceStartTime::kWhenAsked);
+  script_.reachable = false;
+  script_.startable = true;
+  const uint64_t asked = ProbeRequests(EngineKind::kSapi4);
+  EXPECT_TRUE(Probe().empty());
+  EXPECT_TRUE(Probe().empty());
+  EXPECT_EQ(script_.starts, 0);
+  EXPECT_EQ(ProbeRequests(EngineKind::kSapi4), asked);
+  EXPECT_TRUE(reports_.empty());
+  script_.reachable = true;
+  EXPECT_EQ(Probe().size(), 3u) << "a service that runs is listed while the start is held";
+  EXPECT_EQ(script_.starts, 0);
+}
+
 // Once per process: the first probe that finds no service starts it.
 TEST_F(Dispatcher, AServiceThatMustBeStartedIsStartedInTheBackgroundAndItsVoicesComeNext) {
   script_.reachable = false;
