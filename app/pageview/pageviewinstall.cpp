@@ -28,6 +28,7 @@
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/picture.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -37,6 +38,42 @@
 
 namespace pageview {
 namespace {
+
+// The voice-note and bookmark anchor icons, drawn once per size: a
+// speaker with sound waves (its frame red while selected), and a red
+// ribbon with a notch.
+Docuvant::PicturePtr AnchorIcon(const std::string& name, bool large) {
+  static std::map<std::pair<std::string, bool>, Docuvant::PicturePtr> made;
+  auto& kept = made[{name, large}];
+  if (kept) return kept;
+  const int d = large ? 64 : 32;
+  zt::gdi::Bitmap b(d, d, 32);
+  auto fill = [&](int x0, int y0, int x1, int y1, zt::gdi::Colour c) {
+    for (int y = std::max(0, y0); y < std::min(d, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(d, x1); ++x) b.SetPixel(x, y, c);
+  };
+  const int u = d / 16;  // one unit of the 16 x 16 design
+  if (name == "Bookmark") {
+    const zt::gdi::Colour red = 0x2020C0;
+    fill(4 * u, 0, 12 * u, 16 * u, red);
+    for (int i = 0; i < 4 * u; ++i) fill(8 * u - i, 16 * u - 4 * u + i, 8 * u + i, 16 * u - 4 * u + i + 1, 0xFFFFFF);
+  } else {
+    const zt::gdi::Colour frame = name == "SoundSelected" ? 0x0000FF : 0x804000;
+    fill(0, 0, d, u, frame);
+    fill(0, d - u, d, d, frame);
+    fill(0, 0, u, d, frame);
+    fill(d - u, 0, d, d, frame);
+    const zt::gdi::Colour ink = 0x202020;
+    fill(3 * u, 6 * u, 6 * u, 10 * u, ink);                  // the speaker's box
+    for (int i = 0; i < 3 * u; ++i) fill(6 * u, 6 * u - i, 6 * u + i + 1, 10 * u + i, ink);  // its cone
+    for (int k = 0; k < 2; ++k) {                            // two waves
+      const int x = (10 + 2 * k) * u;
+      fill(x, (5 - k) * u, x + u, (11 + k) * u, ink);
+    }
+  }
+  kept = Docuvant::CPicture::FromBitmap(std::move(b));
+  return kept;
+}
 
 // A document window as the page view sees it.  The zoom copies live in
 // the window; the selection and the master/sub relation are the page
@@ -264,6 +301,13 @@ class ProgramHost : public PageViewHost {
   }
   int32_t InvisNoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().InvisNoteAnchorAtXY(tag, x, y);
+  }
+  int32_t SoundAtXY(int16_t tag, int32_t x, int32_t y) override { return n_.Highlights().SoundAtXY(tag, x, y); }
+  int32_t BookmarkAtXY(int16_t tag, int32_t x, int32_t y) override {
+    return n_.Highlights().BookmarkAtXY(tag, x, y);
+  }
+  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
+    return AnchorIcon(name, large);
   }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);

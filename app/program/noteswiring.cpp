@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/noteswiring.h"
+#include "app/program/voicenoteswiring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -216,7 +217,8 @@ struct ProgramNotes::Impl {
   }
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame, *this)) {}
+ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes)
+    : d_(std::make_unique<Impl>(frame, *this)), voiceNotes_(voiceNotes) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
@@ -415,6 +417,13 @@ void ProgramNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x,
     d_->SetStatus("");
     frmChildDoc* w = Win(doc);
     const int16_t mode = d_->placement;
+    if (w && mode == 4 && voiceNotes_) {
+      // The recorder comes up once the placing is over.
+      CancelCreateNote();
+      voiceNotes_->PlaceVoiceNote(doc, x, y);
+      StateModule::UpdateAnnotationTools(true);
+      return;
+    }
     if (w && (mode == 2 || mode == 3)) {
       const int32_t index = AddZNDLNoteRecord(doc);
       if (index > 0) {
