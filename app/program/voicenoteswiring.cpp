@@ -525,7 +525,6 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
     if (!w->IsDisplayingPicture() || !w->ShowSoundAnns) return;
     pageview::PageWindow* pw = pageview::Host().Window(doc);
     if (!pw) return;
-    const int16_t d = Imaging::GetFootnoteAnchorDimension(doc);
     const bool large = Imaging::GetAnchorSize() == 0;
     const int32_t width = Imaging::ImageWidth(pw->Image()), height = Imaging::ImageHeight(pw->Image());
     for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
@@ -539,13 +538,12 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
         packed = std::max(0, word.top - up) * 32768 + std::max(0, word.left - leftBy);
         t.SetSoundTopLeft(i, packed);
       }
-      int32_t top = packed / 32768, left = packed % 32768;
-      // Kept inside the picture.
-      if (width > d) left = std::clamp(left, 0, width - d);
-      if (height > d) top = std::clamp(top, 0, height - d);
-      const int32_t half = large ? d / 2 : 0;
+      // The packed point is the anchor's reference point (a large icon's
+      // centre, a small one's corner), kept inside the picture.
+      const int32_t top = std::max(0, std::min(packed / 32768, height - 24));
+      const int32_t left = std::max(0, std::min(packed % 32768, width - 16));
       Imaging::AnnotationRef a =
-          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorSound, left + half, top + half, "");
+          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorSound, left, top, "");
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, own);
     }
