@@ -271,5 +271,39 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   EXPECT_TRUE(Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile()).empty());
 }
 
+TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"One two three four five six."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
+  int16_t none = 0;
+  EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, none), -1);
+
+  // A bookmark at word 2 and a recorded voice note at word 4.
+  Bookmarks::AddBookmarkToFile(*w.Model()->ZNDLFile(), w.Model()->CurrentPage(), 2, "two");
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    Reading::PageWord four = ocrglue::ReadingPageOf(doc).words.at(3);
+    rig_->voiceNotes.PlaceVoiceNote(doc, (four.left + four.right) / 2, (four.top + four.bottom) / 2);
+  }
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  EXPECT_EQ(t.GetSoundPosition(1), 4) << "placed at the word under the click";
+  EXPECT_EQ(reading.NextBookmarkPosInImage(doc, 0), 2);
+  int16_t index = 0;
+  EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, index), 4);
+  EXPECT_EQ(reading.GetSoundIdent(doc, index), t.GetSoundIdent(1));
+  // A recorded voice note is not an empty one to pause at.
+  EXPECT_EQ(reading.NextEmptyNoteOrSoundPosInImage(doc, 0), -1);
+  SoundModule::DeleteSoundPage(Sections(w), t.GetSoundIdent(1));
+  EXPECT_EQ(reading.NextEmptyNoteOrSoundPosInImage(doc, 0), 4);
+  // Its sound gone, playing it for reading plays nothing and tells nothing.
+  reading.PlaySoundWhileReading(doc, static_cast<int16_t>(t.GetSoundIdent(1)));
+  reading.StopPlayingSoundWhileReading();
+}
+
 }  // namespace
 }  // namespace program
