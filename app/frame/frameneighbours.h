@@ -312,6 +312,9 @@ class FrameVoiceNotes {
   // The selected voice note (0 or less: none) and its deletion.
   virtual int32_t SelectedVoiceNote() = 0;
   virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
+  // The page's voice-note anchors and bookmark icons, as the window's
+  // show flags now say.
+  virtual void RedrawAnchors(int16_t doc) { (void)doc; }
 };
 
 struct FrameNeighbours {

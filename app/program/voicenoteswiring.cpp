@@ -300,19 +300,15 @@ void ProgramVoiceNotes::AddVoiceNote(int16_t doc) {
     }
     StopReading(*w);
     ATX45Lib::TextDocument& box = w->TextBox1();
-    const int32_t s = box.SelStart(), l = box.SelLength();
+    const int32_t s = box.SelStart();
     const int16_t kept = box.WriteProtect();
-    auto restore = [&] {
-      box.SetSelect(false);
-      box.SetSelStart(s);
-      box.SetSelLength(l);
-      box.SetWriteProtect(kept);
-    };
     if (!w->Model()->CurrentSection) {
       Tell("Voice notes can be kept only in a document of the program's own format.");
       return;
     }
     if (w->Neighbours().Highlights().AnnotationAtPosition(s, doc)) return;
+    // The text is changed only once the recorder was confirmed, so a
+    // cancel leaves it as it was.
     std::string file;
     bool modified = false;
     if (!d_->Record("", modified, file)) return;
@@ -353,7 +349,6 @@ void ProgramVoiceNotes::AddVoiceNote(int16_t doc) {
     d_->Store(*w, id, file);
     w->Data()->CacheHSN(false);
     w->MarkExtraDirty();
-    (void)restore;
   });
 }
 
@@ -631,6 +626,11 @@ void ProgramVoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
 }
 
 void ProgramVoiceNotes::ShowBookmarks(int16_t doc) { OpenClickedBookmark(doc, 0); }
+
+void ProgramVoiceNotes::RedrawAnchors(int16_t doc) {
+  AnnotateSounds(doc);
+  AnnotateBookmarks(doc);
+}
 
 // ---- reading aloud --------------------------------------------------------------------------
 

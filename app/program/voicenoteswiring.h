@@ -40,6 +40,7 @@ class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
   void ShowBookmarks(int16_t doc) override;
   int32_t SelectedVoiceNote() override;
   void DeleteVoiceNote(int16_t doc, int32_t id) override;
+  void RedrawAnchors(int16_t doc) override;
 
   // A voice note at a click on the page image (the placing mode's end):
   // at the word under the point, else at the point.

@@ -37,6 +37,7 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/clock.h"
@@ -303,6 +304,76 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   // Its sound gone, playing it for reading plays nothing and tells nothing.
   reading.PlaySoundWhileReading(doc, static_cast<int16_t>(t.GetSoundIdent(1)));
   reading.StopPlayingSoundWhileReading();
+}
+
+TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText) {
+  const std::string rtf = user_ + "/essay.rtf";
+  zt::testing::WriteFile(rtf, "{\\rtf1\\ansi Rivers flow to the sea.}");
+  frmChildDoc& plain = Open(rtf);
+  const int16_t first = plain.DocTag();
+  std::string own = user_ + "/essay.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(first);
+  zt::forms::Runtime::DoEvents();
+  frmChildDoc& w = Open(own);
+  ASSERT_FALSE(w.IsDisplayingPicture());
+  ASSERT_TRUE(w.Model()->ZNDLFile());
+  const int16_t doc = w.DocTag();
+  ATX45Lib::TextDocument& box = w.TextBox1();
+  box.SetSelStart(7);
+  box.SetSelLength(4);  // "flow"
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.AddVoiceNote(doc);
+  }
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 1);
+  const int32_t id = w.Data()->Tables().GetSoundIdent(1);
+  EXPECT_NE(box.Text().find("flow 1"), std::string::npos) << box.Text();
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  ASSERT_GT(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
+  EXPECT_EQ(box.SelStart(), 7);
+  EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+
+  // A bookmark on "sea"; then text typed before both anchors moves them.
+  box.SetSelect(false);
+  box.SetSelStart(static_cast<int32_t>(box.Text().find("sea")));
+  box.SetSelLength(3);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto* text = dynamic_cast<zt::forms::TextBox*>(form.FindControl("Bookmark"));
+      auto* add = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("Add"));
+      ASSERT_TRUE(text && add);
+      text->SetText("Sea");
+      zt::forms::user::Press(*add);
+    });
+    rig_->voiceNotes.ShowBookmarks(doc);
+  }
+  auto marks = Bookmarks::DocumentBookmarks(*w.Model()->ZNDLFile());
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].position, -1);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  box.SetSelText("Big ");
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  ASSERT_GT(box.FindHTag(Bookmarks::kBookmarkTag + 1, 1), 0);
+  EXPECT_EQ(box.Text().substr(static_cast<std::size_t>(box.SelStart()), 3), "sea");
+
+  // Deleting the voice note leaves its text, untagged, without its number.
+  {
+    zt::forms::DialogScript script;
+    script.AnswerMessage(6);
+    rig_->voiceNotes.DeleteVoiceNote(doc, id);
+  }
+  EXPECT_EQ(box.Text().find("flow 1"), std::string::npos) << box.Text();
+  EXPECT_NE(box.Text().find("flow"), std::string::npos);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  EXPECT_LE(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
 }
 
 }  // namespace
