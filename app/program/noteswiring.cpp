@@ -798,11 +798,17 @@ void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
     int32_t parts = 0;
     Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
     Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
+    const std::vector<int32_t> sounds =
+        voiceNotes_ ? voiceNotes_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
+                                               std::max(c.left, c.right), std::max(c.top, c.bottom))
+                    : std::vector<int32_t>{};
+    const int32_t voiceCount = static_cast<int32_t>(sounds.size());
+    Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
     if (parts == 0) {
       varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
       return;
     }
-    std::string question = in.sticky + in.text == 1 ? "The selection contains %%. Do you want to delete it?"
+    std::string question = in.sticky + in.text + voiceCount == 1 ? "The selection contains %%. Do you want to delete it?"
                                                     : "The selection contains %%. Do you want to delete all of them?";
     question.replace(question.find("%%"), 2, phrase);
     if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
@@ -811,6 +817,8 @@ void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
       fileModule::DeleteNotePage(doc, id);
       Highlight::FreeNoteRecord(t, id);
     }
+    // Their sound pages go in the same save.
+    if (voiceNotes_ && !sounds.empty()) voiceNotes_->DeleteSounds(doc, sounds);
     t.ImageControlRemoveNoteAnnotations();
     w->Data()->CacheHSN(false);
     w->Data()->UncacheHSN(false);

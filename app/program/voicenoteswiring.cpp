@@ -383,6 +383,38 @@ void ProgramVoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
   });
 }
 
+std::vector<int32_t> ProgramVoiceNotes::SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                                    int32_t bottom) {
+  std::vector<int32_t> ids;
+  frmChildDoc* w = Win(doc);
+  if (!w || !w->Data()) return ids;
+  const app::AnnotationTables& t = w->Data()->Tables();
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
+    const int32_t id = t.GetSoundIdent(i);
+    const auto a = id > 0 ? t.GetSoundObject(id) : nullptr;
+    if (!a) continue;
+    int32_t l = 0, tp = 0, r = 0, b = 0;
+    a->GetImagePosition(l, tp, r, b);
+    if (l >= left && r <= right && tp >= top && b <= bottom) ids.push_back(id);
+  }
+  return ids;
+}
+
+void ProgramVoiceNotes::DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) {
+  zt::Guard("DeleteSoundAnnotation", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    for (int32_t id : ids) {
+      SoundModule::DeleteSoundPage(Sections(*w->Model()), id);
+      SoundModule::FreeSoundEntry(w->Data()->Tables(), id);
+    }
+    w->Data()->CacheHSN(false);
+    AnnotateSounds(doc);
+    w->MarkExtraDirty();
+    d_->selected = -1;
+  });
+}
+
 int32_t ProgramVoiceNotes::SelectedVoiceNote() { return d_->selected; }
 void ProgramVoiceNotes::SetSelectedSoundId(int32_t id) { d_->selected = id; }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/frame/frameneighbours.h"
 
@@ -45,6 +46,11 @@ class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
   // A voice note at a click on the page image (the placing mode's end):
   // at the word under the point, else at the point.
   void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
+
+  // The voice notes whose anchors lie wholly inside a page box, and their
+  // deletion without a question (the caller asked), sound pages with them.
+  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
 
   // The windows' events.
   void SelectSound(int16_t doc, int32_t id, bool selected);

@@ -17,6 +17,7 @@
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -374,6 +375,30 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   box.SetSelStart(0);
   EXPECT_LE(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+}
+
+TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Two notes here."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  for (int32_t x : {1200, 1600}) {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.PlaceVoiceNote(doc, x, 800);
+  }
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
+  docwindow::ProgramWindowState().rubberBandCorners = {1100, 700, 1400, 900};  // the first only
+  zt::forms::DialogScript script;
+  script.AnswerMessage(6);
+  rig_->notes.DeleteMultipleNotes(doc);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));
+  EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), 2));
+  EXPECT_EQ(SoundModule::FindSoundIndex(w.Data()->Tables(), 1), 0);
+  EXPECT_GT(SoundModule::FindSoundIndex(w.Data()->Tables(), 2), 0);
+  docwindow::ProgramWindowState().rubberBandCorners = {};
 }
 
 }  // namespace
