@@ -232,6 +232,10 @@ class HighlightSeam {
   virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
     return (void)doc, (void)id, (void)left, (void)top, false;
   }
+  // The voice note (Ident) and the bookmark (collection index) whose
+  // anchor on the page holds the point; -1 none.
+  virtual int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
+  virtual int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
 };
 
 // ---------------------------------------------------------------------------

@@ -217,7 +217,6 @@ constexpr Button kButtons[] = {
 // "<caption>: not available yet".  The dispatch tests hold this list to the
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
-    "frmMDI.mnuAddSound_Click", "frmMDI.mnuBookmarks_Click",
     "frmMDI.mnuExtractAnnotations_Click",
     "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click",
 };

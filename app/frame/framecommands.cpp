@@ -38,6 +38,7 @@
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
 #include "app/frame/vocabularycommands.h"
+#include "app/frame/voicenotecommands.h"
 #include "app/frame/spellingcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
@@ -366,6 +367,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillFurtherCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
+  FillVoiceNoteCommands(frame);
 }
 
 }  // namespace mainframe

@@ -311,6 +311,23 @@ class FrameZones {
   virtual void ImageFillPick(int16_t doc) = 0;
 };
 
+// Voice notes and bookmarks of the active window.
+class FrameVoiceNotes {
+ public:
+  virtual ~FrameVoiceNotes() = default;
+  // Add Voice Note: on a page image the next click places it; in a text
+  // document it anchors to the selection.
+  virtual void AddVoiceNote(int16_t doc) = 0;
+  // The Bookmarks dialog (no bookmark clicked).
+  virtual void ShowBookmarks(int16_t doc) = 0;
+  // The selected voice note (0 or less: none) and its deletion.
+  virtual int32_t SelectedVoiceNote() = 0;
+  virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
+  // The page's voice-note anchors and bookmark icons, as the window's
+  // show flags now say.
+  virtual void RedrawAnchors(int16_t doc) { (void)doc; }
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -363,6 +380,8 @@ struct FrameNeighbours {
   FrameUnderlyingText* underlying = nullptr;
   // The spoken-word magnifier; null: its command does nothing.
   pageview::FrameMagnifier* magnifier = nullptr;
+  // Voice notes and bookmarks; null: their commands do nothing.
+  FrameVoiceNotes* voiceNotes = nullptr;
 };
 
 }  // namespace mainframe

@@ -70,6 +70,9 @@ void FillNoteCommands(frmMDI& frame) {
     } else if (const int32_t id = notes.SelectedFootnoteId(); id > 0) {
       Speak("Deleting footnote");
       notes.DeleteFootnote(doc, id);
+    } else if (n.voiceNotes && n.voiceNotes->SelectedVoiceNote() > 0) {
+      Speak("Deleting voice note");
+      n.voiceNotes->DeleteVoiceNote(doc, n.voiceNotes->SelectedVoiceNote());
     } else if (notes.ImageOperationInProgress(doc)) {
       notes.DeleteMultipleNotes(doc);
     }

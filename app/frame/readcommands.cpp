@@ -226,14 +226,15 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       StateModule::UpdateNoteTools(t);
     });
   });
-  FillOwn(d, "mnuShowAnnotationsSounds", [&docs](const CommandCall&) {
-    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs] {
+  FillOwn(d, "mnuShowAnnotationsSounds", [&docs, &n](const CommandCall&) {
+    zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
       docs.SetShowAnns(t, "ShowSoundAnns", show);
       StateModule::CheckTool("mnuShowAnnotationsSounds", show);
       Speak(show ? "Showing all voice notes" : "Hiding all voice notes");
+      if (n.voiceNotes) n.voiceNotes->RedrawAnchors(t);
       StateModule::UpdateNoteTools(t);
     });
   });
@@ -260,7 +261,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       docs.UpdateEditCommands(t);
     });
   }
-  FillOwn(d, "mnuShowAnnotationsBookmarks", [&docs](const CommandCall&) {
+  FillOwn(d, "mnuShowAnnotationsBookmarks", [&docs, &n](const CommandCall&) {
     const int16_t t = docs.ActiveDocTag();
     // Without a document there is no window whose bookmarks could show.
     if (t <= 0) return;
@@ -268,6 +269,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
     docs.SetShowAnns(t, "ShowBookmarkAnns", show);
     StateModule::CheckTool("mnuShowAnnotationsBookmarks", show);
     Speak(show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
+    if (n.voiceNotes) n.voiceNotes->RedrawAnchors(t);
     docs.UpdateEditCommands(t);
   });
 }

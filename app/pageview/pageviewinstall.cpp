@@ -29,6 +29,7 @@
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/zones/zonedialogs.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "controls/pageimage/picture.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/notices.h"
@@ -262,6 +263,10 @@ class ProgramHost : public PageViewHost {
   }
   int32_t InvisNoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().InvisNoteAnchorAtXY(tag, x, y);
+  }
+  int32_t SoundAtXY(int16_t tag, int32_t x, int32_t y) override { return n_.Highlights().SoundAtXY(tag, x, y); }
+  int32_t BookmarkAtXY(int16_t tag, int32_t x, int32_t y) override {
+    return n_.Highlights().BookmarkAtXY(tag, x, y);
   }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);

@@ -1,5 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/highlightswiring.h"
+#include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/soundmodule.h"
 
 #include <cstdlib>
 #include <memory>
@@ -93,6 +95,10 @@ class WindowFacts final : public Highlight::AnnotationFacts {
   int32_t CurrentPage() override {
     app::DocModel* m = w_.Model();
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  bool VoiceNoteIsEmpty(int32_t ident) override {
+    app::DocModel* m = w_.Model();
+    return !m || SoundModule::VoiceNoteIsEmpty({m->CurrentSection, m->SoundSection}, ident);
   }
   std::vector<Highlight::BookmarkEntry> Bookmarks() override {
     std::vector<Highlight::BookmarkEntry> out;
@@ -334,6 +340,14 @@ class ReadingParts final : public Reading::ReadingNeighbours,
                            public Reading::LanguageTags {
  public:
   explicit ReadingParts(Options::SpeechTest& options) : options_(options) {}
+  // The voice notes (null: none), which play where reading stops for them.
+  ProgramVoiceNotes* voice = nullptr;
+  void PlaySoundWhileReading(int16_t doc, int16_t soundId) override {
+    if (voice) voice->PlaySoundWhileReading(doc, soundId);
+  }
+  void StopPlayingSoundWhileReading() override {
+    if (voice) voice->StopPlayingSoundWhileReading();
+  }
   // The Options dialog's speech test ends when its speech stops.
   bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
   void SpeechTestReset() override { options_.SpeechTestReset(); }
@@ -378,8 +392,8 @@ class ReadingParts final : public Reading::ReadingNeighbours,
           if (t.GetNoteIdent(i) == id) return Highlight::IsBlankText(WindowFacts(w).NoteText(i));
         return false;
       };
-      const int32_t r = p.NextEmptyFootnoteOrSoundPosInText(position, false, footnoteEmpty,
-                                                            [](int32_t) { return false; });
+      auto soundEmpty = [&](int32_t id) { return voice && voice->VoiceNoteIsEmpty(doc, id); };
+      const int32_t r = p.NextEmptyFootnoteOrSoundPosInText(position, false, footnoteEmpty, soundEmpty);
       return r >= Highlight::kNotFoundPosition ? -1 : r;
     });
   }
@@ -500,8 +514,13 @@ struct ProgramHighlights::Impl {
 };
 
 ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes,
-                                     std::function<bool()> vocabularyRunning)
-    : d_(std::make_unique<Impl>(speechTest)), vocabularyRunning_(std::move(vocabularyRunning)), notes_(notes) {}
+                                     std::function<bool()> vocabularyRunning, ProgramVoiceNotes* voiceNotes)
+    : d_(std::make_unique<Impl>(speechTest)),
+      vocabularyRunning_(std::move(vocabularyRunning)),
+      notes_(notes),
+      voiceNotes_(voiceNotes) {
+  d_->reading.voice = voiceNotes;
+}
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
@@ -647,6 +666,10 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     RefreshImageHighlights(doc);
   });
   if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) w->Neighbours().Notes().AnnotateNotes(doc);
+  if (voiceNotes_) {
+    voiceNotes_->AnnotateSounds(doc);
+    voiceNotes_->AnnotateBookmarks(doc);
+  }
 }
 
 bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
@@ -807,6 +830,40 @@ bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) {
   if (!w || !w->Data()) return true;
   return Highlight::ConfirmLoseLangTags(w->Data()->Tables(),
                                         [](const std::string& text, bool ask) { return Tell(text, ask); });
+}
+
+// ---- voice notes and bookmarks --------------------------------------------------------------
+
+int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->SelectedVoiceNote() : -1; }
+void ProgramHighlights::SetSelectedSoundId(int32_t id) {
+  if (voiceNotes_) voiceNotes_->SetSelectedSoundId(id);
+}
+void ProgramHighlights::SelectSound(int16_t doc, int32_t id, bool flag) {
+  if (voiceNotes_) voiceNotes_->SelectSound(doc, id, flag);
+}
+void ProgramHighlights::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
+  if (voiceNotes_) voiceNotes_->PlayOrEditSoundAnnotation(doc, id);
+}
+int32_t ProgramHighlights::GetSoundNumFromID(int16_t doc, int32_t id) {
+  return voiceNotes_ ? voiceNotes_->GetSoundNumFromID(doc, id) : -1;
+}
+void ProgramHighlights::SelectSoundInText(int16_t doc, int32_t id) {
+  if (voiceNotes_) voiceNotes_->SelectSoundInText(doc, id);
+}
+bool ProgramHighlights::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
+  return voiceNotes_ && voiceNotes_->SoundAnchorCorner(doc, id, left, top);
+}
+int32_t ProgramHighlights::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
+  return voiceNotes_ ? voiceNotes_->SoundAtXY(doc, x, y) : -1;
+}
+int32_t ProgramHighlights::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
+  return voiceNotes_ ? voiceNotes_->BookmarkAtXY(doc, x, y) : -1;
+}
+void ProgramHighlights::OpenClickedBookmark(int16_t doc, int32_t bookmark) {
+  if (voiceNotes_) voiceNotes_->OpenClickedBookmark(doc, bookmark);
+}
+void ProgramHighlights::ResetBookmarkCache(int16_t doc) {
+  if (voiceNotes_) voiceNotes_->ResetBookmarkCache(doc);
 }
 
 }  // namespace program

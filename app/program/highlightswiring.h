@@ -38,16 +38,19 @@ class Page;
 namespace program {
 
 class ProgramNotes;
+class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::HighlightSeam, public Highlight::FrameHighlights {
  public:
   // speechTest: the Options dialog's, which the reading engine's
   // speech-stopped event ends; notes: what the windows ask of notes
   // (placing, footnotes), handed on (null: nothing); vocabularyRunning: a
-  // vocabulary list's words are being highlighted (empty: never).  All
-  // asked once the program is made.
+  // vocabulary list's words are being highlighted (empty: never);
+  // voiceNotes: the voice notes and bookmarks (null: none).  All asked
+  // once the program is made.
   explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes = nullptr,
-                             std::function<bool()> vocabularyRunning = {});
+                             std::function<bool()> vocabularyRunning = {},
+                             ProgramVoiceNotes* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -88,6 +91,18 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   void CloseFootnote(int16_t doc) override;
   int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
   void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
+  // Handed on to the voice notes and bookmarks.
+  int32_t SelectedSoundId() override;
+  void SetSelectedSoundId(int32_t id) override;
+  void SelectSound(int16_t doc, int32_t id, bool flag) override;
+  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) override;
+  int32_t GetSoundNumFromID(int16_t doc, int32_t id) override;
+  void SelectSoundInText(int16_t doc, int32_t id) override;
+  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) override;
+  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) override;
+  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) override;
+  void OpenClickedBookmark(int16_t doc, int32_t bookmark) override;
+  void ResetBookmarkCache(int16_t doc) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -116,6 +131,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   std::unique_ptr<Impl> d_;
   std::function<bool()> vocabularyRunning_;
   ProgramNotes* notes_;
+  ProgramVoiceNotes* voiceNotes_;
   docwindow::HighlightSeam none_;
   docwindow::HighlightSeam& Notes();
 };

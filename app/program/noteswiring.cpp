@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/noteswiring.h"
+#include "app/program/voicenoteswiring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -234,7 +235,8 @@ struct ProgramNotes::Impl {
   }
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame) : d_(std::make_unique<Impl>(frame, *this)) {}
+ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes)
+    : d_(std::make_unique<Impl>(frame, *this)), voiceNotes_(voiceNotes) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
@@ -545,6 +547,13 @@ void ProgramNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x,
     d_->SetStatus("");
     frmChildDoc* w = Win(doc);
     const int16_t mode = d_->placement;
+    if (w && mode == 4 && voiceNotes_) {
+      // The recorder comes up once the placing is over.
+      CancelCreateNote();
+      voiceNotes_->PlaceVoiceNote(doc, x, y);
+      StateModule::UpdateAnnotationTools(true);
+      return;
+    }
     if (w && (mode == 2 || mode == 3)) {
       const int32_t index = AddZNDLNoteRecord(doc);
       if (index > 0) {
@@ -931,11 +940,17 @@ void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
     int32_t parts = 0;
     Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
     Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
+    const std::vector<int32_t> sounds =
+        voiceNotes_ ? voiceNotes_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
+                                               std::max(c.left, c.right), std::max(c.top, c.bottom))
+                    : std::vector<int32_t>{};
+    const int32_t voiceCount = static_cast<int32_t>(sounds.size());
+    Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
     if (parts == 0) {
       varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
       return;
     }
-    std::string question = in.sticky + in.text == 1 ? "The selection contains %%. Do you want to delete it?"
+    std::string question = in.sticky + in.text + voiceCount == 1 ? "The selection contains %%. Do you want to delete it?"
                                                     : "The selection contains %%. Do you want to delete all of them?";
     question.replace(question.find("%%"), 2, phrase);
     if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
@@ -944,6 +959,8 @@ void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
       fileModule::DeleteNotePage(doc, id);
       Highlight::FreeNoteRecord(t, id);
     }
+    // Their sound pages go in the same save.
+    if (voiceNotes_ && !sounds.empty()) voiceNotes_->DeleteSounds(doc, sounds);
     t.ImageControlRemoveNoteAnnotations();
     w->Data()->CacheHSN(false);
     w->Data()->UncacheHSN(false);

@@ -29,14 +29,17 @@ class FrameFace;
 
 namespace program {
 
+class ProgramVoiceNotes;
+
 class ProgramNotes final : public docwindow::NotesSeam,
                            public docwindow::HighlightSeam,
                            public mainframe::FrameNotes,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
  public:
-  // frame: the status bar (used once the program is made).
-  explicit ProgramNotes(app::FrameFace& frame);
+  // frame: the status bar; voiceNotes: a voice note placed at a click
+  // (null: none).  Both used once the program is made.
+  explicit ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;
@@ -122,6 +125,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   bool EditBubbleNote(int16_t doc, int32_t index);
   struct Impl;
   std::unique_ptr<Impl> d_;
+  ProgramVoiceNotes* voiceNotes_ = nullptr;
 };
 
 }  // namespace program

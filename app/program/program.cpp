@@ -49,6 +49,7 @@
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
 #include "app/program/noteswiring.h"
+#include "app/program/voicenoteswiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -134,7 +135,7 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }),
+      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes),
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages(),
                 &bubbleNotes),
         side(reading.Face()),
@@ -196,6 +197,7 @@ struct Program {
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes;
+    frameNeighbours.voiceNotes = &voiceNotes;
     frameNeighbours.magnifier = &magnifier;
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
@@ -441,8 +443,9 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools};
-  ProgramNotes notes{side.Face()};
+  ProgramNotes notes{side.Face(), &voiceNotes};
   ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};
+  ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
 };
 
 }  // namespace

@@ -192,6 +192,9 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 }
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
+  // Rows whose procedures this frame is left without.
+  frame->Dispatcher().Fill("frmMDI.mnuAddSound_Click", nullptr);
+  frame->Dispatcher().Fill("frmMDI.mnuBookmarks_Click", nullptr);
   Run("mnuAddSound", "Add &Voice Note...");
   Run("mnuBookmarks");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);

@@ -1,0 +1,405 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Voice notes and bookmarks as the program wires them, over real document
+// windows on the offscreen display: a voice note recorded (silent device)
+// at a point of a recognised page and a bookmark added at a word are
+// drawn, found under the mouse, saved, opened again and deleted; reading
+// aloud plays the voice note where it stops for it and then goes on.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/frameface/frameface.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/options/optionsports.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/program/highlightswiring.h"
+#include "app/program/noteswiring.h"
+#include "app/program/voicenoteswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "app/voicenotes/bookmarks.h"
+#include "app/voicenotes/soundmodule.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/audio/wavfile.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/clocks.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace {
+
+struct VoiceNoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+struct VoiceNoOptions : Options::SpeechTest {
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+};
+struct VoiceQuietFrame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
+struct VoiceRig {
+  VoiceNoOptions options;
+  VoiceQuietFrame frame;
+  ProgramNotes notes{frame, &voiceNotes};
+  ProgramHighlights highlights{options, &notes, {}, &voiceNotes};
+  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
+                                  &highlights.ReadingLanguages()};
+  VoiceNoThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr{neighbours};
+  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                                    &highlights, &notes, &ocr.WindowSeam()}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  ProgramVoiceNotes voiceNotes{frame, reading, notes};
+  struct Services final : app::DocServices {
+    explicit Services(VoiceRig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    VoiceRig& rig;
+  } services{*this};
+  VoiceRig() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+// Records a second of the silent device in the Voice Note dialog and keeps it.
+void VoiceRecordASecond(zt::forms::Form& form) {
+  zt::ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
+  auto* record = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdRecord"));
+  auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+  ASSERT_TRUE(record && ok) << form.Name();
+  zt::forms::user::Press(*record);
+  clock.Advance(1000);
+  zt::forms::user::Press(*record);
+  zt::forms::user::Press(*ok);
+}
+
+class VoiceNotesWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("ZT_AUDIO", "silent", 1);
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    rig_ = std::make_unique<VoiceRig>();
+    app::Settings.DeleteNoteWarningDisabled = false;
+  }
+  void TearDown() override {
+    rig_.reset();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+  }
+  frmChildDoc& Open(const std::string& path) {
+    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
+    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+    EXPECT_NE(w, nullptr);
+    zt::forms::Runtime::DoEvents();
+    return *w;
+  }
+  bool WaitForRecognition(frmChildDoc& w) {
+    return zt::testing::RunLoopUntil(
+        zt::EventLoop::Ui(),
+        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+        60000);
+  }
+  frmChildDoc& Reopen(frmChildDoc& w) {
+    const int16_t tag = w.DocTag();
+    std::string target = user_ + "/notes" + std::to_string(++saves_) + ".znd";
+    EXPECT_EQ(fileModule::SaveFileAs(tag, target, true), fileModule::kSaved);
+    fileModule::CloseDoc(tag);
+    zt::forms::Runtime::DoEvents();
+    frmChildDoc& again = Open(target);
+    EXPECT_TRUE(WaitForRecognition(again));
+    return again;
+  }
+  SoundModule::SoundSections Sections(frmChildDoc& w) {
+    return {w.Model()->CurrentSection, w.Model()->SoundSection};
+  }
+
+  zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<VoiceRig> rig_;
+  int saves_ = 0;
+};
+
+TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Listen to the reading,", "then answer."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 4);
+    EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
+    rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
+    EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmWAV"});
+  }
+  EXPECT_EQ(rig_->notes.NotePlacementKind(), 0);
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  const int32_t id = t.GetSoundIdent(1);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(t.GetSoundPosition(1), 0);
+  EXPECT_EQ(t.GetSoundTopLeft(1), SoundModule::PackedCornerForPoint(1500, 800));
+  EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+  ASSERT_TRUE(t.GetSoundObject(id)) << "the anchor is drawn";
+  EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 1500, 800), id);
+  EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 100, 100), -1);
+  EXPECT_TRUE(w.IsDirty());
+
+  frmChildDoc& again = Reopen(w);
+  const int16_t doc2 = again.DocTag();
+  const app::AnnotationTables& t2 = again.Data()->Tables();
+  ASSERT_EQ(t2.GetNumSounds(), 1);
+  EXPECT_EQ(t2.GetSoundIdent(1), id);
+  EXPECT_TRUE(t2.GetSoundObject(id));
+  const std::string sound = SoundModule::UnpackSound(Sections(again), id);
+  ASSERT_FALSE(sound.empty());
+  EXPECT_EQ(zt::audio::ReadWav(sound).LengthMs(), 1000);
+  std::filesystem::remove(sound);
+
+  // Deleting asks, and the sound page goes with the note in the same save.
+  {
+    zt::forms::DialogScript script;
+    script.AnswerMessage(7);
+    rig_->voiceNotes.DeleteVoiceNote(doc2, id);
+    EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(again), id));
+    script.AnswerMessage(6);
+    rig_->voiceNotes.DeleteVoiceNote(doc2, id);
+    EXPECT_EQ(script.Messages().size(), 2u);
+  }
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(again), id));
+  EXPECT_FALSE(t2.GetSoundObject(id));
+  frmChildDoc& third = Reopen(again);
+  EXPECT_FALSE(SoundModule::PageHasSounds(third.Data()->Tables()));
+  EXPECT_EQ(third.Model()->SoundSection ? third.Model()->SoundSection->Pages()->Count() : 0, 0);
+}
+
+TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Chapter one begins here."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  w.Neighbours().PageView().SetImageSelection(doc, 2, 1);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto* box = dynamic_cast<zt::forms::TextBox*>(form.FindControl("Bookmark"));
+      auto* add = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("Add"));
+      ASSERT_TRUE(box && add);
+      EXPECT_EQ(box->Text(), "one");  // the selected word is offered
+      box->SetText("Start");
+      zt::forms::user::Press(*add);
+    });
+    rig_->voiceNotes.ShowBookmarks(doc);
+    EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmBookmarks"});
+  }
+  auto marks = Bookmarks::DocumentBookmarks(*w.Model()->ZNDLFile());
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].description, "Start");
+  EXPECT_EQ(marks[0].page, 1);
+  EXPECT_EQ(marks[0].position, 2);
+  int icons = 0;
+  for (const auto& a : w.Data()->Tables().AnnList(app::AnnListKind::kBookmark)) icons += a ? 1 : 0;
+  EXPECT_EQ(icons, 1);
+  EXPECT_TRUE(w.IsDirty());
+
+  frmChildDoc& again = Reopen(w);
+  marks = Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile());
+  ASSERT_EQ(marks.size(), 1u);
+  // The icon's corner is found under the mouse; a click there opens the
+  // dialog at the bookmark.
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  for (const auto& a : again.Data()->Tables().AnnList(app::AnnListKind::kBookmark))
+    if (a) a->GetImagePosition(l, t, r, b);
+  EXPECT_EQ(rig_->voiceNotes.BookmarkAtXY(again.DocTag(), (l + r) / 2, (t + b) / 2), 1);
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& form) {
+    auto* list = dynamic_cast<zt::forms::ListBox*>(form.FindControl("BookmarkList"));
+    auto* del = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("Delete"));
+    ASSERT_TRUE(list && del);
+    EXPECT_EQ(list->ListIndex(), 0);
+    zt::forms::user::Press(*del);
+  });
+  rig_->voiceNotes.OpenClickedBookmark(again.DocTag(), 1);
+  EXPECT_TRUE(Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile()).empty());
+}
+
+TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"One two three four five six."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
+  EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
+  int16_t none = 0;
+  EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, none), -1);
+
+  // A bookmark at word 2 and a recorded voice note at word 4.
+  Bookmarks::AddBookmarkToFile(*w.Model()->ZNDLFile(), w.Model()->CurrentPage(), 2, "two");
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    Reading::PageWord four = ocrglue::ReadingPageOf(doc).words.at(3);
+    rig_->voiceNotes.PlaceVoiceNote(doc, (four.left + four.right) / 2, (four.top + four.bottom) / 2);
+  }
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  EXPECT_EQ(t.GetSoundPosition(1), 4) << "placed at the word under the click";
+  EXPECT_EQ(reading.NextBookmarkPosInImage(doc, 0), 2);
+  int16_t index = 0;
+  EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, index), 4);
+  EXPECT_EQ(reading.GetSoundIdent(doc, index), t.GetSoundIdent(1));
+  // A recorded voice note is not an empty one to pause at.
+  EXPECT_EQ(reading.NextEmptyNoteOrSoundPosInImage(doc, 0), -1);
+  SoundModule::DeleteSoundPage(Sections(w), t.GetSoundIdent(1));
+  EXPECT_EQ(reading.NextEmptyNoteOrSoundPosInImage(doc, 0), 4);
+  // Its sound gone, playing it for reading plays nothing and tells nothing.
+  reading.PlaySoundWhileReading(doc, static_cast<int16_t>(t.GetSoundIdent(1)));
+  reading.StopPlayingSoundWhileReading();
+}
+
+TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText) {
+  const std::string rtf = user_ + "/essay.rtf";
+  zt::testing::WriteFile(rtf, "{\\rtf1\\ansi Rivers flow to the sea.}");
+  frmChildDoc& plain = Open(rtf);
+  const int16_t first = plain.DocTag();
+  std::string own = user_ + "/essay.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(first);
+  zt::forms::Runtime::DoEvents();
+  frmChildDoc& w = Open(own);
+  ASSERT_FALSE(w.IsDisplayingPicture());
+  ASSERT_TRUE(w.Model()->ZNDLFile());
+  const int16_t doc = w.DocTag();
+  ATX45Lib::TextDocument& box = w.TextBox1();
+  box.SetSelStart(7);
+  box.SetSelLength(4);  // "flow"
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.AddVoiceNote(doc);
+  }
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 1);
+  const int32_t id = w.Data()->Tables().GetSoundIdent(1);
+  EXPECT_NE(box.Text().find("flow 1"), std::string::npos) << box.Text();
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  ASSERT_GT(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
+  EXPECT_EQ(box.SelStart(), 7);
+  EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+
+  // A bookmark on "sea"; then text typed before both anchors moves them.
+  box.SetSelect(false);
+  box.SetSelStart(static_cast<int32_t>(box.Text().find("sea")));
+  box.SetSelLength(3);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto* text = dynamic_cast<zt::forms::TextBox*>(form.FindControl("Bookmark"));
+      auto* add = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("Add"));
+      ASSERT_TRUE(text && add);
+      text->SetText("Sea");
+      zt::forms::user::Press(*add);
+    });
+    rig_->voiceNotes.ShowBookmarks(doc);
+  }
+  auto marks = Bookmarks::DocumentBookmarks(*w.Model()->ZNDLFile());
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks[0].position, -1);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  box.SetSelText("Big ");
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  ASSERT_GT(box.FindHTag(Bookmarks::kBookmarkTag + 1, 1), 0);
+  EXPECT_EQ(box.Text().substr(static_cast<std::size_t>(box.SelStart()), 3), "sea");
+
+  // Deleting the voice note leaves its text, untagged, without its number.
+  {
+    zt::forms::DialogScript script;
+    script.AnswerMessage(6);
+    rig_->voiceNotes.DeleteVoiceNote(doc, id);
+  }
+  EXPECT_EQ(box.Text().find("flow 1"), std::string::npos) << box.Text();
+  EXPECT_NE(box.Text().find("flow"), std::string::npos);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  EXPECT_LE(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+}
+
+TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Two notes here."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  for (int32_t x : {1200, 1600}) {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.PlaceVoiceNote(doc, x, 800);
+  }
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 2);
+  docwindow::ProgramWindowState().rubberBandCorners = {1100, 700, 1400, 900};  // the first only
+  zt::forms::DialogScript script;
+  script.AnswerMessage(6);
+  rig_->notes.DeleteMultipleNotes(doc);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));
+  EXPECT_FALSE(SoundModule::VoiceNoteIsEmpty(Sections(w), 2));
+  EXPECT_EQ(SoundModule::FindSoundIndex(w.Data()->Tables(), 1), 0);
+  EXPECT_GT(SoundModule::FindSoundIndex(w.Data()->Tables(), 2), 0);
+  docwindow::ProgramWindowState().rubberBandCorners = {};
+}
+
+}  // namespace
+}  // namespace program

@@ -1,0 +1,83 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_VOICENOTESWIRING_H
+#define APP_PROGRAM_VOICENOTESWIRING_H
+
+// Voice notes and bookmarks in the program: the frame's commands (Add
+// Voice Note, Bookmarks, deleting the selected voice note), the document
+// windows' voice-note and bookmark events (handed on by the highlight
+// seam: clicks on anchors, placing at a click, the anchors drawn when a
+// page's marks are read) and the read-aloud engine's playback, over the
+// document windows, their annotation tables and the document store.  UI
+// thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/frame/frameneighbours.h"
+
+namespace app {
+class FrameFace;
+}
+namespace Reading {
+class ProgramReading;
+}
+
+namespace program {
+
+class ProgramNotes;
+
+class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
+ public:
+  // notes: the placing of notes on a page image, which a voice note
+  // shares (used once the program is made).
+  ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes);
+  ~ProgramVoiceNotes() override;
+  ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;
+  ProgramVoiceNotes& operator=(const ProgramVoiceNotes&) = delete;
+
+  // mainframe::FrameVoiceNotes
+  void AddVoiceNote(int16_t doc) override;
+  void ShowBookmarks(int16_t doc) override;
+  int32_t SelectedVoiceNote() override;
+  void DeleteVoiceNote(int16_t doc, int32_t id) override;
+  void RedrawAnchors(int16_t doc) override;
+
+  // A voice note at a click on the page image (the placing mode's end):
+  // at the word under the point, else at the point.
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
+
+  // The voice notes whose anchors lie wholly inside a page box, and their
+  // deletion without a question (the caller asked), sound pages with them.
+  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
+
+  // The windows' events.
+  void SelectSound(int16_t doc, int32_t id, bool selected);
+  void SetSelectedSoundId(int32_t id);
+  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id);
+  int32_t GetSoundNumFromID(int16_t doc, int32_t id);
+  void SelectSoundInText(int16_t doc, int32_t id);
+  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top);
+  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y);
+  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y);
+  void OpenClickedBookmark(int16_t doc, int32_t clicked);
+  void ResetBookmarkCache(int16_t doc);
+  // The page's voice-note anchors and bookmark icons drawn again.
+  void AnnotateSounds(int16_t doc);
+  void AnnotateBookmarks(int16_t doc);
+
+  // Reading aloud: the voice note played where reading stopped for it;
+  // reading goes on when it has played, not after the stop.
+  void PlaySoundWhileReading(int16_t doc, int32_t id);
+  void StopPlayingSoundWhileReading();
+  bool VoiceNoteIsEmpty(int16_t doc, int32_t id);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_VOICENOTESWIRING_H

@@ -1,0 +1,165 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/voicenotes/soundmodule.h"
+
+#include <algorithm>
+
+#include "app/docwindow/data/annotationtables.h"
+#include "app/documents/model/filemodule.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "platform/audio/wavfile.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+
+namespace SoundModule {
+namespace {
+
+std::string PageName(int32_t id) { return "Sound " + std::to_string(id); }
+
+// The number a page name "Sound <n>" gives, or nothing.
+std::optional<int32_t> IdOfName(const std::string& name) {
+  if (name.size() <= 6 || name.compare(0, 6, "Sound ") != 0) return std::nullopt;
+  int32_t v = 0;
+  for (std::size_t i = 6; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || v > 100000000) return std::nullopt;
+    v = v * 10 + (name[i] - '0');
+  }
+  return v;
+}
+
+std::shared_ptr<zt::docstore::Page> FindIn(zt::docstore::Section& sounds, int32_t id) {
+  auto pages = sounds.Pages();
+  const std::string name = PageName(id);
+  for (int32_t i = 1; i <= pages->Count(); ++i)
+    if (auto p = pages->Item(i); p && p->Name() == name) return p;
+  return nullptr;
+}
+
+// A canonical 16-bit PCM file is stored as it is; anything else the
+// decoder takes goes in converted.
+bool IsCanonicalPcm16(const zt::audio::Pcm16& s, std::size_t fileSize) {
+  return fileSize == 44 + s.samples.size() * 2;
+}
+
+}  // namespace
+
+std::shared_ptr<zt::docstore::Page> GetSoundPage(SoundSections doc, int32_t id, bool create) {
+  if (id <= 0) return nullptr;
+  if (!doc.sounds) {
+    // A lookup leaves the document as it is; only a store makes the section.
+    if (!create || !doc.pages) return nullptr;
+    doc.sounds = doc.pages->SubSections()->Add();
+    doc.sounds->SetName(kSoundsSection);
+  }
+  if (auto page = FindIn(*doc.sounds, id)) return page;
+  if (!create) return nullptr;
+  auto page = doc.sounds->Pages()->Add();
+  page->SetName(PageName(id));
+  return page;
+}
+
+void FlushSound(SoundSections doc, int32_t id, const std::string& wavPath) {
+  if (id <= 0) return;
+  const zt::audio::Pcm16 sound = zt::audio::ReadWav(wavPath);
+  int error = 0;
+  const std::optional<std::string> bytes = zt::files::ReadFile(wavPath, &error, zt::audio::kMaxWavBytes);
+  if (!bytes) throw zt::Error(zt::audio::kErrWavUnreadable, "The sound file cannot be read: " + zt::files::ErrorText(error));
+  auto page = GetSoundPage(doc, id, true);
+  if (!page) throw zt::Error(5, "The document cannot hold voice notes.");
+  if (IsCanonicalPcm16(sound, bytes->size())) {
+    page->CopyWAVSoundToPage(wavPath, true);
+    return;
+  }
+  const std::string converted = fileModule::GetUniqueFileNameInTemp("ZNDWAV", "wav");
+  if (!zt::audio::WriteWav(converted, sound, &error))
+    throw zt::Error(5, "The sound cannot be converted: " + zt::files::ErrorText(error));
+  try {
+    page->CopyWAVSoundToPage(converted, true);
+  } catch (...) {
+    fileModule::SafeKill(converted);
+    throw;
+  }
+  fileModule::SafeKill(converted);
+}
+
+void DeleteSoundPage(SoundSections doc, int32_t id) {
+  if (!doc.sounds) return;
+  if (auto page = FindIn(*doc.sounds, id)) doc.sounds->Pages()->Remove(page->PageNumber());
+}
+
+bool VoiceNoteIsEmpty(SoundSections doc, int32_t id) {
+  return zt::GuardValue("SoundModule::VoiceNoteIsEmpty()", true, [&] {
+    auto page = GetSoundPage(doc, id, false);
+    return !page;
+  });
+}
+
+std::string UnpackSound(SoundSections doc, int32_t id) {
+  auto page = GetSoundPage(doc, id, false);
+  return page ? page->UnpackWAVSoundFromPage() : std::string();
+}
+
+int32_t FindSoundSection(SoundSections doc) {
+  if (!doc.sounds && doc.pages) {
+    auto subs = doc.pages->SubSections();
+    for (int32_t i = 1; i <= subs->Count(); ++i)
+      if (auto s = subs->Item(i); s && s->Name() == kSoundsSection) doc.sounds = s;
+  }
+  return GetHighestSoundID(doc);
+}
+
+int32_t GetHighestSoundID(SoundSections doc) {
+  if (!doc.sounds) return 0;
+  auto pages = doc.sounds->Pages();
+  int32_t highest = pages->Count();
+  for (int32_t i = 1; i <= pages->Count(); ++i) {
+    if (std::optional<int32_t> n = IdOfName(pages->Item(i)->Name()))
+      highest = std::max(highest, *n);
+    else
+      zt::Report(false, "GetHighestSoundID: page \"" + pages->Item(i)->Name() + "\"");
+  }
+  return highest;
+}
+
+int32_t AddSoundToTable(app::AnnotationTables& t, int32_t& highestId, int32_t wordNumber) {
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i) highestId = std::max(highestId, t.GetSoundIdent(i));
+  const int32_t n = t.GetNumSounds() + 1;
+  if (t.GetUboundSounds() < n) t.RedimSounds(n);
+  t.SetNumSounds(n);
+  t.SetSoundPosition(n, wordNumber);
+  t.SetSoundIdent(n, ++highestId);
+  t.SetSoundTopLeft(n, 0);
+  return n;
+}
+
+void FreeSoundEntry(app::AnnotationTables& t, int32_t id) {
+  if (const int32_t n = FindSoundIndex(t, id); n > 0) t.SetSoundIdent(n, -1);
+}
+
+int32_t FindSoundIndex(const app::AnnotationTables& t, int32_t id) {
+  if (id <= 0) return 0;
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
+    if (t.GetSoundIdent(i) == id) return i;
+  return 0;
+}
+
+bool SoundAtWord(const app::AnnotationTables& t, int32_t wordNumber) {
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
+    if (t.GetSoundPosition(i) == wordNumber && t.GetSoundIdent(i) > 0) return true;
+  return false;
+}
+
+bool PageHasSounds(const app::AnnotationTables& t) {
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
+    if (t.GetSoundIdent(i) >= 0) return true;
+  return false;
+}
+
+int32_t PackedCornerForPoint(int32_t x, int32_t y) {
+  return std::max(0, y - 12) * 32768 + std::max(0, x - 8);
+}
+
+int16_t SoundAnchorColor(int32_t textColorNumber) { return textColorNumber == 12 ? 9 : 12; }
+
+}  // namespace SoundModule

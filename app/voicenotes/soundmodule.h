@@ -1,0 +1,78 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_VOICENOTES_SOUNDMODULE_H
+#define APP_VOICENOTES_SOUNDMODULE_H
+
+// Voice notes: their sounds, one page "Sound <id>" each in the "Sounds"
+// sub-section of the document's page section, and their rows in the shown
+// page's sound table (word position, id, packed anchor corner).  A voice
+// note without a page is empty.  Sounds are checked before they are
+// stored: a file that is not a usable WAV is refused with a message and
+// nothing is stored; other WAV encodings are stored as 16-bit PCM.  Ids
+// are never reused while the window lives: a new one is above every id of
+// a stored page and of the shown page's table.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zt::docstore {
+class Page;
+class Section;
+}
+namespace app {
+class AnnotationTables;
+}
+
+namespace SoundModule {
+
+// Where a document keeps its voice notes: its page section, and the
+// "Sounds" sub-section under it (found or made here).
+struct SoundSections {
+  std::shared_ptr<zt::docstore::Section> pages;
+  std::shared_ptr<zt::docstore::Section>& sounds;
+};
+
+inline constexpr int32_t kSoundTag = 0x30000000;
+inline constexpr const char* kSoundsSection = "Sounds";
+inline constexpr const char* kAttachedVoiceNote = " (attached voice note) ";
+
+// The page of the voice note; with create, made (and the "Sounds"
+// sub-section with it) when missing.  Null when there is none or the
+// document has no page section.
+std::shared_ptr<zt::docstore::Page> GetSoundPage(SoundSections doc, int32_t id, bool create);
+// Stores the WAV file as voice note id's sound.  Throws zt::Error with a
+// message for the user when the file is refused; the note keeps what it
+// had then.
+void FlushSound(SoundSections doc, int32_t id, const std::string& wavPath);
+void DeleteSoundPage(SoundSections doc, int32_t id);
+bool VoiceNoteIsEmpty(SoundSections doc, int32_t id);
+// The voice note's sound in a new temporary WAV file (the caller deletes
+// it); "" when it is empty.
+std::string UnpackSound(SoundSections doc, int32_t id);
+// Finds the "Sounds" sub-section of an opened document; answers the
+// highest id its pages name ("Sound 12" gives 12; at least their count).
+int32_t FindSoundSection(SoundSections doc);
+int32_t GetHighestSoundID(SoundSections doc);
+
+// --- the shown page's sound table -------------------------------------------
+// A new row at an OCR word number (0: placed at a point) with the next id;
+// highestId is raised to the table's idents first and then taken.
+// Answers the row (1-based).
+int32_t AddSoundToTable(app::AnnotationTables& t, int32_t& highestId, int32_t wordNumber);
+// The row keeps its place with Ident -1 (the table is not compacted).
+void FreeSoundEntry(app::AnnotationTables& t, int32_t id);
+// The row of the id; 0 when none.
+int32_t FindSoundIndex(const app::AnnotationTables& t, int32_t id);
+// A live voice note at the OCR word number.
+bool SoundAtWord(const app::AnnotationTables& t, int32_t wordNumber);
+bool PageHasSounds(const app::AnnotationTables& t);
+// The packed corner of an anchor placed at a page point: 12 pixels above
+// and 8 to the left of it.
+int32_t PackedCornerForPoint(int32_t x, int32_t y);
+
+// 9 when the text colour is 12, else 12.
+int16_t SoundAnchorColor(int32_t textColorNumber);
+
+}  // namespace SoundModule
+
+#endif  // APP_VOICENOTES_SOUNDMODULE_H

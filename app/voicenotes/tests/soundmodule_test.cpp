@@ -1,0 +1,153 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/voicenotes/soundmodule.h"
+
+#include <gtest/gtest.h>
+
+#include "app/docwindow/data/annotationtables.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "platform/audio/wavfile.h"
+#include "platform/core/errors.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using namespace SoundModule;
+namespace ds = zt::docstore;
+
+zt::audio::Pcm16 Tone(int frames) {
+  zt::audio::Pcm16 s;
+  for (int i = 0; i < frames; ++i) s.samples.push_back(static_cast<int16_t>((i % 50) * 600 - 15000));
+  return s;
+}
+
+class VoiceNoteStore : public ::testing::Test {
+ protected:
+  VoiceNoteStore() {
+    doc = store.CreateDocument();
+    doc->RootSection()->Pages()->Add();
+  }
+  SoundSections Sections() { return {doc->RootSection(), sounds}; }
+  std::string Wav(const std::string& name, const zt::audio::Pcm16& s) {
+    const std::string path = dir + "/" + name;
+    EXPECT_TRUE(zt::audio::WriteWav(path, s));
+    return path;
+  }
+  // Saves, opens the file again and finds its sounds as an opening does.
+  int32_t Reopen() {
+    const std::string path = dir + "/doc.znd";
+    doc->SetFileName(path);
+    doc->SaveFile();
+    doc = store.OpenDocument(path);
+    sounds.reset();
+    return FindSoundSection(Sections());
+  }
+
+  ds::Pagivane store;
+  std::shared_ptr<ds::Document> doc;
+  std::shared_ptr<ds::Section> sounds;
+  std::string dir = zt::testing::MakeTempDir("sounds");
+};
+
+TEST_F(VoiceNoteStore, ASoundSurvivesStoreSaveAndReopen) {
+  const zt::audio::Pcm16 tone = Tone(22050);
+  FlushSound(Sections(), 3, Wav("a.wav", tone));
+  ASSERT_TRUE(sounds);
+  EXPECT_EQ(sounds->Name(), "Sounds");
+  EXPECT_EQ(GetSoundPage(Sections(), 3, false)->Name(), "Sound 3");
+
+  EXPECT_EQ(Reopen(), 3);
+  ASSERT_TRUE(sounds);
+  EXPECT_FALSE(VoiceNoteIsEmpty(Sections(), 3));
+  EXPECT_TRUE(VoiceNoteIsEmpty(Sections(), 4));
+  const std::string file = UnpackSound(Sections(), 3);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(zt::audio::ReadWav(file).samples, tone.samples);
+  EXPECT_EQ(UnpackSound(Sections(), 4), "");
+}
+
+TEST_F(VoiceNoteStore, ARefusedFileStoresNothingAndKeepsTheSoundBefore) {
+  EXPECT_THROW(FlushSound(Sections(), 1, dir + "/missing.wav"), zt::Error);
+  const std::string bad = dir + "/cut.wav";
+  const std::string good = zt::audio::EncodeWav(Tone(1000));
+  zt::testing::WriteFile(bad, good.substr(0, good.size() - 100));
+  EXPECT_THROW(FlushSound(Sections(), 1, bad), zt::Error);
+  EXPECT_FALSE(sounds) << "no section for a refused sound";
+  EXPECT_TRUE(VoiceNoteIsEmpty(Sections(), 1));
+
+  FlushSound(Sections(), 1, Wav("b.wav", Tone(800)));
+  EXPECT_THROW(FlushSound(Sections(), 1, bad), zt::Error);
+  EXPECT_EQ(zt::audio::ReadWav(UnpackSound(Sections(), 1)).Frames(), 800);
+}
+
+TEST_F(VoiceNoteStore, ALookupLeavesADocumentWithoutSoundsAsItWas) {
+  EXPECT_TRUE(VoiceNoteIsEmpty(Sections(), 1));
+  EXPECT_EQ(GetSoundPage(Sections(), 1, false), nullptr);
+  EXPECT_FALSE(sounds);
+  EXPECT_EQ(doc->RootSection()->SubSections()->Count(), 0);
+}
+
+TEST_F(VoiceNoteStore, DeletingRemovesThePageInTheSameSave) {
+  FlushSound(Sections(), 1, Wav("a.wav", Tone(100)));
+  FlushSound(Sections(), 2, Wav("b.wav", Tone(100)));
+  DeleteSoundPage(Sections(), 1);
+  Reopen();
+  EXPECT_TRUE(VoiceNoteIsEmpty(Sections(), 1));
+  EXPECT_FALSE(VoiceNoteIsEmpty(Sections(), 2));
+  EXPECT_EQ(sounds->Pages()->Count(), 1);
+}
+
+TEST_F(VoiceNoteStore, TheHighestIdComesFromThePageNamesAndTheirCount) {
+  struct Case {
+    std::vector<std::string> names;
+    int32_t highest;
+  } cases[] = {
+      {{"Sound 1", "Sound 5"}, 5},
+      {{"Sound 1", "Sound 2", "Sound x"}, 3},  // the odd name counts, and is logged
+      {{}, 0},
+  };
+  for (const Case& c : cases) {
+    auto d = store.CreateDocument();
+    std::shared_ptr<ds::Section> s = d->RootSection()->SubSections()->Add();
+    s->SetName("Sounds");
+    for (const std::string& n : c.names) s->Pages()->Add()->SetName(n);
+    std::shared_ptr<ds::Section> found;
+    EXPECT_EQ(FindSoundSection({d->RootSection(), found}), c.highest);
+    EXPECT_EQ(found, s);
+  }
+}
+
+TEST(SoundTableTest, NewRowsTakeIdsAboveEveryIdSeenAndFreedRowsStay) {
+  app::AnnotationTables t;
+  int32_t highest = 5;  // from the stored pages
+  EXPECT_EQ(AddSoundToTable(t, highest, 4), 1);
+  EXPECT_EQ(t.GetSoundIdent(1), 6);
+  t.SetSoundIdent(1, 9);  // a row read from the page's marks
+  EXPECT_EQ(AddSoundToTable(t, highest, 0), 2);
+  EXPECT_EQ(t.GetSoundIdent(2), 10);
+  EXPECT_EQ(t.GetSoundPosition(1), 4);
+  EXPECT_TRUE(SoundAtWord(t, 4));
+  EXPECT_EQ(FindSoundIndex(t, 10), 2);
+
+  FreeSoundEntry(t, 9);
+  EXPECT_EQ(t.GetNumSounds(), 2);
+  EXPECT_EQ(t.GetSoundIdent(1), -1);
+  EXPECT_FALSE(SoundAtWord(t, 4));
+  EXPECT_EQ(FindSoundIndex(t, 9), 0);
+  EXPECT_TRUE(PageHasSounds(t));
+  FreeSoundEntry(t, 10);
+  EXPECT_FALSE(PageHasSounds(t));
+  EXPECT_EQ(AddSoundToTable(t, highest, 1), 3);
+  EXPECT_EQ(t.GetSoundIdent(3), 11) << "an id is not reused";
+}
+
+TEST(SoundTableTest, APointAnchorSitsUpAndLeftOfTheClickInsideThePage) {
+  EXPECT_EQ(PackedCornerForPoint(100, 200), 188 * 32768 + 92);
+  EXPECT_EQ(PackedCornerForPoint(3, 5), 0);
+  EXPECT_EQ(SoundAnchorColor(12), 9);
+  EXPECT_EQ(SoundAnchorColor(0), 12);
+}
+
+}  // namespace
