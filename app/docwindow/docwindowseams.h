@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "app/docwindow/data/noteoptions.h"
+
 namespace zt::forms {
 class Form;
 }
@@ -423,6 +425,17 @@ class PrintingSeam {
 // ---------------------------------------------------------------------------
 // The neighbours a document window is given: one pointer each, null where
 // the program has no such subsystem (that seam's defaults answer).
+// The user's default note options: a window's document without note
+// options of its own takes the values, a new note its kind's initial
+// width (> 0 fixed, else automatic; 1/300 inch).
+class NoteDefaultsSeam {
+ public:
+  virtual ~NoteDefaultsSeam() = default;
+  virtual app::NoteOptionValues UserNoteDefaults() { return {}; }
+  virtual int16_t StickyInitialWidth() { return 600; }
+  virtual int16_t TextInitialWidth() { return -600; }
+};
+
 struct Seams {
   PageViewSeam* pageView = nullptr;
   ReadingSeam* reading = nullptr;
@@ -435,6 +448,7 @@ struct Seams {
   ThumbnailFactory thumbnails;
   WritingSeam* writing = nullptr;
   PrintingSeam* printing = nullptr;
+  NoteDefaultsSeam* noteDefaults = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
@@ -456,6 +470,7 @@ class Neighbours {
   OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
   WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
   PrintingSeam& Printing() const { return Or(seams_.printing, defaults_->printing); }
+  NoteDefaultsSeam& NoteDefaults() const { return Or(seams_.noteDefaults, defaults_->noteDefaults); }
   // The factory's control, else one that shows nothing.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
@@ -473,6 +488,7 @@ class Neighbours {
     OnlineSeam online;
     WritingSeam writing;
     PrintingSeam printing;
+    NoteDefaultsSeam noteDefaults;
   };
   template <typename T>
   static T& Or(T* seam, T& fallback) {

@@ -218,8 +218,7 @@ constexpr Button kButtons[] = {
 // procedures the frame fills, both ways.
 constexpr const char* kNotBuilt[] = {
     "frmMDI.mnuAddSound_Click", "frmMDI.mnuBookmarks_Click", "frmMDI.mnuEditReplaceWord_Click",
-    "frmMDI.mnuEditUnderlyingText_Click", "frmMDI.mnuExtractAnnotations_Click",
-    "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click",
+    "frmMDI.mnuEditUnderlyingText_Click",
 };
 
 struct Table {

@@ -15,6 +15,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
+#include "app/frame/extractcommands.h"
 #include "app/frame/zonecommands.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/magnifiercommands.h"
@@ -362,6 +363,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
+  FillExtractionCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
 }

@@ -300,6 +300,18 @@ class FrameZones {
   virtual void ImageFillPick(int16_t doc) = 0;
 };
 
+// The Extract dialogs and the default note options, as the frame's
+// commands open them on the active document.
+class FrameExtraction {
+ public:
+  virtual ~FrameExtraction() = default;
+  virtual void ShowExtract() = 0;
+  virtual void ShowExtractText() = 0;
+  virtual void ShowNoteOptions() = 0;
+  // The colour options alone: flavor 1 for printing, 0 for extraction.
+  virtual void ShowHighlightOptions(int16_t flavor) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -350,6 +362,9 @@ struct FrameNeighbours {
   FrameZones* zones = nullptr;
   // The spoken-word magnifier; null: its command does nothing.
   pageview::FrameMagnifier* magnifier = nullptr;
+  // Extraction and the default note options; null: their commands do
+  // nothing.
+  FrameExtraction* extraction = nullptr;
 };
 
 }  // namespace mainframe

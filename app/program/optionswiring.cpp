@@ -13,6 +13,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
+#include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -180,9 +181,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     for (zt::forms::ToolBar* bar : {&f->tlbTB0Large, &f->tlbTB0Small, &f->tlbTB1Large, &f->tlbTB1Small})
       if (zt::forms::ToolButton* b = bar->Button(key)) b->SetToolTipText(tip);
   }
-  // Extraction of highlights has no set-up window in this program.
-  bool ExtractSetupAvailable() override { return false; }
-  void ShowExtractSetup() override {}
+  // The highlight extraction's colours.
+  bool ExtractSetupAvailable() override { return extraction != nullptr; }
+  void ShowExtractSetup() override {
+    if (extraction) extraction->ShowHighlightOptions(0);
+  }
+  mainframe::FrameExtraction* extraction = nullptr;
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
   std::vector<std::string> WritingFontNames() override { return ListOf(WritingList(false)); }
   std::vector<std::string> WritingFontSizes() override { return ListOf(WritingList(true)); }
@@ -317,9 +321,12 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
-                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools)
+                               ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
+                               mainframe::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link, textTools)) {}
+                                highlights, scanning, link, textTools)) {
+  d_->extraction = extraction;
+}
 
 ProgramOptions::~ProgramOptions() = default;
 

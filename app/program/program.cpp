@@ -39,6 +39,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
+#include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/magnifierwiring.h"
@@ -144,7 +145,8 @@ struct Program {
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                           &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls(), &writing, &printing}),
+                                          ThumbnailModule::ThumbnailControls(), &writing, &printing,
+                                          &extraction}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -152,7 +154,7 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools),
+                highlights, scanning, link, textTools, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
@@ -177,7 +179,7 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &textTools.SettingsFollowUps();
+    app::App().settings = &extraction.SettingsFollowUps();
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
@@ -191,6 +193,7 @@ struct Program {
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes;
     frameNeighbours.magnifier = &magnifier;
+    frameNeighbours.extraction = &extraction;
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -401,7 +404,8 @@ struct Program {
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours()};
   ProgramWriting writing{side, textTools};
   ProgramNotes notes{side.Face()};
-  ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};
+  ProgramPrinting printing{side, highlights, &notes.PrintedNotes(), &extraction};
+  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, side, textTools.SettingsFollowUps()};
 };
 
 }  // namespace
