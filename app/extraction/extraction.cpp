@@ -432,6 +432,8 @@ int32_t ExtractTextHighlightsTextbox(TextDocument& sourceBox, ExtractionSource& 
     if (target->TextLength() > 0) {
       WriteF(*target, kPar);
       ApplyDocumentFont(source, *target);
+      // Only the closing empty paragraph: the last highlight keeps its indent.
+      ToEnd(*target);
       target->SetAlignment(0);
       target->SetLeftIndent(0);
     }

@@ -122,7 +122,7 @@ frmExtract::frmExtract(ExtractPorts& ports)
   optHighlights.Move(240, 2520, 3000, 300);
   optHighlights.SetCaption("High&lights");
   optHighlights.SetFontBold(true);
-  FrameHighlightOptions.Move(600, 2580 + 300, 5655, 4485);
+  FrameHighlightOptions.Move(600, 2580, 5655, 4485);
   FrameHighlightOptions.SetBorderStyle(0);
   LabelIndent.Move(2880, 0, 1000, 255);
   LabelIndent.SetCaption("Indent");

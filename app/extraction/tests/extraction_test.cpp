@@ -365,7 +365,7 @@ TEST(HighlightExtractionTest, TextDocumentRunsKeepTheirFormatWithoutParagraphEnd
   source.SetSelStart(2);
   source.SetSelLength(0);
   FakeSource src;
-  OutlineNumbering numbering(Options({{2, {0.25, "- "}}}), FakeRgb);
+  OutlineNumbering numbering(Options({{2, {0.25, "- "}}, {6, {1.0, ""}}}), FakeRgb);
   Target t;
   ATX45Lib::TextDocument* target = nullptr;
   EXPECT_EQ(ExtractTextHighlightsTextbox(source, src, numbering, target, t.Maker(), true, 1), 4);
@@ -377,6 +377,10 @@ TEST(HighlightExtractionTest, TextDocumentRunsKeepTheirFormatWithoutParagraphEnd
   t.box.SetSelStart(static_cast<int32_t>(t.box.Text().find("idea")));
   t.box.SetSelLength(2);
   EXPECT_EQ(t.box.LeftIndent(), 360);
+  // The last highlight keeps its indent after the closing paragraph end.
+  t.box.SetSelStart(static_cast<int32_t>(t.box.Text().find("red")));
+  t.box.SetSelLength(2);
+  EXPECT_EQ(t.box.LeftIndent(), 1440);
   EXPECT_EQ(source.SelStart(), 2);
   EXPECT_EQ(source.SelLength(), 0);
 }
