@@ -100,29 +100,34 @@ void WriteBubbleBody(ExtractionSource& s, TeacherNotes::TeacherNoteText& codec, 
   if (q == TeacherNotes::kSingleChoice || q == TeacherNotes::kCheckBoxes) {
     const bool single = q == TeacherNotes::kSingleChoice;
     for (int n = 0; n < note.numOpts; ++n) {
+      const bool chosen = codec.getMultiChoiceAnswer(n) >= 0;
+      const char* marker = single ? (chosen ? "(x)" : "(  )") : (chosen ? "[x]" : "[  ]");
+      WriteF(b, std::string(marker) + kTab + Escaped(NoAmps(codec.getOptionCaption(n))));
+      // The paragraph's indent and tab once its text is in: formatted
+      // text brings a paragraph format of its own.
       ToEnd(b);
       b.SetLeftIndent(360);
       b.SetTabAdd(810);
-      const bool chosen = codec.getMultiChoiceAnswer(n) >= 0;
-      const char* marker = single ? (chosen ? "(x)" : "(  )") : (chosen ? "[x]" : "[  ]");
-      WriteF(b, std::string(marker) + kTab + Escaped(NoAmps(codec.getOptionCaption(n))) + kPar);
+      WriteF(b, kPar);
     }
   }
   if (q == TeacherNotes::kMatch) {
     for (int n = 0; n < note.numOpts; ++n) {
-      ToEnd(b);
-      b.SetTabCount(0);
-      b.SetTabAdd(4320);
-      b.SetTabAdd(5040);
-      b.SetTabAlignment(0, 2);
-      b.SetTabAlignment(1, 0);
       const std::string left = codec.getOptionCaption(n);
       const std::string right = codec.getMatchRHSCaption(n);
       const int16_t answer = codec.getMultiChoiceAnswer(n);
       std::string mark;
       if (!left.empty()) mark = answer < 0 ? " (  )" : " (" + std::to_string(answer + 1) + ")";
       const std::string label = right.empty() ? std::string() : "(" + std::to_string(n + 1) + ") ";
-      WriteF(b, std::string(kTab) + Escaped(NoAmps(left)) + mark + kTab + label + Escaped(NoAmps(right)) + kPar);
+      WriteF(b, std::string(kTab) + Escaped(NoAmps(left)) + mark + kTab + label + Escaped(NoAmps(right)));
+      // The left captions end at 3 inches, the right column starts at 3.5.
+      ToEnd(b);
+      b.SetTabCount(0);
+      b.SetTabAdd(4320);
+      b.SetTabAdd(5040);
+      b.SetTabAlignment(0, 2);
+      b.SetTabAlignment(1, 0);
+      WriteF(b, kPar);
     }
   }
   if (b.TextLength() > bodyStart) {

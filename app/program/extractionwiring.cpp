@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/core/errorlog.h"
 #include "app/core/help.h"
+#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -21,6 +23,8 @@
 #include "app/extraction/frmextracttext.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
+#include "app/extraction/shortcutreport.h"
+#include "app/frame/framecommandbar.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -32,6 +36,9 @@
 #include "app/pageview/viewstate.h"
 #include "app/program/windowwords.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "outside/commandbar/bar.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -64,6 +71,16 @@ std::string Blanks(const std::string& text) {
     }
   }
   return out;
+}
+
+// A tool and, for a sub-menu, its entries, as the shortcut report reads them.
+Extraction::ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth) {
+  Extraction::ReportTool r{tool.Name(), tool.Shortcut(), tool.Type(), {}};
+  if (tool.Type() == zt::commandbar::kTypeSubMenu && tool.Menu() && depth < 16) {
+    const auto& entries = tool.Menu()->Tools();
+    for (int32_t i = 1; i <= entries.Count(); ++i) r.menu.push_back(ReportToolOf(*entries.Item(i), depth + 1));
+  }
+  return r;
 }
 
 // The source document of one extraction: its window's stored pages.
@@ -352,6 +369,23 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     box.SetSelFType(type);
     Finish(target);
     return length;
+  }
+  bool ShortcutReportWanted(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    return app::DebugMessagesOn && (app::State.LastKeyShiftState & 1) != 0 && w && !w->IsDisplayingPicture() &&
+           w->TextBox().TextLength() == 0;
+  }
+  void WriteShortcutReport(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    mainframe::frmMDI* frame = side.Frame();
+    if (!w || !frame || !frame->CommandBar()) return;
+    zt::commandbar::Tavrix& bar = frame->CommandBar()->Bar();
+    std::vector<Extraction::ReportTool> tools, menus;
+    for (int32_t i = 1; i <= bar.Tools().Count(); ++i) tools.push_back(ReportToolOf(*bar.Tools().Item(i), 16));
+    const auto& entries = bar.MenuBar().Tools();
+    for (int32_t i = 1; i <= entries.Count(); ++i) menus.push_back(ReportToolOf(*entries.Item(i), 0));
+    Extraction::WriteShortcutReport(w->TextBox(), tools, menus);
+    documents.MarkDirty(doc);
   }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }

@@ -8,6 +8,7 @@
 #include "app/bubblenotes/teachernotetext.h"
 #include "app/core/usersettings.h"
 #include "app/extraction/outline.h"
+#include "app/extraction/shortcutreport.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Extraction {
@@ -216,6 +217,10 @@ TEST(NoteExtractionTest, EveryKindIsListedPageByPageWithItsOwnCounter) {
   t.box.SetSelLength(3);
   EXPECT_EQ(t.box.FontName(), "Times New Roman");
   EXPECT_EQ(t.box.FontItalic(), ATX45Lib::kTrue);
+  // Options stand indented, their captions at a tab stop.
+  t.box.SetSelStart(static_cast<int32_t>(t.box.Text().find("Option 3")));
+  EXPECT_EQ(t.box.LeftIndent(), 360);
+  EXPECT_EQ(t.box.TabLocations(0), 810);
 }
 
 TEST(NoteExtractionTest, ExcludedKindsCountAsSeenAndMakeNoDocument) {
@@ -427,6 +432,58 @@ TEST(BookmarkListTest, SortStringsLeavesElementZeroAndSortsByCode) {
   std::vector<std::string> c = {"", "Zebra", "apple", "Zebra", "Apple"};
   SortStrings(c);
   EXPECT_EQ(c, (std::vector<std::string>{"", "Apple", "Zebra", "Zebra", "apple"}));
+}
+
+}  // namespace
+}  // namespace Extraction
+
+// ---- the menu shortcut report -----------------------------------------------------
+
+namespace Extraction {
+namespace {
+
+TEST(ShortcutReportTest, NamesEveryCode) {
+  struct Case {
+    int32_t code;
+    const char* name;
+  } cases[] = {{0, ""},          {1, "Ctrl+A"},         {26, "Ctrl+Z"},       {27, "F1"},
+               {38, "F12"},      {39, "Ctrl+F1"},       {51, "Shift+F1"},     {74, "Ctrl+Shift+F12"},
+               {75, "Ctrl+Insert"}, {76, "Shift+Insert"}, {77, "Delete"},     {78, "Shift+Delete"},
+               {79, "79???"},    {-2, "-2???"}};
+  for (const Case& c : cases) EXPECT_EQ(ShortcutName(c.code), c.name) << c.code;
+}
+
+TEST(ShortcutReportTest, ListsMarksFreeAndDuplicateCodesAndNestsTheMenus) {
+  std::vector<ReportTool> tools = {
+      {"&&Save &As", 0, 0, {}}, {"&Bold", 2, 0, {}}, {"B&old again", 2, 0, {}}, {"Six", 6, 0, {}},
+      {"Print&", 90, 0, {}},    {"", 3, 0, {}},
+  };
+  ReportTool file{"&File", 0, 7, {{"&&Save &As", 0, 0, {}}, {"", 0, 8, {}}, {"&Bold", 2, 0, {}}}};
+  ReportTool sub{"&More", 0, 7, {{"Six", 6, 0, {}}}};
+  file.menu.push_back(sub);
+  ATX45Lib::TextDocument box;
+  WriteShortcutReport(box, tools, {file});
+  const std::string text = Plain(box);
+  const std::string rule(73, '-');
+  const std::string want = "6 menus\n\nShortcut\tMenu\n" + rule +
+                           "\n"
+                           "\t&Save As\nCtrl+B\tBold\nCtrl+B\tBold again\nCtrl+F\tSix\n90???\tPrint\n"
+                           "\nSorted by shortcut...\n\nShortcut\tMenu\n" +
+                           rule +
+                           "\n*\nCtrl+B\tBold ***\n*\nCtrl+F\tSix\n*\n"
+                           "\n* Unused shortcut(s)\n*** Duplicate shortcut(s)\n"
+                           "\nNote that a shortcut not used in the menus may be used elsewhere. For example, Ctrl+B "
+                           "toggles bold in text documents.\n"
+                           "\nSorted by Menu...\n\nShortcut\tMenu\n" +
+                           rule +
+                           "\n\tFile\n\t&Save As\n\t------------------------\nCtrl+B\tBold\n\tMore\nCtrl+F\tSix\n";
+  EXPECT_EQ(text, want);
+  EXPECT_EQ(box.SelStart(), 0);
+  // Sub-menus nest by 720 twips.
+  box.SetSelStart(static_cast<int32_t>(box.Text().rfind("Six")));
+  EXPECT_EQ(box.TabLocations(0), 2880 + 2 * 720);
+  box.SetSelStart(static_cast<int32_t>(box.Text().find("Bold again")));
+  EXPECT_EQ(box.TabLocations(0), 2880);
 }
 
 }  // namespace
