@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "app/bubblenotes/teachernotetext.h"
 #include "outside/richtext/textdocument.h"
+#include "platform/rtf/escape.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -36,18 +38,13 @@ void WriteP(TextDocument& b, const std::string& text) {
   b.SetSelText(text);
 }
 
+// User text inside formatted text: braces, backslashes and every
+// character beyond ASCII escaped, so that nothing of it reads as a code.
 std::string Escaped(const std::string& text) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == '{' || c == '}') out += '\\';
-    if (c == '\n') {
-      out += "\\line ";
-      continue;
-    }
-    if (c == '\r') continue;
-    out += c;
-  }
+  zt::rtf::EscapeOptions options;
+  options.codePage = false;
+  zt::rtf::AppendEscaped(out, text, options);
   return out;
 }
 
@@ -234,8 +231,10 @@ namespace {
 
 bool Running(const HighlightRun& run) { return !run.running || *run.running; }
 
+// A paragraph end (CR LF through the plain member), or two for an empty
+// line between highlights.
 void WriteSeparator(TextDocument& b, const OutlineNumbering& numbering) {
-  if (b.TextLength() > 0) WriteF(b, numbering.Options().lineBreaks == 1 ? kParPar : kPar);
+  if (b.TextLength() > 0) WriteP(b, numbering.Options().lineBreaks == 1 ? "\r\n\r\n" : "\r\n");
 }
 
 bool MakeHighlightTarget(TextDocument*& target, const TargetMaker& make, const OutlineNumbering& numbering,
@@ -253,6 +252,48 @@ bool MakeHighlightTarget(TextDocument*& target, const TargetMaker& make, const O
 
 }  // namespace
 
+namespace {
+
+// The image extraction's paragraphs as one formatted text, inserted once:
+// a box's cost grows with every change made to it, so 2,000 highlights
+// go in as one.
+class ParagraphText {
+ public:
+  ParagraphText(int16_t lineBreaks, int32_t lineSpacing, bool background)
+      : lineBreaks_(lineBreaks), lineSpacing_(lineSpacing), background_(background) {}
+  bool Empty() const { return body_.empty(); }
+  void Add(const std::string& text, int32_t indent, uint32_t rgb) {
+    if (!body_.empty()) body_ += lineBreaks_ == 1 ? "\\par \\par " : "\\par ";
+    body_ += "\\pard\\li" + std::to_string(indent);
+    if (lineSpacing_ > 0) body_ += "\\sl" + std::to_string(lineSpacing_) + "\\slmult0";
+    body_ += (background_ ? "{\\highlight" : "{\\cf") + std::to_string(ColourIndex(rgb)) + " ";
+    body_ += Escaped(text);
+    body_ += "}";
+  }
+  std::string Rtf() const {
+    std::string colours = "{\\colortbl;";
+    for (uint32_t c : colours_)
+      colours += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+                 std::to_string((c >> 16) & 0xFF) + ";";
+    return "{\\rtf1\\ansi" + colours + "}" + body_ + "}";
+  }
+
+ private:
+  int ColourIndex(uint32_t rgb) {
+    for (std::size_t i = 0; i < colours_.size(); ++i)
+      if (colours_[i] == rgb) return static_cast<int>(i + 1);
+    colours_.push_back(rgb);
+    return static_cast<int>(colours_.size());
+  }
+  int16_t lineBreaks_;
+  int32_t lineSpacing_;
+  bool background_;
+  std::vector<uint32_t> colours_;
+  std::string body_;
+};
+
+}  // namespace
+
 int32_t ExtractImageHighlightsTextbox(ExtractionSource& source, OutlineNumbering& numbering,
                                       TextDocument*& target, const TargetMaker& make, int32_t fromPage,
                                       int32_t toPage, bool withInsertText, int16_t textHighlightMode,
@@ -260,6 +301,7 @@ int32_t ExtractImageHighlightsTextbox(ExtractionSource& source, OutlineNumbering
   int32_t count = 0;
   bool made = false;
   numbering.Reset();
+  std::optional<ParagraphText> text;
   const std::vector<int32_t> pages = source.PageNumbers();
   const int32_t offset = source.PageOffset();
   for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -280,26 +322,28 @@ int32_t ExtractImageHighlightsTextbox(ExtractionSource& source, OutlineNumbering
       }
       const uint32_t rgb = source.Rgb(h.colourNumber);
       if (!numbering.ColorEnabled(rgb)) continue;
-      if (!MakeHighlightTarget(target, make, numbering, made)) return count;
-      TextDocument& b = *target;
+      if (!text) {
+        if (!MakeHighlightTarget(target, make, numbering, made)) return count;
+        text.emplace(numbering.Options().lineBreaks, target->LineSpacing(), textHighlightMode != 0);
+      }
       zt::Guard("ExtractImageHighlightsTextbox", [&] {
-        WriteSeparator(b, numbering);
         ++count;
-        std::string text = h.text;
-        if (text.size() >= 2 && text[text.size() - 2] == '\r') text.resize(text.size() - 2);
-        ToEnd(b);
-        b.SetLeftIndent(numbering.IndentTwips(rgb));
-        if (withInsertText) text = numbering.InsertionByColor(rgb, shown) + text;
-        b.SetSelText(text);
-        if (textHighlightMode != 0)
-          b.SetFontBackColor(static_cast<int32_t>(rgb));
-        else
-          b.SetFontColor(static_cast<int32_t>(rgb));
+        std::string words = h.text;
+        if (words.size() >= 2 && words[words.size() - 2] == '\r') words.resize(words.size() - 2);
+        if (withInsertText) words = numbering.InsertionByColor(rgb, shown) + words;
+        text->Add(words, numbering.IndentTwips(rgb), rgb);
       });
     }
     if (stopped) break;
   }
   if (target) {
+    if (text && !text->Empty()) {
+      zt::Guard("ExtractImageHighlightsTextbox", [&] {
+        TextDocument& b = *target;
+        WriteSeparator(b, numbering);
+        WriteF(b, text->Rtf());
+      });
+    }
     target->SetUnDoAction(0);
     if (made) {
       target->SetSelect(false);
