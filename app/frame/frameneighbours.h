@@ -310,6 +310,9 @@ class FrameExtraction {
   virtual void ShowNoteOptions() = 0;
   // The colour options alone: flavor 1 for printing, 0 for extraction.
   virtual void ShowHighlightOptions(int16_t flavor) = 0;
+  // Whether a highlight extraction runs; stop: it ends after the
+  // highlight in hand.
+  virtual bool ExtractionRunning(bool stop) = 0;
 };
 
 struct FrameNeighbours {

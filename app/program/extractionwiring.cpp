@@ -463,6 +463,12 @@ void ProgramExtraction::ShowHighlightOptions(int16_t flavor) {
   dialog.showHighlightOptions(flavor, d_->Owner());
 }
 
+bool ProgramExtraction::ExtractionRunning(bool stop) {
+  if (!d_->extracting) return false;
+  if (stop) d_->extracting = false;
+  return true;
+}
+
 void ProgramExtraction::ShowExtractText() {
   if (d_->ActiveDocTag() <= 0) return;
   Extraction::frmExtractText dialog(*d_);

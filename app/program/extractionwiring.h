@@ -49,6 +49,7 @@ class ProgramExtraction final : public mainframe::FrameExtraction, public docwin
   void ShowExtractText() override;
   void ShowNoteOptions() override;
   void ShowHighlightOptions(int16_t flavor) override;
+  bool ExtractionRunning(bool stop) override;
 
   // The follow-ups that load the default note options with the settings.
   app::SettingsSink& SettingsFollowUps();

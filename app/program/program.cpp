@@ -159,7 +159,7 @@ struct Program {
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary),
+        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
