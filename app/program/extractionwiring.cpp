@@ -34,7 +34,9 @@
 #include "app/notes/notequeries.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
+#include "app/common/tagproplist.h"
 #include "app/program/windowwords.h"
+#include "app/zones/zonetable.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -81,6 +83,41 @@ Extraction::ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth)
     for (int32_t i = 1; i <= entries.Count(); ++i) r.menu.push_back(ReportToolOf(*entries.Item(i), depth + 1));
   }
   return r;
+}
+
+// The recognised text of the page at index (from 1) of the window's section,
+// a line break after each line: its primary text (the regions before the
+// first one its "MinorText" names), its secondary text, or both.
+std::string PageText(int16_t doc, int32_t index, bool primary, bool secondary) {
+  frmChildDoc* w = Win(doc);
+  app::DocModel* m = Model(doc);
+  if (!w || !w->Data() || !m || !m->CurrentSection) return {};
+  auto pages = m->CurrentSection->Pages();
+  if (index < 1 || index > pages->Count()) return {};
+  auto page = pages->Item(index);
+  if (!page->ContainsOCRInfo()) return {};
+  const int16_t minor = ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"), 0);
+  OCR::ReleaseOCRPage(doc);
+  OCR::LoadDocumentOCRPage(doc, page);
+  std::string text;
+  if (const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage)) {
+    int16_t region = 0;
+    for (const auto& r : ocr->Regions()) {
+      ++region;
+      const bool isSecondary = minor > 0 && region >= minor;
+      if (isSecondary ? !secondary : !primary) continue;
+      for (const auto& line : r->Lines()) {
+        std::string words;
+        for (const auto& word : line->Words()) {
+          if (!words.empty()) words += ' ';
+          words += Blanks(word->Text());
+        }
+        if (!words.empty()) text += words + "\r\n";
+      }
+    }
+  }
+  OCR::ReleaseOCRPage(doc);
+  return text;
 }
 
 // The source document of one extraction: its window's stored pages.
@@ -313,7 +350,8 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     frmChildDoc* w = Win(doc);
     if (!w || Protected(doc)) return 0;
     if (w->IsDisplayingPicture()) {
-      // Recognised text only: primary and secondary regions alike.
+      // The recognised words of the chosen regions; the notes placed in the
+      // reading order are not part of it.
       if (!includePrimary && !includeSecondary) return 0;
       windows.Notes().CacheHSN(doc, true);
       app::DocModel* m = Model(doc);
@@ -323,20 +361,16 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
       auto make = Maker(doc);
       const int32_t pages = m->CurrentSection->Pages()->Count();
       for (int32_t i = 1; i <= pages; ++i) {
-        if (!PageHasRecognisedText(doc, i)) continue;
-        std::string text = RecognisedTextOfPage(doc, i);
+        const std::string text = PageText(doc, i, includePrimary, includeSecondary);
         if (text.empty()) continue;
         total += static_cast<int32_t>(text.size());
         if (!target) {
           target = make();
           if (!target) break;
-          documents.FocusDocument(doc);
         }
-        std::string lines;
-        for (char c : text) lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
         target->SetSelect(false);
         target->SetSelStart(target->TextLength());
-        target->SetSelText(lines);
+        target->SetSelText(text);
         target->SetUnDoAction(0);
       }
       RestoreShownPage(doc);

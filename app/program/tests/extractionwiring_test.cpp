@@ -21,6 +21,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/extraction/frmextract.h"
+#include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
@@ -236,6 +237,19 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   // The source still shows its own page's words.
   EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
 
+  // The page's recognised text, line by line.
+  app::Docs().SetActiveDocTag(doc);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      zt::forms::user::Press(static_cast<Extraction::frmExtractText&>(form).OKButton);
+    });
+    rig_->extraction.ShowExtractText();
+    EXPECT_TRUE(script.Messages().empty());
+  }
+  ASSERT_EQ(rig_->formats.made.size(), 2u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[1])->TextBox().Text()),
+            "Rocks change form over time.\nIgneous rock forms when magma cools.\n");
   // Bookmarks: alphabetically, then in page order.
   auto marks = w.Model()->ZNDLFile()->Bookmarks();
   auto page = w.Model()->CurrentSection->Pages()->Item(1);
@@ -248,13 +262,13 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   rig_->windows.FocusDocument(doc);
   app::Docs().SetActiveDocTag(doc);
   Extract(kBookmarks);
-  ASSERT_EQ(rig_->formats.made.size(), 2u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[1])->TextBox().Text()), "Form\nmagma\n");
+  ASSERT_EQ(rig_->formats.made.size(), 3u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[2])->TextBox().Text()), "Form\nmagma\n");
   app::Settings.BookmarksAlphabetical = false;
   app::Docs().SetActiveDocTag(doc);
   Extract(kBookmarks);
-  ASSERT_EQ(rig_->formats.made.size(), 3u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[2])->TextBox().Text()), "Form\nmagma\n");
+  ASSERT_EQ(rig_->formats.made.size(), 4u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[3])->TextBox().Text()), "Form\nmagma\n");
 }
 
 }  // namespace extractionwiring
