@@ -489,7 +489,12 @@ std::vector<Row> BuildTable() {
     }
     add(72, "StudySkills", std::move(indent));
     add(73, "StudySkills", std::move(enable));
-    add(74, "StudySkills", std::move(insert));
+    // Insert texts are stored in double quotes so that their blanks
+    // survive; the text is what stands between them.
+    add(74, "StudySkills", std::move(insert), [&s](const std::vector<std::string>&) {
+      for (std::string& text : s.HighlightInsert)
+        if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    });
   }
   add(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
       [&s](const std::vector<std::string>&) { app::Sink().SetAnchorSize(s.AnchorSize); });

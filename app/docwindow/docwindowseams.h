@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 
+#include "app/docwindow/data/noteoptions.h"
+
 namespace zt::forms {
 class Form;
 }
@@ -476,6 +478,17 @@ class CaretSeam {
   virtual void StartCaretBlink() {}
 };
 
+// The user's default note options: a window's document without note
+// options of its own takes the values, a new note its kind's initial
+// width (> 0 fixed, else automatic; 1/300 inch).
+class NoteDefaultsSeam {
+ public:
+  virtual ~NoteDefaultsSeam() = default;
+  virtual app::NoteOptionValues UserNoteDefaults() { return {}; }
+  virtual int16_t StickyInitialWidth() { return 600; }
+  virtual int16_t TextInitialWidth() { return -600; }
+};
+
 struct Seams {
   PageViewSeam* pageView = nullptr;
   ReadingSeam* reading = nullptr;
@@ -489,6 +502,7 @@ struct Seams {
   WritingSeam* writing = nullptr;
   PrintingSeam* printing = nullptr;
   CaretSeam* caret = nullptr;
+  NoteDefaultsSeam* noteDefaults = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
@@ -511,6 +525,7 @@ class Neighbours {
   WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
   PrintingSeam& Printing() const { return Or(seams_.printing, defaults_->printing); }
   CaretSeam& Caret() const { return Or(seams_.caret, defaults_->caret); }
+  NoteDefaultsSeam& NoteDefaults() const { return Or(seams_.noteDefaults, defaults_->noteDefaults); }
   // The factory's control, else one that shows nothing.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
@@ -529,6 +544,7 @@ class Neighbours {
     WritingSeam writing;
     PrintingSeam printing;
     CaretSeam caret;
+    NoteDefaultsSeam noteDefaults;
   };
   template <typename T>
   static T& Or(T* seam, T& fallback) {

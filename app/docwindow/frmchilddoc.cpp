@@ -343,6 +343,7 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   services.enableTool = [](const std::string& id, bool on) { StateModule::EnableTool(id, on); };
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
+  services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
   data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
   // The annotation lists take their objects off this window's controls.
   data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);

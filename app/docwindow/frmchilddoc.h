@@ -347,8 +347,6 @@ class frmChildDoc : public zt::forms::Form,
   void NoteDraggingStopped(const app::AnnotationRef& annotation);
   // Open note boxes (focus gains less losses).
   int16_t nOpenTextOrStickyNotes = 0;
-  // The user's initial widths of new notes (> 0 fixed, else automatic).
-  int16_t StickyAnnInitialWidth = 600, TextAnnInitialWidth = -600;
 
   // The hook of the first paint after the window was shown (benchmarks).
   std::function<void()> FirstPaint;

@@ -158,10 +158,10 @@ AnnotationRef frmChildDoc::CreateStickyOrText(int16_t noteType, int32_t nNote, i
   zt::Guard("CreateStickyOrText", [&] {
     if (!data_) return;
     int16_t objType = 10;
-    int32_t width = StickyAnnInitialWidth;
+    int32_t width = n_.NoteDefaults().StickyInitialWidth();
     if (noteType == nt::kText) {
       objType = 9;
-      width = TextAnnInitialWidth;
+      width = n_.NoteDefaults().TextInitialWidth();
     } else if (noteType != nt::kSticky) {
       zt::Report(false, "CreateStickyOrText: wrong type");
       return;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/dispatchtable.h"
 
+#include <array>
 #include <unordered_map>
 
 #include "app/frame/commandbarevents.h"
@@ -216,10 +217,7 @@ constexpr Button kButtons[] = {
 // The targets whose procedures the program does not have: their rows say
 // "<caption>: not available yet".  The dispatch tests hold this list to the
 // procedures the frame fills, both ways.
-constexpr const char* kNotBuilt[] = {
-    "frmMDI.mnuExtractAnnotations_Click",
-    "frmMDI.mnuExtractText_Click", "frmMDI.mnuStickyOptions_Click",
-};
+constexpr std::array<const char*, 0> kNotBuilt{};
 
 struct Table {
   std::vector<CommandRow> menu;

@@ -16,6 +16,7 @@
 #include "app/frame/audiocommands.h"
 #include "app/frame/docpropscommands.h"
 #include "app/frame/underlyingcommands.h"
+#include "app/frame/extractcommands.h"
 #include "app/frame/zonecommands.h"
 #include "app/frame/docwindowcommands.h"
 #include "app/frame/magnifiercommands.h"
@@ -365,6 +366,7 @@ void FillFrameCommands(frmMDI& frame) {
   FillDocWindowCommands(frame);
   FillMagnifierCommands(frame);
   FillFurtherCommands(frame);
+  FillExtractionCommands(frame);
   FillHelpCommands(frame);
   FillTextFormatCommands(frame);
   FillVoiceNoteCommands(frame);

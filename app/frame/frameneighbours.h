@@ -328,6 +328,21 @@ class FrameVoiceNotes {
   virtual void RedrawAnchors(int16_t doc) { (void)doc; }
 };
 
+// The Extract dialogs and the default note options, as the frame's
+// commands open them on the active document.
+class FrameExtraction {
+ public:
+  virtual ~FrameExtraction() = default;
+  virtual void ShowExtract() = 0;
+  virtual void ShowExtractText() = 0;
+  virtual void ShowNoteOptions() = 0;
+  // The colour options alone: flavor 1 for printing, 0 for extraction.
+  virtual void ShowHighlightOptions(int16_t flavor) = 0;
+  // Whether a highlight extraction runs; stop: it ends after the
+  // highlight in hand.
+  virtual bool ExtractionRunning(bool stop) = 0;
+};
+
 struct FrameNeighbours {
   docwindow::FrameDocuments& documents;
   pageview::FramePageView& view;
@@ -382,6 +397,9 @@ struct FrameNeighbours {
   pageview::FrameMagnifier* magnifier = nullptr;
   // Voice notes and bookmarks; null: their commands do nothing.
   FrameVoiceNotes* voiceNotes = nullptr;
+  // Extraction and the default note options; null: their commands do
+  // nothing.
+  FrameExtraction* extraction = nullptr;
 };
 
 }  // namespace mainframe

@@ -37,8 +37,11 @@ struct ProgramKeys::Impl {
 
 ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
                          Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
-                         ProgramVocabulary* vocabulary)
-    : d_(std::make_unique<Impl>(windows, link, spelling)), options_(options), vocabulary_(vocabulary) {}
+                         ProgramVocabulary* vocabulary, mainframe::FrameExtraction* extraction)
+    : d_(std::make_unique<Impl>(windows, link, spelling)),
+      options_(options),
+      vocabulary_(vocabulary),
+      extraction_(extraction) {}
 
 ProgramKeys::~ProgramKeys() = default;
 
@@ -51,6 +54,8 @@ void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
 bool ProgramKeys::InterruptVocabularyHighlight() {
   return vocabulary_ && vocabulary_->InterruptHighlight(true);
 }
+// A highlight extraction ends after the highlight in hand.
+bool ProgramKeys::InterruptHighlightExtraction() { return extraction_ && extraction_->ExtractionRunning(true); }
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
 void ProgramKeys::EscapeKeyCommand() {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/frame/frameneighbours.h"
 #include "app/frame/keylayer.h"
 
 namespace docwindow {
@@ -38,7 +39,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
   ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling,
-              Options::FrameOptions& options, ProgramVocabulary* vocabulary = nullptr);
+              Options::FrameOptions& options, ProgramVocabulary* vocabulary = nullptr,
+              mainframe::FrameExtraction* extraction = nullptr);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -50,6 +52,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void TurnOptionsTab(bool back) override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptVocabularyHighlight() override;
+  bool InterruptHighlightExtraction() override;
   bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
   void EscapeKeyCommand() override;
@@ -71,6 +74,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   std::unique_ptr<Impl> d_;
   Options::FrameOptions& options_;
   ProgramVocabulary* vocabulary_ = nullptr;
+  mainframe::FrameExtraction* extraction_ = nullptr;
 };
 
 }  // namespace program

@@ -13,6 +13,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
+#include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
@@ -186,9 +187,12 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     for (zt::forms::ToolBar* bar : {&f->tlbTB0Large, &f->tlbTB0Small, &f->tlbTB1Large, &f->tlbTB1Small})
       if (zt::forms::ToolButton* b = bar->Button(key)) b->SetToolTipText(tip);
   }
-  // Extraction of highlights has no set-up window in this program.
-  bool ExtractSetupAvailable() override { return false; }
-  void ShowExtractSetup() override {}
+  // The highlight extraction's colours.
+  bool ExtractSetupAvailable() override { return extraction != nullptr; }
+  void ShowExtractSetup() override {
+    if (extraction) extraction->ShowHighlightOptions(0);
+  }
+  mainframe::FrameExtraction* extraction = nullptr;
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
   std::vector<std::string> WritingFontNames() override { return ListOf(WritingList(false)); }
   std::vector<std::string> WritingFontSizes() override { return ListOf(WritingList(true)); }
@@ -324,9 +328,11 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
                                vocalonModule::FrameVoices& voices, ProgramSpelling& spelling,
                                ProgramPrediction& prediction, ProgramHighlights& highlights,
                                ProgramScanning& scanning, ProgramLink& link, ProgramTextTools& textTools,
-                               ProgramMagnifier& magnifier)
+                               ProgramMagnifier& magnifier, mainframe::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(side, reading, documents, toolbars, recentFiles, voices, spelling, prediction,
-                                highlights, scanning, link, textTools, magnifier)) {}
+                                highlights, scanning, link, textTools, magnifier)) {
+  d_->extraction = extraction;
+}
 
 ProgramOptions::~ProgramOptions() = default;
 

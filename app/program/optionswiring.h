@@ -12,6 +12,7 @@
 
 namespace mainframe {
 class FrameSide;
+class FrameExtraction;
 }
 namespace Toolbars {
 class ToolbarsFace;
@@ -41,13 +42,15 @@ class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
-  // Every argument outlives this object.
+  // Every argument outlives this object; extraction null: no set-up of
+  // the highlight extraction.
   ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::FrameDocuments& documents,
                  Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
                  vocalonModule::FrameVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramHighlights& highlights, ProgramScanning& scanning, ProgramLink& link,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier);
+                 ProgramTextTools& textTools, ProgramMagnifier& magnifier,
+                 mainframe::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
 
   void ShowOptions() override;

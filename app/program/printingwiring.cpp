@@ -16,6 +16,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/frame/frameneighbours.h"
 #include "app/documents/model/getfile.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -151,8 +152,13 @@ class StatusHost final : public Printing::TextPrintHost {
 }  // namespace
 
 ProgramPrinting::ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                                 Printing::NotesForPrinting* notes)
-    : side_(side), highlights_(highlights), notes_(notes ? *notes : none_) {}
+                                 Printing::NotesForPrinting* notes, mainframe::FrameExtraction* extraction)
+    : side_(side), highlights_(highlights), notes_(notes ? *notes : none_), extraction_(extraction) {}
+
+// The print options' "Highlight Setup": the colours for printing.
+void ProgramPrinting::ShowHighlightOptions() {
+  if (extraction_) extraction_->ShowHighlightOptions(1);
+}
 
 void ProgramPrinting::PrintFile(int16_t doc) {
   if (showing_ || !Model(doc)) return;

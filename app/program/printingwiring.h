@@ -17,6 +17,7 @@
 
 namespace mainframe {
 class FrameSide;
+class FrameExtraction;
 }
 
 namespace program {
@@ -26,9 +27,10 @@ class ProgramHighlights;
 class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::PrintPorts {
  public:
   // Every argument outlives this object; notes null: documents have no
-  // notes to print.
+  // notes to print; extraction null: no highlight set-up.
   ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting* notes = nullptr);
+                  Printing::NotesForPrinting* notes = nullptr,
+                  mainframe::FrameExtraction* extraction = nullptr);
 
   Printing::PrintSettings& Settings() { return settings_; }
 
@@ -61,6 +63,8 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   bool PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite, int32_t from,
                        int32_t to, int16_t copies) override;
   void LetEventsRun() override;
+  bool HighlightOptionsAvailable() override { return extraction_ != nullptr; }
+  void ShowHighlightOptions() override;
 
  private:
   bool PrintList(int16_t doc, const Printing::Target& target, bool blackAndWhite, int16_t copies,
@@ -73,6 +77,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   Printing::PrintSettings settings_;
   bool marginsRead_ = false;
   bool showing_ = false;
+  mainframe::FrameExtraction* extraction_ = nullptr;
 };
 
 }  // namespace program

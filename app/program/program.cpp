@@ -41,6 +41,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
+#include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/magnifierwiring.h"
@@ -150,7 +151,7 @@ struct Program {
                                           &highlights, &notes, &ocr.WindowSeam(),
                                           &spelling.WindowSeam(), &toolbars, &online,
                                           ThumbnailModule::ThumbnailControls(), &writing, &printing,
-                                          &host}),
+                                          &host, &extraction}),
         windows(windowNeighbours, &side.Face()),
         modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
         pageView(windowNeighbours, thumbnails, side.PageViewControls()),
@@ -158,12 +159,12 @@ struct Program {
         network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
         toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
-                highlights, scanning, link, textTools, magnifier),
+                highlights, scanning, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
         audio(windows, windowNeighbours, reading, corrections),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary),
+        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary, &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
         formats(windows, side.Face(), reading.Face(), controls) {
     frameNeighbours.audio = &audio;
@@ -184,7 +185,7 @@ struct Program {
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &textTools.SettingsFollowUps();
+    app::App().settings = &extraction.SettingsFollowUps();
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
@@ -199,6 +200,7 @@ struct Program {
     frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes;
     frameNeighbours.magnifier = &magnifier;
+    frameNeighbours.extraction = &extraction;
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -444,8 +446,9 @@ struct Program {
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools};
   ProgramNotes notes{side.Face(), &voiceNotes};
-  ProgramPrinting printing{side, highlights, &notes.PrintedNotes()};
+  ProgramPrinting printing{side, highlights, &notes.PrintedNotes(), &extraction};
   ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
+  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, side, textTools.SettingsFollowUps()};
 };
 
 }  // namespace

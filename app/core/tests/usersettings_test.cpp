@@ -257,6 +257,10 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
       {"Printing", "TopMargin", "2.5cm", [&] { return zt::vb::CStr(s.TopMargin); }, "2.5"},
       {"Printing", "LeftMargin", "", [&] { return zt::vb::CStr(s.LeftMargin); }, "1"},
       {"StudySkills", "GrayHighlightIndent", "0.25", [&] { return zt::vb::CStr(s.HighlightIndent[5]); }, "0.25"},
+      // Insert texts come back from their quotes, blanks kept.
+      {"StudySkills", "YellowHighlightInsert", "\"%I. \"", [&] { return s.HighlightInsert[0]; }, "%I. "},
+      {"StudySkills", "GreenHighlightInsert", "\"\"", [&] { return s.HighlightInsert[1]; }, ""},
+      {"StudySkills", "CyanHighlightInsert", "%a)", [&] { return s.HighlightInsert[2]; }, "%a)"},
       {"Scan", "ScanBrightness", "abc", [&] { return num(s.ScanBrightness); }, "140"},
       // A colour that is no number takes its default; the row's others still load.
       {"Colors", "TextColorNumber", "blue", [&] { return num(s.TextColorNumber); }, "0"},

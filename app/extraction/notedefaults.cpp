@@ -1,0 +1,85 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/extraction/notedefaults.h"
+
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace Extraction {
+
+NoteDefaultOptions::NoteDefaultOptions() {
+  values.stickyFontName = "Times New Roman";
+  values.textFontName = "Times New Roman";
+}
+
+namespace {
+
+std::string StickyKey() { return varModule::SettingsKey("StickyNotes"); }
+std::string TextKey() { return varModule::SettingsKey("TextNotes"); }
+
+template <typename F>
+void Step(F&& f) {
+  zt::Guard("Imaging::LoadNoteOptionsFromUserPrefs()", std::forward<F>(f));
+}
+
+}  // namespace
+
+void LoadNoteOptionsFromUserPrefs(NoteDefaultOptions& m) {
+  using PrefFileModule::GetBoolFromPrefFile;
+  using PrefFileModule::GetFromPrefFile;
+  using PrefFileModule::GetIntFromPrefFile;
+  app::NoteOptionValues& v = m.values;
+  const std::string s = StickyKey(), t = TextKey();
+  Step([&] { v.stickyFontName = GetFromPrefFile(s, "FontName", "Times New Roman"); });
+  Step([&] { v.stickyFontSize = GetIntFromPrefFile(s, "FontSize", 12); });
+  Step([&] { v.stickyFontBold = GetBoolFromPrefFile(s, "FontBold", true); });
+  Step([&] { v.stickyFontItalic = GetBoolFromPrefFile(s, "FontItalic", false); });
+  Step([&] { v.stickyForeColor = GetIntFromPrefFile(s, "TextColor", 0); });
+  Step([&] { v.stickyBackColor = GetIntFromPrefFile(s, "BackgroundColor", 14); });
+  Step([&] { v.stickyReadingOrder = GetFromPrefFile(s, "ReadingOrder", "After Secondary Text"); });
+  Step([&] { m.StickyAnnInitialWidth = GetIntFromPrefFile(s, "InitialWidth", 600); });
+  Step([&] { v.textFontName = GetFromPrefFile(t, "FontName", "Times New Roman"); });
+  Step([&] { v.textFontSize = GetIntFromPrefFile(t, "FontSize", 12); });
+  Step([&] { v.textFontBold = GetBoolFromPrefFile(t, "FontBold", true); });
+  Step([&] { v.textFontItalic = GetBoolFromPrefFile(t, "FontItalic", false); });
+  Step([&] { v.textForeColor = GetIntFromPrefFile(t, "TextColor", 9); });
+  Step([&] { v.textReadingOrder = GetFromPrefFile(t, "ReadingOrder", "In Place"); });
+  Step([&] { m.TextAnnInitialWidth = GetIntFromPrefFile(t, "InitialWidth", -600); });
+}
+
+void SaveNoteOptionsToUserPrefs(const NoteDefaultOptions& m) {
+  using PrefFileModule::SaveToPrefFile;
+  const app::NoteOptionValues& v = m.values;
+  const std::string s = StickyKey(), t = TextKey();
+  auto save = [](const std::string& key, const char* name, const std::string& value) {
+    zt::Guard("Imaging::SaveNoteOptionsToUserPrefs()", [&] { SaveToPrefFile(key, name, value); });
+  };
+  save(s, "FontName", v.stickyFontName);
+  save(s, "FontSize", std::to_string(v.stickyFontSize));
+  save(s, "FontBold", zt::vb::BoolText(v.stickyFontBold));
+  save(s, "FontItalic", zt::vb::BoolText(v.stickyFontItalic));
+  save(s, "TextColor", std::to_string(v.stickyForeColor));
+  save(s, "BackgroundColor", std::to_string(v.stickyBackColor));
+  save(s, "ReadingOrder", v.stickyReadingOrder);
+  save(s, "InitialWidth", std::to_string(m.StickyAnnInitialWidth));
+  save(t, "FontName", v.textFontName);
+  save(t, "FontSize", std::to_string(v.textFontSize));
+  save(t, "FontBold", zt::vb::BoolText(v.textFontBold));
+  save(t, "FontItalic", zt::vb::BoolText(v.textFontItalic));
+  save(t, "TextColor", std::to_string(v.textForeColor));
+  save(t, "ReadingOrder", v.textReadingOrder);
+  save(t, "InitialWidth", std::to_string(m.TextAnnInitialWidth));
+}
+
+std::string TranslateReadingOrder(const std::string& text) {
+  static const char* const kOrders[] = {"In Place",           "Before Primary Text", "After Primary Text",
+                                        "Before Secondary Text", "After Secondary Text", "Manual",
+                                        "Never Read"};
+  for (const char* o : kOrders)
+    if (zt::text::EqualsNoCase(text, o)) return o;
+  return {};
+}
+
+}  // namespace Extraction

@@ -1,0 +1,40 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frame/extractcommands.h"
+
+#include "app/core/application.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "platform/core/errors.h"
+
+namespace mainframe {
+
+namespace {
+
+template <typename Show>
+void Modal(FrameNeighbours& n, const char* name, Show show) {
+  zt::Guard(name, [&] {
+    if (!n.extraction) return;
+    ++app::ModalDialogDepth;
+    show(*n.extraction);
+    --app::ModalDialogDepth;
+  });
+}
+
+}  // namespace
+
+void FillExtractionCommands(frmMDI& frame) {
+  CommandDispatcher& d = frame.Dispatcher();
+  FrameNeighbours& n = d.Neighbours();
+  d.Fill("frmMDI.mnuExtractAnnotations_Click", [&n](const CommandCall&) {
+    Modal(n, "frmMDI::mnuExtractAnnotations_Click()", [](FrameExtraction& e) { e.ShowExtract(); });
+  });
+  d.Fill("frmMDI.mnuExtractText_Click", [&n](const CommandCall&) {
+    Modal(n, "frmMDI::mnuExtractText_Click()", [](FrameExtraction& e) { e.ShowExtractText(); });
+  });
+  d.Fill("frmMDI.mnuStickyOptions_Click", [&n](const CommandCall&) {
+    Modal(n, "frmMDI::mnuStickyOptions_Click()", [](FrameExtraction& e) { e.ShowNoteOptions(); });
+  });
+}
+
+}  // namespace mainframe

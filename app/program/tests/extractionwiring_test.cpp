@@ -1,0 +1,275 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Extraction as the program wires it, over a real recognised page on the
+// offscreen display: its highlights in two colours and its bookmarks go
+// through the Extract dialog into new text documents beside it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/formats/formatsface.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/extraction/frmextract.h"
+#include "app/extraction/frmextracttext.h"
+#include "app/frame/frameside.h"
+#include "app/ocrglue/ocrglue.h"
+#include "app/options/optionsports.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/pageviewinstall.h"
+#include "app/program/extractionwiring.h"
+#include "app/program/highlightswiring.h"
+#include "app/program/noteswiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/prefs/preferencefile.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/runloop.h"
+#include "platform/testing/testroots.h"
+
+namespace program {
+namespace extractionwiring {
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+struct NoOptions : Options::SpeechTest {
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+};
+struct Frame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
+// New text documents as File > New makes them: one empty rich-text page.
+struct NewTexts : fileFormats::FrameFormats {
+  explicit NewTexts(docwindow::DocumentWindows& w) : windows(w) {}
+  int16_t NewTextFile() override {
+    app::Documents& docs = app::Docs();
+    const int16_t tag = docs.GetNewDocumentIndex();
+    app::DocModel& doc = *docs.Doc(tag);
+    auto file = docs.Store().CreateDocument();
+    doc.SetZNDLFile(file);
+    doc.CurrentSection = file->RootSection();
+    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    doc.FormFileIsZNDLFile = false;
+    if (!fileModule::DisplayRTFText("", false, tag)) return 0;
+    docs.SetActiveDocTag(tag);
+    windows.ShowDocumentWindow(tag);
+    made.push_back(tag);
+    return tag;
+  }
+  int16_t NewImageFile(bool) override { return 0; }
+  void OpenWithEditor(int16_t) override {}
+  bool WordIsAvailable() override { return false; }
+  bool WordPadIsAvailable() override { return false; }
+  void ShowGoToPage() override {}
+  void ShowSetPageNumber() override {}
+  void ShowMoveExistingPage() override {}
+  int16_t ShowTipOfTheDay(int16_t) override { return 0; }
+  int16_t OpenWelcomeFile(const std::string&) override { return 0; }
+  void OpenFromLibrary() override {}
+  void SaveToLibrary() override {}
+  void ConfigureLibrary() override {}
+  void ShowImport() override {}
+  void ShowExport() override {}
+  docwindow::DocumentWindows& windows;
+  std::vector<int16_t> made;
+};
+
+struct Rig {
+  NoOptions options;
+  Frame frame;
+  ProgramNotes notes{frame};
+  ProgramHighlights highlights{options, &notes};
+  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
+                                  &highlights.ReadingLanguages()};
+  NoThumbnails thumbnails;
+  ocrglue::ProgramOcr ocr{neighbours};
+  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
+                                                    &highlights, &notes, &ocr.WindowSeam(), nullptr, nullptr,
+                                                    nullptr, {}, nullptr, nullptr, &extraction}};
+  docwindow::DocumentWindows windows{neighbours, nullptr};
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  mainframe::FrameSide side{reading.Face()};
+  NewTexts formats{windows};
+  app::SettingsSink lastSink;
+  ProgramExtraction extraction{windows, neighbours, formats, notes, side, lastSink};
+  struct Services final : app::DocServices {
+    explicit Services(Rig& r) : rig(r) {}
+    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
+      return rig.ocr.ReadCurrentPage(tag, first, colour);
+    }
+    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                       const std::string& colour) override {
+      return rig.ocr.ReadAddedPage(tag, page, colour);
+    }
+    Rig& rig;
+  } services{*this};
+  Rig() { ocr.FillReadingHooks(reading.Documents()); }
+};
+
+std::string Plain(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+class ExtractionWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    Docuvant::InstallAnnotationKinds();
+    user_ = roots_.Base() + "/user";
+    temp_ = roots_.Base() + "/temp";
+    std::filesystem::create_directories(user_);
+    std::filesystem::create_directories(temp_);
+    docs_ = std::make_unique<app::ScopedDocuments>(user_, temp_);
+    // A user of their own, for the dialog's settings.
+    app::CurrentUserName = "ANN";
+    app::SharedFolderLayout = true;
+    app::Paths.SettingsFolder = roots_.Base() + "/data/ANN";
+    app::Paths.UserDataFolder = app::Paths.SettingsFolder;
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    zt::prefs::PreferenceFile::ForgetCache();
+    rig_ = std::make_unique<Rig>();
+    app::Settings = app::UserSettings{};
+    zt::SetReporter([this](bool, std::string_view text) { reports_.emplace_back(text); });
+  }
+  void TearDown() override {
+    rig_.reset();
+    docs_.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+    app::CurrentUserName.clear();
+  }
+  // The Extract dialog with one of its three choices.
+  enum Choice { kBookmarks, kHighlights };
+  void Extract(Choice choice) {
+    zt::forms::DialogScript script;
+    script.OnModal([choice](zt::forms::Form& form) {
+      auto& d = static_cast<Extraction::frmExtract&>(form);
+      zt::forms::user::Press(choice == kBookmarks ? d.optBookmarks : d.optHighlights);
+      zt::forms::user::Press(d.OKButton);
+    });
+    rig_->extraction.ShowExtract();
+    messages_ = script.Messages().size();
+  }
+
+  zt::testing::ScopedRoots roots_;
+  zt::testing::RecordedNotices notices_;
+  std::string user_, temp_;
+  std::unique_ptr<app::ScopedDocuments> docs_;
+  std::unique_ptr<Rig> rig_;
+  std::size_t messages_ = 0;
+  std::vector<std::string> reports_;
+};
+
+TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(
+      user_ + "/page.png", {"Rocks change form over time.", "Igneous rock forms when magma cools."});
+  ASSERT_GT(rig_->windows.OpenDocument(rendered.path), 0);
+  const int16_t doc = app::Docs().ActiveDocTag();
+  frmChildDoc& w = *docwindow::Window(doc);
+  zt::forms::Runtime::DoEvents();
+  ASSERT_TRUE(zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      60000));
+
+  // Nothing highlighted yet: said, and no document made.
+  Extract(kHighlights);
+  EXPECT_EQ(messages_, 1u);
+  EXPECT_TRUE(rig_->formats.made.empty());
+
+  // Yellow over the first three words, green over the first two of the
+  // second line.
+  auto highlight = [&](int32_t first, int32_t count, int16_t colour) {
+    w.Neighbours().PageView().SetImageSelection(doc, first, count);
+    rig_->highlights.DoHighlight(doc, colour, false);
+  };
+  highlight(1, 3, 14);
+  highlight(6, 2, 10);
+  app::Settings.HighlightInsert[0] = "%I. ";
+  app::Settings.HighlightInsert[1] = "%a) ";
+  app::Settings.HighlightIndent[1] = 0.5;
+  Extract(kHighlights);
+  ASSERT_EQ(rig_->formats.made.size(), 1u);
+  const int16_t made = rig_->formats.made[0];
+  EXPECT_EQ(app::Docs().ActiveDocTag(), made);
+  ATX45Lib::ATX45& box = docwindow::Window(made)->TextBox();
+  EXPECT_EQ(Plain(box.Text()), "I. Rocks change form\na) Igneous rock");
+  EXPECT_TRUE(docwindow::Window(made)->IsDirty());
+  box.SetSelStart(static_cast<int32_t>(box.Text().find("Igneous")));
+  EXPECT_EQ(box.LeftIndent(), 720);
+  // The source still shows its own page's words.
+  EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
+
+  // The page's recognised text, line by line.
+  app::Docs().SetActiveDocTag(doc);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      zt::forms::user::Press(static_cast<Extraction::frmExtractText&>(form).OKButton);
+    });
+    rig_->extraction.ShowExtractText();
+    EXPECT_TRUE(script.Messages().empty());
+  }
+  ASSERT_EQ(rig_->formats.made.size(), 2u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[1])->TextBox().Text()),
+            "Rocks change form over time.\nIgneous rock forms when magma cools.\n");
+  // Bookmarks: alphabetically, then in page order.
+  auto marks = w.Model()->ZNDLFile()->Bookmarks();
+  auto page = w.Model()->CurrentSection->Pages()->Item(1);
+  for (auto [text, word] : std::vector<std::pair<const char*, int32_t>>{{"magma", 9}, {"Form", 3}}) {
+    auto b = marks->Add();
+    b->SetPage(page);
+    b->SetPosition(word);
+    b->SetDescription(text);
+  }
+  rig_->windows.FocusDocument(doc);
+  app::Docs().SetActiveDocTag(doc);
+  Extract(kBookmarks);
+  ASSERT_EQ(rig_->formats.made.size(), 3u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[2])->TextBox().Text()), "Form\nmagma\n");
+  app::Settings.BookmarksAlphabetical = false;
+  app::Docs().SetActiveDocTag(doc);
+  Extract(kBookmarks);
+  ASSERT_EQ(rig_->formats.made.size(), 4u);
+  EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[3])->TextBox().Text()), "Form\nmagma\n");
+}
+
+}  // namespace extractionwiring
+}  // namespace program
