@@ -215,7 +215,10 @@ class WindowOcr final : public docwindow::OcrSeam {
   }
   bool ReadPageForReRecognize(int16_t doc) override {
     const auto page = ShownPage(doc);
-    return page && OCR::ReadPageForReRecognize(doc, page);
+    if (!page) return false;
+    // The user's corrections are kept to be offered again on the new text.
+    OCR::GetQueueHost().CacheOCREdits(doc);
+    return OCR::ReadPageForReRecognize(doc, page);
   }
 
   // The editors, when the program has them.

@@ -916,7 +916,7 @@ AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& c, int16_t kind,
 }
 
 void FootnoteAnchorPoint(ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
-  const int32_t twice = app::AnchorSizeSetting == 0 && !bubble ? 2 : 1;
+  const int32_t twice = GetAnchorSize() == 0 && !bubble ? 2 : 1;
   const int32_t side = 8 * twice, top = 12 * twice;
   if (y - top < 0) {
     y = top;

@@ -32,6 +32,7 @@
 #include "app/frameface/frameface.h"
 #include "app/highlights/positions.h"
 #include "app/notes/notequeries.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/common/tagproplist.h"
@@ -329,7 +330,7 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     WindowSource source(doc, notes);
     ATX45Lib::TextDocument* target = nullptr;
     extracting = true;
-    app::StatusTextLocked = true;
+    pageview::Host().State().statusTextLocked = true;
     int32_t count = 0;
     if (w->IsDisplayingPicture()) {
       count = Extraction::ExtractImageHighlightsTextbox(source, numbering, target, Maker(doc), 0, 999999999, true,
@@ -339,7 +340,7 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
       count = Extraction::ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, Maker(doc), true,
                                                        app::Settings.TextHighlightMode, {&extracting});
     }
-    app::StatusTextLocked = false;
+    pageview::Host().State().statusTextLocked = false;
     extracting = false;
     if (count > 0) Finish(target);
     return count;

@@ -439,7 +439,7 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size << c.bubble << " " << c.x << "," << c.y);
-    app::AnchorSizeSetting = c.size;
+    pageview::Host().State().anchorSize = c.size;
     win->pageHasColor = false;
     int32_t x = c.x, y = c.y;
     Imaging::FootnoteAnchorPoint(win->image, c.bubble, x, y);
@@ -447,7 +447,7 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
     EXPECT_EQ(r, c.anchor);
   }
 
-  app::AnchorSizeSetting = 1;
+  pageview::Host().State().anchorSize = 1;
   auto plain = Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 92, 88, "7");
   win->image.deleted.clear();
   auto selected = std::static_pointer_cast<FakeAnnotation>(

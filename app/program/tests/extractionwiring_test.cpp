@@ -118,7 +118,7 @@ struct Rig {
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                                     &highlights, &notes, &ocr.WindowSeam(), nullptr, nullptr,
-                                                    nullptr, {}, nullptr, nullptr, &extraction}};
+                                                    nullptr, {}, nullptr, nullptr, nullptr, &extraction}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
   mainframe::FrameSide side{reading.Face()};
