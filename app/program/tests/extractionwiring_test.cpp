@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/tests/wiringfakes.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -54,23 +55,6 @@
 namespace program {
 namespace extractionwiring {
 
-struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-  void ShowThumbnails(int16_t) override {}
-  void ApplyThumbnailSize(int16_t, int16_t) override {}
-};
-struct NoOptions : Options::SpeechTest {
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
-};
-struct Frame : app::FrameFace {
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-  std::string status;
-};
-
 // New text documents as File > New makes them: one empty rich-text page.
 struct NewTexts : fileFormats::FrameFormats {
   explicit NewTexts(docwindow::DocumentWindows& w) : windows(w) {}
@@ -108,13 +92,13 @@ struct NewTexts : fileFormats::FrameFormats {
 };
 
 struct Rig {
-  NoOptions options;
-  Frame frame;
+  testing::NoSpeechTest options;
+  testing::StatusFrame frame;
   ProgramNotes notes{frame};
   ProgramHighlights highlights{options, &notes};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
-  NoThumbnails thumbnails;
+  testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                                     &highlights, &notes, &ocr.WindowSeam(), nullptr, nullptr,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/tests/wiringfakes.h"
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/frmteachernoteedit.h"
 #include "app/program/noteswiring.h"
@@ -52,37 +53,14 @@
 namespace program {
 namespace {
 
-struct HighlightThumbnails : ThumbnailModule::ViewThumbnails {
-  void ShowThumbnails(int16_t) override {}
-  void ApplyThumbnailSize(int16_t, int16_t) override {}
-};
-
-// The parts in the program's order: the highlights before reading, which
-// asks them.
-// No Options dialog is open: no speech test runs.
-struct NoOptions : Options::SpeechTest {
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
-};
-
-// The frame's status bar, as the notes report to it.
-struct QuietFrame : app::FrameFace {
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-  std::string status;
-};
-
 struct HighlightRig {
-  NoOptions options;
-  QuietFrame frame;
+  testing::NoSpeechTest options;
+  testing::StatusFrame frame;
   ProgramNotes notes{frame};
   ProgramHighlights highlights{options, &notes};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages(), &notes};
-  HighlightThumbnails thumbnails;
+  testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                                     &highlights, &notes, &ocr.WindowSeam()}};
@@ -143,19 +121,7 @@ class HighlightsWiring : public ::testing::Test {
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
-  frmChildDoc& Open(const std::string& path) {
-    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
-    EXPECT_NE(w, nullptr);
-    zt::forms::Runtime::DoEvents();
-    return *w;
-  }
-  bool WaitForRecognition(frmChildDoc& w) {
-    return zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(),
-        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
-        60000);
-  }
+  frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   void SelectWords(frmChildDoc& w, int32_t first, int32_t count) {
     w.Neighbours().PageView().SetImageSelection(w.DocTag(), first, count);
   }
@@ -178,7 +144,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   const auto rendered = zt::ocr::testing::RenderTextPage(
       user_ + "/page.png", {"Reading aloud helps every student,", "one word after another."});
   frmChildDoc& w = Open(rendered.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   Highlight::FrameHighlights& face = rig_->highlights.Face();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/tests/wiringfakes.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
@@ -43,24 +44,10 @@
 namespace program::imagefill {
 namespace {
 
-struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-  void ShowThumbnails(int16_t) override {}
-  void ApplyThumbnailSize(int16_t, int16_t) override {}
-};
-
-struct QuietFrame : app::FrameFace {
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-  std::string status;
-};
-
 struct FillRig {
-  QuietFrame frame;
+  testing::StatusFrame frame;
   Reading::ProgramReading reading;
-  NoThumbnails thumbnails;
+  testing::NoThumbnails thumbnails;
   program::ProgramZones zones{neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, &zones};
   docwindow::Neighbours neighbours{

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program/tests/wiringfakes.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
@@ -45,26 +46,12 @@
 namespace program {
 namespace {
 
-struct NoThumbnails : ThumbnailModule::ViewThumbnails {
-  void ShowThumbnails(int16_t) override {}
-  void ApplyThumbnailSize(int16_t, int16_t) override {}
-};
-
-struct StatusFrame : app::FrameFace {
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-  std::string status;
-};
-
 // The windows, reading and recognition with the underlying-text editor,
 // in the program's order.
 struct UnderlyingRig {
-  StatusFrame frame;
+  testing::StatusFrame frame;
   Reading::ProgramReading reading;
-  NoThumbnails thumbnails;
+  testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{neighbours, frame};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
   docwindow::Neighbours neighbours{
@@ -105,19 +92,7 @@ class UnderlyingWiring : public ::testing::Test {
     docs_.reset();
     zt::forms::Runtime::DoEvents();
   }
-  frmChildDoc& Open(const std::string& path) {
-    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
-    EXPECT_NE(w, nullptr);
-    zt::forms::Runtime::DoEvents();
-    return *w;
-  }
-  bool WaitForRecognition(frmChildDoc& w) {
-    return zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(),
-        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
-        60000);
-  }
+  frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   std::vector<std::string> Words(frmChildDoc& w) {
     std::vector<std::string> out;
     const auto page = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
@@ -138,7 +113,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   const auto rendered =
       zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Reading aloud helps every student", "one word after another"});
   frmChildDoc& w = Open(rendered.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const std::vector<std::string> recognised = Words(w);
   ASSERT_GE(recognised.size(), 6u);
 
@@ -204,7 +179,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   script.OnModal(answer);
   script.OnModal(answer);
   pageview::Host().ReRecognizeCurrentPage(again.DocTag());
-  ASSERT_TRUE(WaitForRecognition(again));
+  ASSERT_TRUE(testing::WaitForRecognition(again));
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return conflicts >= 2; }, 60000));
   zt::forms::Runtime::DoEvents();
   EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"allowed", recognised[1]},

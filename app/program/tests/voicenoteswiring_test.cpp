@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program/tests/wiringfakes.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
@@ -56,31 +57,14 @@
 namespace program {
 namespace {
 
-struct VoiceNoThumbnails : ThumbnailModule::ViewThumbnails {
-  void ShowThumbnails(int16_t) override {}
-  void ApplyThumbnailSize(int16_t, int16_t) override {}
-};
-struct VoiceNoOptions : Options::SpeechTest {
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
-};
-struct VoiceQuietFrame : app::FrameFace {
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 12000; }
-  int32_t ClientHeight() override { return 9000; }
-  std::string status;
-};
-
 struct VoiceRig {
-  VoiceNoOptions options;
-  VoiceQuietFrame frame;
+  testing::NoSpeechTest options;
+  testing::StatusFrame frame;
   ProgramNotes notes{frame, &voiceNotes};
   ProgramHighlights highlights{options, &notes, {}, &voiceNotes};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
-  VoiceNoThumbnails thumbnails;
+  testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
   docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
                                                     &highlights, &notes, &ocr.WindowSeam()}};
@@ -134,19 +118,7 @@ class VoiceNotesWiring : public ::testing::Test {
     docs_.reset();
     zt::forms::Runtime::DoEvents();
   }
-  frmChildDoc& Open(const std::string& path) {
-    EXPECT_GT(rig_->windows.OpenDocument(path), 0);
-    frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
-    EXPECT_NE(w, nullptr);
-    zt::forms::Runtime::DoEvents();
-    return *w;
-  }
-  bool WaitForRecognition(frmChildDoc& w) {
-    return zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(),
-        [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
-        60000);
-  }
+  frmChildDoc& Open(const std::string& path) { return testing::OpenWindow(rig_->windows, path); }
   frmChildDoc& Reopen(frmChildDoc& w) {
     const int16_t tag = w.DocTag();
     std::string target = user_ + "/notes" + std::to_string(++saves_) + ".znd";
@@ -154,7 +126,7 @@ class VoiceNotesWiring : public ::testing::Test {
     fileModule::CloseDoc(tag);
     zt::forms::Runtime::DoEvents();
     frmChildDoc& again = Open(target);
-    EXPECT_TRUE(WaitForRecognition(again));
+    EXPECT_TRUE(testing::WaitForRecognition(again));
     return again;
   }
   SoundModule::SoundSections Sections(frmChildDoc& w) {
@@ -172,7 +144,7 @@ class VoiceNotesWiring : public ::testing::Test {
 TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Listen to the reading,", "then answer."});
   frmChildDoc& w = Open(page.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   {
     zt::forms::DialogScript script;
@@ -226,7 +198,7 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
 TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Chapter one begins here."});
   frmChildDoc& w = Open(page.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   w.Neighbours().PageView().SetImageSelection(doc, 2, 1);
   {
@@ -276,7 +248,7 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
 TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"One two three four five six."});
   frmChildDoc& w = Open(page.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   Reading::ReadingNeighbours& reading = rig_->highlights.ReadingNeighbours();
   EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
@@ -380,7 +352,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
 TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Two notes here."});
   frmChildDoc& w = Open(page.path);
-  ASSERT_TRUE(WaitForRecognition(w));
+  ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
   for (int32_t x : {1200, 1600}) {
     zt::forms::DialogScript script;

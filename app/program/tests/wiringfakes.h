@@ -1,0 +1,68 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_TESTS_WIRINGFAKES_H
+#define APP_PROGRAM_TESTS_WIRINGFAKES_H
+
+// What the wiring tests put in place of the frame, the thumbnails and the
+// Options dialog, and their steps over real document windows.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docwindows.h"
+#include "app/frameface/frameface.h"
+#include "app/options/optionsports.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/runloop.h"
+
+namespace program::testing {
+
+struct NoThumbnails : ThumbnailModule::ViewThumbnails {
+  void ShowThumbnails(int16_t) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+};
+
+// No Options dialog is open: no speech test runs.
+struct NoSpeechTest : Options::SpeechTest {
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+};
+
+// The frame's status bar, kept to be read.
+struct StatusFrame : app::FrameFace {
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+  std::string status;
+};
+
+// Opens a file into a new window, which becomes the active one.
+inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::string& path) {
+  EXPECT_GT(windows.OpenDocument(path), 0);
+  frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag());
+  EXPECT_NE(w, nullptr);
+  zt::forms::Runtime::DoEvents();
+  return *w;
+}
+
+// The window's page is recognised and the queue is idle again.
+inline bool WaitForRecognition(frmChildDoc& w) {
+  return zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
+      60000);
+}
+
+}  // namespace program::testing
+
+#endif  // APP_PROGRAM_TESTS_WIRINGFAKES_H
