@@ -24,6 +24,7 @@
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
 #include "platform/forms/framewindow.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/devicecontext.h"
 
@@ -368,6 +369,17 @@ int16_t frmChildDoc::DocTag() const {
 // ---- controls ---------------------------------------------------------------
 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
+
+bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  zt::forms::HostedControl* view = d_->image->Window();
+  if (!view || !IsDisplayingPicture()) return false;
+  const zt::gdi::Rect r = d_->image->ImageToClient({left, top, right, bottom});
+  const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
+  left = r.left * tx, top = r.top * ty, right = r.right * tx, bottom = r.bottom * ty;
+  view->ToScreen(left, top);
+  view->ToScreen(right, bottom);
+  return true;
+}
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }

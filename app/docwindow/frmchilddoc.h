@@ -190,6 +190,9 @@ class frmChildDoc : public zt::forms::Form,
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
   Docuvant::CDocuvantCtrl& ImageControlPrint();
+  // A rectangle of the page picture (page pixels) where the page image
+  // shows it now, in screen twips; false when the page is not shown.
+  bool PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   ATX45Lib::ATX45& TextBox1();
   ATX45Lib::ATX45& TextBox2();
   ATX45Lib::ATX45& TextBoxPrint();

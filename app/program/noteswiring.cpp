@@ -292,17 +292,14 @@ std::optional<AnchorRect> ScreenAnchor(int16_t doc, frmChildDoc& w, int32_t inde
   std::optional<AnchorRect> out;
   zt::Guard("popupBubbleHelp", [&] {
     if (w.IsDisplayingPicture()) {
+      // The note keeps its OCR word number; the page's words stand in
+      // reading order.
       const Reading::ReadingPage page = PageWords(doc);
-      const int32_t word = std::abs(w.Data()->Tables().GetNotePosition(index));
-      zt::forms::HostedControl* view = w.ImageControl().Window();
-      if (!view || word < 1 || word > static_cast<int32_t>(page.words.size())) return;
+      const int32_t word = OCR::WordNumberToVirIndex(std::abs(w.Data()->Tables().GetNotePosition(index)), doc);
+      if (word < 1 || word > static_cast<int32_t>(page.words.size())) return;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
-      const zt::gdi::Rect r = w.ImageControl().ImageToClient({pw.left, pw.top, pw.right, pw.bottom});
-      const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-      AnchorRect a{r.left * tx, r.top * ty, r.right * tx, r.bottom * ty};
-      view->ToScreen(a.x1, a.y1);
-      view->ToScreen(a.x2, a.y2);
-      out = a;
+      AnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
+      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }
     ATX45Lib::ATX45& box = w.TextBox();

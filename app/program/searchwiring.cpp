@@ -12,6 +12,7 @@
 #include "app/core/help.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/ocrglue.h"
 #include "app/spelling/spellcheck.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/documents/model/docmodel.h"
@@ -138,7 +139,20 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
   // image stays where it is.
   bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override {
     ATX45Lib::ATX45* box = nullptr;
-    if (frmChildDoc* w = Win(doc); w && !w->IsDisplayingPicture()) box = &w->TextBox();
+    if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) {
+      // The first word of the match, where the page shows it.
+      const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+      const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
+      if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
+      const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
+      int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
+      if (!w->PageRectOnScreen(left, top, right, bottom)) return false;
+      x = left;
+      y = (top + bottom) / 2;
+      return true;
+    } else if (w) {
+      box = &w->TextBox();
+    }
     int32_t cx = 0, cy = 0, ch = 0;
     if (!box || !box->CaretOnScreen(cx, cy, ch)) return false;
     x = cx * zt::forms::Runtime::TwipsPerPixelX();
