@@ -1,6 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/extractionwiring.h"
 
+#include "app/docprops/printing.h"
+#include "platform/core/text.h"
+
 #include <optional>
 
 #include "app/bubblenotes/teachernotetext.h"
@@ -513,6 +516,46 @@ void ProgramExtraction::ShowExtractText() {
 void ProgramExtraction::ShowNoteOptions() {
   Extraction::frmStickyOptions dialog(d_->noteDefaults, *d_);
   dialog.Show(true, d_->Owner());
+}
+
+std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
+                                                                          int32_t toPage) {
+  std::vector<Printing::PrintedHighlight> out;
+  zt::Guard("PrintHighlights", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data()) return;
+    if (!w->IsDisplayingPicture()) {
+      // A text document's runs of highlight colour, whatever the range.
+      ATX45Lib::TextDocument& box = w->TextBox();
+      const Highlight::HighlightColours colours(program::Rgb);
+      Highlight::TextPositions positions(box, colours);
+      const std::u32string text = zt::text::Decode(box.Text());
+      for (int32_t at = 0, guard = 0; guard < 100000; ++guard) {
+        int32_t length = 0;
+        const int32_t r = positions.NextHighlightPosInText(at, length, false);
+        if (r < 0 || r >= Highlight::kNotFoundPosition || length <= 0) break;
+        int32_t fore = 0, back = 0;
+        positions.ColoursAt(r, fore, back);
+        const int32_t shown = app::Settings.TextHighlightMode != 0 ? back : fore;
+        int16_t number = 0;
+        for (int16_t n = 1; n <= 20 && number == 0; ++n)
+          if (static_cast<int32_t>(program::Rgb(n)) == shown) number = n;
+        const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(r), text.size());
+        out.push_back({1, zt::text::Encode(text.substr(from, static_cast<std::size_t>(length))), number});
+        at = r + length;
+      }
+      return;
+    }
+    WindowSource source(doc, d_->notes);
+    const std::vector<int32_t> pages = source.PageNumbers();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] < fromPage || pages[i] > toPage) continue;
+      for (const Extraction::PageHighlight& h : source.PageHighlights(static_cast<int32_t>(i) + 1))
+        out.push_back({pages[i], h.text, h.colourNumber});
+    }
+    RestoreShownPage(doc);
+  });
+  return out;
 }
 
 }  // namespace program

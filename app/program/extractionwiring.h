@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/core/settingschain.h"
 #include "app/docwindow/docwindowseams.h"
@@ -29,6 +30,10 @@ class FrameSide;
 }
 namespace Notes {
 class NoteQueries;
+}
+
+namespace Printing {
+struct PrintedHighlight;
 }
 
 namespace program {
@@ -58,6 +63,11 @@ class ProgramExtraction final : public mainframe::FrameExtraction, public docwin
   app::NoteOptionValues UserNoteDefaults() override;
   int16_t StickyInitialWidth() override;
   int16_t TextInitialWidth() override;
+
+  // The highlighted text printing lists: an image document's highlights
+  // of stored pages from..to with their recognised words, or a text
+  // document's highlighted runs (every page).
+  std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
 
  private:
   struct Impl;

@@ -24,6 +24,7 @@
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docprops/printing.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -446,7 +447,20 @@ struct Program {
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
   ProgramWriting writing{side, textTools};
   ProgramNotes notes{side.Face(), &voiceNotes};
-  ProgramPrinting printing{side, highlights, &notes.PrintedNotes(), &extraction};
+  // What printing lists: the notes, and the highlighted text as the
+  // extraction reads it.
+  struct PrintedMarks final : Printing::NotesForPrinting {
+    explicit PrintedMarks(Program& p) : p_(p) {}
+    std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
+      return p_.notes.PrintedNotes().Notes(doc, from, to);
+    }
+    std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
+      return p_.extraction.PrintedHighlights(doc, from, to);
+    }
+    Program& p_;
+  };
+  PrintedMarks printedMarks{*this};
+  ProgramPrinting printing{side, highlights, &printedMarks, &extraction};
   ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
   ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, side, textTools.SettingsFollowUps()};
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/printing.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
@@ -219,6 +220,15 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   box.SetSelStart(static_cast<int32_t>(box.Text().find("Igneous")));
   EXPECT_EQ(box.LeftIndent(), 720);
   // The source still shows its own page's words.
+  EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
+  // Printing lists the same highlighted text, page by page.
+  const std::vector<Printing::PrintedHighlight> printed = rig_->extraction.PrintedHighlights(doc, 1, 99);
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].text, "Rocks change form");
+  EXPECT_EQ(printed[0].colour, 14);
+  EXPECT_EQ(printed[1].text, "Igneous rock");
+  EXPECT_EQ(printed[1].page, 1);
+  EXPECT_TRUE(rig_->extraction.PrintedHighlights(doc, 2, 99).empty());
   EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
 
   // The page's recognised text, line by line.
