@@ -182,6 +182,30 @@ class ExtractionWiring : public ::testing::Test {
   std::vector<std::string> reports_;
 };
 
+TEST_F(ExtractionWiring, PrintingListsTheHighlightedRunsOfAText) {
+  const std::string path = user_ + "/essay.rtf";
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi alpha beta gamma delta}");
+  ASSERT_GT(rig_->windows.OpenDocument(path), 0);
+  const int16_t doc = app::Docs().ActiveDocTag();
+  frmChildDoc& w = *docwindow::Window(doc);
+  auto highlight = [&](int32_t start, int32_t length, int16_t colour) {
+    ATX45Lib::ATX45& box = w.TextBox();
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    rig_->highlights.DoHighlight(doc, colour, false);
+  };
+  EXPECT_TRUE(rig_->extraction.PrintedHighlights(doc, 1, 99).empty());
+  highlight(0, 5, 14);
+  highlight(11, 5, 10);
+  const std::vector<Printing::PrintedHighlight> printed = rig_->extraction.PrintedHighlights(doc, 5, 9);
+  ASSERT_EQ(printed.size(), 2u) << "a text's highlights are listed whatever the range";
+  EXPECT_EQ(printed[0].text, "alpha");
+  EXPECT_EQ(printed[0].colour, 14);
+  EXPECT_EQ(printed[1].text, "gamma");
+  EXPECT_EQ(printed[1].colour, 10);
+}
+
 TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   const auto rendered = zt::ocr::testing::RenderTextPage(
       user_ + "/page.png", {"Rocks change form over time.", "Igneous rock forms when magma cools."});
