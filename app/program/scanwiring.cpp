@@ -154,6 +154,15 @@ class Ports final : public captureModule::CapturePorts {
     app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
+  void ArmMarathonTimer() override {
+    if (!app::Settings.MarathonModeOn) return;
+    app::ScanRun.ScanCancelled = capture->bScanCancelled;
+    app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
+    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
+      hidden->tmrMarathonMode.SetInterval(2000);
+      hidden->tmrMarathonMode.SetEnabled(true);
+    }
+  }
   void ScanFailedDuringOptimization() override {
     if (optimizer && optimizer->Running()) optimizer->ScanOptimizationFailed();
   }
@@ -407,7 +416,7 @@ void ProgramScanning::BatchModeEnded() {
 // new scan when there is none yet.
 void ProgramScanning::NextBatchScan() {
   captureModule::Capture& c = d_->capture;
-  if (!c.bBatchMode) return;
+  if (!c.bBatchMode && !app::Settings.MarathonModeOn) return;
   if (c.bScannerInitialized && c.ScanTargetDoc > 0 && app::Docs().Doc(c.ScanTargetDoc)) {
     c.bScanCancelled = false;
     c.NextScan(c.ScanTargetDoc, -1, -1);

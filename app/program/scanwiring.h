@@ -65,7 +65,8 @@ class ProgramScanning final : public mainframe::FrameScanning {
   void ShowScannerSelection() override;
   void ShowScanArea() override;
   void ShowScanOptimization() override;
-  // Batch mode: the countdown's next scan, and its end ("End Scanning").
+  // Batch and marathon modes: the next scan of their timers, and the end
+  // of batch mode ("End Scanning").
   void NextBatchScan();
   void BatchModeEnded();
   // The scanner optimisation run, as recognition meets it.

@@ -438,6 +438,7 @@ void Capture::OnScanDone() {
     } else {
       bADFReady = false;
       ports_.SetScanningState(false);
+      if (!bBatchMode && !bScanCancelled) ports_.ArmMarathonTimer();
     }
   });
 }

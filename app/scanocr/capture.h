@@ -95,6 +95,9 @@ class CapturePorts {
   virtual void ArmFeederTimer(int32_t ms) = 0;
   // The batch-mode count-down (tmrBatchMode).
   virtual void ArmBatchTimer() {}
+  // Marathon mode: the next scan after a pause (tmrMarathonMode), when the
+  // user's setting has it on.
+  virtual void ArmMarathonTimer() {}
   // A scan failed: a scanner optimisation under way ends.
   virtual void ScanFailedDuringOptimization() {}
 };

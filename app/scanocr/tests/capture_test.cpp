@@ -115,6 +115,8 @@ struct FakePorts : CapturePorts {
     zt::EventLoop::Ui().WaitForWork(10);
     zt::EventLoop::Ui().RunPending();
   }
+  void ArmMarathonTimer() override { ++marathon; }
+  int marathon = 0;
   void ArmFeederTimer(int32_t ms) override {
     ++feeder;
     if (runFeeder) zt::EventLoop::Ui().StartTimer(ms, false, [this] { capture->FeederTick(); });
@@ -196,6 +198,25 @@ TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
   ASSERT_EQ(ports_.queued.size(), 3u);
   for (const auto& q : ports_.queued) EXPECT_EQ(q.doc, 1);
   EXPECT_EQ(ports_.feeder, 3);  // each would go on with the next sheet
+}
+
+// A page done without a feeder or a back side to come: marathon mode
+// scans again, unless batch mode counts down instead or the user cancelled.
+TEST_F(CaptureTest, APageDoneArmsTheMarathonTimerUnlessBatchOrCancelled) {
+  struct Case {
+    bool batch, cancelled;
+    int armed;
+  };
+  for (const Case& c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.batch) + std::to_string(c.cancelled));
+    ports_.marathon = 0;
+    capture_.bBatchMode = c.batch;
+    capture_.bScanCancelled = c.cancelled;
+    capture_.bADFReady = capture_.bDuplexMode = capture_.bDuplexSupported = false;
+    capture_.OnScanDone();
+    EXPECT_EQ(ports_.marathon, c.armed);
+  }
+  capture_.bBatchMode = capture_.bScanCancelled = false;
 }
 
 TEST_F(CaptureTest, ARescanReplacesOnlyItsPageAndATextDocumentGetsANewOne) {
