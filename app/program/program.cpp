@@ -410,7 +410,7 @@ struct Program {
   ocrglue::CorrectionList corrections;
   ScanOptimizationLink scanOptimization{*this};
   ProgramZones zones;
-  ProgramUnderlyingText underlying{windowNeighbours, side.Face()};
+  ProgramUnderlyingText underlying{windowNeighbours, side.Face(), reading.Engine()};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/underlyingwiring.h"
 
+#include "app/reading/engine/reading.h"
+
 #include <string>
 #include <vector>
 
@@ -125,7 +127,14 @@ EditOCR::LayerWord LayerWordOf(int16_t doc, int32_t n) {
 
 class ModePorts final : public EditOCR::EditOCRPorts {
  public:
-  ModePorts(const docwindow::Neighbours& windows, app::FrameFace& frame) : windows_(windows), frame_(frame) {}
+  ModePorts(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading)
+      : windows_(windows), frame_(frame), reading_(reading) {}
+  // The reading engine's table, less its leading 0.
+  std::vector<int32_t> ParagraphEnds(int16_t doc) override {
+    std::vector<int32_t> ends = reading_.ParagraphEnds(doc);
+    if (!ends.empty()) ends.erase(ends.begin());
+    return ends;
+  }
 
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   bool ShowsRecognisedPage(int16_t doc) override {
@@ -232,6 +241,7 @@ class ModePorts final : public EditOCR::EditOCRPorts {
  private:
   const docwindow::Neighbours& windows_;
   app::FrameFace& frame_;
+  Reading::ReadingEngine& reading_;
   WindowField field_;
   int16_t doc_ = 0;
 };
@@ -286,8 +296,8 @@ class CachePorts final : public CacheOCREditsModule::CachePorts {
 }  // namespace
 
 struct ProgramUnderlyingText::Impl {
-  Impl(const docwindow::Neighbours& windows, app::FrameFace& f)
-      : frame(f), modePorts(windows, f), editor(modePorts), cachePorts(f), cache(cachePorts) {}
+  Impl(const docwindow::Neighbours& windows, app::FrameFace& f, Reading::ReadingEngine& reading)
+      : frame(f), modePorts(windows, f, reading), editor(modePorts), cachePorts(f), cache(cachePorts) {}
   app::FrameFace& frame;
   ModePorts modePorts;
   EditOCR::Editor editor;
@@ -295,8 +305,9 @@ struct ProgramUnderlyingText::Impl {
   CacheOCREditsModule::EditCache cache;
 };
 
-ProgramUnderlyingText::ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame)
-    : d_(std::make_unique<Impl>(windows, frame)) {}
+ProgramUnderlyingText::ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame,
+                                             Reading::ReadingEngine& reading)
+    : d_(std::make_unique<Impl>(windows, frame, reading)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }

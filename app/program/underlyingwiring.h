@@ -22,12 +22,17 @@ namespace docwindow {
 class Neighbours;
 }
 
+namespace Reading {
+class ReadingEngine;
+}
+
 namespace program {
 
 class ProgramUnderlyingText final : public underlying::UnderlyingFace, public mainframe::FrameUnderlyingText {
  public:
   // Both outlive this object.
-  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame);
+  // reading: the engine whose paragraph table breaks the edit box.
+  ProgramUnderlyingText(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading);
   ~ProgramUnderlyingText() override;
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

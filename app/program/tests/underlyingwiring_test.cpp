@@ -52,7 +52,7 @@ struct UnderlyingRig {
   testing::StatusFrame frame;
   Reading::ProgramReading reading;
   testing::NoThumbnails thumbnails;
-  ProgramUnderlyingText underlying{neighbours, frame};
+  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine()};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
   docwindow::Neighbours neighbours{
       docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
@@ -108,6 +108,28 @@ class UnderlyingWiring : public ::testing::Test {
   std::unique_ptr<app::ScopedDocuments> docs_;
   std::unique_ptr<UnderlyingRig> rig_;
 };
+
+// The edit box breaks where the page's paragraphs end, with an empty
+// line, and nowhere else.
+TEST_F(UnderlyingWiring, TheEditBoxBreaksBetweenParagraphs) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(
+      user_ + "/paragraphs.png", {"The first paragraph ends here.", "", "", "Another one starts after it."});
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  zt::forms::DialogScript script;
+  script.AnswerMessage(6);
+  rig_->underlying.EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->underlying.EditOCRModeOn());
+  const std::string text = w.EditOCRTextBox().Text();
+  std::size_t breaks = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    if ((a == 10 || a == 11 || a == 13) && (b == 10 || b == 11 || b == 13) && a == b) ++breaks;
+  }
+  EXPECT_EQ(breaks, 1u) << text;
+  EXPECT_LT(text.find("here."), text.find("Another")) << text;
+  rig_->underlying.ExitEditOCRMode();
+}
 
 TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognition) {
   const auto rendered =

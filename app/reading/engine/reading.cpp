@@ -84,6 +84,16 @@ ReadingEngine::~ReadingEngine() = default;
 
 std::string ReadingEngine::ReadingText() const { return zt::text::Encode(s_.ReadingString); }
 
+std::vector<int32_t> ReadingEngine::ParagraphEnds(int16_t doc) {
+  // The page's own text, even while its window edits the underlying
+  // text; the string is made again for the next reading.
+  if (s_.ReadingActive) return ports_.units->ParagraphEnds(s_);
+  SetupReadingString(doc, true);
+  std::vector<int32_t> ends = ports_.units->ParagraphEnds(s_);
+  ResetReadingString(false);
+  return ends;
+}
+
 int32_t ReadingEngine::SkipWs(int32_t offset) { return ports_.units->SkipWhitespace(s_, offset); }
 int32_t ReadingEngine::SkipWsBack(int32_t offset) {
   return ports_.units->SkipWhitespaceBack(s_, offset);

@@ -109,6 +109,8 @@ class ReadingEngine {
   void ResetReading();
   // The reading string as UTF-8.
   std::string ReadingText() const;
+  // The paragraph table of doc's text (of its page on an image page).
+  std::vector<int32_t> ParagraphEnds(int16_t doc);
   // The offset where the sentence that holds a reading offset begins.
   int32_t FindBeginOfSentence(int32_t offset);
 

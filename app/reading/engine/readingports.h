@@ -66,6 +66,9 @@ class UnitFinder {
   // Offset <-> virtual word of an image page's reading string.
   virtual int32_t VirWordFromChar(const ReadingState& s, int32_t offset) = 0;
   virtual int32_t CharFromVirWord(const ReadingState& s, int32_t word) = 0;
+  // The paragraph table of the reading string: entry 0 is 0, then the
+  // offset one past each paragraph's last non-blank character.
+  virtual std::vector<int32_t> ParagraphEnds(const ReadingState& s) { (void)s; return {0}; }
 };
 
 // The spoken-word magnifier: the word being spoken as a virtual word of

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/engine/textunits.h"
 
+#include "app/reading/text/paragraph.h"
+
 #include <algorithm>
 
 #include "app/reading/engine/reading.h"
@@ -142,6 +144,14 @@ int32_t TextUnitFinder::CharFromVirWord(const ReadingState& s, int32_t word) {
   if (word < 1) return 1;
   if (word > static_cast<int32_t>(w.size())) return s.ReadingStringLength + 1;
   return w[word - 1];
+}
+
+std::vector<int32_t> TextUnitFinder::ParagraphEnds(const ReadingState& s) {
+  Sync(s);
+  paragraph::EnsureParagraphs(d_->rt);
+  const ParagraphTable& t = d_->rt.Paragraphs;
+  const std::size_t n = std::min(t.ParagraphEnds.size(), static_cast<std::size_t>(t.ParagraphCount) + 1);
+  return std::vector<int32_t>(t.ParagraphEnds.begin(), t.ParagraphEnds.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 }  // namespace Reading

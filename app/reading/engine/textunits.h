@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/reading/engine/readingports.h"
 
@@ -36,6 +37,7 @@ class TextUnitFinder : public UnitFinder {
   void AdvanceHeadingOrHighlight(ReadingState& s, bool first) override;
   int32_t VirWordFromChar(const ReadingState& s, int32_t offset) override;
   int32_t CharFromVirWord(const ReadingState& s, int32_t word) override;
+  std::vector<int32_t> ParagraphEnds(const ReadingState& s) override;
 
  private:
   struct Impl;
