@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/voicenoteswiring.h"
 
+#include "app/pageview/anchorpictures.h"
+
 #include <algorithm>
 #include <string>
 
@@ -419,7 +421,24 @@ int32_t ProgramVoiceNotes::SelectedVoiceNote() { return d_->selected; }
 void ProgramVoiceNotes::SetSelectedSoundId(int32_t id) { d_->selected = id; }
 
 void ProgramVoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
+  const int32_t before = d_->selected;
   d_->selected = selected ? id : -1;
+  // The selected voice note's icon is framed in red; the one before is
+  // plain again.
+  zt::Guard("SelectSound", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
+    const app::AnnotationTables& t = w->Data()->Tables();
+    const bool large = pageview::Host().State().anchorSize == 0;
+    auto draw = [&](int32_t sound, bool on) {
+      const auto& list = t.AnnList(app::AnnListKind::kVoiceNote);
+      if (sound <= 0 || static_cast<std::size_t>(sound) >= list.size() || !list[static_cast<std::size_t>(sound)]) return;
+      list[static_cast<std::size_t>(sound)]->SetProperty(
+          "Picture", Docuvant::AnnotationValue(pageview::AnchorPicture(on ? "SoundSelected" : "Sound", large)));
+    };
+    if (before > 0 && before != d_->selected) draw(before, false);
+    draw(id, selected);
+  });
   if (doc > 0) StateModule::UpdateNoteTools(doc);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/program/tests/wiringfakes.h"
+#include "app/pageview/anchorpictures.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
@@ -166,6 +167,18 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 1500, 800), id);
   EXPECT_EQ(rig_->voiceNotes.SoundAtXY(doc, 100, 100), -1);
   EXPECT_TRUE(w.IsDirty());
+  // Selected, its icon is the framed one; let go, the plain one again.
+  const bool large = pageview::Host().State().anchorSize == 0;
+  auto picture = [&] {
+    Docuvant::AnnotationValue v;
+    t.GetSoundObject(id)->GetProperty("Picture", v);
+    const auto* p = std::get_if<Docuvant::PicturePtr>(&v);
+    return p ? *p : Docuvant::PicturePtr{};
+  };
+  rig_->voiceNotes.SelectSound(doc, id, true);
+  EXPECT_EQ(picture(), pageview::AnchorPicture("SoundSelected", large));
+  rig_->voiceNotes.SelectSound(doc, id, false);
+  EXPECT_EQ(picture(), pageview::AnchorPicture("Sound", large));
 
   frmChildDoc& again = Reopen(w);
   const int16_t doc2 = again.DocTag();
