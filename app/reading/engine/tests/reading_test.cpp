@@ -543,6 +543,53 @@ TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
                            [](const std::string& l) { return l.rfind("bubble", 0) == 0; }));
 }
 
+// A voice note in the text: reading stops at it, plays it, and goes on
+// from there once it has played; a bookmark further on then pauses it.
+TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
+  struct Marks : ReadingNeighbours {
+    int32_t NextSoundPosInText(int16_t, int32_t position, int32_t& tag) override {
+      tag = 0x30000000 + 7;
+      return position <= 6 ? 6 : kNoStop;  // 0-based: the blank before "beta"
+    }
+    int32_t NextBookmarkPosInText(int16_t, int32_t position) override {
+      return position < 16 ? 16 : kNoStop;  // the blank before "delta"
+    }
+    void PlaySoundWhileReading(int16_t, int16_t id) override { played.push_back(id); }
+    std::vector<int16_t> played;
+  } marks;
+  // The window's caret follows the spoken word, as the text box's does.
+  struct CaretDocs : FakeDocuments {
+    void HideCaretAt(int16_t, int32_t position) override {
+      selStart = position;
+      selLength = 0;
+    }
+  } caretDocs;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &caretDocs, &speech, &marks, &frame});
+  app::Settings.ReadVoiceNote = true;
+  app::Settings.PauseAtBookmarks = true;
+  caretDocs.text = "Alpha beta gamma delta.";
+  engine->PauseOrResumeReadingCommand();
+  EXPECT_EQ(S().NextStopPos, 7);
+  engine->BookmarkEvent(7);
+  EXPECT_FALSE(engine->IsReading());
+  EXPECT_EQ(frame.status, "Reading voice note.");
+  EXPECT_EQ(marks.played, std::vector<int16_t>{7});
+
+  // The silenced request ends; the note has played: reading goes on after
+  // it, up to the bookmark.
+  engine->SpeechStoppedEvent();
+  const std::size_t requests = speech.spoken.size();
+  engine->ContinueAfterSound();
+  EXPECT_TRUE(engine->IsReading());
+  ASSERT_GT(speech.spoken.size(), requests);
+  EXPECT_EQ(speech.spoken.back().find("Alpha"), std::string::npos) << speech.spoken.back();
+  EXPECT_EQ(S().NextStopPos, 17);
+  engine->BookmarkEvent(17);
+  EXPECT_FALSE(engine->IsReading());
+  EXPECT_EQ(frame.status, "Pausing at bookmark.");
+  EXPECT_EQ(marks.played.size(), 1u);
+}
+
 TEST_F(ReadingTest, TheFramesFaceRunsTheEngine) {
   EngineReading face(*engine);
   docs.text = "Hello there.";
