@@ -975,6 +975,9 @@ void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     PointerOnAll(11);
     int32_t placed = 0;
+    // The user's answer kind: text notes (0), else voice notes.
+    const bool voiceAnswers =
+        voiceNotes_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"), "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
@@ -1019,6 +1022,10 @@ void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
         if (!word) word = wordAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
         if (word && word->text.find('_') == std::string::npos) continue;
         const int32_t x = f.left + 5, y = f.top - 5;
+        if (voiceAnswers) {
+          if (voiceNotes_->AddFIBSoundAnnotation(doc, x, y)) ++placed;
+          continue;
+        }
         // AddFIBTextNote: not beside a note already there.
         bool near = false;
         for (int32_t i = 1; i <= t.GetNumNotes() && !near; ++i) {

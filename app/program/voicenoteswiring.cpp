@@ -385,6 +385,41 @@ void ProgramVoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
   });
 }
 
+bool ProgramVoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
+  bool added = false;
+  zt::Guard("SoundModule::AddFIBSoundAnnotation()", [&] {
+    frmChildDoc* w = Win(doc);
+    if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture() || !w->Model()->CurrentSection) return;
+    StopReading(*w);
+    app::AnnotationTables& t = w->Data()->Tables();
+    for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
+      const int32_t id = t.GetSoundIdent(i);
+      const auto a = id > 0 ? t.GetSoundObject(id) : nullptr;
+      if (!a) continue;
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      a->GetImagePosition(left, top, right, bottom);
+      if (bottom - 25 < y && y < bottom + 25 && left - 25 < x && x < left + 25) return;
+    }
+    const docwindow::PageViewSeam::WordHit hit = w->Neighbours().PageView().GetWordXY(doc, x, y);
+    const bool atWord = hit.position > 0 && hit.position % 2 == 0 && !hit.nearestOnly;
+    const int32_t word = atWord ? w->Neighbours().Ocr().VirIndexToWordNumber(hit.position / 2) : 0;
+    // Beside the blank, by the icon's size.
+    y -= 10;
+    x += pageview::Host().State().anchorSize == 0 ? 40 : 20;
+    int32_t highest = d_->NextIdBase(*w);
+    const int32_t index = SoundModule::AddSoundToTable(t, highest, word);
+    if (index <= 0) return;
+    w->Data()->Fields.HighestSoundID = highest;
+    t.SetSoundTopLeft(index, SoundModule::PackedCornerForPoint(x, y));
+    w->Data()->Fields.soundID = t.GetSoundIdent(index);
+    w->Data()->CacheHSN(false);
+    w->MarkDirty();
+    AnnotateSounds(doc);
+    added = true;
+  });
+  return added;
+}
+
 std::vector<int32_t> ProgramVoiceNotes::SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
                                                     int32_t bottom) {
   std::vector<int32_t> ids;

@@ -33,6 +33,10 @@ class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
   // shares (used once the program is made).
   ProgramVoiceNotes(app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes);
   ~ProgramVoiceNotes() override;
+
+  // Fill-in-the-blanks: an empty voice note beside a blank's corner (page
+  // pixels) unless one sits there already; true when one was added.
+  bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y);
   ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;
   ProgramVoiceNotes& operator=(const ProgramVoiceNotes&) = delete;
 

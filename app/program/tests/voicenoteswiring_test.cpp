@@ -142,6 +142,28 @@ class VoiceNotesWiring : public ::testing::Test {
   int saves_ = 0;
 };
 
+// Fill-in-the-blanks answers by voice: an empty voice note beside each
+// blank, none where one stands within 25 pixels of the blank's corner.
+TEST_F(VoiceNotesWiring, AnAnswerVoiceNoteIsPlacedOncePerBlank) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/test.png", {"Name:", "Date:"});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_TRUE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, 1200, 600));
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  const int32_t id = t.GetSoundIdent(1);
+  ASSERT_TRUE(t.GetSoundObject(id)) << "its anchor is drawn";
+  EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), id)) << "recorded later";
+  EXPECT_TRUE(w.IsDirty());
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  t.GetSoundObject(id)->GetImagePosition(left, top, right, bottom);
+  EXPECT_FALSE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, left + 24, bottom - 24));
+  EXPECT_EQ(t.GetNumSounds(), 1);
+  EXPECT_TRUE(rig_->voiceNotes.AddFIBSoundAnnotation(doc, left + 25, bottom));
+  EXPECT_EQ(t.GetNumSounds(), 2);
+}
+
 TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Listen to the reading,", "then answer."});
   frmChildDoc& w = Open(page.path);
