@@ -9,8 +9,8 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
-#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameneighbours.h"
@@ -34,6 +34,7 @@
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/spokenfeedback.h"
@@ -44,13 +45,13 @@
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
-#include "app/toolbars/quickpicks.h"
-#include "app/toolbars/toolbarsface.h"
-#include "outside/ocr/glyphor.h"
-#include "outside/richtext/atx45.h"
-#include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/textcolours.h"
+#include "app/toolbars/quickpicks.h"
+#include "app/toolbars/toolbarsface.h"
+#include "app/voicenotes/soundmodule.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/richtext/atx45.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
@@ -100,6 +101,11 @@ void ApplyTextSettings(docwindow::FrameDocuments& documents) {
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
       if (entry.docTag == active && wholeText) storedFont();
+      // Red text: the voice-note anchors turn blue first, so they stay
+      // seen.
+      if (s.TextColorNumber == 12)
+        SoundModule::ResetSoundTagsInRange(*box, 0, box->TextLength(),
+                                           static_cast<int32_t>(viewerModule::ColorNumberToRGB(9)));
       // Highlighter-coloured words and the blue anchors of notes keep
       // their colour.
       TextBoxModule::SetTextColorKeepHighlights(*box, 0, box->TextLength(), text, [](int16_t number) {

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/underlyingwiring.h"
 
-#include "app/reading/engine/reading.h"
-
 #include <string>
 #include <vector>
 
@@ -12,21 +10,22 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/data/annotationtables.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/pageimageevents.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/scanocr/ocrpagepool.h"

@@ -1,28 +1,27 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/voicenoteswiring.h"
 
-#include "app/pageview/anchorpictures.h"
-
 #include <algorithm>
 #include <string>
 
-#include "app/core/apppaths.h"
 #include "app/core/application.h"
+#include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
-#include "app/documents/model/filemodule.h"
-#include "app/documents/model/getfile.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/program/noteswiring.h"

@@ -7,6 +7,7 @@
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/richtext/textdocument.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -161,5 +162,28 @@ int32_t PackedCornerForPoint(int32_t x, int32_t y) {
 }
 
 int16_t SoundAnchorColor(int32_t textColorNumber) { return textColorNumber == 12 ? 9 : 12; }
+
+void ResetSoundTagsInRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb) {
+  const int32_t end = start + length;
+  const int32_t selStart = box.SelStart(), selLength = box.SelLength();
+  const int16_t protect = box.WriteProtect();
+  box.SetWriteProtect(2);
+  box.SetSelect(false);
+  box.SetSelStart(start);
+  for (int32_t tries = 0; tries < 4001; ++tries) {
+    const int32_t before = box.SelStart();
+    if (box.FindHTag(0, 1) < 1) break;
+    if (box.SelStart() >= end || box.SelStart() <= before) break;
+    const int32_t tag = box.HTag();
+    if (tag >= kSoundTag && tag < kSoundTag + 0x3FF) {
+      box.FindHTag(kSoundTag, 0);
+      box.SetFontColor(rgb);
+    }
+  }
+  box.SetSelect(false);
+  box.SetSelStart(selStart);
+  box.SetSelLength(selLength);
+  box.SetWriteProtect(protect);
+}
 
 }  // namespace SoundModule

@@ -23,6 +23,10 @@ namespace app {
 class AnnotationTables;
 }
 
+namespace ATX45Lib {
+class TextDocument;
+}
+
 namespace SoundModule {
 
 // Where a document keeps its voice notes: its page section, and the
@@ -72,6 +76,11 @@ int32_t PackedCornerForPoint(int32_t x, int32_t y);
 
 // 9 when the text colour is 12, else 12.
 int16_t SoundAnchorColor(int32_t textColorNumber);
+
+// The voice-note anchors of a range of a text box take the colour rgb
+// (colour number 9), so they stay seen in text of their own colour; the
+// selection and the write protection are put back.
+void ResetSoundTagsInRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length, int32_t rgb);
 
 }  // namespace SoundModule
 

@@ -1,13 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/engine/textunits.h"
 
-#include "app/reading/text/paragraph.h"
-
 #include <algorithm>
 
 #include "app/reading/engine/reading.h"
 #include "app/reading/text/boundaries.h"
 #include "app/reading/text/headings.h"
+#include "app/reading/text/paragraph.h"
 #include "app/reading/text/readingtext.h"
 #include "app/reading/text/units.h"
 

@@ -8,6 +8,7 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
+#include "outside/richtext/textdocument.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/errors.h"
 #include "platform/testing/testroots.h"
@@ -148,6 +149,34 @@ TEST(SoundTableTest, APointAnchorSitsUpAndLeftOfTheClickInsideThePage) {
   EXPECT_EQ(PackedCornerForPoint(3, 5), 0);
   EXPECT_EQ(SoundAnchorColor(12), 9);
   EXPECT_EQ(SoundAnchorColor(0), 12);
+}
+
+// Red text: the voice-note anchors of the range turn blue, other tagged
+// runs and the text around them stay as they are.
+TEST(SoundTableTest, AnchorsOfARangeTakeTheAnchorColour) {
+  ATX45Lib::TextDocument box;
+  box.SetText("say hi to us now");
+  auto run = [&](int32_t start, int32_t length, int32_t tag) {
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    box.SetHTag(tag);
+    box.SetFontColor(0x0000FF);
+  };
+  run(4, 2, kSoundTag + 3);   // "hi", a voice note
+  run(7, 2, 0x20000000 + 1);  // "to", a footnote
+  run(13, 3, kSoundTag + 4);  // "now", outside the range
+  box.SetSelStart(1);
+  box.SetSelLength(0);
+  ResetSoundTagsInRange(box, 0, 12, 0xFF0000);
+  auto colourAt = [&](int32_t p) {
+    box.SetSelStart(p);
+    box.SetSelLength(1);
+    return box.FontColor();
+  };
+  EXPECT_EQ(colourAt(4), 0xFF0000);
+  EXPECT_EQ(colourAt(7), 0x0000FF);
+  EXPECT_EQ(colourAt(13), 0x0000FF);
+  EXPECT_EQ(colourAt(0), colourAt(10));
 }
 
 }  // namespace
