@@ -842,10 +842,9 @@ void frmBubbleHelp::FocusAnswerBox() {
 
 // --- Answering ---------------------------------------------------------------
 
-void frmBubbleHelp::ColourRow(int row, int32_t colour) {
-  if (row < 0 || row >= note_.numOpts) return;
-  matchLine[row]->SetColour(static_cast<Colour>(colour));
-  ATX45& c = *optionCaption[row];
+namespace {
+// A caption's whole text in one colour; its caret stays where it was.
+void ColourCaption(ATX45& c, int32_t colour) {
   c.SetWriteProtect(kProgram);
   const int32_t at = c.SelStart();
   c.SetSelStart(0);
@@ -856,19 +855,17 @@ void frmBubbleHelp::ColourRow(int row, int32_t colour) {
   c.SetSelLength(0);
   c.SetWriteProtect(kReadOnly);
 }
+}  // namespace
+
+void frmBubbleHelp::ColourRow(int row, int32_t colour) {
+  if (row < 0 || row >= note_.numOpts) return;
+  matchLine[row]->SetColour(static_cast<Colour>(colour));
+  ColourCaption(*optionCaption[row], colour);
+}
 
 void frmBubbleHelp::ColourItem(int item, int32_t colour) {
   if (item < 0 || item >= note_.numOpts) return;
-  ATX45& c = *optionCaption[note_.numOpts + item];
-  c.SetWriteProtect(kProgram);
-  const int32_t at = c.SelStart();
-  c.SetSelStart(0);
-  c.SetSelLength(c.TextLength());
-  c.SetFontColor(colour);
-  c.SetSelect(false);
-  c.SetSelStart(at);
-  c.SetSelLength(0);
-  c.SetWriteProtect(kReadOnly);
+  ColourCaption(*optionCaption[note_.numOpts + item], colour);
 }
 
 void frmBubbleHelp::ClearMatchSelection() {

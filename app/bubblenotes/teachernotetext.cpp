@@ -211,28 +211,15 @@ bool TeacherNoteText::decodeNote(std::string_view text, TeacherNote& n) {
     into = std::string(Utf16Left(strings, length, &strings));
     return true;
   };
+  // The captions in order into their table; false at a bad length.
+  auto cutAll = [&](const std::vector<int16_t>& lengths, std::array<std::string, 9>& table) {
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+      if (!cut(lengths[i], table[i])) return false;
+    return true;
+  };
   std::string keyword, help, answer;
-  if (!cut(*keywordLength, keyword) || !cut(*helpLength, help)) {
-    strings = all;
-    return fallback();
-  }
-  for (std::size_t i = 0; i < optionLengths.size(); ++i) {
-    std::string caption;
-    if (!cut(optionLengths[i], caption)) {
-      strings = all;
-      return fallback();
-    }
-    options_[i] = caption;
-  }
-  for (std::size_t i = 0; i < rhsLengths.size(); ++i) {
-    std::string caption;
-    if (!cut(rhsLengths[i], caption)) {
-      strings = all;
-      return fallback();
-    }
-    rhs_[i] = caption;
-  }
-  if (!cut(*answerLength, answer)) {
+  if (!cut(*keywordLength, keyword) || !cut(*helpLength, help) || !cutAll(optionLengths, options_) ||
+      !cutAll(rhsLengths, rhs_) || !cut(*answerLength, answer)) {
     strings = all;
     return fallback();
   }
