@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/extraction/pagetext.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/rtf/escape.h"
 #include "platform/core/errors.h"
@@ -498,15 +499,7 @@ std::string JoinHighlightWords(const std::vector<HighlightWord>& words) {
   for (const HighlightWord& w : words) {
     text += w.text;
     text += ' ';
-    if (!w.endsLine) continue;
-    // A word broken at the line's end.
-    if (text.size() > 2 && text.compare(text.size() - 2, 2, "- ") == 0) {
-      const std::u32string before = zt::text::Decode(text.substr(0, text.size() - 2));
-      if (!before.empty() && zt::text::IsLower(before.back()))
-        text.resize(text.size() - 2);
-      else
-        text.resize(text.size() - 1);
-    }
+    if (w.endsLine) JoinBrokenWord(text);
   }
   if (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

@@ -15,6 +15,8 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -25,6 +27,7 @@
 #include "app/extraction/frmextracttext.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
+#include "app/extraction/pagetext.h"
 #include "app/extraction/shortcutreport.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framecommandbar.h"
@@ -34,10 +37,12 @@
 #include "app/frameface/frameface.h"
 #include "app/highlights/positions.h"
 #include "app/notes/notequeries.h"
+#include "app/notes/notetable.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/program/windowwords.h"
+#include "app/reading/engine/reading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/zones/zonetable.h"
 #include "outside/commandbar/bar.h"
@@ -88,10 +93,82 @@ Extraction::ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth)
   return r;
 }
 
-// The recognised text of the page at index (from 1) of the window's section,
-// a line break after each line: its primary text (the regions before the
-// first one its "MinorText" names), its secondary text, or both.
-std::string PageText(int16_t doc, int32_t index, bool primary, bool secondary) {
+// The notes of a page read from its stored marks into the window's Temp
+// tables, as the word layer places them in the reading order; the shown
+// page's notes are the program's own table's.
+class StoredNotes final : public OCR::NoteTable {
+ public:
+  StoredNotes(OCR::NoteTable& shown, app::AnnotationTables& tables) : shown_(shown), t_(tables) {}
+  int32_t Count() override { return shown_.Count(); }
+  int32_t Position(int32_t i) override { return shown_.Position(i); }
+  void SetPosition(int32_t i, int32_t position) override { shown_.SetPosition(i, position); }
+  int32_t Ident(int32_t i) override { return shown_.Ident(i); }
+  int16_t Type(int32_t i) override { return shown_.Type(i); }
+  std::string Text(int32_t i) override { return shown_.Text(i); }
+  int32_t Top(int32_t i) override { return shown_.Top(i); }
+  int32_t Left(int32_t i) override { return shown_.Left(i); }
+  int32_t Height(int32_t i) override { return shown_.Height(i); }
+  int32_t Width(int32_t i) override { return shown_.Width(i); }
+  std::shared_ptr<OCR::NoteAnnotation> Annotation(int32_t i) override { return shown_.Annotation(i); }
+  void SetAnnotationText(int32_t i, const std::string& text) override { shown_.SetAnnotationText(i, text); }
+  int32_t IndexFromIdent(int32_t ident) override { return shown_.IndexFromIdent(ident); }
+  void Sort() override { shown_.Sort(); }
+  int32_t TempCount() override { return t_.GetNumNotesTemp(); }
+  int32_t TempPosition(int32_t i) override { return t_.GetNotePositionTemp(i); }
+  int32_t TempIdent(int32_t i) override { return t_.GetNoteIdentTemp(i); }
+  int16_t TempType(int32_t i) override { return static_cast<int16_t>(t_.GetNoteTypeTemp(i)); }
+  std::string TempText(int32_t i) override { return t_.GetNoteTextTemp(i); }
+  void SortTemp() override { Highlight::SortNotesTemp(t_); }
+  std::string StickyReadingOrder() override { return shown_.StickyReadingOrder(); }
+  std::string TextReadingOrder() override { return shown_.TextReadingOrder(); }
+
+ private:
+  OCR::NoteTable& shown_;
+  app::AnnotationTables& t_;
+};
+
+// The program's word-layer host with the stored notes of the page being
+// read in place of its note table.
+class StoredNotesHost final : public OCR::WordLayerHost {
+ public:
+  StoredNotesHost(OCR::WordLayerHost& host, int16_t doc, app::AnnotationTables& tables)
+      : host_(host), notes_(host.Notes(doc), tables) {}
+  int16_t ActiveDocTag() override { return host_.ActiveDocTag(); }
+  int16_t NumOcrPage(int16_t doc) override { return host_.NumOcrPage(doc); }
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return host_.PoolPage(n); }
+  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return host_.CurrentPage(doc); }
+  bool Displaying150DPIColor(int16_t doc) override { return host_.Displaying150DPIColor(doc); }
+  void MarkDirty(int16_t doc) override { host_.MarkDirty(doc); }
+  void SetOCRPageDirty(int16_t doc) override { host_.SetOCRPageDirty(doc); }
+  void SetContainsModifiedOCRInfo(int16_t doc) override { host_.SetContainsModifiedOCRInfo(doc); }
+  void InvalidatePageCaches() override { host_.InvalidatePageCaches(); }
+  int32_t GetPictureOriginalDPI(int16_t doc) override { return host_.GetPictureOriginalDPI(doc); }
+  OCR::NoteTable& Notes(int16_t) override { return notes_; }
+  OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
+                                      int32_t y) override {
+    return host_.FindClosestOCRWord(doc, page, x, y);
+  }
+  OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
+                                          int32_t y) override {
+    return host_.FindClosestOCRLineWord(doc, page, x, y);
+  }
+  int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
+    return host_.FirstMinorRegion(doc, page);
+  }
+  std::string AddOCRSpaces(const std::string& text) override { return host_.AddOCRSpaces(text); }
+
+ private:
+  OCR::WordLayerHost& host_;
+  StoredNotes notes_;
+};
+
+// The text of the page at index (from 1) of the window's section as
+// extraction writes it: its word layer built from the page's stored marks
+// (its notes in the reading order), with the paragraph table of its own
+// reading text.  The window's recognised page is loaded for it and
+// released again; "" for a page without recognised text.
+std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoice& choice,
+                     Reading::ReadingEngine& reading) {
   frmChildDoc* w = Win(doc);
   app::DocModel* m = Model(doc);
   if (!w || !w->Data() || !m || !m->CurrentSection) return {};
@@ -99,26 +176,50 @@ std::string PageText(int16_t doc, int32_t index, bool primary, bool secondary) {
   if (index < 1 || index > pages->Count()) return {};
   auto page = pages->Item(index);
   if (!page->ContainsOCRInfo()) return {};
-  const int16_t minor = ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"), 0);
   OCR::ReleaseOCRPage(doc);
   OCR::LoadDocumentOCRPage(doc, page);
   std::string text;
-  if (const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage)) {
-    int16_t region = 0;
-    for (const auto& r : ocr->Regions()) {
-      ++region;
-      const bool isSecondary = minor > 0 && region >= minor;
-      if (isSecondary ? !secondary : !primary) continue;
-      for (const auto& line : r->Lines()) {
-        std::string words;
-        for (const auto& word : line->Words()) {
-          if (!words.empty()) words += ' ';
-          words += Blanks(word->Text());
-        }
-        if (!words.empty()) text += words + "\r\n";
-      }
+  zt::Guard("TextFromOCRPage", [&] {
+    const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+    if (!ocr) return;
+    w->Data()->UncachePageHSN(page);
+    app::AnnotationTables& t = w->Data()->Tables();
+    OCR::WordLayerHost* host = OCR::GetWordLayerHost();
+    if (!host) return;
+    // A layer of its own while the page is read, so the shown page's
+    // layer is made again from the shown page.
+    StoredNotesHost stored(*host, doc, t);
+    OCR::WordLayer pageLayer(stored);
+    OCR::VirBuild(ocr, doc, true, page);
+    // A hidden note's words stand for the page's own text.
+    auto hidden = [&t](int32_t ident) {
+      for (int32_t i = 1; i <= t.GetNumNotesTemp(); ++i)
+        if (t.GetNoteIdentTemp(i) == ident) return t.GetNoteTypeTemp(i) == OCR::kInvisibleNote;
+      return false;
+    };
+    Extraction::PageTextLayer layer;
+    const int32_t words = OCR::VirGetNumWords(doc, ocr);
+    for (int32_t i = 1; i <= words; ++i) {
+      const VirWord v = OCR::VirGetWordN(doc, ocr, i);
+      layer.words.push_back({v.Text, v.WordID <= 0, v.WordID < 0 && hidden(-v.WordID)});
     }
-  }
+    const int32_t lines = OCR::VirGetNumLines(doc, ocr);
+    for (int32_t i = 1; i <= lines; ++i) {
+      const VirLine l = OCR::VirGetLineN(i);
+      layer.lines.push_back({l.FirstWord, l.NumWords, l.Bottom});
+    }
+    const int16_t minor = ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"), 0);
+    if (minor > 0) layer.firstSecondaryLine = OCR::VirGetFirstLineOfRegion(minor);
+    if (!choice.copyLineBreaks) {
+      Reading::ReadingEngine::PageParagraphs p = reading.ParagraphsOf(doc);
+      // The table's first entry is its start.
+      if (!p.ends.empty()) p.ends.erase(p.ends.begin());
+      layer.paragraphEnds = std::move(p.ends);
+      layer.wordStarts = std::move(p.wordStarts);
+      layer.readingLength = p.length;
+    }
+    text = Extraction::TextFromPage(layer, choice);
+  });
   OCR::ReleaseOCRPage(doc);
   return text;
 }
@@ -220,13 +321,14 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
                                         Extraction::ExtractPorts,
                                         Extraction::StickyOptionsPorts {
   Impl(docwindow::FrameDocuments& d, const docwindow::Neighbours& w, fileFormats::FrameFormats& f,
-       Notes::NoteQueries& n, mainframe::FrameSide& s, app::SettingsSink& next)
-      : ChainedSettingsSink(next), documents(d), windows(w), formats(f), notes(n), side(s) {}
+       Notes::NoteQueries& n, Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SettingsSink& next)
+      : ChainedSettingsSink(next), documents(d), windows(w), formats(f), notes(n), reading(r), side(s) {}
 
   docwindow::FrameDocuments& documents;
   const docwindow::Neighbours& windows;
   fileFormats::FrameFormats& formats;
   Notes::NoteQueries& notes;
+  Reading::ReadingEngine& reading;
   mainframe::FrameSide& side;
   Extraction::NoteDefaultOptions noteDefaults;
   TeacherNotes::TeacherNoteText codec;
@@ -261,6 +363,7 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
       target->SetSelStart(0);
     }
     documents.MarkDirty(made);
+    reading.ResetReadingString(true);
     zt::forms::Runtime::DoEvents();
     documents.FocusDocument(made);
   }
@@ -348,14 +451,19 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     return count;
   }
   int32_t ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) override {
-    (void)includeNotes;
     const int16_t doc = ActiveDocTag();
     frmChildDoc* w = Win(doc);
     if (!w || Protected(doc)) return 0;
     if (w->IsDisplayingPicture()) {
-      // The recognised words of the chosen regions; the notes placed in the
-      // reading order are not part of it.
       if (!includePrimary && !includeSecondary) return 0;
+      Extraction::PageTextChoice choice;
+      choice.copyLineBreaks = app::Settings.CopyLineBreaks;
+      choice.includeNotes = includeNotes;
+      choice.includeSecondary = includeSecondary;
+      choice.includePrimary = includePrimary;
+      // Each page's paragraphs come from its own reading text, which a
+      // reading under way would hold.
+      reading.StopReadingIfActive();
       windows.Notes().CacheHSN(doc, true);
       app::DocModel* m = Model(doc);
       if (!m || !m->CurrentSection) return 0;
@@ -364,7 +472,7 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
       auto make = Maker(doc);
       const int32_t pages = m->CurrentSection->Pages()->Count();
       for (int32_t i = 1; i <= pages; ++i) {
-        const std::string text = PageText(doc, i, includePrimary, includeSecondary);
+        const std::string text = PageText(doc, i, choice, reading);
         if (text.empty()) continue;
         total += static_cast<int32_t>(text.size());
         if (!target) {
@@ -480,8 +588,9 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
 
 ProgramExtraction::ProgramExtraction(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                                      fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
-                                     mainframe::FrameSide& side, app::SettingsSink& next)
-    : d_(std::make_unique<Impl>(documents, windows, formats, notes, side, next)) {}
+                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
+                                     app::SettingsSink& next)
+    : d_(std::make_unique<Impl>(documents, windows, formats, notes, reading, side, next)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 

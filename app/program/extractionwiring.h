@@ -32,6 +32,10 @@ namespace Notes {
 class NoteQueries;
 }
 
+namespace Reading {
+class ReadingEngine;
+}
+
 namespace Printing {
 struct PrintedHighlight;
 }
@@ -43,8 +47,8 @@ class ProgramExtraction final : public mainframe::FrameExtraction, public docwin
   // Every argument outlives this object and is only kept here; next: the
   // settings follow-ups after the note options'.
   ProgramExtraction(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
-                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes, mainframe::FrameSide& side,
-                    app::SettingsSink& next);
+                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
+                    mainframe::FrameSide& side, app::SettingsSink& next);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

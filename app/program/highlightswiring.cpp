@@ -514,14 +514,17 @@ struct ProgramHighlights::Impl {
 };
 
 ProgramHighlights::ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes,
-                                     std::function<bool()> vocabularyRunning, ProgramVoiceNotes* voiceNotes)
+                                     std::function<bool()> vocabularyRunning, ProgramVoiceNotes* voiceNotes,
+                                     std::function<bool()> extractionRunning)
     : d_(std::make_unique<Impl>(speechTest)),
       vocabularyRunning_(std::move(vocabularyRunning)),
+      extractionRunning_(std::move(extractionRunning)),
       notes_(notes),
       voiceNotes_(voiceNotes) {
   d_->reading.voice = voiceNotes;
 }
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabularyRunning_ && vocabularyRunning_(); }
+bool ProgramHighlights::ExtractionRunning() { return extractionRunning_ && extractionRunning_(); }
 ProgramHighlights::~ProgramHighlights() = default;
 
 Reading::ReadingNeighbours& ProgramHighlights::ReadingNeighbours() { return d_->reading; }

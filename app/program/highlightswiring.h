@@ -46,11 +46,13 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // speech-stopped event ends; notes: what the windows ask of notes
   // (placing, footnotes), handed on (null: nothing); vocabularyRunning: a
   // vocabulary list's words are being highlighted (empty: never);
-  // voiceNotes: the voice notes and bookmarks (null: none).  All asked
-  // once the program is made.
+  // voiceNotes: the voice notes and bookmarks (null: none);
+  // extractionRunning: an extraction is writing a new document (empty:
+  // never).  All asked once the program is made.
   explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes = nullptr,
                              std::function<bool()> vocabularyRunning = {},
-                             ProgramVoiceNotes* voiceNotes = nullptr);
+                             ProgramVoiceNotes* voiceNotes = nullptr,
+                             std::function<bool()> extractionRunning = {});
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
@@ -78,6 +80,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
   bool IsFootnoteWindow(int16_t doc) override;
   bool VocabularyHighlightRunning() override;
+  bool ExtractionRunning() override;
   // Handed on to the notes.
   int16_t NotePlacementKind() override;
   int32_t SelectedFootnoteId() override;
@@ -130,6 +133,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   struct Impl;
   std::unique_ptr<Impl> d_;
   std::function<bool()> vocabularyRunning_;
+  std::function<bool()> extractionRunning_;
   ProgramNotes* notes_;
   ProgramVoiceNotes* voiceNotes_;
   docwindow::HighlightSeam none_;

@@ -137,7 +137,8 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes),
+      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
+                   [this] { return extraction.ExtractionRunning(false); }),
         reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages(),
                 &bubbleNotes),
         side(reading.Face()),
@@ -462,7 +463,8 @@ struct Program {
   PrintedMarks printedMarks{*this};
   ProgramPrinting printing{side, highlights, &printedMarks, &extraction};
   ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
-  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, side, textTools.SettingsFollowUps()};
+  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side,
+                               textTools.SettingsFollowUps()};
 };
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "app/program/tests/wiringfakes.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/documents/wordlayer/wordlayerhost.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -96,7 +100,7 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   ProgramNotes notes{frame};
-  ProgramHighlights highlights{options, &notes};
+  ProgramHighlights highlights{options, &notes, {}, nullptr, [this] { return extraction.ExtractionRunning(false); }};
   Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
                                   &highlights.ReadingLanguages()};
   testing::NoThumbnails thumbnails;
@@ -109,7 +113,7 @@ struct Rig {
   mainframe::FrameSide side{reading.Face()};
   NewTexts formats{windows};
   app::SettingsSink lastSink;
-  ProgramExtraction extraction{windows, neighbours, formats, notes, side, lastSink};
+  ProgramExtraction extraction{windows, neighbours, formats, notes, reading.Engine(), side, lastSink};
   struct Services final : app::DocServices {
     explicit Services(Rig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -171,6 +175,20 @@ class ExtractionWiring : public ::testing::Test {
     });
     rig_->extraction.ShowExtract();
     messages_ = script.Messages().size();
+  }
+
+  // Extract Text with its boxes as they are; the messages it showed.
+  std::size_t ExtractText() {
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      zt::forms::user::Press(static_cast<Extraction::frmExtractText&>(form).OKButton);
+    });
+    rig_->extraction.ShowExtractText();
+    return script.Messages().size();
+  }
+  std::string LastMade() {
+    return rig_->formats.made.empty() ? std::string()
+                                      : Plain(docwindow::Window(rig_->formats.made.back())->TextBox().Text());
   }
 
   zt::testing::ScopedRoots roots_;
@@ -267,7 +285,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   }
   ASSERT_EQ(rig_->formats.made.size(), 2u);
   EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[1])->TextBox().Text()),
-            "Rocks change form over time.\nIgneous rock forms when magma cools.\n");
+            "Rocks change form over time. Igneous rock forms when magma cools. \n");
   // Bookmarks: alphabetically, then in page order.
   auto marks = w.Model()->ZNDLFile()->Bookmarks();
   auto page = w.Model()->CurrentSection->Pages()->Item(1);
@@ -287,6 +305,105 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 4u);
   EXPECT_EQ(Plain(docwindow::Window(rig_->formats.made[3])->TextBox().Text()), "Form\nmagma\n");
+}
+
+TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(
+      user_ + "/page.png", {"Rocks change form over a very long", "time. Igneous rock forms when hot",
+                            "magma cools.", "Sediment builds up in thin lay-", "ers at the bottom of lakes."});
+  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+
+  // The lines of a paragraph flow together, the broken word is whole
+  // again and each paragraph ends in a line break.
+  EXPECT_EQ(ExtractText(), 0u);
+  ASSERT_EQ(rig_->formats.made.size(), 1u);
+  EXPECT_EQ(LastMade(),
+            "Rocks change form over a very long time. Igneous rock forms when hot magma cools. \n"
+            "Sediment builds up in thin layers at the bottom of lakes. \n");
+  EXPECT_EQ(app::Docs().ActiveDocTag(), rig_->formats.made.back());
+
+  // The user's choice keeps the page's lines.
+  app::Settings.CopyLineBreaks = true;
+  app::Docs().SetActiveDocTag(doc);
+  EXPECT_EQ(ExtractText(), 0u);
+  ASSERT_EQ(rig_->formats.made.size(), 2u);
+  EXPECT_EQ(LastMade(),
+            "Rocks change form over a very long\ntime. Igneous rock forms when hot\nmagma cools.\n"
+            "Sediment builds up in thin lay-\ners at the bottom of lakes.\n");
+  // The source shows its own page's words again.
+  EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
+}
+
+TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
+  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  app::AnnotationTables& t = w.Data()->Tables();
+  t.SetNumNotes(1);
+  t.SetNoteIdent(1, 4);
+  t.SetNoteType(1, OCR::kTextNote);
+  t.SetNotePosition(1, 2);
+  t.SetNoteText(1, "quartz grains");
+  for (bool notes : {true, false}) {
+    app::Docs().SetActiveDocTag(doc);
+    zt::forms::DialogScript script;
+    script.OnModal([notes](zt::forms::Form& form) {
+      auto& d = static_cast<Extraction::frmExtractText&>(form);
+      if (d.CheckTextIncludeNotes.Value() != (notes ? 1 : 0)) zt::forms::user::Press(d.CheckTextIncludeNotes);
+      zt::forms::user::Press(d.OKButton);
+    });
+    rig_->extraction.ShowExtractText();
+    EXPECT_EQ(LastMade(), notes ? "Rocks quartz grains change form over time. \n" : "Rocks change form over time. \n");
+  }
+}
+
+TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
+  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  w.Neighbours().PageView().SetImageSelection(doc, 1, 2);
+  rig_->highlights.DoHighlight(doc, 14, false);
+  w.Neighbours().PageView().SetImageSelection(doc, 4, 2);
+  rig_->highlights.DoHighlight(doc, 10, false);
+
+  // A close asked for while the extraction takes its highlights: the
+  // call looks again at every turn of the loop until it runs.
+  std::optional<bool> closed;
+  int turns = 0;
+  std::function<void()> closeWhileRunning = [&] {
+    if (rig_->extraction.ExtractionRunning(false))
+      closed = rig_->windows.CloseDocument(doc);
+    else if (++turns < 1000)
+      zt::EventLoop::Ui().Post(closeWhileRunning);
+  };
+  zt::forms::DialogScript script;
+  script.OnModal([&](zt::forms::Form& form) {
+    zt::EventLoop::Ui().Post(closeWhileRunning);
+    auto& d = static_cast<Extraction::frmExtract&>(form);
+    zt::forms::user::Press(d.optHighlights);
+    zt::forms::user::Press(d.OKButton);
+  });
+  rig_->extraction.ShowExtract();
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_FALSE(*closed);
+  ASSERT_FALSE(notices_.texts.empty());
+  EXPECT_EQ(notices_.texts.back(),
+            "Extract must finish before you can leave this document.\r\n(You can use <ESC> to cancel Extract.)");
+  ASSERT_EQ(rig_->formats.made.size(), 1u);
+  EXPECT_EQ(LastMade(), "Rocks change\nover time.");
+  EXPECT_EQ(docwindow::Window(doc), &w);
+
+  // Once it is done the window closes (its untitled document unsaved).
+  EXPECT_FALSE(rig_->extraction.ExtractionRunning(false));
+  notices_.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
+  EXPECT_TRUE(rig_->windows.CloseDocument(doc));
+  EXPECT_EQ(docwindow::Window(doc), nullptr);
 }
 
 }  // namespace extractionwiring

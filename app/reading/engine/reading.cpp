@@ -84,14 +84,16 @@ ReadingEngine::~ReadingEngine() = default;
 
 std::string ReadingEngine::ReadingText() const { return zt::text::Encode(s_.ReadingString); }
 
-std::vector<int32_t> ReadingEngine::ParagraphEnds(int16_t doc) {
+std::vector<int32_t> ReadingEngine::ParagraphEnds(int16_t doc) { return ParagraphsOf(doc).ends; }
+
+ReadingEngine::PageParagraphs ReadingEngine::ParagraphsOf(int16_t doc) {
   // The page's own text, even while its window edits the underlying
   // text; the string is made again for the next reading.
-  if (s_.ReadingActive) return ports_.units->ParagraphEnds(s_);
+  if (s_.ReadingActive) return {ports_.units->ParagraphEnds(s_), s_.WordStarts, s_.ReadingStringLength};
   SetupReadingString(doc, true);
-  std::vector<int32_t> ends = ports_.units->ParagraphEnds(s_);
+  PageParagraphs out{ports_.units->ParagraphEnds(s_), s_.WordStarts, s_.ReadingStringLength};
   ResetReadingString(false);
-  return ends;
+  return out;
 }
 
 int32_t ReadingEngine::SkipWs(int32_t offset) { return ports_.units->SkipWhitespace(s_, offset); }

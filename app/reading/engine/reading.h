@@ -111,6 +111,14 @@ class ReadingEngine {
   std::string ReadingText() const;
   // The paragraph table of doc's text (of its page on an image page).
   std::vector<int32_t> ParagraphEnds(int16_t doc);
+  // The same table with, on an image page, the reading offset (from 1) of
+  // each virtual word of the page and the length of its reading text.
+  struct PageParagraphs {
+    std::vector<int32_t> ends;
+    std::vector<int32_t> wordStarts;
+    int32_t length = 0;
+  };
+  PageParagraphs ParagraphsOf(int16_t doc);
   // The offset where the sentence that holds a reading offset begins.
   int32_t FindBeginOfSentence(int32_t offset);
 
