@@ -69,20 +69,6 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 
 uint32_t Rgb(int16_t n) { return viewerModule::ColorNumberToRGB(n); }
 
-// A recognised word keeps its blanks as no-break spaces.
-std::string Blanks(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\xC2\xA0") == 0) {
-      out += ' ';
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 // A tool and, for a sub-menu, its entries, as the shortcut report reads them.
 Extraction::ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth) {
   Extraction::ReportTool r{tool.Name(), tool.Shortcut(), tool.Type(), {}};
@@ -162,30 +148,29 @@ class StoredNotesHost final : public OCR::WordLayerHost {
   StoredNotes notes_;
 };
 
-// The text of the page at index (from 1) of the window's section as
-// extraction writes it: its word layer built from the page's stored marks
-// (its notes in the reading order), with the paragraph table of its own
-// reading text.  The window's recognised page is loaded for it and
-// released again; "" for a page without recognised text.
-std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoice& choice,
-                     Reading::ReadingEngine& reading) {
+// The word layer of a recognised page of the window's section as
+// extraction reads it: built from the page's stored marks (its notes in
+// the reading order), with the paragraph table of its own reading text
+// when paragraphs is set; ocrIndex[n - 1] is the layer index of
+// recognised word n.  The window's recognised page is loaded for it and
+// released again; nullopt for a page without recognised text.
+struct StoredPageLayer {
+  Extraction::PageTextLayer layer;
+  std::vector<int32_t> ocrIndex;
+};
+std::optional<StoredPageLayer> PageLayer(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
+                                         bool paragraphs, Reading::ReadingEngine& reading) {
   frmChildDoc* w = Win(doc);
-  app::DocModel* m = Model(doc);
-  if (!w || !w->Data() || !m || !m->CurrentSection) return {};
-  auto pages = m->CurrentSection->Pages();
-  if (index < 1 || index > pages->Count()) return {};
-  auto page = pages->Item(index);
-  if (!page->ContainsOCRInfo()) return {};
+  if (!w || !w->Data() || !page || !page->ContainsOCRInfo()) return std::nullopt;
   OCR::ReleaseOCRPage(doc);
   OCR::LoadDocumentOCRPage(doc, page);
-  std::string text;
+  std::optional<StoredPageLayer> out;
   zt::Guard("TextFromOCRPage", [&] {
     const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
-    if (!ocr) return;
+    OCR::WordLayerHost* host = OCR::GetWordLayerHost();
+    if (!ocr || !host) return;
     w->Data()->UncachePageHSN(page);
     app::AnnotationTables& t = w->Data()->Tables();
-    OCR::WordLayerHost* host = OCR::GetWordLayerHost();
-    if (!host) return;
     // A layer of its own while the page is read, so the shown page's
     // layer is made again from the shown page.
     StoredNotesHost stored(*host, doc, t);
@@ -197,11 +182,16 @@ std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoic
         if (t.GetNoteIdentTemp(i) == ident) return t.GetNoteTypeTemp(i) == OCR::kInvisibleNote;
       return false;
     };
-    Extraction::PageTextLayer layer;
+    StoredPageLayer r;
+    Extraction::PageTextLayer& layer = r.layer;
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
     for (int32_t i = 1; i <= words; ++i) {
       const VirWord v = OCR::VirGetWordN(doc, ocr, i);
       layer.words.push_back({v.Text, v.WordID <= 0, v.WordID < 0 && hidden(-v.WordID)});
+      if (v.WordID > 0) {
+        if (r.ocrIndex.size() < static_cast<std::size_t>(v.WordID)) r.ocrIndex.resize(v.WordID, 0);
+        r.ocrIndex[static_cast<std::size_t>(v.WordID - 1)] = i;
+      }
     }
     const int32_t lines = OCR::VirGetNumLines(doc, ocr);
     for (int32_t i = 1; i <= lines; ++i) {
@@ -210,7 +200,7 @@ std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoic
     }
     const int16_t minor = ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"), 0);
     if (minor > 0) layer.firstSecondaryLine = OCR::VirGetFirstLineOfRegion(minor);
-    if (!choice.copyLineBreaks) {
+    if (paragraphs) {
       Reading::ReadingEngine::PageParagraphs p = reading.ParagraphsOf(doc);
       // The table's first entry is its start.
       if (!p.ends.empty()) p.ends.erase(p.ends.begin());
@@ -218,16 +208,32 @@ std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoic
       layer.wordStarts = std::move(p.wordStarts);
       layer.readingLength = p.length;
     }
-    text = Extraction::TextFromPage(layer, choice);
+    out = std::move(r);
   });
   OCR::ReleaseOCRPage(doc);
-  return text;
+  return out;
+}
+
+std::shared_ptr<zt::docstore::Page> SectionPage(int16_t doc, int32_t index) {
+  app::DocModel* m = Model(doc);
+  if (!m || !m->CurrentSection) return nullptr;
+  auto pages = m->CurrentSection->Pages();
+  return index >= 1 && index <= pages->Count() ? pages->Item(index) : nullptr;
+}
+
+// The text of the page at index (from 1) of the window's section as
+// extraction writes it; "" for a page without recognised text.
+std::string PageText(int16_t doc, int32_t index, const Extraction::PageTextChoice& choice,
+                     Reading::ReadingEngine& reading) {
+  const auto stored = PageLayer(doc, SectionPage(doc, index), !choice.copyLineBreaks, reading);
+  return stored ? Extraction::TextFromPage(stored->layer, choice) : std::string();
 }
 
 // The source document of one extraction: its window's stored pages.
 class WindowSource final : public Extraction::ExtractionSource {
  public:
-  WindowSource(int16_t doc, Notes::NoteQueries& notes) : doc_(doc), notes_(notes) {}
+  WindowSource(int16_t doc, Notes::NoteQueries& notes, Reading::ReadingEngine& reading)
+      : doc_(doc), notes_(notes), reading_(reading) {}
 
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> out;
@@ -255,35 +261,29 @@ class WindowSource final : public Extraction::ExtractionSource {
   std::vector<Extraction::PageHighlight> PageHighlights(int32_t index) override {
     std::vector<Extraction::PageHighlight> out;
     frmChildDoc* w = Win(doc_);
-    app::DocModel* m = Model(doc_);
-    if (!w || !w->Data() || !m || !m->CurrentSection) return out;
-    auto pages = m->CurrentSection->Pages();
-    if (index < 1 || index > pages->Count()) return out;
-    auto page = pages->Item(index);
-    if (!page->ContainsTextPicture()) return out;
+    const auto page = SectionPage(doc_, index);
+    if (!w || !w->Data() || !page || !page->ContainsTextPicture()) return out;
     w->Data()->UncachePageHSN(page);
-    const app::AnnotationTables& t = w->Data()->Tables();
-    const int32_t count = t.GetNumHighlightsTemp();
-    if (!page->ContainsOCRInfo() || count == 0) return out;
+    if (!page->ContainsOCRInfo() || w->Data()->Tables().GetNumHighlightsTemp() == 0) return out;
     // Only one page's recognised text at a time.
-    OCR::ReleaseOCRPage(doc_);
-    OCR::LoadDocumentOCRPage(doc_, page);
-    std::vector<Extraction::HighlightWord> words;
-    if (const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage)) {
-      for (const auto& region : ocr->Regions())
-        for (const auto& line : region->Lines()) {
-          const std::size_t first = words.size();
-          for (const auto& word : line->Words()) words.push_back({Blanks(word->Text()), false});
-          if (words.size() > first) words.back().endsLine = true;
-        }
-    }
-    OCR::ReleaseOCRPage(doc_);
-    for (int32_t i = 1; i <= count; ++i) {
+    const auto stored = PageLayer(doc_, page, true, reading_);
+    if (!stored) return out;
+    const app::AnnotationTables& t = w->Data()->Tables();
+    const int32_t known = static_cast<int32_t>(stored->ocrIndex.size());
+    auto layerIndex = [&](int32_t n) { return stored->ocrIndex[static_cast<std::size_t>(n - 1)]; };
+    for (int32_t i = 1; i <= t.GetNumHighlightsTemp(); ++i) {
+      // The highlighted recognised words with the note words among them,
+      // as running text.
       const int32_t first = std::max<int32_t>(t.GetHighlightStartTemp(i), 1);
-      const int32_t last = std::min<int32_t>(first + t.GetHighlightLengthTemp(i) - 1, static_cast<int32_t>(words.size()));
-      std::vector<Extraction::HighlightWord> slice;
-      for (int32_t n = first; n <= last; ++n) slice.push_back(words[static_cast<std::size_t>(n - 1)]);
-      out.push_back({static_cast<int16_t>(t.GetHighlightColorTemp(i)), Extraction::JoinHighlightWords(slice)});
+      const int32_t last = std::min<int32_t>(first + t.GetHighlightLengthTemp(i) - 1, known);
+      std::string text;
+      if (first <= last && layerIndex(first) > 0 && layerIndex(last) > 0) {
+        Extraction::PageTextChoice choice;
+        choice.firstWord = layerIndex(first);
+        choice.lastWord = layerIndex(last);
+        text = Extraction::TextFromPage(stored->layer, choice);
+      }
+      out.push_back({static_cast<int16_t>(t.GetHighlightColorTemp(i)), text});
     }
     return out;
   }
@@ -313,6 +313,7 @@ class WindowSource final : public Extraction::ExtractionSource {
   }
   int16_t doc_;
   Notes::NoteQueries& notes_;
+  Reading::ReadingEngine& reading_;
 };
 
 }  // namespace
@@ -380,7 +381,7 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     const int16_t doc = ActiveDocTag();
     if (Protected(doc)) return {};
     fileModule::FlushFootnote(doc);
-    WindowSource source(doc, notes);
+    WindowSource source(doc, notes, reading);
     ATX45Lib::TextDocument* target = nullptr;
     const Extraction::NoteCounts counts =
         Extraction::ExtractNotesTextbox(source, codec, target, Maker(doc), 0, 999999999, kinds);
@@ -432,12 +433,13 @@ struct ProgramExtraction::Impl final : app::ChainedSettingsSink,
     if (!w || Protected(doc)) return 0;
     windows.Notes().CacheHSN(doc, false);
     Extraction::OutlineNumbering numbering(Extraction::OptionsFromSettings(app::Settings), program::Rgb);
-    WindowSource source(doc, notes);
+    WindowSource source(doc, notes, reading);
     ATX45Lib::TextDocument* target = nullptr;
     extracting = true;
     pageview::Host().State().statusTextLocked = true;
     int32_t count = 0;
     if (w->IsDisplayingPicture()) {
+      reading.StopReadingIfActive();
       count = Extraction::ExtractImageHighlightsTextbox(source, numbering, target, Maker(doc), 0, 999999999, true,
                                                         app::Settings.TextHighlightMode, {&extracting});
       RestoreShownPage(doc);
@@ -654,7 +656,7 @@ std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int
       }
       return;
     }
-    WindowSource source(doc, d_->notes);
+    WindowSource source(doc, d_->notes, d_->reading);
     const std::vector<int32_t> pages = source.PageNumbers();
     for (std::size_t i = 0; i < pages.size(); ++i) {
       if (pages[i] < fromPage || pages[i] > toPage) continue;

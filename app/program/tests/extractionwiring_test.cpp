@@ -257,7 +257,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   const int16_t made = rig_->formats.made[0];
   EXPECT_EQ(app::Docs().ActiveDocTag(), made);
   ATX45Lib::ATX45& box = docwindow::Window(made)->TextBox();
-  EXPECT_EQ(Plain(box.Text()), "I. Rocks change form\na) Igneous rock");
+  EXPECT_EQ(Plain(box.Text()), "I. Rocks change form \na) Igneous rock ");
   EXPECT_TRUE(docwindow::Window(made)->IsDirty());
   box.SetSelStart(static_cast<int32_t>(box.Text().find("Igneous")));
   EXPECT_EQ(box.LeftIndent(), 720);
@@ -266,9 +266,9 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   // Printing lists the same highlighted text, page by page.
   const std::vector<Printing::PrintedHighlight> printed = rig_->extraction.PrintedHighlights(doc, 1, 99);
   ASSERT_EQ(printed.size(), 2u);
-  EXPECT_EQ(printed[0].text, "Rocks change form");
+  EXPECT_EQ(printed[0].text, "Rocks change form ");
   EXPECT_EQ(printed[0].colour, 14);
-  EXPECT_EQ(printed[1].text, "Igneous rock");
+  EXPECT_EQ(printed[1].text, "Igneous rock ");
   EXPECT_EQ(printed[1].page, 1);
   EXPECT_TRUE(rig_->extraction.PrintedHighlights(doc, 2, 99).empty());
   EXPECT_GT(w.Data()->Fields.NumOcrPage, 0);
@@ -359,6 +359,12 @@ TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
     rig_->extraction.ShowExtractText();
     EXPECT_EQ(LastMade(), notes ? "Rocks quartz grains change form over time. \n" : "Rocks change form over time. \n");
   }
+  // A highlight over the words around the note takes the note's words.
+  app::Docs().SetActiveDocTag(doc);
+  w.Neighbours().PageView().SetImageSelection(doc, 1, 2);
+  rig_->highlights.DoHighlight(doc, 14, false);
+  Extract(kHighlights);
+  EXPECT_EQ(LastMade(), "Rocks quartz grains change ");
 }
 
 TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
@@ -396,7 +402,7 @@ TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
   EXPECT_EQ(notices_.texts.back(),
             "Extract must finish before you can leave this document.\r\n(You can use <ESC> to cancel Extract.)");
   ASSERT_EQ(rig_->formats.made.size(), 1u);
-  EXPECT_EQ(LastMade(), "Rocks change\nover time.");
+  EXPECT_EQ(LastMade(), "Rocks change \nover time. ");
   EXPECT_EQ(docwindow::Window(doc), &w);
 
   // Once it is done the window closes (its untitled document unsaved).
