@@ -186,6 +186,17 @@ class ExtractionWiring : public ::testing::Test {
     rig_->extraction.ShowExtractText();
     return script.Messages().size();
   }
+  // A page of these lines, open and recognised.
+  frmChildDoc& OpenRecognised(const std::vector<std::string>& lines) {
+    const auto rendered = zt::ocr::testing::RenderTextPage(user_ + "/page.png", lines);
+    frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
+    EXPECT_TRUE(testing::WaitForRecognition(w));
+    return w;
+  }
+  void Highlight(frmChildDoc& w, int32_t first, int32_t count, int16_t colour) {
+    w.Neighbours().PageView().SetImageSelection(w.DocTag(), first, count);
+    rig_->highlights.DoHighlight(w.DocTag(), colour, false);
+  }
   std::string LastMade() {
     return rig_->formats.made.empty() ? std::string()
                                       : Plain(docwindow::Window(rig_->formats.made.back())->TextBox().Text());
@@ -308,11 +319,8 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
 }
 
 TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
-  const auto rendered = zt::ocr::testing::RenderTextPage(
-      user_ + "/page.png", {"Rocks change form over a very long", "time. Igneous rock forms when hot",
-                            "magma cools.", "Sediment builds up in thin lay-", "ers at the bottom of lakes."});
-  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
-  ASSERT_TRUE(testing::WaitForRecognition(w));
+  frmChildDoc& w = OpenRecognised({"Rocks change form over a very long", "time. Igneous rock forms when hot",
+                                   "magma cools.", "Sediment builds up in thin lay-", "ers at the bottom of lakes."});
   const int16_t doc = w.DocTag();
 
   // The lines of a paragraph flow together, the broken word is whole
@@ -337,10 +345,7 @@ TEST_F(ExtractionWiring, AnImagePagesTextRunsInParagraphsOrKeepsItsLines) {
 }
 
 TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
-  const auto rendered =
-      zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
-  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
-  ASSERT_TRUE(testing::WaitForRecognition(w));
+  frmChildDoc& w = OpenRecognised({"Rocks change form over time."});
   const int16_t doc = w.DocTag();
   app::AnnotationTables& t = w.Data()->Tables();
   t.SetNumNotes(1);
@@ -361,22 +366,16 @@ TEST_F(ExtractionWiring, TextNotesInTheReadingOrderGoInWhenChosen) {
   }
   // A highlight over the words around the note takes the note's words.
   app::Docs().SetActiveDocTag(doc);
-  w.Neighbours().PageView().SetImageSelection(doc, 1, 2);
-  rig_->highlights.DoHighlight(doc, 14, false);
+  Highlight(w, 1, 2, 14);
   Extract(kHighlights);
   EXPECT_EQ(LastMade(), "Rocks quartz grains change ");
 }
 
 TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
-  const auto rendered =
-      zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
-  frmChildDoc& w = testing::OpenWindow(rig_->windows, rendered.path);
-  ASSERT_TRUE(testing::WaitForRecognition(w));
+  frmChildDoc& w = OpenRecognised({"Rocks change form over time."});
   const int16_t doc = w.DocTag();
-  w.Neighbours().PageView().SetImageSelection(doc, 1, 2);
-  rig_->highlights.DoHighlight(doc, 14, false);
-  w.Neighbours().PageView().SetImageSelection(doc, 4, 2);
-  rig_->highlights.DoHighlight(doc, 10, false);
+  Highlight(w, 1, 2, 14);
+  Highlight(w, 4, 2, 10);
 
   // A close asked for while the extraction takes its highlights: the
   // call looks again at every turn of the loop until it runs.
