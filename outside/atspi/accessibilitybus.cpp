@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -327,6 +328,46 @@ class AtspiBus final : public Bus {
   std::shared_ptr<TextDocument> focused_;
 };
 
+// libatspi aborts the whole process when it cannot connect to the
+// accessibility bus, so the bus is asked for and tried here first, the way
+// libatspi finds it: the environment's address, else the session bus's
+// org.a11y.Bus.
+bool AccessibilityBusReachable() {
+  std::string address;
+  if (const char* env = std::getenv("AT_SPI_BUS_ADDRESS"); env && *env) {
+    address = env;
+  } else {
+    DBusError err;
+    dbus_error_init(&err);
+    DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &err);
+    if (!session) {
+      dbus_error_free(&err);
+      return false;
+    }
+    dbus_connection_set_exit_on_disconnect(session, FALSE);
+    DBusMessage* call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    DBusMessage* reply =
+        call ? dbus_connection_send_with_reply_and_block(session, call, kStartupTimeoutMs, &err) : nullptr;
+    if (call) dbus_message_unref(call);
+    const char* text = nullptr;
+    if (reply && dbus_message_get_args(reply, &err, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID) && text)
+      address = text;
+    if (reply) dbus_message_unref(reply);
+    dbus_error_free(&err);
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+    if (address.empty()) return false;
+  }
+  DBusError err;
+  dbus_error_init(&err);
+  DBusConnection* bus = dbus_connection_open_private(address.c_str(), &err);
+  dbus_error_free(&err);
+  if (!bus) return false;
+  dbus_connection_close(bus);
+  dbus_connection_unref(bus);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Bus> Bus::Open(std::string* error) {
@@ -338,8 +379,17 @@ std::unique_ptr<Bus> Bus::Open(std::string* error) {
   // only wait and warn.
   if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("DISPLAY"))
     return fail("no desktop session");
-  static int opened = atspi_init();  // process-wide; 1 when it was already
-  if (opened < 0) return fail("the accessibility bus cannot be reached");
+  // Process-wide; a bus that could not be reached is asked again next time.
+  static std::mutex initLock;
+  static bool initialised = false;
+  {
+    std::lock_guard<std::mutex> hold(initLock);
+    if (!initialised) {
+      if (!AccessibilityBusReachable() || atspi_init() < 0)
+        return fail("the accessibility bus cannot be reached");
+      initialised = true;
+    }
+  }
   atspi_set_timeout(kCallTimeoutMs, kStartupTimeoutMs);
   AtspiAccessible* desktop = atspi_get_desktop(0);
   if (!desktop) return fail("the accessibility bus has no desktop");

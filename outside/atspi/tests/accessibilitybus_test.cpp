@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,20 @@
 
 namespace zt::atspi {
 namespace {
+
+// libatspi ends the process when its bus cannot be connected; opening must
+// report that instead.  First in the file, before a test connects for good.
+TEST(AccessibilityBusOpenTest, AnUnreachableBusIsReportedNotFatal) {
+  const char* old = std::getenv("AT_SPI_BUS_ADDRESS");
+  const std::string saved = old ? old : "";
+  ::setenv("AT_SPI_BUS_ADDRESS", "unix:path=/nonexistent/zt-a11y-bus", 1);
+  std::string why;
+  auto bus = Bus::Open(&why);
+  if (old) ::setenv("AT_SPI_BUS_ADDRESS", saved.c_str(), 1); else ::unsetenv("AT_SPI_BUS_ADDRESS");
+  if (why == "no desktop session") GTEST_SKIP() << why;
+  EXPECT_EQ(bus, nullptr);
+  EXPECT_EQ(why, "the accessibility bus cannot be reached");
+}
 
 // A GTK window lending its text, started by the test, on the desktop the
 // test runs on (tests/with-desktop.sh makes one).  Without an
