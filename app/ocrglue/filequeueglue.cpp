@@ -49,7 +49,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     }
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
-               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition) override {
+               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
@@ -58,6 +58,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     r.deleteWhenDone = deleteWhenDone;
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
+    r.keepPageInView = keepView;
     return fileModule::AddTIFFPageToDoc(r);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }

@@ -582,7 +582,8 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     doc->MarkExtraDirty();
     auto pages = doc->CurrentSection->Pages();
     bool ok = false;
-    if (r.replacePosition >= 0 || !doc->CurrentPage() || docs.settings.displayNewScans) {
+    const bool showNew = docs.settings.displayNewScans && !r.keepPageInView;
+    if (r.replacePosition >= 0 || !doc->CurrentPage() || showNew) {
       if (!doc->CurrentPage()) {
         doc->SetCurrentPage(pages->Add());
         StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
@@ -601,15 +602,22 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       auto page = r.insertPosition >= 0 ? pages->Insert(r.insertPosition) : pages->Add();
       doc->Notify(app::docchange::kPages);
       const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+      // A colour page without a colour file of its own keeps its colours:
+      // the queue makes the colour layer from the picture written here.
+      std::string colour = r.colourFile;
+      if (colour.empty() && app::pictures::BitsPerPixel(r.tiffFile, r.page) == 24) {
+        colour = GetUniqueFileNameInTemp("ZNDNewTiffColor", "tif");
+      }
       try {
-        app::pictures::WriteBilevelPage(r.tiffFile, r.page, single);
+        app::pictures::WriteBilevelPage(r.tiffFile, r.page, single, r.colourFile.empty() ? colour : "");
         page->CopyTextPictureToPage(single, true);
       } catch (...) {
         SafeKill(single);
+        if (colour != r.colourFile) SafeKill(colour);
         throw;
       }
       SafeKill(single);
-      docs.Services().ReadAddedPage(r.tag, page, r.colourFile);
+      docs.Services().ReadAddedPage(r.tag, page, colour);
       ok = true;
     }
     if (ok) {

@@ -13,6 +13,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/documents/model/frmopenfilepassword.h"
+#include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
 #include "app/textedit/wordconverter.h"
@@ -430,6 +431,37 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   EXPECT_FALSE(std::filesystem::exists(tif));
   EXPECT_TRUE(std::filesystem::exists(colour)) << "the queue deletes it";
   Docs().settings.displayNewScans = true;
+  services.readAddedPage = nullptr;
+}
+
+// The later pages of a file the user opened go in behind the page in view
+// even with "Show New Scans" on; a colour page keeps its colours through a
+// colour picture of its own that the queue takes.
+TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
+  const std::string path = MakeZnd("behind.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  ASSERT_TRUE(Docs().settings.displayNewScans);
+  const auto shown = Docs().Doc(tag)->CurrentPage();
+  const std::string tif = dir_ + "/colour.tif";
+  WriteTiff(tif, 2, 64, 64, 24);
+  std::vector<std::string> queued;
+  services.readAddedPage = [&](int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string& file) {
+    queued.push_back(file);
+    return true;
+  };
+  fileModule::PageRequest r;
+  r.tag = tag;
+  r.tiffFile = tif;
+  r.page = 2;
+  r.keepPageInView = true;
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  EXPECT_EQ(Docs().Doc(tag)->CurrentPage(), shown);
+  EXPECT_EQ(Docs().Doc(tag)->CurrentSection->Pages()->Count(), 2);
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_NE(queued[0], tif);
+  EXPECT_EQ(app::pictures::BitsPerPixel(queued[0], 1), 24);
+  EXPECT_TRUE(std::filesystem::exists(tif)) << "the user's file stays";
   services.readAddedPage = nullptr;
 }
 
