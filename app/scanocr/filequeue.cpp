@@ -130,6 +130,7 @@ void FileQueue::FinishFirst() {
   if (files_.empty()) return;
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
+  if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);
     if (!r.colourFile.empty()) host_.SafeKill(r.colourFile);
@@ -164,6 +165,7 @@ bool FileQueue::BeginNextQueuedPage() {
       bool added = false;
       zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
       if (added) {
+        ++files_.front().pagesAdded;
         result = true;
         return;
       }

@@ -47,6 +47,9 @@ class FileQueueHost {
   virtual void QueueEmptied() {}
   // A page of a file could not be decoded or added.
   virtual void PageSkipped(const std::string& /*path*/, int32_t /*page*/) {}
+  // A file the user opened gave its document no page at all: the empty
+  // window it was opened into goes.
+  virtual void NoPageAdded(int16_t /*doc*/) {}
 };
 
 // One file waiting to be read.
@@ -62,6 +65,7 @@ struct QueuedFileRecord {
   // A file the user opened: its first page is shown, the others go in
   // behind it, so the document opens on its first page.
   bool keepFirstPageInView = false;
+  int16_t pagesAdded = 0;
 };
 
 class FileQueue {

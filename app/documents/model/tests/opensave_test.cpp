@@ -465,6 +465,66 @@ TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
   services.readAddedPage = nullptr;
 }
 
+// A TIFF page in a compression nothing here decodes.
+void WriteUndecodableTiff(const std::string& path) {
+  std::string f("II*\0", 4);
+  auto u16 = [&](uint32_t v) { f.push_back(char(v & 0xff)); f.push_back(char((v >> 8) & 0xff)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+  u32(8);
+  const uint32_t tags[][3] = {{256, 3, 8}, {257, 3, 8}, {258, 3, 8}, {259, 3, 60000}, {262, 3, 1},
+                              {273, 4, 0}, {277, 3, 1}, {278, 3, 8}, {279, 4, 64}};
+  u16(9);
+  for (const auto& t : tags) {
+    u16(t[0]);
+    u16(t[1]);
+    u32(1);
+    u32(t[0] == 273 ? 8 + 2 + 9 * 12 + 4 : t[2]);
+  }
+  u32(0);
+  f += std::string(64, '\x80');
+  zt::testing::WriteFile(path, f);
+}
+
+// A page that cannot be read is reported and leaves the document as it
+// was: no empty page, the page in view still in view, a page it was to
+// replace still there.
+TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
+  const std::string bad = dir_ + "/bad.tif";
+  WriteUndecodableTiff(bad);
+  struct Case {
+    const char* what;
+    bool showNew;
+    int16_t replace, insert;
+  } cases[] = {
+      {"shown at the end", true, -1, -1},
+      {"replacing page 1", true, 1, -1},
+      {"inserted before page 2", true, -1, 2},
+      {"added behind the view", false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = MakeZnd(std::string("bad") + std::to_string(&c - cases) + ".znd", 2);
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel* doc = Docs().Doc(tag);
+    const auto first = doc->CurrentSection->Pages()->Item(1);
+    const auto shown = doc->CurrentPage();
+    Docs().settings.displayNewScans = c.showNew;
+    answers = {zt::mb::kAnswerOk};
+    fileModule::PageRequest r;
+    r.tag = tag;
+    r.tiffFile = bad;
+    r.replacePosition = c.replace;
+    r.insertPosition = c.insert;
+    EXPECT_FALSE(fileModule::AddTIFFPageToDoc(r));
+    EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 2);
+    EXPECT_EQ(doc->CurrentSection->Pages()->Item(1), first);
+    EXPECT_EQ(doc->CurrentPage(), shown);
+    EXPECT_TRUE(answers.empty()) << "the error was shown";
+    Docs().settings.displayNewScans = true;
+  }
+}
+
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {
   const std::string path = MakeZnd("big.znd", 2);
   const std::string before = ReadFile(path);
