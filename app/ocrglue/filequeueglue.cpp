@@ -4,6 +4,8 @@
 #include "app/ocrglue/filequeueglue.h"
 
 #include "app/core/errorlog.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -11,6 +13,7 @@
 #include "app/modes/statemodule.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "outside/docstore/section.h"
 #include "outside/ocr/glyphor.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -49,7 +52,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     }
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
-               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition) override {
+               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
@@ -58,6 +61,7 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     r.deleteWhenDone = deleteWhenDone;
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
+    r.keepPageInView = keepView;
     return fileModule::AddTIFFPageToDoc(r);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
@@ -68,6 +72,16 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   void QueueEmptied() override {
     StateModule::ClearNoTextState();
     app::Docs().Services().SetStatusText("");
+  }
+  void NoPageAdded(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    if (!m || !m->CurrentSection || m->CurrentSection->Pages()->Count() > 0) return;
+    // Nothing in it is the user's: it goes without a question.
+    if (frmChildDoc* w = docwindow::Window(doc)) {
+      w->UnloadWithoutAsking();
+    } else {
+      app::Docs().Unload(doc);
+    }
   }
   void PageSkipped(const std::string& path, int32_t page) override {
     app::Docs().Services().SetStatusText("Page " + std::to_string(page) + " of " +

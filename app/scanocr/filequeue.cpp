@@ -74,6 +74,16 @@ void FileQueue::ArmTimer() {
 
 void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
+  Queue(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage, false);
+}
+
+void FileQueue::QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone) {
+  Queue(doc, path, "", deleteWhenDone, -1, -1, true);
+}
+
+void FileQueue::Queue(int16_t doc, const std::string& path, const std::string& colourFile,
+                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage,
+                      bool keepFirstPageInView) {
   zt::Guard("QueueTIFFFile", [&] {
     const int16_t pages = ClampPages(host_.FilePageCount(path));
     if (IsPdf(path) && pages == 0) {
@@ -91,6 +101,7 @@ void FileQueue::QueueTIFFFile(int16_t doc, const std::string& path, const std::s
     r.doc = doc;
     r.replacePage = replacePage;
     r.insertPosition = insertPosition;
+    r.keepFirstPageInView = keepFirstPageInView;
     files_.push_back(std::move(r));
     everHeldFiles_ = true;
     if (!host_.PageQueueBusy()) ArmTimer();
@@ -101,6 +112,7 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   // Copies: the host's calls may queue files and move the records.
   const std::string path = r.path, colour = r.colourFile;
   const int16_t doc = r.doc, replace = r.replacePage, insert = r.insertPosition;
+  const bool keepView = r.keepFirstPageInView && pageNumber > 1;
   // Only the first page replaces a page; the pages after it follow it in
   // file order instead of each going before the one added last.
   r.replacePage = -1;
@@ -108,16 +120,17 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
-  if (IsTiff(path)) return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert);
+  if (IsTiff(path)) return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView);
   const std::string tmp = host_.RenderPage(path, pageNumber);
   if (tmp.empty()) return false;
-  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert);
+  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView);
 }
 
 void FileQueue::FinishFirst() {
   if (files_.empty()) return;
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
+  if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);
     if (!r.colourFile.empty()) host_.SafeKill(r.colourFile);
@@ -152,6 +165,7 @@ bool FileQueue::BeginNextQueuedPage() {
       bool added = false;
       zt::Guard("BeginNextQueuedPage", [&] { added = AddNext(r, pageNumber); });
       if (added) {
+        ++files_.front().pagesAdded;
         result = true;
         return;
       }
@@ -188,7 +202,7 @@ bool IsDocInFileQueue(int16_t doc) { return gLiveFiles && gLiveFiles->IsDocInFil
 
 bool RecognizeFilePages(const std::string& path, int16_t doc, bool deleteWhenDone) {
   if (!gLiveFiles) return false;
-  gLiveFiles->QueueTIFFFile(doc, path, "", deleteWhenDone, -1, -1);
+  gLiveFiles->QueueOpenedFile(doc, path, deleteWhenDone);
   return true;
 }
 

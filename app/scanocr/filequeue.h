@@ -32,10 +32,12 @@ class FileQueueHost {
   // Writes page (from 1) of a PDF or TIFF file as a one-page TIFF file in
   // the temp folder; its name, or "" when the page cannot be decoded.
   virtual std::string RenderPage(const std::string& path, int32_t page) = 0;
-  // fileModule.AddTIFFPageToDoc; true when the page was added.
+  // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
+  // the page goes in behind the page in view, whatever "Show New Scans"
+  // says.
   virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
-                       int16_t insertPosition) = 0;
+                       int16_t insertPosition, bool keepView) = 0;
   virtual void SafeKill(const std::string& path) = 0;
   // A PDF whose pages the engine cannot read: the virtual printer's
   // conversion for doc.
@@ -45,6 +47,9 @@ class FileQueueHost {
   virtual void QueueEmptied() {}
   // A page of a file could not be decoded or added.
   virtual void PageSkipped(const std::string& /*path*/, int32_t /*page*/) {}
+  // A file the user opened gave its document no page at all: the empty
+  // window it was opened into goes.
+  virtual void NoPageAdded(int16_t /*doc*/) {}
 };
 
 // One file waiting to be read.
@@ -57,6 +62,10 @@ struct QueuedFileRecord {
   int16_t doc = 0;
   int16_t replacePage = -1;
   int16_t insertPosition = -1;
+  // A file the user opened: its first page is shown, the others go in
+  // behind it, so the document opens on its first page.
+  bool keepFirstPageInView = false;
+  int16_t pagesAdded = 0;
 };
 
 class FileQueue {
@@ -72,6 +81,9 @@ class FileQueue {
   // tmrTIFQueue.
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
+  // The same for a file the user opened into doc: appended at its end, the
+  // first page shown and the others added behind it.
+  void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone);
   // OCR.BeginNextQueuedPage: true when a page was added to a document.
   bool BeginNextQueuedPage();
   int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }
@@ -83,6 +95,8 @@ class FileQueue {
   bool TimerArmed() const;
 
  private:
+  void Queue(int16_t doc, const std::string& path, const std::string& colourFile, bool deleteWhenDone,
+             int16_t insertPosition, int16_t replacePage, bool keepFirstPageInView);
   void ArmTimer();
   void FinishFirst();
   bool AddNext(QueuedFileRecord& r, int32_t pageNumber);

@@ -127,7 +127,7 @@ void FinishTask(const OCRQueueItem& item, int32_t angle) {
       SetProcessStep(40);
       Step([&] {
         if (!item.zones && WindowOpen(item.doc) &&
-            (IsPageCurrent(item) || (!Scan().TwoPageMode() && host.ShowNewScans()))) {
+            (IsPageCurrent(item) || (!item.addedBehind && !Scan().TwoPageMode() && host.ShowNewScans()))) {
           host.ImgControlOpenTiffFile(Queue().TempTextPicture, true, item.doc, false);
         }
       });
@@ -659,6 +659,7 @@ bool ReadPage(int16_t doc, const PagePtr& page, bool isCurrent, bool force, bool
       item.solidBackground = colour.solidBackground;
       item.jpegQuality = colour.jpegQuality;
       item.zones = zones;
+      item.addedBehind = !isCurrent;
       item.tasks = tasks;
     }
     // Applied again now that the page is queued, the no-text set sees its

@@ -3,6 +3,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -113,6 +114,12 @@ void Form::ShowAsMdiChild(MdiForm& parent) {
   if (!d_->subWindow) {
     d_->mdiParent = &parent;
     d_->subWindow = m.area->addSubWindow(d_->window);
+    // The inner window's own menu closes it on Ctrl+W and Ctrl+F4; the
+    // frame's keys would then be ambiguous and neither would act.  The
+    // frame decides what those keys do.
+    if (QMenu* own = d_->subWindow->systemMenu()) {
+      for (QAction* action : own->actions()) action->setShortcuts({});
+    }
     if (std::find(m.children.begin(), m.children.end(), this) == m.children.end()) {
       m.children.push_back(this);
     }

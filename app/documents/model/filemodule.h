@@ -63,6 +63,9 @@ struct PageRequest {
   bool deleteWhenDone = false;
   int16_t replacePosition = -1;
   int16_t insertPosition = -1;
+  // Added behind the page in view even with "Show New Scans" on (the pages
+  // after the first of a file the user opened).
+  bool keepPageInView = false;
 };
 bool AddTIFFPageToDoc(const PageRequest& request);
 std::string GetOpenFilter();

@@ -578,38 +578,66 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
     SafeKill(r.tiffFile);
     if (!added) SafeKill(r.colourFile);
   };
+  // A page that cannot be read leaves no empty page behind, and the page
+  // it was to replace stays.
+  const std::shared_ptr<zt::docstore::Page> previous = doc->CurrentPage();
+  int32_t addedAt = 0;
+  auto withdraw = [&] {
+    if (addedAt <= 0) return;
+    zt::Guard("AddTIFFPageToDoc", [&] {
+      doc->CurrentSection->Pages()->Remove(addedAt);
+      addedAt = 0;
+      if (doc->CurrentPage() == previous) return;
+      doc->SetCurrentPage(previous);
+      doc->Notify(app::docchange::kPages);
+      if (previous) DisplayZNDLFilePage(r.tag, false);
+    });
+  };
   try {
     doc->MarkExtraDirty();
     auto pages = doc->CurrentSection->Pages();
     bool ok = false;
-    if (r.replacePosition >= 0 || !doc->CurrentPage() || docs.settings.displayNewScans) {
+    const bool showNew = docs.settings.displayNewScans && !r.keepPageInView;
+    if (r.replacePosition >= 0 || !doc->CurrentPage() || showNew) {
       if (!doc->CurrentPage()) {
         doc->SetCurrentPage(pages->Add());
+        addedAt = pages->Count();
         StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
-      } else if (r.insertPosition >= 0) {
-        doc->SetCurrentPage(pages->Insert(r.insertPosition));
-      } else if (r.replacePosition >= 0) {
-        auto fresh = pages->Insert(r.replacePosition);
-        doc->SetCurrentPage(fresh);
-        pages->Remove(r.replacePosition + 1);
+      } else if (r.insertPosition >= 0 || r.replacePosition >= 0) {
+        addedAt = r.insertPosition >= 0 ? r.insertPosition : r.replacePosition;
+        doc->SetCurrentPage(pages->Insert(addedAt));
       } else {
         doc->SetCurrentPage(pages->Add());
+        addedAt = pages->Count();
       }
       doc->Notify(app::docchange::kPages);
       ok = DisplayTextPicture(r.tag, r.tiffFile, r.colourFile, r.page, true);
+      // The page replaced goes once the new one holds its picture.
+      if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
+        pages->Remove(addedAt + 1);
+        doc->Notify(app::docchange::kPages);
+      }
     } else {
       auto page = r.insertPosition >= 0 ? pages->Insert(r.insertPosition) : pages->Add();
+      addedAt = r.insertPosition >= 0 ? r.insertPosition : pages->Count();
       doc->Notify(app::docchange::kPages);
       const std::string single = GetUniqueFileNameInTemp("ZNDtemp", "tif");
+      // A colour page without a colour file of its own keeps its colours:
+      // the queue makes the colour layer from the picture written here.
+      std::string colour = r.colourFile;
+      if (colour.empty() && app::pictures::BitsPerPixel(r.tiffFile, r.page) == 24) {
+        colour = GetUniqueFileNameInTemp("ZNDNewTiffColor", "tif");
+      }
       try {
-        app::pictures::WriteBilevelPage(r.tiffFile, r.page, single);
+        app::pictures::WriteBilevelPage(r.tiffFile, r.page, single, r.colourFile.empty() ? colour : "");
         page->CopyTextPictureToPage(single, true);
       } catch (...) {
         SafeKill(single);
+        if (colour != r.colourFile) SafeKill(colour);
         throw;
       }
       SafeKill(single);
-      docs.Services().ReadAddedPage(r.tag, page, r.colourFile);
+      docs.Services().ReadAddedPage(r.tag, page, colour);
       ok = true;
     }
     if (ok) {
@@ -620,11 +648,13 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       killFiles(true);
       return true;
     }
+    withdraw();
     FileError(false, r.tiffFile, 0, {});
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
+    withdraw();
     FileError(false, r.tiffFile, err.number, err.description);
   }
   killFiles(false);

@@ -314,6 +314,26 @@ TEST_F(FrameTest, EveryShortcutReachesItsOwnersRow) {
   }
 }
 
+// A document window inside the frame has the focus: the inner window's
+// own close keys (Ctrl+W, Ctrl+F4) take no shortcut from the frame and
+// close nothing themselves.
+TEST_F(FrameTest, ShortcutsReachTheirRowsFromADocumentWindow) {
+  ASSERT_NE(fb, nullptr);
+  zt::forms::Form doc("frmChildDoc");
+  doc.ShowAsMdiChild(frame);
+  for (int16_t code : Model().ShortcutCodes()) {
+    const zt::commandbar::KeyStroke key = zt::commandbar::ShortcutKey(code);
+    zt::forms::user::Keystroke(doc, key.keyCode, key.shift);
+    if (Tool* owner = Model().ShortcutOwner(code)) {
+      ExpectReached(*owner, zt::commandbar::ShortcutText(code) + " in a document window");
+    } else {
+      EXPECT_TRUE(targets.ran.empty()) << zt::commandbar::ShortcutText(code);
+    }
+  }
+  EXPECT_NE(Model().ShortcutOwner(zt::commandbar::ShortcutFromKey('W', 2)), nullptr);
+  EXPECT_TRUE(doc.Visible());
+}
+
 TEST_F(FrameTest, NullMenuAndBack) {
   ASSERT_NE(fb, nullptr);
   auto& menuBar = fb->View().WindowMenuBar();

@@ -142,6 +142,10 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
        [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
       {"Ctrl+C of a page goes on to the Copy command's key", 'C', kCtrl,
        "passed; Selection.ImageKeyDown 67/2 2"},
+      {"Ctrl+W goes on to the change-word command's key", 'W', kCtrl,
+       "passed; Selection.ImageKeyDown 87/2 2"},
+      {"and in the underlying-text mode too", 'W', kCtrl, "passed",
+       [](KeyLayerTest& t) { t.docs.editingText = true; }},
       {"its other keys go on", 'M', kCtrl, "swallowed; viewerModule.ZoomToMyZoom",
        [](KeyLayerTest& t) { t.docs.copyProtected = true; }},
       {"a note of a locked page", 'A', 0, "swallowed; Selection.ImageKeyDown 65/0 2",
@@ -159,7 +163,7 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
   for (const Case& c : cases) {
     keys.Reset();
     docs.activeDoc = 2;
-    docs.copyProtected = docs.noteSelected = false;
+    docs.copyProtected = docs.noteSelected = docs.editingText = false;
     frame->HideFindBar();
     frame->StartUpControls()->EnableKeyCap(true);
     app::ModalDialogDepth = 0;

@@ -170,7 +170,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
 
 // A multi-page TIFF and a PDF opened for recognition fill their documents
 // one page at a time, each page recognised before the next comes, while
-// the window already shows the first.
+// the window shows the first and stays on it.
 TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
   PIXA* pages = pixaCreate(5);
   for (int i = 1; i <= 5; ++i) {
@@ -212,6 +212,7 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     for (int32_t p = 1; p <= count; ++p) {
       EXPECT_TRUE(section->Item(p)->ContainsOCRInfo()) << "page " << p;
     }
+    EXPECT_EQ(doc->CurrentPage()->PageNumber(), 1);
     // The page shown reads the words of its own picture.
     const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
     ASSERT_TRUE(shown.recognised);

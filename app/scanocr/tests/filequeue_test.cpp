@@ -25,6 +25,7 @@ struct RecordingHost : FileQueueHost {
   bool busy = false;
   int emptied = 0;
   int printed = 0;
+  std::vector<int16_t> empty;  // documents an opened file gave no page
 
   int32_t FilePageCount(const std::string& path) override {
     auto it = pages.find(path);
@@ -37,16 +38,18 @@ struct RecordingHost : FileQueueHost {
     return "render(" + path + "," + std::to_string(page) + ")";
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
-               bool deleteWhenDone, int16_t replace, int16_t insert) override {
+               bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView) override {
     if (broken.count({tiff, page})) return false;
     added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
                     std::to_string(replace) + ":" + std::to_string(insert) +
-                    (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : ""));
+                    (colour.empty() ? "" : ":" + colour) + (deleteWhenDone ? ":del" : "") +
+                    (keepView ? ":behind" : ""));
     return true;
   }
   void SafeKill(const std::string& path) override { killed.push_back(path); }
   void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
   void QueueEmptied() override { ++emptied; }
+  void NoPageAdded(int16_t doc) override { empty.push_back(doc); }
   void PageSkipped(const std::string& path, int32_t page) override {
     skipped.push_back(path + ":" + std::to_string(page));
   }
@@ -86,6 +89,39 @@ TEST_F(FileQueueTest, PagesComeOneAtATimeInFileOrder) {
   EXPECT_EQ(queue_.NumQueuedFiles(), 0);
   EXPECT_TRUE(host_.killed.empty());  // an opened file is the user's
   EXPECT_EQ(host_.emptied, 1);
+}
+
+// A file the user opened stays on its first page: the pages after it go
+// in behind it; scanned files follow "Show New Scans" for every page.
+TEST_F(FileQueueTest, AnOpenedFileKeepsItsFirstPageInView) {
+  const std::string tif = File("three.tif", 3);
+  const std::string pdf = File("two.pdf", 2);
+  queue_.QueueOpenedFile(1, tif, false);
+  queue_.QueueOpenedFile(2, pdf, true);
+  queue_.QueueTIFFFile(3, tif, "", false, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.added,
+            (std::vector<std::string>{"1:" + tif + ":1:-1:-1", "1:" + tif + ":2:-1:-1:behind",
+                                      "1:" + tif + ":3:-1:-1:behind", "2:render(" + pdf + ",1):1:-1:-1:del",
+                                      "2:render(" + pdf + ",2):1:-1:-1:del:behind", "3:" + tif + ":1:-1:-1",
+                                      "3:" + tif + ":2:-1:-1", "3:" + tif + ":3:-1:-1"}));
+  EXPECT_EQ(host_.killed, std::vector<std::string>{pdf});
+}
+
+// An opened file none of whose pages can be read leaves its document
+// empty, and says so once; a file that gave one page, or a scan, does not.
+TEST_F(FileQueueTest, AnOpenedFileWithoutAReadablePageSaysSo) {
+  const std::string dead = File("dead.tif", 2);
+  host_.broken.insert({dead, 1});
+  host_.broken.insert({dead, 2});
+  const std::string half = File("half.tif", 2);
+  host_.broken.insert({half, 2});
+  queue_.QueueOpenedFile(1, dead, false);
+  queue_.QueueOpenedFile(2, half, false);
+  queue_.QueueTIFFFile(3, dead, "", false, -1, -1);
+  Drain();
+  EXPECT_EQ(host_.empty, std::vector<int16_t>{1});
+  EXPECT_EQ(host_.added, std::vector<std::string>{"2:" + half + ":1:-1:-1"});
 }
 
 TEST_F(FileQueueTest, PdfPagesAreRenderedAndAPdfTheEngineCannotReadGoesToThePrinter) {

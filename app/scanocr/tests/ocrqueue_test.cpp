@@ -373,6 +373,22 @@ TEST_F(Queue, APageProcessedWhileAnotherIsShownReleasesItsPoolPageSilently) {
   EXPECT_FALSE(host_.Called("ApplyDefaultFit 1 text"));
 }
 
+// With "Show New Scans" on, a new page shows its deskewed picture as it
+// comes; a page added behind the page in view keeps the window's picture.
+TEST_F(Queue, OnlyAShownNewPageShowsItsDeskewedPicture) {
+  host_.showNewScans = true;
+  host_.deskewAngle = 1.2;
+  auto shown = ScannedPage();
+  Show(1, shown);
+  ASSERT_TRUE(ReadAddedPage(1, ScannedPage(), ""));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_TRUE(host_.CallsStarting("OpenTiff").empty());
+  ASSERT_TRUE(ReadCurrentPage(1, shown, true, ""));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(host_.CallsStarting("OpenTiff"), std::vector<std::string>{"OpenTiff 1 deskewed"});
+  host_.showNewScans = false;
+}
+
 TEST_F(Queue, ADeskewedPictureReplacesTheTextPictureOnlyWhenTurned) {
   for (const double angle : {0.0, 1.2}) {
     host_.calls.clear();

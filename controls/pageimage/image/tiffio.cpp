@@ -8,7 +8,9 @@
 
 #include <unistd.h>  // close
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace ZNDImage {
@@ -125,6 +127,133 @@ int ResolutionOf(float value, uint16_t unit) {
   return 300;
 }
 
+bool GrayPhotometric(uint16_t photometric) {
+  return photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+}
+
+// A gray or colour page of another layout (16 bits a sample, an alpha
+// channel, CMYK, YCbCr, separate planes ...), read
+// through libtiff's RGBA interface and laid on white: 8-bit gray rows for
+// a gray page, red-green-blue rows otherwise.
+bool ReadThroughRGBA(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32_t height,
+                     TiffPage& out, int alignment, PixelAllocator allocator, PageKind kind) {
+  char message[1024] = {};
+  if (!TIFFRGBAImageOK(tif, message)) {
+    out.error = std::string("The TIFF page cannot be read: ") + message;
+    return false;
+  }
+  // A page of more than 256 million pixels would take gigabytes here.
+  if (uint64_t{width} * height > (uint64_t{1} << 28)) {
+    out.error = "The TIFF page is too large to be read.";
+    return false;
+  }
+  std::vector<uint32_t> raster;
+  try {
+    raster.resize(std::size_t{width} * height);
+  } catch (const std::bad_alloc&) {
+    out.error = "Not enough memory for the TIFF page.";
+    return false;
+  }
+  if (!TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    out.error = handle.Message().empty() ? "The TIFF page cannot be read." : handle.Message();
+    return false;
+  }
+  const bool gray = kind == PageKind::Gray;
+  const std::size_t rowBytes = gray ? width : 3 * std::size_t{width};
+  const std::size_t stride = Align(rowBytes, alignment);
+  out.pixels = static_cast<uint8_t*>(allocator(stride * height + (gray ? 3 : 0)));
+  if (out.pixels == nullptr) {
+    out.error = "Not enough memory for the TIFF page.";
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* row = out.pixels + stride * y;
+    const uint32_t* from = raster.data() + std::size_t{width} * y;
+    for (uint32_t x = 0; x < width; ++x) {
+      // The interface gives premultiplied samples: white shows through
+      // where the page is transparent.
+      const uint32_t white = 255 - TIFFGetA(from[x]);
+      const uint32_t r = std::min<uint32_t>(255, TIFFGetR(from[x]) + white);
+      const uint32_t g = std::min<uint32_t>(255, TIFFGetG(from[x]) + white);
+      const uint32_t b = std::min<uint32_t>(255, TIFFGetB(from[x]) + white);
+      if (gray) {
+        row[x] = static_cast<uint8_t>((r * 299 + g * 587 + b * 114 + 500) / 1000);
+      } else {
+        row[3 * x] = static_cast<uint8_t>(r);
+        row[3 * x + 1] = static_cast<uint8_t>(g);
+        row[3 * x + 2] = static_cast<uint8_t>(b);
+      }
+    }
+    std::memset(row + rowBytes, 255, stride - rowBytes);
+  }
+  out.blackIsZero = true;
+  return true;
+}
+
+// A gray page of 8 or 16 bits a sample, with or without an alpha sample
+// (the RGBA interface drops the alpha of 16-bit gray): 8-bit rows, laid on
+// white.  False with no error when the layout is not one of these.
+bool ReadDeepGray(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32_t height,
+                  TiffPage& out, int alignment, PixelAllocator allocator, bool& taken) {
+  uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, photometric = PHOTOMETRIC_MINISBLACK;
+  uint16_t extraCount = 0;
+  uint16_t* extra = nullptr;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  taken = GrayPhotometric(photometric) && (bps == 8 || bps == 16) && (spp == 1 || spp == 2) &&
+          (spp == 1 || planar == PLANARCONFIG_CONTIG);
+  if (!taken) return false;
+  const uint16_t alphaKind = spp == 2 && extraCount >= 1 && extra ? extra[0] : EXTRASAMPLE_UNSPECIFIED;
+  const bool alpha = alphaKind == EXTRASAMPLE_ASSOCALPHA || alphaKind == EXTRASAMPLE_UNASSALPHA;
+  const bool premultiplied = alphaKind == EXTRASAMPLE_ASSOCALPHA && photometric == PHOTOMETRIC_MINISBLACK;
+  const std::size_t lineBytes = std::size_t{width} * spp * (bps / 8);
+  if (TIFFScanlineSize64(tif) != static_cast<uint64_t>(lineBytes)) {
+    out.error = "The TIFF page's pixel layout does not match its kind.";
+    return false;
+  }
+  std::vector<uint8_t> line(lineBytes);
+  const std::size_t stride = Align(width, alignment);
+  out.pixels = static_cast<uint8_t*>(allocator(stride * height + 3));
+  if (out.pixels == nullptr) {
+    out.error = "Not enough memory for the TIFF page.";
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  auto sample = [&](std::size_t i) -> uint32_t {
+    if (bps == 8) return line[i];
+    uint16_t v = 0;
+    std::memcpy(&v, line.data() + 2 * i, 2);  // libtiff gives the host's order
+    return (uint32_t{v} * 255 + 32767) / 65535;
+  };
+  for (uint32_t y = 0; y < height; ++y) {
+    if (TIFFReadScanline(tif, line.data(), y, 0) != 1) {
+      out.error = handle.Message().empty()
+                      ? "The TIFF page's row " + std::to_string(y) + " cannot be read."
+                      : handle.Message();
+      return false;
+    }
+    uint8_t* row = out.pixels + stride * y;
+    for (uint32_t x = 0; x < width; ++x) {
+      uint32_t v = sample(std::size_t{x} * spp);
+      if (photometric == PHOTOMETRIC_MINISWHITE) v = 255 - v;
+      if (alpha) {
+        const uint32_t a = sample(std::size_t{x} * spp + 1);
+        v = premultiplied ? std::min<uint32_t>(255, v + 255 - a) : (v * a + 255 * (255 - a) + 127) / 255;
+      }
+      row[x] = static_cast<uint8_t>(v);
+    }
+    std::memset(row + width, 255, stride - width);
+  }
+  out.blackIsZero = true;
+  return true;
+}
+
 bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
               PixelAllocator allocator, PageKind kind) {
   out = TiffPage{};
@@ -183,6 +312,17 @@ bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
       break;
   }
   if (!formatOk || TIFFScanlineSize64(tif) != static_cast<uint64_t>(readBytes)) {
+    if (kind != PageKind::Bilevel) {
+      bool taken = false;
+      bool read = kind == PageKind::Gray &&
+                  ReadDeepGray(tif, handle, width, height, out, alignment, allocator, taken);
+      if (!taken) read = ReadThroughRGBA(tif, handle, width, height, out, alignment, allocator, kind);
+      if (read) {
+        out.xResolution = ResolutionOf(xRes, unit);
+        out.yResolution = ResolutionOf(yRes, unit);
+      }
+      return read;
+    }
     out.error = "The TIFF page's pixel layout does not match its kind.";
     return false;
   }
@@ -303,7 +443,12 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
   // this program has more than 64 bits.
   const int64_t bits = int64_t{spp} * int64_t{bps};
   if (bits <= 0 || bits > 64) return 0;
-  return bits == 8 && photometric == PHOTOMETRIC_PALETTE ? 24 : static_cast<int>(bits);
+  if (bits == 8 && photometric == PHOTOMETRIC_PALETTE) return 24;
+  if (bits == 1 || bits == 8 || bits == 24) return static_cast<int>(bits);
+  // Other layouts are read as gray or colour pages when libtiff can.
+  char message[1024] = {};
+  if (TIFFRGBAImageOK(tif, message)) return GrayPhotometric(photometric) ? 8 : 24;
+  return static_cast<int>(bits);
 }
 
 int CountTIFFPages(const char* path) {

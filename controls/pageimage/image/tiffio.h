@@ -40,7 +40,9 @@ bool WriteRGBTIFF(CFile* file, int width, int height, int xResolution,
                   int yResolution, const uint8_t* pixels, int alignment);
 
 // Rows top-down, each padded to the alignment (1, 2 or 4).  Colour pixels
-// come as red, green, blue; palette pages are expanded.
+// come as red, green, blue; palette pages are expanded.  A gray or colour
+// page of another layout that libtiff reads (16-bit samples, alpha, CMYK
+// ...) comes as 8-bit samples laid on white.
 bool ReadBilevelTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
                      PixelAllocator allocator);
 bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
@@ -48,8 +50,9 @@ bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
 bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
                  PixelAllocator allocator);
 
-// Samples per pixel x bits per sample (8-bit palette pages count 24); 0
-// when the page cannot be read.
+// Samples per pixel x bits per sample (8-bit palette pages count 24); a
+// page of another layout that the readers take counts 8 when gray, else
+// 24; 0 when the page cannot be read.
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page);
 int CountTIFFPages(const char* path);
 // Writes bytes at position and returns to where the file was.

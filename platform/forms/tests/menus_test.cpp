@@ -254,3 +254,31 @@ TEST(ToolBarTest, ButtonsByKeyAndTheirEvents) {
 
 }  // namespace
 }  // namespace zt::forms
+
+namespace zt::forms {
+namespace {
+
+// A document window inside the frame has the focus: the frame's keys
+// still come first, Ctrl+W and Ctrl+F4 among them.
+TEST(WindowShortcutsTest, FrameKeysReachAnInnerWindow) {
+  MdiForm frame("frmFrame");
+  frame.Show();
+  Form child("frmChild");
+  auto& box = child.Add<TextBox>("txtBox");
+  child.ShowAsMdiChild(frame);
+  WindowShortcuts keys(frame);
+  std::vector<std::string> pressed;
+  keys.Pressed = [&](int code, int shift) {
+    pressed.push_back(std::to_string(code) + "/" + std::to_string(shift));
+  };
+  keys.Set(87, 2, true);   // Ctrl+W
+  keys.Set(115, 2, true);  // Ctrl+F4
+  user::Focus(box);
+  user::Keystroke(child, 87, 2);
+  user::Keystroke(child, 115, 2);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"87/2", "115/2"}));
+  EXPECT_TRUE(child.Visible());
+}
+
+}  // namespace
+}  // namespace zt::forms

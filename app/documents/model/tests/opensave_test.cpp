@@ -13,6 +13,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/documents/model/frmopenfilepassword.h"
+#include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/featurelocks.h"
 #include "app/textedit/wordconverter.h"
@@ -431,6 +432,97 @@ TEST_F(DocTest, AQuietlyAddedPageHandsItsColourFileToTheQueue) {
   EXPECT_TRUE(std::filesystem::exists(colour)) << "the queue deletes it";
   Docs().settings.displayNewScans = true;
   services.readAddedPage = nullptr;
+}
+
+// The later pages of a file the user opened go in behind the page in view
+// even with "Show New Scans" on; a colour page keeps its colours through a
+// colour picture of its own that the queue takes.
+TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
+  const std::string path = MakeZnd("behind.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(path), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  ASSERT_TRUE(Docs().settings.displayNewScans);
+  const auto shown = Docs().Doc(tag)->CurrentPage();
+  const std::string tif = dir_ + "/colour.tif";
+  WriteTiff(tif, 2, 64, 64, 24);
+  std::vector<std::string> queued;
+  services.readAddedPage = [&](int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string& file) {
+    queued.push_back(file);
+    return true;
+  };
+  fileModule::PageRequest r;
+  r.tag = tag;
+  r.tiffFile = tif;
+  r.page = 2;
+  r.keepPageInView = true;
+  ASSERT_TRUE(fileModule::AddTIFFPageToDoc(r));
+  EXPECT_EQ(Docs().Doc(tag)->CurrentPage(), shown);
+  EXPECT_EQ(Docs().Doc(tag)->CurrentSection->Pages()->Count(), 2);
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_NE(queued[0], tif);
+  EXPECT_EQ(app::pictures::BitsPerPixel(queued[0], 1), 24);
+  EXPECT_TRUE(std::filesystem::exists(tif)) << "the user's file stays";
+  services.readAddedPage = nullptr;
+}
+
+// A TIFF page in a compression nothing here decodes.
+void WriteUndecodableTiff(const std::string& path) {
+  std::string f("II*\0", 4);
+  auto u16 = [&](uint32_t v) { f.push_back(char(v & 0xff)); f.push_back(char((v >> 8) & 0xff)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
+  u32(8);
+  const uint32_t tags[][3] = {{256, 3, 8}, {257, 3, 8}, {258, 3, 8}, {259, 3, 60000}, {262, 3, 1},
+                              {273, 4, 0}, {277, 3, 1}, {278, 3, 8}, {279, 4, 64}};
+  u16(9);
+  for (const auto& t : tags) {
+    u16(t[0]);
+    u16(t[1]);
+    u32(1);
+    u32(t[0] == 273 ? 8 + 2 + 9 * 12 + 4 : t[2]);
+  }
+  u32(0);
+  f += std::string(64, '\x80');
+  zt::testing::WriteFile(path, f);
+}
+
+// A page that cannot be read is reported and leaves the document as it
+// was: no empty page, the page in view still in view, a page it was to
+// replace still there.
+TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
+  const std::string bad = dir_ + "/bad.tif";
+  WriteUndecodableTiff(bad);
+  struct Case {
+    const char* what;
+    bool showNew;
+    int16_t replace, insert;
+  } cases[] = {
+      {"shown at the end", true, -1, -1},
+      {"replacing page 1", true, 1, -1},
+      {"inserted before page 2", true, -1, 2},
+      {"added behind the view", false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = MakeZnd(std::string("bad") + std::to_string(&c - cases) + ".znd", 2);
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    app::DocModel* doc = Docs().Doc(tag);
+    const auto first = doc->CurrentSection->Pages()->Item(1);
+    const auto shown = doc->CurrentPage();
+    Docs().settings.displayNewScans = c.showNew;
+    answers = {zt::mb::kAnswerOk};
+    fileModule::PageRequest r;
+    r.tag = tag;
+    r.tiffFile = bad;
+    r.replacePosition = c.replace;
+    r.insertPosition = c.insert;
+    EXPECT_FALSE(fileModule::AddTIFFPageToDoc(r));
+    EXPECT_EQ(doc->CurrentSection->Pages()->Count(), 2);
+    EXPECT_EQ(doc->CurrentSection->Pages()->Item(1), first);
+    EXPECT_EQ(doc->CurrentPage(), shown);
+    EXPECT_TRUE(answers.empty()) << "the error was shown";
+    Docs().settings.displayNewScans = true;
+  }
 }
 
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {

@@ -179,6 +179,65 @@ TEST(TiffFiles, PagesAreCountedAndChosen) {
   EXPECT_EQ(CreateImageFromFileName(path.c_str(), 1, 3), nullptr);
 }
 
+// Pages of three pixels in the layouts a camera, a scanner's deep mode or
+// an editor writes: read as 8-bit gray or 24-bit colour, laid on white.
+TEST(TiffFiles, DeepAndTransparentPagesAreReadOnWhite) {
+  constexpr uint16_t kNone = 0;
+  struct Case {
+    const char* what;
+    uint16_t bitsPerSample, photometric, alpha;
+    std::vector<uint16_t> samples;  // three pixels, sample by sample
+    int bits;
+    std::vector<uint32_t> pixels;  // gray values, or 0xRRGGBB
+  } cases[] = {
+      {"16-bit gray", 16, PHOTOMETRIC_MINISBLACK, kNone, {0, 65535, 32896}, 8, {0, 255, 128}},
+      {"16-bit gray, white is zero", 16, PHOTOMETRIC_MINISWHITE, kNone, {65535, 0, 32896}, 8, {0, 255, 127}},
+      {"16-bit gray with alpha", 16, PHOTOMETRIC_MINISBLACK, EXTRASAMPLE_ASSOCALPHA,
+       {0, 65535, 65535, 65535, 0, 0}, 8, {0, 255, 255}},
+      {"8-bit gray with unassociated alpha", 8, PHOTOMETRIC_MINISBLACK, EXTRASAMPLE_UNASSALPHA,
+       {0, 255, 255, 255, 0, 0}, 8, {0, 255, 255}},
+      {"8-bit colour with alpha", 8, PHOTOMETRIC_RGB, EXTRASAMPLE_UNASSALPHA,
+       {255, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 0}, 24, {0xFF0000, 0xFFFFFF, 0xFFFFFF}},
+      {"16-bit colour", 16, PHOTOMETRIC_RGB, kNone,
+       {65535, 0, 0, 65535, 65535, 65535, 0, 32896, 0}, 24, {0xFF0000, 0xFFFFFF, 0x008000}},
+  };
+  const std::string dir = zt::testing::MakeTempDir("deep");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint16_t colours = c.photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    const uint16_t samples = static_cast<uint16_t>(colours + (c.alpha != kNone ? 1 : 0));
+    const std::string path = dir + "/page.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 3);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, c.bitsPerSample);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (c.alpha != kNone) TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &c.alpha);
+    std::vector<uint16_t> deep = c.samples;
+    std::vector<uint8_t> narrow(c.samples.begin(), c.samples.end());
+    void* row = c.bitsPerSample == 16 ? static_cast<void*>(deep.data()) : narrow.data();
+    ASSERT_EQ(TIFFWriteScanline(tif, row, 0, 0), 1);
+    TIFFClose(tif);
+
+    CDiskFile probe(path, CDiskFile::Mode::Read);
+    EXPECT_EQ(GetTIFFBitsPerPixel(&probe, 0), c.bits);
+    std::string error;
+    ImageRef page(CreateImageFromFileName(path.c_str(), 1, 0, &error));
+    ASSERT_TRUE(page) << error;
+    ASSERT_EQ(page->GetBitsPerPixel(), c.bits);
+    for (int x = 0; x < 3; ++x) {
+      const uint32_t p = page->GetPixel(x, 0);
+      EXPECT_NEAR(static_cast<double>(p & 0xFF), c.pixels[x] & 0xFF, 1) << x;
+      if (c.bits == 24) {
+        EXPECT_EQ(p & 0xFFFF00, c.pixels[x] & 0xFFFF00) << x;
+      }
+    }
+  }
+}
+
 std::string Bmp8(bool bottomUp, bool grayPalette) {
   std::string f = "BM";
   Put32(f, 0);
