@@ -249,10 +249,12 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
     const int16_t button = lastButton_;
     if (draggedSoundId_ > 0) {
       host_.EnableDragScrollTimer(false);
-      int32_t dx = 8, dy = 12;
-      if (n_.PageView().AnchorSize() == 0) dx = 16, dy = 24;
       const int32_t n = n_.Notes().FindSoundIndex(doc, draggedSoundId_);
       const Point corner{x + soundDragOffset_.x, y + soundDragOffset_.y};
+      // The stored point is the one the anchor is drawn from: a large
+      // anchor is centred on it, a small one hangs from it.  Stored so,
+      // the anchor lands where it was dropped.
+      const int32_t centre = n_.PageView().AnchorSize() == 0 ? Whole(soundDrag_.anchor / 2.0) : 0;
       zt::Guard("ImageControl:MouseUpImage", [&] {
         if (shift == 1) {
           const int32_t p = n_.Ocr().VirIndexToWordNumber(n_.PageView().SelectStartWord(doc));
@@ -268,7 +270,7 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
         }
       });
       // The anchor's new place is stored whatever happened above.
-      n_.Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + 2 * dx, corner.y + dy));
+      n_.Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + centre, corner.y + centre));
       host_.RestorePointers();
       host_.MarkDirty();
       n_.Notes().CountTableChange(doc);

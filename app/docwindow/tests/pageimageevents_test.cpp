@@ -212,13 +212,15 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
     int32_t position;  // the sound's word after the drop
     int32_t packed;
   };
-  // The anchor's corner (500, 600) was grabbed at (510, 605): offset
-  // (-10, -5); dropped at (800, 900) the corner is (790, 895).
+  // The anchor's corner (500, 600) is grabbed at (510, 605) and dragged
+  // by (290, 295): its stored point moves by just as much.  A large
+  // anchor (16 across here) is drawn centred on its point (508, 608), a
+  // small one from its corner.
   const Case cases[] = {
-      {0, 0, false, 4, (895 + 24) * 32768 + 790 + 32},  // large anchors
-      {1, 0, false, 4, (895 + 12) * 32768 + 790 + 16},  // small anchors
-      {0, 1, false, 5, (895 + 24) * 32768 + 790 + 32},  // Shift moves the word too
-      {0, 1, true, 4, (895 + 24) * 32768 + 790 + 32},   // ... unless a mark sits there
+      {0, 0, false, 4, (608 + 295) * 32768 + 508 + 290},  // large anchors
+      {1, 0, false, 4, (600 + 295) * 32768 + 500 + 290},  // small anchors
+      {0, 1, false, 5, (608 + 295) * 32768 + 508 + 290},  // Shift moves the word too
+      {0, 1, true, 4, (608 + 295) * 32768 + 508 + 290},   // ... unless a mark sits there
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
