@@ -143,7 +143,7 @@ void PageImageEvents::InitSoundDrag() {
   zt::Guard(kName, [&] { s.viewWidth = host_.VisibleWidth(); });
   zt::Guard(kName, [&] { s.viewHeight = host_.VisibleHeight(); });
   zt::Guard(kName, [&] { s.anchor = n_.PageView().FootnoteAnchorDimension(host_.DocTag()); });
-  zt::Guard(kName, [&] { s.scaledAnchor = std::max(1, Whole(s.anchor * host_.ZoomFactor())); });
+  zt::Guard(kName, [&] { s.scaledAnchor = std::max(1, Whole(s.anchor * host_.PictureScale())); });
 }
 
 void PageImageEvents::SoundScrollTick() {
@@ -158,24 +158,25 @@ void PageImageEvents::SoundScrollTick() {
     const int32_t x = m.x + soundDragOffset_.x, y = m.y + soundDragOffset_.y;
     const int32_t index = n_.Notes().FindSoundIndex(host_.DocTag(), draggedSoundId_);
     host_.MoveSoundAnchor(index, {x, y, x + s.anchor, y + s.anchor});
-    // The edges in the view's own (zoomed) units.
-    const double zoom = host_.ZoomFactor();
-    const int32_t zx = Whole(x * zoom), zy = Whole(y * zoom);
+    // The edges in the view's own units (screen pixels of the picture as
+    // shown); a step scrolls one anchor edge, on the page as in the view.
+    const double scale = host_.PictureScale();
+    const int32_t zx = Whole(x * scale), zy = Whole(y * scale);
     if (zx + s.scaledAnchor >= s.scrollX + s.viewWidth) {
-      host_.ScrollImageToX(s.scrollX + s.anchor);
+      host_.ScrollImageToX(s.scrollX + s.scaledAnchor);
       soundDragPoint_.x += s.anchor;
       s.scrollX = host_.XScroll();
     } else if (zx - s.scaledAnchor < s.scrollX) {
-      host_.ScrollImageToX(s.scrollX - s.anchor);
+      host_.ScrollImageToX(s.scrollX - s.scaledAnchor);
       soundDragPoint_.x -= s.anchor;
       s.scrollX = host_.XScroll();
     }
     if (zy + s.scaledAnchor >= s.scrollY + s.viewHeight) {
-      host_.ScrollImageToY(s.scrollY + s.anchor);
+      host_.ScrollImageToY(s.scrollY + s.scaledAnchor);
       soundDragPoint_.y += s.anchor;
       s.scrollY = host_.YScroll();
     } else if (zy - s.scaledAnchor < s.scrollY) {
-      host_.ScrollImageToY(s.scrollY - s.anchor);
+      host_.ScrollImageToY(s.scrollY - s.scaledAnchor);
       soundDragPoint_.y -= s.anchor;
       s.scrollY = host_.YScroll();
     }

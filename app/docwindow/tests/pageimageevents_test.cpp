@@ -287,6 +287,27 @@ TEST_F(PageEventsTest, ADraggedVoiceNoteAnchorFollowsTheMouseAndScrollsThePage) 
   EXPECT_EQ(f.log, (dwtest::Log{"DragScrollTimer(0)"})) << "no drag: the timer stops";
 }
 
+// A page shown at half a screen pixel per picture pixel (a 150-dpi page
+// at 100 %): an anchor dragged to the middle of the view scrolls nothing,
+// one at the view's bottom edge scrolls one anchor edge of the view.
+TEST_F(PageEventsTest, TheDragScrollsInTheViewsScreenPixels) {
+  host.scale = 0.5;
+  f.notes.position[3] = 4;
+  f.pageView.useHit = true;
+  f.pageView.hitAt.sound = 7;  // its anchor's corner (500, 600), grabbed at (505, 610)
+  events.MouseDownImage(1, 0, 505, 610);
+  ASSERT_EQ(events.DraggedSoundId(), 7);
+  events.MouseMoveImage(1, 0, 905, 1210);  // its corner shown at (450, 600) of the 600 x 800 view
+  events.SoundScrollTick();
+  EXPECT_EQ(host.xs, 0);
+  EXPECT_EQ(host.ys, 0);
+  events.MouseMoveImage(1, 0, 905, 1600);  // its corner at 1590 is shown at 795
+  events.SoundScrollTick();
+  EXPECT_EQ(host.xs, 0);
+  EXPECT_EQ(host.ys, 8);  // the 16-pixel anchor is 8 screen pixels
+  events.MouseUpImage(1, 0, 905, 1600);
+}
+
 TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {
   app::Settings.EnableDragDrop = true;
   struct Case {
