@@ -143,7 +143,7 @@ void PageImageEvents::InitSoundDrag() {
   zt::Guard(kName, [&] { s.viewWidth = host_.VisibleWidth(); });
   zt::Guard(kName, [&] { s.viewHeight = host_.VisibleHeight(); });
   zt::Guard(kName, [&] { s.anchor = n_.PageView().FootnoteAnchorDimension(host_.DocTag()); });
-  zt::Guard(kName, [&] { s.scaledAnchor = std::max(1, Whole(s.anchor * host_.ZoomFactor())); });
+  zt::Guard(kName, [&] { s.scaledAnchor = std::max(1, Whole(s.anchor * host_.PictureScale())); });
 }
 
 void PageImageEvents::SoundScrollTick() {
@@ -158,24 +158,25 @@ void PageImageEvents::SoundScrollTick() {
     const int32_t x = m.x + soundDragOffset_.x, y = m.y + soundDragOffset_.y;
     const int32_t index = n_.Notes().FindSoundIndex(host_.DocTag(), draggedSoundId_);
     host_.MoveSoundAnchor(index, {x, y, x + s.anchor, y + s.anchor});
-    // The edges in the view's own (zoomed) units.
-    const double zoom = host_.ZoomFactor();
-    const int32_t zx = Whole(x * zoom), zy = Whole(y * zoom);
+    // The edges in the view's own units (screen pixels of the picture as
+    // shown); a step scrolls one anchor edge, on the page as in the view.
+    const double scale = host_.PictureScale();
+    const int32_t zx = Whole(x * scale), zy = Whole(y * scale);
     if (zx + s.scaledAnchor >= s.scrollX + s.viewWidth) {
-      host_.ScrollImageToX(s.scrollX + s.anchor);
+      host_.ScrollImageToX(s.scrollX + s.scaledAnchor);
       soundDragPoint_.x += s.anchor;
       s.scrollX = host_.XScroll();
     } else if (zx - s.scaledAnchor < s.scrollX) {
-      host_.ScrollImageToX(s.scrollX - s.anchor);
+      host_.ScrollImageToX(s.scrollX - s.scaledAnchor);
       soundDragPoint_.x -= s.anchor;
       s.scrollX = host_.XScroll();
     }
     if (zy + s.scaledAnchor >= s.scrollY + s.viewHeight) {
-      host_.ScrollImageToY(s.scrollY + s.anchor);
+      host_.ScrollImageToY(s.scrollY + s.scaledAnchor);
       soundDragPoint_.y += s.anchor;
       s.scrollY = host_.YScroll();
     } else if (zy - s.scaledAnchor < s.scrollY) {
-      host_.ScrollImageToY(s.scrollY - s.anchor);
+      host_.ScrollImageToY(s.scrollY - s.scaledAnchor);
       soundDragPoint_.y -= s.anchor;
       s.scrollY = host_.YScroll();
     }
@@ -249,10 +250,12 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
     const int16_t button = lastButton_;
     if (draggedSoundId_ > 0) {
       host_.EnableDragScrollTimer(false);
-      int32_t dx = 8, dy = 12;
-      if (n_.PageView().AnchorSize() == 0) dx = 16, dy = 24;
       const int32_t n = n_.Notes().FindSoundIndex(doc, draggedSoundId_);
       const Point corner{x + soundDragOffset_.x, y + soundDragOffset_.y};
+      // The stored point is the one the anchor is drawn from: a large
+      // anchor is centred on it, a small one hangs from it.  Stored so,
+      // the anchor lands where it was dropped.
+      const int32_t centre = n_.PageView().AnchorSize() == 0 ? Whole(soundDrag_.anchor / 2.0) : 0;
       zt::Guard("ImageControl:MouseUpImage", [&] {
         if (shift == 1) {
           const int32_t p = n_.Ocr().VirIndexToWordNumber(n_.PageView().SelectStartWord(doc));
@@ -268,7 +271,7 @@ void PageImageEvents::MouseUpImage(int16_t, int16_t shift, int32_t x, int32_t y)
         }
       });
       // The anchor's new place is stored whatever happened above.
-      n_.Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + 2 * dx, corner.y + dy));
+      n_.Notes().SetSoundTopLeft(doc, n, PackTopLeft(corner.x + centre, corner.y + centre));
       host_.RestorePointers();
       host_.MarkDirty();
       n_.Notes().CountTableChange(doc);

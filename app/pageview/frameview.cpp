@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/docwindow/windowstate.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
@@ -16,8 +17,11 @@ void FrameView::ZoomIn() { viewerModule::ZoomIn(); }
 void FrameView::ZoomOut() { viewerModule::ZoomOut(); }
 void FrameView::Zoom100() { viewerModule::Zoom100(); }
 void FrameView::ZoomToMyZoom() { viewerModule::ZoomToMyZoom(); }
+// Around the point of the last right-button press, which the window's
+// press handlers record.
 void FrameView::ZoomAndFocus(int16_t percent) {
-  viewerModule::ZoomAndFocus(percent, pageview::Host().State().rightClickPoint.x, pageview::Host().State().rightClickPoint.y);
+  const docwindow::Point at = docwindow::ProgramWindowState().lastRightPress;
+  viewerModule::ZoomAndFocusOnPagePoint(percent, at.x, at.y);
 }
 void FrameView::FitToWidth() { viewerModule::FitToWidth(); }
 void FrameView::FitToHeight() { viewerModule::FitToHeight(); }

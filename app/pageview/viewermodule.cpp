@@ -126,6 +126,20 @@ void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
   if (w->TextBoxVisible()) zt::Guard("ZoomAndFocus", [&] { w->ZoomText(percent); });
 }
 
+void ZoomAndFocusOnPagePoint(int16_t percent, int32_t x, int32_t y) {
+  PageWindow* w = Active();
+  if (!w) return;
+  Imaging::ImageControl& c = w->Image();
+  if (Imaging::GetImageControlVisible(c)) {
+    // The page point in the view: zoomed image units from the view's corner.
+    zt::Guard("ZoomAndFocus", [&] {
+      x = Round(x * app::ZoomState().factor) - Imaging::GetImageControlXScroll(c);
+      y = Round(y * app::ZoomState().factor) - Imaging::GetImageControlYScroll(c);
+    });
+  }
+  ZoomAndFocus(percent, x, y);
+}
+
 void ZoomIn() {
   if (PageWindow* w = Active()) w->ZoomDocumentDelta(10);
 }

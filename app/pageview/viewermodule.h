@@ -28,6 +28,9 @@ void UpdateZoomDisplay(int16_t tag);
 // Zooms the active window to percent, keeping the point (in the control's
 // coordinates) near the middle of the view; the percent is not limited.
 void ZoomAndFocus(int16_t percent, int32_t x, int32_t y);
+// The same around a point of the page (image pixels) in an image window;
+// in a text window the point is the text box's.
+void ZoomAndFocusOnPagePoint(int16_t percent, int32_t x, int32_t y);
 void ZoomIn();
 void ZoomOut();
 void Zoom100();

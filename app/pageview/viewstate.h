@@ -69,11 +69,6 @@ struct ViewState {
   int16_t thumbnailSizeCode = 3;
   // 0 large, 1 small, "AnchorSize".
   int16_t anchorSize = 0;
-  // The point the zoom-around-a-point commands keep in view, in the page
-  // image control's coordinates.
-  struct {
-    int32_t x = 0, y = 0;
-  } rightClickPoint;
   // The image background colour number ("ImageBackgroundColor").
   int16_t imageBackgroundColorNumber = 15;
   SelectionMouseState selection;

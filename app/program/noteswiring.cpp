@@ -678,13 +678,15 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       t.SetNotePosition(index, box.SelStart());
       w->Data()->CacheHSN(false);
       id = t.GetNoteIdent(index);
-      // A provisional number, set right by the renumbering below; a
-      // bubble note is marked "?" and not counted.
+      // A footnote gets a provisional number, set right by the renumbering
+      // below.  A bubble note's anchor is the selected words alone, told
+      // apart by its colour: a mark in the text would be read with it.
       if (bubble) t.SetNoteText(index, bubbleText);
-      Highlight::AddAnnSuperScript(box, bubble ? std::string("?") : std::to_string(id));
+      if (!bubble) Highlight::AddAnnSuperScript(box, std::to_string(id));
+      const int16_t colour = bubble ? 5 : 9;
       box.SetHTag(Highlight::kFootnoteTag + id);
-      box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(9)));
-      box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, 9));
+      box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(colour)));
+      box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, colour));
       const int32_t end = box.SelStart() + box.SelLength() + 1;
       box.SetSelect(false);
       box.SetSelStart(end);

@@ -106,6 +106,7 @@ SsmlText TranslateToSsml(std::string_view taggedText, const SsmlOptions& options
       case TagKind::Bookmark:
         if (p.value != 0) {
           anchor(after);
+          if (options.spareMarks) w.Markup("<mark name=\"" + std::string(kSpareMarkName) + "\"/>\u200B");
           // A zero-width space after the mark keeps espeak-ng from running
           // an unstressed word ("the") into the next one, which would give
           // both marks around it the same moment.

@@ -5,7 +5,8 @@
 // Turns EmbeddedCommandText into the SSML that espeak-ng reads
 // (espeak_Synth with espeakSSML | espeakCHARS_UTF8 | espeakPHONEMES).
 //
-//   bookmark N (N != 0)  <mark name="N"/> and a zero-width space
+//   bookmark N (N != 0)  <mark name="N"/> and a zero-width space, with
+//                        spare marks a spare one before it
 //   pause N (N != 0)     <break time="Nms"/>
 //   phonemes "p"         [[p]]   (espeak's own phoneme input)
 //   emphasis             the voice's emphasis texts, only when the
@@ -26,12 +27,20 @@
 
 namespace vocalon {
 
+// The name of the spare mark: espeak-ng drops the first mark after the
+// end of a sentence ("Sun. \mrk=7\ The" reports no 7), so a spare one
+// goes first to be dropped there; where it is reported the engine
+// ignores it.
+inline constexpr std::string_view kSpareMarkName = "spare";
+
 struct SsmlOptions {
   // The voice's emphasis texts (markup of the voice record, trusted).
   std::string emphasisBegin;
   std::string emphasisEnd;
   // Wrap the result in <speak>...</speak>.
   bool wrapInSpeak = true;
+  // A spare mark before each numbered one.
+  bool spareMarks = false;
 };
 
 struct SsmlMark {

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFont>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -174,6 +175,9 @@ void Control::SetBackColor(Colour colour) {
   p.setColor(QPalette::Base, ToQColor(colour));
   p.setColor(QPalette::Window, ToQColor(colour));
   d_->widget->setPalette(p);
+  // A group box draws no background of its own: a frame shows its colour
+  // (a colour sample is a borderless frame) only when it fills itself.
+  if (qobject_cast<QGroupBox*>(d_->widget.data())) d_->widget->setAutoFillBackground(true);
 }
 
 void Control::SetMousePointer(MousePointer pointer) {

@@ -212,13 +212,15 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
     int32_t position;  // the sound's word after the drop
     int32_t packed;
   };
-  // The anchor's corner (500, 600) was grabbed at (510, 605): offset
-  // (-10, -5); dropped at (800, 900) the corner is (790, 895).
+  // The anchor's corner (500, 600) is grabbed at (510, 605) and dragged
+  // by (290, 295): its stored point moves by just as much.  A large
+  // anchor (16 across here) is drawn centred on its point (508, 608), a
+  // small one from its corner.
   const Case cases[] = {
-      {0, 0, false, 4, (895 + 24) * 32768 + 790 + 32},  // large anchors
-      {1, 0, false, 4, (895 + 12) * 32768 + 790 + 16},  // small anchors
-      {0, 1, false, 5, (895 + 24) * 32768 + 790 + 32},  // Shift moves the word too
-      {0, 1, true, 4, (895 + 24) * 32768 + 790 + 32},   // ... unless a mark sits there
+      {0, 0, false, 4, (608 + 295) * 32768 + 508 + 290},  // large anchors
+      {1, 0, false, 4, (600 + 295) * 32768 + 500 + 290},  // small anchors
+      {0, 1, false, 5, (608 + 295) * 32768 + 508 + 290},  // Shift moves the word too
+      {0, 1, true, 4, (608 + 295) * 32768 + 508 + 290},   // ... unless a mark sits there
   };
   for (const Case& c : cases) {
     dwtest::Fakes fakes;
@@ -283,6 +285,27 @@ TEST_F(PageEventsTest, ADraggedVoiceNoteAnchorFollowsTheMouseAndScrollsThePage) 
   f.log.clear();
   events.SoundScrollTick();
   EXPECT_EQ(f.log, (dwtest::Log{"DragScrollTimer(0)"})) << "no drag: the timer stops";
+}
+
+// A page shown at half a screen pixel per picture pixel (a 150-dpi page
+// at 100 %): an anchor dragged to the middle of the view scrolls nothing,
+// one at the view's bottom edge scrolls one anchor edge of the view.
+TEST_F(PageEventsTest, TheDragScrollsInTheViewsScreenPixels) {
+  host.scale = 0.5;
+  f.notes.position[3] = 4;
+  f.pageView.useHit = true;
+  f.pageView.hitAt.sound = 7;  // its anchor's corner (500, 600), grabbed at (505, 610)
+  events.MouseDownImage(1, 0, 505, 610);
+  ASSERT_EQ(events.DraggedSoundId(), 7);
+  events.MouseMoveImage(1, 0, 905, 1210);  // its corner shown at (450, 600) of the 600 x 800 view
+  events.SoundScrollTick();
+  EXPECT_EQ(host.xs, 0);
+  EXPECT_EQ(host.ys, 0);
+  events.MouseMoveImage(1, 0, 905, 1600);  // its corner at 1590 is shown at 795
+  events.SoundScrollTick();
+  EXPECT_EQ(host.xs, 0);
+  EXPECT_EQ(host.ys, 8);  // the 16-pixel anchor is 8 screen pixels
+  events.MouseUpImage(1, 0, 905, 1600);
 }
 
 TEST_F(PageEventsTest, TextDropsBesideTheWordsBecomeNotes) {

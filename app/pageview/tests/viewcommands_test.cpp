@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/docwindow/windowstate.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/tests/fakes.h"
@@ -320,6 +321,21 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   escSite.reset();
 }
 
+// The right-button zoom keeps the page point under the press in the
+// middle of the view, wherever the view was scrolled to.
+TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
+  FrameView face;
+  Imaging::ImgControlSetZoom(1, 1.0);
+  win->image.maxX = win->image.maxY = 5100;
+  win->image.hpos = 1000;  // 500 zoomed units across at 100 %
+  win->image.vpos = 0;
+  docwindow::ProgramWindowState().lastRightPress = {1000, 1400};  // image pixels
+  face.ZoomAndFocus(200);
+  // At 200 % the point is at (2000, 2800); half the view is 1200 units.
+  EXPECT_EQ(win->image.hpos, 2000 - 1200);
+  EXPECT_EQ(win->image.vpos, static_cast<int32_t>(5100.0 * (2800 - 1200) / 6600 + 0.5));
+}
+
 TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
   FrameView face;
   win->image.pictureWidth = 1152;
@@ -327,7 +343,7 @@ TEST_F(ViewCommandsTest, TheFramesFaceReachesTheOperations) {
   EXPECT_EQ(win->fits, std::vector<bool>{false});
   face.RotatePageRight();
   EXPECT_EQ(win->rotated, std::vector<int32_t>{90});
-  pageview::Host().State().rightClickPoint = {0, 0};
+  docwindow::ProgramWindowState().lastRightPress = {0, 0};
   face.ZoomAndFocus(300);
   EXPECT_EQ(face.GetZoomPercent(), 300);
   face.SetZoomPercent(300, 120);

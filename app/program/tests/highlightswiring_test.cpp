@@ -26,6 +26,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/highlights/highlightsface.h"
+#include "app/highlights/positions.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
@@ -239,12 +240,13 @@ TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
   EXPECT_EQ(backAt(again, 18), green);
 }
 
-// A bubble note is written in the teacher's editor, placed as a "?" that
-// footnote numbers skip, and answered in its bubble, which writes the
+// A bubble note is written in the teacher's editor, anchored to the
+// selected words in its own colour (no mark: footnote numbers skip it and
+// reading reads through it), and answered in its bubble, which writes the
 // answer back into the note.
 TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   const std::string path = user_ + "/sky.rtf";
-  zt::testing::WriteFile(path, "{\\rtf1\\ansi The sun is a star.}");
+  zt::testing::WriteFile(path, "{\\rtf1\\ansi The sun is a star. It is hot.}");
   frmChildDoc& w = Open(path);
   const int16_t doc = w.DocTag();
   w.TextBox1().SetSelStart(4);
@@ -262,7 +264,11 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   ASSERT_EQ(t.GetNumNotes(), 1);
   const std::string written = t.GetNoteText(1);
   EXPECT_EQ(written, "29830,1,1,10,4,1,1,2,5,6,3,18,0;SunIs the sun a star?&True&False");
-  EXPECT_NE(w.TextBox1().Text().find("?"), std::string::npos);
+  EXPECT_EQ(w.TextBox1().Text().rfind("The sun is a star. It is hot.", 0), 0u) << w.TextBox1().Text();
+  w.TextBox1().SetSelStart(5);
+  w.TextBox1().SetSelLength(1);
+  EXPECT_EQ(w.TextBox1().HTag(), Highlight::kFootnoteTag + t.GetNoteIdent(1));
+  EXPECT_EQ(w.TextBox1().FontColor(), static_cast<int32_t>(viewerModule::ColorNumberToRGB(5)));
   EXPECT_TRUE(w.Data()->Dirty().IsDirty());
 
   // Cancelling the editor places nothing.
@@ -299,6 +305,11 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   Reading::ReadingEngine& engine = rig_->reading.Engine();
   engine.PauseOrResumeReadingCommand();
   ASSERT_TRUE(engine.IsReading());
+  // The anchor does not cut the sentence.
+  const Reading::ReadingState& s = engine.State();
+  EXPECT_EQ(engine.ReadingText().substr(static_cast<std::size_t>(s.UnitStart - 1),
+                                        static_cast<std::size_t>(s.UnitEnd - s.UnitStart)),
+            "The sun is a star.");
   EXPECT_FALSE(opened);
   int requests = 0;
   for (; requests < 5 && engine.IsReading(); ++requests) engine.SpeechStoppedEvent();

@@ -220,8 +220,11 @@ struct EspeakEngine::Impl {
       event.timeMs = e->audio_position;
       event.frame = request.start + static_cast<int64_t>(e->audio_position) * rate / 1000;
       if (e->type == espeakEVENT_MARK && e->id.name != nullptr) {
+        // Only the numbered marks are the text's (the spare ones are not).
+        char* end = nullptr;
+        event.value = std::strtoll(e->id.name, &end, 10);
+        if (end == e->id.name || *end != '\0') continue;
         event.kind = Kind::kBookmark;
-        event.value = std::strtoll(e->id.name, nullptr, 10);
       } else if (e->type == espeakEVENT_WORD) {
         // espeak-ng also reports the zero-width space after each mark, a
         // full stop and the end of the text as words: only real words,
@@ -414,6 +417,7 @@ uint64_t EspeakEngine::Speak(std::string_view taggedText) {
   {
     std::lock_guard lock(d_->mutex);
     ssmlOptions = d_->ssmlOptions;
+    ssmlOptions.spareMarks = true;  // for the marks after a sentence end
     request->prosody = d_->prosody;
     request->file = d_->file;
   }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -208,6 +209,26 @@ TEST(ControlsTest, FrameMouseUpOnlyOverTheFrameItself) {
   release(QPoint(box->width() - 5, box->height() - 5), Qt::RightButton);
   release(QPoint(box->width() - 5, box->height() - 5), Qt::LeftButton);
   EXPECT_EQ(ups, (std::vector<int>{2, 1}));
+}
+
+// A borderless frame's back colour fills it (a colour sample is one),
+// and a new colour replaces the old.
+TEST(ControlsTest, ABorderlessFrameShowsItsBackColour) {
+  Form f("frmTest");
+  f.Resize(6000, 4000);
+  auto& frame = f.Add<Frame>("fraSample");
+  frame.Move(120, 120, 3000, 1500);
+  frame.SetBorderStyle(0);
+  f.Show();
+  QWidget* box = frame.Internals().widget.data();
+  for (const auto& [colour, seen] : {std::pair{0x0000FFu, QColor(255, 0, 0)}, std::pair{0x00FF00u, QColor(0, 255, 0)}}) {
+    frame.SetBackColor(colour);  // red in the low byte
+    // As the window shows it: a widget's own grab paints its palette anyway.
+    QWidget* window = box->window();
+    const QImage shot = window->grab().toImage();
+    const QPoint centre = box->mapTo(window, box->rect().center());
+    EXPECT_EQ(shot.pixelColor(centre), seen) << std::hex << colour;
+  }
 }
 
 TEST(ControlsTest, TreeViewNodesAndClicks) {

@@ -111,6 +111,31 @@ TEST_P(VoiceFixture, MarksArriveInOrderEachAfterTheWordBeforeIt) {
   EXPECT_GT(voice_->EventTime(), marks.back().timeMs);  // "mat" after the last
 }
 
+// Every mark arrives, also one right after the end of a sentence (a
+// bubble note's part mark follows its keyword's full stop).
+TEST_P(VoiceFixture, AMarkAfterTheEndOfASentenceArrives) {
+  ASSERT_TRUE(voice_->Activate());
+  struct Case {
+    const char* text;
+    std::vector<int32_t> marks;
+  };
+  const Case cases[] = {
+      {"Sun.  \\mrk=1776\\ The \\mrk=4\\ sun", {1776, 4}},
+      {"Is it? \\mrk=9\\ Yes! \\mrk=12\\ It \\mrk=15\\ is.", {9, 12, 15}},
+      {"The \\mrk=4\\ sun, \\mrk=9\\ a \\mrk=11\\ star.", {4, 9, 11}},
+  };
+  int stops = 0;
+  for (const Case& c : cases) {
+    client_->marks.clear();
+    voice_->Speak(c.text);
+    ++stops;
+    ASSERT_TRUE(RunUntil([&] { return client_->stopped == stops; }));
+    std::vector<int32_t> got;
+    for (const Mark& m : client_->marks) got.push_back(m.mark);
+    EXPECT_EQ(got, c.marks) << c.text;
+  }
+}
+
 TEST_P(VoiceFixture, TheSameTextIntoAWavFile) {
   ASSERT_TRUE(voice_->Activate());
   const std::string path = zt::testing::MakeTempDir("voicewav") + "/cat.wav";
