@@ -105,14 +105,14 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
           !app::Settings.LoadColorAsBlackAndWhite) {
         // The colour picture shown is turned and kept for the page's new
         // colour layer; then the black-and-white picture is turned below.
-        Imaging::RotatePageImageQuiet(Tag(), angle);
+        Imaging::RotatePageImageQuiet(*this, angle);
         colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
         Imaging::ImgControlSaveFile(Image(), colourFile);
         const std::string text = page->CopyTextPictureFromPage();
-        Imaging::ImgControlOpenTiffFile(text, false, Tag(), false, 1, false);
+        Imaging::ImgControlOpenTiffFile(text, false, *this, false, 1, false);
         fileModule::SafeKill(text);
       }
-      Imaging::RotatePageImage(Tag(), angle);
+      Imaging::RotatePageImage(*this, angle);
       file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
       Imaging::ImgControlSaveFile(Image(), file);
       fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
@@ -185,7 +185,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
   void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
   void ZoomText(int32_t percent) override { w_.ZoomText(percent); }
-  void FitToHeightOrWidth(bool byHeight) override { Imaging::ImgControlFitToCommand(byHeight, Tag()); }
+  void FitToHeightOrWidth(bool byHeight) override { Imaging::ImgControlFitToCommand(byHeight, *this); }
   void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
   bool TextBoxVisible() override { return w_.IsDisplayingText(); }
   bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
@@ -426,11 +426,11 @@ class Seam : public docwindow::PageViewSeam {
     Selection::MouseSelection(doc, static_cast<int16_t>(phase), shift, x, y, force ? -1 : 0);
   }
   int32_t SelectStartWord(int16_t doc) override {
-    PageWindow* w = Host().Window(doc);
+    PageWindow* w = WindowOf(doc);
     return w ? w->View().gSelectStartWord : 0;
   }
   int32_t SelectLength(int16_t doc) override {
-    PageWindow* w = Host().Window(doc);
+    PageWindow* w = WindowOf(doc);
     return w ? w->View().gSelectLength : 0;
   }
   void SetImageSelection(int16_t doc, int32_t start, int32_t length) override {
@@ -440,17 +440,17 @@ class Seam : public docwindow::PageViewSeam {
   void ForgetArrowKeyColumn() override { Selection::State().GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State().DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {
-    PageWindow* w = Host().Window(doc);
+    PageWindow* w = WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetWordN(doc, page, n).Text : std::string();
   }
   int32_t WordCount(int16_t doc) override {
-    PageWindow* w = Host().Window(doc);
+    PageWindow* w = WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     return page ? OCR::VirGetNumWords(doc, page) : 0;
   }
   bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) override {
-    PageWindow* w = Host().Window(doc);
+    PageWindow* w = WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
     const ::VirWord word = OCR::VirGetWordN(doc, page, n);
