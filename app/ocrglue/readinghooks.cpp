@@ -134,9 +134,9 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
     pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
     if (!w) return;
     if (vertical) {
-      Imaging::ScrollImageToY(doc, w->Image(), position);
+      Imaging::ScrollImageToY(*w, position);
     } else {
-      Imaging::ScrollImageToX(doc, w->Image(), position);
+      Imaging::ScrollImageToX(*w, position);
     }
   };
   documents.removeHighlights = [](int16_t doc, int16_t kind) {

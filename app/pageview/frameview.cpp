@@ -11,7 +11,7 @@
 
 namespace pageview {
 
-int16_t FrameView::TagOf(int16_t doc) { return doc > 0 ? doc : Host().ActiveDocTag(); }
+PageWindow* FrameView::WindowFor(int16_t doc) { return doc > 0 ? WindowOf(doc) : ActiveWindow(); }
 
 void FrameView::ZoomIn() { viewerModule::ZoomIn(); }
 void FrameView::ZoomOut() { viewerModule::ZoomOut(); }
@@ -48,46 +48,56 @@ void FrameView::SetZoomPercent(int16_t previous, int16_t percent) {
   app::ZoomState().percent = percent;
 }
 
-void FrameView::FitToTextWidth(int16_t doc) { captureModule::FitToTextWidth(TagOf(doc)); }
-void FrameView::FitToTextHeight(int16_t doc) { captureModule::FitToTextHeight(TagOf(doc)); }
-void FrameView::ClearFitToText(int16_t doc) { viewerModule::ClearFitToText(TagOf(doc)); }
+void FrameView::FitToTextWidth(int16_t doc) {
+  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextWidth(*w);
+}
+void FrameView::FitToTextHeight(int16_t doc) {
+  if (PageWindow* w = WindowFor(doc)) captureModule::FitToTextHeight(*w);
+}
+void FrameView::ClearFitToText(int16_t doc) {
+  if (PageWindow* w = WindowFor(doc)) viewerModule::ClearFitToText(*w);
+}
 void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
-  Imaging::ImgControlFitToCommand(byHeight, TagOf(doc));
+  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(byHeight, *w);
 }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
-  Imaging::ImgControlZoomTo(percent / 100.0, TagOf(doc));
+  if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(percent / 100.0, *w);
 }
 int32_t FrameView::ImageHeight(int16_t doc) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   return w ? Imaging::ImageHeight(w->Image()) : 0;
 }
 int32_t FrameView::ImageWidth(int16_t doc) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   return w ? Imaging::ImageWidth(w->Image()) : 0;
 }
-void FrameView::FocusDocumentText(int16_t doc) { captureModule::FocusDocumentText(TagOf(doc)); }
+void FrameView::FocusDocumentText(int16_t doc) {
+  if (PageWindow* w = WindowFor(doc)) captureModule::FocusDocumentText(*w);
+}
 bool FrameView::ImageControlVisible(int16_t doc) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   return w && Imaging::GetImageControlVisible(w->Image());
 }
 bool FrameView::ImageSelectorOn() { return pageview::Host().State().rubberBandMode != 0; }
 void FrameView::SetImageSelectorMode(bool on) { Imaging::SetImageSelectorMode(on); }
-void FrameView::ImageViewChanged(int16_t doc) { Imaging::ImageViewChanged(TagOf(doc)); }
+void FrameView::ImageViewChanged(int16_t doc) {
+  Imaging::ImageViewChanged(doc > 0 ? doc : Host().ActiveDocTag());
+}
 
 void FrameView::ThumbScrollUp() { captureModule::ThumbScrollUp(); }
 void FrameView::ThumbScrollDown() { captureModule::ThumbScrollDown(); }
 void FrameView::ThumbScrollLeft() { captureModule::ThumbScrollLeft(); }
 void FrameView::ThumbScrollRight() { captureModule::ThumbScrollRight(); }
 int32_t FrameView::ZoomedImageWidth(int16_t doc) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   return w ? Imaging::ZoomedImageWidth(w->Image()) : 0;
 }
 int32_t FrameView::ZoomedImageHeight(int16_t doc) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   return w ? Imaging::ZoomedImageHeight(w->Image()) : 0;
 }
 void FrameView::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
-  PageWindow* w = Host().Window(TagOf(doc));
+  PageWindow* w = WindowFor(doc);
   if (!w) return;
   Imaging::SetImageControlXScroll(w->Image(), x);
   Imaging::SetImageControlYScroll(w->Image(), y);

@@ -9,6 +9,8 @@
 
 namespace pageview {
 
+class PageWindow;
+
 class FrameView final : public FramePageView {
  public:
   void ZoomIn() override;
@@ -55,7 +57,8 @@ class FrameView final : public FramePageView {
   void SetImageScroll(int16_t doc, int32_t x, int32_t y) override;
 
  private:
-  static int16_t TagOf(int16_t doc);
+  // The window a command names (doc 0: the active one); null for none.
+  static PageWindow* WindowFor(int16_t doc);
 };
 
 }  // namespace pageview

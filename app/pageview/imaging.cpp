@@ -45,8 +45,6 @@ T Silent(T fallback, F&& body) {
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
 
-PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
-
 void Hourglass() { Frame().SetMousePointer(11); }
 void DefaultPointer() { Frame().SetMousePointer(0); }
 
@@ -81,11 +79,10 @@ void ImgControlResize(ImageControl& c, float width, float height) {
 bool GetImageControlVisible(ImageControl& c) {
   return Read<bool>("GetImageControlVisible", false, [&] { return c.Visible(); });
 }
-void SetImageControlVisible(int16_t tag, bool visible) {
+void SetImageControlVisible(PageWindow& w, bool visible) {
   Step("SetImageControlVisible", [&] {
-    PageWindow* w = Win(tag);
-    if (!w || w->IsUnloading()) return;
-    w->Image().SetVisible(visible);
+    if (w.IsUnloading()) return;
+    w.Image().SetVisible(visible);
   });
 }
 void SetImageControlFocus(ImageControl& c) {
@@ -211,13 +208,11 @@ std::string GetEditAnnText(const AnnotationRef& a) {
 
 // --- clipboard and the image-area selector ----------------------------------
 
-bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width) {
+bool CopyImageRect(PageWindow& w, int32_t top, int32_t left, int32_t height, int32_t width) {
   bool ok = false;
   Host().SetMousePointer(11);
   Step("CopyImageRect", [&] {
-    PageWindow* w = Win(tag);
-    if (!w) throw zt::Error(91, "No document window");
-    const int32_t r = w->Image().CopyRectangleToClipboard(left, top, left + width, top + height);
+    const int32_t r = w.Image().CopyRectangleToClipboard(left, top, left + width, top + height);
     if (r != 1) LexicalModule::ErrorReporter(false, "CopyImageRect");
     ok = r == 1;
   });
@@ -225,19 +220,21 @@ bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32
   return ok;
 }
 
-void CopyImageRectCommand(int16_t tag) {
+void CopyImageRectCommand(PageWindow& w) {
   // The rectangle is the one the window keeps on its page.
-  PageWindow* w = Win(tag);
   pageview::Rect r;
-  if (!w || !w->DrawnRectangle(r) || !CopyImageRect(tag, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
+  if (!w.DrawnRectangle(r) || !CopyImageRect(w, r.top, r.left, r.bottom - r.top, r.right - r.left)) {
     zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
   }
 }
 
 void SetImageSelectorMode(bool on) {
-  const int16_t tag = Host().ActiveDocTag();
-  PageWindow* w = Win(tag);
-  if (!w) return;
+  if (PageWindow* w = pageview::ActiveWindow()) SetImageSelectorMode(*w, on);
+}
+
+void SetImageSelectorMode(PageWindow& window, bool on) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   if (on && GetImageControlVisible(w->Image())) {
     const bool allowed = Host().DocCopyAllowed(tag);
     w->RemoveImageSelection();
@@ -259,27 +256,26 @@ void SetImageSelectorMode(bool on) {
 
 // --- colour pick and rectangle fill ------------------------------------------
 
-uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y) {
-  PageWindow* w = Win(tag);
-  if (!w) return 0;
-  return Read<uint32_t>("Imaging::GetPixelColor()", 0, [&] { return w->Image().GetPixelColor(x, y); });
+uint32_t GetPixelColor(PageWindow& w, int32_t x, int32_t y) {
+  return Read<uint32_t>("Imaging::GetPixelColor()", 0, [&] { return w.Image().GetPixelColor(x, y); });
 }
 
 bool RectsOverlap(const pageview::Rect& a, const pageview::Rect& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-void FinishColorPick(int16_t tag, int32_t x, int32_t y) {
+void FinishColorPick(PageWindow& w, int32_t x, int32_t y) {
   Step("Imaging::FinishColorPick()", [&] {
-    const uint32_t colour = GetPixelColor(tag, x, y);
-    if (Host().ConfirmColorPick(colour)) SetRectColor(tag, colour);
+    const uint32_t colour = GetPixelColor(w, x, y);
+    if (Host().ConfirmColorPick(colour)) SetRectColor(w, colour);
   });
 }
 
-void SetRectColor(int16_t tag, uint32_t colour) {
-  PageWindow* w = Win(tag);
+void SetRectColor(PageWindow& window, uint32_t colour) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   pageview::Rect r;
-  if (!w || !w->DrawnRectangle(r)) return;
+  if (!w->DrawnRectangle(r)) return;
   Host().SetMousePointer(11);
   Step("Imaging::SetRectColor()", [&] {
     const int32_t width = w->Image().PictureWidth(), height = w->Image().PictureHeight();
@@ -320,11 +316,11 @@ void SetRectColor(int16_t tag, uint32_t colour) {
 
 // --- page display -----------------------------------------------------------
 
-void ApplyZoomDecision(int16_t tag, bool applyDefaultFit) {
+void ApplyZoomDecision(PageWindow& w, bool applyDefaultFit) {
   if (!applyDefaultFit || app::ZoomState().keepCurrentZoom) {
-    ImgControlZoomTo(app::ZoomState().factor, tag);
+    ImgControlZoomTo(app::ZoomState().factor, w);
   } else {
-    ApplyDefaultFit(app::DefaultFitCode(), false, tag);
+    ApplyDefaultFit(app::DefaultFitCode(), false, w);
   }
 }
 
@@ -337,15 +333,11 @@ bool ImgControlOpenFileCommand(ImageControl& c, const std::string& path) {
   });
 }
 
-bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
-                            int16_t page, bool isBitmap) {
+bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, PageWindow& window,
+                            bool warn, int16_t page, bool isBitmap) {
+  PageWindow* w = &window;
   Hourglass();
-  Host().SetCurrentDocTag(tag);
-  PageWindow* w = Win(tag);
-  if (!w) {
-    DefaultPointer();
-    return false;
-  }
+  Host().SetCurrentDocTag(w->Tag());
   if (isBitmap && page != 1) LexicalModule::ErrorReporter(false, "ImgControlOpenTiffFile: BMP and page > 1");
   w->RemoveAllAnnotations();
   ImageControl& c = w->Image();
@@ -362,7 +354,7 @@ bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16
   if (GetPictureOriginalDPI(c) == 0) SetPictureOriginalDPI(c, 300);
   w->SetIsPicture();
   w->SizeDocControls();
-  ApplyZoomDecision(tag, applyDefaultFit);
+  ApplyZoomDecision(*w, applyDefaultFit);
   DefaultPointer();
   return true;
 }
@@ -388,11 +380,10 @@ bool LoadTextPicture(zt::docstore::Page& page, ImageControl& c) {
 }
 }  // namespace
 
-bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit) {
+bool LeadOpenCPCPicture(PageWindow* w, zt::docstore::Page& page, bool applyDefaultFit) {
   Hourglass();
   bool ok = false;
   Step("LeadOpenCPCPicture error: 0", [&] {
-    PageWindow* w = Win(tag);
     if (!w) throw zt::Error(91, "No document window");
     w->RemoveAllAnnotations();
     if (!LoadTextPicture(page, w->Image())) return;
@@ -400,7 +391,7 @@ bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefault
     w->SetDisplaying150DPIColor(false);
     w->SetIsPicture();
     w->SizeDocControls();
-    ApplyZoomDecision(tag, applyDefaultFit);
+    ApplyZoomDecision(*w, applyDefaultFit);
     ok = true;
   });
   DefaultPointer();
@@ -435,8 +426,7 @@ bool BkgdImgControlOpenFileCommand(const std::string& path) {
   return ImgControlOpenFileCommand(*bg, path);
 }
 
-bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path) {
-  PageWindow* w = Win(tag);
+bool PrintImgControlOpenFileCommand(PageWindow* w, const std::string& path) {
   if (!w || !w->Print()) {
     LexicalModule::ErrorReporter(false, "Imaging::PrintImgControlOpenFileCommand()");
     return false;
@@ -456,8 +446,7 @@ bool LoadInto(ImageControl* c, zt::docstore::Page& page, const char* report) {
 }
 }  // namespace
 
-bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page) {
-  PageWindow* w = Win(tag);
+bool PrintImgControlLoadCPCPicture(PageWindow* w, zt::docstore::Page& page) {
   return LoadInto(w ? w->Print() : nullptr, page, "PrintImgControlLoadCPCPicture error: 0");
 }
 
@@ -465,11 +454,10 @@ bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page) {
   return LoadInto(Host().BackgroundImageControl(), page, "BkgdImgControlLoadCPCPicture error: 0");
 }
 
-bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page) {
+bool PrintImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& page) {
   Hourglass();
   bool ok = false;
   Step("PrintImgControlLoadCompressedColorPicture error: 0", [&] {
-    PageWindow* w = Win(tag);
     ImageControl* bg = Host().BackgroundImageControl();
     if (!w || !w->Print() || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
@@ -490,11 +478,10 @@ bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& 
   return ok;
 }
 
-void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
+void ImgControlLoadCompressedColorPicture(PageWindow* w, zt::docstore::Page& page,
                                           bool applyDefaultFit) {
   int step = 0;
   try {
-    PageWindow* w = Win(tag);
     ImageControl* bg = Host().BackgroundImageControl();
     if (!w || !bg) throw zt::Error(91, "No document window");
     bool haveText = false;
@@ -534,27 +521,25 @@ void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
     step = 7070;
     w->SetIsPicture();
     w->SizeDocControls();
-    ApplyZoomDecision(tag, applyDefaultFit);
+    ApplyZoomDecision(*w, applyDefaultFit);
   } catch (const std::exception&) {
     zt::ReportCurrentException("ImgControlLoadCompressedColorPicture error: " + std::to_string(step));
   }
 }
 
-void RotatePageImage(int16_t tag, int32_t angle) {
+void RotatePageImage(PageWindow& w, int32_t angle) {
   app::ZoomState().keepCurrentZoom = true;
-  PageWindow* w = Win(tag);
-  if (!w) return;
   try {
-    w->Image().Rotate(angle);
+    w.Image().Rotate(angle);
   } catch (const std::exception& e) {
     zt::ShowNotice(std::string("Error rotating file: ") + e.what(), zt::mb::kCritical);
   }
-  ImgControlZoomTo(app::ZoomState().percent / 100.0, tag);
+  ImgControlZoomTo(app::ZoomState().percent / 100.0, w);
 }
 
-void RotatePageImageQuiet(int16_t tag, int32_t angle) {
+void RotatePageImageQuiet(PageWindow& w, int32_t angle) {
   app::ZoomState().keepCurrentZoom = true;
-  if (PageWindow* w = Win(tag)) ImgControlRotate(w->Image(), angle);
+  ImgControlRotate(w.Image(), angle);
 }
 
 // --- zoom, fit, scroll ------------------------------------------------------
@@ -573,22 +558,21 @@ double GetZoomScale() {
   return 75.0 / dpi;
 }
 
-void ApplyControlZoom(int16_t tag, double f) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  w->Image().SetZoom(zt::vb::CInt(f * 100 * GetZoomScale()));
-  ImageViewChanged(tag);
-  TypeReplaceModule::RedrawReplacer(tag);
+void ApplyControlZoom(PageWindow& w, double f) {
+  w.Image().SetZoom(zt::vb::CInt(f * 100 * GetZoomScale()));
+  ImageViewChanged(w.Tag());
+  TypeReplaceModule::RedrawReplacer(w.Tag());
 }
 
-void ImgControlSetZoom(int16_t tag, double f) {
-  PageWindow* w = Win(tag);
+void ImgControlSetZoom(PageWindow* w, double f) {
   Step("ImgControlSetZoom", [&] { Host().EndRectangleAdjustments(); });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState().factor = f;
     if (w) w->EditView([&](pageview::WindowViewState& v) { v.DocZoomFactor = f; });
   });
-  Step("ImgControlSetZoom", [&] { ApplyControlZoom(tag, f); });
+  Step("ImgControlSetZoom", [&] {
+    if (w) ApplyControlZoom(*w, f);
+  });
   Step("ImgControlSetZoom", [&] {
     app::ZoomState().previousPercent = app::ZoomState().percent;
     app::ZoomState().percent = zt::vb::CInt(f * 100);
@@ -601,11 +585,10 @@ void ImgControlSetZoom(int16_t tag, double f) {
   });
 }
 
-void ImgControlZoomTo(double f, int16_t tag) {
+void ImgControlZoomTo(double f, PageWindow& w) {
   if (Host().IsReading()) Host().StopReading();
-  Host().SetCurrentDocTag(tag);
-  PageWindow* w = Win(tag);
-  if (!w || !GetImageControlVisible(w->Image())) return;
+  Host().SetCurrentDocTag(w.Tag());
+  if (!GetImageControlVisible(w.Image())) return;
   if (f * 100 > 2000) {
     zt::ShowNotice("Maximum zoom of 2000% exceeded, zoom will be changed to 2000%.",
                    zt::mb::kInformation);
@@ -616,8 +599,8 @@ void ImgControlZoomTo(double f, int16_t tag) {
                    zt::mb::kInformation);
     f = 0.25;
   }
-  ImgControlSetZoom(tag, f);
-  viewerModule::UpdateZoomDisplay(tag);
+  ImgControlSetZoom(&w, f);
+  viewerModule::UpdateZoomDisplay(w);
 }
 
 namespace {
@@ -629,10 +612,8 @@ double LimitFit(double f) {
 }
 }  // namespace
 
-void ImgControlFitToCommand(bool byHeight, int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  ImageControl& c = w->Image();
+void ImgControlFitToCommand(bool byHeight, PageWindow& w) {
+  ImageControl& c = w.Image();
   double f = 1;
   Step("ImgControlFitToCommand", [&] {
     const int32_t targetH = Round(GetVisibleImageHeight(c) * 0.96);
@@ -641,37 +622,36 @@ void ImgControlFitToCommand(bool byHeight, int16_t tag) {
     if (size > 0) f = static_cast<double>(byHeight ? targetH : targetW) / size;
     f = LimitFit(f);
   });
-  Step("ImgControlFitToCommand", [&] { ImgControlSetZoom(tag, f); });
-  Step("ImgControlFitToCommand", [&] { viewerModule::UpdateZoomDisplay(tag); });
+  Step("ImgControlFitToCommand", [&] { ImgControlSetZoom(&w, f); });
+  Step("ImgControlFitToCommand", [&] { viewerModule::UpdateZoomDisplay(w); });
 }
 
-void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag) {
-  if (RestorePageView(tag)) return;
+void ApplyDefaultFit(int16_t code, bool textFitAllowed, PageWindow& w) {
+  if (RestorePageView(w)) return;
   switch (code) {
-    case app::kFitHeight: ImgControlFitToCommand(true, tag); break;
-    case app::kFitWidth: ImgControlFitToCommand(false, tag); break;
+    case app::kFitHeight: ImgControlFitToCommand(true, w); break;
+    case app::kFitWidth: ImgControlFitToCommand(false, w); break;
     case app::kFitTextHeight:
-      if (textFitAllowed) captureModule::FitToTextHeight(tag);
-      else ImgControlFitToCommand(true, tag);
+      if (textFitAllowed) captureModule::FitToTextHeight(w);
+      else ImgControlFitToCommand(true, w);
       break;
     case app::kFitTextWidth:
-      if (textFitAllowed) captureModule::FitToTextWidth(tag);
-      else ImgControlFitToCommand(false, tag);
+      if (textFitAllowed) captureModule::FitToTextWidth(w);
+      else ImgControlFitToCommand(false, w);
       break;
-    case app::kFitMyZoom: ImgControlZoomTo(app::MyZoomPercent() / 100.0, tag); break;
+    case app::kFitMyZoom: ImgControlZoomTo(app::MyZoomPercent() / 100.0, w); break;
     default: break;
   }
 }
 
-bool RestorePageView(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w || w->CurrentPageNumber() < 1) return false;
+bool RestorePageView(PageWindow& w) {
+  if (w.CurrentPageNumber() < 1) return false;
   std::optional<pageview::SavedView> v;
-  Step("RestorePageView", [&] { v = w->PageSavedView(); });
+  Step("RestorePageView", [&] { v = w.PageSavedView(); });
   if (!v || v->zoom == 0) return false;
-  Step("RestorePageView", [&] { ImgControlZoomTo(v->zoom / 100.0, tag); });
-  Step("RestorePageView", [&] { ScrollImageToX(tag, w->Image(), v->x); });
-  Step("RestorePageView", [&] { ScrollImageToY(tag, w->Image(), v->y); });
+  Step("RestorePageView", [&] { ImgControlZoomTo(v->zoom / 100.0, w); });
+  Step("RestorePageView", [&] { ScrollImageToX(w, v->x); });
+  Step("RestorePageView", [&] { ScrollImageToY(w, v->y); });
   captureModule::SetStatusText("Page view restored.");
   return true;
 }
@@ -730,32 +710,29 @@ void SetImageControlYScroll(ImageControl& c, int32_t y) {
 }
 
 namespace {
-void AfterScroll(int16_t tag) {
-  if (pageview::Host().State().thumbnailPaneShown) {
-    if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
-  }
-  TypeReplaceModule::RedrawReplacer(tag);
+void AfterScroll(PageWindow& w) {
+  if (pageview::Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
+  TypeReplaceModule::RedrawReplacer(w.Tag());
 }
 }  // namespace
 
-void ScrollImageToX(int16_t tag, ImageControl& c, int32_t x) {
+void ScrollImageToX(PageWindow& w, int32_t x) {
   if (pageview::Host().State().autoScrollImagesOff) return;
-  Host().SetCurrentDocTag(tag);
-  SetImageControlXScroll(c, x);
-  AfterScroll(tag);
+  Host().SetCurrentDocTag(w.Tag());
+  SetImageControlXScroll(w.Image(), x);
+  AfterScroll(w);
 }
-void ScrollImageToY(int16_t tag, ImageControl& c, int32_t y) {
+void ScrollImageToY(PageWindow& w, int32_t y) {
   if (pageview::Host().State().autoScrollImagesOff) return;
-  Host().SetCurrentDocTag(tag);
-  SetImageControlYScroll(c, y);
-  AfterScroll(tag);
+  Host().SetCurrentDocTag(w.Tag());
+  SetImageControlYScroll(w.Image(), y);
+  AfterScroll(w);
 }
 
 namespace {
 // The active image window, made the current one; null for a text window.
 PageWindow* ActiveImageWindow(int16_t& tag) {
-  tag = Host().ActiveDocTag();
-  PageWindow* w = Win(tag);
+  PageWindow* w = pageview::ActiveWindow(&tag);
   if (!w) return nullptr;
   Host().SetCurrentDocTag(tag);
   if (w->IsDisplayingText()) return nullptr;
@@ -769,7 +746,7 @@ void ScrollPageLeft(int32_t overlap) {
   if (!w) return;
   ImageControl& c = w->Image();
   SetImageControlXScroll(c, GetImageControlXScroll(c) - (GetVisibleImageWidth(c) - overlap));
-  AfterScroll(tag);
+  AfterScroll(*w);
 }
 void ScrollPageRight(int32_t overlap) {
   int16_t tag = 0;
@@ -777,7 +754,7 @@ void ScrollPageRight(int32_t overlap) {
   if (!w) return;
   ImageControl& c = w->Image();
   SetImageControlXScroll(c, GetImageControlXScroll(c) + (GetVisibleImageWidth(c) - overlap));
-  AfterScroll(tag);
+  AfterScroll(*w);
 }
 void ScrollPageUp(int32_t overlap) {
   int16_t tag = 0;
@@ -790,7 +767,7 @@ void ScrollPageUp(int32_t overlap) {
     y = 0;
   }
   SetImageControlYScroll(c, y);
-  AfterScroll(tag);
+  AfterScroll(*w);
 }
 void ScrollPageDown(int32_t overlap) {
   int16_t tag = 0;
@@ -808,7 +785,7 @@ void ScrollPageDown(int32_t overlap) {
     }
   }
   SetImageControlYScroll(c, y);
-  AfterScroll(tag);
+  AfterScroll(*w);
 }
 
 void ImageViewChanged(int16_t tag) {
@@ -834,14 +811,10 @@ void SetAnchorSize(int16_t size) {
        [&] { Host().SaveSetting("StudySkills", "AnchorSize", std::to_string(size)); });
 }
 
-bool ShowsHalfResolution(int16_t tag) {
-  PageWindow* w = Win(tag);
-  return w && w->Displaying150DPIColor();
-}
+bool ShowsHalfResolution(PageWindow& w) { return w.Displaying150DPIColor(); }
 
-int16_t GetFootnoteAnchorDimension(int16_t tag) {
+int16_t GetFootnoteAnchorDimension(PageWindow* w) {
   int16_t d = pageview::Host().State().anchorSize == 0 ? 64 : 32;
-  PageWindow* w = Win(tag);
   if (!w || w->CurrentPageNumber() < 1) return d;
   bool halve = false;
   Step("Imaging::GetFootnoteAnchorDimension()",

@@ -5,7 +5,9 @@
 // The Imaging module: the one road from the program to the page image
 // controls.  Plain wrappers over single members of the control, page
 // display, zoom, fit and scroll, page anchors and the view-changed
-// notice.  Every procedure reports its failure under its own report text
+// notice.  A procedure that acts on one window takes that window's part
+// (pageview::PageWindow); a null one, where taken, is a window that is no
+// longer open.  Every procedure reports its failure under its own report text
 // through the one reporter and goes on; a read that fails gives 0, false
 // or "".  UI thread only.
 
@@ -39,6 +41,7 @@ namespace Imaging {
 
 using pageview::AnnotationRef;
 using pageview::ImageControl;
+using pageview::PageWindow;
 
 // --- geometry, visibility, state ------------------------------------------
 int32_t GetImageControlHeight(ImageControl& control);
@@ -49,7 +52,7 @@ void SetImageControlTop(ImageControl& control, int32_t top);
 void SetImageControlLeft(ImageControl& control, int32_t left);
 void ImgControlResize(ImageControl& control, float width, float height);
 bool GetImageControlVisible(ImageControl& control);
-void SetImageControlVisible(int16_t tag, bool visible);
+void SetImageControlVisible(PageWindow& window, bool visible);
 void SetImageControlFocus(ImageControl& control);
 void ClearImageControl(ImageControl& control);
 void SetImageControlBackColor(ImageControl& control, uint32_t rgb);
@@ -83,67 +86,70 @@ void SetEditAnnText(const AnnotationRef& annotation, const std::string& text);
 std::string GetEditAnnText(const AnnotationRef& annotation);
 
 // --- clipboard and the image-area selector ----------------------------------
-bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width);
-void CopyImageRectCommand(int16_t tag);
+bool CopyImageRect(PageWindow& window, int32_t top, int32_t left, int32_t height, int32_t width);
+void CopyImageRectCommand(PageWindow& window);
+// On the active window.
 void SetImageSelectorMode(bool on);
+void SetImageSelectorMode(PageWindow& window, bool on);
 
 // --- colour pick and rectangle fill ------------------------------------------
 // The press of the colour pick: the colour under it, the confirmation,
 // then the drawn rectangle filled with it.
-void FinishColorPick(int16_t tag, int32_t x, int32_t y);
-uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y);
+void FinishColorPick(PageWindow& window, int32_t x, int32_t y);
+uint32_t GetPixelColor(PageWindow& window, int32_t x, int32_t y);
 // Fills the drawn rectangle (cut to the picture) and stores the page;
 // offers to recognise the page again when words lie under the fill.
-void SetRectColor(int16_t tag, uint32_t colour);
+void SetRectColor(PageWindow& window, uint32_t colour);
 // The rectangles share at least one point (edges count).
 bool RectsOverlap(const pageview::Rect& first, const pageview::Rect& second);
 
 // --- page display -----------------------------------------------------------
 // Shows a page of an image file (page from 1) in the window.
-bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
-                            int16_t page, bool isBitmap);
+bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, PageWindow& window,
+                            bool warn, int16_t page, bool isBitmap);
 bool ImgControlOpenFileCommand(ImageControl& control, const std::string& path);
 bool BkgdImgControlOpenFileCommand(const std::string& path);
-bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
+bool PrintImgControlOpenFileCommand(PageWindow* window, const std::string& path);
 // The page's text picture into the print twin or the scratch control.
-bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
+bool PrintImgControlLoadCPCPicture(PageWindow* window, zt::docstore::Page& page);
 bool BkgdImgControlLoadCPCPicture(zt::docstore::Page& page);
 // The colour page into the print twin; false without a picture to print.
-bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
+bool PrintImgControlLoadCompressedColorPicture(PageWindow* window, zt::docstore::Page& page);
 // Shows the page's text picture in the window (the black-and-white page).
-bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
+bool LeadOpenCPCPicture(PageWindow* window, zt::docstore::Page& page, bool applyDefaultFit);
 // Shows the page's colour picture over its text picture.  A colour stream
 // that does not decode leaves the black-and-white page at 300 dpi and the
 // window marked as not showing colour.
-void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page,
+void ImgControlLoadCompressedColorPicture(PageWindow* window, zt::docstore::Page& page,
                                           bool applyDefaultFit);
 // Decodes the colour layer of page into target from the text picture in
 // source; false (after the message) when it does not decode, and then
 // target holds the black-and-white picture at 300 dpi.
 bool HuevaneDecompressImage(ImageControl& target, ImageControl& source, zt::docstore::Page& page);
-void RotatePageImage(int16_t tag, int32_t angle);
-void RotatePageImageQuiet(int16_t tag, int32_t angle);
+void RotatePageImage(PageWindow& window, int32_t angle);
+void RotatePageImageQuiet(PageWindow& window, int32_t angle);
 // The zoom after a load into the screen control.
-void ApplyZoomDecision(int16_t tag, bool applyDefaultFit);
+void ApplyZoomDecision(PageWindow& window, bool applyDefaultFit);
 
 // --- zoom, fit, scroll ------------------------------------------------------
 int16_t GetScreenDPI();
 double GetZoomScale();
-void ApplyControlZoom(int16_t tag, double factor);
-void ImgControlSetZoom(int16_t tag, double factor);
+void ApplyControlZoom(PageWindow& window, double factor);
+// The program's zoom, and the window's (null: none) with its control.
+void ImgControlSetZoom(PageWindow* window, double factor);
 // The zoom commands' zoom, limited to 25 %..2000 % with a message.
-void ImgControlZoomTo(double factor, int16_t tag);
-void ImgControlFitToCommand(bool byHeight, int16_t tag);
-void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag);
-bool RestorePageView(int16_t tag);
+void ImgControlZoomTo(double factor, PageWindow& window);
+void ImgControlFitToCommand(bool byHeight, PageWindow& window);
+void ApplyDefaultFit(int16_t code, bool textFitAllowed, PageWindow& window);
+bool RestorePageView(PageWindow& window);
 int32_t GetVisibleImageHeight(ImageControl& control);
 int32_t GetVisibleImageWidth(ImageControl& control);
 int32_t GetImageControlXScroll(ImageControl& control);
 int32_t GetImageControlYScroll(ImageControl& control);
 void SetImageControlXScroll(ImageControl& control, int32_t x);
 void SetImageControlYScroll(ImageControl& control, int32_t y);
-void ScrollImageToX(int16_t tag, ImageControl& control, int32_t x);
-void ScrollImageToY(int16_t tag, ImageControl& control, int32_t y);
+void ScrollImageToX(PageWindow& window, int32_t x);
+void ScrollImageToY(PageWindow& window, int32_t y);
 void ScrollPageLeft(int32_t overlap);
 void ScrollPageRight(int32_t overlap);
 void ScrollPageUp(int32_t overlap);
@@ -160,6 +166,7 @@ inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize();
 void SetAnchorSize(int16_t size);
 int16_t GetFootnoteAnchorDimension(int16_t tag);
+int16_t GetFootnoteAnchorDimension(PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).
 pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d);
@@ -181,17 +188,42 @@ AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& control, const A
 bool PageContainsColorInfo(zt::docstore::Page& page);
 // The window's page is shown with colour at 150 dpi: coordinates of the
 // recognised page are twice the shown ones.
-bool ShowsHalfResolution(int16_t tag);
+bool ShowsHalfResolution(PageWindow& window);
 
 // --- the navigator picture ---------------------------------------------------
 // The navigator shows the page of the window tag (0 or less: the active
 // one), or the placeholder when that is no page image.  Nothing while the
 // pane is hidden.
 void UpdateThumbnail(int16_t tag);
+void UpdateThumbnail(PageWindow& window);
 void NoThumbnail();
 // The picture averaged down to width x height pixels (each pixel the mean
 // of the source pixels it covers); empty for an empty picture or size.
 zt::gdi::Bitmap ShrinkPicture(const zt::gdi::Bitmap& picture, int width, int height);
+
+// --- the same, for the program's callers that name a window by its tag ------
+void SetImageControlVisible(int16_t tag, bool visible);
+bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width);
+void CopyImageRectCommand(int16_t tag);
+void FinishColorPick(int16_t tag, int32_t x, int32_t y);
+uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y);
+void SetRectColor(int16_t tag, uint32_t colour);
+bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
+                            int16_t page, bool isBitmap);
+bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
+bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
+bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
+bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
+void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
+void RotatePageImage(int16_t tag, int32_t angle);
+void RotatePageImageQuiet(int16_t tag, int32_t angle);
+void ApplyZoomDecision(int16_t tag, bool applyDefaultFit);
+void ImgControlSetZoom(int16_t tag, double factor);
+void ImgControlZoomTo(double factor, int16_t tag);
+void ImgControlFitToCommand(bool byHeight, int16_t tag);
+void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag);
+bool RestorePageView(int16_t tag);
+bool ShowsHalfResolution(int16_t tag);
 
 }  // namespace Imaging
 

@@ -14,12 +14,11 @@ namespace {
 using pageview::Frame;
 using pageview::Host;
 using pageview::PageWindow;
-PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
 }  // namespace
 
 int32_t CurPageNumber() {
   return zt::GuardValue<int32_t>("CurPageNumber", 1, [] {
-    PageWindow* w = Win(Host().ActiveDocTag());
+    PageWindow* w = pageview::ActiveWindow();
     if (!w) return 1;
     if (w->FileIsZNDLFile()) {
       const int32_t p = w->CurrentPageNumber();
@@ -30,22 +29,21 @@ int32_t CurPageNumber() {
   });
 }
 
-void UpdatePageSelection(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
+void UpdatePageSelection(PageWindow& window) {
+  PageWindow* w = &window;
   int32_t page = 1, count = 1;
   zt::Guard("UpdatePageSelection", [&] {
     if (w->FileIsZNDLFile() && w->SectionPageCount() >= 0 && w->CurrentPageNumber() >= 1) {
       page = w->CurrentPageNumber();
       count = w->SectionPageCount();
-      count = std::max(count, Host().QueuedFilePageCount(tag));
+      count = std::max(count, Host().QueuedFilePageCount(w->Tag()));
     } else if (w->IsDisplayingText()) {
       if (w->TextPages() <= 0) w->SetTextPages(1);
       page = w->TextBoxPageNumber() + 1;
       count = w->TextPages();
     }
   });
-  EnablePageSelection(tag, true, count, page);
+  EnablePageSelection(w, true, count, page);
 }
 
 std::string PageBoxText(int32_t page, int32_t offset) {
@@ -53,9 +51,8 @@ std::string PageBoxText(int32_t page, int32_t offset) {
   return shown > 0 ? std::to_string(shown) : "(" + std::to_string(page) + ")";
 }
 
-void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page) {
+void EnablePageSelection(PageWindow* w, bool enable, int32_t& count, int32_t page) {
   zt::Guard("EnablePageSelection", [&] {
-    PageWindow* w = Win(tag);
     const int32_t offset = w ? w->PageOffset() : 0;
     if (count < page) count = page;
     Frame().SetPageSelectionEnabled(enable);

@@ -11,11 +11,19 @@
 #include <cstdint>
 #include <string>
 
+namespace pageview {
+class PageWindow;
+}
+
 namespace vocalonModule {
 
 int32_t CurPageNumber();
+void UpdatePageSelection(pageview::PageWindow& window);
+// count may be raised to page; the caller sees the raised count.  A null
+// window shows its pages without an offset.
+void EnablePageSelection(pageview::PageWindow* window, bool enable, int32_t& count, int32_t page);
+// The same, for the program's callers that name a window by its tag.
 void UpdatePageSelection(int16_t tag);
-// count may be raised to page; the caller sees the raised count.
 void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page);
 void SetTBPageNumber(int32_t page, int32_t offset);
 // The page box text of physical page p.

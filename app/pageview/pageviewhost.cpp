@@ -70,6 +70,22 @@ PageViewHost& Host() { return gSite && gSite->host_ ? *gSite->host_ : gNoWindows
 FrameControls& Frame() { return gSite && gSite->frame_ ? *gSite->frame_ : gNoFrame; }
 ColorLayerDecoder* GetColorLayerDecoder() { return gSite ? gSite->decoder_ : nullptr; }
 
+PageWindow* WindowOf(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
+
+PageWindow* ActiveWindow(int16_t* tag) {
+  const int16_t active = Host().ActiveDocTag();
+  if (tag) *tag = active;
+  return WindowOf(active);
+}
+
+std::vector<OpenWindow> OpenWindows() {
+  std::vector<OpenWindow> open;
+  for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
+    if (PageWindow* w = Host().Window(t)) open.push_back({t, w});
+  }
+  return open;
+}
+
 void PageViewHost::SpeakButtonName(const std::string& text) {
   vocalonModule::SpeakButtonName(text);
 }

@@ -386,6 +386,21 @@ class PageViewSite {
 PageViewHost& Host();
 FrameControls& Frame();
 
+// A window tag turned into the window's part, where a tag meets the page
+// view: the frame's commands, the window's own calls, the program's
+// callers that name a window by its tag, and tags kept as data (the
+// master/sub relation, the latest selection's window).  Null for a tag
+// that is no open window (0 or less included).
+PageWindow* WindowOf(int16_t tag);
+// The active window, null when none; its tag through tag when given.
+PageWindow* ActiveWindow(int16_t* tag = nullptr);
+// Every open window with its tag, in tag order.
+struct OpenWindow {
+  int16_t tag = 0;
+  PageWindow* window = nullptr;
+};
+std::vector<OpenWindow> OpenWindows();
+
 }  // namespace pageview
 
 #endif  // APP_PAGEVIEW_PAGEVIEWHOST_H

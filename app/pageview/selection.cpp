@@ -24,12 +24,11 @@ using pageview::Host;
 using pageview::PageWindow;
 using zt::ocr::OcrRect;
 
-PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
 
 // The point in recognised-page pixels.
-void ScaleUp(int16_t tag, int32_t& x, int32_t& y) {
-  if (Imaging::ShowsHalfResolution(tag)) {
+void ScaleUp(PageWindow& w, int32_t& x, int32_t& y) {
+  if (Imaging::ShowsHalfResolution(w)) {
     x *= 2;
     y *= 2;
   }
@@ -41,53 +40,46 @@ bool InsideY(int32_t y, const OcrRect& r) { return r.top <= y && y <= r.bottom; 
 
 MouseState& State() { return pageview::Host().State().selection; }
 
-void SetImageSelectionCommon(int16_t tag, int16_t mode, int32_t start, int32_t length) {
+void SetImageSelectionCommon(PageWindow& w, int16_t mode, int32_t start, int32_t length) {
   if (start <= 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Start <= 0");
   if (length < 0) LexicalModule::ErrorReporter(false, "SetImageSelectionCommon: Length < 0");
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  w->EditView([&](pageview::WindowViewState& v) {
+  w.EditView([&](pageview::WindowViewState& v) {
     v.gSelectStartWord = start;
     v.gSelectLength = length;
   });
-  w->HighlightImageSelection(mode);
-  pageview::Host().State().selectionDocTag = tag;
+  w.HighlightImageSelection(mode);
+  pageview::Host().State().selectionDocTag = w.Tag();
   State().GoalColumn = -1;
-  Host().UpdateEditCommands(tag);
+  Host().UpdateEditCommands(w.Tag());
 }
 
-void SetImageSelection(int16_t tag, int32_t start, int32_t length) {
-  SetImageSelectionCommon(tag, kScrollNone, start, length);
+void SetImageSelection(PageWindow& w, int32_t start, int32_t length) {
+  SetImageSelectionCommon(w, kScrollNone, start, length);
 }
-void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length) {
-  SetImageSelectionCommon(tag, kScrollIntoView, start, length);
-}
-void SelectImageWords(int16_t tag, int16_t start, int16_t length) {
-  if (tag > 0) SetImageSelectionAndScroll(tag, start, length);
+void SetImageSelectionAndScroll(PageWindow& w, int32_t start, int32_t length) {
+  SetImageSelectionCommon(w, kScrollIntoView, start, length);
 }
 
-void CollapseImageSelection(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  int32_t start = w->View().gSelectStartWord;
+void CollapseImageSelection(PageWindow& w) {
+  int32_t start = w.View().gSelectStartWord;
   if (start < 1) start = 1;
-  SetImageSelectionCommon(tag, kScrollNone, start, 0);
+  SetImageSelectionCommon(w, kScrollNone, start, 0);
 }
 
 void SelectAllImageWords() {
-  const int16_t tag = Host().ActiveDocTag();
-  PageWindow* w = Win(tag);
+  int16_t tag = 0;
+  PageWindow* w = pageview::ActiveWindow(&tag);
   if (!w || w->IsDisplayingText()) return;
   Host().StopReadingOnUserAction();
   const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
   if (!page) return;
   pageview::Host().State().selectionDocTag = tag;
   const int32_t n = Host().VirGetNumWords(tag, page);
-  if (n > 0) SetImageSelection(tag, 1, n);
+  if (n > 0) SetImageSelection(*w, 1, n);
 }
 
 void SelectAllNoteText() {
-  PageWindow* w = Win(Host().ActiveDocTag());
+  PageWindow* w = pageview::ActiveWindow();
   if (w && w->HasSelectedNote()) w->SelectAllNoteText();
 }
 
@@ -101,12 +93,12 @@ int32_t DistanceToRect(int32_t x, int32_t y, const OcrRect& r) {
   return static_cast<int32_t>(d);
 }
 
-OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+OCR::ClosestWord FindClosestOCRWord(PageWindow* w, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                     int32_t x, int32_t y) {
   OCR::ClosestWord found;
   if (!page) return found;
   zt::Guard("FindClosestOCRWord", [&] {
-    ScaleUp(tag, x, y);
+    if (w) ScaleUp(*w, x, y);
     std::shared_ptr<zt::ocr::Region> region;
     for (int32_t t : {0, 10}) {
       for (const auto& r : page->Regions()) {
@@ -143,13 +135,13 @@ OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::
   return found;
 }
 
-OCR::ClosestWord FindClosestOCRLineWord(int16_t tag,
+OCR::ClosestWord FindClosestOCRLineWord(PageWindow* w,
                                         const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
                                         int32_t y) {
   OCR::ClosestWord found;
   if (!page) return found;
   zt::Guard("FindClosestOCRLineWord", [&] {
-    ScaleUp(tag, x, y);
+    if (w) ScaleUp(*w, x, y);
     const auto& regions = page->Regions();
     const int32_t count = regions.Count();
     int32_t first = 1, last = count;
@@ -223,15 +215,15 @@ OCR::ClosestWord FindClosestOCRLineWord(int16_t tag,
   return found;
 }
 
-int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
+int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
                   int32_t& bookmark, bool& approximate) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   int32_t result = -1;
   approximate = false;
   footnote = sound = bookmark = -1;
   pageview::Host().State().selectionDocTag = tag;
   zt::Guard("GetWordXY", [&] {
-    PageWindow* w = Win(tag);
-    if (!w) return;
     footnote = Host().FootnoteAnchorAtXY(tag, x, y);
     if (footnote >= 0) {
       result = 2 * Host().WordNumberToVirIndex(std::abs(w->GetNotePosition(footnote)), tag);
@@ -242,7 +234,7 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
     if (!page) return;
     int32_t sx = x, sy = y;
-    ScaleUp(tag, sx, sy);
+    ScaleUp(*w, sx, sy);
     const std::shared_ptr<zt::ocr::Word> hit = page->GetWordXY(sx, sy);
     if (sound == -1 && bookmark == -1) {
       if (hit && page->Error() == 0) {
@@ -258,9 +250,9 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
         return;
       }
     }
-    OCR::ClosestWord c = FindClosestOCRWord(tag, page, x, y);
+    OCR::ClosestWord c = FindClosestOCRWord(w, page, x, y);
     if (!c.word) {
-      c = FindClosestOCRLineWord(tag, page, x, y);
+      c = FindClosestOCRLineWord(w, page, x, y);
       if (!c.word) return;
       approximate = true;
     }
@@ -270,14 +262,16 @@ int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t&
   return result;
 }
 
-void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force) {
+void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, int32_t y,
+                    int16_t force) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   zt::Guard("MouseSelection", [&] {
     pageview::Host().State().selectionDocTag = tag;
-    PageWindow* w = Win(tag);
-    if (!w || !w->OcrPage() || Host().IsReading()) return;
+    if (!w->OcrPage() || Host().IsReading()) return;
     int32_t footnote = -1, sound = -1, bookmark = -1;
     bool approximate = false;
-    const int32_t pos = GetWordXY(tag, x, y, footnote, sound, bookmark, approximate);
+    const int32_t pos = GetWordXY(*w, x, y, footnote, sound, bookmark, approximate);
     MouseState& s = State();
     const pageview::WindowViewState v = w->View();
     switch (kind) {
@@ -325,7 +319,7 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
         break;
       case kMouseDoubleClick:
         s.DoubleClickSeen = true;
-        if (v.gSelectLength == 0 && !approximate) SetImageSelection(tag, v.gSelectStartWord, 1);
+        if (v.gSelectLength == 0 && !approximate) SetImageSelection(*w, v.gSelectStartWord, 1);
         return;
       default:
         break;
@@ -352,19 +346,18 @@ void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t
       s.SelectionExtendsForward = false;
     }
     if (start != v.gSelectStartWord || length != v.gSelectLength) {
-      SetImageSelectionCommon(tag, mode, start, length);
+      SetImageSelectionCommon(*w, mode, start, length);
     }
   });
 }
 
-pageview::Rect getImageSelectionRect(int16_t tag) {
+pageview::Rect getImageSelectionRect(PageWindow& window) {
+  PageWindow* w = &window;
   pageview::Rect r;
   zt::Guard("getImageSelectionRect", [&] {
-    PageWindow* w = Win(tag);
-    if (!w) return;
     const auto page = w->OcrPage();
-    const pageview::Rect word = Host().VirGetWordRect(tag, page, w->View().gSelectStartWord);
-    const bool half = Imaging::ShowsHalfResolution(tag);
+    const pageview::Rect word = Host().VirGetWordRect(w->Tag(), page, w->View().gSelectStartWord);
+    const bool half = Imaging::ShowsHalfResolution(*w);
     const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {
       const double shown = half ? zt::vb::RoundHalfEven(e / 2.0) : e;
@@ -401,10 +394,11 @@ bool MenuOpen() {
 }
 
 // One move of the window's selection, written back and drawn.
-void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
+void Move(PageWindow& window, const char* name, int16_t key, int16_t shift) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   zt::Guard(name, [&] {
-    PageWindow* w = Win(tag);
-    if (tag <= 0 || !w || w->IsDisplayingText()) return;
+    if (w->IsDisplayingText()) return;
     Host().StopReadingOnUserAction();
     const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
     const int32_t n = page ? Host().VirGetNumWords(tag, page) : 0;
@@ -428,16 +422,15 @@ void Move(int16_t tag, const char* name, int16_t key, int16_t shift) {
       default: return;
     }
     State().SelectionExtendsForward = s.extendsForward;
-    SetImageSelectionCommon(tag, s.scrollMode, s.start, s.length);
+    SetImageSelectionCommon(*w, s.scrollMode, s.start, s.length);
     State().GoalColumn = s.goalColumn;  // the redraw forgot it
   });
 }
 
 }  // namespace
 
-bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift) {
-  PageWindow* w = Win(tag);
-  if (!w) return false;
+bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift) {
+  PageWindow* w = &window;
   switch (key) {
     case kKeyPageUp:
       zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageLeft(0) : Imaging::ScrollPageUp(0); });
@@ -446,10 +439,10 @@ bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift) {
       zt::Guard("ImageKeyDown", [&] { shift == 1 ? Imaging::ScrollPageRight(0) : Imaging::ScrollPageDown(0); });
       return true;
     case kKeyEnd:
-      Move(tag, "LeadEndKeyCommand", key, shift);
+      Move(*w, "LeadEndKeyCommand", key, shift);
       return true;
     case kKeyHome:
-      Move(tag, "LeadHomeKeyCommand", key, shift);
+      Move(*w, "LeadHomeKeyCommand", key, shift);
       return true;
     case kKeyLeft:
     case kKeyUp:
@@ -457,7 +450,7 @@ bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift) {
     case kKeyDown:
       if (MenuOpen()) return false;
       zt::Guard("ImageKeyDown", [&] { Imaging::SetImageControlFocus(w->Image()); });
-      Move(tag, key == kKeyLeft ? "LeadLeftArrowKey" : key == kKeyRight ? "LeadRightArrowKey" : "LeadUpDownArrowKey",
+      Move(*w, key == kKeyLeft ? "LeadLeftArrowKey" : key == kKeyRight ? "LeadRightArrowKey" : "LeadUpDownArrowKey",
            key, shift);
       return true;
     case kKeyInsert:

@@ -18,10 +18,11 @@
 //
 // Points are pixels of the shown picture; the recognised page's rectangles
 // are at twice that while the window shows its colour picture at 150 dpi,
-// and the hit tests scale the point up for it.  UI thread only.
+// and the hit tests scale the point up for it.  Each procedure on one
+// window takes that window's part.  UI thread only.
 //
-//   Selection::SetImageSelection(tag, 12, 0);          // caret before word 12
-//   int32_t pos = Selection::GetWordXY(tag, x, y, fn, snd, bm, approx);
+//   Selection::SetImageSelection(window, 12, 0);       // caret before word 12
+//   int32_t pos = Selection::GetWordXY(window, x, y, fn, snd, bm, approx);
 //   if (pos > 0) start = (pos + 1) / 2;                // the word clicked
 
 #include <cstdint>
@@ -44,25 +45,29 @@ inline constexpr int16_t kMouseMove = 1;
 inline constexpr int16_t kMouseRelease = 2;
 inline constexpr int16_t kMouseDoubleClick = 3;
 
-void SetImageSelectionCommon(int16_t tag, int16_t scrollMode, int32_t start, int32_t length);
-void SetImageSelection(int16_t tag, int32_t start, int32_t length);
-void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length);
-void SelectImageWords(int16_t tag, int16_t start, int16_t length);
+using pageview::PageWindow;
+
+void SetImageSelectionCommon(PageWindow& window, int16_t scrollMode, int32_t start, int32_t length);
+void SetImageSelection(PageWindow& window, int32_t start, int32_t length);
+void SetImageSelectionAndScroll(PageWindow& window, int32_t start, int32_t length);
 // A caret at the selection's start word.
-void CollapseImageSelection(int16_t tag);
+void CollapseImageSelection(PageWindow& window);
+// On the active window.
 void SelectAllImageWords();
 void SelectAllNoteText();
 
 // The hit test: the HalfWordPosition under the image point, with the
 // footnote, voice-note and bookmark anchors there (-1 each when none) and
 // whether the word was only the nearest by line.
-int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
+int32_t GetWordXY(PageWindow& window, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
                   int32_t& bookmark, bool& approximate);
 
-// The region-first and the closest-line searches of the recognised page.
-OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+// The region-first and the closest-line searches of the recognised page
+// (the point scaled up for the window's 150-dpi colour picture; null: a
+// window no longer open, the point as it is).
+OCR::ClosestWord FindClosestOCRWord(PageWindow* window, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                     int32_t x, int32_t y);
-OCR::ClosestWord FindClosestOCRLineWord(int16_t tag,
+OCR::ClosestWord FindClosestOCRLineWord(PageWindow* window,
                                         const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
                                         int32_t y);
 // Distance of a point to a rectangle, vertical distance weighing 20 times.
@@ -70,19 +75,36 @@ int32_t DistanceToRect(int32_t x, int32_t y, const zt::ocr::OcrRect& rect);
 
 // A press, move, release or double-click on the page image (kinds above);
 // shift bit 0 is Shift; force lets the caret follow over anchors.
-void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force);
+void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, int32_t y,
+                    int16_t force);
 
 // The screen rectangle, twips, of the first selected word.
-pageview::Rect getImageSelectionRect(int16_t tag);
+pageview::Rect getImageSelectionRect(PageWindow& window);
 
 // A key pressed on the page image (key code, shift bit 0 Shift, bit 1
 // Ctrl): the arrows, Home, End and the page keys move or extend the
 // selection or scroll; Ctrl+Insert copies.  True when the key was taken.
-bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift);
+bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift);
 // The module's mouse state, one for all windows, kept by the page view's
 // host.
 using MouseState = pageview::SelectionMouseState;
 MouseState& State();
+
+// --- the same, for the program's callers that name a window by its tag ------
+void SetImageSelectionCommon(int16_t tag, int16_t scrollMode, int32_t start, int32_t length);
+void SetImageSelection(int16_t tag, int32_t start, int32_t length);
+void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length);
+void SelectImageWords(int16_t tag, int16_t start, int16_t length);
+void CollapseImageSelection(int16_t tag);
+int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
+                  int32_t& bookmark, bool& approximate);
+OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                    int32_t x, int32_t y);
+OCR::ClosestWord FindClosestOCRLineWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                                        int32_t x, int32_t y);
+void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force);
+pageview::Rect getImageSelectionRect(int16_t tag);
+bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift);
 
 }  // namespace Selection
 

@@ -25,15 +25,8 @@ using pageview::ImageControl;
 using pageview::PageWindow;
 
 int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
-PageWindow* Win(int16_t tag) { return tag >= 1 ? Host().Window(tag) : nullptr; }
-PageWindow* Active(int16_t& tag) {
-  tag = Host().ActiveDocTag();
-  return Win(tag);
-}
-PageWindow* Active() {
-  int16_t tag = 0;
-  return Active(tag);
-}
+PageWindow* Active(int16_t& tag) { return pageview::ActiveWindow(&tag); }
+PageWindow* Active() { return pageview::ActiveWindow(); }
 bool IsImageWindow(PageWindow& w) { return !w.IsDisplayingText(); }
 
 }  // namespace
@@ -81,19 +74,12 @@ void DisableZoomControls() {
   BuildZoomCombos(true);
 }
 
-void UpdateZoomDisplay(int16_t tag) {
+void UpdateZoomDisplay(PageWindow& w) {
   zt::Guard("UpdateZoomDisplay", [&] {
-    std::string text;
-    if (PageWindow* w = Win(tag)) {
-      const pageview::WindowViewState v = w->View();
-      const int16_t p =
-          IsImageWindow(*w) || !w->UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
-      text = std::to_string(p) + "%";
-    }
-    Frame().SetZoomText(text);
-    if (pageview::Host().State().thumbnailPaneShown) {
-      if (PageWindow* w = Win(tag)) w->CheckThumbnailDisplay();
-    }
+    const pageview::WindowViewState v = w.View();
+    const int16_t p = IsImageWindow(w) || !w.UsingSecondTextBox() ? v.DocZoomPercent : v.NoteZoomPercent;
+    Frame().SetZoomText(std::to_string(p) + "%");
+    if (pageview::Host().State().thumbnailPaneShown) w.CheckThumbnailDisplay();
   });
 }
 
@@ -112,8 +98,8 @@ void ZoomAndFocus(int16_t percent, int32_t x, int32_t y) {
       X = Round((x + Imaging::GetImageControlXScroll(c)) * ratio);
       Y = Round((y + Imaging::GetImageControlYScroll(c)) * ratio);
     });
-    zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(tag, percent / 100.0); });
-    zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(tag); });
+    zt::Guard("ZoomAndFocus", [&] { Imaging::ImgControlSetZoom(w, percent / 100.0); });
+    zt::Guard("ZoomAndFocus", [&] { UpdateZoomDisplay(*w); });
     zt::Guard("ZoomAndFocus", [&] {
       X = Round(X - Imaging::GetVisibleImageWidth(c) / 2.0);
       Y = Round(Y - Imaging::GetVisibleImageHeight(c) / 2.0);
@@ -151,8 +137,7 @@ void Zoom100() {
 }
 
 void ZoomToMyZoom() {
-  int16_t tag = 0;
-  PageWindow* w = Active(tag);
+  PageWindow* w = Active();
   if (!w) return;
   const int16_t my = app::MyZoomPercent();
   zt::Guard("ZoomToMyZoom",
@@ -161,7 +146,7 @@ void ZoomToMyZoom() {
     if (w->TextBoxVisible()) w->ZoomText(my);
   });
   zt::Guard("ZoomToMyZoom", [&] {
-    if (Imaging::GetImageControlVisible(w->Image())) Imaging::ImgControlZoomTo(my / 100.0, tag);
+    if (Imaging::GetImageControlVisible(w->Image())) Imaging::ImgControlZoomTo(my / 100.0, *w);
   });
 }
 
@@ -172,29 +157,23 @@ void FitToWidth() {
   if (PageWindow* w = Active()) w->FitToHeightOrWidth(false);
 }
 
-void SetFitToTextHeight(int16_t tag) {
-  if (PageWindow* w = Win(tag)) {
-    w->EditView([](pageview::WindowViewState& v) {
-      v.bFitToTextHeight = true;
-      v.bFitToTextWidth = false;
-    });
-  }
+void SetFitToTextHeight(PageWindow& w) {
+  w.EditView([](pageview::WindowViewState& v) {
+    v.bFitToTextHeight = true;
+    v.bFitToTextWidth = false;
+  });
 }
-void SetFitToTextWidth(int16_t tag) {
-  if (PageWindow* w = Win(tag)) {
-    w->EditView([](pageview::WindowViewState& v) {
-      v.bFitToTextWidth = true;
-      v.bFitToTextHeight = false;
-    });
-  }
+void SetFitToTextWidth(PageWindow& w) {
+  w.EditView([](pageview::WindowViewState& v) {
+    v.bFitToTextWidth = true;
+    v.bFitToTextHeight = false;
+  });
 }
-void ClearFitToText(int16_t tag) {
-  if (PageWindow* w = Win(tag)) {
-    w->EditView([](pageview::WindowViewState& v) {
-      v.bFitToTextWidth = false;
-      v.bFitToTextHeight = false;
-    });
-  }
+void ClearFitToText(PageWindow& w) {
+  w.EditView([](pageview::WindowViewState& v) {
+    v.bFitToTextWidth = false;
+    v.bFitToTextHeight = false;
+  });
 }
 
 void RotateActivePage(int32_t angle) {
@@ -341,13 +320,13 @@ void SetThumbnailSize(int16_t code) {
 
 void ActivateNextDocument() {
   const int16_t active = Host().ActiveDocTag();
-  const int16_t bound = Host().UpperBound();
-  if (active < 1 || bound <= 1) return;
-  for (int16_t t = active + 1; t <= bound; ++t) {
-    if (Host().Window(t)) return Host().FocusWindow(t);
+  if (active < 1 || Host().UpperBound() <= 1) return;
+  const std::vector<pageview::OpenWindow> open = pageview::OpenWindows();
+  for (const pageview::OpenWindow& o : open) {
+    if (o.tag > active) return Host().FocusWindow(o.tag);
   }
-  for (int16_t t = 1; t < active; ++t) {
-    if (Host().Window(t)) return Host().FocusWindow(t);
+  for (const pageview::OpenWindow& o : open) {
+    if (o.tag < active) return Host().FocusWindow(o.tag);
   }
 }
 
@@ -359,16 +338,14 @@ std::string FormatMeasurement(double inches, int16_t units) {
 }
 
 bool IsOnlyOpenDocument(int16_t tag) {
-  for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
-    if (t != tag && Host().Window(t)) return false;
+  for (const pageview::OpenWindow& o : pageview::OpenWindows()) {
+    if (o.tag != tag) return false;
   }
   return true;
 }
 
-void UpdateShowAnnotationsMenus(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  const PageWindow::ShownKinds k = w->ShownAnnotations();
+void UpdateShowAnnotationsMenus(PageWindow& w) {
+  const PageWindow::ShownKinds k = w.ShownAnnotations();
   Host().CheckTool("mnuShowAnnotationsNotes", k.notes);
   Host().CheckTool("mnuShowAnnotationsSounds", k.sounds);
   Host().CheckTool("mnuShowAnnotationsHighlighting", k.highlighting);
@@ -396,10 +373,11 @@ bool InterruptSearch() {
 
 namespace captureModule {
 
-void FitToText(bool byHeight, int16_t tag) {
+void FitToText(bool byHeight, PageWindow& window) {
+  PageWindow* w = &window;
+  const int16_t tag = w->Tag();
   Host().SetCurrentDocTag(tag);
-  PageWindow* w = Win(tag);
-  if (!w || w->IsDisplayingText()) return;
+  if (w->IsDisplayingText()) return;
   const pageview::TextDimensions d = Host().GetTextDimensions(tag);
   if (d == pageview::TextDimensions{}) {
     if (byHeight) viewerModule::FitToHeight();
@@ -419,7 +397,7 @@ void FitToText(bool byHeight, int16_t tag) {
   if (extent <= 0) {
     // A text area without extent (a region of zero size, or one outside
     // the picture) cannot be fitted: fit the page instead.
-    Imaging::ImgControlFitToCommand(byHeight, tag);
+    Imaging::ImgControlFitToCommand(byHeight, *w);
     return;
   }
   const int32_t visible =
@@ -427,25 +405,25 @@ void FitToText(bool byHeight, int16_t tag) {
   double f = static_cast<double>(visible) / extent;
   if (Round(f * 100) < 25) f = 0.25;
   else if (Round(f * 100) > 500) f = 5.0;
-  Imaging::ImgControlSetZoom(tag, f);
+  Imaging::ImgControlSetZoom(w, f);
   Imaging::SetImageControlYScroll(c, Round(top * f));
   Imaging::SetImageControlXScroll(c, Round(left * f));
-  viewerModule::UpdateZoomDisplay(tag);
+  viewerModule::UpdateZoomDisplay(*w);
 }
 
-void FitToTextHeight(int16_t tag) {
-  FitToText(true, tag);
-  viewerModule::SetFitToTextHeight(tag);
+void FitToTextHeight(PageWindow& w) {
+  FitToText(true, w);
+  viewerModule::SetFitToTextHeight(w);
   if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
-    Imaging::ImgControlFitToCommand(true, tag);
+    Imaging::ImgControlFitToCommand(true, w);
   }
 }
 
-void FitToTextWidth(int16_t tag) {
-  FitToText(false, tag);
-  viewerModule::SetFitToTextWidth(tag);
+void FitToTextWidth(PageWindow& w) {
+  FitToText(false, w);
+  viewerModule::SetFitToTextWidth(w);
   if (app::ZoomState().percent > 2000 || app::ZoomState().percent < 25) {
-    Imaging::ImgControlFitToCommand(false, tag);
+    Imaging::ImgControlFitToCommand(false, w);
   }
 }
 
@@ -459,128 +437,6 @@ void SelectAllCommand() {
     w->SelectAllText();
   }
   Host().SetCutCopyEnabled();
-}
-
-Placement SubWindowPlacement(int32_t k, int32_t clientH, int32_t clientW, int32_t screenHeight) {
-  Placement p;
-  auto place = [&](int32_t slot) {
-    p.top = Round(slot * 0.1 * clientH);
-    p.left = Round(slot * 0.05 * clientW);
-  };
-  place(k);
-  p.width = Round(0.7 * clientW);
-  if (clientH < 6000) p.height = Round(0.8 * clientH);
-  else if (screenHeight >= 960 && clientH >= 8000) p.height = Round(0.4 * clientH);
-  else p.height = Round(0.6 * clientH);
-  if (p.top > clientH / 2.0 || p.left > clientW / 2.0) place(1);
-  return p;
-}
-
-namespace {
-// Restoring a window may take more than one pass of the events; a window
-// that never leaves its state is placed as it is.
-constexpr int kRestoreAttempts = 10;
-
-void RestoreToNormal(PageWindow& w) {
-  for (int i = 0; i < kRestoreAttempts && w.WindowState() != pageview::kWindowNormal; ++i) {
-    w.SetWindowState(pageview::kWindowNormal);
-    Host().DoEvents();
-  }
-}
-}  // namespace
-
-void TileDocs(int16_t type, int16_t master, int16_t sub) {
-  if (type == 1 && sub < 1) return;
-  auto step = [](auto&& body) { zt::Guard("Error tiling docs", body); };
-  int16_t effective = master;
-  step([&] {
-    if (sub >= 1) {
-      if (master >= 1) {
-        PageWindow* m = Win(master);
-        if (m && m->View().MasterDocument > 0) effective = m->View().MasterDocument;
-        if (type == 1 || type == 2) {
-          if (PageWindow* e = Win(effective)) {
-            e->EditView([](pageview::WindowViewState& v) { v.IsMasterDocument = true; });
-          }
-          if (PageWindow* s = Win(sub)) {
-            s->EditView([&](pageview::WindowViewState& v) {
-              v.IsSubDocument = true;
-              v.MasterDocument = effective;
-              v.SubDocumentType = type;
-            });
-          }
-        }
-      }
-    } else if (PageWindow* m = Win(master)) {
-      m->EditView([](pageview::WindowViewState& v) {
-        v.IsSubDocument = true;
-        v.SubDocumentType = 2;
-      });
-    }
-  });
-  const int32_t clientH = Frame().ClientHeight();
-  const int32_t clientW = Frame().ClientWidth();
-  const pageview::ScreenMetrics metrics = Host().Metrics();
-  if (type == 2) {
-    step([&] {
-      PageWindow* e = Win(effective);
-      if (!e) return;
-      e->SizeDocControls();
-      if (!e->IsDisplayingText() && pageview::Host().State().thumbnailPaneShown) e->CheckThumbnailDisplay();
-    });
-    return;
-  }
-  const int32_t frameW = metrics.frameWidth * metrics.twipsPerPixelX;
-  const int32_t frameH = metrics.frameHeight * metrics.twipsPerPixelY;
-  const int32_t thumbH = metrics.verticalThumbHeight * metrics.twipsPerPixelY;
-  if (PageWindow* e = Win(effective)) {
-    step([&] {
-      e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = true; });
-      const int32_t rulerH = e->RulerHeight();
-      RestoreToNormal(*e);
-      const int32_t height = e->IsDisplayingText() ? clientH + frameH - rulerH
-                                                   : clientH - rulerH - 2 * thumbH - frameH;
-      e->SetPlacement(0, 0, clientW - frameW, height);
-      e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
-      Host().DoEvents();
-    });
-    e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
-  }
-  PageWindow* s = Win(sub);
-  if (!s) return;
-  step([&] {
-    int32_t n = 0;
-    for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
-      if (t == sub) continue;
-      PageWindow* o = Host().Window(t);
-      if (o && o->View().IsSubDocument && o->View().SubDocumentType == 1 &&
-          o->View().MasterDocument == effective && clientH > 0) {
-        n = Round(o->Top() / (0.1 * clientH));
-      }
-    }
-    s->SetWindowState(pageview::kWindowNormal);
-    const Placement p = SubWindowPlacement(n + 1, clientH, clientW, metrics.screenHeight);
-    s->SetPlacement(p.top, p.left, p.width, p.height);
-    s->SetDocWidth(p.width - 300);
-    s->BringToFront();
-    s->SetWindowState(pageview::kWindowNormal);
-  });
-}
-
-void EndSubDocument(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w) return;
-  pageview::WindowViewState v = w->View();
-  if (v.SubDocumentType != 2 || !v.IsSubDocument) return;
-  v.SubDocumentType = 0;
-  v.IsSubDocument = false;
-  w->SetView(v);
-  if (Imaging::GetImageControlVisible(w->Image())) {
-    w->SetIsPicture();
-    Host().ResetReadingString();
-  }
-  w->SizeDocControls();
-  if (pageview::Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
 }
 
 void SetShowThumbnail(bool show) {
@@ -604,32 +460,28 @@ void ThumbScroll(F&& scroll) {
   PageWindow* w = Active(tag);
   if (!w || w->IsDisplayingText()) return;
   Host().SetCurrentDocTag(tag);
-  scroll(tag, w->Image());
+  scroll(*w, w->Image());
 }
 }  // namespace
 
 void ThumbScrollDown() {
-  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToY(tag, c,
-                            Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(c));
+  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(w, Imaging::GetImageControlYScroll(c) + Imaging::GetVisibleImageHeight(c));
   });
 }
 void ThumbScrollUp() {
-  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToY(tag, c,
-                            Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(c));
+  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToY(w, Imaging::GetImageControlYScroll(c) - Imaging::GetVisibleImageHeight(c));
   });
 }
 void ThumbScrollRight() {
-  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToX(tag, c,
-                            Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(c));
+  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(w, Imaging::GetImageControlXScroll(c) + Imaging::GetVisibleImageWidth(c));
   });
 }
 void ThumbScrollLeft() {
-  ThumbScroll([](int16_t tag, Imaging::ImageControl& c) {
-    Imaging::ScrollImageToX(tag, c,
-                            Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(c));
+  ThumbScroll([](PageWindow& w, Imaging::ImageControl& c) {
+    Imaging::ScrollImageToX(w, Imaging::GetImageControlXScroll(c) - Imaging::GetVisibleImageWidth(c));
   });
 }
 
@@ -646,18 +498,17 @@ void SetImageBackgroundColor(int16_t number) {
     Host().SaveSetting("Colors", "ImageBackgroundColor", std::to_string(number));
   });
   const uint32_t rgb = viewerModule::ColorNumberToRGB(number);
-  for (int16_t t = 1; t <= Host().UpperBound(); ++t) {
-    PageWindow* w = Host().Window(t);
-    if (w && !w->IsDisplayingText() && !w->DisplayingColor()) {
-      Imaging::SetImageControlBackColor(w->Image(), rgb);
+  for (const pageview::OpenWindow& o : pageview::OpenWindows()) {
+    if (!o.window->IsDisplayingText() && !o.window->DisplayingColor()) {
+      Imaging::SetImageControlBackColor(o.window->Image(), rgb);
     }
   }
   Host().RefreshImageHighlightsAndNotes(Host().ActiveDocTag());
 }
 
-void FocusDocumentText(int16_t tag) {
-  PageWindow* w = Win(tag);
-  if (!w || !w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
+void FocusDocumentText(PageWindow& window) {
+  PageWindow* w = &window;
+  if (!w->IsDisplayingText() || w->View().BeingDeactivated || !w->TextBoxVisible()) return;
   if (Host().FindDialogsOpen()) return;
   zt::Guard("FocusDocumentText", [&] { w->FocusTextBox(); });
 }
@@ -744,18 +595,17 @@ void NoThumbnail() {
   Frame().EnableNavigator(false);
 }
 
-void UpdateThumbnail(int16_t tag) {
+void UpdateThumbnail(PageWindow& window) {
   if (!pageview::Host().State().thumbnailPaneShown) return;
+  PageWindow* w = &window;
   const bool busy = Frame().MousePointer() == 11;
   bool pointerSet = false;
   try {
-    if (tag <= 0) tag = Host().ActiveDocTag();
-    PageWindow* w = Win(tag);
-    if (!w || w->IsDisplayingText()) {
+    if (w->IsDisplayingText()) {
       NoThumbnail();
       return;
     }
-    Host().SetCurrentDocTag(tag);
+    Host().SetCurrentDocTag(w->Tag());
     Frame().EnableNavigator(true);
     if (!busy) {
       Frame().SetMousePointer(11);

@@ -6,7 +6,8 @@
 // guarded clipboard and print commands, Select All), tiling of master and
 // sub-document windows, the navigator pane and thumbnail view, colour
 // numbers and the status text.  The commands without arguments act on the
-// active document window and do nothing without one.  UI thread only.
+// active document window and do nothing without one; the others take the
+// window's part they act on.  UI thread only.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,13 @@
 #include <string>
 #include <vector>
 
+namespace pageview {
+class PageWindow;
+}
+
 namespace viewerModule {
+
+using pageview::PageWindow;
 
 // A colour number as 0x00BBGGRR.
 uint32_t ColorNumberToRGB(int16_t number);
@@ -24,7 +31,8 @@ const std::vector<std::string>& ImageZoomList();
 const std::vector<std::string>& TextZoomList();
 void BuildZoomCombos(bool forImage);
 void DisableZoomControls();
-void UpdateZoomDisplay(int16_t tag);
+// The zoom boxes show the window's zoom.
+void UpdateZoomDisplay(PageWindow& window);
 // Zooms the active window to percent, keeping the point (in the control's
 // coordinates) near the middle of the view; the percent is not limited.
 void ZoomAndFocus(int16_t percent, int32_t x, int32_t y);
@@ -37,9 +45,9 @@ void Zoom100();
 void ZoomToMyZoom();
 void FitToHeight();
 void FitToWidth();
-void SetFitToTextHeight(int16_t tag);
-void SetFitToTextWidth(int16_t tag);
-void ClearFitToText(int16_t tag);
+void SetFitToTextHeight(PageWindow& window);
+void SetFitToTextWidth(PageWindow& window);
+void ClearFitToText(PageWindow& window);
 void RotatePageRight();
 void RotatePageLeft();
 void RotatePage180();
@@ -78,19 +86,29 @@ void ActivateNextDocument();
 // A length in inches as text in the units (1 centimetres, else inches).
 std::string FormatMeasurement(double inches, int16_t units);
 bool IsOnlyOpenDocument(int16_t tag);
-void UpdateShowAnnotationsMenus(int16_t tag);
+void UpdateShowAnnotationsMenus(PageWindow& window);
 // Esc in a document window; InterruptSearch asks a running search to stop
 // and says whether one ran.
 void EscapeKeyCommand();
 bool InterruptSearch();
 
+// --- the same, for the program's callers that name a window by its tag ------
+// (a tag of no open window empties the zoom boxes)
+void UpdateZoomDisplay(int16_t tag);
+void SetFitToTextHeight(int16_t tag);
+void SetFitToTextWidth(int16_t tag);
+void ClearFitToText(int16_t tag);
+void UpdateShowAnnotationsMenus(int16_t tag);
+
 }  // namespace viewerModule
 
 namespace captureModule {
 
-void FitToTextHeight(int16_t tag);
-void FitToTextWidth(int16_t tag);
-void FitToText(bool byHeight, int16_t tag);
+using pageview::PageWindow;
+
+void FitToTextHeight(PageWindow& window);
+void FitToTextWidth(PageWindow& window);
+void FitToText(bool byHeight, PageWindow& window);
 void SelectAllCommand();
 
 // Records the master/sub relation (type 0 none, 1 a window cascaded over
@@ -116,6 +134,12 @@ void ClearStatusText();
 bool IsMouseHourglass();
 void SetImageBackgroundColor(int16_t number);
 // Gives the focus back to a text window's text box.
+void FocusDocumentText(PageWindow& window);
+
+// --- the same, for the program's callers that name a window by its tag ------
+void FitToTextHeight(int16_t tag);
+void FitToTextWidth(int16_t tag);
+void FitToText(bool byHeight, int16_t tag);
 void FocusDocumentText(int16_t tag);
 
 }  // namespace captureModule

@@ -1,0 +1,147 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Tiling of master and sub-document windows.  The master/sub relation is
+// kept as the windows' tags; each is turned into its window here, where it
+// is read.
+#include <cstdint>
+
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/pageview/viewstate.h"
+#include "platform/core/convert.h"
+#include "platform/core/errors.h"
+
+namespace captureModule {
+namespace {
+
+using pageview::Frame;
+using pageview::Host;
+using pageview::PageWindow;
+
+int32_t Round(double v) { return static_cast<int32_t>(zt::vb::RoundHalfEven(v)); }
+
+}  // namespace
+
+Placement SubWindowPlacement(int32_t k, int32_t clientH, int32_t clientW, int32_t screenHeight) {
+  Placement p;
+  auto place = [&](int32_t slot) {
+    p.top = Round(slot * 0.1 * clientH);
+    p.left = Round(slot * 0.05 * clientW);
+  };
+  place(k);
+  p.width = Round(0.7 * clientW);
+  if (clientH < 6000) p.height = Round(0.8 * clientH);
+  else if (screenHeight >= 960 && clientH >= 8000) p.height = Round(0.4 * clientH);
+  else p.height = Round(0.6 * clientH);
+  if (p.top > clientH / 2.0 || p.left > clientW / 2.0) place(1);
+  return p;
+}
+
+namespace {
+// Restoring a window may take more than one pass of the events; a window
+// that never leaves its state is placed as it is.
+constexpr int kRestoreAttempts = 10;
+
+void RestoreToNormal(PageWindow& w) {
+  for (int i = 0; i < kRestoreAttempts && w.WindowState() != pageview::kWindowNormal; ++i) {
+    w.SetWindowState(pageview::kWindowNormal);
+    Host().DoEvents();
+  }
+}
+}  // namespace
+
+void TileDocs(int16_t type, int16_t master, int16_t sub) {
+  if (type == 1 && sub < 1) return;
+  auto step = [](auto&& body) { zt::Guard("Error tiling docs", body); };
+  int16_t effective = master;
+  step([&] {
+    if (sub >= 1) {
+      if (master >= 1) {
+        PageWindow* m = pageview::WindowOf(master);
+        if (m && m->View().MasterDocument > 0) effective = m->View().MasterDocument;
+        if (type == 1 || type == 2) {
+          if (PageWindow* e = pageview::WindowOf(effective)) {
+            e->EditView([](pageview::WindowViewState& v) { v.IsMasterDocument = true; });
+          }
+          if (PageWindow* s = pageview::WindowOf(sub)) {
+            s->EditView([&](pageview::WindowViewState& v) {
+              v.IsSubDocument = true;
+              v.MasterDocument = effective;
+              v.SubDocumentType = type;
+            });
+          }
+        }
+      }
+    } else if (PageWindow* m = pageview::WindowOf(master)) {
+      m->EditView([](pageview::WindowViewState& v) {
+        v.IsSubDocument = true;
+        v.SubDocumentType = 2;
+      });
+    }
+  });
+  const int32_t clientH = Frame().ClientHeight();
+  const int32_t clientW = Frame().ClientWidth();
+  const pageview::ScreenMetrics metrics = Host().Metrics();
+  if (type == 2) {
+    step([&] {
+      PageWindow* e = pageview::WindowOf(effective);
+      if (!e) return;
+      e->SizeDocControls();
+      if (!e->IsDisplayingText() && pageview::Host().State().thumbnailPaneShown) e->CheckThumbnailDisplay();
+    });
+    return;
+  }
+  const int32_t frameW = metrics.frameWidth * metrics.twipsPerPixelX;
+  const int32_t frameH = metrics.frameHeight * metrics.twipsPerPixelY;
+  const int32_t thumbH = metrics.verticalThumbHeight * metrics.twipsPerPixelY;
+  if (PageWindow* e = pageview::WindowOf(effective)) {
+    step([&] {
+      e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = true; });
+      const int32_t rulerH = e->RulerHeight();
+      RestoreToNormal(*e);
+      const int32_t height = e->IsDisplayingText() ? clientH + frameH - rulerH
+                                                   : clientH - rulerH - 2 * thumbH - frameH;
+      e->SetPlacement(0, 0, clientW - frameW, height);
+      e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
+      Host().DoEvents();
+    });
+    e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
+  }
+  PageWindow* s = pageview::WindowOf(sub);
+  if (!s) return;
+  step([&] {
+    int32_t n = 0;
+    for (const pageview::OpenWindow& open : pageview::OpenWindows()) {
+      if (open.tag == sub) continue;
+      PageWindow* o = open.window;
+      if (o->View().IsSubDocument && o->View().SubDocumentType == 1 &&
+          o->View().MasterDocument == effective && clientH > 0) {
+        n = Round(o->Top() / (0.1 * clientH));
+      }
+    }
+    s->SetWindowState(pageview::kWindowNormal);
+    const Placement p = SubWindowPlacement(n + 1, clientH, clientW, metrics.screenHeight);
+    s->SetPlacement(p.top, p.left, p.width, p.height);
+    s->SetDocWidth(p.width - 300);
+    s->BringToFront();
+    s->SetWindowState(pageview::kWindowNormal);
+  });
+}
+
+void EndSubDocument(int16_t tag) {
+  PageWindow* w = pageview::WindowOf(tag);
+  if (!w) return;
+  pageview::WindowViewState v = w->View();
+  if (v.SubDocumentType != 2 || !v.IsSubDocument) return;
+  v.SubDocumentType = 0;
+  v.IsSubDocument = false;
+  w->SetView(v);
+  if (Imaging::GetImageControlVisible(w->Image())) {
+    w->SetIsPicture();
+    Host().ResetReadingString();
+  }
+  w->SizeDocControls();
+  if (pageview::Host().State().thumbnailPaneShown) w->CheckThumbnailDisplay();
+}
+
+}  // namespace captureModule

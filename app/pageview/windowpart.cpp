@@ -1,0 +1,226 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/windowpart.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/modes/statemodule.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "platform/core/notices.h"
+#include "platform/core/errors.h"
+#include "platform/forms/framewindow.h"
+
+namespace pageview {
+namespace {
+
+// A document window as the page view sees it, owned by the window.  The
+// zoom copies live in the window; the selection and the master/sub
+// relation are the page view's own and are kept here.
+class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView {
+ public:
+  explicit ChildDocWindow(frmChildDoc& w)
+      : w_(w), image_(MakeDocuvantImageControl(w.ImageControl())),
+        print_(MakeDocuvantImageControl(w.ImageControlPrint())) {}
+
+  int16_t Tag() override { return w_.DocTag(); }
+  WindowViewState View() override {
+    WindowViewState v = own_;
+    v.DocZoomFactor = w_.DocZoomFactor;
+    v.DocZoomPercent = w_.DocZoomPercent;
+    v.DocLastZoomPercent = w_.DocLastZoomPercent;
+    v.NoteZoomPercent = w_.NoteZoomPercent;
+    v.bFitToTextWidth = w_.bFitToTextWidth;
+    v.bFitToTextHeight = w_.bFitToTextHeight;
+    v.bThumbView = w_.bThumbView;
+    v.BeingTiled = w_.BeingTiled;
+    v.IsMasterDocument = w_.IsMasterDocument != 0;
+    v.MasterDocument = w_.MasterDocument;
+    if (app::DocModel* m = w_.Model()) {
+      v.IsSubDocument = m->IsSubDocument;
+      v.SubDocumentType = m->SubDocumentType;
+    }
+    return v;
+  }
+  void SetView(const WindowViewState& v) override {
+    own_ = v;
+    w_.DocZoomFactor = v.DocZoomFactor;
+    w_.DocZoomPercent = v.DocZoomPercent;
+    w_.DocLastZoomPercent = v.DocLastZoomPercent;
+    w_.NoteZoomPercent = v.NoteZoomPercent;
+    w_.bFitToTextWidth = v.bFitToTextWidth;
+    w_.bFitToTextHeight = v.bFitToTextHeight;
+    w_.bThumbView = v.bThumbView;
+    w_.BeingTiled = v.BeingTiled;
+    w_.IsMasterDocument = v.IsMasterDocument ? 1 : 0;
+    w_.MasterDocument = v.MasterDocument;
+    if (app::DocModel* m = w_.Model()) {
+      m->IsSubDocument = v.IsSubDocument;
+      m->SubDocumentType = v.SubDocumentType;
+    }
+  }
+  // Rotating is the window's own view command.
+  void RotatePage(int32_t angle) override {
+    if (w_.IsDisplayingText()) {
+      zt::ShowNotice("Cannot rotate a text file!", zt::mb::kExclamation);
+      return;
+    }
+    app::DocModel* m = w_.Model();
+    if (!m || !m->CurrentPage()) return;
+    if (!w_.Neighbours().Highlights().ConfirmRotateLoss(Tag())) return;
+    std::string file, colourFile;
+    try {
+      // The rotated text picture becomes the page's picture; its text layer
+      // and the zones drawn over it no longer fit and go.
+      RemoveAllAnnotations();
+      w_.Neighbours().Ocr().ClearPageZones(Tag());
+      const auto page = m->CurrentPage();
+      if (DisplayingColor() && Imaging::PageContainsColorInfo(*page) &&
+          !app::Settings.LoadColorAsBlackAndWhite) {
+        // The colour picture shown is turned and kept for the page's new
+        // colour layer; then the black-and-white picture is turned below.
+        Imaging::RotatePageImageQuiet(*this, angle);
+        colourFile = fileModule::GetUniqueFileNameInTemp("ZNDNewRotateColor", "tif");
+        Imaging::ImgControlSaveFile(Image(), colourFile);
+        const std::string text = page->CopyTextPictureFromPage();
+        Imaging::ImgControlOpenTiffFile(text, false, *this, false, 1, false);
+        fileModule::SafeKill(text);
+      }
+      Imaging::RotatePageImage(*this, angle);
+      file = fileModule::GetUniqueFileNameInTemp("ZNDNewRotate", "tif");
+      Imaging::ImgControlSaveFile(Image(), file);
+      fileModule::SaveTextPictureToCurrentPage(Tag(), file, 1);
+      fileModule::SafeKill(file);
+      w_.MarkExtraDirty();
+      // The words of the page before the turn no longer lie on it: the
+      // page is recognised again, turned.
+      StateModule::SetNoTextState();
+      // The queue makes the colour layer from the colour file and deletes it.
+      const std::string handed = std::exchange(colourFile, std::string());
+      OCR::ReadRotatedPage(Tag(), m->CurrentPage(), angle, handed);
+    } catch (const std::exception&) {
+      if (!file.empty()) fileModule::SafeKill(file);
+      if (!colourFile.empty()) fileModule::SafeKill(colourFile);
+      zt::ReportCurrentException("RotatePage");
+      zt::ShowNotice("Internal error occurred while attempting to rotate the page.", zt::mb::kExclamation);
+    }
+  }
+  ImageControl& Image() override { return *image_; }
+  ImageControl* Print() override { return print_.get(); }
+  bool IsUnloading() override { return w_.IsUnloading(); }
+  bool IsDisplayingText() override { return w_.IsDisplayingText(); }
+  void SetIsPicture() override { w_.SetIsPicture(); }
+  void SizeDocControls() override { w_.SizeDocControls(); }
+  bool DisplayingColor() override { return w_.Model() && w_.Model()->bDisplayingColor; }
+  void SetDisplayingColor(bool on) override {
+    if (w_.Model()) w_.Model()->bDisplayingColor = on;
+  }
+  bool Displaying150DPIColor() override { return w_.Displaying150DPIColor(); }
+  void SetDisplaying150DPIColor(bool on) override {
+    if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
+  }
+  void RemoveAllAnnotations() override {
+    w_.Neighbours().Notes().RemoveAllAnnotations(Tag());
+  }
+  bool FileIsZNDLFile() override { return w_.Model() && w_.Model()->FormFileIsZNDLFile; }
+  int32_t CurrentPageNumber() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  int32_t SectionPageCount() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : -1;
+  }
+  std::optional<SavedView> PageSavedView() override {
+    app::DocModel* m = w_.Model();
+    if (!m || !m->CurrentPage()) return std::nullopt;
+    const auto& p = m->CurrentPage();
+    return SavedView{p->Zoom(), p->XCoordinate(), p->YCoordinate()};
+  }
+  bool PageContainsColorInfo() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() && m->CurrentPage()->ContainsColorInfo();
+  }
+  int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
+  int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }
+  void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
+  std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
+    const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
+    return n > 0 ? OCR::PoolPage(n) : nullptr;
+  }
+  void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
+  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void DeleteRubberBand() override { w_.DeleteRubberBand(); }
+  void ArmRectangleTool(bool armed) override {
+    docwindow::ProgramWindowState().imageInteractionState =
+        armed ? docwindow::kInteractionStartRect : docwindow::kInteractionIdle;
+  }
+  void EndColorPick() override { docwindow::ProgramWindowState().colorPickMode = false; }
+  void ZoomDocumentDelta(int32_t step) override { w_.ZoomDocumentDelta(step); }
+  void ZoomDocument(int32_t percent) override { w_.ZoomDocument(percent); }
+  void ZoomText(int32_t percent) override { w_.ZoomText(percent); }
+  void FitToHeightOrWidth(bool byHeight) override { Imaging::ImgControlFitToCommand(byHeight, *this); }
+  void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
+  bool TextBoxVisible() override { return w_.IsDisplayingText(); }
+  bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
+  void EditCut() override { w_.EditCut(); }
+  void EditCopy() override { w_.EditCopy(); }
+  void EditPaste() override { w_.EditPaste(); }
+  void PrintFile() override { w_.PrintFile(); }
+  int16_t WindowState() override {
+    return static_cast<int16_t>(zt::forms::GetWindowState(w_));
+  }
+  void SetWindowState(int16_t state) override {
+    zt::forms::SetWindowState(w_, static_cast<zt::forms::WindowState>(state));
+  }
+  int32_t Top() override { return w_.Top(); }
+  // The placement counts the window's frame, as the tiling computes it.
+  void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) override {
+    w_.Move(left, top);
+    zt::forms::SetOuterSize(w_, width, height);
+  }
+  int32_t RulerHeight() override { return w_.RulerHeight(); }
+  ShownKinds ShownAnnotations() override {
+    return {w_.ShowNoteAnns, w_.ShowSoundAnns, w_.ShowHighlightingAnns, w_.ShowCircleAnns,
+            w_.ShowBookmarkAnns};
+  }
+  bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
+  void FocusTextBox() override { w_.FocusDocumentText(); }
+  bool DrawnRectangle(Rect& rect) override {
+    if (!w_.HasRubberBand()) return false;
+    const docwindow::Rect& r = w_.PageEvents().RubberBandRect();
+    rect = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+    return true;
+  }
+  void MarkDirty() override { w_.MarkDirty(); }
+
+ private:
+  frmChildDoc& w_;
+  std::unique_ptr<ImageControl> image_;
+  std::unique_ptr<ImageControl> print_;
+  WindowViewState own_;
+};
+
+}  // namespace
+
+std::unique_ptr<docwindow::WindowPageView> MakeWindowPart(frmChildDoc& window) {
+  return std::make_unique<ChildDocWindow>(window);
+}
+
+PageWindow* WindowPartOf(frmChildDoc& window) {
+  return dynamic_cast<ChildDocWindow*>(window.PageViewPart());
+}
+
+}  // namespace pageview
