@@ -23,6 +23,7 @@
 #                    batch sets SKIP_UNITY_BUILD_INCLUSION)
 #   one precompiled header (GoogleTest, common standard headers) shared by
 #                    every test program, whose own code compiles at -O1
+#                    (-O0 in the sanitizer builds: ZT_TEST_OPTIMISE)
 #   the mold linker, else lld
 
 option(ZT_UNITY_BUILD "Compile libraries and test programs in unity batches" ON)
@@ -39,8 +40,11 @@ foreach(linker mold lld)
 endforeach()
 
 # The test programs' own code is optimised less than the libraries they
-# test (a third less time, most of it spent on the test macros).
-set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O1>)
+# test (a third less time, most of it spent on the test macros).  The
+# sanitizer builds set -O0: instrumented test macros take twice as long at
+# -O1, and the libraries under test keep their own level.
+set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O1> CACHE STRING
+    "Optimisation of the test programs' own code")
 
 # One precompiled header for every test program: GoogleTest and the
 # standard headers most tests use.  The test programs compile alike (all

@@ -233,6 +233,14 @@ int OpenRegular(const std::string& path, int* error) {
 std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_t maxBytes) {
   const int fd = OpenRegular(path, error);
   if (fd < 0) return std::nullopt;
+  // A file already longer than the limit is refused before a byte is read;
+  // the check in the loop catches one that grows while it is read.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+    SetError(error, EFBIG);
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string out;
   std::vector<char> buf(1 << 16);
   for (;;) {

@@ -16,6 +16,7 @@
 #include "controls/conversion/virtualprintersystem.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/thread.h"
+#include "platform/testing/clocks.h"
 #include "platform/testing/testroots.h"
 
 namespace transmuto {
@@ -146,11 +147,17 @@ TEST_F(TransmutoTest, EachWayOutHasItsStatus) {
   EXPECT_EQ(zt::testing::ReadFile(out_), "keep me");
   printer_->queue = kVirtualPrinterQueue;
 
-  // Another receiver runs (the router is taking a user's printout).
+  // Another receiver runs (the router is taking a user's printout): the
+  // control waits five seconds for it, on the clock, then gives up.
   {
     VirtualPrinterReceiver other(&loop_);
     ASSERT_TRUE(other.Start(1000));
+    zt::ManualClock clock;
+    zt::testing::ScopedProcessClock use(&clock);
+    zt::Thread advance = zt::testing::AdvanceOnceWaiting(clock, 5000);
     EXPECT_EQ(control_.ConvertFileToTIFF(doc, out_, 30000), kReceiverBusy);
+    advance.Join();
+    EXPECT_EQ(clock.NowMs(), 5000);
   }
   // No way to print it; the printer is free again afterwards.
   printer_->route = kRouteNoPrintCommand;

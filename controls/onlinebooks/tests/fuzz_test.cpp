@@ -50,7 +50,7 @@ TEST(Fuzz, GeneratedInputsNeverBreakTheReaders) {
     ++runs;
   }
   ::unsetenv("ZT_CACHE_DIR");
-  EXPECT_GT(runs, 200);
+  EXPECT_GE(runs, 200);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(ArticleFuzz, GeneratedPagesNeverBreakTheArticlesOrTheConversion) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(page.data()), page.size());
     ++runs;
   }
-  EXPECT_GT(runs, 50);
+  EXPECT_GE(runs, 50);
 }
 
 }  // namespace

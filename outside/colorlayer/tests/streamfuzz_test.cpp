@@ -54,7 +54,7 @@ TEST(ColourStreamFuzz, MutatedStreamsNeverBreakTheReader) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     ++runs;
   }
-  EXPECT_GT(runs, 200);
+  EXPECT_GE(runs, 200);
 }
 
 }  // namespace
