@@ -850,6 +850,7 @@ struct ChildEdit::Box final : public QWidget {
   }
   // A hidden box keeps the focus (see ChildEdit::Show).
   bool focusNextPrevChild(bool next) override { return hiding || QWidget::focusNextPrevChild(next); }
+  void GiveFocusOn() { QWidget::focusNextPrevChild(true); }
   std::string TextOf() const {
     if (auto* e = qobject_cast<QLineEdit*>(edit)) return e->text().toStdString();
     return static_cast<QPlainTextEdit*>(edit)->toPlainText().toStdString();
@@ -972,9 +973,16 @@ gdi::Rect ChildEdit::Geometry() const {
 }
 void ChildEdit::Show(bool show) {
   if (!box_) return;
+  const bool focused = !show && box_->edit->hasFocus();
   box_->hiding = !show;
   box_->setVisible(show);
   box_->hiding = false;
+  // A box that stays hidden past the present event gives the focus on.
+  if (focused) {
+    QTimer::singleShot(0, box_, [b = box_] {
+      if (b->isHidden() && b->edit->hasFocus()) b->GiveFocusOn();
+    });
+  }
 }
 bool ChildEdit::Visible() const { return box_ && !box_->isHidden(); }
 bool ChildEdit::HasFocus() const { return box_ && box_->edit->hasFocus(); }

@@ -251,7 +251,8 @@ class ChildEdit {
   gdi::Rect Geometry() const;
   // Hiding keeps the keyboard focus in the box when it has it, so that a
   // box hidden and shown again while the view scrolls goes on taking the
-  // keys typed.
+  // keys typed; a box still hidden once the present event is handled
+  // gives the focus on.
   void Show(bool show);
   bool Visible() const;
   bool HasFocus() const;
