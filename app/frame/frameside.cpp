@@ -21,6 +21,7 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 
 namespace mainframe {
@@ -51,6 +52,20 @@ class FaceOf final : public app::FrameFace {
 class FrameControlsOf final : public pageview::FrameControls {
  public:
   explicit FrameControlsOf(frmMDI*& frame) : frame_(frame) {}
+  pageview::MainWindowPlace MainPlace() override {
+    pageview::MainWindowPlace p;
+    frmMDI* f = frame_;
+    if (!f) return p;
+    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*f);
+    p.left = f->Left();
+    p.top = f->Top();
+    p.toolbarArea = f->GetToolbarAreaHeight();
+    p.nonClientTop = f->NonClientTopHeight();
+    p.toolbarsAtTop = mainframe::Bars.toolbarAlignment == 1;
+    p.captionAndFrame = (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
+    p.borderAndFrame = m.borderX * zt::forms::Runtime::TwipsPerPixelX();
+    return p;
+  }
   void SetStatusPanel(const std::string& panel, const std::string& text) override {
     if (frmMDI* f = frame_) f->sbrStatusBar.SetPanelText(panel, text);
   }

@@ -31,6 +31,7 @@
 #include "app/frame/framecommands.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/frameneighbours.h"
+#include "platform/core/convert.h"
 #include "app/frame/handoverpoll.h"
 #include "app/frame/webcommands.h"
 #include "app/frame/hostforms.h"
@@ -675,6 +676,22 @@ int32_t frmMDI::CalcClientWidth() const { return mainframe::CalcClientWidth(Size
 int32_t frmMDI::CalcToolbarHeight() const {
   return zt::GuardValue("frmMDI::CalcToolbarHeight()", 0,
                         [this] { return mainframe::CalcToolbarHeight(Bars, Sizes()); });
+}
+
+// The measured frame holds the border line as well.
+int32_t frmMDI::NonClientTopHeight() const {
+  const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*this);
+  return zt::vb::CInt((m.caption + m.menu + m.borderY) * zt::forms::Runtime::TwipsPerPixelY());
+}
+
+int32_t frmMDI::GetToolbarAreaHeight() const {
+  return zt::GuardValue("StateModule.GetToolbarAreaHeight", 0, [this] {
+    int32_t h = NonClientTopHeight();
+    for (const zt::forms::Frame* strip : {&pctTB0Small, &pctTB0Large, &pctTB2, &pctTB1Small, &pctTB1Large, &pctTB3}) {
+      if (strip->Visible()) h = zt::vb::CInt(static_cast<double>(h) + strip->Height());
+    }
+    return h;
+  });
 }
 
 void frmMDI::ApplyToolbarLayout() {

@@ -86,6 +86,11 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   int32_t CalcClientHeight() const;
   int32_t CalcClientWidth() const;
   int32_t CalcToolbarHeight() const;
+  // From the frame's outer top to its document area: its caption, menu
+  // and frame, and each toolbar strip that is shown.
+  int32_t GetToolbarAreaHeight() const;
+  // The caption, menu and frame alone.
+  int32_t NonClientTopHeight() const;
   FrameSizes Sizes() const;
   // Lays the bar area out as the bar state says and stores the view
   // settings: through the toolbars subsystem when the frame has one.

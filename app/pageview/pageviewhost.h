@@ -139,9 +139,6 @@ class PageWindow {
   // that ends before the call returns.
   virtual std::string ImageSelString() { return {}; }
   virtual void DragOutText(const std::string& /*text*/) {}
-  // The screen position, twips, of the page image control's top-left.
-  virtual int32_t ImageOriginXTwips() { return 0; }
-  virtual int32_t ImageOriginYTwips() { return 0; }
   virtual int32_t GetNotePosition(int32_t /*note*/) { return 0; }
   // A sticky or text note is selected; SelectNoteText selects all of it.
   virtual bool HasSelectedNote() { return false; }
@@ -175,6 +172,7 @@ class PageWindow {
   virtual int16_t WindowState() { return kWindowNormal; }
   virtual void SetWindowState(int16_t /*state*/) {}
   virtual int32_t Top() { return 0; }
+  virtual int32_t Left() { return 0; }
   virtual void SetPlacement(int32_t /*top*/, int32_t /*left*/, int32_t /*width*/,
                             int32_t /*height*/) {}
   virtual int32_t RulerHeight() { return 0; }  // 0 when hidden
@@ -183,9 +181,24 @@ class PageWindow {
 };
 
 // The main frame's controls the page view writes.
+// The main window's place, for turning places in a document window into
+// places on the screen, twips.
+struct MainWindowPlace {
+  int32_t left = 0;  // the outer top-left on the screen
+  int32_t top = 0;
+  int32_t toolbarArea = 0;   // its caption, menu, frame and shown toolbar strips
+  int32_t nonClientTop = 0;  // its caption, menu and frame alone
+  bool toolbarsAtTop = true;  // the toolbar area lies above the document area
+  // A document window's caption and frame above, and border and frame
+  // beside, its contents in the normal state.
+  int32_t captionAndFrame = 0;
+  int32_t borderAndFrame = 0;
+};
+
 class FrameControls {
  public:
   virtual ~FrameControls() = default;
+  virtual MainWindowPlace MainPlace() { return {}; }
   // Panels "status" and "page" of the status bar.
   virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
   // The page buttons, spin buttons and boxes of both strips.

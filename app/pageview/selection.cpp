@@ -351,6 +351,18 @@ void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, 
   });
 }
 
+ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t windowLeft, int32_t windowTop,
+                                int16_t windowState) {
+  ScreenOrigin o;
+  o.x = std::abs(windowLeft) + main.left;
+  o.y = main.top + (main.toolbarsAtTop ? main.toolbarArea : main.nonClientTop);
+  if (windowState == pageview::kWindowNormal) {
+    o.y += windowTop + main.captionAndFrame;
+    o.x += main.borderAndFrame;
+  }
+  return o;
+}
+
 pageview::Rect getImageSelectionRect(PageWindow& window) {
   PageWindow* w = &window;
   pageview::Rect r;
@@ -371,7 +383,8 @@ pageview::Rect getImageSelectionRect(PageWindow& window) {
     const pageview::ScreenMetrics m = Host().Metrics();
     auto twipsX = [&](int32_t e) { return Round(m.twipsPerPixelX * e * 75.0 / dpi); };
     auto twipsY = [&](int32_t e) { return Round(m.twipsPerPixelY * e * 75.0 / dpi); };
-    const int32_t ox = w->ImageOriginXTwips(), oy = w->ImageOriginYTwips();
+    const ScreenOrigin o = WindowScreenOrigin(pageview::Frame().MainPlace(), w->Left(), w->Top(), w->WindowState());
+    const int32_t ox = o.x, oy = o.y;
     r.left = twipsX(zoomed(word.left) - sx) + ox;
     r.right = twipsX(zoomed(word.right) - sx) + ox;
     r.top = twipsY(zoomed(word.top) - sy) + oy;

@@ -80,6 +80,16 @@ void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, 
 
 // The screen rectangle, twips, of the first selected word.
 pageview::Rect getImageSelectionRect(PageWindow& window);
+// Where a document window's contents begin on the screen, twips: below
+// the main window's toolbar area (or its caption, menu and frame alone
+// when the toolbars lie below), and, for a window in its normal state,
+// further by the window's place and its own caption and frame.
+struct ScreenOrigin {
+  int32_t x = 0, y = 0;
+  bool operator==(const ScreenOrigin&) const = default;
+};
+ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t windowLeft, int32_t windowTop,
+                                int16_t windowState);
 
 // A key pressed on the page image (key code, shift bit 0 Shift, bit 1
 // Ctrl): the arrows, Home, End and the page keys move or extend the

@@ -185,6 +185,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     zt::forms::SetWindowState(w_, static_cast<zt::forms::WindowState>(state));
   }
   int32_t Top() override { return w_.Top(); }
+  int32_t Left() override { return w_.Left(); }
   // The placement counts the window's frame, as the tiling computes it.
   void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) override {
     w_.Move(left, top);

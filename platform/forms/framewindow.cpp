@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QWidget>
 
@@ -102,6 +103,10 @@ void SetWindowState(Form& form, WindowState state) {
 FrameMetrics MeasureFrame(const Form& form) {
   FrameMetrics m;
   QWidget* w = Top(form);
+  if (QLayout* l = form.Internals().window->layout(); l && l->menuBar() && !l->menuBar()->isHidden()) {
+    QWidget* bar = l->menuBar();
+    m.menu = bar->isVisible() ? bar->height() : bar->sizeHint().height();
+  }
   if (QGuiApplication::platformName() != "xcb" || !w->isVisible()) return m;
   const QRect outer = w->frameGeometry();
   const QRect inner = w->geometry();

@@ -25,11 +25,14 @@ void SetWindowState(Form& form, WindowState state);
 // The frame around a top-level window, in pixels: the sizing border on
 // either side and the caption above.  Measured from the shown window
 // where the window system reports real positions (X11, XWayland);
-// elsewhere (offscreen, Wayland) fixed, typical values.
+// elsewhere (offscreen, Wayland) fixed, typical values.  menu is the
+// height of the window's menu bar below the caption (0 without a shown
+// one), wherever the window is.
 struct FrameMetrics {
   int borderX = 4;
   int borderY = 4;
   int caption = 23;
+  int menu = 0;
   bool measured = false;
 };
 FrameMetrics MeasureFrame(const Form& form);

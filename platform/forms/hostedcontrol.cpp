@@ -10,7 +10,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -717,10 +720,61 @@ int EditZone(int x, int y, int w, int h) {
   return kCodes[row][col];
 }
 
+// The caret a box draws over its edit in place of the edit's own: its
+// size (empty: the edit's own caret), colour and blink phase.
+struct BoxCaret {
+  QSize size;
+  QColor colour = Qt::black;
+  bool phase = true;
+  bool On() const { return !size.isEmpty(); }
+};
+
+// Draws no text cursor: a single-line edit takes its caret's width from
+// its style.
+struct NoCaretStyle final : public QProxyStyle {
+  int pixelMetric(PixelMetric m, const QStyleOption* o = nullptr, const QWidget* w = nullptr) const override {
+    return m == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(m, o, w);
+  }
+};
+
+// The edits, each drawing the box's caret after its own painting.  The
+// caret's top-left in the edit's paint target (the edit, or the viewport
+// of the multi-line one).
+struct CaretLineEdit final : public QLineEdit {
+  CaretLineEdit(QWidget* parent, const BoxCaret& c) : QLineEdit(parent), caret(c) {}
+  // The line control pads its cursor rectangle by 5 pixels on the left.
+  QPoint CaretAt() const { return cursorRect().topLeft() + QPoint(5, 0); }
+  void paintEvent(QPaintEvent* e) override {
+    QLineEdit::paintEvent(e);
+    if (!caret.On() || !caret.phase) return;
+    QPainter p(this);
+    p.fillRect(QRect(CaretAt(), caret.size), caret.colour);
+  }
+  const BoxCaret& caret;
+};
+
 // A multi-line box whose side margins can be set.
 struct MarginEdit final : public QPlainTextEdit {
-  using QPlainTextEdit::QPlainTextEdit;
+  MarginEdit(QWidget* parent, const BoxCaret& c) : QPlainTextEdit(parent), caret(c) {}
   using QPlainTextEdit::setViewportMargins;
+  QPoint CaretAt() const {
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    const QTextLayout* layout = block.layout();
+    if (!layout) return cursorRect().topLeft();
+    const int at = c.position() - block.position();
+    const QTextLine line = layout->lineForTextPosition(at);
+    if (!line.isValid()) return cursorRect().topLeft();
+    return (origin + QPointF(line.cursorToX(at), line.y())).toPoint();
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QPlainTextEdit::paintEvent(e);
+    if (!caret.On() || !caret.phase) return;
+    QPainter p(viewport());
+    p.fillRect(QRect(CaretAt(), caret.size), caret.colour);
+  }
+  const BoxCaret& caret;
 };
 
 }  // namespace
@@ -729,10 +783,17 @@ struct ChildEdit::Box final : public QWidget {
   Box(QWidget* parent, bool multi, ChildEditHandler& h, Box** self) : QWidget(parent), handler(h), self_(self) {
     setAttribute(Qt::WA_NoSystemBackground);
     hide();
+    blink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500);
+    QObject::connect(&blink, &QTimer::timeout, this, [this] {
+      caret.phase = !caret.phase;
+      PaintTarget()->update(CaretInTarget());
+    });
     Make(multi);
   }
   ~Box() override {
     if (edit) edit->removeEventFilter(this);
+    delete edit;  // before the caret and the style it paints with
+    edit = nullptr;
     *self_ = nullptr;
   }
 
@@ -741,7 +802,7 @@ struct ChildEdit::Box final : public QWidget {
     delete edit;
     multiline = multi;
     if (multi) {
-      auto* e = new MarginEdit(this);
+      auto* e = new MarginEdit(this, caret);
       e->setLineWrapMode(QPlainTextEdit::NoWrap);
       e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -750,7 +811,7 @@ struct ChildEdit::Box final : public QWidget {
       QObject::connect(e, &QPlainTextEdit::textChanged, this, [this] { Changed(); });
       edit = e;
     } else {
-      auto* e = new QLineEdit(this);
+      auto* e = new CaretLineEdit(this, caret);
       e->setFrame(false);
       QObject::connect(e, &QLineEdit::textChanged, this, [this] { Changed(); });
       edit = e;
@@ -763,9 +824,33 @@ struct ChildEdit::Box final : public QWidget {
     SetTextOf(kept);
     quiet = false;
     ApplyLook();
+    NativeCaret(!caret.On());
     Place();
     edit->show();
   }
+  // Where the edit paints, and the caret's place there and on the box's
+  // window.
+  QWidget* PaintTarget() const {
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(edit)) return pe->viewport();
+    return edit;
+  }
+  QPoint CaretTopLeft() const {
+    if (auto* e = dynamic_cast<CaretLineEdit*>(edit)) return e->CaretAt();
+    return static_cast<MarginEdit*>(edit)->CaretAt();
+  }
+  QRect CaretInTarget() const { return QRect(CaretTopLeft(), caret.size.isEmpty() ? QSize(1, 1) : caret.size); }
+  QPoint OnWindow(const QPoint& inTarget) const { return mapToParent(PaintTarget()->mapTo(const_cast<Box*>(this), inTarget)); }
+  void NativeCaret(bool on) {
+    if (auto* pe = qobject_cast<QPlainTextEdit*>(edit)) {
+      pe->setCursorWidth(on ? 1 : 0);
+      return;
+    }
+    if (!on && !noCaret) noCaret = std::make_unique<NoCaretStyle>();
+    edit->setStyle(on ? nullptr : noCaret.get());
+  }
+  // A hidden box keeps the focus (see ChildEdit::Show).
+  bool focusNextPrevChild(bool next) override { return hiding || QWidget::focusNextPrevChild(next); }
+  void GiveFocusOn() { QWidget::focusNextPrevChild(true); }
   std::string TextOf() const {
     if (auto* e = qobject_cast<QLineEdit*>(edit)) return e->text().toStdString();
     return static_cast<QPlainTextEdit*>(edit)->toPlainText().toStdString();
@@ -781,6 +866,7 @@ struct ChildEdit::Box final : public QWidget {
     if (!quiet) handler.OnEditChanged();
   }
   void ApplyLook() {
+    caret.colour = ToQColor(fore);
     QPalette p = edit->palette();
     p.setColor(QPalette::Text, ToQColor(fore));
     p.setColor(QPalette::Base, ToQColor(back));
@@ -859,6 +945,10 @@ struct ChildEdit::Box final : public QWidget {
   gdi::Colour fore = gdi::kBlack, back = gdi::kWhite, frameColour = gdi::kBlack;
   int frameWidth = 1;
   int margins[2] = {1, 1};
+  BoxCaret caret;
+  QTimer blink;
+  std::unique_ptr<QStyle> noCaret;
+  bool hiding = false;
 
  private:
   Box** self_;
@@ -882,7 +972,17 @@ gdi::Rect ChildEdit::Geometry() const {
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 void ChildEdit::Show(bool show) {
-  if (box_) box_->setVisible(show);
+  if (!box_) return;
+  const bool focused = !show && box_->edit->hasFocus();
+  box_->hiding = !show;
+  box_->setVisible(show);
+  box_->hiding = false;
+  // A box that stays hidden past the present event gives the focus on.
+  if (focused) {
+    QTimer::singleShot(0, box_, [b = box_] {
+      if (b->isHidden() && b->edit->hasFocus()) b->GiveFocusOn();
+    });
+  }
 }
 bool ChildEdit::Visible() const { return box_ && !box_->isHidden(); }
 bool ChildEdit::HasFocus() const { return box_ && box_->edit->hasFocus(); }
@@ -907,6 +1007,20 @@ void ChildEdit::Selection(int& start, int& end) const {
   const QTextCursor c = static_cast<QPlainTextEdit*>(box_->edit)->textCursor();
   start = c.selectionStart();
   end = c.selectionEnd();
+}
+void ChildEdit::SetSelection(int start, int end) {
+  if (!box_) return;
+  if (auto* e = qobject_cast<QLineEdit*>(box_->edit)) {
+    e->setSelection(start, end - start);
+    if (start == end) e->setCursorPosition(start);
+    return;
+  }
+  auto* pe = static_cast<QPlainTextEdit*>(box_->edit);
+  QTextCursor c = pe->textCursor();
+  const int last = pe->document()->characterCount() - 1;
+  c.setPosition(std::clamp(start, 0, last));
+  c.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+  pe->setTextCursor(c);
 }
 void ChildEdit::SetFont(const gdi::Font& font) {
   if (!box_) return;
@@ -954,6 +1068,36 @@ gdi::Size ChildEdit::TextExtent() const {
     ++lines;
   }
   return {widest + m.maxWidth(), m.lineSpacing() * std::max(1, lines) + 1};
+}
+
+int ChildEdit::LineHeight() const { return box_ ? QFontMetrics(box_->edit->font()).lineSpacing() : 0; }
+
+void ChildEdit::CreateCaret(int width, int height) {
+  if (!box_) return;
+  box_->PaintTarget()->update(box_->CaretInTarget());
+  box_->caret.size = QSize(std::max(width, 1), std::max(height, 1));
+  box_->caret.phase = true;
+  box_->NativeCaret(false);
+  box_->blink.start();
+  box_->PaintTarget()->update(box_->CaretInTarget());
+}
+void ChildEdit::DestroyCaret() {
+  if (!box_ || !box_->caret.On()) return;
+  box_->blink.stop();
+  box_->PaintTarget()->update(box_->CaretInTarget());
+  box_->caret.size = QSize();
+  box_->NativeCaret(true);
+}
+gdi::Rect ChildEdit::CaretRect() const {
+  if (!box_ || !box_->caret.On()) return {};
+  const QPoint at = box_->OnWindow(box_->CaretTopLeft());
+  return {at.x(), at.y(), at.x() + box_->caret.size.width(), at.y() + box_->caret.size.height()};
+}
+gdi::Rect ChildEdit::CaretPlace() const {
+  if (!box_) return {};
+  const QFontMetrics m(box_->edit->font());
+  const QPoint at = box_->OnWindow(box_->CaretTopLeft());
+  return {at.x(), at.y(), at.x() + m.maxWidth(), at.y() + m.lineSpacing()};
 }
 
 void ChildEdit::SimulatePress(int x, int y, int shift) {

@@ -245,9 +245,14 @@ class ChildEdit {
   // A new style keeps the text.
   void SetMultiLine(bool multiline);
   bool MultiLine() const;
-  // The outer rectangle, frame included, in the window's client pixels.
+  // The outer rectangle, frame included, in the window's client pixels;
+  // the window's client area cuts what lies beyond it.
   void SetGeometry(const gdi::Rect& client);
   gdi::Rect Geometry() const;
+  // Hiding keeps the keyboard focus in the box when it has it, so that a
+  // box hidden and shown again while the view scrolls goes on taking the
+  // keys typed; a box still hidden once the present event is handled
+  // gives the focus on.
   void Show(bool show);
   bool Visible() const;
   bool HasFocus() const;
@@ -257,6 +262,7 @@ class ChildEdit {
   std::string Text() const;
   // Characters; end is the selection's end.
   void Selection(int& start, int& end) const;
+  void SetSelection(int start, int end);
   void SetFont(const gdi::Font& font);
   void SetColours(gdi::Colour fore, gdi::Colour back);
   void SetFrame(gdi::Colour colour, int width);
@@ -267,6 +273,20 @@ class ChildEdit {
   // What the text needs in the box's font: its widest line and one widest
   // character across, its lines' height (line spacing x lines + 1) down.
   gdi::Size TextExtent() const;
+  // The line spacing of the box's font (character height and leading).
+  int LineHeight() const;
+
+  // A caret of the given size at the text cursor, drawn by the box in
+  // place of the edit's own and blinking while the box has the focus;
+  // DestroyCaret gives the edit its own caret back.
+  void CreateCaret(int width, int height);
+  void DestroyCaret();
+  // The caret as the box draws it, in the window's client pixels; empty
+  // without one.
+  gdi::Rect CaretRect() const;
+  // Where the text cursor stands: one widest character across and one
+  // line down from its top-left, in the window's client pixels.
+  gdi::Rect CaretPlace() const;
 
   // Test drivers: a left press at a point of the box (its own pixels) and
   // text typed at the caret.

@@ -144,6 +144,30 @@ TEST_F(MainFrameTest, ClosingSavesThePlacementTheNextStartRestores) {
   }
 }
 
+// The toolbar area is the frame's caption, menu and frame alone while
+// every strip is hidden; each strip that shows adds its height.
+TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
+  frmMDI& f = ShowFrame();
+  zt::forms::Frame* const strips[] = {&f.pctTB0Small, &f.pctTB0Large, &f.pctTB2,
+                                      &f.pctTB1Small, &f.pctTB1Large, &f.pctTB3};
+  for (zt::forms::Frame* strip : strips) strip->SetVisible(false);
+  const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(f);
+  EXPECT_GT(m.menu, 0) << "the main menu shows";
+  const int32_t top = (m.caption + m.menu + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
+  EXPECT_EQ(f.GetToolbarAreaHeight(), top);
+  const int32_t heights[] = {330, 780, 1215, 345, 795, 1230};
+  int32_t expected = top;
+  for (int i = 0; i < 6; ++i) {
+    zt::forms::Frame& strip = *strips[i];
+    strip.Move(strip.Left(), strip.Top(), strip.Width(), heights[i]);
+    strip.SetVisible(true);
+    expected += heights[i];
+    EXPECT_EQ(f.GetToolbarAreaHeight(), expected) << strip.Name();
+  }
+  f.pctTB2.SetVisible(false);
+  EXPECT_EQ(f.GetToolbarAreaHeight(), expected - 1215);
+}
+
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};

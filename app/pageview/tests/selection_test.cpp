@@ -202,5 +202,29 @@ TEST_F(SelectionTest, SelectionRectangleIsTheFirstWordInScreenTwips) {
   EXPECT_EQ(r, (Rect{825, 375, 1200, 525}));
 }
 
+// A window's contents on the screen: below the toolbar area when the
+// toolbars lie above, else below the caption, menu and frame alone; a
+// window in its normal state adds its own place and frame, at any left.
+TEST(WindowScreenOriginTest, FollowsTheToolbarsAndTheWindowState) {
+  MainWindowPlace main;
+  main.left = 300, main.top = 600, main.toolbarArea = 2400, main.nonClientTop = 700;
+  main.captionAndFrame = 400, main.borderAndFrame = 60;
+  struct Case {
+    bool atTop;
+    int32_t left, top;
+    int16_t state;
+    Selection::ScreenOrigin origin;
+  };
+  for (const Case c : {Case{true, 1000, 500, kWindowNormal, {1360, 3900}},
+                       Case{false, 1000, 500, kWindowNormal, {1360, 2200}},
+                       Case{true, -45, 500, kWindowNormal, {405, 3900}},
+                       Case{true, 1000, 500, kWindowMaximized, {1300, 3000}},
+                       Case{false, -45, 500, kWindowMaximized, {345, 1300}}}) {
+    main.toolbarsAtTop = c.atTop;
+    EXPECT_EQ(Selection::WindowScreenOrigin(main, c.left, c.top, c.state), c.origin)
+        << c.atTop << " " << c.left << " " << c.state;
+  }
+}
+
 }  // namespace
 }  // namespace pageview::testing

@@ -62,6 +62,14 @@ void CEditAnnotation::ApplyFont() {
   box_->SetFont(ScaledFont(scale_));
   box_->SetMargins(MarginWidth(), MarginWidth());
   ApplyLook();
+  if (box_->HasFocus()) MakeCaret();
+}
+
+// A line high less its own width, so that it stays inside the line.
+void CEditAnnotation::MakeCaret() {
+  if (!box_) return;
+  const int32_t w = MarginWidth();
+  box_->CreateCaret(w, box_->LineHeight() - w);
 }
 
 void CEditAnnotation::ApplyLook() {
@@ -174,6 +182,31 @@ void CEditAnnotation::Fit() {
   const gdi::Rect p = Place();
   CAnnotationCommon::Move(p.left, p.top, p.left + static_cast<int32_t>(w * perPixel + 0.999),
                           p.top + static_cast<int32_t>(h * perPixel + 0.999));
+  KeepCaretInView();
+}
+
+// The caret's place, one widest character across, beyond an edge of the
+// control's client area scrolls the control by the overlap.
+void CEditAnnotation::KeepCaretInView() {
+  CDocuvantCtrl* c = Owner();
+  zt::forms::HostedControl* window = c ? c->Window() : nullptr;
+  if (!window || !box_) return;
+  const gdi::Rect caret = box_->CaretPlace();
+  auto overlap = [](int32_t lo, int32_t hi, int32_t end) -> int32_t {
+    if (lo < 0) return lo;
+    if (hi > end) return hi - end;
+    return 0;
+  };
+  if (const int32_t dx = overlap(caret.left, caret.right, window->ClientWidth())) {
+    int32_t pos = 0;
+    c->get_HorizontalScrollPos(pos);
+    c->put_HorizontalScrollPos(pos + dx);
+  }
+  if (const int32_t dy = overlap(caret.top, caret.bottom, window->ClientHeight())) {
+    int32_t pos = 0;
+    c->get_VerticalScrollPos(pos);
+    c->put_VerticalScrollPos(pos + dy);
+  }
 }
 
 void CEditAnnotation::Fire(const std::string& name, const AnnotationEventArg& argument) {
@@ -183,9 +216,14 @@ void CEditAnnotation::Fire(const std::string& name, const AnnotationEventArg& ar
 void CEditAnnotation::OnEditFocus(bool in) {
   if (in) {
     if (CDocuvantCtrl* c = Owner()) c->AnnotationGotFocus(*this);
-    if (box_) box_->Raise();
+    if (box_) {
+      box_->Raise();
+      box_->SetSelection(0, 0);
+      MakeCaret();
+    }
     Fire("GotFocus", std::string());
   } else {
+    if (box_) box_->DestroyCaret();
     Fire("LostFocus", std::string());
   }
 }

@@ -45,7 +45,8 @@ class CEditAnnotation final : public CAnnotationCommon, public zt::forms::ChildE
   // The box its host lays on the control's window (null without one).
   void Attach(zt::forms::ChildEdit* box);
   zt::forms::ChildEdit* Box() const { return box_; }
-  // The frame's and the margins' widths at the present scale.
+  // The frame's and the margins' widths at the present scale; the caret
+  // is as wide as a margin.
   int32_t FrameWidth() const;
   int32_t MarginWidth() const;
 
@@ -67,8 +68,12 @@ class CEditAnnotation final : public CAnnotationCommon, public zt::forms::ChildE
   zt::gdi::Font ScaledFont(int32_t scale) const;
   void ApplyFont();
   void ApplyLook();
-  // AutoSize: the box fits its longest line and its lines.
+  // AutoSize: the box fits its longest line and its lines, and the
+  // control scrolls to keep the caret in view.
   void Fit();
+  void KeepCaretInView();
+  // The caret while the box has the focus, at the present font and scale.
+  void MakeCaret();
   void Fire(const std::string& name, const AnnotationEventArg& argument);
 
   bool multiline_;

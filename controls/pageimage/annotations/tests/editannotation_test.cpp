@@ -148,5 +148,85 @@ TEST_F(EditAnnotationTest, ItsEdgesMoveAndWidenIt) {
   EXPECT_EQ(events->Count("AnnotationClicked"), 4);
 }
 
+// The caret the box shows while it has the focus: as wide as a margin, a
+// line high less that width, at the start of the text; gone with the
+// focus.
+TEST_F(EditAnnotationTest, ItsCaretFollowsTheScale) {
+  const auto a = MakeEdit();
+  a->Show(1);
+  a->Move(5, 5, 50, 30);
+  a->put_Text("Rain");
+  struct Case {
+    int32_t scale, width;
+  };
+  for (const Case c : {Case{100, 3}, Case{10, 1}, Case{250, 7}}) {
+    a->SetZoomPercent(c.scale);
+    a->OnEditFocus(true);
+    const gdi::Rect caret = a->Box()->CaretRect();
+    EXPECT_EQ(caret.Width(), c.width) << c.scale;
+    EXPECT_EQ(caret.Height(), a->Box()->LineHeight() - c.width) << c.scale;
+    int start = -1, end = -1;
+    a->Box()->Selection(start, end);
+    EXPECT_EQ(end, 0) << "the caret goes to the start of the text";
+    EXPECT_LT(caret.left, a->Box()->CaretPlace().right);
+    a->Box()->SimulateText("Heavy ");
+    EXPECT_GT(a->Box()->CaretRect().left, caret.left) << "it moves with the text cursor";
+    a->OnEditFocus(false);
+    EXPECT_TRUE(a->Box()->CaretRect().IsEmpty()) << c.scale;
+    a->put_Text("Rain");
+  }
+}
+
+// A box that grows with its text scrolls the control by as much as its
+// caret would stand outside the client area, on either axis and either
+// way.
+TEST_F(EditAnnotationTest, GrowingKeepsTheCaretInView) {
+  ctl->SetPictureFromZNDImage(GrayPage(900, 900).get());
+  OneToOne();
+  const auto inView = [&](const CEditAnnotation& a) {
+    const gdi::Rect caret = a.Box()->CaretPlace();
+    return caret.left >= 0 && caret.top >= 0 && caret.right <= Win().ClientWidth() &&
+           caret.bottom <= Win().ClientHeight();
+  };
+  int32_t h = 0, v = 0;
+
+  const auto line = MakeEdit();
+  line->put_AutoSize(true);
+  line->Show(1);
+  line->Move(20, 10, 30, 20);
+  line->Box()->SimulateText("a long line that runs past the window's right edge");
+  ctl->get_HorizontalScrollPos(h);
+  EXPECT_GT(h, 0);
+  EXPECT_TRUE(inView(*line));
+  EXPECT_EQ(line->Box()->CaretPlace().right, Win().ClientWidth()) << "by the overlap, no more";
+  line->Box()->SetSelection(0, 0);
+  line->Box()->SimulateText("A ");  // the caret far left of the view
+  ctl->get_HorizontalScrollPos(h);
+  EXPECT_TRUE(inView(*line));
+  EXPECT_EQ(line->Box()->CaretPlace().left, 0);
+
+  AnnotationPtr made;
+  ASSERT_EQ(ctl->CreateEditAnnotation(true, made), S_OK);
+  auto lines = std::dynamic_pointer_cast<CEditAnnotation>(made);
+  lines->put_AutoSize(true);
+  lines->Show(1);
+  lines->Move(h, 20, h + 10, 30);
+  lines->Box()->SimulateText("one\ntwo\nthree\nfour\nfive\nsix");
+  ctl->get_VerticalScrollPos(v);
+  EXPECT_GT(v, 0);
+  EXPECT_TRUE(inView(*lines));
+
+  // Without AutoSize the box keeps its size and the view stays.
+  const auto fixed = MakeEdit();
+  fixed->Show(1);
+  fixed->Move(h, v, h + 20, v + 10);
+  int32_t h0 = 0, v0 = 0;
+  ctl->get_HorizontalScrollPos(h0), ctl->get_VerticalScrollPos(v0);
+  fixed->Box()->SimulateText("more text than the box can show at once");
+  ctl->get_HorizontalScrollPos(h), ctl->get_VerticalScrollPos(v);
+  EXPECT_EQ(h, h0);
+  EXPECT_EQ(v, v0);
+}
+
 }  // namespace
 }  // namespace Docuvant::testing

@@ -3,7 +3,7 @@
 // page, a single-line one and a multi-line one of automatic size: for
 // looking at the edit boxes, their frames and their drag on a real display.
 //
-//   zt_pageimage_showedit [seconds]
+//   zt_pageimage_showedit [seconds] [zoom percent]
 #include <cstdlib>
 #include <string>
 
@@ -46,6 +46,7 @@ ZNDImage::ImageRef MakePage() {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 8;
+  const int zoom = argc > 2 ? std::atoi(argv[2]) : 100;
   zt::forms::Runtime::Start(argc, argv);
   Docuvant::InstallAnnotationKinds();
   zt::forms::Form form("frmShowEdit");
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
   page.CreateControlWindow(form, "ImageControl");
   page.Window()->Move(0, 0, zt::forms::PixelsToTwipsX(820), zt::forms::PixelsToTwipsY(620));
   page.SetPictureFromZNDImage(MakePage().get());
-  page.put_Zoom(100);
+  page.put_Zoom(zoom > 0 ? zoom : 100);
 
   Docuvant::AnnotationPtr name, answer;
   page.CreateEditAnnotation(false, name);
