@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,25 +18,6 @@ namespace {
 
 // Objects the file always has; the others follow in the order written.
 constexpr int kCatalog = 1, kPages = 2, kFont = 3, kMultiply = 4, kFirstFree = 5;
-
-// Helvetica's advances in thousandths of an em for the WinAnsi codes 32
-// to 255 (0 where the code is unused).
-constexpr std::array<uint16_t, 224> kWidths = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // 32
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 48
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // 64
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // 80
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // 96
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584, 0,     // 112
-    556, 0, 222, 556, 333, 1000, 556, 556, 333, 1000, 667, 333, 1000, 0, 611, 0,      // 128
-    0, 222, 222, 333, 333, 350, 556, 1000, 333, 1000, 500, 333, 944, 0, 500, 667,     // 144
-    278, 333, 556, 556, 556, 556, 260, 556, 333, 737, 370, 556, 584, 333, 737, 333,   // 160
-    400, 584, 333, 333, 333, 556, 537, 278, 333, 333, 365, 556, 834, 834, 834, 611,   // 176
-    667, 667, 667, 667, 667, 667, 1000, 722, 667, 667, 667, 667, 278, 278, 278, 278,  // 192
-    722, 722, 778, 778, 778, 778, 778, 584, 778, 722, 722, 722, 722, 667, 667, 611,   // 208
-    556, 556, 556, 556, 556, 556, 889, 500, 556, 556, 556, 556, 278, 278, 278, 278,   // 224
-    556, 556, 556, 556, 556, 556, 556, 584, 611, 556, 556, 556, 556, 500, 556, 500,   // 240
-};
 
 std::string Number(double v) {
   if (std::fabs(v) < 0.0005) return "0";
@@ -333,13 +313,6 @@ bool PdfWriter::Close(std::string* error) {
   return true;
 }
 
-double PdfWriter::TextWidth(std::string_view text, double points) {
-  double units = 0;
-  for (unsigned char c : text)
-    if (c >= 32) units += kWidths[c - 32];
-  return units * points / 1000.0;
-}
-
 std::optional<std::string> ToWinAnsi(std::string_view utf8) {
   if (!text::IsValidUtf8(utf8)) return std::nullopt;
   std::string out;
@@ -347,7 +320,7 @@ std::optional<std::string> ToWinAnsi(std::string_view utf8) {
     const int code = text::Cp1252Code(c);
     if (code == '?' && c != U'?') return std::nullopt;
     if (code < 32 && c != U'\t' && c != U'\r' && c != U'\n') return std::nullopt;
-    if (code >= 32 && kWidths[static_cast<std::size_t>(code - 32)] == 0) return std::nullopt;
+    if (code == 0x7F) return std::nullopt;
     out += static_cast<char>(code);
   }
   return out;

@@ -75,11 +75,6 @@ class PdfWriter {
   // a write failed (the target is then as it was).
   bool Close(std::string* error = nullptr);
 
-  // The advance of a WinAnsi text in Helvetica, in points.
-  static double TextWidth(std::string_view text, double points);
-  // Helvetica's ascent and descent (below the baseline, positive) per point.
-  static constexpr double kAscent = 0.718, kDescent = 0.207;
-
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -124,8 +124,8 @@ class FixturePages final : public Printing::ImagePages {
     return control.SetPictureFromFile(picture_) >= 0;
   }
   Docuvant::CDocuvantCtrl& Control() override { return control; }
-  bool Stored(int32_t, bool, Printing::StoredPicture& picture) override {
-    if (!giveStored) return false;
+  bool Stored(int32_t number, bool, Printing::StoredPicture& picture) override {
+    if (!giveStored || number == notStored) return false;
     picture.tiffPath = picture_;
     return true;
   }
@@ -140,6 +140,9 @@ class FixturePages final : public Printing::ImagePages {
   std::vector<std::string> status;
   int32_t offset = 0;
   bool giveStored = false;
+  int32_t notStored = 0;  // a page without a stored picture
+  std::string header;
+  std::string HeaderText() override { return header; }
 
  private:
   std::string picture_;
@@ -255,6 +258,13 @@ void StoredPage(const std::string& path, const PageKind& k, int w, int h) {
   TIFFClose(t);
 }
 
+// Two colours of renders alike within what the encodings change.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
+  return true;
+}
+
 // Pixels of two renders whose colours are far apart.
 double Differing(const Raster& a, const Raster& b) {
   if (a.width != b.width || a.height != b.height) return 1.0;
@@ -330,16 +340,11 @@ TEST_F(PrintTest, APdfFileTakesTheStoredPictureAndLooksAsTheRenderedPageDoes) {
     auto black = [](uint32_t v) { return (v >> 16) < 0x40 && ((v >> 8) & 0xff) < 0x40 && (v & 0xff) < 0x40; };
     const int barY = (shape.h - 45) / 3;
     EXPECT_TRUE(black(got.At(30, barY))) << std::hex << got.At(30, barY);
-    auto near = [](uint32_t a, uint32_t b) {
-      for (int shift : {0, 8, 16})
-        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
-      return true;
-    };
     // The yellow highlight, the sticky note's pale ground and the
     // red circle's line.
-    EXPECT_EQ(near(got.At(60, 65), 0xffffff), !marked) << std::hex << got.At(60, 65);
-    EXPECT_TRUE(near(got.At(60, 65), want.At(60, 65))) << std::hex << got.At(60, 65);
-    EXPECT_TRUE(near(got.At(150, 16), want.At(150, 16))) << std::hex << got.At(150, 16);
+    EXPECT_EQ(Near(got.At(60, 65), 0xffffff), !marked) << std::hex << got.At(60, 65);
+    EXPECT_TRUE(Near(got.At(60, 65), want.At(60, 65))) << std::hex << got.At(60, 65);
+    EXPECT_TRUE(Near(got.At(150, 16), want.At(150, 16))) << std::hex << got.At(150, 16);
     auto redAt = [](const Raster& page, int x0, int x1, int y) {
       for (int x = x0; x <= x1; ++x)
         if ((page.At(x, y) >> 16) > 0xa0 && ((page.At(x, y) >> 8) & 0xff) < 0x90) return true;
@@ -352,6 +357,73 @@ TEST_F(PrintTest, APdfFileTakesTheStoredPictureAndLooksAsTheRenderedPageDoes) {
       EXPECT_NE(PdfText(direct).find("Margin note here"), std::string::npos);
     }
   }
+}
+
+TEST_F(PrintTest, APageThePdfFileCannotTakeAsStoredIsRenderedIntoTheSameFile) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 600, 900);
+  struct Case {
+    const char* name;
+    const char* note;
+    int32_t notStored;
+    bool fit;
+    const char* header;
+    const char* text;  // that pdftotext finds
+    // Of the pixels: glyphs of another font differ at their edges, the
+    // more the larger the note's text is drawn.
+    double differing = 0.004;
+    int paleX = 150, paleY = 16;  // on the sticky note's ground, at 100 dpi
+  };
+  const Case cases[] = {
+      {"a note Helvetica cannot show", "\xCE\xA9mega note", 0, false, "", nullptr},
+      {"a page without a stored picture", "Margin note", 1, false, "", nullptr},
+      {"a header Helvetica cannot show", "Margin note", 0, true, "Zandrel Tessaly - [\xCE\xA9]", nullptr, 0.004, 600, 132},
+      {"fitted below the header", "Margin note", 0, true, "Zandrel Tessaly - [Caf\xC3\xA9]", "Margin note", 0.006, 600, 132},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixturePages pages(tif, {1, 2}), one(tif, {1});
+    for (FixturePages* p : {&pages, &one}) {
+      p->highlights.push_back({{150, 150, 450, 240}, 0x0000FFFFu, false});
+      p->notes.push_back({c.note, 3, 1, {330, 40, 590, 130}});
+      p->header = c.header;
+    }
+    pages.giveStored = true;
+    pages.notStored = c.notStored;
+    Printing::ImagePrintRequest request;
+    request.fitToPaper = c.fit;
+    const std::string rendered = dir_ + "/rendered.pdf", direct = dir_ + "/direct.pdf";
+    ASSERT_FALSE(Printing::PrintImagePages(one, request, cancelled_, Pdf(rendered)).failed);
+    const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, request, cancelled_, direct);
+    ASSERT_FALSE(r.failed) << r.error;
+    Tool({"qpdf", "--check", direct});
+    EXPECT_EQ(PdfPages(direct), 2);
+    const Raster want = Render(rendered, 100, dir_ + "/want");
+    const Raster got = Render(direct, 100, dir_ + "/got");
+    EXPECT_LT(Differing(want, got), c.differing);
+    const uint32_t pale = got.At(c.paleX, c.paleY);
+    EXPECT_TRUE(Near(pale, want.At(c.paleX, c.paleY))) << std::hex << pale;
+    EXPECT_LT(pale & 0xff, 0xe0u) << std::hex << pale;
+    const std::string text = PdfText(direct);
+    if (c.text) {
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+      EXPECT_NE(text.find("Zandrel Tessaly - [Caf\xC3\xA9]"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(PrintTest, APdfFileThatCannotBeWrittenFailsWithTheReasonAndLeavesNoFile) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 300, 300);
+  FixturePages pages(tif, {1, 2});
+  pages.giveStored = true;
+  const std::string pdf = dir_ + "/no-such-folder/out.pdf";
+  const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, {}, cancelled_, pdf);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.error.rfind("Cannot write " + pdf + ": ", 0), 0u) << r.error;
+  EXPECT_EQ(r.sheets, 0);
+  EXPECT_FALSE(zt::files::IsRegularFile(pdf));
+  EXPECT_EQ(pages.status.back(), "");
 }
 
 TEST_F(PrintTest, RangesCopiesAndCollationGiveTheirSheets) {
