@@ -490,8 +490,12 @@ void frmPrintOptions::PrintClick() {
   });
   if (!ok) {
     Hide();
-    PrintBox("Error printing the file.  Make sure the printer is turned on and properly connected.", kPrintStop,
-        nullptr);
+    // A PDF file that could not be written says why; a printer's failure
+    // is the printer's.
+    const std::string why = target.pdfFile.empty() ? std::string() : ports_.PrintFailure();
+    PrintBox(why.empty() ? "Error printing the file.  Make sure the printer is turned on and properly connected."
+                         : why,
+             kPrintStop, nullptr);
   }
   ports_.EnablePrintCommands(ports_.DocPrintAllowed(doc_));
   Unload();

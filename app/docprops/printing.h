@@ -116,6 +116,14 @@ struct LoadedPage {
   int16_t dpi = 300;  // of the picture in the print control
   bool hasColour = false;
 };
+// A page's picture as its TIFF file keeps it, for a PDF file to take as
+// it is: the file's path, or else its bytes, and the page of the file.
+struct StoredPicture {
+  std::string tiffPath;
+  std::string tiffBytes;
+  uint32_t page = 0;
+  int16_t dpi = 0;  // 0: the file's own resolution
+};
 class ImagePages {
  public:
   virtual ~ImagePages() = default;
@@ -124,6 +132,11 @@ class ImagePages {
   // Puts the page's picture into Control(); false leaves the page out.
   virtual bool Load(int32_t pageNumber, bool blackAndWhite, LoadedPage& loaded) = 0;
   virtual Docuvant::CDocuvantCtrl& Control() = 0;
+  // The picture Load would put in, as stored; false when the page has
+  // none to give (it then goes through Load and the print control).
+  virtual bool Stored(int32_t pageNumber, bool blackAndWhite, StoredPicture& picture) {
+    return (void)pageNumber, (void)blackAndWhite, (void)picture, false;
+  }
   // The page's marks, in pixels of the picture Load put in.
   virtual std::vector<PrintHighlight> Highlights(int32_t pageNumber) {
     return (void)pageNumber, std::vector<PrintHighlight>{};
@@ -168,6 +181,15 @@ inline constexpr int32_t kHeaderReservation = 240;
 
 PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
                             const bool& cancelled, const OpenPrinter& open);
+// The same sheets into a PDF file of letter paper at 300 dpi, written
+// without a raster of the page where it can be: a stored bilevel, grey or
+// colour picture goes in as it is kept (a Group 4 page's code unchanged),
+// the highlights and notes over it as shapes and Helvetica text.  A page
+// without a stored picture, or with a note whose text Helvetica cannot
+// show, goes through the print control's rendering of it.  The file is
+// the old one or the whole new one, never a part.
+PrintResult PrintImagePagesToPdf(ImagePages& pages, const ImagePrintRequest& request,
+                                 const bool& cancelled, const std::string& pdfFile);
 
 // --- text -------------------------------------------------------------------
 

@@ -58,6 +58,9 @@ class PrintPorts {
                              int32_t from, int32_t to, int16_t copies) = 0;
   virtual bool PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite,
                                int32_t from, int32_t to, int16_t copies) = 0;
+  // Why the last printing routine failed, in words for the user; "" when
+  // it gave no reason.
+  virtual std::string PrintFailure() { return {}; }
   // The highlight options in their print flavour, where the program has
   // them.
   virtual bool HighlightOptionsAvailable() { return false; }

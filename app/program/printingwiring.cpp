@@ -32,6 +32,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/printer.h"
 
@@ -95,6 +96,22 @@ class WindowPages final : public Printing::ImagePages {
   }
 
   Docuvant::CDocuvantCtrl& Control() override { return w_.ImageControlPrint(); }
+
+  // The page's text picture as its TIFF bytes; a colour page prints its
+  // colour picture, which only the print control loads.
+  bool Stored(int32_t number, bool blackAndWhite, Printing::StoredPicture& picture) override {
+    const auto page = Find(number);
+    if (!page || !page->ContainsTextPicture()) return false;
+    if (!blackAndWhite && Imaging::PageContainsColorInfo(*page)) return false;
+    const std::string file = page->CopyTextPictureFromPage();
+    if (file.empty()) return false;
+    std::optional<std::string> bytes = zt::files::ReadFile(file);
+    fileModule::SafeKill(file);
+    if (!bytes) return false;
+    picture.tiffBytes = std::move(*bytes);
+    picture.page = 0;
+    return true;
+  }
 
   std::vector<Printing::PrintHighlight> Highlights(int32_t number) override {
     std::vector<Printing::PrintHighlight> out;
@@ -237,9 +254,14 @@ bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& ta
   r2.renderViaMemory = SameText(varModule::GetRegistrySetting(varModule::SettingsKey("User"), "RenderPrintViaMem"),
                                 "True") ||
                        printerWants != 0;
+  // A PDF file takes the stored pictures as they are; a printer gets the
+  // rendered pages.
   const Printing::PrintResult r =
-      Printing::PrintImagePages(pages, r2, settings_.PrintCancelled, Opener(target, w->GetMyCaptionName()));
+      target.printer.empty()
+          ? Printing::PrintImagePagesToPdf(pages, r2, settings_.PrintCancelled, target.pdfFile)
+          : Printing::PrintImagePages(pages, r2, settings_.PrintCancelled, Opener(target, w->GetMyCaptionName()));
   if (r.failed) zt::Report(false, "ImgControlPrintCommand: " + r.error);
+  failure_ = r.failed ? r.error : std::string();
   return !r.failed;
 }
 
@@ -260,6 +282,7 @@ bool ProgramPrinting::PrintTextDocument(int16_t doc, const Printing::Target& tar
   const Printing::PrintResult result = Printing::PrintText(w->TextBox(), w->TextBoxPrint(), r, settings_.PrintCancelled,
                                                            host, Opener(target, w->GetMyCaptionName()));
   if (result.failed) zt::Report(false, "TextBoxPrintBox: " + result.error);
+  failure_ = result.failed ? result.error : std::string();
   return !result.failed;
 }
 
@@ -281,6 +304,7 @@ bool ProgramPrinting::PrintList(int16_t doc, const Printing::Target& target, boo
   const Printing::PrintResult result =
       Printing::PrintText(list, w->TextBoxPrint(), r, settings_.PrintCancelled, host, Opener(target, w->GetMyCaptionName()));
   if (result.failed) zt::Report(false, "TextBoxPrintBox: " + result.error);
+  failure_ = result.failed ? result.error : std::string();
   return !result.failed;
 }
 

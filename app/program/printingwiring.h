@@ -63,6 +63,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   bool PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite, int32_t from,
                        int32_t to, int16_t copies) override;
   void LetEventsRun() override;
+  std::string PrintFailure() override { return failure_; }
   bool HighlightOptionsAvailable() override { return extraction_ != nullptr; }
   void ShowHighlightOptions() override;
 
@@ -77,6 +78,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   Printing::PrintSettings settings_;
   bool marginsRead_ = false;
   bool showing_ = false;
+  std::string failure_;  // of the last job
   mainframe::FrameExtraction* extraction_ = nullptr;
 };
 

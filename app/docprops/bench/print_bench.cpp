@@ -1,8 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Printing a 50-page recognised document into a PDF file, each page with
 // two highlights and a sticky note drawn (or the note alone), against tiff2pdf turning the same
-// 50 page pictures into a PDF file in the same run.  Both report pages
-// per second.
+// 50 page pictures into a PDF file in the same run; and the same pages
+// rendered through the print control, as a printer gets them.  All report
+// pages per second.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
@@ -77,6 +78,12 @@ class BenchPages final : public Printing::ImagePages {
     return control.SetPictureFromFilePage(Pictures(), number - 1) >= 0;
   }
   Docuvant::CDocuvantCtrl& Control() override { return control; }
+  bool Stored(int32_t number, bool, Printing::StoredPicture& picture) override {
+    picture.tiffPath = Pictures();
+    picture.page = static_cast<uint32_t>(number - 1);
+    picture.dpi = 300;
+    return true;
+  }
   std::vector<Printing::PrintHighlight> Highlights(int32_t) override {
     if (!highlights_) return {};
     return {{{300, 600, 2200, 660}, 0x0000FFFF, false}, {{300, 1200, 1400, 1260}, 0x00FFFF00, true}};
@@ -90,15 +97,35 @@ class BenchPages final : public Printing::ImagePages {
   bool highlights_;
 };
 
-void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
+void StartPrinting() {
   zt::forms::Runtime::Start();
   Docuvant::InstallAnnotationKinds();
   zt::richtext::RegisterWindowlessTextServices();
-  const std::string pdf = zt::testing::MakeTempDir("printbench") + "/out.pdf";
   Pictures();
+}
+
+void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
+  StartPrinting();
+  const std::string pdf = zt::testing::MakeTempDir("printbench") + "/out.pdf";
   bool cancelled = false;
   for (auto _ : state) {
     BenchPages pages(state.range(0) != 0);
+    const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, {}, cancelled, pdf);
+    if (r.failed || r.sheets != kPages) state.SkipWithError("printing failed");
+  }
+  state.counters["pages_per_s"] =
+      benchmark::Counter(static_cast<double>(kPages) * state.iterations(), benchmark::Counter::kIsRate);
+}
+// Argument 1: two highlights on every page besides its note; 0: the note
+// alone.
+BENCHMARK(BM_PrintFiftyPagesToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_PrintFiftyPagesThroughTheControl(benchmark::State& state) {
+  StartPrinting();
+  const std::string pdf = zt::testing::MakeTempDir("printbench") + "/rendered.pdf";
+  bool cancelled = false;
+  for (auto _ : state) {
+    BenchPages pages(true);
     const Printing::PrintResult r = Printing::PrintImagePages(
         pages, {}, cancelled, [&](bool landscape, std::string* error) {
           return Printing::OpenTarget({"", pdf}, "bench", landscape, error);
@@ -108,9 +135,7 @@ void BM_PrintFiftyPagesToPdf(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(kPages) * state.iterations(), benchmark::Counter::kIsRate);
 }
-// Argument 1: two highlights on every page besides its note; 0: the note
-// alone.
-BENCHMARK(BM_PrintFiftyPagesToPdf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_PrintFiftyPagesThroughTheControl)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_Tiff2PdfFiftyPages(benchmark::State& state) {
   const std::string pdf = zt::testing::MakeTempDir("printbench") + "/tiff2pdf.pdf";
@@ -123,7 +148,7 @@ void BM_Tiff2PdfFiftyPages(benchmark::State& state) {
   state.counters["pages_per_s"] =
       benchmark::Counter(static_cast<double>(kPages) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Tiff2PdfFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Tiff2PdfFiftyPages)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
 

@@ -124,6 +124,11 @@ class FixturePages final : public Printing::ImagePages {
     return control.SetPictureFromFile(picture_) >= 0;
   }
   Docuvant::CDocuvantCtrl& Control() override { return control; }
+  bool Stored(int32_t number, bool, Printing::StoredPicture& picture) override {
+    if (!giveStored || number == notStored) return false;
+    picture.tiffPath = picture_;
+    return true;
+  }
   std::vector<Printing::PrintHighlight> Highlights(int32_t) override { return highlights; }
   std::vector<Printing::PrintNote> Notes(int32_t) override { return notes; }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
@@ -134,6 +139,10 @@ class FixturePages final : public Printing::ImagePages {
   std::vector<Printing::PrintNote> notes;
   std::vector<std::string> status;
   int32_t offset = 0;
+  bool giveStored = false;
+  int32_t notStored = 0;  // a page without a stored picture
+  std::string header;
+  std::string HeaderText() override { return header; }
 
  private:
   std::string picture_;
@@ -197,6 +206,224 @@ TEST_F(PrintTest, APageImagePrintsAtItsTrueSizeWithItsHighlightAndNote) {
   EXPECT_TRUE(ink);
   EXPECT_GT(page.At(120, 58) & 0xff, 0xf8u);
   EXPECT_GT(page.At(120, 58) >> 16, 0xf8u);
+}
+
+// A page of w x h pixels at 300 dpi stored one way: a black bar 30
+// pixels above the bottom, and on grey and colour pages a mid-grey or
+// blue block at the top left.
+struct PageKind {
+  const char* name;
+  int bits;  // 1, 8 or 24
+  uint16_t compression;
+  uint16_t photometric;
+  uint16_t fillOrder;
+};
+
+void StoredPage(const std::string& path, const PageKind& k, int w, int h) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(t, nullptr);
+  const int spp = k.bits == 24 ? 3 : 1;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, k.bits == 1 ? 1 : 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, k.photometric);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, k.compression);
+  TIFFSetField(t, TIFFTAG_FILLORDER, k.fillOrder);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+  TIFFSetField(t, TIFFTAG_XRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_YRESOLUTION, 300.0);
+  TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  const bool inverted = k.photometric == PHOTOMETRIC_MINISBLACK;
+  std::vector<uint8_t> row(k.bits == 1 ? static_cast<std::size_t>((w + 7) / 8) : static_cast<std::size_t>(w) * spp);
+  for (int y = 0; y < h; ++y) {
+    const bool bar = y >= h - 60 && y < h - 30;
+    const bool block = k.bits > 1 && y < 120;
+    for (int x = 0; x < w; ++x) {
+      if (k.bits == 1) {
+        const bool ink = bar != inverted;
+        if (ink) row[static_cast<std::size_t>(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        else row[static_cast<std::size_t>(x / 8)] &= uint8_t(~(0x80 >> (x % 8)));
+      } else if (spp == 1) {
+        row[static_cast<std::size_t>(x)] = bar ? 0 : block && x < 120 ? 0x80 : 0xff;
+      } else {
+        uint8_t* p = &row[static_cast<std::size_t>(x) * 3];
+        p[0] = p[1] = p[2] = bar ? 0 : 0xff;
+        if (block && x < 120) p[0] = 0x20, p[1] = 0x40, p[2] = 0xe0;
+      }
+    }
+    TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+  }
+  TIFFClose(t);
+}
+
+// Two colours of renders alike within what the encodings change.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
+  return true;
+}
+
+// Pixels of two renders whose colours are far apart.
+double Differing(const Raster& a, const Raster& b) {
+  if (a.width != b.width || a.height != b.height) return 1.0;
+  std::size_t far = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); i += 3)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(uint8_t(a.rgb[i + c])) - int(uint8_t(b.rgb[i + c]))) > 64) {
+        ++far;
+        break;
+      }
+  return static_cast<double>(far) / (a.rgb.size() / 3);
+}
+
+TEST_F(PrintTest, APdfFileTakesTheStoredPictureAndLooksAsTheRenderedPageDoes) {
+  const PageKind kinds[] = {
+      {"G4", 1, COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, FILLORDER_MSB2LSB},
+      {"G4 min-is-black", 1, COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB},
+      {"G4 least bit first", 1, COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, FILLORDER_LSB2MSB},
+      {"uncompressed bilevel", 1, COMPRESSION_NONE, PHOTOMETRIC_MINISWHITE, FILLORDER_MSB2LSB},
+      {"grey", 8, COMPRESSION_NONE, PHOTOMETRIC_MINISBLACK, FILLORDER_MSB2LSB},
+      {"colour", 24, COMPRESSION_LZW, PHOTOMETRIC_RGB, FILLORDER_MSB2LSB},
+  };
+  struct Shape {
+    const char* name;
+    int w, h;
+    int16_t orientation;
+  };
+  const Shape portrait{"portrait", 600, 900, 0}, wide{"wide", 900, 600, 0}, turned{"turned", 600, 900, 2};
+  struct Case {
+    const PageKind& k;
+    const Shape& shape;
+    bool marked;
+  };
+  std::vector<Case> cases;
+  for (const PageKind& k : kinds) {
+    cases.push_back({k, portrait, true});
+    cases.push_back({k, wide, false});
+  }
+  cases.push_back({kinds[0], turned, true});
+  cases.push_back({kinds[5], turned, false});
+  for (const Case& c : cases) {
+    const PageKind& k = c.k;
+    const Shape& shape = c.shape;
+    const bool marked = c.marked;
+    SCOPED_TRACE(std::string(k.name) + ", " + shape.name + (marked ? ", marked" : ""));
+    const std::string tif = dir_ + "/stored.tif";
+    StoredPage(tif, k, shape.w, shape.h);
+    FixturePages pages(tif, {1, 2}), one(tif, {1});
+    for (FixturePages* p : {&pages, &one})
+      if (marked) {
+        p->highlights.push_back({{150, 150, 450, 240}, 0x0000FFFFu, false});
+        p->highlights.push_back({{60, shape.h - 80, 300, shape.h - 10}, 0x0000FF00u, false});
+        p->highlights.push_back({{300, 300, 560, 420}, 0x000000FFu, true});
+        p->notes.push_back({"Margin note here", 3, 1, {330, 40, 590, 130}});
+        p->notes.push_back({"typed", 2, 1, {40, 440, 250, 520}});
+      }
+    Printing::ImagePrintRequest request;
+    request.orientation = shape.orientation;
+    const std::string rendered = dir_ + "/rendered.pdf", direct = dir_ + "/direct.pdf";
+    ASSERT_FALSE(Printing::PrintImagePages(one, request, cancelled_, Pdf(rendered)).failed);
+    pages.giveStored = true;
+    const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, request, cancelled_, direct);
+    ASSERT_FALSE(r.failed) << r.error;
+    EXPECT_EQ(r.printed, (std::vector<int32_t>{1, 2}));
+    Tool({"qpdf", "--check", direct});
+    EXPECT_EQ(PdfPages(direct), 2);
+    EXPECT_EQ(PdfPageSize(direct, 2), PdfPageSize(rendered, 1));
+    const Raster want = Render(rendered, 100, dir_ + "/want");
+    const Raster got = Render(direct, 100, dir_ + "/got");
+    EXPECT_LT(Differing(want, got), 0.004);
+    // The marks and the bar at their places: ink under the green
+    // highlight stays black.
+    auto black = [](uint32_t v) { return (v >> 16) < 0x40 && ((v >> 8) & 0xff) < 0x40 && (v & 0xff) < 0x40; };
+    const int barY = (shape.h - 45) / 3;
+    EXPECT_TRUE(black(got.At(30, barY))) << std::hex << got.At(30, barY);
+    // The yellow highlight, the sticky note's pale ground and the
+    // red circle's line.
+    EXPECT_EQ(Near(got.At(60, 65), 0xffffff), !marked) << std::hex << got.At(60, 65);
+    EXPECT_TRUE(Near(got.At(60, 65), want.At(60, 65))) << std::hex << got.At(60, 65);
+    EXPECT_TRUE(Near(got.At(150, 16), want.At(150, 16))) << std::hex << got.At(150, 16);
+    auto redAt = [](const Raster& page, int x0, int x1, int y) {
+      for (int x = x0; x <= x1; ++x)
+        if ((page.At(x, y) >> 16) > 0xa0 && ((page.At(x, y) >> 8) & 0xff) < 0x90) return true;
+      return false;
+    };
+    EXPECT_EQ(redAt(got, 98, 103, 120), marked);
+    EXPECT_EQ(redAt(want, 98, 103, 120), marked);
+    // The note's text is text of the file.
+    if (marked) {
+      EXPECT_NE(PdfText(direct).find("Margin note here"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PrintTest, APageThePdfFileCannotTakeAsStoredIsRenderedIntoTheSameFile) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 600, 900);
+  struct Case {
+    const char* name;
+    const char* note;
+    int32_t notStored;
+    bool fit;
+    const char* header;
+    const char* text;  // that pdftotext finds
+    // Of the pixels: glyphs of another font differ at their edges, the
+    // more the larger the note's text is drawn.
+    double differing = 0.004;
+    int paleX = 150, paleY = 16;  // on the sticky note's ground, at 100 dpi
+  };
+  const Case cases[] = {
+      {"a note Helvetica cannot show", "\xCE\xA9mega note", 0, false, "", nullptr},
+      {"a page without a stored picture", "Margin note", 1, false, "", nullptr},
+      {"a header Helvetica cannot show", "Margin note", 0, true, "Zandrel Tessaly - [\xCE\xA9]", nullptr, 0.004, 600, 132},
+      {"fitted below the header", "Margin note", 0, true, "Zandrel Tessaly - [Caf\xC3\xA9]", "Margin note", 0.006, 600, 132},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixturePages pages(tif, {1, 2}), one(tif, {1});
+    for (FixturePages* p : {&pages, &one}) {
+      p->highlights.push_back({{150, 150, 450, 240}, 0x0000FFFFu, false});
+      p->notes.push_back({c.note, 3, 1, {330, 40, 590, 130}});
+      p->header = c.header;
+    }
+    pages.giveStored = true;
+    pages.notStored = c.notStored;
+    Printing::ImagePrintRequest request;
+    request.fitToPaper = c.fit;
+    const std::string rendered = dir_ + "/rendered.pdf", direct = dir_ + "/direct.pdf";
+    ASSERT_FALSE(Printing::PrintImagePages(one, request, cancelled_, Pdf(rendered)).failed);
+    const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, request, cancelled_, direct);
+    ASSERT_FALSE(r.failed) << r.error;
+    Tool({"qpdf", "--check", direct});
+    EXPECT_EQ(PdfPages(direct), 2);
+    const Raster want = Render(rendered, 100, dir_ + "/want");
+    const Raster got = Render(direct, 100, dir_ + "/got");
+    EXPECT_LT(Differing(want, got), c.differing);
+    const uint32_t pale = got.At(c.paleX, c.paleY);
+    EXPECT_TRUE(Near(pale, want.At(c.paleX, c.paleY))) << std::hex << pale;
+    EXPECT_LT(pale & 0xff, 0xe0u) << std::hex << pale;
+    const std::string text = PdfText(direct);
+    if (c.text) {
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+      EXPECT_NE(text.find("Zandrel Tessaly - [Caf\xC3\xA9]"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(PrintTest, APdfFileThatCannotBeWrittenFailsWithTheReasonAndLeavesNoFile) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 300, 300);
+  FixturePages pages(tif, {1, 2});
+  pages.giveStored = true;
+  const std::string pdf = dir_ + "/no-such-folder/out.pdf";
+  const Printing::PrintResult r = Printing::PrintImagePagesToPdf(pages, {}, cancelled_, pdf);
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.error.rfind("Cannot write " + pdf + ": ", 0), 0u) << r.error;
+  EXPECT_EQ(r.sheets, 0);
+  EXPECT_FALSE(zt::files::IsRegularFile(pdf));
+  EXPECT_EQ(pages.status.back(), "");
 }
 
 TEST_F(PrintTest, RangesCopiesAndCollationGiveTheirSheets) {
@@ -394,8 +621,10 @@ struct FakePrintPorts final : Printing::PrintPorts {
     return ok;
   }
   void LetEventsRun() override {}
+  std::string PrintFailure() override { return failure; }
 
   bool images = true, ok = true;
+  std::string failure;
   int32_t offset = 0;
   int16_t units = 0;
   std::vector<std::string> printers = {"Office"};
@@ -502,6 +731,19 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     EXPECT_EQ(Flat(script.Messages()[0].text),
               "Error printing the file.  Make sure the printer is turned on and properly connected.");
     EXPECT_EQ(ports.enables, (std::vector<bool>{false, true}));
+  }
+  {
+    // A PDF file that cannot be written says why.
+    ports.printers.clear();
+    ports.pdf = "/tmp/none/out.pdf";
+    ports.failure = "Cannot write " + ports.pdf + ": No space left on device";
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    user::Press(dialog.cmdPrintOK);
+    EXPECT_EQ(ports.target.pdfFile, ports.pdf);
+    ASSERT_FALSE(script.Messages().empty());  // after the one that no printer is offered
+    EXPECT_EQ(Flat(script.Messages().back().text), ports.failure);
   }
 }
 

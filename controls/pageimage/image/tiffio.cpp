@@ -430,6 +430,50 @@ bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
   return ReadPage(file, page, out, alignment, allocator, PageKind::Colour);
 }
 
+bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
+  out = TiffG4Strip{};
+  TiffHandle handle(file, "r");
+  TIFF* tif = handle.get();
+  if (tif == nullptr || !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return false;
+  uint32_t width = 0, height = 0, options = 0;
+  uint16_t compression = 0, bps = 1, spp = 1, photometric = PHOTOMETRIC_MINISWHITE;
+  uint16_t fill = FILLORDER_MSB2LSB, orientation = ORIENTATION_TOPLEFT, unit = RESUNIT_INCH;
+  float xRes = 0, yRes = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_XRESOLUTION, &xRes);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_YRESOLUTION, &yRes);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+  if (compression != COMPRESSION_CCITTFAX4 || bps != 1 || spp != 1 ||
+      (photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_MINISBLACK) ||
+      orientation != ORIENTATION_TOPLEFT || TIFFIsTiled(tif) || TIFFNumberOfStrips(tif) != 1 ||
+      width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    return false;
+  if (TIFFGetField(tif, TIFFTAG_GROUP4OPTIONS, &options) && (options & GROUP4OPT_UNCOMPRESSED))
+    return false;
+  // The strip's rows must be the page's rows.
+  uint32_t rowsPerStrip = height;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  if (rowsPerStrip < height) return false;
+  const tmsize_t size = TIFFRawStripSize(tif, 0);
+  if (size <= 0 || static_cast<uint64_t>(size) > file->GetLength()) return false;
+  out.data.resize(static_cast<std::size_t>(size));
+  if (TIFFReadRawStrip(tif, 0, out.data.data(), size) != size) return false;
+  if (fill == FILLORDER_LSB2MSB) TIFFReverseBits(reinterpret_cast<uint8_t*>(out.data.data()), size);
+  out.width = width;
+  out.height = height;
+  out.xResolution = ResolutionOf(xRes, unit);
+  out.yResolution = ResolutionOf(yRes, unit);
+  out.blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  return true;
+}
+
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
   TiffHandle handle(file, "r");
   TIFF* tif = handle.get();

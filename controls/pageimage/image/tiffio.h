@@ -50,6 +50,21 @@ bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
 bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
                  PixelAllocator allocator);
 
+// A bilevel page kept as one CCITT Group 4 strip, its code as stored (the
+// bits of each byte most significant first), for a writer that takes the
+// code as it is.  False when the page is kept any other way (tiles,
+// several strips, another coding, another orientation, uncompressed runs)
+// or cannot be read: the readers above decode such a page.
+struct TiffG4Strip {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int xResolution = 0;
+  int yResolution = 0;
+  bool blackIsZero = false;
+  std::string data;
+};
+bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out);
+
 // Samples per pixel x bits per sample (8-bit palette pages count 24); a
 // page of another layout that the readers take counts 8 when gray, else
 // 24; 0 when the page cannot be read.
