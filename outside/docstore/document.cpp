@@ -114,12 +114,23 @@ void BookmarkCollection::Remove(int32_t index) {
 Document::Document(std::shared_ptr<DocCore> core) : core_(std::move(core)) {}
 Document::~Document() = default;
 
-void Document::Flush() {
+void Document::Flush(Commit commit) {
   DocCore& c = *core_;
   if (!c.db) return;  // bound to no file: nothing to commit into
   if (c.db->ReadOnly()) Raise(kErrWrite, "The document \"" + c.boundPath + "\" is read-only.");
   const bool changed = c.HasChanges();
-  c.WriteChanges(*c.db, false);
+  if (commit == Commit::kUnsynced && !c.seal) {
+    c.db->Exec("PRAGMA synchronous=OFF");
+    try {
+      c.WriteChanges(*c.db, false);
+    } catch (...) {
+      c.db->Exec("PRAGMA synchronous=FULL");
+      throw;
+    }
+    c.db->Exec("PRAGMA synchronous=FULL");
+  } else {
+    c.WriteChanges(*c.db, false);
+  }
   c.MarkClean();
   // The sealed file is written whole: only when it lags the database.
   if (!c.seal || (!changed && !c.sealPending)) return;

@@ -63,6 +63,12 @@ struct PageRequest {
   bool deleteWhenDone = false;
   int16_t replacePosition = -1;
   int16_t insertPosition = -1;
+  // How the added page reaches the working copy.  kDurable: committed and
+  // synced.  kCopyOfSource: committed unsynced, for a working copy that
+  // holds nothing but pages whose file stays on the disk.  kWithNextPage:
+  // left to the commit of a page added after it in the same open.
+  enum class Commit { kDurable, kCopyOfSource, kWithNextPage };
+  Commit commit = Commit::kDurable;
 };
 bool AddTIFFPageToDoc(const PageRequest& request);
 std::string GetOpenFilter();
