@@ -122,6 +122,32 @@ struct BoxCounter {
         for (int b = 0; b < bytes; ++b)
           lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
       }
+      if (y1 - y0 <= 31) {
+        // No byte of a lane's running sum can pass 8 x 31: one multiply
+        // gives each lane's sums within it, so a box costs two lookups
+        // and the row a pass over its bytes, not over its pixels.
+        byteSums.resize(static_cast<std::size_t>(bytes) + 1);
+        int sum = 0;
+        for (int b = 0; b < bytes; ++b) {
+          uint64_t& l = lanes[static_cast<std::size_t>(b)];
+          l *= 0x0101010101010101ull;
+          byteSums[static_cast<std::size_t>(b)] = sum;
+          sum += static_cast<int>(l >> 56);
+        }
+        byteSums[static_cast<std::size_t>(bytes)] = sum;
+        auto before = [&](int x) {  // the set bits of the columns before x
+          const auto b = static_cast<std::size_t>(x >> 3);
+          const int k = x & 7;
+          int n = byteSums[b];
+          if (k != 0) n += static_cast<int>((lanes[b] >> (8 * (k - 1))) & 0xFF);
+          return n;
+        };
+        for (int i = 0; i < w; ++i) {
+          const auto si = static_cast<std::size_t>(i);
+          boxCounts[si] = before(ax.last[si]) - before(ax.first[si]);
+        }
+        return;
+      }
       columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
       int sum = 0;
       columnSums[0] = 0;
