@@ -247,7 +247,8 @@ bool Document::TIFFBlackIsZero(const std::string& path, int32_t page) const {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, &QuietTiff, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, &QuietTiff, nullptr);
-  TIFF* tif = files::IsRegularFile(path) ? TIFFOpenExt(path.c_str(), "r", options) : nullptr;
+  // Read, not mapped: one directory is all it needs.
+  TIFF* tif = files::IsRegularFile(path) ? TIFFOpenExt(path.c_str(), "rm", options) : nullptr;
   TIFFOpenOptionsFree(options);
   uint16_t photometric = PHOTOMETRIC_MINISWHITE;
   const bool ok = tif != nullptr && page >= 1 &&
