@@ -1,9 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/conversion/textconverters.h"
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-page.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +12,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/pdf/pdfdocument.h"
 #include "platform/rtf/escape.h"
 #include "platform/shell/office.h"
 #include "platform/shell/process.h"
@@ -127,24 +125,22 @@ bool TextConverters::PdfText(const std::string& source, std::string* text, std::
     if (error) *error = source + ": " + why;
     return false;
   };
-  // poppler's complaints about a damaged file become this call's error.
-  static const bool quiet = [] {
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-    return true;
-  }();
-  (void)quiet;
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(source));
+  zt::pdf::OpenResult why = zt::pdf::OpenResult::kUnreadable;
+  std::unique_ptr<zt::pdf::Document> doc;
+  try {
+    doc = zt::pdf::OpenFile(source, &why);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+  if (why == zt::pdf::OpenResult::kLocked) return fail("the PDF file is locked by a password");
   if (!doc) return fail("not a readable PDF file");
-  if (doc->is_locked()) return fail("the PDF file is locked by a password");
   std::string out;
-  const int pages = doc->pages();
+  const int pages = doc->PageCount();
   for (int i = 0; i < pages; ++i) {
-    std::unique_ptr<poppler::page> page(doc->create_page(i));
-    if (!page) continue;
-    const std::vector<char> bytes =
-        page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
+    const std::optional<std::string> pageText = doc->PageText(i);
+    if (!pageText) continue;
     if (i > 0) out += "\n";
-    out.append(bytes.begin(), bytes.end());
+    out += *pageText;
     if (!out.empty() && out.back() != '\n') out += "\n";
   }
   *text = std::move(out);

@@ -114,12 +114,23 @@ void BookmarkCollection::Remove(int32_t index) {
 Document::Document(std::shared_ptr<DocCore> core) : core_(std::move(core)) {}
 Document::~Document() = default;
 
-void Document::Flush() {
+void Document::Flush(Commit commit) {
   DocCore& c = *core_;
   if (!c.db) return;  // bound to no file: nothing to commit into
   if (c.db->ReadOnly()) Raise(kErrWrite, "The document \"" + c.boundPath + "\" is read-only.");
   const bool changed = c.HasChanges();
-  c.WriteChanges(*c.db, false);
+  if (commit == Commit::kUnsynced && !c.seal) {
+    c.db->Exec("PRAGMA synchronous=OFF");
+    try {
+      c.WriteChanges(*c.db, false);
+    } catch (...) {
+      c.db->Exec("PRAGMA synchronous=FULL");
+      throw;
+    }
+    c.db->Exec("PRAGMA synchronous=FULL");
+  } else {
+    c.WriteChanges(*c.db, false);
+  }
   c.MarkClean();
   // The sealed file is written whole: only when it lags the database.
   if (!c.seal || (!changed && !c.sealPending)) return;
@@ -236,7 +247,8 @@ bool Document::TIFFBlackIsZero(const std::string& path, int32_t page) const {
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(options, &QuietTiff, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, &QuietTiff, nullptr);
-  TIFF* tif = files::IsRegularFile(path) ? TIFFOpenExt(path.c_str(), "r", options) : nullptr;
+  // Read, not mapped: one directory is all it needs.
+  TIFF* tif = files::IsRegularFile(path) ? TIFFOpenExt(path.c_str(), "rm", options) : nullptr;
   TIFFOpenOptionsFree(options);
   uint16_t photometric = PHOTOMETRIC_MINISWHITE;
   const bool ok = tif != nullptr && page >= 1 &&

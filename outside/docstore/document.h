@@ -78,8 +78,13 @@ class Document {
   // Writes the whole document to TempFileName, or to FileName when that is
   // empty.  Written to the bound file itself, it is a Flush.
   void SaveFile();
+  // How a commit reaches the disk.  kDurable is on the disk when Flush
+  // returns.  kUnsynced leaves the writing to the system: it outlives a
+  // crash of the program, not of the machine.  Only for a file that holds
+  // nothing but what can be read again from elsewhere.
+  enum class Commit { kDurable, kUnsynced };
   // Commits the changes into the bound file; nothing to do when unbound.
-  void Flush();
+  void Flush(Commit commit = Commit::kDurable);
   // Makes this document a full copy of source (sections, pages, tag,
   // bookmarks); this document's own encryption and names stay.
   void Copy(Document& source);

@@ -1,11 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/ocr/imagefiles.h"
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-global.h>
-#include <poppler/cpp/poppler-image.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
 
 #include <climits>
 #include <cmath>
@@ -15,6 +10,7 @@
 
 #include "outside/ocr/ocrerrors.h"
 #include "platform/core/files.h"
+#include "platform/pdf/pdfdocument.h"
 
 namespace zt::ocr::detail {
 namespace {
@@ -38,29 +34,13 @@ int32_t TiffPageCount(const std::string& bytes) {
   return n;
 }
 
-void QuietPoppler() {
-  static std::once_flag once;
-  // Poppler's complaints about damaged files would go to standard error;
-  // the caller reports the failure itself.
-  std::call_once(once, [] {
-    poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr);
-  });
-}
-
-std::unique_ptr<poppler::document> OpenPdf(const std::string& bytes) {
-  QuietPoppler();
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return nullptr;
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-  if (!doc || doc->is_locked()) return nullptr;
-  return doc;
-}
+// The document reads the file's bytes in place: it never outlives them.
+std::unique_ptr<pdf::Document> OpenPdf(const std::string& bytes) { return pdf::OpenBytes(bytes); }
 
 // The page's size in pixels at dpi, when it is allowed.
-bool PdfPageSize(const poppler::page& page, int32_t dpi, int64_t& width, int64_t& height) {
-  const poppler::rectf box = page.page_rect();
-  const double w = box.width() * dpi / 72.0;
-  const double h = box.height() * dpi / 72.0;
+bool PdfPageSize(double pointsWide, double pointsHigh, int32_t dpi, int64_t& width, int64_t& height) {
+  const double w = pointsWide * dpi / 72.0;
+  const double h = pointsHigh * dpi / 72.0;
   if (!std::isfinite(w) || !std::isfinite(h) || w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
     return false;
   }
@@ -70,34 +50,28 @@ bool PdfPageSize(const poppler::page& page, int32_t dpi, int64_t& width, int64_t
 }
 
 // Renders to 32-bit RGB; colour says whether any pixel is not grey.
-PixPtr RenderPdfPage(const poppler::page& page, int32_t dpi, bool& colour) {
-  poppler::page_renderer renderer;
-  renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-  renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-  renderer.set_image_format(poppler::image::format_argb32);
-  const poppler::image img = renderer.render_page(&page, dpi, dpi);
-  if (!img.is_valid() || img.format() != poppler::image::format_argb32 ||
-      !SizeAllowed(img.width(), img.height())) {
-    return nullptr;
-  }
-  PixPtr pix(pixCreate(img.width(), img.height(), 32));
-  if (!pix) return nullptr;
+PixPtr RenderPdfPage(const pdf::Document& doc, int32_t index, int32_t dpi, bool& colour) {
+  PixPtr pix;
   colour = false;
-  const int w = img.width();
-  const char* base = img.const_data();
-  l_uint32* out = pixGetData(pix.get());
-  const l_int32 wpl = pixGetWpl(pix.get());
-  for (int y = 0; y < img.height(); ++y) {
-    const char* row = base + static_cast<std::ptrdiff_t>(y) * img.bytes_per_row();
-    l_uint32* line = out + static_cast<std::ptrdiff_t>(y) * wpl;
-    for (int x = 0; x < w; ++x) {
-      uint32_t argb;
-      std::memcpy(&argb, row + 4 * x, 4);
-      const l_uint32 r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-      if (r != g || g != b) colour = true;
-      line[x] = (r << 24) | (g << 16) | (b << 8);
+  const bool drawn = doc.Render(index, dpi, [&](const char* base, int32_t w, int32_t h, int32_t stride) {
+    if (!SizeAllowed(w, h)) return;
+    pix.reset(pixCreate(w, h, 32));
+    if (!pix) return;
+    l_uint32* out = pixGetData(pix.get());
+    const l_int32 wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < h; ++y) {
+      const char* row = base + static_cast<std::ptrdiff_t>(y) * stride;
+      l_uint32* line = out + static_cast<std::ptrdiff_t>(y) * wpl;
+      for (int x = 0; x < w; ++x) {
+        uint32_t argb;
+        std::memcpy(&argb, row + 4 * x, 4);
+        const l_uint32 r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        if (r != g || g != b) colour = true;
+        line[x] = (r << 24) | (g << 16) | (b << 8);
+      }
     }
-  }
+  });
+  if (!drawn || !pix) return nullptr;
   pixSetSpp(pix.get(), 3);
   pixSetResolution(pix.get(), dpi, dpi);
   return pix;
@@ -106,13 +80,13 @@ PixPtr RenderPdfPage(const poppler::page& page, int32_t dpi, bool& colour) {
 PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi) {
   auto doc = OpenPdf(file.bytes);
   if (!doc) RaiseOcr(kErrFileUnreadable);
-  if (index < 0 || index >= doc->pages()) RaiseOcr(kErrNoSuchPage);
-  std::unique_ptr<poppler::page> page(doc->create_page(index));
-  if (!page) RaiseOcr(kErrFileUnreadable);
+  if (index < 0 || index >= doc->PageCount()) RaiseOcr(kErrNoSuchPage);
+  double pointsWide = 0, pointsHigh = 0;
+  if (!doc->PageSize(index, pointsWide, pointsHigh)) RaiseOcr(kErrFileUnreadable);
   int64_t w = 0, h = 0;
-  if (!PdfPageSize(*page, dpi, w, h)) RaiseOcr(kErrImageTooLarge);
+  if (!PdfPageSize(pointsWide, pointsHigh, dpi, w, h)) RaiseOcr(kErrImageTooLarge);
   bool colour = false;
-  PixPtr rgb = RenderPdfPage(*page, dpi, colour);
+  PixPtr rgb = RenderPdfPage(*doc, index, dpi, colour);
   if (!rgb) RaiseOcr(kErrFileUnreadable);
   if (colour) return rgb;
   // A page without colour becomes a black-and-white text picture.
@@ -188,7 +162,7 @@ int32_t CountPages(const FileData& file) {
       return TiffPageCount(file.bytes);
     case FileKind::kPdf: {
       auto doc = OpenPdf(file.bytes);
-      return doc ? doc->pages() : 0;
+      return doc ? doc->PageCount() : 0;
     }
     case FileKind::kPicture: {
       l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;

@@ -5,8 +5,9 @@
 // Tesseract behind the OCR control: its languages are the traineddata
 // files of one tessdata folder, under the program's English names;
 // orientation comes from its orientation and script detection ("osd").
-// The engine is made on first use, on the control's worker, and kept
-// while the same languages are asked for.
+// The engine is made on first use, on the control's worker, from the
+// tesseract module (tesseractengine.h), and kept while the same languages
+// are asked for.
 
 #include <memory>
 #include <mutex>
@@ -15,11 +16,9 @@
 
 #include "outside/ocr/recognitionbackend.h"
 
-namespace tesseract {
-class TessBaseAPI;
-}
-
 namespace zt::ocr::detail {
+
+class TesseractEngine;
 
 class TesseractBackend : public RecognitionBackend {
  public:
@@ -38,13 +37,12 @@ class TesseractBackend : public RecognitionBackend {
   static std::string EnglishName(const std::string& code);
 
  private:
-  tesseract::TessBaseAPI& Engine(const std::vector<std::string>& languages);
+  // The engine of the tesseract module, loaded on first use.
+  TesseractEngine& Engine();
 
   std::string folder_;
   std::vector<LanguageInfo> languages_;
-  std::unique_ptr<tesseract::TessBaseAPI> api_;
-  std::string apiLanguages_;
-  std::unique_ptr<tesseract::TessBaseAPI> osd_;
+  std::unique_ptr<TesseractEngine> engine_;
 };
 
 // Symbol confidences (0..100) below which a character counts as illegible

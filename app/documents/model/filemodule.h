@@ -66,6 +66,12 @@ struct PageRequest {
   // Added behind the page in view even with "Show New Scans" on (the pages
   // after the first of a file the user opened).
   bool keepPageInView = false;
+  // How the added page reaches the working copy.  kDurable: committed and
+  // synced.  kCopyOfSource: committed unsynced, for a working copy that
+  // holds nothing but pages whose file stays on the disk.  kWithNextPage:
+  // left to the commit of a page added after it in the same open.
+  enum class Commit { kDurable, kCopyOfSource, kWithNextPage };
+  Commit commit = Commit::kDurable;
 };
 bool AddTIFFPageToDoc(const PageRequest& request);
 std::string GetOpenFilter();

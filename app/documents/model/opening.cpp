@@ -546,12 +546,18 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     SafeKill(converted);
     zt::Raise(20016, "File format is not supported.");
   }
+  // One commit for the whole open, after its last page.  The working copy
+  // is new and holds only these pages: while their file stays on the disk
+  // the commit need not be synced.
   for (int p = 1; p <= pages && ok; ++p) {
     PageRequest r;
     r.tag = tag;
     r.tiffFile = path;
     r.page = static_cast<int16_t>(p);
     r.deleteWhenDone = (deleteWhenDone || !converted.empty()) && p == pages;
+    r.commit = p < pages        ? PageRequest::Commit::kWithNextPage
+               : deleteWhenDone ? PageRequest::Commit::kDurable
+                                : PageRequest::Commit::kCopyOfSource;
     ok = AddTIFFPageToDoc(r);
   }
   if (!converted.empty()) SafeKill(converted);
@@ -644,7 +650,10 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       if (doc->CurrentPage()) StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
       app::Users().LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once.
-      doc->ZNDLFile()->Flush();
+      if (r.commit == PageRequest::Commit::kDurable)
+        doc->ZNDLFile()->Flush();
+      else if (r.commit == PageRequest::Commit::kCopyOfSource)
+        doc->ZNDLFile()->Flush(zt::docstore::Document::Commit::kUnsynced);
       killFiles(true);
       return true;
     }

@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "app/docwindow/documentwindows.h"
+#include "app/modes/commandstate.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "controls/pageimage/docuvantctrl.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
 #include "app/documents/model/docwindows.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
@@ -77,6 +80,10 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   // The page opens as an unsaved picture document: its close is not saved.
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   app::ScopedDocuments docs(dir + "/user", dir + "/temp");
+  // The shipped command bar, as the program has it: the window's command
+  // state finds its tools.
+  zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
+  app::SetActiveTB(&bar);
   const docwindow::Neighbours neighbours;
   docwindow::DocumentWindows windows(neighbours, nullptr);
   const std::string page = PageTiff(dir);
@@ -108,6 +115,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
     zt::forms::Runtime::DoEvents();
     state.ResumeTiming();
   }
+  app::SetActiveTB(nullptr);
 }
 BENCHMARK(BM_OpenPageToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -110,22 +110,57 @@ struct BoxCounter {
   std::vector<const uint8_t*> band;
 
   void Count(const KitImage& src, const Axis& ax, int y0, int y1, int w) {
-    boxCounts.assign(static_cast<std::size_t>(w), 0);
+    boxCounts.resize(static_cast<std::size_t>(w));  // every branch writes each box
     const int bytes = (src.width + 7) / 8;
     if (y1 - y0 <= 255) {
       // The white pixels of every column of the band, eight columns
       // per addition, then summed along the row: each box is then the
-      // difference of two sums.
-      lanes.assign(static_cast<std::size_t>(bytes), 0);
+      // difference of two sums.  Only the bytes the boxes read.
+      const int from = ax.first[0] >> 3;
+      const int n = ((ax.last[static_cast<std::size_t>(w) - 1] + 7) >> 3) - from;
+      lanes.assign(static_cast<std::size_t>(n) + 1, 0);  // one past the end for the last edge
       for (int y = y0; y < y1; ++y) {
-        const uint8_t* row = src.Row(y);
-        for (int b = 0; b < bytes; ++b)
-          lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
+        const uint8_t* row = src.Row(y) + from;
+        for (int b = 0; b < n; ++b) lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
       }
-      columnSums.resize(static_cast<std::size_t>(bytes) * 8 + 1);
+      if (y1 - y0 <= 31) {
+        // No byte of a lane's running sum can pass 8 x 31: one multiply
+        // gives each lane's sums within it, so a box costs a lookup or two
+        // and the row a pass over its bytes, not over its pixels.
+        byteSums.resize(static_cast<std::size_t>(n) + 1);
+        int sum = 0;
+        for (int b = 0; b < n; ++b) {
+          // Byte k of the lane becomes the sum of its bytes before k.
+          const uint64_t running = lanes[static_cast<std::size_t>(b)] * 0x0101010101010101ull;
+          lanes[static_cast<std::size_t>(b)] = running << 8;
+          byteSums[static_cast<std::size_t>(b)] = sum;
+          sum += static_cast<int>(running >> 56);
+        }
+        byteSums[static_cast<std::size_t>(n)] = sum;
+        const int* sums = byteSums.data();
+        const uint64_t* within = lanes.data();
+        const int base = from * 8;
+        auto before = [=](int x) {  // the set bits of the columns before x
+          x -= base;
+          return sums[x >> 3] + static_cast<int>((within[x >> 3] >> (8 * (x & 7))) & 0xFF);
+        };
+        // Boxes side by side share their edge: one lookup each.
+        const int* firsts = ax.first.data();
+        const int* lasts = ax.last.data();
+        int* counts = boxCounts.data();
+        int edge = -1, atEdge = 0;
+        for (int i = 0; i < w; ++i) {
+          const int first = firsts[i] == edge ? atEdge : before(firsts[i]);
+          edge = lasts[i];
+          atEdge = before(edge);
+          counts[i] = atEdge - first;
+        }
+        return;
+      }
+      columnSums.resize(static_cast<std::size_t>(n) * 8 + 1);
       int sum = 0;
       columnSums[0] = 0;
-      for (int b = 0; b < bytes; ++b) {
+      for (int b = 0; b < n; ++b) {
         uint64_t l = lanes[static_cast<std::size_t>(b)];
         int* at = &columnSums[static_cast<std::size_t>(b) * 8 + 1];
         for (int bit = 0; bit < 8; ++bit, l >>= 8) {
@@ -133,10 +168,11 @@ struct BoxCounter {
           at[bit] = sum;
         }
       }
+      const int base = from * 8;
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
-        boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si])] -
-                        columnSums[static_cast<std::size_t>(ax.first[si])];
+        boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si] - base)] -
+                        columnSums[static_cast<std::size_t>(ax.first[si] - base)];
       }
     } else {
       // A band too tall for byte counters (a strong reduction): sums
@@ -401,8 +437,14 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
         for (int i = 0; i < w; ++i) {
           const auto si = static_cast<std::size_t>(i);
           const int total = (ax.last[si] - ax.first[si]) * (y1 - y0);
-          const int64_t white = boxes.boxCounts[si];
-          d[i] = static_cast<uint8_t>((white * 255 + total / 2) / total);
+          const int white = boxes.boxCounts[si];
+          // In 32 bits while white * 255 cannot overflow them.
+          if (total < (1 << 24)) {
+            const auto t = static_cast<uint32_t>(total);
+            d[i] = static_cast<uint8_t>((static_cast<uint32_t>(white) * 255u + t / 2) / t);
+          } else {
+            d[i] = static_cast<uint8_t>((int64_t{white} * 255 + total / 2) / total);
+          }
         }
         break;
       }

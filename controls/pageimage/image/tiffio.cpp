@@ -506,7 +506,9 @@ int CountTIFFPages(const char* path) {
       nullptr);
   // Through the file layer: a FIFO under a picture's name never blocks.
   const int fd = zt::files::OpenRegular(path);
-  TIFF* tif = fd < 0 ? nullptr : TIFFFdOpenExt(fd, path, "r", options);
+  // Read, not mapped: the directories are a few small reads, and
+  // unmapping a file costs every thread of the process a TLB flush.
+  TIFF* tif = fd < 0 ? nullptr : TIFFFdOpenExt(fd, path, "rm", options);
   TIFFOpenOptionsFree(options);
   if (tif == nullptr) {
     if (fd >= 0) ::close(fd);

@@ -184,6 +184,14 @@ TEST_F(DocumentTest, FlushCommitsChangesIntoTheBoundFile) {
   open->SetTempFileName(dir + "/a.znd");
   open->SaveFile();
   EXPECT_EQ(store.OpenDocument(dir + "/a.znd")->RootSection()->Pages()->Item(1)->Zoom(), 75);
+  // An unsynced commit is in the file for every reader as well, and the
+  // commit after it is a durable one again.
+  pages->Item(1)->SetZoom(50);
+  open->Flush(Document::Commit::kUnsynced);
+  EXPECT_EQ(store.OpenDocument(dir + "/a.znd")->RootSection()->Pages()->Item(1)->Zoom(), 50);
+  pages->Item(2)->SetTag("after;");
+  open->Flush();
+  EXPECT_EQ(Dump(*store.OpenDocument(dir + "/a.znd")), Dump(*open));
 }
 
 TEST_F(DocumentTest, AppendAddsCopiesOfTheRootPagesOnly) {

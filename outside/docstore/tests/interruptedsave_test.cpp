@@ -160,21 +160,28 @@ class InterruptedSaveTest : public ::testing::Test {
 };
 
 TEST_F(InterruptedSaveTest, KilledFlushLeavesOldOrNewDocumentWhole) {
-  for (bool encrypted : {false, true}) {
-    const std::string base = dir + "/base.znd";
-    MakeBase(base, encrypted);
-    const std::string work = dir + "/work.znd";
-    const auto flush = [](Document& d) { d.Flush(); };
-    for (int delay : KillMoments([&] { store.CopyFile(base, work); }, work, flush)) {
-      store.CopyFile(base, work);
-      RunChild(work, flush, delay);
-      // A working copy taken now is whole too.
-      const std::string copy = dir + "/copy.znd";
-      store.CopyFile(work, copy);
-      const char c = VersionOf(store, copy);
-      EXPECT_TRUE(c == 'A' || c == 'B') << "copy, delay " << delay << " encrypted " << encrypted;
-      const char v = VersionOf(store, work);
-      EXPECT_TRUE(v == 'A' || v == 'B') << "delay " << delay << " encrypted " << encrypted;
+  // An unsynced commit is whole after a killed program too: only the
+  // machine's crash may cut it.
+  for (Document::Commit commit : {Document::Commit::kDurable, Document::Commit::kUnsynced}) {
+    for (bool encrypted : {false, true}) {
+      const std::string base = dir + "/base.znd";
+      MakeBase(base, encrypted);
+      const std::string work = dir + "/work.znd";
+      const auto flush = [commit](Document& d) { d.Flush(commit); };
+      const bool unsynced = commit == Document::Commit::kUnsynced;
+      for (int delay : KillMoments([&] { store.CopyFile(base, work); }, work, flush)) {
+        store.CopyFile(base, work);
+        RunChild(work, flush, delay);
+        // A working copy taken now is whole too.
+        const std::string copy = dir + "/copy.znd";
+        store.CopyFile(work, copy);
+        const char c = VersionOf(store, copy);
+        EXPECT_TRUE(c == 'A' || c == 'B')
+            << "copy, delay " << delay << " encrypted " << encrypted << " unsynced " << unsynced;
+        const char v = VersionOf(store, work);
+        EXPECT_TRUE(v == 'A' || v == 'B')
+            << "delay " << delay << " encrypted " << encrypted << " unsynced " << unsynced;
+      }
     }
   }
 }
@@ -211,6 +218,7 @@ TEST_F(InterruptedSaveTest, FullDiskFailsTheSaveAndKeepsTheDocument) {
   const std::string target = dir + "/target.znd";
   const Case cases[] = {
       {"flush", [](Document& d) { d.Flush(); }},
+      {"unsynced flush", [](Document& d) { d.Flush(Document::Commit::kUnsynced); }},
       {"save file", [&](Document& d) {
          d.SetFileName(target);
          d.SaveFile();
