@@ -17,6 +17,7 @@
 #include "app/frameface/framestate.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
+#include "app/notes/layernotes.h"
 #include "controls/pageimage/vbdataobject.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -335,6 +336,7 @@ void frmChildDoc::ListControl::DeleteAnnotation(app::AnnotationRef& ref) {
 
 void frmChildDoc::Attach(app::DocModel* doc) {
   if (doc_ == doc) return;
+  layerNotes_.reset();
   data_.reset();
   if (doc_) doc_->RemoveObserver(this);
   doc_ = doc;
@@ -345,7 +347,13 @@ void frmChildDoc::Attach(app::DocModel* doc) {
   services.currentHighlighterColor = [this] { return n_.Highlights().CurrentHighlighterColor(); };
   services.marksLoaded = [this] { n_.Highlights().RestoreImageHSNB(DocTag()); };
   services.userNoteDefaults = [this] { return n_.NoteDefaults().UserNoteDefaults(); };
+  // The notes are placed anew in the page's reading order.
+  services.readingOrderChanged = [this] {
+    n_.Ocr().InvalidatePageCaches();
+    if (IsDisplayingPicture()) n_.Highlights().RestoreImageHSNB(DocTag());
+  };
   data_ = std::make_unique<app::ChildDocData>(*doc_, std::move(services));
+  layerNotes_ = std::make_unique<Notes::LayerNotes>(*data_);
   // The annotation lists take their objects off this window's controls.
   data_->Tables().SetAnnotationControls(&windowAnnotations_, &printAnnotations_);
   // After the data core: told last of the model's end, the window lets
@@ -356,9 +364,12 @@ void frmChildDoc::Attach(app::DocModel* doc) {
 void frmChildDoc::Forget() {
   // A model that went without its closing notice (the table's own end)
   // can no longer be left: the data core is let go of with it.
+  layerNotes_.reset();
   if (data_) (void)data_.release();
   doc_ = nullptr;
 }
+
+OCR::NoteTable* frmChildDoc::LayerNotes() const { return layerNotes_.get(); }
 
 int16_t frmChildDoc::DocTag() const {
   if (!doc_) return 0;

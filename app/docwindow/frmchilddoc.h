@@ -47,6 +47,12 @@ class Neighbours;
 class ThumbnailControl;
 class WindowPageView;
 }
+namespace Notes {
+class LayerNotes;
+}
+namespace OCR {
+class NoteTable;
+}
 namespace app {
 class ChildDocData;
 }
@@ -67,6 +73,9 @@ class frmChildDoc : public zt::forms::Form,
   // The window's data core (annotation tables, note options, page mark
   // cache) while it is bound to its model; null otherwise.
   app::ChildDocData* Data() const { return data_.get(); }
+  // The notes of the window's data core as the word layer places them in
+  // the page's reading order; null while it has none.
+  OCR::NoteTable* LayerNotes() const;
   int16_t DocTag() const override;
 
   // ---- life cycle
@@ -387,6 +396,8 @@ class frmChildDoc : public zt::forms::Form,
   ListControl windowAnnotations_{*this, false};
   ListControl printAnnotations_{*this, true};
   std::unique_ptr<app::ChildDocData> data_;
+  // Over data_: made with it and let go of first.
+  std::unique_ptr<Notes::LayerNotes> layerNotes_;
   docwindow::OnlineRefLinks onlineRefLinks_;
   bool unloading_ = false;
   bool firstActivation_ = true;

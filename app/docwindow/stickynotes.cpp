@@ -454,6 +454,8 @@ void frmChildDoc::MakeSelectedNoteKind(bool sticky) {
     }
     data_->CacheHSN(false);
     MarkDirty();
+    // The other kind's reading order places the note.
+    n_.Ocr().InvalidatePageCaches();
     UpdateStickyOrTextNoteFontAndColor();
   });
 }

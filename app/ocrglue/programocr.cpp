@@ -118,8 +118,7 @@ class PoolHost final : public OCR::ScanOcrHost {
   }
 };
 
-// Notes are not placed into the word layer yet: every window's table is
-// empty, so the layer holds the recognised words alone.
+// The table of a window without a data core: no notes.
 class NoNotes final : public OCR::NoteTable {
  public:
   int32_t Count() override { return 0; }
@@ -170,7 +169,13 @@ class LayerHost final : public OCR::WordLayerHost {
     pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
   }
-  OCR::NoteTable& Notes(int16_t) override { return notes_; }
+  // The window's own notes, which the layer places in the page's reading
+  // order.
+  OCR::NoteTable& Notes(int16_t doc) override {
+    frmChildDoc* w = Win(doc);
+    OCR::NoteTable* notes = w ? w->LayerNotes() : nullptr;
+    return notes ? *notes : none_;
+  }
   OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                       int32_t x, int32_t y) override {
     return Selection::FindClosestOCRWord(doc, page, x, y);
@@ -186,7 +191,7 @@ class LayerHost final : public OCR::WordLayerHost {
   std::string AddOCRSpaces(const std::string& text) override { return AddOcrSpaces(text); }
 
  private:
-  NoNotes notes_;
+  NoNotes none_;
 };
 
 class WindowOcr final : public docwindow::OcrSeam {

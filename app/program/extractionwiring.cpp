@@ -37,7 +37,6 @@
 #include "app/frameface/frameface.h"
 #include "app/highlights/positions.h"
 #include "app/notes/notequeries.h"
-#include "app/notes/notetable.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -79,75 +78,6 @@ Extraction::ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth)
   return r;
 }
 
-// The notes of a page read from its stored marks into the window's Temp
-// tables, as the word layer places them in the reading order; the shown
-// page's notes are the program's own table's.
-class StoredNotes final : public OCR::NoteTable {
- public:
-  StoredNotes(OCR::NoteTable& shown, app::AnnotationTables& tables) : shown_(shown), t_(tables) {}
-  int32_t Count() override { return shown_.Count(); }
-  int32_t Position(int32_t i) override { return shown_.Position(i); }
-  void SetPosition(int32_t i, int32_t position) override { shown_.SetPosition(i, position); }
-  int32_t Ident(int32_t i) override { return shown_.Ident(i); }
-  int16_t Type(int32_t i) override { return shown_.Type(i); }
-  std::string Text(int32_t i) override { return shown_.Text(i); }
-  int32_t Top(int32_t i) override { return shown_.Top(i); }
-  int32_t Left(int32_t i) override { return shown_.Left(i); }
-  int32_t Height(int32_t i) override { return shown_.Height(i); }
-  int32_t Width(int32_t i) override { return shown_.Width(i); }
-  std::shared_ptr<OCR::NoteAnnotation> Annotation(int32_t i) override { return shown_.Annotation(i); }
-  void SetAnnotationText(int32_t i, const std::string& text) override { shown_.SetAnnotationText(i, text); }
-  int32_t IndexFromIdent(int32_t ident) override { return shown_.IndexFromIdent(ident); }
-  void Sort() override { shown_.Sort(); }
-  int32_t TempCount() override { return t_.GetNumNotesTemp(); }
-  int32_t TempPosition(int32_t i) override { return t_.GetNotePositionTemp(i); }
-  int32_t TempIdent(int32_t i) override { return t_.GetNoteIdentTemp(i); }
-  int16_t TempType(int32_t i) override { return static_cast<int16_t>(t_.GetNoteTypeTemp(i)); }
-  std::string TempText(int32_t i) override { return t_.GetNoteTextTemp(i); }
-  void SortTemp() override { Highlight::SortNotesTemp(t_); }
-  std::string StickyReadingOrder() override { return shown_.StickyReadingOrder(); }
-  std::string TextReadingOrder() override { return shown_.TextReadingOrder(); }
-
- private:
-  OCR::NoteTable& shown_;
-  app::AnnotationTables& t_;
-};
-
-// The program's word-layer host with the stored notes of the page being
-// read in place of its note table.
-class StoredNotesHost final : public OCR::WordLayerHost {
- public:
-  StoredNotesHost(OCR::WordLayerHost& host, int16_t doc, app::AnnotationTables& tables)
-      : host_(host), notes_(host.Notes(doc), tables) {}
-  int16_t ActiveDocTag() override { return host_.ActiveDocTag(); }
-  int16_t NumOcrPage(int16_t doc) override { return host_.NumOcrPage(doc); }
-  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return host_.PoolPage(n); }
-  std::shared_ptr<zt::docstore::Page> CurrentPage(int16_t doc) override { return host_.CurrentPage(doc); }
-  bool Displaying150DPIColor(int16_t doc) override { return host_.Displaying150DPIColor(doc); }
-  void MarkDirty(int16_t doc) override { host_.MarkDirty(doc); }
-  void SetOCRPageDirty(int16_t doc) override { host_.SetOCRPageDirty(doc); }
-  void SetContainsModifiedOCRInfo(int16_t doc) override { host_.SetContainsModifiedOCRInfo(doc); }
-  void InvalidatePageCaches() override { host_.InvalidatePageCaches(); }
-  int32_t GetPictureOriginalDPI(int16_t doc) override { return host_.GetPictureOriginalDPI(doc); }
-  OCR::NoteTable& Notes(int16_t) override { return notes_; }
-  OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
-                                      int32_t y) override {
-    return host_.FindClosestOCRWord(doc, page, x, y);
-  }
-  OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t x,
-                                          int32_t y) override {
-    return host_.FindClosestOCRLineWord(doc, page, x, y);
-  }
-  int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
-    return host_.FirstMinorRegion(doc, page);
-  }
-  std::string AddOCRSpaces(const std::string& text) override { return host_.AddOCRSpaces(text); }
-
- private:
-  OCR::WordLayerHost& host_;
-  StoredNotes notes_;
-};
-
 // The word layer of a recognised page of the window's section as
 // extraction reads it: built from the page's stored marks (its notes in
 // the reading order), with the paragraph table of its own reading text
@@ -172,9 +102,9 @@ std::optional<StoredPageLayer> PageLayer(int16_t doc, const std::shared_ptr<zt::
     w->Data()->UncachePageHSN(page);
     app::AnnotationTables& t = w->Data()->Tables();
     // A layer of its own while the page is read, so the shown page's
-    // layer is made again from the shown page.
-    StoredNotesHost stored(*host, doc, t);
-    OCR::WordLayer pageLayer(stored);
+    // layer is made again from the shown page; the page's stored notes
+    // come from the window's Temp tables.
+    OCR::WordLayer pageLayer(*host);
     OCR::VirBuild(ocr, doc, true, page);
     // A hidden note's words stand for the page's own text.
     auto hidden = [&t](int32_t ident) {

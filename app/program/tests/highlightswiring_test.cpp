@@ -18,6 +18,7 @@
 #include "app/program/noteswiring.h"
 #include "app/frameface/frameface.h"
 #include "platform/forms/userinput.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
@@ -25,6 +26,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/positions.h"
 #include "app/ocrglue/ocrglue.h"
@@ -43,6 +45,7 @@
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
+#include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
@@ -317,6 +320,86 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   EXPECT_GT(requests, 1);  // what follows the note is read too
   EXPECT_FALSE(engine.IsReading());
   EXPECT_EQ(script.PendingModalActions(), 0);
+}
+
+// A text note typed onto a recognised page is read in its place among the
+// page's words, as long as the document's text-note reading order reads it.
+TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
+  const auto rendered = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
+  zt::richtext::RegisterWindowlessTextServices();  // the note's text box
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  Reading::ReadingEngine& engine = rig_->reading.Engine();
+  zt::forms::DialogScript script;  // the voice's start-up message
+  auto readAloud = [&] {
+    SelectWords(w, 1, 0);
+    engine.PauseOrResumeReadingCommand();
+    EXPECT_TRUE(engine.IsReading());
+    std::string text = engine.ReadingText();
+    engine.StopReading();
+    return text;
+  };
+  // The page's words in the layer, a note's marked with '*'.
+  auto layerWords = [&] {
+    std::string out;
+    const auto ocr = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+    for (int32_t i = 1; i <= OCR::VirGetNumWords(doc, ocr); ++i) {
+      const VirWord v = OCR::VirGetWordN(doc, ocr, i);
+      out += (out.empty() ? "" : " ") + v.Text + (v.WordID < 0 ? "*" : "");
+    }
+    return out;
+  };
+  EXPECT_EQ(readAloud(), "Rocks change form over time.");
+  const VirWord change = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 2);
+  ASSERT_EQ(change.Text, "change");
+
+  // A text note put down at the second word and typed into, after the
+  // page was read once: the next reading has its words in its place.
+  rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 2);
+  rig_->highlights.ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
+  app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumNotes(), 1);
+  const app::AnnotationRef note = t.GetNoteObject(1);
+  ASSERT_TRUE(note);
+  note->put_Text("quartz grains");
+  w.UpdateStickyOrTextNoteInfo(note, 1);
+  EXPECT_EQ(readAloud(), "Rocks quartz grains change form over time.");
+  EXPECT_EQ(layerWords(), "Rocks quartz* grains* change form over time.");
+
+  // Edited, then moved past the last word.
+  note->put_Text("grains");
+  w.UpdateStickyOrTextNoteInfo(note, 1);
+  EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
+  const VirWord time = OCR::VirGetWordN(doc, OCR::PoolPage(w.Data()->Fields.NumOcrPage), 6);
+  ASSERT_EQ(time.Text, "time.");
+  int32_t l = 0, tp = 0, r = 0, b = 0;
+  note->GetImagePosition(l, tp, r, b);
+  note->Move(time.Right + 40, time.Top, time.Right + 40 + (r - l), time.Top + (b - tp));
+  w.UpdateStickyOrTextNoteInfo(note, 1);
+  EXPECT_EQ(readAloud(), "Rocks change form over time. grains");
+
+  // The reading orders the document offers place it elsewhere or leave it
+  // unread; the sticky order does not touch a text note.
+  struct Case {
+    const char* textOrder;
+    const char* stickyOrder;
+    const char* read;
+  };
+  for (const Case& c : {Case{"Before Primary Text", "Never Read", "grains\r\nRocks change form over time."},
+                        Case{"Never Read", "In Place", "Rocks change form over time."},
+                        Case{"In Place", "Never Read", "Rocks change form over time. grains"}}) {
+    w.Data()->NoteOptions().StickyReadingOrderChanged(c.stickyOrder, false);
+    w.Data()->NoteOptions().TextReadingOrderChanged(c.textOrder, false);
+    EXPECT_EQ(readAloud(), c.read) << c.textOrder;
+  }
+
+  // Deleted: the page reads as it was.
+  app::Settings.DeleteNoteWarningDisabled = true;
+  w.Data()->Fields.objSelectedNote = t.GetNoteObject(1);
+  rig_->notes.DeleteSelectedStickyOrTextNote(doc);
+  EXPECT_EQ(readAloud(), "Rocks change form over time.");
+  EXPECT_EQ(layerWords(), "Rocks change form over time.");
 }
 
 }  // namespace
