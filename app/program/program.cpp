@@ -451,7 +451,7 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
-  ProgramWriting writing{side, textTools};
+  ProgramWriting writing{side, textTools, &textWindows.Windows()};
   ProgramNotes notes{side.Face(), &voiceNotes, &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.

@@ -21,6 +21,10 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/textwindowswiring.h"
+#include "app/program/texttoolswiring.h"
+#include "app/program/writingwiring.h"
+#include "app/frame/frameside.h"
+#include "app/core/settingschain.h"
 #include "app/reading/engine/programreading.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
@@ -62,14 +66,22 @@ struct TextWindowsFrame final : pageview::FrameControls {
 
 struct TextWindowsRig {
   TextWindowsRig()
-      : neighbours(docwindow::Seams{nullptr, &reading.WindowSeam()}),
-        windows(neighbours, nullptr),
-        text(frame) {}
+      : side(reading.Face()),
+        tools(side, reading, sink),
+        text(frame),
+        writing(side, tools, &text.Windows()),
+        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, {}, &writing}),
+        windows(neighbours, nullptr) {}
   Reading::ProgramReading reading;
-  docwindow::Neighbours neighbours;
-  docwindow::DocumentWindows windows;
+  mainframe::FrameSide side;
+  app::SettingsSink sink;
+  ProgramTextTools tools;
   TextWindowsFrame frame;
   ProgramTextWindows text;
+  ProgramWriting writing;
+  docwindow::Neighbours neighbours;
+  docwindow::DocumentWindows windows;
 };
 
 struct TwipsBox {
@@ -99,8 +111,11 @@ class TextWindowsWiring : public ::testing::Test {
     zt::SetReporter(nullptr);
   }
   int16_t Open(const std::string& text) {
+    return OpenRtf("{\\rtf1\\ansi " + text + "}");
+  }
+  int16_t OpenRtf(const std::string& rtf) {
     const std::string path = app::Paths.UserDataFolder + "/essay.rtf";
-    zt::testing::WriteFile(path, "{\\rtf1\\ansi " + text + "}");
+    zt::testing::WriteFile(path, rtf);
     return testing::OpenWindow(rig->windows, path).DocTag();
   }
   frmChildDoc& Win(int16_t tag) { return *docwindow::Window(tag); }
@@ -181,13 +196,17 @@ TEST_F(TextWindowsWiring, LockingAWindowProtectsBothPanesAndSelectionKeepsTheLoc
   EXPECT_EQ(w.TextBox2().WriteProtect(), ATX45Lib::kEditable);
 }
 
-TEST_F(TextWindowsWiring, TheTextPageCountReachesTheWindowAndTheFramesPageControls) {
-  const int16_t tag = Open("A short text");
-  Win(tag).Model()->nPageOffset = 4;
-  Ops().UpdateTextPageCount(tag);
-  EXPECT_EQ(Win(tag).Model()->TextPages, 1);
-  EXPECT_EQ(rig->frame.last, "5");
+TEST_F(TextWindowsWiring, TheWindowsTextPageCountIsTheWholeTextsAndReachesTheFramesPageControls) {
+  // Two pages, the caret on the first: the count is the whole text's.
+  const int16_t tag = OpenRtf("{\\rtf1\\ansi Page one\\par\\pagebb Page two}");
+  frmChildDoc& w = Win(tag);
+  w.Model()->nPageOffset = 4;
+  Ops().TextBoxSelect(tag, 0, 0);
+  w.UpdateTextPageCount();
+  EXPECT_EQ(w.Model()->TextPages, 2);
+  EXPECT_EQ(rig->frame.last, "6");
   EXPECT_EQ(rig->frame.pageBox, vocalonModule::PageBoxText(1, 4));
+  EXPECT_EQ(w.TextBox().SelStart(), 0);
 }
 
 TEST_F(TextWindowsWiring, TheBusyPointerStaysAndTheCustomPointerGivesTheTextItsOwn) {
