@@ -93,15 +93,7 @@ class TextWindowsWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    app::InitDefaultPaths();
-    const std::string base = roots.Base();
-    app::Paths.UserDataFolder = base + "/user";
-    app::Paths.SettingsFolder = base + "/user";
-    app::Paths.TempFolder = base + "/temp";
-    for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
-      std::filesystem::create_directories(f);
-    app::Settings = {};
-    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+    docs = testing::UseWiringFolders(roots.Base());
     rig = std::make_unique<TextWindowsRig>();
   }
   void TearDown() override {
