@@ -712,9 +712,7 @@ void frmChildDoc::SetTextPages(int32_t pages) {
   if (doc_) doc_->TextPages = pages;
 }
 
-void frmChildDoc::UpdateTextPageCount() {
-  if (doc_) doc_->TextPages = std::max(1, d_->text1->PageNumber() + 1);
-}
+void frmChildDoc::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(DocTag()); }
 
 void frmChildDoc::RemoveImageSelection() { d_->pageEvents.RemoveImageSelection(); }
 

@@ -427,6 +427,9 @@ class WritingSeam {
   virtual void AutoBackupTextFile(int16_t doc) { (void)doc; }
   // A character typed into the window's text box (speak-as-you-type).
   virtual void SpeakTyping(int16_t doc, int character) { (void)doc, (void)character; }
+  // The window's text pages counted again and shown on the frame's page
+  // controls (after a deletion in its text box).
+  virtual void UpdateTextPageCount(int16_t doc) { (void)doc; }
 };
 
 // ---------------------------------------------------------------------------

@@ -572,6 +572,10 @@ void ComboBars::SetPageCaptions(const std::string& first, const std::string& las
   }
 }
 
+void ComboBars::SetLastPageCaption(const std::string& last) {
+  for (ComboBarControls& b : d_->bars) b.cmdLastPage->SetCaption(last);
+}
+
 // --- Lists -------------------------------------------------------------------------
 
 namespace {

@@ -133,6 +133,7 @@ class ComboBars {
   // The two halves of it: the page controls' enabling, the page buttons' captions.
   void EnablePageControls(bool enable);
   void SetPageCaptions(const std::string& first, const std::string& last);
+  void SetLastPageCaption(const std::string& last);
   // Any control of the bars by name ("comboReadBy2"), null when none.
   zt::forms::ComboBox* Combo(std::string_view name) const;
   // The bars' controls by name, as the modes enable them.

@@ -81,6 +81,9 @@ class FrameControlsOf final : public pageview::FrameControls {
   void SetPageBoxText(const std::string& text) override {
     if (ComboBars* b = Bars()) b->SetPageText(text);
   }
+  void SetLastPageCaption(const std::string& last) override {
+    if (ComboBars* b = Bars()) b->SetLastPageCaption(last);
+  }
   void EnableZoomControls(bool enable) override {
     if (ComboBars* b = Bars()) b->SetZoomEnabled(enable);
   }

@@ -207,6 +207,8 @@ class FrameControls {
   // goes to its page only then.
   virtual void SetPageSelectionEnabled(bool enabled) { (void)enabled; }
   virtual void SetPageCaptions(const std::string& first, const std::string& last) = 0;
+  // The last-page buttons' caption alone (a text document's page count).
+  virtual void SetLastPageCaption(const std::string& last) { (void)last; }
   virtual void SetPageBoxText(const std::string& text) = 0;
   // The zoom spin buttons and both zoom boxes.
   virtual void EnableZoomControls(bool enable) = 0;

@@ -41,6 +41,7 @@
 #include "outside/docstore/document.h"
 #include "outside/docstore/section.h"
 #include "outside/docstore/page.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
@@ -235,8 +236,9 @@ struct ProgramNotes::Impl {
   }
 };
 
-ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes)
-    : d_(std::make_unique<Impl>(frame, *this)), voiceNotes_(voiceNotes) {}
+ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes,
+                           TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(frame, *this)), voiceNotes_(voiceNotes), text_(text) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
@@ -287,8 +289,8 @@ struct AnchorRect {
 // Where a note's anchor is on the screen, in twips: the anchor word of an
 // image page as the page shows it now, or the anchor's characters in the
 // text box.  Null when the window does not show it.
-std::optional<AnchorRect> ScreenAnchor(int16_t doc, frmChildDoc& w, int32_t index, int32_t tagStart,
-                                       int32_t tagLength) {
+std::optional<AnchorRect> ScreenAnchor(TextBoxModule::TextWindows* text, int16_t doc, frmChildDoc& w,
+                                       int32_t index, int32_t tagStart, int32_t tagLength) {
   std::optional<AnchorRect> out;
   zt::Guard("popupBubbleHelp", [&] {
     if (w.IsDisplayingPicture()) {
@@ -302,26 +304,19 @@ std::optional<AnchorRect> ScreenAnchor(int16_t doc, frmChildDoc& w, int32_t inde
       if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }
+    if (!text) return;
+    // The anchor is measured by selecting it; the student's selection and
+    // the box's protection come back afterwards.
     ATX45Lib::ATX45& box = w.TextBox();
     const int16_t protect = box.WriteProtect();
     const int32_t selStart = box.SelStart(), selLength = box.SelLength();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    box.SetSelect(false);
-    auto at = [&](int32_t position, int32_t& x, int32_t& y) {
-      box.SetSelStart(position);
-      box.CurToXY(box.CurPar(), box.CurChar(), x, y);
-      x -= box.ScrollHorz();
-      y -= box.ScrollVert();
-    };
     AnchorRect a;
-    at(std::max(tagStart, 0), a.x1, a.y1);
-    at(std::max(tagStart, 0) + std::max(tagLength, 0), a.x2, a.y2);
-    a.y2 = std::max(a.y2, a.y1) + std::max(box.FontSize(), 8) * 20;
+    text->TextBoxSelectGetRect(doc, tagStart, tagLength, a.x1, a.y1, a.x2, a.y2);
+    box.SetSelect(false);
     box.SetSelStart(selStart);
     box.SetSelLength(selLength);
     box.SetWriteProtect(protect);
-    box.ToScreen(a.x1, a.y1);
-    box.ToScreen(a.x2, a.y2);
     out = a;
   });
   return out;
@@ -356,7 +351,7 @@ bool ProgramNotes::PopupBubbleHelp(int16_t doc, int16_t index, int32_t position,
   if (index < 1 || index > t.GetNumNotes()) return false;
   const std::string text = t.GetNoteText(index);
   AnchorRect a;
-  if (const std::optional<AnchorRect> shown = ScreenAnchor(doc, *w, index, position, length)) {
+  if (const std::optional<AnchorRect> shown = ScreenAnchor(text_, doc, *w, index, position, length)) {
     a = *shown;
   } else {
     zt::forms::Form* frame = w->Owner();

@@ -27,6 +27,10 @@ namespace app {
 class FrameFace;
 }
 
+namespace TextBoxModule {
+class TextWindows;
+}
+
 namespace program {
 
 class ProgramVoiceNotes;
@@ -38,8 +42,11 @@ class ProgramNotes final : public docwindow::NotesSeam,
                            public Reading::ReadingBubbleNotes {
  public:
   // frame: the status bar; voiceNotes: a voice note placed at a click
-  // (null: none).  Both used once the program is made.
-  explicit ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes = nullptr);
+  // (null: none); text: the text box operations that measure a bubble's
+  // anchor in a text (null: the bubble stands beside the page).  All used
+  // once the program is made.
+  explicit ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes = nullptr,
+                        TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes() override;
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;
@@ -126,6 +133,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   struct Impl;
   std::unique_ptr<Impl> d_;
   ProgramVoiceNotes* voiceNotes_ = nullptr;
+  TextBoxModule::TextWindows* text_ = nullptr;
 };
 
 }  // namespace program

@@ -61,6 +61,8 @@
 #include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
+#include "app/program/textwindowswiring.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/program/writingwiring.h"
 #include "app/program/zoneswiring.h"
 #include "app/program/underlyingwiring.h"
@@ -146,7 +148,7 @@ struct Program {
         zones(windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, &corrections, &scanOptimization, &zones, &underlying),
         spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
-                 &highlights.SpellingTags()),
+                 &highlights.SpellingTags(), &textWindows.Windows()),
         vocabulary(prediction, windowNeighbours, highlights, spelling),
         prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
         windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
@@ -309,6 +311,8 @@ struct Program {
   // What the command sets ask of the parts beside them.
   struct ModeActions final : app::StateActions {
     explicit ModeActions(Program& p) : p_(p) {}
+    void LockTextBoxes(int16_t doc) override { p_.textWindows.Windows().LockTextBoxes(doc); }
+    void UnlockTextBoxes(int16_t doc) override { p_.textWindows.Windows().UnlockTextBoxes(doc); }
     void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
     void VLEnableHighlightMenu(bool on) override { p_.vocabulary.EnableListMenus(on); }
     void UpdateLanguageControl(int16_t doc) override { p_.writing.UpdateLanguageControl(doc); }
@@ -405,6 +409,7 @@ struct Program {
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
+  ProgramTextWindows textWindows{side.PageViewControls()};
   vocalonModule::ProgramVoices voices;
   Languages languages{*this};
   ThumbnailModule::ProgramThumbnails thumbnails;
@@ -446,8 +451,8 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars};
   ProgramSearch search{windows, reading, highlights.ReadingNeighbours(), corrections, spelling.Check()};
-  ProgramWriting writing{side, textTools};
-  ProgramNotes notes{side.Face(), &voiceNotes};
+  ProgramWriting writing{side, textTools, &textWindows.Windows()};
+  ProgramNotes notes{side.Face(), &voiceNotes, &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
   // extraction reads it.
   struct PrintedMarks final : Printing::NotesForPrinting {

@@ -47,6 +47,7 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/prediction/foresel.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -129,30 +130,10 @@ class FramePort final : public Spelling::SpellingFrame {
   ProgramPrediction& prediction_;
 };
 
-// The screen rectangle (twips) of a range of a box, the range left
-// selected: from the caret at its start to the caret at its end.
-TwipsRect RangeOnScreen(ATX45Lib::ATX45& box, int32_t start, int32_t length) {
-  TwipsRect r;
-  const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-  int32_t x0 = 0, y0 = 0, h0 = 0, x1 = 0, y1 = 0, h1 = 0;
-  box.SetSelect(false);
-  box.SetSelStart(start + length);
-  const bool endShown = box.CaretOnScreen(x1, y1, h1);
-  box.SetSelStart(start);
-  const bool startShown = box.CaretOnScreen(x0, y0, h0);
-  box.SetSelLength(length);
-  if (!startShown || !endShown) return r;
-  r.left = std::min(x0, x1) * tx;
-  r.top = std::min(y0, y1) * ty;
-  r.right = std::max(x0, x1) * tx;
-  r.bottom = (std::max(y0 + h0, y1 + h1)) * ty;
-  if (r.right == r.left) r.right += tx;  // a word that wraps: at least its start
-  return r;
-}
-
 class DocumentsPort final : public Spelling::SpellingDocuments {
  public:
-  explicit DocumentsPort(const docwindow::Neighbours& windows) : windows_(windows) {}
+  DocumentsPort(const docwindow::Neighbours& windows, TextBoxModule::TextWindows* text)
+      : windows_(windows), text_(text) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   bool IsOpenDocTag(int16_t doc) override { return app::Docs().IsOpenDocTag(doc); }
   std::vector<int16_t> OpenDocTags() override {
@@ -255,13 +236,8 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
     return {r.left, r.top, r.right, r.bottom};
   }
   TwipsRect TextRangeRect(int16_t doc, int32_t start, int32_t length) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return {};
-    ATX45Lib::ATX45& box = w->TextBox();
-    const int16_t protect = box.WriteProtect();
-    box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    const TwipsRect r = RangeOnScreen(box, start, length);
-    box.SetWriteProtect(protect);
+    TwipsRect r;
+    if (text_) text_->TextBoxSelectGetRect(doc, start, length, r.left, r.top, r.right, r.bottom);
     return r;
   }
   bool AutoSpellEnabled(int16_t doc) override {
@@ -295,6 +271,7 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
 
  private:
   const docwindow::Neighbours& windows_;
+  TextBoxModule::TextWindows* text_;
 };
 
 // The reading text of the shown page, the reading engine's.
@@ -490,11 +467,12 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
                                      mainframe::SpeakingDialog,
                                      app::ChainedSettingsSink {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramPrediction& wp, app::SettingsSink& next, Spelling::SpellingLanguageTags* tags)
+       ProgramPrediction& wp, app::SettingsSink& next, Spelling::SpellingLanguageTags* tags,
+       TextBoxModule::TextWindows* text)
       : ChainedSettingsSink(next),
         prediction(wp),
         framePort(frame, wp),
-        documents(windows),
+        documents(windows, text),
         readingPort(reading),
         search(windows),
         childList(wp),
@@ -606,8 +584,9 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
 
 ProgramSpelling::ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                                  Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                                 app::SettingsSink& next, Spelling::SpellingLanguageTags* tags)
-    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, next, tags)) {
+                                 app::SettingsSink& next, Spelling::SpellingLanguageTags* tags,
+                                 TextBoxModule::TextWindows* text)
+    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, next, tags, text)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();

@@ -37,6 +37,10 @@ namespace Spelling {
 class SpellingLanguageTags;
 }
 
+namespace TextBoxModule {
+class TextWindows;
+}
+
 namespace program {
 
 class ProgramPrediction;
@@ -45,10 +49,13 @@ class ProgramSpelling {
  public:
   // All outlive this object.  windows and prediction are used only once
   // the program is made; next is the settings sink the follow-ups chain to.
-  // tags: the language tags the check asks (null: none).
+  // tags: the language tags the check asks (null: none); text: the text
+  // box operations that select and measure a misspelt word (null: the
+  // dialog stands where it was).
   ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                   Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                  app::SettingsSink& next, Spelling::SpellingLanguageTags* tags = nullptr);
+                  app::SettingsSink& next, Spelling::SpellingLanguageTags* tags = nullptr,
+                  TextBoxModule::TextWindows* text = nullptr);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

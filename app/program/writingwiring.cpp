@@ -14,6 +14,7 @@
 #include "app/highlights/langtags.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/program/texttoolswiring.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textformat.h"
@@ -135,6 +136,10 @@ void ProgramWriting::UpdateLanguageControl(int16_t doc) {
 std::string ProgramWriting::GetTextBackupFileName() { return tools_.Backup().GetTextBackupFileName(); }
 
 void ProgramWriting::AutoBackupTextFile(int16_t doc) { tools_.Backup().AutoBackupTextFile(doc); }
+
+void ProgramWriting::UpdateTextPageCount(int16_t doc) {
+  if (text_) text_->UpdateTextPageCount(doc);
+}
 
 void ProgramWriting::SpeakTyping(int16_t doc, int character) {
   // The hook speaks for the active window, where the typing is.

@@ -18,14 +18,21 @@ namespace mainframe {
 class FrameSide;
 }
 
+namespace TextBoxModule {
+class TextWindows;
+}
+
 namespace program {
 
 class ProgramTextTools;
 
 class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WritingSeam {
  public:
-  // side and tools outlive this object; the frame may come and go.
-  ProgramWriting(mainframe::FrameSide& side, ProgramTextTools& tools) : side_(side), tools_(tools) {}
+  // side, tools and text outlive this object; the frame may come and go.
+  // text: the text box operations that count a window's text pages (null:
+  // the count stays as it was).
+  ProgramWriting(mainframe::FrameSide& side, ProgramTextTools& tools, TextBoxModule::TextWindows* text = nullptr)
+      : side_(side), tools_(tools), text_(text) {}
 
   bool IsEditable(int16_t doc) override;
   void ApplyFontName(int16_t doc, const std::string& name) override;
@@ -43,10 +50,12 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   std::string GetTextBackupFileName() override;
   void AutoBackupTextFile(int16_t doc) override;
   void SpeakTyping(int16_t doc, int character) override;
+  void UpdateTextPageCount(int16_t doc) override;
 
  private:
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
+  TextBoxModule::TextWindows* text_;
 };
 
 }  // namespace program

@@ -19,6 +19,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameside.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -58,15 +59,7 @@ class TextToolsWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    app::InitDefaultPaths();
-    const std::string base = roots.Base();
-    app::Paths.UserDataFolder = base + "/user";
-    app::Paths.SettingsFolder = base + "/user";
-    app::Paths.TempFolder = base + "/temp";
-    for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
-      std::filesystem::create_directories(f);
-    app::Settings = {};
-    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+    docs = testing::UseWiringFolders(roots.Base());
     rig = std::make_unique<TextToolsRig>();
   }
   void TearDown() override {

@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "app/core/apppaths.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -45,6 +49,19 @@ struct StatusFrame : app::FrameFace {
   int32_t ClientHeight() override { return 9000; }
   std::string status;
 };
+
+// The user data, settings and temp folders under a test root, made, with
+// the default settings and the documents over those folders.
+inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(const std::string& base) {
+  app::InitDefaultPaths();
+  app::Paths.UserDataFolder = base + "/user";
+  app::Paths.SettingsFolder = base + "/user";
+  app::Paths.TempFolder = base + "/temp";
+  for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
+    std::filesystem::create_directories(f);
+  app::Settings = {};
+  return std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
+}
 
 // Opens a file into a new window, which becomes the active one.
 inline frmChildDoc& OpenWindow(docwindow::DocumentWindows& windows, const std::string& path) {

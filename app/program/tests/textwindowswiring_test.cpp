@@ -1,0 +1,225 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The text box operations as the program wires them over real document
+// windows on the offscreen display: a selected range's place on the
+// screen from the main window's place and strips, the locks, the text
+// page count on the frame's page controls, and the pointer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/program/tests/wiringfakes.h"
+#include "app/program/textwindowswiring.h"
+#include "app/program/texttoolswiring.h"
+#include "app/program/writingwiring.h"
+#include "app/frame/frameside.h"
+#include "app/core/settingschain.h"
+#include "app/reading/engine/programreading.h"
+#include "app/textedit/textboxmodule.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
+#include "platform/forms/runtime.h"
+#include "platform/testing/notices.h"
+#include "platform/testing/testroots.h"
+#include "platform/testing/uiloop.h"
+
+namespace program {
+namespace {
+
+// The main window: its place and strips, its pointer, its page controls.
+struct TextWindowsFrame final : pageview::FrameControls {
+  pageview::MainWindowPlace MainPlace() override { return place; }
+  void SetStatusPanel(const std::string&, const std::string&) override {}
+  void EnablePageControls(bool) override {}
+  void SetPageCaptions(const std::string&, const std::string& l) override { last = l; }
+  void SetLastPageCaption(const std::string& l) override { last = l; }
+  void SetPageBoxText(const std::string& text) override { pageBox = text; }
+  void EnableZoomControls(bool) override {}
+  void SetZoomText(const std::string&) override {}
+  std::string ZoomText() override { return {}; }
+  void SetZoomList(const std::vector<std::string>&) override {}
+  void ShowNavigator(bool) override {}
+  pageview::Rect ShrinkPicture() override { return {}; }
+  void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
+  int32_t ClientHeight() override { return 9000; }
+  int32_t ClientWidth() override { return 12000; }
+  int16_t MousePointer() override { return pointer; }
+  void SetMousePointer(int16_t p) override { pointer = p; }
+
+  pageview::MainWindowPlace place{300, 600, 2400, 700, true, 450, 60};
+  std::string last, pageBox;
+  int16_t pointer = 0;
+};
+
+struct TextWindowsRig {
+  TextWindowsRig()
+      : side(reading.Face()),
+        tools(side, reading, sink),
+        text(frame),
+        writing(side, tools, &text.Windows()),
+        neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr, {}, &writing}),
+        windows(neighbours, nullptr) {}
+  Reading::ProgramReading reading;
+  mainframe::FrameSide side;
+  app::SettingsSink sink;
+  ProgramTextTools tools;
+  TextWindowsFrame frame;
+  ProgramTextWindows text;
+  ProgramWriting writing;
+  docwindow::Neighbours neighbours;
+  docwindow::DocumentWindows windows;
+};
+
+struct TwipsBox {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class TextWindowsWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    docs = testing::UseWiringFolders(roots.Base());
+    rig = std::make_unique<TextWindowsRig>();
+  }
+  void TearDown() override {
+    rig.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+  int16_t Open(const std::string& text) {
+    return OpenRtf("{\\rtf1\\ansi " + text + "}");
+  }
+  int16_t OpenRtf(const std::string& rtf) {
+    const std::string path = app::Paths.UserDataFolder + "/essay.rtf";
+    zt::testing::WriteFile(path, rtf);
+    return testing::OpenWindow(rig->windows, path).DocTag();
+  }
+  frmChildDoc& Win(int16_t tag) { return *docwindow::Window(tag); }
+  TextBoxModule::TextWindows& Ops() { return rig->text.Windows(); }
+  TwipsBox RectOf(int16_t tag, int32_t start, int32_t length) {
+    TwipsBox b;
+    Ops().TextBoxSelectGetRect(tag, start, length, b.left, b.top, b.right, b.bottom);
+    return b;
+  }
+
+  zt::ManualClock clock;
+  zt::EventLoop loop{&clock};
+  zt::testing::ScopedUiLoop ui{&loop};
+  zt::testing::ScopedRoots roots;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<TextWindowsRig> rig;
+};
+
+TEST_F(TextWindowsWiring, ASelectedWordStandsBelowTheToolbarAreaAndFollowsTheMainWindow) {
+  const int16_t tag = Open("Hello world again");
+  ATX45Lib::ATX45& box = Win(tag).TextBox();
+  box.SetWriteProtect(ATX45Lib::kReadOnly);
+
+  const TwipsBox world = RectOf(tag, 6, 5);
+  EXPECT_EQ(box.SelStart(), 6);
+  EXPECT_EQ(box.SelLength(), 5);
+  EXPECT_EQ(box.SelText(), "world");
+  EXPECT_EQ(box.WriteProtect(), ATX45Lib::kReadOnly);
+
+  const pageview::MainWindowPlace& main = rig->frame.place;
+  EXPECT_GE(world.top, main.top + main.toolbarArea + box.Top());
+  EXPECT_GE(world.left, main.left + box.Left());
+  EXPECT_LT(world.left, world.right);
+  EXPECT_LT(world.top, world.bottom);
+
+  // The next word on the line: to the right, on the same line.
+  const TwipsBox again = RectOf(tag, 12, 5);
+  EXPECT_GE(again.left, world.right);
+  EXPECT_EQ(again.top, world.top);
+
+  // Taller strips or a moved main window move the rectangle with them.
+  rig->frame.place.top += 1000;
+  rig->frame.place.toolbarArea += 500;
+  rig->frame.place.left += 200;
+  const TwipsBox moved = RectOf(tag, 6, 5);
+  EXPECT_EQ(moved.top, world.top + 1500);
+  EXPECT_EQ(moved.bottom, world.bottom + 1500);
+  EXPECT_EQ(moved.left, world.left + 200);
+  EXPECT_EQ(moved.right, world.right + 200);
+}
+
+TEST_F(TextWindowsWiring, AClosedOrUnknownWindowGivesAnEmptyRectangle) {
+  const int16_t tag = Open("Hello world");
+  for (int16_t bad : {int16_t(0), int16_t(-1), int16_t(tag + 1)}) {
+    const TwipsBox b = RectOf(bad, 0, 5);
+    EXPECT_EQ(b.left | b.top | b.right | b.bottom, 0) << bad;
+  }
+}
+
+TEST_F(TextWindowsWiring, LockingAWindowProtectsBothPanesAndSelectionKeepsTheLock) {
+  const int16_t tag = Open("One two three");
+  frmChildDoc& w = Win(tag);
+  Ops().LockTextBoxes(tag);
+  EXPECT_EQ(w.TextBox1().WriteProtect(), ATX45Lib::kReadOnly);
+  EXPECT_EQ(w.TextBox2().WriteProtect(), ATX45Lib::kReadOnly);
+
+  // The program selects in a locked box; the lock stays.  Out-of-range
+  // values are brought into the text.
+  Ops().TextBoxSelect(tag, -3, 1000);
+  EXPECT_EQ(w.TextBox().SelStart(), 0);
+  EXPECT_EQ(w.TextBox().SelText(), "One two three");
+  EXPECT_EQ(w.TextBox().WriteProtect(), ATX45Lib::kReadOnly);
+
+  Ops().UnlockTextBoxes(tag);
+  EXPECT_EQ(w.TextBox1().WriteProtect(), ATX45Lib::kEditable);
+  EXPECT_EQ(w.TextBox2().WriteProtect(), ATX45Lib::kEditable);
+}
+
+TEST_F(TextWindowsWiring, TheWindowsTextPageCountIsTheWholeTextsAndReachesTheFramesPageControls) {
+  // Two pages, the caret on the first: the count is the whole text's.
+  const int16_t tag = OpenRtf("{\\rtf1\\ansi Page one\\par\\pagebb Page two}");
+  frmChildDoc& w = Win(tag);
+  w.Model()->nPageOffset = 4;
+  Ops().TextBoxSelect(tag, 0, 0);
+  w.UpdateTextPageCount();
+  EXPECT_EQ(w.Model()->TextPages, 2);
+  EXPECT_EQ(rig->frame.last, "6");
+  EXPECT_EQ(rig->frame.pageBox, vocalonModule::PageBoxText(1, 4));
+  EXPECT_EQ(w.TextBox().SelStart(), 0);
+}
+
+TEST_F(TextWindowsWiring, TheBusyPointerStaysAndTheCustomPointerGivesTheTextItsOwn) {
+  const int16_t tag = Open("Text");
+  frmChildDoc& w = Win(tag);
+  rig->frame.pointer = TextBoxModule::kPointerHourglass;
+  Ops().SetMousePointer(TextBoxModule::kPointerCustom);
+  EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerHourglass);
+  EXPECT_NE(w.TextBox1().TextAreaPointer(), 10);
+
+  rig->frame.pointer = TextBoxModule::kPointerDefault;
+  Ops().SetMousePointer(TextBoxModule::kPointerCustom);
+  EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerCustom);
+  EXPECT_EQ(w.TextBox1().TextAreaPointer(), 10);
+  EXPECT_EQ(w.TextBox2().TextAreaPointer(), 10);
+  EXPECT_EQ(w.TextBox1().MousePointerCode(), TextBoxModule::kPointerCustom);
+
+  Ops().RestoreMousePointer();
+  EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerDefault);
+  EXPECT_EQ(w.TextBox1().TextAreaPointer(), 3);
+}
+
+}  // namespace
+}  // namespace program
