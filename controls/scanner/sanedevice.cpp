@@ -1,15 +1,33 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/scanner/sanedevice.h"
 
-#include <sane/sane.h>
-
 #include <cmath>
 #include <cstring>
+
+#include "controls/scanner/sanefunctions.h"
+#include "platform/core/errors.h"
+#include "platform/core/module.h"
 
 namespace capturon::sane {
 namespace {
 
 int gHolders = 0;  // under SaneLibrary::Mutex()
+// SANE's calls, from the module loaded by the first SaneLibrary::Get; set
+// under SaneLibrary::Mutex() before any device exists, never changed after.
+const SaneFunctions* gSane = nullptr;
+std::string gLoadError;  // why the module could not be loaded
+
+bool LoadSane() {
+  if (gSane != nullptr) return true;
+  try {
+    gSane = reinterpret_cast<SaneFactory>(
+        zt::ModuleSymbol(kSaneModule, ZT_SANE_MODULE_DIR, kSaneFactory))();
+  } catch (const zt::Error& e) {
+    gLoadError = e.Description();
+    return false;
+  }
+  return gSane != nullptr;
+}
 
 std::mutex gNetworkMutex;
 std::vector<std::string> gNetwork = {"airscan", "escl", "net"};
@@ -64,8 +82,9 @@ std::mutex& SaneLibrary::Mutex() {
 std::shared_ptr<SaneLibrary> SaneLibrary::Get() {
   std::lock_guard<std::mutex> lock(Mutex());
   if (gHolders == 0) {
+    if (!LoadSane()) return nullptr;
     SANE_Int version = 0;
-    if (sane_init(&version, nullptr) != SANE_STATUS_GOOD) return nullptr;
+    if (gSane->init(&version, nullptr) != SANE_STATUS_GOOD) return nullptr;
   }
   ++gHolders;
   return std::shared_ptr<SaneLibrary>(new SaneLibrary);
@@ -73,14 +92,14 @@ std::shared_ptr<SaneLibrary> SaneLibrary::Get() {
 
 SaneLibrary::~SaneLibrary() {
   std::lock_guard<std::mutex> lock(Mutex());
-  if (--gHolders == 0) sane_exit();
+  if (--gHolders == 0) gSane->exit();
 }
 
 std::vector<DeviceInfo> SaneLibrary::Devices() {
   std::lock_guard<std::mutex> lock(Mutex());
   const SANE_Device** list = nullptr;
   std::vector<DeviceInfo> out;
-  if (sane_get_devices(&list, SANE_FALSE) != SANE_STATUS_GOOD || list == nullptr) return out;
+  if (gSane->getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || list == nullptr) return out;
   for (const SANE_Device** d = list; *d != nullptr; ++d)
     out.push_back({Text((*d)->name), Text((*d)->vendor), Text((*d)->model), Text((*d)->type)});
   return out;
@@ -89,7 +108,11 @@ std::vector<DeviceInfo> SaneLibrary::Devices() {
 std::unique_ptr<SaneDevice> SaneDevice::Open(const std::string& name, std::string* error) {
   auto lib = SaneLibrary::Get();
   if (!lib) {
-    if (error) *error = "SANE cannot be initialised";
+    if (error) {
+      std::lock_guard<std::mutex> lock(SaneLibrary::Mutex());
+      *error = gLoadError.empty() ? "SANE cannot be initialised"
+                                  : "SANE cannot be initialised: " + gLoadError;
+    }
     return nullptr;
   }
   std::unique_ptr<SaneDevice> dev(new SaneDevice);
@@ -99,7 +122,7 @@ std::unique_ptr<SaneDevice> SaneDevice::Open(const std::string& name, std::strin
   {
     std::lock_guard<std::mutex> lock(SaneLibrary::Mutex());
     SANE_Handle h = nullptr;
-    s = sane_open(name.c_str(), &h);
+    s = gSane->open(name.c_str(), &h);
     dev->handle_ = h;
   }
   if (s != SANE_STATUS_GOOD || dev->handle_ == nullptr) {
@@ -115,20 +138,20 @@ SaneDevice::~SaneDevice() {
   std::lock_guard<std::mutex> cancel(cancelMutex_);
   if (handle_ == nullptr) return;
   std::lock_guard<std::mutex> lock(SaneLibrary::Mutex());
-  sane_close(handle_);
+  gSane->close(handle_);
   handle_ = nullptr;
 }
 
 void SaneDevice::LoadOptions() {
   options_.clear();
-  const SANE_Option_Descriptor* count = sane_get_option_descriptor(handle_, 0);
+  const SANE_Option_Descriptor* count = gSane->getOptionDescriptor(handle_, 0);
   SANE_Int n = 0;
   if (count == nullptr || count->type != SANE_TYPE_INT ||
-      sane_control_option(handle_, 0, SANE_ACTION_GET_VALUE, &n, nullptr) != SANE_STATUS_GOOD) {
+      gSane->controlOption(handle_, 0, SANE_ACTION_GET_VALUE, &n, nullptr) != SANE_STATUS_GOOD) {
     return;
   }
   for (SANE_Int i = 1; i < n; ++i) {
-    const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, i);
+    const SANE_Option_Descriptor* d = gSane->getOptionDescriptor(handle_, i);
     if (d == nullptr) continue;
     Option o;
     o.index = i;
@@ -178,7 +201,7 @@ bool SaneDevice::ReadNumber(const Option& o, double& value) {
     return false;
   }
   std::vector<SANE_Word> words(static_cast<std::size_t>(o.size) / sizeof(SANE_Word) + 1);
-  if (sane_control_option(handle_, o.index, SANE_ACTION_GET_VALUE, words.data(), nullptr) !=
+  if (gSane->controlOption(handle_, o.index, SANE_ACTION_GET_VALUE, words.data(), nullptr) !=
       SANE_STATUS_GOOD) {
     return false;
   }
@@ -190,7 +213,7 @@ bool SaneDevice::ReadNumber(const Option& o, double& value) {
 bool SaneDevice::ReadText(const Option& o, std::string& value) {
   if (o.type != Option::kString || o.size <= 0) return false;
   std::vector<char> buf(static_cast<std::size_t>(o.size) + 1, '\0');
-  if (sane_control_option(handle_, o.index, SANE_ACTION_GET_VALUE, buf.data(), nullptr) !=
+  if (gSane->controlOption(handle_, o.index, SANE_ACTION_GET_VALUE, buf.data(), nullptr) !=
       SANE_STATUS_GOOD) {
     return false;
   }
@@ -232,7 +255,7 @@ Status SaneDevice::SetNumber(const std::string& name, double value, double* actu
   if (o->size != static_cast<int>(sizeof(SANE_Word))) return Status::kUnsupported;
   if (scanning_) return Status::kDeviceBusy;
   SANE_Int info = 0;
-  const Status s = FromSane(sane_control_option(handle_, o->index, SANE_ACTION_SET_VALUE, &w, &info));
+  const Status s = FromSane(gSane->controlOption(handle_, o->index, SANE_ACTION_SET_VALUE, &w, &info));
   if (info & SANE_INFO_RELOAD_OPTIONS) LoadOptions();
   if (s == Status::kGood) {
     double now = value;
@@ -251,7 +274,7 @@ Status SaneDevice::SetText(const std::string& name, const std::string& value) {
   if (scanning_) return Status::kDeviceBusy;
   SANE_Int info = 0;
   const Status s =
-      FromSane(sane_control_option(handle_, o->index, SANE_ACTION_SET_VALUE, buf.data(), &info));
+      FromSane(gSane->controlOption(handle_, o->index, SANE_ACTION_SET_VALUE, buf.data(), &info));
   if (info & SANE_INFO_RELOAD_OPTIONS) LoadOptions();
   if (s == Status::kGood) {
     std::string now;
@@ -271,14 +294,14 @@ Status SaneDevice::Start() {
       else ReadNumber(o, n);
     }
   }
-  const Status s = FromSane(sane_start(handle_));
+  const Status s = FromSane(gSane->start(handle_));
   scanning_ = s == Status::kGood;
   return s;
 }
 
 bool SaneDevice::GetParameters(Parameters& p) {
   SANE_Parameters sp{};
-  if (sane_get_parameters(handle_, &sp) != SANE_STATUS_GOOD) return false;
+  if (gSane->getParameters(handle_, &sp) != SANE_STATUS_GOOD) return false;
   p.frame = sp.format == SANE_FRAME_GRAY ? Parameters::kGray
             : sp.format == SANE_FRAME_RGB ? Parameters::kRgb
                                           : Parameters::kOther;
@@ -292,7 +315,7 @@ bool SaneDevice::GetParameters(Parameters& p) {
 
 Status SaneDevice::Read(uint8_t* buffer, int32_t max, int32_t* length) {
   SANE_Int n = 0;
-  const Status s = FromSane(sane_read(handle_, buffer, max, &n));
+  const Status s = FromSane(gSane->read(handle_, buffer, max, &n));
   *length = n;
   if (s != Status::kGood) scanning_ = false;
   return s;
@@ -300,7 +323,7 @@ Status SaneDevice::Read(uint8_t* buffer, int32_t max, int32_t* length) {
 
 void SaneDevice::Cancel() {
   std::lock_guard<std::mutex> lock(cancelMutex_);
-  if (handle_ != nullptr) sane_cancel(handle_);
+  if (handle_ != nullptr) gSane->cancel(handle_);
 }
 
 void SaneDevice::EndPage() {

@@ -1,12 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/audio/audioinput.h"
 
-#include <portaudio.h>
-
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/audio/pcmqueue.h"
+#include "platform/audio/portaudiofunctions.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 
@@ -34,27 +33,32 @@ class PortAudioInput final : public AudioInput {
   PortAudioInput(int rate, int channels) : AudioInput(rate, channels, false), queue_(channels) {}
   ~PortAudioInput() override {
     if (stream_ != nullptr) {
-      Pa_StopStream(stream_);
-      Pa_CloseStream(stream_);
+      pa_->stopStream(stream_);
+      pa_->closeStream(stream_);
     }
-    if (initialised_) Pa_Terminate();
+    if (initialised_) pa_->terminate();
   }
   bool Start(std::string& why) {
-    PaError e = Pa_Initialize();
+    pa_ = PortAudio(why);
+    if (pa_ == nullptr) {
+      why = "The sound input device cannot be opened: " + why;
+      return false;
+    }
+    PaError e = pa_->initialize();
     if (e == paNoError) {
       initialised_ = true;
-      if (Pa_GetDefaultInputDevice() == paNoDevice) {
+      if (pa_->getDefaultInputDevice() == paNoDevice) {
         why = "There is no sound input device.";
         return false;
       }
-      e = Pa_OpenDefaultStream(&stream_, Channels(), 0, paInt16, SampleRate(), 256, &Callback, this);
-      if (e == paNoError) e = Pa_StartStream(stream_);
+      e = pa_->openDefaultStream(&stream_, Channels(), 0, paInt16, SampleRate(), 256, &Callback, this);
+      if (e == paNoError) e = pa_->startStream(stream_);
       if (e != paNoError && stream_ != nullptr) {
-        Pa_CloseStream(stream_);
+        pa_->closeStream(stream_);
         stream_ = nullptr;
       }
     }
-    if (e != paNoError) why = std::string("The sound input device cannot be opened: ") + Pa_GetErrorText(e);
+    if (e != paNoError) why = std::string("The sound input device cannot be opened: ") + pa_->getErrorText(e);
     return e == paNoError;
   }
   void Take(std::vector<int16_t>& out) override {
@@ -75,6 +79,7 @@ class PortAudioInput final : public AudioInput {
 
   PcmQueue queue_;
   PaStream* stream_ = nullptr;
+  const PortAudioFunctions* pa_ = nullptr;  // set by Start
   bool initialised_ = false;
 };
 

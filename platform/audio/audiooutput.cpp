@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/audio/audiooutput.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -11,8 +9,10 @@
 #include <string_view>
 
 #include "platform/audio/pcmqueue.h"
+#include "platform/audio/portaudiofunctions.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/module.h"
 #include "platform/core/thread.h"
 
 namespace zt::audio {
@@ -129,22 +129,24 @@ class PortAudioOutput final : public AudioOutput {
   PortAudioOutput(int rate, int channels) : AudioOutput(rate, channels, false), queue_(channels) {}
   ~PortAudioOutput() override {
     if (stream_ != nullptr) {
-      Pa_StopStream(stream_);
-      Pa_CloseStream(stream_);
+      pa_->stopStream(stream_);
+      pa_->closeStream(stream_);
     }
-    if (initialised_) Pa_Terminate();
+    if (initialised_) pa_->terminate();
   }
   bool Start() {
-    if (Pa_Initialize() != paNoError) return false;
+    std::string why;
+    pa_ = PortAudio(why);
+    if (pa_ == nullptr || pa_->initialize() != paNoError) return false;
     initialised_ = true;
-    if (Pa_OpenDefaultStream(&stream_, 0, Channels(), paInt16, SampleRate(), kFramesPerBuffer,
+    if (pa_->openDefaultStream(&stream_, 0, Channels(), paInt16, SampleRate(), kFramesPerBuffer,
                              &PortAudioOutput::Callback, this) != paNoError) {
       stream_ = nullptr;
       return false;
     }
-    const PaStreamInfo* info = Pa_GetStreamInfo(stream_);
+    const PaStreamInfo* info = pa_->getStreamInfo(stream_);
     latency_ = info != nullptr ? info->outputLatency : 0;
-    return Pa_StartStream(stream_) == paNoError;
+    return pa_->startStream(stream_) == paNoError;
   }
   void Write(const int16_t* samples, std::size_t frames) override { queue_.Push(samples, frames); }
   void Flush() override { queue_.Clear(); }
@@ -155,7 +157,7 @@ class PortAudioOutput final : public AudioOutput {
   void Resume() override { paused_ = false; }
   bool IsPaused() const override { return paused_; }
   int64_t Played() const override {
-    double now = Pa_GetStreamTime(stream_);
+    double now = pa_->getStreamTime(stream_);
     std::lock_guard lock(heardMutex_);
     // The newest buffer already reaching the speaker, and how far into it.
     for (std::size_t i = 0; i < kBuffers; ++i) {
@@ -190,7 +192,7 @@ class PortAudioOutput final : public AudioOutput {
     // Some hosts give no DAC time; the stream's latency stands in.
     double dac = time != nullptr && time->outputBufferDacTime > 0
                      ? time->outputBufferDacTime
-                     : Pa_GetStreamTime(me->stream_) + me->latency_;
+                     : me->pa_->getStreamTime(me->stream_) + me->latency_;
     std::lock_guard lock(me->heardMutex_);
     me->buffers_[me->next_] = {dac, before, taken};
     me->next_ = (me->next_ + 1) % kBuffers;
@@ -200,6 +202,7 @@ class PortAudioOutput final : public AudioOutput {
   PcmQueue queue_;
   std::atomic<bool> paused_{false};
   PaStream* stream_ = nullptr;
+  const PortAudioFunctions* pa_ = nullptr;  // set by Start
   bool initialised_ = false;
   double latency_ = 0;
   mutable std::mutex heardMutex_;
@@ -207,6 +210,22 @@ class PortAudioOutput final : public AudioOutput {
   std::size_t next_ = 0;
   mutable int64_t heard_ = 0;
 };
+
+}  // namespace
+
+const PortAudioFunctions* PortAudio(std::string& why) {
+  // A module that cannot be loaded raises, and the next call tries again.
+  try {
+    static const PortAudioFunctions* const functions = reinterpret_cast<PortAudioFactory>(
+        ModuleSymbol(kPortAudioModule, ZT_PORTAUDIO_MODULE_DIR, kPortAudioFactory))();
+    return functions;
+  } catch (const Error& e) {
+    why = e.Description();
+    return nullptr;
+  }
+}
+
+namespace {
 
 bool SilentRequested() {
   const char* value = std::getenv("ZT_AUDIO");

@@ -1,12 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/net/cookiejar.h"
 
-#include <curl/curl.h>
 
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/net/curlglobal.h"
+#include "platform/core/errors.h"
+#include "platform/net/curlfunctions.h"
 
 namespace zt::net {
 
@@ -26,35 +26,42 @@ struct CookieJar::Impl {
   // An easy handle bound to the share, for the cookie list operations.
   template <typename F>
   void WithHandle(F&& f) const {
-    CURL* easy = curl_easy_init();
+    if (!share) return;
+    CURL* easy = Curl().easyInit();
     if (!easy) return;
-    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    Curl().easySetopt(easy, CURLOPT_SHARE, share);
     f(easy);
-    curl_easy_cleanup(easy);
+    Curl().easyCleanup(easy);
   }
 };
 
 CookieJar::CookieJar() : d_(std::make_unique<Impl>()) {
-  EnsureCurlGlobal();
-  d_->share = curl_share_init();
+  try {
+    Curl();
+  } catch (const Error&) {
+    return;  // no libcurl: the jar stays empty and every request reports why
+  }
+  d_->share = Curl().shareInit();
   if (!d_->share) throw std::bad_alloc();
-  curl_share_setopt(d_->share, CURLSHOPT_LOCKFUNC, &Impl::Lock);
-  curl_share_setopt(d_->share, CURLSHOPT_UNLOCKFUNC, &Impl::Unlock);
-  curl_share_setopt(d_->share, CURLSHOPT_USERDATA, d_.get());
-  curl_share_setopt(d_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  Curl().shareSetopt(d_->share, CURLSHOPT_LOCKFUNC, &Impl::Lock);
+  Curl().shareSetopt(d_->share, CURLSHOPT_UNLOCKFUNC, &Impl::Unlock);
+  Curl().shareSetopt(d_->share, CURLSHOPT_USERDATA, d_.get());
+  Curl().shareSetopt(d_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
-CookieJar::~CookieJar() { curl_share_cleanup(d_->share); }
+CookieJar::~CookieJar() {
+  if (d_->share) Curl().shareCleanup(d_->share);
+}
 
 void CookieJar::Clear() {
-  d_->WithHandle([](CURL* easy) { curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL"); });
+  d_->WithHandle([](CURL* easy) { Curl().easySetopt(easy, CURLOPT_COOKIELIST, "ALL"); });
 }
 
 std::vector<std::string> CookieJar::Cookies() const {
   std::vector<std::string> out;
   d_->WithHandle([&](CURL* easy) {
     curl_slist* list = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return;
+    if (Curl().easyGetinfo(easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return;
     for (curl_slist* p = list; p; p = p->next) {
       // Netscape format: domain, flag, path, secure, expiry, name, value.
       std::string line = p->data;
@@ -66,7 +73,7 @@ std::vector<std::string> CookieJar::Cookies() const {
       fields.push_back(line.substr(start));
       if (fields.size() >= 7) out.push_back(fields[5] + "=" + fields[6]);
     }
-    curl_slist_free_all(list);
+    Curl().slistFreeAll(list);
   });
   return out;
 }

@@ -2,7 +2,6 @@
 #include "platform/net/httpclient.h"
 
 #include <arpa/inet.h>  // inet_pton
-#include <curl/curl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>  // access
@@ -12,17 +11,25 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/module.h"
 #include "platform/core/text.h"
 #include "platform/net/cookiejar.h"
-#include "platform/net/curlglobal.h"
+#include "platform/net/curlfunctions.h"
 #include "platform/net/urlencoding.h"
 
 namespace zt::net {
 
-void EnsureCurlGlobal() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+const CurlFunctions& Curl() {
+  // A module that cannot be loaded raises, and the next call tries again.
+  static const CurlFunctions* const functions = [] {
+    const CurlFunctions* f = reinterpret_cast<CurlFactory>(
+        ModuleSymbol(kCurlModule, ZT_CURL_MODULE_DIR, kCurlFactory))();
+    f->globalInit(CURL_GLOBAL_DEFAULT);
+    return f;
+  }();
+  return *functions;
 }
 
 namespace {
@@ -186,7 +193,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   res.received += static_cast<int64_t>(n);
   if (req.progress) {
     curl_off_t total = -1;
-    if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK) total = -1;
+    if (Curl().easyGetinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) != CURLE_OK) total = -1;
     req.progress(res.received, static_cast<int64_t>(total));
   }
   return n;
@@ -251,9 +258,9 @@ curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
 
 struct SList {
   curl_slist* list = nullptr;
-  ~SList() { curl_slist_free_all(list); }
+  ~SList() { Curl().slistFreeAll(list); }
   void Add(const std::string& s) {
-    curl_slist* n = curl_slist_append(list, s.c_str());
+    curl_slist* n = Curl().slistAppend(list, s.c_str());
     if (n) list = n;
   }
 };
@@ -264,51 +271,51 @@ void Configure(CURL* easy, Transfer& t, const std::string& url, Method method,
                const std::string& body, const std::string& protocols, SList& headers,
                SList& resolve, const std::string& noProxy, const std::string& caFile) {
   const HttpRequest& req = *t.request;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, req.userAgent.empty() ? kDefaultAgent : req.userAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
-  if (resolve.list) curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve.list);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutMs));
+  Curl().easySetopt(easy, CURLOPT_URL, url.c_str());
+  Curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
+  Curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  Curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+  Curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easySetopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  if (!caFile.empty()) Curl().easySetopt(easy, CURLOPT_CAINFO, caFile.c_str());
+  Curl().easySetopt(easy, CURLOPT_USERAGENT, req.userAgent.empty() ? kDefaultAgent : req.userAgent.c_str());
+  Curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  Curl().easySetopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+  if (resolve.list) Curl().easySetopt(easy, CURLOPT_RESOLVE, resolve.list);
+  Curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.connectTimeoutMs));
+  Curl().easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutMs));
   if (req.stallTimeoutMs > 0) {
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((req.stallTimeoutMs + 999) / 1000));
+    Curl().easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easySetopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>((req.stallTimeoutMs + 999) / 1000));
   }
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBytes));
+  Curl().easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxBytes));
   if (req.cookies) {
-    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(req.cookies->Handle()));
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
+    Curl().easySetopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(req.cookies->Handle()));
+    Curl().easySetopt(easy, CURLOPT_COOKIEFILE, "");  // switches the cookie engine on
   }
   switch (method) {
-    case Method::kGet: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
-    case Method::kHead: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
+    case Method::kGet: Curl().easySetopt(easy, CURLOPT_HTTPGET, 1L); break;
+    case Method::kHead: Curl().easySetopt(easy, CURLOPT_NOBODY, 1L); break;
     case Method::kPost:
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      Curl().easySetopt(easy, CURLOPT_POST, 1L);
+      Curl().easySetopt(easy, CURLOPT_POSTFIELDS, body.data());
+      Curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
       headers.Add("Content-Type: " + req.contentType);
       headers.Add("Expect:");
       break;
   }
   for (const Header& h : req.headers) headers.Add(h.name + ": " + h.value);
-  if (headers.list) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.list);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
-  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
+  if (headers.list) Curl().easySetopt(easy, CURLOPT_HTTPHEADER, headers.list);
+  Curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  Curl().easySetopt(easy, CURLOPT_HEADERDATA, &t);
+  Curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  Curl().easySetopt(easy, CURLOPT_WRITEDATA, &t);
+  Curl().easySetopt(easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+  Curl().easySetopt(easy, CURLOPT_XFERINFODATA, &t);
+  Curl().easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+  Curl().easySetopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OnOpenSocket);
+  Curl().easySetopt(easy, CURLOPT_OPENSOCKETDATA, &t);
 }
 
 }  // namespace
@@ -361,9 +368,15 @@ void ClearLoopbackHosts() {
 }
 
 HttpResponse Perform(const HttpRequest& request) {
-  EnsureCurlGlobal();
   HttpResponse res;
   res.url = request.url;
+  try {
+    Curl();
+  } catch (const Error& e) {
+    res.error = NetError::kFailed;
+    res.detail = e.Description();
+    return res;
+  }
 
   const std::string scheme = UrlScheme(request.url);
   const bool ftp = scheme == "ftp";
@@ -400,8 +413,8 @@ HttpResponse Perform(const HttpRequest& request) {
   for (int hop = 0;; ++hop) {
     // A fresh handle per hop: a reset one would keep the last hop's lists.
     struct Easy {
-      CURL* h = curl_easy_init();
-      ~Easy() { curl_easy_cleanup(h); }
+      CURL* h = Curl().easyInit();
+      ~Easy() { Curl().easyCleanup(h); }
     } handle;
     CURL* easy = handle.h;
     if (!easy) {
@@ -415,21 +428,21 @@ HttpResponse Perform(const HttpRequest& request) {
     t.checkAddress = hop > 0;
     t.requestKind = requestKind;
     SList headers;
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    Curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
     errorText[0] = 0;
     res.headers.clear();
     res.url = url;
     Configure(easy, t, url, method, body, ftp ? "ftp" : (httpsOnly ? "https" : "http,https"),
               headers, resolve, noProxy, caFile);
-    const CURLcode rc = curl_easy_perform(easy);
+    const CURLcode rc = Curl().easyPerform(easy);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     res.status = static_cast<int>(status);
-    res.detail = errorText[0] ? errorText : curl_easy_strerror(rc);
+    res.detail = errorText[0] ? errorText : Curl().easyStrerror(rc);
 
     if (hop == 0) {
       char* ip = nullptr;
-      curl_easy_getinfo(easy, CURLINFO_PRIMARY_IP, &ip);
+      Curl().easyGetinfo(easy, CURLINFO_PRIMARY_IP, &ip);
       requestKind = KindOf(ip);
     }
 
@@ -449,7 +462,7 @@ HttpResponse Perform(const HttpRequest& request) {
 
     char* next = nullptr;
     if (!ftp && request.followRedirects && IsRedirectStatus(res.status) &&
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next && *next) {
+        Curl().easyGetinfo(easy, CURLINFO_REDIRECT_URL, &next) == CURLE_OK && next && *next) {
       const std::string target = next;
       const std::string nextScheme = UrlScheme(target);
       if (!(nextScheme == "https" || (nextScheme == "http" && !httpsOnly))) {
