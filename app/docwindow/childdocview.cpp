@@ -669,6 +669,10 @@ void frmChildDoc::SetPointerOnAll(int16_t pointer) {
 void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
 void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }
 
+void frmChildDoc::BecomeActiveWindow() {
+  if (Visible()) Activate();
+}
+
 void frmChildDoc::ImageControlActivated() {
   zt::Guard("ImageControlActivated", [&] {
     S().comboBarHasFocus = false;

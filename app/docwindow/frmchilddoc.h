@@ -282,6 +282,7 @@ class frmChildDoc : public zt::forms::Form,
   void RestorePointers() override;
   void SetWindowPointer(int16_t pointer) override;
   void ImageControlActivated() override;
+  void BecomeActiveWindow() override;
   void EnableDragScrollTimer(bool on) override;
   void MoveSoundAnchor(int32_t index, const docwindow::Rect& rect) override;
   void UnloadSelf() override;

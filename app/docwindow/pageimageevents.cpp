@@ -84,6 +84,10 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     } else {
       S().lastLeftPress = {x, y};
     }
+    // A press on a window that is not the active one activates it first,
+    // so that the press (and a double-click after it) takes the word under
+    // the mouse; a refused activation leaves the press at that.
+    if (S().currentDocumentTag != doc) host_.BecomeActiveWindow();
     if (S().currentDocumentTag != doc) return;
     if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPClearDialog(0);
     bool toSelection = false;

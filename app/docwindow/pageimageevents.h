@@ -59,6 +59,9 @@ class PageImageHost {
   virtual void SetWindowPointer(int16_t pointer) = 0;
   // The page image becomes the window's active view.
   virtual void ImageControlActivated() = 0;
+  // The window becomes the active one, as the window system makes a window
+  // active before a press on it goes further.
+  virtual void BecomeActiveWindow() {}
   virtual void MarkDirty() = 0;
   // The voice-note anchor drag's scroll timer.
   virtual void EnableDragScrollTimer(bool on) = 0;

@@ -380,8 +380,9 @@ void FitToText(bool byHeight, PageWindow& window) {
   if (w->IsDisplayingText()) return;
   const pageview::TextDimensions d = Host().GetTextDimensions(tag);
   if (d == pageview::TextDimensions{}) {
-    if (byHeight) viewerModule::FitToHeight();
-    else viewerModule::FitToWidth();
+    // The named window, which a page loaded in the background need not
+    // be the active one.
+    w->FitToHeightOrWidth(byHeight);
     return;
   }
   Imaging::ImageControl& c = w->Image();

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegion>
@@ -391,6 +392,10 @@ void Form::Activate() {
   if (!behindModal) {
     if (QGuiApplication::platformName() != "offscreen") top->raise();  // it has no stacking
     top->activateWindow();
+    // A child the program activates is the area's active one too: its
+    // title bar and the area's window switching follow.
+    if (d_->subWindow && d_->mdiParent && d_->mdiParent->MdiInternals().area->activeSubWindow() != d_->subWindow)
+      d_->mdiParent->MdiInternals().area->setActiveSubWindow(d_->subWindow);
   }
   if (LastActivatedForm() != this && d_->loaded) {
     LastActivatedForm() = this;

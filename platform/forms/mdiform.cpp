@@ -21,6 +21,17 @@ MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<
   layout->setContentsMargins(0, 0, 0, 0);
   m_->area = new QMdiArea(window);
   layout->addWidget(m_->area);
+  // A child the area makes active by itself (a click on it, its own
+  // Ctrl+Tab) is activated as the program's own choice of it is.
+  QObject::connect(m_->area, &QMdiArea::subWindowActivated, m_->area, [this](QMdiSubWindow* sub) {
+    if (!sub) return;
+    for (Form* child : m_->children) {
+      if (child->Internals().subWindow == sub) {
+        if (child->Loaded()) child->Activate();
+        return;
+      }
+    }
+  });
 }
 
 MdiForm::~MdiForm() {

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -13,6 +15,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/mdiform_p.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/treeview.h"
@@ -116,5 +119,10 @@ void PressKey(Form& form, int keyCode, int shift) {
 }
 
 void CloseBox(Form& form) { form.Internals().window->close(); }
+
+void ClickIntoMdiChild(Form& form) {
+  Form::Impl& d = form.Internals();
+  if (d.mdiParent && d.subWindow) d.mdiParent->MdiInternals().area->setActiveSubWindow(d.subWindow);
+}
 
 }  // namespace zt::forms::user

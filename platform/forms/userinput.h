@@ -41,6 +41,9 @@ void ClickItem(ListView& view, int index);
 void PressKey(Form& form, int keyCode, int shift = 0);
 // The window's close box.
 void CloseBox(Form& form);
+// A click into a child window of an MDI parent: its area makes it the
+// active child, as it does for a click anywhere on it.
+void ClickIntoMdiChild(Form& form);
 
 }  // namespace user
 }  // namespace zt::forms

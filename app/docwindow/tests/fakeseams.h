@@ -76,6 +76,7 @@ struct FakePageView : docwindow::PageViewSeam {
   int16_t anchorSize = 0;
   int16_t AnchorSize() override { return anchorSize; }
   void UpdatePageSelection(int16_t doc) override { log.push_back(Call("UpdatePageSelection", {doc})); }
+  void UpdateZoomDisplay(int16_t doc) override { log.push_back(Call("UpdateZoomDisplay", {doc})); }
   void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) override {
     log.push_back(Call("EnablePageSelection", {doc, enable, count, page}));
   }

@@ -27,6 +27,7 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/clipboard.h"
 #include "outside/richtext/atx45.h"
@@ -147,6 +148,32 @@ TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
   EXPECT_TRUE(windows->CloseDocument(text.DocTag()));
   zt::forms::Runtime::DoEvents();
   windows.reset();
+}
+
+// A click into another window makes it the program's active document as
+// choosing it from the Window menu does: its zoom shows in the frame.
+TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {
+  MdiFrame face;
+  face.frame.Resize(12000, 9000);
+  face.frame.Show();
+  windows.reset();
+  windows = std::make_unique<DocumentWindows>(*neighbours, &face);
+  frmChildDoc& first = Open(Tiff("first.tif"));
+  frmChildDoc& second = Open(Tiff("second.tif"));
+  ASSERT_EQ((*docs)->ActiveDocTag(), second.DocTag());
+  for (frmChildDoc* w : {&first, &second, &first}) {
+    fakes.log.clear();
+    zt::forms::user::ClickIntoMdiChild(*w);
+    EXPECT_EQ((*docs)->ActiveDocTag(), w->DocTag());
+    EXPECT_EQ(face.frame.ActiveChild(), w);
+    EXPECT_EQ(ProgramWindowState().currentDocumentTag, w->DocTag());
+    EXPECT_TRUE(fakes.Saw(dwtest::Call("UpdateZoomDisplay", {w->DocTag()})));
+  }
+  // The Window menu's choice and the area agree.
+  (*docs)->SetActiveDocTag(second.DocTag());
+  EXPECT_EQ(face.frame.ActiveChild(), &second);
+  windows.reset();
+  zt::forms::Runtime::DoEvents();
 }
 
 // A closed document leaves the frame's page boxes off: nothing of its

@@ -53,6 +53,13 @@ struct FakeHost : PageImageHost {
   void RestorePointers() override { pointerAll = 0; }
   void SetWindowPointer(int16_t) override {}
   void ImageControlActivated() override { log.push_back("ImageControlActivated()"); }
+  // Activation: accepted (the window becomes the current document) or
+  // refused.
+  bool activationAccepted = true;
+  void BecomeActiveWindow() override {
+    log.push_back("BecomeActiveWindow()");
+    if (activationAccepted) ProgramWindowState().currentDocumentTag = tag;
+  }
   void MarkDirty() override { dirty = true; }
   void EnableDragScrollTimer(bool on) override { log.push_back(Call("DragScrollTimer", {on})); }
   void MoveSoundAnchor(int32_t index, const Rect& r) override {
@@ -98,10 +105,21 @@ TEST_F(PageEventsTest, HighlighterHighlightsTheReleasedSelection) {
 
 TEST_F(PageEventsTest, PressOnAnotherDocumentOnlyRecordsThePoint) {
   ProgramWindowState().currentDocumentTag = 2;
+  host.activationAccepted = false;
   events.MouseDownImage(2, 0, 70, 80);
   EXPECT_EQ(ProgramWindowState().lastRightPress, (Point{70, 80}));
   EXPECT_EQ(events.LastImageMouseButton(), 2);
-  EXPECT_EQ(f.log, (dwtest::Log{"TakeFocus()"}));
+  EXPECT_EQ(f.log, (dwtest::Log{"TakeFocus()", "BecomeActiveWindow()"}));
+}
+
+// A press on a window that was not active activates it and starts the
+// selection at the word under the mouse, which a double-click then takes.
+TEST_F(PageEventsTest, PressOnAnInactiveWindowActivatesItAndSelectsThere) {
+  ProgramWindowState().currentDocumentTag = 2;
+  events.MouseDownImage(1, 0, 450, 40);
+  EXPECT_EQ(ProgramWindowState().currentDocumentTag, 1);
+  EXPECT_TRUE(f.Saw("MouseSelection(0,450,40,0)"));
+  EXPECT_EQ(f.pageView.start, 4);
 }
 
 TEST_F(PageEventsTest, TheRightButtonsReleaseAloneOpensTheMenu) {

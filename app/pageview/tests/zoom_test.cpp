@@ -138,6 +138,17 @@ TEST_F(ZoomTest, DefaultFitByCode) {
   app::Settings.MyZoomValue = 100;
 }
 
+// A page without recognised text fits the window asked for, not the
+// active one: a page loaded in the background refits its own window only.
+TEST_F(ZoomTest, TextFitWithoutTextFitsTheNamedWindow) {
+  FakeWindow& other = host.Add(2);
+  ASSERT_EQ(host.ActiveDocTag(), 1);
+  captureModule::FitToText(true, other);
+  captureModule::FitToText(false, other);
+  EXPECT_EQ(other.fits, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(win->fits.empty());
+}
+
 TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->saved = SavedView{150, 300, 600};
   win->image.maxX = win->image.maxY = 1000;

@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/mdiform_p.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/userinput.h"
@@ -189,6 +192,31 @@ TEST(FormTest, MdiChildrenLiveInTheParent) {
   EXPECT_LT(a.Left(), b.Left());
   b.Unload();
   EXPECT_EQ(frame.Children().size(), 1u);
+}
+
+// A child the area switches to by itself (a click, its own Ctrl+Tab) hears
+// its activation once; one the program activates becomes the area's
+// active child.
+TEST(FormTest, MdiChildActivationFollowsTheArea) {
+  MdiForm frame("frmMDI");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  TestDialog a, b;
+  a.ShowAsMdiChild(frame);
+  b.ShowAsMdiChild(frame);
+  a.events.clear();
+  b.events.clear();
+  QMdiArea* area = frame.MdiInternals().area;
+  area->setActiveSubWindow(area->subWindowList().front());
+  EXPECT_EQ(frame.ActiveChild(), &a);
+  EXPECT_EQ(a.events, std::vector<std::string>{"Activate"});
+  area->activateNextSubWindow();
+  EXPECT_EQ(frame.ActiveChild(), &b);
+  EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
+  a.Activate();
+  EXPECT_EQ(frame.ActiveChild(), &a);
+  EXPECT_EQ(a.events, (std::vector<std::string>{"Activate", "Activate"}));
+  EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
 }
 
 // Cascading keeps the windows usable: each one keeps most of the area,
