@@ -21,6 +21,7 @@
 #include "app/online/front/reference.h"
 #include "app/program/controlswiring.h"
 #include "app/program/onlinewiring.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
@@ -69,19 +70,12 @@ class OnlineWiring : public ::testing::Test {
     zt::forms::Runtime::Start();
     // The windows' command states have no command bar here.
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    const std::string base = roots.Base();
-    app::InitDefaultPaths();
-    app::Paths.UserDataFolder = base + "/user";
-    app::Paths.SettingsFolder = base + "/user";
-    app::Paths.TempFolder = base + "/temp";
-    for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
-      std::filesystem::create_directories(f);
+    docs = testing::UseWiringFolders(roots.Base());
     lexiqua::ReferenceSettings s;
     s.wikipediaScheme = "http";
     s.wikipediaDomain = "wikipedia.test:" + std::to_string(web.Port());
     lexiqua::SetReferenceSettings(s);
     zt::net::AddLoopbackHost("en.wikipedia.test", web.Port());
-    docs = std::make_unique<app::ScopedDocuments>(app::Paths.UserDataFolder, app::Paths.TempFolder);
     rig = std::make_unique<OnlineRig>();
   }
   void TearDown() override {
