@@ -660,9 +660,13 @@ void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
       const int32_t keptProtect = box.WriteProtect();
       box.SetWriteProtect(2);
       if (box.SelLength() == 0) {
-        box.SetSelText(" (attached footnote) ");
-        box.SetSelStart(box.SelStart() - 21);
-        box.SetSelLength(21);
+        const std::string anchor = bubble ? " (attached note) " : " (attached footnote) ";
+        // The inserted words are the anchor, wherever the box leaves its
+        // caret after the insertion.
+        const int32_t at = box.SelStart();
+        box.SetSelText(anchor);
+        box.SetSelStart(at);
+        box.SetSelLength(static_cast<int32_t>(anchor.size()));
       }
       index = AddZNDLNoteRecord(doc);
       if (index <= 0) {

@@ -281,6 +281,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   rig_->highlights.SetSelectedFootnoteId(-1);
   rig_->notes.CreateFootnote(doc, true);
   EXPECT_EQ(t.GetNumNotes(), 1);
+  EXPECT_EQ(w.TextBox1().Text().find("(attached"), std::string::npos) << w.TextBox1().Text();
 
   script.OnModal([](zt::forms::Form& f) {
     auto& b = dynamic_cast<frmBubbleHelp&>(f);
@@ -324,6 +325,40 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
 
 // A text note typed onto a recognised page is read in its place among the
 // page's words, as long as the document's text-note reading order reads it.
+// With no word selected, the anchor is an inserted text that names the
+// kind of note.
+TEST_F(HighlightsWiring, AnAnchorWithoutSelectedWordsNamesItsKind) {
+  struct Case {
+    bool bubble;
+    const char* inserted;
+  };
+  for (const Case c : {Case{true, " (attached note) "}, Case{false, " (attached footnote) "}}) {
+    SCOPED_TRACE(c.inserted);
+    const std::string path = user_ + (c.bubble ? "/bubble.rtf" : "/foot.rtf");
+    zt::testing::WriteFile(path, "{\\rtf1\\ansi Rocks.}");
+    frmChildDoc& w = Open(path);
+    w.TextBox1().SetSelStart(6);
+    w.TextBox1().SetSelLength(0);
+    zt::forms::DialogScript script;
+    if (c.bubble) {
+      script.OnModal([](zt::forms::Form& f) {
+        auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
+        e.textKeyword.SetText("Rocks");
+        e.textMain.SetText("Hard.");
+        zt::forms::user::Press(e.OKButton);
+      });
+    }
+    rig_->notes.CreateFootnote(w.DocTag(), c.bubble);
+    EXPECT_EQ(w.Data()->Tables().GetNumNotes(), 1);
+    const size_t at = w.TextBox1().Text().find(c.inserted);
+    ASSERT_NE(at, std::string::npos) << w.TextBox1().Text();
+    // The inserted words carry the anchor.
+    w.TextBox1().SetSelStart(static_cast<int32_t>(at) + 3);
+    w.TextBox1().SetSelLength(1);
+    EXPECT_EQ(w.TextBox1().HTag(), Highlight::kFootnoteTag + w.Data()->Tables().GetNoteIdent(1));
+  }
+}
+
 TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   const auto rendered = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Rocks change form over time."});
   zt::richtext::RegisterWindowlessTextServices();  // the note's text box
