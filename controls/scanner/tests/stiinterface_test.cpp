@@ -78,8 +78,12 @@ TEST_F(ButtonLaunch, TheLauncherHandsThePressToTheRunningProgram) {
   ctrl.SetEventSink(&sink);
   ctrl.SetClientSite(true);
   zt::shell::Child launcher;
+  // SANE's backends, loaded through the scanner module, keep their device
+  // lists to the launcher's end in frames a leak suppression cannot name:
+  // under AddressSanitizer the launcher's exit code would carry their leak.
   ASSERT_TRUE(launcher.Start({.args = {ZT_SCANBUTTON, "zt_scanner_tests", "/bin/false"},
-                              .environment = {"SCANBD_ACTION=scan", "SCANBD_DEVICE=test:0"}}))
+                              .environment = {"SCANBD_ACTION=scan", "SCANBD_DEVICE=test:0",
+                                              "ASAN_OPTIONS=detect_leaks=0"}}))
       << launcher.Error();
   ASSERT_TRUE(RunUntil([&] { return !launcher.Running(); }, 20000));
   EXPECT_EQ(launcher.ExitCode(), 0);
