@@ -494,17 +494,6 @@ int32_t ExtractTextHighlightsTextbox(TextDocument& sourceBox, ExtractionSource& 
   return count;
 }
 
-std::string JoinHighlightWords(const std::vector<HighlightWord>& words) {
-  std::string text;
-  for (const HighlightWord& w : words) {
-    text += w.text;
-    text += ' ';
-    if (w.endsLine) JoinBrokenWord(text);
-  }
-  if (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // --- bookmarks -----------------------------------------------------------------
 
 namespace {

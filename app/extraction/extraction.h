@@ -113,15 +113,6 @@ int32_t ExtractTextHighlightsTextbox(ATX45Lib::TextDocument& sourceBox, Extracti
                                      const TargetMaker& make, bool withInsertText,
                                      int16_t textHighlightMode, const HighlightRun& run = {});
 
-// The recognised words of a highlight joined as running text: blanks
-// between words, and a word broken at a line end by a hyphen after a
-// lower-case letter joined again (exam- ple: example; X- Ray: X-Ray).
-struct HighlightWord {
-  std::string text;
-  bool endsLine = false;
-};
-std::string JoinHighlightWords(const std::vector<HighlightWord>& words);
-
 // --- bookmarks -----------------------------------------------------------
 
 // The descriptions in document order: image documents by page, then word

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/extraction/extraction.h"
+#include "app/extraction/pagetext.h"
 
 #include <gtest/gtest.h>
 
@@ -391,17 +392,21 @@ TEST(HighlightExtractionTest, TextDocumentRunsKeepTheirFormatWithoutParagraphEnd
 }
 
 TEST(HighlightExtractionTest, WordsJoinAcrossLineEnds) {
+  // The text so far, a line's last word and its space appended.
   struct Case {
-    std::vector<HighlightWord> words;
+    const char* text;
     const char* want;
   } cases[] = {
-      {{{"an", false}, {"exam-", true}, {"ple", false}}, "an example"},
-      {{{"X-", true}, {"Ray", false}}, "X-Ray"},
-      {{{"a", false}, {"-", true}, {"b", false}}, "a -b"},
-      {{{"end", true}, {"next", false}}, "end next"},
-      {{{"mid-", false}, {"word", false}}, "mid- word"},
+      {"an exam- ", "an exam"},  // + "ple": "an example"
+      {"X- ", "X-"},             // + "Ray": "X-Ray"
+      {"a - ", "a -"},           // + "b": "a -b"
+      {"end ", "end "},          // + "next": "end next"
   };
-  for (const Case& c : cases) EXPECT_EQ(JoinHighlightWords(c.words), c.want);
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    JoinBrokenWord(text);
+    EXPECT_EQ(text, c.want) << c.text;
+  }
 }
 
 // ---- bookmarks and sorting --------------------------------------------------------
