@@ -688,11 +688,11 @@ void frmChildDoc::ImageControlActivated() {
 
 void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
 
-void frmChildDoc::MoveSoundAnchor(int32_t index, const Rect& r) {
+void frmChildDoc::MoveSoundAnchor(int32_t ident, const Rect& r) {
   if (!data_) return;
   const std::vector<app::AnnotationRef>& anchors = data_->Tables().AnnList(app::AnnListKind::kVoiceNote);
-  if (index < 1 || index >= static_cast<int32_t>(anchors.size()) || !anchors[index]) return;
-  anchors[index]->Move(r.left, r.top, r.right, r.bottom);
+  if (ident < 1 || ident >= static_cast<int32_t>(anchors.size()) || !anchors[ident]) return;
+  anchors[ident]->Move(r.left, r.top, r.right, r.bottom);
 }
 
 void frmChildDoc::HighlightImageSelection(int16_t scrollType) {

@@ -284,7 +284,7 @@ class frmChildDoc : public zt::forms::Form,
   void ImageControlActivated() override;
   void BecomeActiveWindow() override;
   void EnableDragScrollTimer(bool on) override;
-  void MoveSoundAnchor(int32_t index, const docwindow::Rect& rect) override;
+  void MoveSoundAnchor(int32_t ident, const docwindow::Rect& rect) override;
   void UnloadSelf() override;
 
   // ---- TextBoxHost

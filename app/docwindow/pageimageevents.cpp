@@ -160,8 +160,9 @@ void PageImageEvents::SoundScrollTick() {
     }
     SoundDrag& s = soundDrag_;
     const int32_t x = m.x + soundDragOffset_.x, y = m.y + soundDragOffset_.y;
-    const int32_t index = n_.Notes().FindSoundIndex(host_.DocTag(), draggedSoundId_);
-    host_.MoveSoundAnchor(index, {x, y, x + s.anchor, y + s.anchor});
+    // The window's anchors are kept by the voice note's ident, not by its
+    // place in the sound table: the two part once a note is deleted.
+    host_.MoveSoundAnchor(draggedSoundId_, {x, y, x + s.anchor, y + s.anchor});
     // The edges in the view's own units (screen pixels of the picture as
     // shown); a step scrolls one anchor edge, on the page as in the view.
     const double scale = host_.PictureScale();

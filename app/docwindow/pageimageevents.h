@@ -65,9 +65,9 @@ class PageImageHost {
   virtual void MarkDirty() = 0;
   // The voice-note anchor drag's scroll timer.
   virtual void EnableDragScrollTimer(bool on) = 0;
-  // The anchor object of voice note index (its table index) moves to a
+  // The anchor object of the voice note with this ident moves to a
   // rectangle of the page.
-  virtual void MoveSoundAnchor(int32_t index, const Rect& rect) { (void)index, (void)rect; }
+  virtual void MoveSoundAnchor(int32_t ident, const Rect& rect) { (void)ident, (void)rect; }
   // The window unloads itself (the reading action closed its document).
   virtual void UnloadSelf() = 0;
   // The right-button pop-up menu, on the right button's release.

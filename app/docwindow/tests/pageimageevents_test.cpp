@@ -268,7 +268,8 @@ TEST_F(PageEventsTest, VoiceNoteAnchorDrop) {
 // While a voice-note anchor is dragged the window's timer moves it after
 // the mouse; at the view's right edge each tick scrolls the page right by
 // one anchor edge while the mouse stays there, at the left edge back; the
-// mouse leaving the page stops the timer.
+// mouse leaving the page stops the timer.  The anchor moved is the one of
+// the note's ident (7), not of its place in the sound table (3).
 TEST_F(PageEventsTest, ADraggedVoiceNoteAnchorFollowsTheMouseAndScrollsThePage) {
   f.notes.position[3] = 4;
   f.pageView.useHit = true;
@@ -280,12 +281,12 @@ TEST_F(PageEventsTest, ADraggedVoiceNoteAnchorFollowsTheMouseAndScrollsThePage) 
     int32_t scrolled;
     const char* moved;
   } steps[] = {
-      {300, 0, "MoveSoundAnchor(3,295,600,311,616)"},
-      {590, 16, "MoveSoundAnchor(3,585,600,601,616)"},  // 585 + 16 reaches the edge at 600
-      {-1, 32, "MoveSoundAnchor(3,601,600,617,616)"},   // the mouse went on with the page
-      {-1, 48, "MoveSoundAnchor(3,617,600,633,616)"},
-      {400, 48, "MoveSoundAnchor(3,395,600,411,616)"},
-      {60, 32, "MoveSoundAnchor(3,55,600,71,616)"},  // 55 - 16 is left of 48
+      {300, 0, "MoveSoundAnchor(7,295,600,311,616)"},
+      {590, 16, "MoveSoundAnchor(7,585,600,601,616)"},  // 585 + 16 reaches the edge at 600
+      {-1, 32, "MoveSoundAnchor(7,601,600,617,616)"},   // the mouse went on with the page
+      {-1, 48, "MoveSoundAnchor(7,617,600,633,616)"},
+      {400, 48, "MoveSoundAnchor(7,395,600,411,616)"},
+      {60, 32, "MoveSoundAnchor(7,55,600,71,616)"},  // 55 - 16 is left of 48
   };
   for (const Step& s : steps) {
     if (s.mouseX >= 0) events.MouseMoveImage(1, 0, s.mouseX, 610);
