@@ -581,7 +581,7 @@ void ProgramHighlights::RefreshImageHighlights(int16_t doc) {
     t.ImageControlRemoveHighlightAnnotations();
     pageview::PageWindow* pw = pageview::Host().Window(doc);
     if (!pw || t.GetNumHighlights() == 0) return;
-    const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     if (!page.recognised) return;
     Highlight::PageBoxes boxes;
     boxes.words.reserve(page.words.size());
@@ -632,7 +632,7 @@ std::vector<ProgramHighlights::PrintBox> ProgramHighlights::PrintedHighlightBoxe
       OCR::LoadDocumentOCRPage(doc, page);
     }
     if (t->GetNumHighlights() == 0) return;
-    const Reading::ReadingPage rp = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage rp = ocrglue::ReadingPageOf(*w);
     if (!rp.recognised) return;
     Highlight::PageBoxes boxes;
     for (const Reading::PageWord& pw : rp.words) boxes.words.push_back({{pw.left, pw.top, pw.right, pw.bottom}, pw.line});
@@ -653,7 +653,7 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture() || !Recognised(doc)) return;
     // Highlights on words the page no longer has (after a new recognition)
     // go, never drawn at a place that is no longer theirs.
-    const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     if (page.recognised) {
       WindowWords words(doc);
       const int32_t last = words.ToWordNumber(static_cast<int32_t>(page.words.size()));

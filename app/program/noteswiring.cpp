@@ -128,7 +128,7 @@ void RenumberTextFootnotes(frmChildDoc& w) {
 }
 
 // The words of the shown page in page pixels (OCR word numbers from 1).
-Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
+Reading::ReadingPage PageWords(frmChildDoc& w) { return ocrglue::ReadingPageOf(w); }
 
 // Where a footnote's anchor word (an OCR word number) lies on the shown
 // picture: the top-left corner of its word in the reading order, the last
@@ -296,7 +296,7 @@ std::optional<AnchorRect> ScreenAnchor(TextBoxModule::TextWindows* text, int16_t
     if (w.IsDisplayingPicture()) {
       // The note keeps its OCR word number; the page's words stand in
       // reading order.
-      const Reading::ReadingPage page = PageWords(doc);
+      const Reading::ReadingPage page = PageWords(w);
       const int32_t word = OCR::WordNumberToVirIndex(std::abs(w.Data()->Tables().GetNotePosition(index)), doc);
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
@@ -415,7 +415,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
           t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
           IsBubbleText);
     });
-    const Reading::ReadingPage page = PageWords(doc);
+    const Reading::ReadingPage page = PageWords(*w);
     std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
@@ -609,7 +609,7 @@ void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     if (t->GetNoteType(index) != nt::kFootnote) return;
     pageview::PageWindow* pw = pageview::Host().Window(doc);
     int32_t x = 0, y = 0;
-    if (!pw || !AnchorWordPlace(doc, PageWords(doc), t->GetNotePosition(index), x, y)) return;
+    if (!pw || !AnchorWordPlace(doc, PageWords(*w), t->GetNotePosition(index), x, y)) return;
     const AnnotationRef old = t->GetNoteObject(index);
     t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
     Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(doc, pw->Image(), old,
@@ -982,7 +982,7 @@ void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
-      const Reading::ReadingPage page = PageWords(doc);
+      const Reading::ReadingPage page = PageWords(*w);
       if (area.bottom <= area.top && !page.words.empty()) {
         // A page whose regions are not kept: the words' bounds stand in.
         area = {INT32_MAX, INT32_MAX, 0, 0};

@@ -141,7 +141,7 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
     ATX45Lib::ATX45* box = nullptr;
     if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) {
       // The first word of the match, where the page shows it.
-      const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+      const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
       const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
