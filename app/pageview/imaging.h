@@ -170,8 +170,9 @@ int16_t GetFootnoteAnchorDimension(PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).
 pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d);
-AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& control, int16_t kind, int32_t x,
-                                     int32_t y, const std::string& text);
+// An anchor of a kind on the window's page, sized for the page shown.
+AnnotationRef ImgControlCreateAnchor(PageWindow& window, int16_t kind, int32_t x, int32_t y,
+                                     const std::string& text);
 void ImgControlDeleteAnchor(ImageControl& control, const AnnotationRef& annotation);
 // The reference point of a footnote or bubble-note anchor whose word lies
 // at (x, y): up and left by the margins (8 across, 12 down; twice that for
@@ -181,8 +182,8 @@ void FootnoteAnchorPoint(ImageControl& control, bool bubble, int32_t& x, int32_t
 // ImgControlSelectAnchor does: the current anchor (may be null) goes, a new
 // label with its text is made at the anchor word's place (x, y) and
 // returned for the caller to file in its note list.
-AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& control, const AnnotationRef& current,
-                                     bool bubble, bool selected, int32_t x, int32_t y);
+AnnotationRef ImgControlSelectAnchor(PageWindow& window, const AnnotationRef& current, bool bubble,
+                                     bool selected, int32_t x, int32_t y);
 
 // --- colour -----------------------------------------------------------------
 bool PageContainsColorInfo(zt::docstore::Page& page);
@@ -191,11 +192,10 @@ bool PageContainsColorInfo(zt::docstore::Page& page);
 bool ShowsHalfResolution(PageWindow& window);
 
 // --- the navigator picture ---------------------------------------------------
-// The navigator shows the page of the window tag (0 or less: the active
-// one), or the placeholder when that is no page image.  Nothing while the
-// pane is hidden.
-void UpdateThumbnail(int16_t tag);
+// The navigator shows the window's page, or the placeholder when that is
+// no page image (null: no window).  Nothing while the pane is hidden.
 void UpdateThumbnail(PageWindow& window);
+void UpdateThumbnail(PageWindow* window);
 void NoThumbnail();
 // The picture averaged down to width x height pixels (each pixel the mean
 // of the source pixels it covers); empty for an empty picture or size.

@@ -321,7 +321,7 @@ class PageViewHost {
   virtual void GoToNextPage(int16_t /*tag*/) {}
   virtual void GoToPreviousPage(int16_t /*tag*/) {}
   virtual void ShowThumbnails(int16_t /*tag*/) {}
-  virtual void UpdateThumbnail(int16_t /*tag*/) {}
+  virtual void UpdateThumbnail(PageWindow& /*window*/) {}
   // The thumbnail control's size percent, page offset and pages.
   virtual void ApplyThumbnailSize(int16_t /*tag*/, int16_t /*percent*/) {}
 

@@ -51,7 +51,7 @@ class ProgramHost : public PageViewHost {
     return w ? WindowPartOf(*w) : nullptr;
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
-  void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
+  void UpdateThumbnail(PageWindow& window) override { Imaging::UpdateThumbnail(window); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }
@@ -276,7 +276,10 @@ class Seam : public docwindow::PageViewSeam {
   void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
   void FinishColorPick(int16_t doc, int32_t x, int32_t y) override { Imaging::FinishColorPick(doc, x, y); }
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
-  void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
+  // Doc 0 or less: the active window.
+  void UpdateThumbnail(int16_t doc) override {
+    Imaging::UpdateThumbnail(doc <= 0 ? ActiveWindow() : WindowOf(doc));
+  }
   void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }
   bool SetPictureZoom(int16_t doc, double factor) override {
     Imaging::ImgControlSetZoom(doc, factor);

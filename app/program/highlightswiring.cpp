@@ -35,6 +35,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowpart.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -230,7 +231,10 @@ class ActiveDocument final : public Highlight::FindTarget {
   void SetSelectStartWord(int32_t word) override {
     if (frmChildDoc* w = W()) w->Neighbours().PageView().SetImageSelection(ActiveDoc(), word, 0);
   }
-  void SelectImageWords(int32_t word) override { Selection::SetImageSelectionAndScroll(ActiveDoc(), word, 0); }
+  void SelectImageWords(int32_t word) override {
+    pageview::PageWindow* pw = W() ? pageview::WindowPartOf(*W()) : nullptr;
+    if (pw) Selection::SetImageSelectionAndScroll(*pw, word, 0);
+  }
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = ActiveDoc();
@@ -579,7 +583,7 @@ void ProgramHighlights::RefreshImageHighlights(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveHighlightAnnotations();
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!pw || t.GetNumHighlights() == 0) return;
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     if (!page.recognised) return;

@@ -36,6 +36,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowpart.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/document.h"
@@ -404,7 +405,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     t.ImageControlRemoveNoteAnnotations();
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     // The page's footnotes are numbered on from those of the pages before.
     int32_t base = 0;
     zt::Guard("GetPrevPageNoteCount", [&] {
@@ -439,7 +440,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
       if (!AnchorWordPlace(doc, page, t.GetNotePosition(l.index), x, y)) continue;
       Imaging::FootnoteAnchorPoint(pw->Image(), l.bubble, x, y);
       const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
-      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, x, y, l.label);
+      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(*pw, kind, x, y, l.label);
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
       isFootnote[static_cast<std::size_t>(l.index)] = true;
@@ -607,12 +608,12 @@ void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     }
     // The anchor is drawn again, in red while selected.
     if (t->GetNoteType(index) != nt::kFootnote) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     int32_t x = 0, y = 0;
     if (!pw || !AnchorWordPlace(doc, PageWords(*w), t->GetNotePosition(index), x, y)) return;
     const AnnotationRef old = t->GetNoteObject(index);
     t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
-    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(doc, pw->Image(), old,
+    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(*pw, old,
                                                                IsBubbleText(t->GetNoteText(index)), flag, x, y);
     if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
       t->SetAnnListSlot(app::AnnListKind::kNote, index, own);

@@ -19,6 +19,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
 #include "app/pageview/selection.h"
+#include "app/pageview/windowpart.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
@@ -66,7 +67,8 @@ class WindowImagePage final : public search::ImagePage {
     w_.Neighbours().PageView().SetImageSelection(doc_, start, length);
   }
   void SelectImageWords(int32_t first, int32_t count) override {
-    Selection::SelectImageWords(doc_, static_cast<int16_t>(first), static_cast<int16_t>(count));
+    if (pageview::PageWindow* w = pageview::WindowPartOf(w_))
+      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(first), static_cast<int16_t>(count));
   }
   int32_t LanguageAtWord(int32_t word) override {
     return languages_.ForeignLangAtImagePos(doc_, word, app::ReadingLanguage());

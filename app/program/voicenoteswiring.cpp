@@ -604,7 +604,7 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveSoundAnnotations();
     if (!w->IsDisplayingPicture() || !w->ShowSoundAnns) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!pw) return;
     const bool large = Imaging::GetAnchorSize() == 0;
     const int32_t width = Imaging::ImageWidth(pw->Image()), height = Imaging::ImageHeight(pw->Image());
@@ -624,7 +624,7 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
       const int32_t top = std::max(0, std::min(packed / 32768, height - 24));
       const int32_t left = std::max(0, std::min(packed % 32768, width - 16));
       Imaging::AnnotationRef a =
-          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorSound, left, top, "");
+          Imaging::ImgControlCreateAnchor(*pw, Imaging::kAnchorSound, left, top, "");
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, own);
     }
@@ -661,13 +661,13 @@ void ProgramVoiceNotes::AnnotateBookmarks(int16_t doc) {
     t.ImageControlRemoveBookmarkAnnotations();
     if (!w->IsDisplayingPicture() || !w->ShowBookmarkAnns || !w->Model()->ZNDLFile()) return;
     auto page = w->Model()->CurrentPage();
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!page || !pw) return;
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t x = 0, y = 0;
       if (b.pageObject != page || !BookmarkPoint(*w, b.position, x, y)) continue;
       Imaging::AnnotationRef a =
-          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorBookmark, x - 10, y - 15, "");
+          Imaging::ImgControlCreateAnchor(*pw, Imaging::kAnchorBookmark, x - 10, y - 15, "");
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kBookmark, t.FirstFreeBookmarkSlot(), own);
     }
@@ -679,7 +679,7 @@ int32_t ProgramVoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
     frmChildDoc* w = Win(doc);
     if (!w || !w->Model() || !w->Model()->ZNDLFile() || !w->Model()->CurrentPage()) return int32_t{-1};
     const bool large = Imaging::GetAnchorSize() == 0;
-    const int32_t d = Imaging::GetFootnoteAnchorDimension(doc);
+    const int32_t d = Imaging::GetFootnoteAnchorDimension(pageview::WindowPartOf(*w));
     auto page = w->Model()->CurrentPage();
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t px = 0, py = 0;

@@ -376,7 +376,7 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   zt::gdi::Bitmap picture(300, 600);
   picture.Fill(zt::gdi::kBlack);
   win->image.picture = Docuvant::CPicture::FromBitmap(picture);
-  Imaging::UpdateThumbnail(0);
+  Imaging::UpdateThumbnail(pageview::ActiveWindow());
   EXPECT_TRUE(frame.navigatorEnabled);
   EXPECT_EQ(frame.navigatorSize, std::make_pair(900, 1800)) << "portrait: 1800 high";
   EXPECT_EQ(frame.navigatorPicture.Width(), 60);
@@ -387,28 +387,36 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
 
   // Busy: the pointer is neither set nor restored.
   frame.pointer = 11;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_EQ(frame.pointer, 11);
   frame.pointer = 0;
 
   // A page without a picture: an empty navigator, still enabled.
   win->page = 0;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
 
   // A text document: the placeholder (missing here: empty) and no rectangle.
   win->text = true;
   reports.clear();
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_FALSE(frame.navigatorEnabled);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
   EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
   EXPECT_EQ(std::count(reports.begin(), reports.end(), "NoThumbnail: missing picture."), 1);
 
+  // No window: the placeholder too.
+  win->text = false;
+  frame.navigatorEnabled = true;
+  frame.navigatorSize = {};
+  Imaging::UpdateThumbnail(nullptr);
+  EXPECT_FALSE(frame.navigatorEnabled);
+  EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
+
   // The pane hidden: nothing at all.
   pageview::Host().State().thumbnailPaneShown = false;
   frame.navigatorEnabled = true;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_TRUE(frame.navigatorEnabled);
 }
 

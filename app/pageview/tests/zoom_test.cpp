@@ -404,7 +404,7 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
     win->highRes = c.highRes;
     EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), c.d);
     auto a = std::static_pointer_cast<FakeAnnotation>(
-        Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorSound, 100, 100, ""));
+        Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorSound, 100, 100, ""));
     EXPECT_EQ(a->kind, "stamp");
     EXPECT_EQ(a->rect, c.at100) << c.size << c.colour << c.highRes;
     EXPECT_TRUE(a->shown);
@@ -415,14 +415,14 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
   Imaging::SetAnchorSize(0);
   EXPECT_EQ(host.settings["StudySkills/AnchorSize"], "0");
   auto label = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 100, 100, "3"));
+      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 100, 100, "3"));
   EXPECT_EQ(label->kind, "label");
   EXPECT_EQ(label->text, "3");
   EXPECT_EQ(label->fore, 0u);
   EXPECT_EQ(label->properties,
             (std::map<std::string, bool>{{"Border", true}, {"Draggable", false}, {"Transparent", true}}));
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorBubble, 100, 100, "4"));
+      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorBubble, 100, 100, "4"));
   EXPECT_EQ(bubble->back, 0x800080u);  // colour number 5
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);  // colour number 15
   EXPECT_EQ(bubble->properties, (std::map<std::string, bool>{
@@ -459,20 +459,20 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
   }
 
   pageview::Host().State().anchorSize = 1;
-  auto plain = Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 92, 88, "7");
+  auto plain = Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 92, 88, "7");
   win->image.deleted.clear();
   auto selected = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, plain, false, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, plain, false, true, 100, 100));
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(win->image.deleted.size(), 1u) << "the old anchor goes";
   EXPECT_EQ(selected->text, "7");
   EXPECT_EQ(selected->fore, 0x0000FFu) << "red";
   EXPECT_EQ(selected->rect, (Rect{92, 88, 124, 120}));
   auto again = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, selected, false, false, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, selected, false, false, 100, 100));
   EXPECT_EQ(again->fore, 0u);
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, nullptr, true, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, nullptr, true, true, 100, 100));
   EXPECT_EQ(bubble->back, 0x0000FFu) << "a selected bubble turns red";
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);
   EXPECT_EQ(bubble->text, "");
