@@ -293,8 +293,8 @@ void SetRectColor(PageWindow& window, uint32_t colour) {
     }
     // A colour page keeps the fill in its text picture and its colour
     // layer both, or the next display would bring the old colours back.
-    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(tag, filled, colour)
-                                             : Host().SaveShownPictureToPage(tag);
+    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(*w, filled, colour)
+                                             : Host().SaveShownPictureToPage(*w);
     if (!stored) zt::Report(false, "Imaging::SetRectColor()");
     w->MarkDirty();
     // Words under the fill are still read; the user may remove them.

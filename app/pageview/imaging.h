@@ -165,7 +165,6 @@ inline constexpr int16_t kAnchorBookmark = 8;
 inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize();
 void SetAnchorSize(int16_t size);
-int16_t GetFootnoteAnchorDimension(int16_t tag);
 int16_t GetFootnoteAnchorDimension(PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).
@@ -200,30 +199,6 @@ void NoThumbnail();
 // The picture averaged down to width x height pixels (each pixel the mean
 // of the source pixels it covers); empty for an empty picture or size.
 zt::gdi::Bitmap ShrinkPicture(const zt::gdi::Bitmap& picture, int width, int height);
-
-// --- the same, for the program's callers that name a window by its tag ------
-void SetImageControlVisible(int16_t tag, bool visible);
-bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width);
-void CopyImageRectCommand(int16_t tag);
-void FinishColorPick(int16_t tag, int32_t x, int32_t y);
-uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y);
-void SetRectColor(int16_t tag, uint32_t colour);
-bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
-                            int16_t page, bool isBitmap);
-bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
-bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
-bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
-bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
-void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
-void RotatePageImage(int16_t tag, int32_t angle);
-void RotatePageImageQuiet(int16_t tag, int32_t angle);
-void ApplyZoomDecision(int16_t tag, bool applyDefaultFit);
-void ImgControlSetZoom(int16_t tag, double factor);
-void ImgControlZoomTo(double factor, int16_t tag);
-void ImgControlFitToCommand(bool byHeight, int16_t tag);
-void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag);
-bool RestorePageView(int16_t tag);
-bool ShowsHalfResolution(int16_t tag);
 
 }  // namespace Imaging
 

@@ -72,16 +72,16 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
     win->ocr = MakePage(c.regions);
     win->image.pictureWidth = c.pictureWidth;
     win->image.pictureHeight = c.pictureHeight;
-    if (c.byHeight) captureModule::FitToTextHeight(1);
-    else captureModule::FitToTextWidth(1);
+    if (c.byHeight) captureModule::FitToTextHeight(*win);
+    else captureModule::FitToTextWidth(*win);
     EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
     EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
   }
   // Without recognised text both are the window's page fit.
   win->ocr = nullptr;
-  captureModule::FitToTextHeight(1);
-  captureModule::FitToTextWidth(1);
+  captureModule::FitToTextHeight(*win);
+  captureModule::FitToTextWidth(*win);
   EXPECT_EQ(win->fits, (std::vector<bool>{true, false}));
 }
 
@@ -104,13 +104,13 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
   EXPECT_EQ(frame.zoomList.size(), 14u);
 
   // Out of 25 % by ten: 15 %, not limited.
-  Imaging::ImgControlSetZoom(1, 0.25);
+  Imaging::ImgControlSetZoom(win, 0.25);
   viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
   EXPECT_EQ(app::ZoomState().percent, 15);
   EXPECT_EQ(frame.zoomText, "15%");
 
   // The point stays near the middle: (x + 0) x 2 less half the view.
-  Imaging::ImgControlSetZoom(1, 1.0);
+  Imaging::ImgControlSetZoom(win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
   viewerModule::ZoomAndFocus(200, 2000, 2000);
   EXPECT_EQ(win->image.hpos, 4000 - 1200);
@@ -118,10 +118,8 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
 
   win->text = true;
   win->view.NoteZoomPercent = 80;
-  viewerModule::UpdateZoomDisplay(1);
+  viewerModule::UpdateZoomDisplay(*win);
   EXPECT_EQ(frame.zoomText, "200%");
-  viewerModule::UpdateZoomDisplay(0);
-  EXPECT_EQ(frame.zoomText, "");
 }
 
 TEST_F(ViewCommandsTest, EditCommandsAreGuarded) {
@@ -325,7 +323,7 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
 // middle of the view, wherever the view was scrolled to.
 TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
   FrameView face;
-  Imaging::ImgControlSetZoom(1, 1.0);
+  Imaging::ImgControlSetZoom(win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
   win->image.hpos = 1000;  // 500 zoomed units across at 100 %
   win->image.vpos = 0;
