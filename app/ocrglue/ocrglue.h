@@ -14,6 +14,7 @@
 
 #include "app/reading/engine/readingports.h"
 
+class frmChildDoc;
 namespace docwindow {
 class Neighbours;
 class OcrSeam;
@@ -85,7 +86,7 @@ class ProgramOcr {
 
 // The virtual word layer of the page a window shows, in reading order;
 // unrecognised (and empty) when the window holds no recognised page.
-Reading::ReadingPage ReadingPageOf(int16_t doc);
+Reading::ReadingPage ReadingPageOf(frmChildDoc& window);
 
 // The window's page waits in the recognition queue or is recognised now,
 // or a file is being added to the window page by page.

@@ -104,16 +104,24 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
 
   void ApplyDefaultFit(int16_t doc, bool textFitAllowed) override {
-    Imaging::ApplyDefaultFit(app::DefaultFitCode(), textFitAllowed, doc);
+    if (pageview::PageWindow* w = pageview::WindowOf(doc))
+      Imaging::ApplyDefaultFit(app::DefaultFitCode(), textFitAllowed, *w);
   }
   bool ImgControlLoadCompressedColorPicture(int16_t doc, const OCR::PagePtr& page, int16_t,
                                             bool applyFit) override {
     if (!page || !Win(doc)) return false;
-    Imaging::ImgControlLoadCompressedColorPicture(doc, *page, applyFit);
+    Imaging::ImgControlLoadCompressedColorPicture(pageview::WindowOf(doc), *page, applyFit);
     return true;
   }
+  // Without its page view the window still becomes the current
+  // document, as the load would have made it.
   void ImgControlOpenTiffFile(const std::string& file, bool applyFit, int16_t doc, bool) override {
-    if (Win(doc)) Imaging::ImgControlOpenTiffFile(file, applyFit, doc, false, 1, false);
+    if (!Win(doc)) return;
+    if (pageview::PageWindow* w = pageview::WindowOf(doc)) {
+      Imaging::ImgControlOpenTiffFile(file, applyFit, *w, false, 1, false);
+    } else {
+      pageview::Host().SetCurrentDocTag(doc);
+    }
   }
 
   void ClearImageControl(OCR::HiddenImage which) override {
@@ -185,14 +193,14 @@ class ProgramQueueHost final : public OCR::QueueHost {
     return ImgControlSaveFile(OCR::HiddenImage::Background, file);
   }
   void WindowControlTakeBackgroundPicture(int16_t doc) override {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
     if (!w || !bg) return;
     w->Image().Clear();
     w->Image().SetPicture(bg->Picture());
   }
   void WindowControlGiveBackPicture(int16_t doc) override {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     pageview::ImageControl* bg = Hidden(OCR::HiddenImage::Background);
     if (w && bg) bg->SetPicture(w->Image().Picture());
   }
@@ -202,7 +210,9 @@ class ProgramQueueHost final : public OCR::QueueHost {
   void SaveTextPictureToPageViaBkgd(const OCR::PagePtr& page, const std::string& file) override {
     if (page) zt::Guard("SaveTextPictureToPageViaBkgd", [&] { page->CopyTextPictureToPage(file, true); });
   }
-  void UpdatePageSelection(int16_t doc) override { vocalonModule::UpdatePageSelection(doc); }
+  void UpdatePageSelection(int16_t doc) override {
+    if (pageview::PageWindow* w = pageview::WindowOf(doc)) vocalonModule::UpdatePageSelection(*w);
+  }
   void CreateThumbnailForPage(int16_t doc, const OCR::PagePtr& page) override {
     if (page && app::Docs().Doc(doc)) ThumbnailModule::CreateThumbnailForPage(doc, *page);
   }
@@ -223,7 +233,7 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   int16_t ImageBackColorNumber() override { return app::Settings.ImageBackgroundColor; }
   void SetImageControlBackColor(int16_t doc, int16_t colorNumber) override {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     if (w) Imaging::SetImageControlBackColor(w->Image(), viewerModule::ColorNumberToRGB(colorNumber));
   }
 

@@ -166,7 +166,7 @@ class LayerHost final : public OCR::WordLayerHost {
   }
   void InvalidatePageCaches() override { Windows().ReadingAloud().ResetReadingString(true); }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
   }
   // The window's own notes, which the layer places in the page's reading
@@ -178,11 +178,11 @@ class LayerHost final : public OCR::WordLayerHost {
   }
   OCR::ClosestWord FindClosestOCRWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                       int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRWord(doc, page, x, y);
+    return Selection::FindClosestOCRWord(pageview::WindowOf(doc), page, x, y);
   }
   OCR::ClosestWord FindClosestOCRLineWord(int16_t doc, const std::shared_ptr<zt::ocr::OcrPage>& page,
                                           int32_t x, int32_t y) override {
-    return Selection::FindClosestOCRLineWord(doc, page, x, y);
+    return Selection::FindClosestOCRLineWord(pageview::WindowOf(doc), page, x, y);
   }
   int16_t FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
     zones::ZonesFace* z = Zones();

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -16,6 +15,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewstate.h"
+#include "app/pageview/windowpart.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -28,11 +28,11 @@ namespace ocrglue {
 namespace {
 
 // The window's annotation list of a reading kind (2 word, 3 unit, 4
-// selection, 13 selection circle...); null for another kind or no window.
-app::AnnotationTables* TablesFor(int16_t doc, int16_t kind) {
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
-  if (!w || !w->Data()) return nullptr;
-  app::AnnotationTables& t = w->Data()->Tables();
+// selection, 13 selection circle...); null for another kind or a window
+// without its data core.
+app::AnnotationTables* TablesFor(frmChildDoc& window, int16_t kind) {
+  if (!window.Data()) return nullptr;
+  app::AnnotationTables& t = window.Data()->Tables();
   return t.GetNextAnnListNum(static_cast<app::AnnListKind>(kind)) < 0 ? nullptr : &t;
 }
 
@@ -46,9 +46,10 @@ bool PageBeingRecognised(int16_t doc) {
   return OCR::IsDocInFileQueue(doc);
 }
 
-Reading::ReadingPage ReadingPageOf(int16_t doc) {
+Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
+    const int16_t doc = window.DocTag();
     const int16_t n = Windows().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
     if (!ocr) {
@@ -58,8 +59,7 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
     page.recognised = true;
     // The reading highlight is drawn in the shown picture's pixels: a
     // 150-dpi colour picture has half the page's.
-    frmChildDoc* win = docwindow::Window(doc);
-    const bool half = win && win->Displaying150DPIColor();
+    const bool half = window.Displaying150DPIColor();
     auto edge = [half](int32_t v) { return half ? static_cast<int32_t>(OCR::HalveToEven(v)) : v; };
     const int32_t words = OCR::VirGetNumWords(doc, ocr);
     // Words inside the page's headers and footers, tested on their
@@ -98,11 +98,11 @@ Reading::ReadingPage ReadingPageOf(int16_t doc) {
 }
 
 void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
-  documents.pageWords = [](int16_t doc) { return ReadingPageOf(doc); };
-  documents.addHighlight = [](int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
+  documents.pageWords = [](frmChildDoc& window) { return ReadingPageOf(window); };
+  documents.addHighlight = [](frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
                               uint32_t rgb, int16_t kind) {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
-    app::AnnotationTables* tables = TablesFor(doc, kind);
+    pageview::PageWindow* w = pageview::WindowPartOf(window);
+    app::AnnotationTables* tables = TablesFor(window, kind);
     if (!w || !tables) return;
     Imaging::AnnotationRef a = Imaging::ImgControlAddRect(w->Image(), rgb, false, left, top, right, bottom);
     // The window's lists hold the control's own annotations.
@@ -111,9 +111,9 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
   };
   // The view in the page view's scroll units; the scroll bars' room is
   // taken off as the image view counts it.
-  documents.imageView = [](int16_t doc) {
+  documents.imageView = [](frmChildDoc& window) {
     Reading::ReadingDocuments::ImageView v;
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* w = pageview::WindowPartOf(window);
     if (!w) return v;
     zt::Guard("HighlightImage", [&] {
       pageview::ImageControl& c = w->Image();
@@ -130,8 +130,8 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
     });
     return v;
   };
-  documents.scrollImage = [](int16_t doc, bool vertical, int32_t position) {
-    pageview::PageWindow* w = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+  documents.scrollImage = [](frmChildDoc& window, bool vertical, int32_t position) {
+    pageview::PageWindow* w = pageview::WindowPartOf(window);
     if (!w) return;
     if (vertical) {
       Imaging::ScrollImageToY(*w, position);
@@ -139,8 +139,8 @@ void ProgramOcr::FillReadingHooks(Reading::WindowDocuments& documents) {
       Imaging::ScrollImageToX(*w, position);
     }
   };
-  documents.removeHighlights = [](int16_t doc, int16_t kind) {
-    if (app::AnnotationTables* tables = TablesFor(doc, kind))
+  documents.removeHighlights = [](frmChildDoc& window, int16_t kind) {
+    if (app::AnnotationTables* tables = TablesFor(window, kind))
       tables->RemoveAnnotations(static_cast<app::AnnListKind>(kind));
   };
 }

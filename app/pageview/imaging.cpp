@@ -293,8 +293,8 @@ void SetRectColor(PageWindow& window, uint32_t colour) {
     }
     // A colour page keeps the fill in its text picture and its colour
     // layer both, or the next display would bring the old colours back.
-    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(tag, filled, colour)
-                                             : Host().SaveShownPictureToPage(tag);
+    const bool stored = w->DisplayingColor() ? Host().StoreFilledColourPage(*w, filled, colour)
+                                             : Host().SaveShownPictureToPage(*w);
     if (!stored) zt::Report(false, "Imaging::SetRectColor()");
     w->MarkDirty();
     // Words under the fill are still read; the user may remove them.
@@ -865,14 +865,15 @@ void StyleLabel(const AnnotationRef& a, bool bubble, bool selected, const std::s
 }
 }  // namespace
 
-AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& c, int16_t kind, int32_t x,
-                                     int32_t y, const std::string& text) {
+AnnotationRef ImgControlCreateAnchor(PageWindow& window, int16_t kind, int32_t x, int32_t y,
+                                     const std::string& text) {
+  ImageControl& c = window.Image();
   const bool large = pageview::Host().State().anchorSize == 0;
   Docuvant::PicturePtr picture;
   if (kind == kAnchorSound || kind == kAnchorBookmark) {
     picture = Host().AnchorPicture(kind == kAnchorSound ? "Sound" : "Bookmark", large);
   }
-  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(tag));
+  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(&window));
   AnnotationRef a;
   Step("ImgControlCreateAnchor", [&] {
     if (kind == kAnchorFootnote || kind == kAnchorBubble) {
@@ -905,12 +906,13 @@ void FootnoteAnchorPoint(ImageControl& c, bool bubble, int32_t& x, int32_t& y) {
   y -= top;
 }
 
-AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& c, const AnnotationRef& current, bool bubble,
+AnnotationRef ImgControlSelectAnchor(PageWindow& window, const AnnotationRef& current, bool bubble,
                                      bool selected, int32_t x, int32_t y) {
+  ImageControl& c = window.Image();
   const std::string text = current ? GetEditAnnText(current) : std::string();
   if (current) Step("Imaging::ImgControlSelectAnchor()", [&] { c.DeleteAnnotation(current); });
   FootnoteAnchorPoint(c, bubble, x, y);
-  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(tag));
+  const pageview::Rect r = AnchorRect(x, y, GetFootnoteAnchorDimension(&window));
   AnnotationRef a;
   Step("Imaging::ImgControlSelectAnchor()", [&] { a = c.CreateLabelAnnotation(false); });
   if (!a) return a;

@@ -165,13 +165,13 @@ inline constexpr int16_t kAnchorBookmark = 8;
 inline constexpr int16_t kAnchorBubble = 11;
 int16_t GetAnchorSize();
 void SetAnchorSize(int16_t size);
-int16_t GetFootnoteAnchorDimension(int16_t tag);
 int16_t GetFootnoteAnchorDimension(PageWindow* window);
 // The anchor's rectangle for a reference point (the centre of a large
 // anchor, the top-left corner of a small one).
 pageview::Rect AnchorRect(int32_t x, int32_t y, int16_t d);
-AnnotationRef ImgControlCreateAnchor(int16_t tag, ImageControl& control, int16_t kind, int32_t x,
-                                     int32_t y, const std::string& text);
+// An anchor of a kind on the window's page, sized for the page shown.
+AnnotationRef ImgControlCreateAnchor(PageWindow& window, int16_t kind, int32_t x, int32_t y,
+                                     const std::string& text);
 void ImgControlDeleteAnchor(ImageControl& control, const AnnotationRef& annotation);
 // The reference point of a footnote or bubble-note anchor whose word lies
 // at (x, y): up and left by the margins (8 across, 12 down; twice that for
@@ -181,8 +181,8 @@ void FootnoteAnchorPoint(ImageControl& control, bool bubble, int32_t& x, int32_t
 // ImgControlSelectAnchor does: the current anchor (may be null) goes, a new
 // label with its text is made at the anchor word's place (x, y) and
 // returned for the caller to file in its note list.
-AnnotationRef ImgControlSelectAnchor(int16_t tag, ImageControl& control, const AnnotationRef& current,
-                                     bool bubble, bool selected, int32_t x, int32_t y);
+AnnotationRef ImgControlSelectAnchor(PageWindow& window, const AnnotationRef& current, bool bubble,
+                                     bool selected, int32_t x, int32_t y);
 
 // --- colour -----------------------------------------------------------------
 bool PageContainsColorInfo(zt::docstore::Page& page);
@@ -191,39 +191,14 @@ bool PageContainsColorInfo(zt::docstore::Page& page);
 bool ShowsHalfResolution(PageWindow& window);
 
 // --- the navigator picture ---------------------------------------------------
-// The navigator shows the page of the window tag (0 or less: the active
-// one), or the placeholder when that is no page image.  Nothing while the
-// pane is hidden.
-void UpdateThumbnail(int16_t tag);
+// The navigator shows the window's page, or the placeholder when that is
+// no page image (null: no window).  Nothing while the pane is hidden.
 void UpdateThumbnail(PageWindow& window);
+void UpdateThumbnail(PageWindow* window);
 void NoThumbnail();
 // The picture averaged down to width x height pixels (each pixel the mean
 // of the source pixels it covers); empty for an empty picture or size.
 zt::gdi::Bitmap ShrinkPicture(const zt::gdi::Bitmap& picture, int width, int height);
-
-// --- the same, for the program's callers that name a window by its tag ------
-void SetImageControlVisible(int16_t tag, bool visible);
-bool CopyImageRect(int16_t tag, int32_t top, int32_t left, int32_t height, int32_t width);
-void CopyImageRectCommand(int16_t tag);
-void FinishColorPick(int16_t tag, int32_t x, int32_t y);
-uint32_t GetPixelColor(int16_t tag, int32_t x, int32_t y);
-void SetRectColor(int16_t tag, uint32_t colour);
-bool ImgControlOpenTiffFile(const std::string& path, bool applyDefaultFit, int16_t tag, bool warn,
-                            int16_t page, bool isBitmap);
-bool PrintImgControlOpenFileCommand(int16_t tag, const std::string& path);
-bool PrintImgControlLoadCPCPicture(int16_t tag, zt::docstore::Page& page);
-bool PrintImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page);
-bool LeadOpenCPCPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
-void ImgControlLoadCompressedColorPicture(int16_t tag, zt::docstore::Page& page, bool applyDefaultFit);
-void RotatePageImage(int16_t tag, int32_t angle);
-void RotatePageImageQuiet(int16_t tag, int32_t angle);
-void ApplyZoomDecision(int16_t tag, bool applyDefaultFit);
-void ImgControlSetZoom(int16_t tag, double factor);
-void ImgControlZoomTo(double factor, int16_t tag);
-void ImgControlFitToCommand(bool byHeight, int16_t tag);
-void ApplyDefaultFit(int16_t code, bool textFitAllowed, int16_t tag);
-bool RestorePageView(int16_t tag);
-bool ShowsHalfResolution(int16_t tag);
 
 }  // namespace Imaging
 

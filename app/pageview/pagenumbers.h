@@ -22,9 +22,6 @@ void UpdatePageSelection(pageview::PageWindow& window);
 // count may be raised to page; the caller sees the raised count.  A null
 // window shows its pages without an offset.
 void EnablePageSelection(pageview::PageWindow* window, bool enable, int32_t& count, int32_t page);
-// The same, for the program's callers that name a window by its tag.
-void UpdatePageSelection(int16_t tag);
-void EnablePageSelection(int16_t tag, bool enable, int32_t& count, int32_t page);
 void SetTBPageNumber(int32_t page, int32_t offset);
 // The page box text of physical page p.
 std::string PageBoxText(int32_t page, int32_t offset);

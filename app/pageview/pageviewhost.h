@@ -321,7 +321,7 @@ class PageViewHost {
   virtual void GoToNextPage(int16_t /*tag*/) {}
   virtual void GoToPreviousPage(int16_t /*tag*/) {}
   virtual void ShowThumbnails(int16_t /*tag*/) {}
-  virtual void UpdateThumbnail(int16_t /*tag*/) {}
+  virtual void UpdateThumbnail(PageWindow& /*window*/) {}
   // The thumbnail control's size percent, page offset and pages.
   virtual void ApplyThumbnailSize(int16_t /*tag*/, int16_t /*percent*/) {}
 
@@ -353,13 +353,13 @@ class PageViewHost {
   virtual bool ConfirmColorPick(uint32_t /*colour*/) { return false; }
   // The shown black-and-white picture becomes the page's picture; false
   // when it could not be stored.
-  virtual bool SaveShownPictureToPage(int16_t /*tag*/) { return false; }
+  virtual bool SaveShownPictureToPage(PageWindow& /*window*/) { return false; }
   // A colour page whose shown picture was filled: the same rectangle
   // (textRect, in text-picture pixels) painted into the page's
   // black-and-white text picture, that picture stored, and the page's
   // colour layer made again from the shown picture; false when the page
   // could not be stored.
-  virtual bool StoreFilledColourPage(int16_t /*tag*/, const Rect& /*textRect*/, uint32_t /*colour*/) {
+  virtual bool StoreFilledColourPage(PageWindow& /*window*/, const Rect& /*textRect*/, uint32_t /*colour*/) {
     return false;
   }
   // The page is recognised again (its underlying text replaced).
@@ -401,10 +401,11 @@ class PageViewSite {
 PageViewHost& Host();
 FrameControls& Frame();
 
-// A window tag turned into the window's part, where a tag meets the page
-// view: the frame's commands, the window's own calls, the program's
-// callers that name a window by its tag, and tags kept as data (the
-// master/sub relation, the latest selection's window).  Null for a tag
+// A window tag turned into the window's part, once, where a tag comes in:
+// the frame's commands, the window's own calls, and the parts of the
+// program that keep a window's tag as data (the master/sub relation, the
+// document being read, the recognition queue, the subsystems' ports in the
+// composition root); from there the window is passed on.  Null for a tag
 // that is no open window (0 or less included).
 PageWindow* WindowOf(int16_t tag);
 // The active window, null when none; its tag through tag when given.

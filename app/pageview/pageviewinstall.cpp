@@ -51,7 +51,7 @@ class ProgramHost : public PageViewHost {
     return w ? WindowPartOf(*w) : nullptr;
   }
   void ShowThumbnails(int16_t tag) override { thumbnails_.ShowThumbnails(tag); }
-  void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
+  void UpdateThumbnail(PageWindow& window) override { Imaging::UpdateThumbnail(window); }
   void ApplyThumbnailSize(int16_t tag, int16_t percent) override {
     thumbnails_.ApplyThumbnailSize(tag, percent);
   }
@@ -130,9 +130,9 @@ class ProgramHost : public PageViewHost {
     --app::ModalDialogDepth;
     return yes;
   }
-  bool SaveShownPictureToPage(int16_t tag) override {
-    PageWindow* w = Window(tag);
-    if (!w) return false;
+  bool SaveShownPictureToPage(PageWindow& window) override {
+    PageWindow* w = &window;
+    const int16_t tag = w->Tag();
     const std::string file = fileModule::GetUniqueFileNameInTemp("ZNDFill", "tif");
     bool saved = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
@@ -143,11 +143,12 @@ class ProgramHost : public PageViewHost {
     fileModule::SafeKill(file);
     return saved;
   }
-  bool StoreFilledColourPage(int16_t tag, const Rect& r, uint32_t colour) override {
-    PageWindow* w = Window(tag);
+  bool StoreFilledColourPage(PageWindow& window, const Rect& r, uint32_t colour) override {
+    PageWindow* w = &window;
+    const int16_t tag = w->Tag();
     ImageControl* bg = BackgroundImageControl();
     app::DocModel* m = app::Docs().Doc(tag);
-    if (!w || !bg || !m || !m->CurrentPage()) return false;
+    if (!bg || !m || !m->CurrentPage()) return false;
     const std::shared_ptr<zt::docstore::Page> page = m->CurrentPage();
     bool stored = false;
     zt::Guard("Imaging::SetRectColor()", [&] {
@@ -223,20 +224,32 @@ class ProgramHost : public PageViewHost {
   Hidden background_, colour_;
 };
 
-// The document window's calls into the page view.
+// The document window's calls into the page view: each turns the window's
+// tag into its part once; a tag that is no open window does what the
+// procedure does without one.
 class Seam : public docwindow::PageViewSeam {
  public:
   std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
     return MakeWindowPart(window);
   }
+  // Without a window nothing is hit, and the latest selection's window is
+  // the tag all the same.
   WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) override {
     WordHit h;
-    h.position = Selection::GetWordXY(doc, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
+    if (PageWindow* w = WindowOf(doc)) {
+      h.position = Selection::GetWordXY(*w, x, y, h.footnote, h.sound, h.bookmark, h.nearestOnly);
+    } else {
+      pageview::Host().State().selectionDocTag = doc;
+    }
     return h;
   }
   void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y,
                       bool force) override {
-    Selection::MouseSelection(doc, static_cast<int16_t>(phase), shift, x, y, force ? -1 : 0);
+    if (PageWindow* w = WindowOf(doc)) {
+      Selection::MouseSelection(*w, static_cast<int16_t>(phase), shift, x, y, force ? -1 : 0);
+    } else {
+      pageview::Host().State().selectionDocTag = doc;
+    }
   }
   int32_t SelectStartWord(int16_t doc) override {
     PageWindow* w = WindowOf(doc);
@@ -247,9 +260,11 @@ class Seam : public docwindow::PageViewSeam {
     return w ? w->View().gSelectLength : 0;
   }
   void SetImageSelection(int16_t doc, int32_t start, int32_t length) override {
-    Selection::SetImageSelection(doc, start, length);
+    if (PageWindow* w = WindowOf(doc)) Selection::SetImageSelection(*w, start, length);
   }
-  void CollapseImageSelection(int16_t doc) override { Selection::CollapseImageSelection(doc); }
+  void CollapseImageSelection(int16_t doc) override {
+    if (PageWindow* w = WindowOf(doc)) Selection::CollapseImageSelection(*w);
+  }
   void ForgetArrowKeyColumn() override { Selection::State().GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State().DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {
@@ -273,34 +288,53 @@ class Seam : public docwindow::PageViewSeam {
     right = Reading::ScaleDownRectRight(doc, word.Right);
     return true;
   }
-  void CopyImageRectCommand(int16_t doc) override { Imaging::CopyImageRectCommand(doc); }
-  void FinishColorPick(int16_t doc, int32_t x, int32_t y) override { Imaging::FinishColorPick(doc, x, y); }
+  void CopyImageRectCommand(int16_t doc) override {
+    if (PageWindow* w = WindowOf(doc)) return Imaging::CopyImageRectCommand(*w);
+    zt::ShowNotice("Copy was not successful.", zt::mb::kInformation);
+  }
+  void FinishColorPick(int16_t doc, int32_t x, int32_t y) override {
+    if (PageWindow* w = WindowOf(doc)) Imaging::FinishColorPick(*w, x, y);
+  }
   void ImageViewChanged(int16_t doc) override { Imaging::ImageViewChanged(doc); }
-  void UpdateThumbnail(int16_t doc) override { Host().UpdateThumbnail(doc); }
-  void UpdateZoomDisplay(int16_t doc) override { viewerModule::UpdateZoomDisplay(doc); }
+  // Doc 0 or less: the active window.
+  void UpdateThumbnail(int16_t doc) override {
+    Imaging::UpdateThumbnail(doc <= 0 ? ActiveWindow() : WindowOf(doc));
+  }
+  // Without a window the zoom boxes are emptied.
+  void UpdateZoomDisplay(int16_t doc) override {
+    if (PageWindow* w = WindowOf(doc)) return viewerModule::UpdateZoomDisplay(*w);
+    zt::Guard("UpdateZoomDisplay", [] { Frame().SetZoomText(""); });
+  }
   bool SetPictureZoom(int16_t doc, double factor) override {
-    Imaging::ImgControlSetZoom(doc, factor);
+    Imaging::ImgControlSetZoom(WindowOf(doc), factor);
     return true;
   }
-  void UpdateShowAnnotationsMenus(int16_t doc) override { viewerModule::UpdateShowAnnotationsMenus(doc); }
+  void UpdateShowAnnotationsMenus(int16_t doc) override {
+    if (PageWindow* w = WindowOf(doc)) viewerModule::UpdateShowAnnotationsMenus(*w);
+  }
   void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) override {
     viewerModule::UpdatePageDisplay(page, count, offset);
   }
-  void UpdatePageSelection(int16_t doc) override { vocalonModule::UpdatePageSelection(doc); }
+  void UpdatePageSelection(int16_t doc) override {
+    if (PageWindow* w = WindowOf(doc)) vocalonModule::UpdatePageSelection(*w);
+  }
   void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) override {
-    vocalonModule::EnablePageSelection(doc, enable, count, page);
+    vocalonModule::EnablePageSelection(WindowOf(doc), enable, count, page);
   }
   void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(on); }
   bool ThumbnailPaneShown() override { return pageview::Host().State().thumbnailPaneShown; }
   void ShowThumbnailViewRect(double l, double t, double w, double h) override {
     viewerModule::ShowThumbnailViewRect(l, t, w, h);
   }
-  bool RestorePageView(int16_t doc) override { return Imaging::RestorePageView(doc); }
+  bool RestorePageView(int16_t doc) override {
+    PageWindow* w = WindowOf(doc);
+    return w && Imaging::RestorePageView(*w);
+  }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
-    Imaging::ApplyZoomDecision(doc, applyDefaultFit);
+    if (PageWindow* w = WindowOf(doc)) Imaging::ApplyZoomDecision(*w, applyDefaultFit);
   }
   int32_t FootnoteAnchorDimension(int16_t doc) override {
-    return Imaging::GetFootnoteAnchorDimension(doc);
+    return Imaging::GetFootnoteAnchorDimension(WindowOf(doc));
   }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(); }
   void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }

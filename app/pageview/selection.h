@@ -100,22 +100,6 @@ bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift);
 using MouseState = pageview::SelectionMouseState;
 MouseState& State();
 
-// --- the same, for the program's callers that name a window by its tag ------
-void SetImageSelectionCommon(int16_t tag, int16_t scrollMode, int32_t start, int32_t length);
-void SetImageSelection(int16_t tag, int32_t start, int32_t length);
-void SetImageSelectionAndScroll(int16_t tag, int32_t start, int32_t length);
-void SelectImageWords(int16_t tag, int16_t start, int16_t length);
-void CollapseImageSelection(int16_t tag);
-int32_t GetWordXY(int16_t tag, int32_t x, int32_t y, int32_t& footnote, int32_t& sound,
-                  int32_t& bookmark, bool& approximate);
-OCR::ClosestWord FindClosestOCRWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                    int32_t x, int32_t y);
-OCR::ClosestWord FindClosestOCRLineWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                        int32_t x, int32_t y);
-void MouseSelection(int16_t tag, int16_t kind, int16_t shift, int32_t x, int32_t y, int16_t force);
-pageview::Rect getImageSelectionRect(int16_t tag);
-bool ImageKeyDown(int16_t tag, int16_t key, int16_t shift);
-
 }  // namespace Selection
 
 #endif  // APP_PAGEVIEW_SELECTION_H

@@ -446,9 +446,8 @@ void SetShowThumbnail(bool show) {
   Host().CheckToolbarButton(27, show);
   zt::Guard("SetShowThumbnail",
             [&] { Host().SaveSetting("View", "ShowThumbnail", show ? "True" : "False"); });
-  int16_t tag = 0;
-  PageWindow* w = Active(tag);
-  if (w) Host().UpdateThumbnail(tag);
+  PageWindow* w = Active();
+  if (w) Host().UpdateThumbnail(*w);
   Frame().ShowNavigator(show);
   if (w) w->SizeDocControls();
 }
@@ -630,6 +629,15 @@ void UpdateThumbnail(PageWindow& window) {
     // The update ends here; the pointer comes back below.
   }
   if (pointerSet) Frame().SetMousePointer(0);
+}
+
+void UpdateThumbnail(PageWindow* window) {
+  if (!pageview::Host().State().thumbnailPaneShown) return;
+  if (window) return UpdateThumbnail(*window);
+  try {
+    NoThumbnail();
+  } catch (const std::exception&) {  // as the window's update: it ends here
+  }
 }
 
 }  // namespace Imaging

@@ -92,14 +92,6 @@ void UpdateShowAnnotationsMenus(PageWindow& window);
 void EscapeKeyCommand();
 bool InterruptSearch();
 
-// --- the same, for the program's callers that name a window by its tag ------
-// (a tag of no open window empties the zoom boxes)
-void UpdateZoomDisplay(int16_t tag);
-void SetFitToTextHeight(int16_t tag);
-void SetFitToTextWidth(int16_t tag);
-void ClearFitToText(int16_t tag);
-void UpdateShowAnnotationsMenus(int16_t tag);
-
 }  // namespace viewerModule
 
 namespace captureModule {
@@ -135,12 +127,6 @@ bool IsMouseHourglass();
 void SetImageBackgroundColor(int16_t number);
 // Gives the focus back to a text window's text box.
 void FocusDocumentText(PageWindow& window);
-
-// --- the same, for the program's callers that name a window by its tag ------
-void FitToTextHeight(int16_t tag);
-void FitToTextWidth(int16_t tag);
-void FitToText(bool byHeight, int16_t tag);
-void FocusDocumentText(int16_t tag);
 
 }  // namespace captureModule
 

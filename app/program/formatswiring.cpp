@@ -73,7 +73,9 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
       box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
     }
   }
-  void UpdatePageSelection(int16_t tag) override { vocalonModule::UpdatePageSelection(tag); }
+  void UpdatePageSelection(int16_t tag) override {
+    if (pageview::PageWindow* w = pageview::WindowOf(tag)) vocalonModule::UpdatePageSelection(*w);
+  }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
@@ -88,7 +90,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
     return ocr->RTFText();
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
-    pageview::PageWindow* w = pageview::Host().Window(tag);
+    pageview::PageWindow* w = pageview::WindowOf(tag);
     pageview::ImageControl* bg = pageview::Host().BackgroundImageControl();
     if (!w || !bg || !page) return false;
     bg->Clear();

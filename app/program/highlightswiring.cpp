@@ -35,6 +35,7 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowpart.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -230,7 +231,10 @@ class ActiveDocument final : public Highlight::FindTarget {
   void SetSelectStartWord(int32_t word) override {
     if (frmChildDoc* w = W()) w->Neighbours().PageView().SetImageSelection(ActiveDoc(), word, 0);
   }
-  void SelectImageWords(int32_t word) override { Selection::SetImageSelectionAndScroll(ActiveDoc(), word, 0); }
+  void SelectImageWords(int32_t word) override {
+    pageview::PageWindow* pw = W() ? pageview::WindowPartOf(*W()) : nullptr;
+    if (pw) Selection::SetImageSelectionAndScroll(*pw, word, 0);
+  }
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = ActiveDoc();
@@ -579,9 +583,9 @@ void ProgramHighlights::RefreshImageHighlights(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveHighlightAnnotations();
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!pw || t.GetNumHighlights() == 0) return;
-    const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     if (!page.recognised) return;
     Highlight::PageBoxes boxes;
     boxes.words.reserve(page.words.size());
@@ -632,7 +636,7 @@ std::vector<ProgramHighlights::PrintBox> ProgramHighlights::PrintedHighlightBoxe
       OCR::LoadDocumentOCRPage(doc, page);
     }
     if (t->GetNumHighlights() == 0) return;
-    const Reading::ReadingPage rp = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage rp = ocrglue::ReadingPageOf(*w);
     if (!rp.recognised) return;
     Highlight::PageBoxes boxes;
     for (const Reading::PageWord& pw : rp.words) boxes.words.push_back({{pw.left, pw.top, pw.right, pw.bottom}, pw.line});
@@ -653,7 +657,7 @@ void ProgramHighlights::RestoreImageHSNB(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture() || !Recognised(doc)) return;
     // Highlights on words the page no longer has (after a new recognition)
     // go, never drawn at a place that is no longer theirs.
-    const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     if (page.recognised) {
       WindowWords words(doc);
       const int32_t last = words.ToWordNumber(static_cast<int32_t>(page.words.size()));

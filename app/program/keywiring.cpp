@@ -9,6 +9,7 @@
 #include "app/options/optionsports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowpart.h"
 #include "app/program/linkwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/spelling/spellingface.h"
@@ -105,7 +106,8 @@ bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
   // The editors and a note being typed in keep the keys.
   docwindow::OcrSeam& ocr = w->Neighbours().Ocr();
   if (ocr.ZoneEditorDocTag() != 0 || ocr.HFEditorDocTag() != 0) return false;
-  return Selection::ImageKeyDown(doc, key, flags);
+  pageview::PageWindow* pw = pageview::WindowPartOf(*w);
+  return pw && Selection::ImageKeyDown(*pw, key, flags);
 }
 
 bool ProgramKeys::ZoneKeyCapHandler(int16_t key, int16_t flags) {

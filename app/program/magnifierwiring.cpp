@@ -16,17 +16,17 @@ class Source final : public pageview::MagnifierSource {
  public:
   int16_t ActiveDocTag() override { return pageview::Host().ActiveDocTag(); }
   bool ShowsPageImage(int16_t doc) override {
-    pageview::PageWindow* w = pageview::Host().Window(doc);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     return w && !w->IsDisplayingText();
   }
   const zt::gdi::Bitmap* PagePicture(int16_t doc) override {
-    pageview::PageWindow* w = pageview::Host().Window(doc);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     // Held until the next call, so the bitmap stays while it is drawn.
     picture_ = w && !w->IsDisplayingText() ? w->Image().Picture() : nullptr;
     return picture_ ? &picture_->Bitmap() : nullptr;
   }
   bool PageWord(int16_t doc, int32_t n, Word& word) override {
-    pageview::PageWindow* w = pageview::Host().Window(doc);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
     if (!page || n < 1 || n > OCR::VirGetNumWords(doc, page)) return false;
     const VirWord v = OCR::VirGetWordN(doc, page, n);

@@ -36,6 +36,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowpart.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/document.h"
@@ -128,7 +129,7 @@ void RenumberTextFootnotes(frmChildDoc& w) {
 }
 
 // The words of the shown page in page pixels (OCR word numbers from 1).
-Reading::ReadingPage PageWords(int16_t doc) { return ocrglue::ReadingPageOf(doc); }
+Reading::ReadingPage PageWords(frmChildDoc& w) { return ocrglue::ReadingPageOf(w); }
 
 // Where a footnote's anchor word (an OCR word number) lies on the shown
 // picture: the top-left corner of its word in the reading order, the last
@@ -296,7 +297,7 @@ std::optional<AnchorRect> ScreenAnchor(TextBoxModule::TextWindows* text, int16_t
     if (w.IsDisplayingPicture()) {
       // The note keeps its OCR word number; the page's words stand in
       // reading order.
-      const Reading::ReadingPage page = PageWords(doc);
+      const Reading::ReadingPage page = PageWords(w);
       const int32_t word = OCR::WordNumberToVirIndex(std::abs(w.Data()->Tables().GetNotePosition(index)), doc);
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
@@ -404,7 +405,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
     t.ImageControlRemoveNoteAnnotations();
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     // The page's footnotes are numbered on from those of the pages before.
     int32_t base = 0;
     zt::Guard("GetPrevPageNoteCount", [&] {
@@ -415,7 +416,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
           t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
           IsBubbleText);
     });
-    const Reading::ReadingPage page = PageWords(doc);
+    const Reading::ReadingPage page = PageWords(*w);
     std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
@@ -439,7 +440,7 @@ void ProgramNotes::AnnotateNotes(int16_t doc) {
       if (!AnchorWordPlace(doc, page, t.GetNotePosition(l.index), x, y)) continue;
       Imaging::FootnoteAnchorPoint(pw->Image(), l.bubble, x, y);
       const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
-      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(doc, pw->Image(), kind, x, y, l.label);
+      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(*pw, kind, x, y, l.label);
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
       isFootnote[static_cast<std::size_t>(l.index)] = true;
@@ -607,12 +608,12 @@ void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     }
     // The anchor is drawn again, in red while selected.
     if (t->GetNoteType(index) != nt::kFootnote) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     int32_t x = 0, y = 0;
-    if (!pw || !AnchorWordPlace(doc, PageWords(doc), t->GetNotePosition(index), x, y)) return;
+    if (!pw || !AnchorWordPlace(doc, PageWords(*w), t->GetNotePosition(index), x, y)) return;
     const AnnotationRef old = t->GetNoteObject(index);
     t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
-    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(doc, pw->Image(), old,
+    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(*pw, old,
                                                                IsBubbleText(t->GetNoteText(index)), flag, x, y);
     if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
       t->SetAnnListSlot(app::AnnListKind::kNote, index, own);
@@ -982,7 +983,7 @@ void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
       Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
-      const Reading::ReadingPage page = PageWords(doc);
+      const Reading::ReadingPage page = PageWords(*w);
       if (area.bottom <= area.top && !page.words.empty()) {
         // A page whose regions are not kept: the words' bounds stand in.
         area = {INT32_MAX, INT32_MAX, 0, 0};

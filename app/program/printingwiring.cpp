@@ -25,6 +25,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
+#include "app/pageview/windowpart.h"
 #include "app/program/highlightswiring.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -81,11 +82,11 @@ class WindowPages final : public Printing::ImagePages {
     if (!page || !page->ContainsTextPicture()) return false;
     loaded.hasColour = Imaging::PageContainsColorInfo(*page);
     bool ok = false;
-    if (!blackAndWhite && loaded.hasColour) ok = Imaging::PrintImgControlLoadCompressedColorPicture(doc_, *page);
+    if (!blackAndWhite && loaded.hasColour) ok = Imaging::PrintImgControlLoadCompressedColorPicture(pageview::WindowPartOf(w_), *page);
     if (!ok) {
       const std::string file = page->CopyTextPictureFromPage();
       if (file.empty()) return false;
-      ok = Imaging::PrintImgControlOpenFileCommand(doc_, file);
+      ok = Imaging::PrintImgControlOpenFileCommand(pageview::WindowPartOf(w_), file);
       fileModule::SafeKill(file);
     }
     if (!ok) return false;

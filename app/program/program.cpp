@@ -319,7 +319,10 @@ struct Program {
     void SendToBrowser(int32_t socket, std::string_view text) override {
       p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
     }
-    void UpdateThumbnail(int16_t tag) override { Imaging::UpdateThumbnail(tag); }
+    // Tag 0 or less: the active window.
+    void UpdateThumbnail(int16_t tag) override {
+      Imaging::UpdateThumbnail(tag <= 0 ? pageview::ActiveWindow() : pageview::WindowOf(tag));
+    }
     void CheckNoteEditingEnabled(int16_t tag) override {
       if (frmChildDoc* w = docwindow::Window(tag)) w->CheckNoteEditingEnabled();
     }

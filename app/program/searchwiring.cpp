@@ -19,6 +19,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameneighbours.h"
 #include "app/pageview/selection.h"
+#include "app/pageview/windowpart.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
@@ -66,7 +67,8 @@ class WindowImagePage final : public search::ImagePage {
     w_.Neighbours().PageView().SetImageSelection(doc_, start, length);
   }
   void SelectImageWords(int32_t first, int32_t count) override {
-    Selection::SelectImageWords(doc_, static_cast<int16_t>(first), static_cast<int16_t>(count));
+    if (pageview::PageWindow* w = pageview::WindowPartOf(w_))
+      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(first), static_cast<int16_t>(count));
   }
   int32_t LanguageAtWord(int32_t word) override {
     return languages_.ForeignLangAtImagePos(doc_, word, app::ReadingLanguage());
@@ -141,7 +143,7 @@ struct ProgramSearch::Impl final : TextBoxModule::ReplacePorts, mainframe::Frame
     ATX45Lib::ATX45* box = nullptr;
     if (frmChildDoc* w = Win(doc); w && w->IsDisplayingPicture()) {
       // The first word of the match, where the page shows it.
-      const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+      const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
       const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];

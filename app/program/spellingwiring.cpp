@@ -226,13 +226,15 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
   }
   int32_t ImageSelStart(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
   void SelectImageWords(int16_t doc, int32_t start, int32_t length) override {
-    Selection::SelectImageWords(doc, static_cast<int16_t>(start), static_cast<int16_t>(length));
+    if (pageview::PageWindow* w = pageview::WindowOf(doc))
+      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start), static_cast<int16_t>(length));
   }
   void SetImageCaret(int16_t doc, int32_t word) override {
     windows_.PageView().SetImageSelection(doc, word, 0);
   }
   TwipsRect ImageSelectionRect(int16_t doc) override {
-    const pageview::Rect r = Selection::getImageSelectionRect(doc);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
+    const pageview::Rect r = w ? Selection::getImageSelectionRect(*w) : pageview::Rect{};
     return {r.left, r.top, r.right, r.bottom};
   }
   TwipsRect TextRangeRect(int16_t doc, int32_t start, int32_t length) override {
@@ -395,7 +397,8 @@ class SearchPort final : public Spelling::SpellingSearch {
           LexicalModule::StripLeadingNonAlphanumerics(OCR::VirGetWordN(doc, page, n).Text));
       const bool found = caseSensitive ? word == text : zt::text::Fold(word) == zt::text::Fold(text);
       if (found) {
-        Selection::SelectImageWords(doc, static_cast<int16_t>(n), 1);
+        if (pageview::PageWindow* w = pageview::WindowOf(doc))
+          Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(n), 1);
         return true;
       }
     }

@@ -58,6 +58,12 @@ void WriteWord(int16_t doc, int32_t n, const std::string& text) {
   OCR::Layer().VirLayer.Valid = true;
 }
 
+// Word n of the shown page selected and brought into view.
+void SelectWord(int16_t doc, int32_t n) {
+  if (pageview::PageWindow* w = pageview::WindowOf(doc))
+    Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(std::min<int32_t>(n, 32767)), 1);
+}
+
 // The recognised page, with its words as they now are, into the
 // document's page, so that saving the document keeps them.
 void StorePage(int16_t doc) {
@@ -217,12 +223,10 @@ class ModePorts final : public EditOCR::EditOCRPorts {
     w->RestorePointers();
   }
   int32_t SelectStartWord(int16_t doc) override {
-    pageview::PageWindow* v = doc > 0 ? pageview::Host().Window(doc) : nullptr;
+    pageview::PageWindow* v = pageview::WindowOf(doc);
     return v ? std::max(1, v->View().gSelectStartWord) : 1;
   }
-  void SelectImageWord(int16_t doc, int32_t n) override {
-    Selection::SelectImageWords(doc, static_cast<int16_t>(std::min<int32_t>(n, 32767)), 1);
-  }
+  void SelectImageWord(int16_t doc, int32_t n) override { SelectWord(doc, n); }
 
   int32_t NumWords(int16_t doc) override {
     const auto page = OcrPageOf(doc);
@@ -262,14 +266,13 @@ class CachePorts final : public CacheOCREditsModule::CachePorts {
     return {w.word.Text, w.word.Top, w.word.Left, w.word.Bottom, w.word.Right};
   }
   void EditWordText(int16_t doc, int32_t n, const std::string& text) override { WriteWord(doc, n, text); }
-  void SelectImageWord(int16_t doc, int32_t n) override {
-    Selection::SelectImageWords(doc, static_cast<int16_t>(std::min<int32_t>(n, 32767)), 1);
-  }
+  void SelectImageWord(int16_t doc, int32_t n) override { SelectWord(doc, n); }
   int16_t ShowConflict(int16_t doc, const CacheOCREditsModule::OCRWordConflict& c) override {
     frmRestoreOCREdit::Ports ports;
     ports.writeWord = [doc](int32_t n, const std::string& text) { WriteWord(doc, n, text); };
     ports.wordRect = [doc] {
-      const pageview::Rect r = Selection::getImageSelectionRect(doc);
+      pageview::PageWindow* w = pageview::WindowOf(doc);
+      const pageview::Rect r = w ? Selection::getImageSelectionRect(*w) : pageview::Rect{};
       return EditOCR::TwipsRect{r.left, r.top, r.right, r.bottom};
     };
     ports.confirm = [](const std::string& text, const std::string& prompt, zt::forms::Form& owner) {

@@ -261,14 +261,15 @@ class DocumentsPort final : public Vocabulary::VocabularyDocuments {
     windows_.PageView().SetImageSelection(doc, start, length);
   }
   void SelectImageWords(int16_t doc, int32_t start, int32_t length) override {
-    Selection::SelectImageWords(doc, static_cast<int16_t>(start), static_cast<int16_t>(length));
+    if (pageview::PageWindow* w = pageview::WindowOf(doc))
+      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start), static_cast<int16_t>(length));
   }
   int32_t YScroll(int16_t doc) override {
-    pageview::PageWindow* w = pageview::Host().Window(doc);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
     return w ? Imaging::GetImageControlYScroll(w->Image()) : 0;
   }
   void SetYScroll(int16_t doc, int32_t y) override {
-    if (pageview::PageWindow* w = pageview::Host().Window(doc)) Imaging::SetImageControlYScroll(w->Image(), y);
+    if (pageview::PageWindow* w = pageview::WindowOf(doc)) Imaging::SetImageControlYScroll(w->Image(), y);
   }
   std::vector<OpenDocument> OpenDocuments() override {
     std::vector<OpenDocument> open;

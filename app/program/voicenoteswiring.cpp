@@ -24,6 +24,7 @@
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/windowpart.h"
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
@@ -57,8 +58,8 @@ void Tell(const std::string& text) { varModule::ZNDLBox(text, nullptr, 0, kExcla
 
 // The word's box on the shown page by its OCR word number; false when
 // the page has no such word.
-bool WordBox(int16_t doc, int32_t word, Reading::PageWord& out) {
-  const Reading::ReadingPage page = ocrglue::ReadingPageOf(doc);
+bool WordBox(frmChildDoc& w, int32_t word, Reading::PageWord& out) {
+  const Reading::ReadingPage page = ocrglue::ReadingPageOf(w);
   if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
   out = page.words[static_cast<std::size_t>(word - 1)];
   return true;
@@ -603,7 +604,7 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveSoundAnnotations();
     if (!w->IsDisplayingPicture() || !w->ShowSoundAnns) return;
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!pw) return;
     const bool large = Imaging::GetAnchorSize() == 0;
     const int32_t width = Imaging::ImageWidth(pw->Image()), height = Imaging::ImageHeight(pw->Image());
@@ -612,7 +613,7 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
       if (id <= 0) continue;
       int32_t packed = t.GetSoundTopLeft(i);
       Reading::PageWord word;
-      if (packed == 0 && t.GetSoundPosition(i) > 0 && WordBox(doc, t.GetSoundPosition(i), word)) {
+      if (packed == 0 && t.GetSoundPosition(i) > 0 && WordBox(*w, t.GetSoundPosition(i), word)) {
         // Up and to the left of its word, by the icon's size.
         const int32_t up = large ? 24 : 12, leftBy = large ? 16 : 8;
         packed = std::max(0, word.top - up) * 32768 + std::max(0, word.left - leftBy);
@@ -623,7 +624,7 @@ void ProgramVoiceNotes::AnnotateSounds(int16_t doc) {
       const int32_t top = std::max(0, std::min(packed / 32768, height - 24));
       const int32_t left = std::max(0, std::min(packed % 32768, width - 16));
       Imaging::AnnotationRef a =
-          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorSound, left, top, "");
+          Imaging::ImgControlCreateAnchor(*pw, Imaging::kAnchorSound, left, top, "");
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, own);
     }
@@ -636,11 +637,11 @@ namespace {
 
 // The anchor point of a bookmark's word, kept 10 pixels inside the sides
 // and 15 inside the top and bottom.
-bool BookmarkPoint(int16_t doc, int32_t position, int32_t& x, int32_t& y) {
+bool BookmarkPoint(frmChildDoc& w, int32_t position, int32_t& x, int32_t& y) {
   Reading::PageWord word;
-  if (!WordBox(doc, std::abs(position), word)) return false;
+  if (!WordBox(w, std::abs(position), word)) return false;
   x = word.left, y = word.top;
-  if (pageview::PageWindow* pw = pageview::Host().Window(doc)) {
+  if (pageview::PageWindow* pw = pageview::WindowPartOf(w)) {
     const int32_t width = Imaging::ImageWidth(pw->Image()), height = Imaging::ImageHeight(pw->Image());
     if (y < 15) y = 15;
     else if (y + 15 > height) y = height - 15;
@@ -660,13 +661,13 @@ void ProgramVoiceNotes::AnnotateBookmarks(int16_t doc) {
     t.ImageControlRemoveBookmarkAnnotations();
     if (!w->IsDisplayingPicture() || !w->ShowBookmarkAnns || !w->Model()->ZNDLFile()) return;
     auto page = w->Model()->CurrentPage();
-    pageview::PageWindow* pw = pageview::Host().Window(doc);
+    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
     if (!page || !pw) return;
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t x = 0, y = 0;
-      if (b.pageObject != page || !BookmarkPoint(doc, b.position, x, y)) continue;
+      if (b.pageObject != page || !BookmarkPoint(*w, b.position, x, y)) continue;
       Imaging::AnnotationRef a =
-          Imaging::ImgControlCreateAnchor(doc, pw->Image(), Imaging::kAnchorBookmark, x - 10, y - 15, "");
+          Imaging::ImgControlCreateAnchor(*pw, Imaging::kAnchorBookmark, x - 10, y - 15, "");
       if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
         t.SetAnnListSlot(app::AnnListKind::kBookmark, t.FirstFreeBookmarkSlot(), own);
     }
@@ -678,11 +679,11 @@ int32_t ProgramVoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
     frmChildDoc* w = Win(doc);
     if (!w || !w->Model() || !w->Model()->ZNDLFile() || !w->Model()->CurrentPage()) return int32_t{-1};
     const bool large = Imaging::GetAnchorSize() == 0;
-    const int32_t d = Imaging::GetFootnoteAnchorDimension(doc);
+    const int32_t d = Imaging::GetFootnoteAnchorDimension(pageview::WindowPartOf(*w));
     auto page = w->Model()->CurrentPage();
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t px = 0, py = 0;
-      if (b.pageObject != page || !BookmarkPoint(doc, b.position, px, py)) continue;
+      if (b.pageObject != page || !BookmarkPoint(*w, b.position, px, py)) continue;
       int32_t left = px - 10, top = py - 15;
       if (large) left -= d / 2, top -= d / 2;
       if (left <= x && x <= left + d && top <= y && y <= top + d) return b.index;

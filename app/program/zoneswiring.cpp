@@ -49,7 +49,7 @@ namespace {
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-pageview::PageWindow* View(int16_t doc) { return doc > 0 ? pageview::Host().Window(doc) : nullptr; }
+pageview::PageWindow* View(int16_t doc) { return pageview::WindowOf(doc); }
 
 std::shared_ptr<zt::docstore::Page> PageAt(int16_t doc, int32_t number) {
   app::DocModel* m = Model(doc);
@@ -448,7 +448,7 @@ void ProgramZones::HFDelete() { d_->hfEditor.HFDelete(); }
 void ProgramZones::HFDeleteAll() { d_->hfEditor.HFDeleteAll(); }
 
 void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) {
-  Imaging::SetRectColor(doc, docwindow::ColorNumberToRGB(colourIndex));
+  if (pageview::PageWindow* w = View(doc)) Imaging::SetRectColor(*w, docwindow::ColorNumberToRGB(colourIndex));
 }
 
 void ProgramZones::ImageFillPick(int16_t doc) {

@@ -153,7 +153,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     EXPECT_TRUE((*docs_)->Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
 
-    const Reading::ReadingPage page = ocrglue::ReadingPageOf(tag);
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     ASSERT_TRUE(page.recognised);
     ASSERT_EQ(page.words.size(), rendered.words.size());
     const auto ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
@@ -214,7 +214,7 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     }
     EXPECT_EQ(doc->CurrentPage()->PageNumber(), 1);
     // The page shown reads the words of its own picture.
-    const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
+    const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(tag));
     ASSERT_TRUE(shown.recognised);
     ASSERT_GE(shown.words.size(), 3u);
     EXPECT_EQ(shown.words[2].text, std::to_string(doc->CurrentPage()->PageNumber()));
@@ -265,7 +265,7 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_EQ(pages->Count(), 2);
   EXPECT_TRUE(pages->Item(1)->ContainsOCRInfo());
   // The page shown is the left one, with the left page's words only.
-  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(tag);
+  const Reading::ReadingPage shown = ocrglue::ReadingPageOf(*docwindow::Window(tag));
   ASSERT_TRUE(shown.recognised);
   ASSERT_FALSE(shown.words.empty());
   EXPECT_EQ(shown.words.front().text, "Left");

@@ -165,7 +165,7 @@ void BM_PageTurn(benchmark::State& state) {
     const int n = i++ % kPages;
     const auto start = std::chrono::steady_clock::now();
     f.window->page = n + 1;
-    const bool shown = Imaging::LeadOpenCPCPicture(1, *f.all[n], true);
+    const bool shown = Imaging::LeadOpenCPCPicture(f.window.get(), *f.all[n], true);
     const auto loaded = std::chrono::steady_clock::now();
     f.ctl->Window()->PaintInto(f.screen);
     const auto end = std::chrono::steady_clock::now();

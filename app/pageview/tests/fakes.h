@@ -329,8 +329,8 @@ class FakeHost : public PageViewHost {
     confirmedColours.push_back(colour);
     return confirmPick;
   }
-  bool SaveShownPictureToPage(int16_t) override { return ++pictureSaves, true; }
-  bool StoreFilledColourPage(int16_t, const Rect& r, uint32_t colour) override {
+  bool SaveShownPictureToPage(PageWindow&) override { return ++pictureSaves, true; }
+  bool StoreFilledColourPage(PageWindow&, const Rect& r, uint32_t colour) override {
     colourPageFills.push_back({r, colour});
     return true;
   }

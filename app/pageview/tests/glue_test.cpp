@@ -85,7 +85,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Host().Window(tag), w);  // one adapter for the window's life
 
-    Imaging::ImgControlZoomTo(1.5, tag);
+    Imaging::ImgControlZoomTo(1.5, *w);
     EXPECT_EQ(window->DocZoomPercent, 150);
     int16_t zoom = 0;
     window->ImageControl().get_Zoom(zoom);
@@ -98,8 +98,20 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
     EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{3, 2, 0})) << "the window draws what is set";
-    Selection::SetImageSelectionAndScroll(tag, 5, 0);
+    Selection::SetImageSelectionAndScroll(*w, 5, 0);
     EXPECT_EQ(drawn.last, (std::array<int32_t, 3>{5, 0, 1})) << "a caret, brought into view";
+
+    // A tag that is no open window: what each call does without a window.
+    const int16_t none = tag + 1;
+    const docwindow::PageViewSeam::WordHit hit = seam.GetWordXY(none, 10, 10);
+    EXPECT_EQ(hit.position, -1);
+    EXPECT_EQ(hit.footnote, -1);
+    EXPECT_EQ(Host().State().selectionDocTag, none) << "the latest selection's window is the tag";
+    EXPECT_FALSE(seam.RestorePageView(none));
+    seam.UpdateZoomDisplay(none);
+    EXPECT_EQ(frame.zoomText, "") << "the zoom boxes are emptied";
+    seam.CopyImageRectCommand(none);
+    EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
 
     seam.UpdatePageSelection(tag);
     EXPECT_EQ(frame.panels["page"], "Page 1");
@@ -264,12 +276,13 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
     auto copy = bar.Tools().Find("mnuCopy");
     ASSERT_TRUE(copy);
 
-    Selection::SetImageSelection(tag, 1, 0);
+    PageWindow& w = *Host().Window(tag);
+    Selection::SetImageSelection(w, 1, 0);
     EXPECT_FALSE(copy->Enabled()) << "a caret copies nothing";
-    Selection::SetImageSelection(tag, 2, 3);
+    Selection::SetImageSelection(w, 2, 3);
     EXPECT_TRUE(copy->Enabled());
     EXPECT_NE(bar.ShortcutOwner(zt::commandbar::ShortcutFromText("Ctrl+C")), nullptr);
-    Selection::SetImageSelection(tag, 4, 0);
+    Selection::SetImageSelection(w, 4, 0);
     EXPECT_FALSE(copy->Enabled());
 
     app::ResetPageViewState();
@@ -325,14 +338,14 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
     page->ColorInfoStream()->Write(stream);
     page->SetContainsColorJPEG(true);
-    Imaging::ImgControlLoadCompressedColorPicture(tag, *page, false);
     PageWindow* w = Host().Window(tag);
+    Imaging::ImgControlLoadCompressedColorPicture(w, *page, false);
     ASSERT_TRUE(w->DisplayingColor());
     const bool half = w->Displaying150DPIColor();
 
     docwindow::ProgramWindowState().rubberBandCorners = {10, 20, 60, 80};
     window->PageEvents().ImageControlRctImageSet(false, 0, 0);
-    Imaging::SetRectColor(tag, zt::gdi::kBlack);
+    Imaging::SetRectColor(*w, zt::gdi::kBlack);
 
     // The stored text picture holds the fill at the text picture's pixels.
     ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(*page));

@@ -71,7 +71,7 @@ TEST_F(PageNumbersTest, ControlsFollowTheActiveWindow) {
     w.page = c.page;
     w.pages = c.pages;
     w.offset = c.offset;
-    vocalonModule::UpdatePageSelection(1);
+    vocalonModule::UpdatePageSelection(w);
     EXPECT_TRUE(frame.pageControlsEnabled);
     EXPECT_EQ(frame.firstCaption, c.first);
     EXPECT_EQ(frame.pageBox, c.box);
@@ -83,15 +83,15 @@ TEST_F(PageNumbersTest, ControlsFollowTheActiveWindow) {
   // Pages still coming in from a queued file count.
   host.queuedPages = 40;
   w.offset = 0;
-  vocalonModule::UpdatePageSelection(1);
+  vocalonModule::UpdatePageSelection(w);
   EXPECT_EQ(frame.lastCaption, "40");
 
   // A page beyond the count raises the count for the caller too.
   int32_t count = 3;
-  vocalonModule::EnablePageSelection(1, true, count, 5);
+  vocalonModule::EnablePageSelection(&w, true, count, 5);
   EXPECT_EQ(count, 5);
 
-  vocalonModule::EnablePageSelection(1, false, count, 1);
+  vocalonModule::EnablePageSelection(&w, false, count, 1);
   EXPECT_FALSE(frame.pageControlsEnabled);
   EXPECT_EQ(frame.firstCaption, "F");
   EXPECT_EQ(frame.lastCaption, "L");
@@ -105,7 +105,7 @@ TEST_F(PageNumbersTest, TextDocumentsAndNoDocument) {
   w.text = true;
   w.textPages = 0;
   w.textBoxPage = 0;
-  vocalonModule::UpdatePageSelection(1);
+  vocalonModule::UpdatePageSelection(w);
   EXPECT_EQ(w.textPages, 1);
   EXPECT_EQ(frame.panels["page"], "Page 1");
   w.textBoxPage = 2;

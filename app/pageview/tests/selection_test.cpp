@@ -25,12 +25,12 @@ class SelectionTest : public PageViewTest {
   int32_t Hit(int32_t x, int32_t y, bool* approximate = nullptr) {
     int32_t f = 0, s = 0, b = 0;
     bool a = false;
-    const int32_t pos = Selection::GetWordXY(1, x, y, f, s, b, a);
+    const int32_t pos = Selection::GetWordXY(*win, x, y, f, s, b, a);
     if (approximate) *approximate = a;
     return pos;
   }
   void Mouse(int16_t kind, int32_t x, int32_t y, int16_t shift = 0) {
-    Selection::MouseSelection(1, kind, shift, x, y, 0);
+    Selection::MouseSelection(*win, kind, shift, x, y, 0);
   }
   void Press(int32_t word, int16_t shift = 0) {
     Mouse(Selection::kMousePress, CentreX(word), CentreY(word), shift);
@@ -80,12 +80,12 @@ TEST_F(SelectionTest, AnchorsComeBeforeWords) {
   win->notePositions[2] = -7;  // a note anchored at word 7
   int32_t f = 0, s = 0, b = 0;
   bool a = false;
-  EXPECT_EQ(Selection::GetWordXY(1, 150, 120, f, s, b, a), 14);
+  EXPECT_EQ(Selection::GetWordXY(*win, 150, 120, f, s, b, a), 14);
   EXPECT_EQ(f, 2);
   // On a voice-note anchor the nearest word is still found, with the
   // anchor reported.
   host.soundAt = {390, 180};
-  EXPECT_EQ(Selection::GetWordXY(1, 390, 180, f, s, b, a), 13);
+  EXPECT_EQ(Selection::GetWordXY(*win, 390, 180, f, s, b, a), 13);
   EXPECT_EQ(s, 1);
   EXPECT_EQ(f, -1);
 }
@@ -143,13 +143,13 @@ TEST_F(SelectionTest, ShiftExtendsAndDoubleClickSelectsTheCaretWord) {
   Mouse(Selection::kMouseDoubleClick, CentreX(5), CentreY(5));
   EXPECT_EQ(Sel(), std::make_pair(5, 4));
   // ...with a caret it selects the word.
-  Selection::SetImageSelection(1, 3, 0);
+  Selection::SetImageSelection(*win, 3, 0);
   Mouse(Selection::kMouseDoubleClick, CentreX(3), CentreY(3));
   EXPECT_EQ(Sel(), std::make_pair(3, 1));
 }
 
 TEST_F(SelectionTest, PressInsideTheSelectionArmsADrag) {
-  Selection::SetImageSelection(1, 5, 3);
+  Selection::SetImageSelection(*win, 5, 3);
   Press(6);
   EXPECT_EQ(Sel(), std::make_pair(5, 3));
   EXPECT_NE(Selection::State().DragStartX, -1);
@@ -159,7 +159,7 @@ TEST_F(SelectionTest, PressInsideTheSelectionArmsADrag) {
   Mouse(Selection::kMouseRelease, CentreX(6), CentreY(6));
   EXPECT_EQ(Sel(), std::make_pair(6, 0));
   // An approximate press inside the selection starts a new one.
-  Selection::SetImageSelection(1, 1, 3);
+  Selection::SetImageSelection(*win, 1, 3);
   Mouse(Selection::kMousePress, 85, 120);
   EXPECT_EQ(Selection::State().DragStartX, -1);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
@@ -178,25 +178,25 @@ TEST_F(SelectionTest, NothingWhileReadingOrWithoutARecognisedPage) {
 }
 
 TEST_F(SelectionTest, SetterChecksAndStillStores) {
-  Selection::SetImageSelectionCommon(1, 0, 0, -1);
+  Selection::SetImageSelectionCommon(*win, 0, 0, -1);
   EXPECT_EQ(reports, (std::vector<std::string>{"SetImageSelectionCommon: Start <= 0",
                                                "SetImageSelectionCommon: Length < 0"}));
   EXPECT_EQ(Sel(), std::make_pair(0, -1));
   EXPECT_EQ(host.editUpdates, 1);
-  Selection::CollapseImageSelection(1);
+  Selection::CollapseImageSelection(*win);
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
   Selection::SelectAllImageWords();
   EXPECT_EQ(Sel(), std::make_pair(1, 12));
   win->ocr = MakePage({});
-  Selection::SetImageSelection(1, 2, 2);
+  Selection::SetImageSelection(*win, 2, 2);
   Selection::SelectAllImageWords();
   EXPECT_EQ(Sel(), std::make_pair(2, 2));
 }
 
 TEST_F(SelectionTest, SelectionRectangleIsTheFirstWordInScreenTwips) {
-  Selection::SetImageSelection(1, 2, 3);
+  Selection::SetImageSelection(*win, 2, 3);
   win->image.maxX = win->image.maxY = 0;
-  const Rect r = Selection::getImageSelectionRect(1);
+  const Rect r = Selection::getImageSelectionRect(*win);
   // Word 2 spans 220..320 x 100..140; 15 twips a pixel, 75/300 of a pixel
   // per image pixel at 100 %.
   EXPECT_EQ(r, (Rect{825, 375, 1200, 525}));

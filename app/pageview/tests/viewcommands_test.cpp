@@ -72,16 +72,16 @@ TEST_F(ViewCommandsTest, FitToTheTextArea) {
     win->ocr = MakePage(c.regions);
     win->image.pictureWidth = c.pictureWidth;
     win->image.pictureHeight = c.pictureHeight;
-    if (c.byHeight) captureModule::FitToTextHeight(1);
-    else captureModule::FitToTextWidth(1);
+    if (c.byHeight) captureModule::FitToTextHeight(*win);
+    else captureModule::FitToTextWidth(*win);
     EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_EQ(win->view.bFitToTextHeight, c.byHeight);
     EXPECT_EQ(win->view.bFitToTextWidth, !c.byHeight);
   }
   // Without recognised text both are the window's page fit.
   win->ocr = nullptr;
-  captureModule::FitToTextHeight(1);
-  captureModule::FitToTextWidth(1);
+  captureModule::FitToTextHeight(*win);
+  captureModule::FitToTextWidth(*win);
   EXPECT_EQ(win->fits, (std::vector<bool>{true, false}));
 }
 
@@ -104,13 +104,13 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
   EXPECT_EQ(frame.zoomList.size(), 14u);
 
   // Out of 25 % by ten: 15 %, not limited.
-  Imaging::ImgControlSetZoom(1, 0.25);
+  Imaging::ImgControlSetZoom(win, 0.25);
   viewerModule::ZoomAndFocus(static_cast<int16_t>(app::ZoomState().percent - 10), 10, 10);
   EXPECT_EQ(app::ZoomState().percent, 15);
   EXPECT_EQ(frame.zoomText, "15%");
 
   // The point stays near the middle: (x + 0) x 2 less half the view.
-  Imaging::ImgControlSetZoom(1, 1.0);
+  Imaging::ImgControlSetZoom(win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
   viewerModule::ZoomAndFocus(200, 2000, 2000);
   EXPECT_EQ(win->image.hpos, 4000 - 1200);
@@ -118,10 +118,8 @@ TEST_F(ViewCommandsTest, ZoomBoxesAndZoomingAroundAPoint) {
 
   win->text = true;
   win->view.NoteZoomPercent = 80;
-  viewerModule::UpdateZoomDisplay(1);
+  viewerModule::UpdateZoomDisplay(*win);
   EXPECT_EQ(frame.zoomText, "200%");
-  viewerModule::UpdateZoomDisplay(0);
-  EXPECT_EQ(frame.zoomText, "");
 }
 
 TEST_F(ViewCommandsTest, EditCommandsAreGuarded) {
@@ -325,7 +323,7 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
 // middle of the view, wherever the view was scrolled to.
 TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {
   FrameView face;
-  Imaging::ImgControlSetZoom(1, 1.0);
+  Imaging::ImgControlSetZoom(win, 1.0);
   win->image.maxX = win->image.maxY = 5100;
   win->image.hpos = 1000;  // 500 zoomed units across at 100 %
   win->image.vpos = 0;
@@ -376,7 +374,7 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
   zt::gdi::Bitmap picture(300, 600);
   picture.Fill(zt::gdi::kBlack);
   win->image.picture = Docuvant::CPicture::FromBitmap(picture);
-  Imaging::UpdateThumbnail(0);
+  Imaging::UpdateThumbnail(pageview::ActiveWindow());
   EXPECT_TRUE(frame.navigatorEnabled);
   EXPECT_EQ(frame.navigatorSize, std::make_pair(900, 1800)) << "portrait: 1800 high";
   EXPECT_EQ(frame.navigatorPicture.Width(), 60);
@@ -387,28 +385,36 @@ TEST_F(ViewCommandsTest, TheNavigatorShowsTheActivePageOrNothing) {
 
   // Busy: the pointer is neither set nor restored.
   frame.pointer = 11;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_EQ(frame.pointer, 11);
   frame.pointer = 0;
 
   // A page without a picture: an empty navigator, still enabled.
   win->page = 0;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
 
   // A text document: the placeholder (missing here: empty) and no rectangle.
   win->text = true;
   reports.clear();
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_FALSE(frame.navigatorEnabled);
   EXPECT_TRUE(frame.navigatorPicture.IsEmpty());
   EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
   EXPECT_EQ(std::count(reports.begin(), reports.end(), "NoThumbnail: missing picture."), 1);
 
+  // No window: the placeholder too.
+  win->text = false;
+  frame.navigatorEnabled = true;
+  frame.navigatorSize = {};
+  Imaging::UpdateThumbnail(nullptr);
+  EXPECT_FALSE(frame.navigatorEnabled);
+  EXPECT_EQ(frame.navigatorSize, std::make_pair(1800, 1800));
+
   // The pane hidden: nothing at all.
   pageview::Host().State().thumbnailPaneShown = false;
   frame.navigatorEnabled = true;
-  Imaging::UpdateThumbnail(1);
+  Imaging::UpdateThumbnail(*win);
   EXPECT_TRUE(frame.navigatorEnabled);
 }
 

@@ -48,7 +48,7 @@ TEST_F(ZoomTest, ZoomToKeepsTheLimitsWithTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.factor);
     notices.texts.clear();
-    Imaging::ImgControlZoomTo(c.factor, 1);
+    Imaging::ImgControlZoomTo(c.factor, *win);
     EXPECT_EQ(app::ZoomState().percent, c.percent);
     EXPECT_EQ(win->view.DocZoomPercent, c.percent);
     EXPECT_EQ(frame.zoomText, std::to_string(c.percent) + "%");
@@ -71,11 +71,11 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
   const Case cases[] = {{96, 1.0, 78}, {120, 1.0, 62}, {96, 2.0, 156}, {144, 1.5, 78}};
   for (const Case& c : cases) {
     host.metrics.dpiY = c.dpi;
-    Imaging::ImgControlSetZoom(1, c.factor);
+    Imaging::ImgControlSetZoom(win, c.factor);
     EXPECT_EQ(win->image.zoom, c.zoom) << c.dpi << " " << c.factor;
   }
-  Imaging::ImgControlSetZoom(1, 1.0);
-  Imaging::ImgControlSetZoom(1, 1.33);
+  Imaging::ImgControlSetZoom(win, 1.0);
+  Imaging::ImgControlSetZoom(win, 1.33);
   EXPECT_EQ(app::ZoomState().previousPercent, 100);
   EXPECT_EQ(win->view.DocLastZoomPercent, 100);
   EXPECT_DOUBLE_EQ(win->view.DocZoomFactor, 1.33);
@@ -84,7 +84,7 @@ TEST_F(ZoomTest, ControlZoomDrawsSeventyFivePixelsPerInchAtOneHundredPercent) {
 TEST_F(ZoomTest, ZoomToLeavesAHiddenControlAndStopsReading) {
   host.reading = true;
   win->image.visible = false;
-  Imaging::ImgControlZoomTo(1.5, 1);
+  Imaging::ImgControlZoomTo(1.5, *win);
   EXPECT_EQ(host.readingStops, 1);
   EXPECT_EQ(app::ZoomState().percent, 100);
 }
@@ -107,7 +107,7 @@ TEST_F(ZoomTest, FitsStayWithinTwentyFiveAndFiveHundredPercent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
     win->image.pictureHeight = win->image.pictureWidth = c.picture;
-    Imaging::ImgControlFitToCommand(c.byHeight, 1);
+    Imaging::ImgControlFitToCommand(c.byHeight, *win);
     EXPECT_DOUBLE_EQ(app::ZoomState().factor, c.factor);
     EXPECT_TRUE(notices.texts.empty());
   }
@@ -126,7 +126,7 @@ TEST_F(ZoomTest, DefaultFitByCode) {
   const Case cases[] = {{0, true, 50},  {1, true, 200}, {2, false, 50}, {3, false, 200},
                         {2, true, 50},  {3, true, 200}, {4, true, 133}, {9, true, 133}};
   for (const Case& c : cases) {
-    Imaging::ApplyDefaultFit(c.code, c.textFits, 1);
+    Imaging::ApplyDefaultFit(c.code, c.textFits, *win);
     if (c.textFits && (c.code == 2 || c.code == 3)) {
       // The page fit goes through the window's own fit command.
       ASSERT_FALSE(win->fits.empty());
@@ -152,7 +152,7 @@ TEST_F(ZoomTest, TextFitWithoutTextFitsTheNamedWindow) {
 TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
   win->saved = SavedView{150, 300, 600};
   win->image.maxX = win->image.maxY = 1000;
-  EXPECT_TRUE(Imaging::RestorePageView(1));
+  EXPECT_TRUE(Imaging::RestorePageView(*win));
   EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(frame.panels["status"], "Page view restored.");
   // 300 of 2550 x 1.5 zoomed units is 78 of 1000.
@@ -161,15 +161,14 @@ TEST_F(ZoomTest, SavedViewIsRestoredInsteadOfTheDefaultFit) {
 
   win->image.hpos = win->image.vpos = 0;
   pageview::Host().State().autoScrollImagesOff = true;
-  Imaging::ApplyDefaultFit(app::kFitWidth, false, 1);
+  Imaging::ApplyDefaultFit(app::kFitWidth, false, *win);
   EXPECT_EQ(app::ZoomState().percent, 150);
   EXPECT_EQ(win->image.hpos, 0);
 
   for (auto none : {std::optional<SavedView>{}, std::optional<SavedView>{SavedView{0, 5, 5}}}) {
     win->saved = none;
-    EXPECT_FALSE(Imaging::RestorePageView(1));
+    EXPECT_FALSE(Imaging::RestorePageView(*win));
   }
-  EXPECT_FALSE(Imaging::RestorePageView(7));
 }
 
 TEST_F(ZoomTest, ScrollPositionsConvertThroughTheZoomedPicture) {
@@ -247,24 +246,24 @@ TEST_F(ZoomTest, PageSizedScrollingTurnsPagesAtTheEnds) {
 
 TEST_F(ZoomTest, RotationKeepsTheZoomForTheNextPage) {
   win->image.pictureWidth = 1152;
-  Imaging::ImgControlZoomTo(1.33, 1);
-  Imaging::RotatePageImage(1, 90);
+  Imaging::ImgControlZoomTo(1.33, *win);
+  Imaging::RotatePageImage(*win, 90);
   EXPECT_EQ(win->image.rotations, std::vector<int32_t>{90});
   EXPECT_TRUE(app::ZoomState().keepCurrentZoom);
   app::Settings.ImageDefaultFitCode = app::kFitWidth;
-  Imaging::ApplyZoomDecision(1, true);
+  Imaging::ApplyZoomDecision(*win, true);
   EXPECT_EQ(app::ZoomState().percent, 133);
   app::ZoomState().keepCurrentZoom = false;
-  Imaging::ApplyZoomDecision(1, true);
+  Imaging::ApplyZoomDecision(*win, true);
   EXPECT_EQ(app::ZoomState().percent, 200);
   app::Settings.ImageDefaultFitCode = 3;
 }
 
 TEST_F(ZoomTest, WrappersReportAndGoOn) {
   win->image.copyAnswer = 0;
-  EXPECT_FALSE(Imaging::CopyImageRect(1, 0, 0, 10, 10));
+  EXPECT_FALSE(Imaging::CopyImageRect(*win, 0, 0, 10, 10));
   EXPECT_EQ(reports, std::vector<std::string>{"CopyImageRect"});
-  Imaging::CopyImageRectCommand(1);
+  Imaging::CopyImageRectCommand(*win);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Copy was not successful."});
 
   Imaging::ImgControlLoadFile(win->image, "/x.tif", 1);
@@ -321,7 +320,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   PageViewSite withDecoder(&host, &frame, &decoder);
   // A stream that decodes shows colour at 150 dpi.
   decoder.answer = Docuvant::CPicture::FromBitmap(zt::gdi::Bitmap(2, 2));
-  Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+  Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
   EXPECT_TRUE(win->color);
   EXPECT_TRUE(win->color150);
   EXPECT_EQ(win->image.dpi, 150);
@@ -330,7 +329,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   // One that does not: the message, the black-and-white picture at 300
   // dpi, and the window no longer halves coordinates.
   decoder.answer = nullptr;
-  Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+  Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
   EXPECT_EQ(notices.texts, std::vector<std::string>{
                                "Unable to decode color information, page will be displayed as "
                                "black and white."});
@@ -338,7 +337,7 @@ TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {
   EXPECT_FALSE(win->color150);
   EXPECT_EQ(win->image.dpi, 300);
   EXPECT_EQ(win->image.picture, bw);
-  EXPECT_FALSE(Imaging::ShowsHalfResolution(1));
+  EXPECT_FALSE(Imaging::ShowsHalfResolution(*win));
 }
 
 #ifdef ZT_HAVE_COLORLAYER
@@ -372,7 +371,7 @@ TEST_F(ZoomTest, ColourProcessorDecodesAndRefusesDamagedStreams) {
   for (const std::string* s : streams) {
     notices.texts.clear();
     page->ColorInfoStream()->Write(*s);
-    Imaging::ImgControlLoadCompressedColorPicture(1, *page, false);
+    Imaging::ImgControlLoadCompressedColorPicture(win, *page, false);
     const bool good = s == &stream;
     EXPECT_EQ(win->color, good);
     EXPECT_EQ(notices.texts.empty(), good);
@@ -402,27 +401,27 @@ TEST_F(ZoomTest, AnchorSizesAndPlaces) {
     pageview::Host().State().anchorSize = c.size;
     win->pageHasColor = c.colour;
     win->highRes = c.highRes;
-    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), c.d);
+    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(win), c.d);
     auto a = std::static_pointer_cast<FakeAnnotation>(
-        Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorSound, 100, 100, ""));
+        Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorSound, 100, 100, ""));
     EXPECT_EQ(a->kind, "stamp");
     EXPECT_EQ(a->rect, c.at100) << c.size << c.colour << c.highRes;
     EXPECT_TRUE(a->shown);
   }
   win->page = 0;  // no current page: no halving
-  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(1), 64);
+  EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(win), 64);
 
   Imaging::SetAnchorSize(0);
   EXPECT_EQ(host.settings["StudySkills/AnchorSize"], "0");
   auto label = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 100, 100, "3"));
+      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 100, 100, "3"));
   EXPECT_EQ(label->kind, "label");
   EXPECT_EQ(label->text, "3");
   EXPECT_EQ(label->fore, 0u);
   EXPECT_EQ(label->properties,
             (std::map<std::string, bool>{{"Border", true}, {"Draggable", false}, {"Transparent", true}}));
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorBubble, 100, 100, "4"));
+      Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorBubble, 100, 100, "4"));
   EXPECT_EQ(bubble->back, 0x800080u);  // colour number 5
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);  // colour number 15
   EXPECT_EQ(bubble->properties, (std::map<std::string, bool>{
@@ -454,25 +453,25 @@ TEST_F(ZoomTest, FootnoteAnchorsArePlacedByTheirWordAndRedrawnWhenSelected) {
     win->pageHasColor = false;
     int32_t x = c.x, y = c.y;
     Imaging::FootnoteAnchorPoint(win->image, c.bubble, x, y);
-    const Rect r = Imaging::AnchorRect(x, y, Imaging::GetFootnoteAnchorDimension(1));
+    const Rect r = Imaging::AnchorRect(x, y, Imaging::GetFootnoteAnchorDimension(win));
     EXPECT_EQ(r, c.anchor);
   }
 
   pageview::Host().State().anchorSize = 1;
-  auto plain = Imaging::ImgControlCreateAnchor(1, win->image, Imaging::kAnchorFootnote, 92, 88, "7");
+  auto plain = Imaging::ImgControlCreateAnchor(*win, Imaging::kAnchorFootnote, 92, 88, "7");
   win->image.deleted.clear();
   auto selected = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, plain, false, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, plain, false, true, 100, 100));
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(win->image.deleted.size(), 1u) << "the old anchor goes";
   EXPECT_EQ(selected->text, "7");
   EXPECT_EQ(selected->fore, 0x0000FFu) << "red";
   EXPECT_EQ(selected->rect, (Rect{92, 88, 124, 120}));
   auto again = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, selected, false, false, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, selected, false, false, 100, 100));
   EXPECT_EQ(again->fore, 0u);
   auto bubble = std::static_pointer_cast<FakeAnnotation>(
-      Imaging::ImgControlSelectAnchor(1, win->image, nullptr, true, true, 100, 100));
+      Imaging::ImgControlSelectAnchor(*win, nullptr, true, true, 100, 100));
   EXPECT_EQ(bubble->back, 0x0000FFu) << "a selected bubble turns red";
   EXPECT_EQ(bubble->fore, 0xFFFFFFu);
   EXPECT_EQ(bubble->text, "");

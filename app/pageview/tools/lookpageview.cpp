@@ -133,20 +133,20 @@ int main(int argc, char** argv) {
   pageview::PageViewSite site(&host, &frame);
   form.Show();
 
-  if (command == "fitheight") Imaging::ImgControlFitToCommand(true, 1);
-  if (command == "fitwidth") Imaging::ImgControlFitToCommand(false, 1);
-  if (command == "zoom150") Imaging::ImgControlZoomTo(1.5, 1);
+  if (command == "fitheight") Imaging::ImgControlFitToCommand(true, window);
+  if (command == "fitwidth") Imaging::ImgControlFitToCommand(false, window);
+  if (command == "zoom150") Imaging::ImgControlZoomTo(1.5, window);
   if (command == "rotate") {
-    Imaging::ImgControlFitToCommand(false, 1);
-    Imaging::RotatePageImage(1, 90);
+    Imaging::ImgControlFitToCommand(false, window);
+    Imaging::RotatePageImage(window, 90);
   }
   if (command == "turn") {
-    Imaging::ImgControlFitToCommand(false, 1);
+    Imaging::ImgControlFitToCommand(false, window);
     window.page = 2;
     ctl.SetPictureFromZNDImage(LetterPage(2).get());
-    Imaging::ApplyZoomDecision(1, true);
+    Imaging::ApplyZoomDecision(window, true);
   }
-  vocalonModule::UpdatePageSelection(1);
+  vocalonModule::UpdatePageSelection(window);
   captureModule::SetStatusText(command);
   const int code = zt::forms::Runtime::Run();
   zt::EventLoop::InstallUi(nullptr);

@@ -93,7 +93,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
       zt::EventLoop::Ui(),
       [&] { return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
       120000);
-  if (!recognised || ocrglue::ReadingPageOf(doc).words.size() < 200) {
+  if (!recognised || ocrglue::ReadingPageOf(*w).words.size() < 200) {
     state.SkipWithError("the page was not recognised with 200 words");
     return;
   }

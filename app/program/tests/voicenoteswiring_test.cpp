@@ -295,7 +295,7 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    Reading::PageWord four = ocrglue::ReadingPageOf(doc).words.at(3);
+    Reading::PageWord four = ocrglue::ReadingPageOf(w).words.at(3);
     rig_->voiceNotes.PlaceVoiceNote(doc, (four.left + four.right) / 2, (four.top + four.bottom) / 2);
   }
   const app::AnnotationTables& t = w.Data()->Tables();

@@ -163,7 +163,10 @@ docwindow::PageViewSeam& WindowDocuments::PageView(int16_t doc) {
 
 void WindowDocuments::SetStatusText(const std::string& text) { PageView(ActiveDocTag()).SetStatusText(text); }
 
-ReadingPage WindowDocuments::Page(int16_t doc) { return pageWords ? pageWords(doc) : ReadingPage{}; }
+ReadingPage WindowDocuments::Page(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && pageWords ? pageWords(*w) : ReadingPage{};
+}
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {
   return std::max(PageView(doc).SelectStartWord(doc), 1);
@@ -181,11 +184,24 @@ void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t le
 
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
                                         int32_t right, uint32_t rgb, int16_t kind) {
-  if (addHighlight) addHighlight(doc, top, left, bottom, right, rgb, kind);
+  if (frmChildDoc* w = Win(doc); w && addHighlight) addHighlight(*w, top, left, bottom, right, rgb, kind);
 }
 
 void WindowDocuments::RemoveImageAnnotations(int16_t doc, int16_t kind) {
-  if (removeHighlights) removeHighlights(doc, kind);
+  if (frmChildDoc* w = Win(doc); w && removeHighlights) removeHighlights(*w, kind);
+}
+
+ReadingDocuments::ImageView WindowDocuments::ImageViewOf(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  return w && imageView ? imageView(*w) : ImageView{};
+}
+
+void WindowDocuments::ScrollImageToX(int16_t doc, int32_t x) {
+  if (frmChildDoc* w = Win(doc); w && scrollImage) scrollImage(*w, false, x);
+}
+
+void WindowDocuments::ScrollImageToY(int16_t doc, int32_t y) {
+  if (frmChildDoc* w = Win(doc); w && scrollImage) scrollImage(*w, true, y);
 }
 
 bool WindowDocuments::IsPageBased(int16_t doc) {

@@ -7,7 +7,10 @@
 // image word selection through the page view, and page turning through
 // the document model.  The page's words and the image highlight come from
 // hooks, filled where the page view and the window's annotation lists are
-// (until then a page reads as unrecognised and draws nothing).
+// (until then a page reads as unrecognised and draws nothing).  The
+// engine keeps the document it reads by its tag: each call turns the tag
+// into its window once and hands the hooks the window; without one the
+// window's answers are ReadingDocuments' defaults.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +19,7 @@
 
 #include "app/reading/engine/readingports.h"
 
+class frmChildDoc;
 namespace docwindow {
 class PageViewSeam;
 }
@@ -24,14 +28,14 @@ namespace Reading {
 
 class WindowDocuments : public ReadingDocuments {
  public:
-  std::function<ReadingPage(int16_t doc)> pageWords;
-  std::function<void(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
+  std::function<ReadingPage(frmChildDoc& window)> pageWords;
+  std::function<void(frmChildDoc& window, int32_t top, int32_t left, int32_t bottom, int32_t right,
                      uint32_t rgb, int16_t kind)>
       addHighlight;
-  std::function<void(int16_t doc, int16_t kind)> removeHighlights;
+  std::function<void(frmChildDoc& window, int16_t kind)> removeHighlights;
   // The page image's view and its scroll requests (null: it never scrolls).
-  std::function<ImageView(int16_t doc)> imageView;
-  std::function<void(int16_t doc, bool vertical, int32_t position)> scrollImage;
+  std::function<ImageView(frmChildDoc& window)> imageView;
+  std::function<void(frmChildDoc& window, bool vertical, int32_t position)> scrollImage;
   // The lending program's or page's mirror of the reading (null: none).
   std::function<void(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit)>
       lentHighlight;
@@ -79,13 +83,9 @@ class WindowDocuments : public ReadingDocuments {
   void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                          uint32_t rgb, int16_t kind) override;
   void RemoveImageAnnotations(int16_t doc, int16_t kind) override;
-  ImageView ImageViewOf(int16_t doc) override { return imageView ? imageView(doc) : ImageView{}; }
-  void ScrollImageToX(int16_t doc, int32_t x) override {
-    if (scrollImage) scrollImage(doc, false, x);
-  }
-  void ScrollImageToY(int16_t doc, int32_t y) override {
-    if (scrollImage) scrollImage(doc, true, y);
-  }
+  ImageView ImageViewOf(int16_t doc) override;
+  void ScrollImageToX(int16_t doc, int32_t x) override;
+  void ScrollImageToY(int16_t doc, int32_t y) override;
   bool IsPageBased(int16_t doc) override;
   int32_t CurrentPage(int16_t doc) override;
   int32_t PageCount(int16_t doc) override;
