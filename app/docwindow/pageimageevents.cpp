@@ -10,6 +10,7 @@
 #include "app/modes/commandsets.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/gdi/palette.h"
 
 namespace docwindow {
 
@@ -29,25 +30,7 @@ int32_t PackTopLeft(int32_t x, int32_t y) {
 
 }  // namespace
 
-uint32_t ColorNumberToRGB(int32_t n) {
-  static constexpr uint32_t kStandard[16] = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-      0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); };
-  if (n >= 0 && n < 16) return kStandard[n];
-  switch (n) {
-    case 16: return rgb(255, 146, 134);
-    case 17: return rgb(250, 160, 101);
-    case 18: return rgb(156, 211, 188);
-    case 19: return rgb(208, 208, 208);
-    case 20: return rgb(150, 160, 170);
-    case 21: return rgb(194, 182, 182);
-    case 22: return rgb(255, 128, 0);
-    case 23: return rgb(127, 127, 255);
-    case 24: return rgb(255, 127, 127);
-    default: return 0xFFFFFF;
-  }
-}
+uint32_t ColorNumberToRGB(int32_t n) { return zt::gdi::ColourOfNumber(n); }
 
 bool HyphenatedFirstHalf(const std::string& word) {
   const std::u32string w = zt::text::Decode(word);

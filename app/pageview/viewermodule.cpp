@@ -15,6 +15,7 @@
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
+#include "platform/gdi/palette.h"
 #include "platform/gdi/picturefile.h"
 
 namespace {
@@ -33,22 +34,7 @@ bool IsImageWindow(PageWindow& w) { return !w.IsDisplayingText(); }
 
 namespace viewerModule {
 
-uint32_t ColorNumberToRGB(int16_t number) {
-  struct Rgb {
-    uint8_t r, g, b;
-  };
-  static constexpr Rgb kTable[] = {
-      {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
-      {128, 0, 128},   {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255},
-      {0, 255, 0},     {0, 255, 255},   {255, 0, 0},     {255, 0, 255},   {255, 255, 0},
-      {255, 255, 255}, {255, 146, 134}, {250, 160, 101}, {156, 211, 188}, {208, 208, 208},
-      {150, 160, 170}, {194, 182, 182}, {255, 128, 0},   {127, 127, 255}, {255, 127, 127}};
-  // Numbers outside the table (never passed below 0) are white.
-  if (number < 0 || number > 24) return 0xFFFFFFu;
-  const Rgb& c = kTable[number];
-  return static_cast<uint32_t>(c.r) | (static_cast<uint32_t>(c.g) << 8) |
-         (static_cast<uint32_t>(c.b) << 16);
-}
+uint32_t ColorNumberToRGB(int16_t number) { return zt::gdi::ColourOfNumber(number); }
 
 const std::vector<std::string>& ImageZoomList() {
   static const std::vector<std::string> list = {"Text Height", "Text Width", "Height", "Width",

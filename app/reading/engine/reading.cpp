@@ -17,6 +17,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
+#include "platform/gdi/palette.h"
 
 namespace Reading {
 namespace {
@@ -44,20 +45,7 @@ ImageColours ImageScheme() {
 
 }  // namespace
 
-uint32_t ColorNumberToRGB(int16_t n) {
-  struct Rgb {
-    uint8_t r, g, b;
-  };
-  static constexpr Rgb kTable[] = {
-      {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},   {128, 0, 0},
-      {128, 0, 128},   {128, 128, 0},   {192, 192, 192}, {128, 128, 128}, {0, 0, 255},
-      {0, 255, 0},     {0, 255, 255},   {255, 0, 0},     {255, 0, 255},   {255, 255, 0},
-      {255, 255, 255}, {255, 146, 134}, {250, 160, 101}, {156, 211, 188}, {208, 208, 208},
-      {150, 160, 170}, {194, 182, 182}, {255, 128, 0},   {127, 127, 255}, {255, 127, 127}};
-  Rgb c = n >= 0 && n < static_cast<int16_t>(std::size(kTable)) ? kTable[n] : Rgb{255, 255, 255};
-  // 0x00BBGGRR, as the rest of the program keeps colours.
-  return c.r | (c.g << 8) | (static_cast<uint32_t>(c.b) << 16);
-}
+uint32_t ColorNumberToRGB(int16_t n) { return zt::gdi::ColourOfNumber(n); }
 
 // The defaults behind null ports.
 struct ReadingEngine::Impl {
