@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace EditOCR {
 
@@ -40,23 +41,8 @@ std::string EscapeBraceCharacters(std::string_view text) {
 }
 
 std::string RtfText(std::string_view text) {
-  const std::string escaped = EscapeBraceCharacters(text);
   std::string out;
-  out.reserve(escaped.size());
-  for (char32_t c : zt::text::Decode(escaped)) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c <= 0xFFFF) {
-      out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
-    } else {
-      // Beyond the basic plane: the surrogate pair, each as a signed 16-bit value.
-      const char32_t v = c - 0x10000;
-      const uint16_t hi = static_cast<uint16_t>(0xD800 + (v >> 10));
-      const uint16_t lo = static_cast<uint16_t>(0xDC00 + (v & 0x3FF));
-      out += "\\u" + std::to_string(static_cast<int16_t>(hi)) + "?";
-      out += "\\u" + std::to_string(static_cast<int16_t>(lo)) + "?";
-    }
-  }
+  zt::rtf::AppendEscaped(out, text, {.codePage = false});
   return out;
 }
 
@@ -75,8 +61,7 @@ int32_t WordNumFromMarkup(std::string_view rtf) {
   const std::size_t start = at + kGroup.size();
   const std::size_t comma = rtf.find(',', start + 1);
   if (comma == std::string_view::npos) return -1;
-  std::string_view digits = rtf.substr(start, comma - start);
-  while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+  const std::string_view digits = zt::text::LTrimAny(rtf.substr(start, comma - start), " ");
   int32_t n = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (ec != std::errc() || end != digits.data() + digits.size()) return -1;

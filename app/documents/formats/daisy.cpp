@@ -18,6 +18,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
+#include "platform/rtf/escape.h"
 
 namespace fileFormats {
 
@@ -97,21 +98,7 @@ class PageWriter {
   }
   static std::string Escape(const std::string& utf8) {
     std::string out;
-    for (char32_t c : zt::text::Decode(utf8)) {
-      if (c == '\\' || c == '{' || c == '}') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (c <= 0xFFFF) {
-        out += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
-      } else {
-        // Outside the basic plane: the two halves of its surrogate pair.
-        const char32_t v = c - 0x10000;
-        out += "\\u" + std::to_string(static_cast<int16_t>(0xD800 + (v >> 10))) + "?";
-        out += "\\u" + std::to_string(static_cast<int16_t>(0xDC00 + (v & 0x3FF))) + "?";
-      }
-    }
+    zt::rtf::AppendEscaped(out, utf8, {.codePage = false});
     return out;
   }
   std::string paragraph_, page_;
