@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/toolbars/layoutstate.h"
+#include "platform/core/text.h"
 
 #include <cctype>
 
@@ -81,9 +82,7 @@ void ParseSeparatorPositions(std::string_view text, std::array<bool, kButtonCoun
   while (start <= text.size()) {
     std::size_t end = text.find('|', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view piece = text.substr(start, end - start);
-    while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
-    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    const std::string_view piece = zt::text::TrimAny(text.substr(start, end - start), " ");
     bool digits = !piece.empty() && piece.size() <= 3;
     int value = 0;
     for (char c : piece) {

@@ -8,6 +8,7 @@
 #include "app/vocabulary/vocabularyports.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/files.h"
+#include "platform/core/text.h"
 
 namespace Vocabulary {
 namespace {
@@ -48,10 +49,7 @@ std::string ListNameFromPath(const std::string& path) {
   std::string name = path;
   const std::size_t slash = path.find_last_of("/\\");
   if (slash != std::string::npos) {
-    name = path.substr(slash + 1);
-    const std::size_t first = name.find_first_not_of(' ');
-    const std::size_t last = name.find_last_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
+    name = zt::text::Trim(std::string_view(path).substr(slash + 1));
   }
   const std::string ext = kListExtension;
   if (name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) {

@@ -21,6 +21,7 @@
 #include "controls/onlinebooks/urls.h"
 #include "platform/net/cookiejar.h"
 #include "platform/net/httpclient.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
@@ -218,8 +219,7 @@ class NetTransport : public IBookTransport {
       const std::size_t colon = h.find(':');
       if (colon == std::string::npos) continue;
       std::string name = h.substr(0, colon);
-      std::string value = h.substr(colon + 1);
-      value.erase(0, value.find_first_not_of(' '));
+      std::string value = zt::text::LTrim(std::string_view(h).substr(colon + 1));
       // The layer sends the content type of a form by itself.
       if (LowerAnsi(name) == "content-type") {
         r.contentType = value;

@@ -116,8 +116,7 @@ void CleanText(std::string& text) {
     if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
     out += c;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  text = std::move(out);
+  text = zt::text::RTrim(out);
 }
 
 char LowerAnsiChar(char c) { return LowerTable()[static_cast<unsigned char>(c)]; }

@@ -257,8 +257,7 @@ GcideEntry ParseGcideEntry(std::string_view text) {
             if (StartsWith(inner, m)) take = true;
         }
         // "imp. of {Run}", "See {Color}": a reference, not a form.
-        std::string_view before = r.substr(0, i);
-        while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+        const std::string_view before = zt::text::RTrimAny(r.substr(0, i), " ");
         const std::size_t wordStart = before.find_last_of(" \n[") + 1;
         const std::string_view previous = before.substr(wordStart);
         for (const char* ref : {"of", "See", "see", "Cf.", "cf.", "under", "with"})

@@ -245,9 +245,7 @@ void RichTextReader::SelectFont(int32_t number) {
 }
 
 void RichTextReader::FinishFontEntry() {
-  std::string name = fontName_;
-  while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
-  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+  const std::string name(zt::text::LTrimAny(zt::text::RTrimAny(fontName_, "; "), " "));
   if (fontEntry_ >= 0) {
     FontEntry& e = fonts_[fontEntry_];
     if (!name.empty()) e.name = name;

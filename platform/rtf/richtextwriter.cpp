@@ -40,9 +40,7 @@ std::string TableName(std::string_view name) {
   std::string out;
   for (char ch : name)
     if (ch != ';') out += ch;
-  const std::size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+  return zt::text::Trim(out);
 }
 
 // Everything of a character format that RTF carries as character

@@ -21,11 +21,7 @@ std::string Stored(const std::string& v) { return v; }
 std::string Stored(bool v) { return v ? "True" : "False"; }
 std::string Stored(int16_t v) { return std::to_string(v); }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trimmed(std::string_view s) { return zt::text::TrimAny(s, " \t"); }
 
 std::optional<int16_t> ParseInt16(std::string_view s) {
   s = Trimmed(s);

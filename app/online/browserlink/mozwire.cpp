@@ -47,8 +47,7 @@ bool IsDigits(std::string_view s) {
 // The number grammar: blanks, a sign, digits, an optional fraction, blanks.
 bool SplitNumber(std::string_view text, bool* negative, std::string_view* whole,
                  std::string_view* fraction) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = zt::text::TrimAny(text, " ");
   *negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     *negative = text.front() == '-';

@@ -3,6 +3,7 @@
 
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
@@ -90,8 +91,7 @@ int32_t CGalianoSite::LookForBooksThread() {
     const std::string author = CutBefore(CutBefore(line.substr(0, 22), '.'), '(');
     const std::string title = CutBefore(line.substr(22, 40), '.');
     const std::string fileName = line.substr(60, 12);
-    std::string trimmed = fileName;
-    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\r')) trimmed.pop_back();
+    const std::string trimmed(zt::text::RTrimAny(fileName, " \r"));
     AddBookInfo(std::make_shared<CGalianoBookInfo>(self, author, title, fileName, folder + trimmed,
                                                    static_cast<uint16_t>(language)));
   }

@@ -11,6 +11,7 @@
 #include "controls/onlinebooks/languages.h"
 #include "controls/onlinebooks/textutilities.h"
 #include "controls/onlinebooks/urls.h"
+#include "platform/core/text.h"
 
 namespace bibliant {
 namespace {
@@ -240,8 +241,7 @@ class CatalogueScanner {
         if (!items) e.authors.push_back(FieldText(html::GetInnerText(el)));
       }
       if (html::CHTMLNode* lang = html::FindElement(first, "dc:language")) {
-        std::string t = html::GetInnerText(lang);
-        t.erase(0, t.find_first_not_of(" \t\r\n"));
+        const std::string t(zt::text::LTrimAny(html::GetInnerText(lang)));
         const uint32_t lcid = LcidFromTag(LowerAnsi(t.substr(0, 2)));
         if (lcid) e.language = static_cast<uint16_t>(lcid);
       }

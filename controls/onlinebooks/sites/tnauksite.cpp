@@ -51,9 +51,8 @@ std::map<std::string, std::string> CTNAUKSite::ReadIndex(const std::string& text
     std::size_t end = text.find('\n', pos);
     std::size_t next = end == std::string::npos ? text.size() : end + 1;
     if (next - pos > 99) next = pos + 99;
-    std::string line = text.substr(pos, next - pos);
+    const std::string line(zt::text::LTrimAny(std::string_view(text).substr(pos, next - pos)));
     pos = next;
-    line.erase(0, line.find_first_not_of(" \t\r\n"));
     if (line.size() < 3) continue;
     const bool tab = line.find('\t') != std::string::npos;
     if (!(line.size() >= 4 && line[3] == ' ') && !tab) continue;

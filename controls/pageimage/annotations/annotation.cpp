@@ -7,6 +7,7 @@
 #include "controls/pageimage/annotations/annotationrecord.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/pagefile/memorystream.h"
+#include "platform/core/text.h"
 
 namespace Docuvant {
 
@@ -23,9 +24,7 @@ std::optional<int32_t> ValueToInt(const AnnotationValue& v) {
   if (const auto* i = std::get_if<int32_t>(&v)) return *i;
   if (const auto* b = std::get_if<bool>(&v)) return *b ? -1 : 0;
   if (const auto* s = std::get_if<std::string>(&v)) {
-    std::string_view t(*s);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    std::string_view t = zt::text::TrimAny(*s, " ");
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     int32_t n = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);

@@ -5,6 +5,7 @@
 
 #include "controls/speech/engines/espeakruntime.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace vocalon {
 namespace {
@@ -29,9 +30,7 @@ std::string EspeakSeparatedIpa(std::string_view text, const std::string& voice) 
   while (at != nullptr) {
     const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, mode);
     if (!clause) break;
-    std::string piece(clause);
-    while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\n')) piece.erase(0, 1);
-    while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\n')) piece.pop_back();
+    const std::string_view piece = zt::text::TrimAny(clause, " \n");
     if (piece.empty()) continue;
     if (!out.empty()) out += ' ';
     out += piece;

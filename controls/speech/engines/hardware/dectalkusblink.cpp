@@ -11,6 +11,7 @@
 #include "controls/speech/engines/hardware/tripletalkdll.h"
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
+#include "platform/core/text.h"
 
 namespace vocalon {
 namespace {
@@ -87,10 +88,8 @@ struct CDectalkUsbLink::Impl {
         if (b == 0 && !handshake) continue;
         received += static_cast<char>(b);
         if (!handshake && b == ']') {
-          std::string text;
-          text.swap(received);
-          const std::size_t first = text.find_first_not_of(" \t\r\n");
-          text.erase(0, first == std::string::npos ? text.size() : first);
+          std::string text(zt::text::LTrimAny(received));
+          received.clear();
           if (text.rfind("[:index ", 0) == 0)
             replies.push_back({DeviceReply::Kind::kIndex, DectalkIndexNumber(text.substr(8))});
         } else if (!handshake && received.size() > kMaxReply) {
