@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/folderhelpers.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "platform/core/errors.h"
+#include "platform/core/tempnames.h"
 
 namespace varModule {
 
@@ -27,10 +27,9 @@ bool DirExists(const std::string& path) {
 bool DirIsWritable(const std::string& folder) {
   // An empty folder would probe the root of the file system.
   if (folder.empty() || !DirExists(folder)) return false;
-  const std::string test = folder + (folder.back() == '/' ? "" : "/") + "ZNDTessalyTestFile.tmp";
-  const int fd = ::open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
+  // A fresh name, so that a file of the user's is never the probe.
+  const std::string test = zt::temp::NewFile("ZNDTessalyTestFile", ".tmp", folder);
+  if (test.empty()) return false;
   ::unlink(test.c_str());
   return true;
 }

@@ -14,6 +14,7 @@
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/tempnames.h"
 
 namespace transmuto {
 namespace {
@@ -158,16 +159,12 @@ std::string SideFileName(const std::string& path) {
     stem = path.substr(0, dot);
     ext = path.substr(dot);
   }
-  for (int n = 2; n < 10000; ++n) {
-    const std::string candidate = stem + "-" + std::to_string(n) + ext;
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return candidate;
-    }
-    if (errno != EEXIST) break;
-  }
-  return std::string();
+  std::string name;
+  const int fd = zt::temp::CreateNumberedFile(
+      [&](int n) { return stem + "-" + std::to_string(n) + ext; }, 2, 9999, &name);
+  if (fd < 0) return std::string();
+  ::close(fd);
+  return name;
 }
 
 bool AppendPage(const PageArgs& a, AppendOutcome* outcome) {

@@ -54,17 +54,12 @@ bool LocalFile::Create(std::string_view name, const std::string& folder) {
   const bool hasExt = dot != std::string::npos && dot > 0;
   const std::string stem = hasExt ? clean.substr(0, dot) : clean;
   const std::string ext = hasExt ? clean.substr(dot) : std::string();
-  for (int n = 1; n <= 1000; ++n) {
-    const std::string candidate = dir + (n == 1 ? clean : stem + " (" + std::to_string(n) + ")" + ext);
-    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      path_ = candidate;
-      kept_ = false;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+  fd_ = zt::temp::CreateNumberedFile(
+      [&](int n) { return dir + (n == 1 ? clean : stem + " (" + std::to_string(n) + ")" + ext); }, 1, 1000,
+      &path_);
+  if (fd_ < 0) return false;
+  kept_ = false;
+  return true;
 }
 
 bool LocalFile::CreateUnique(const std::string& prefix, const std::string& folder) {

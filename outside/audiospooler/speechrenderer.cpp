@@ -16,6 +16,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 
 namespace audiospooler {
@@ -30,7 +31,8 @@ bool EndsWithNoCase(const std::string& text, const char* ending) {
          zt::text::EqualsNoCase(std::string_view(text).substr(text.size() - e.size()), e);
 }
 
-// Work files are "<pid>-<n>.wav"; those of a spooler that is gone go.
+// Work files are "<pid>-<hex digits>.wav"; those of a spooler that is gone
+// go.
 void RemoveOrphanedWork(const std::string& folder) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -146,9 +148,8 @@ void SpeechRenderer::Render(const AudioJob& job, const std::string& output) {
   if (!zt::roots::EnsureDir(folder))
     zt::Raise(kErrRender, "the work folder " + folder + " cannot be made");
   RemoveOrphanedWork(folder);
-  static int serial = 0;
-  const std::string wav =
-      folder + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".wav";
+  const std::string wav = zt::temp::NewFile(std::to_string(::getpid()) + "-", ".wav", folder);
+  if (wav.empty()) zt::Raise(kErrRender, "no work file can be made in " + folder);
   struct Cleanup {
     std::string path;
     ~Cleanup() { ::unlink(path.c_str()); }

@@ -111,6 +111,24 @@ int CreateFile(std::string_view prefix, std::string_view suffix, const std::stri
   return fd;
 }
 
+int CreateNumberedFile(const std::function<std::string(int n)>& nameOf, int first, int last,
+                       std::string* path, int* error, int mode) {
+  for (int n = first; n <= last; ++n) {
+    const std::string name = nameOf(n);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      if (path) *path = name;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      if (error) *error = errno;
+      return -1;
+    }
+  }
+  if (error) *error = EEXIST;
+  return -1;
+}
+
 std::string NewFile(std::string_view prefix, std::string_view suffix, const std::string& folder,
                     int hexDigits, int* error) {
   std::string path;

@@ -39,6 +39,12 @@ int CreateFile(std::string_view prefix, std::string_view suffix, const std::stri
 std::string NewName(std::string_view prefix, std::string_view suffix, const std::string& folder,
                     const std::function<bool(const std::string& path)>& make,
                     int hexDigits = kDefaultHexDigits, int* error = nullptr);
+// The first of the names nameOf(first), nameOf(first + 1) ... nameOf(last)
+// that no file has yet, taken as CreateFile takes one: its descriptor,
+// with the name in *path, or -1 with the errno in *error (EEXIST when
+// every name is taken).  For names a user reads in order ("report (2)").
+int CreateNumberedFile(const std::function<std::string(int n)>& nameOf, int first, int last,
+                       std::string* path, int* error = nullptr, int mode = 0600);
 // A created empty folder named prefix + digits in folder; its path.
 std::string NewFolder(std::string_view prefix, const std::string& folder = {},
                       int hexDigits = kDefaultHexDigits, int* error = nullptr);

@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/notices.h"
+#include "platform/core/tempnames.h"
 #include "platform/core/text.h"
 #include "platform/ipc/instancelock.h"
 #include "platform/shell/launch.h"
@@ -30,20 +31,13 @@ constexpr char32_t kSecondaryMarker = 4;
 // empty, so two programs never pick the same name; "" with *error set
 // when the folder takes no file.
 std::string ReserveJobFile(const std::string& folder, const std::string& base, int* error) {
-  for (int n = 1; n < 1000000; ++n) {
-    const std::string path = folder + base + std::to_string(n) + audiospooler::kJobFileExtension;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST) {
-      *error = errno;
-      return {};
-    }
-  }
-  *error = EEXIST;
-  return {};
+  std::string path;
+  const int fd = zt::temp::CreateNumberedFile(
+      [&](int n) { return folder + base + std::to_string(n) + audiospooler::kJobFileExtension; }, 1, 999999,
+      &path, error, 0666);
+  if (fd < 0) return {};
+  ::close(fd);
+  return path;
 }
 
 }  // namespace
