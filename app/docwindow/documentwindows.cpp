@@ -14,9 +14,6 @@
 #include "app/docwindow/pageimageevents.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/pagivane.h"
-#include "outside/docstore/section.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
 #include "platform/forms/mdiform.h"
@@ -494,11 +491,7 @@ int16_t DocumentWindows::NewWebPageWindow(const std::string& caption) {
   const int16_t tag = docs.GetNewDocumentIndex();
   try {
     app::DocModel& doc = *docs.Doc(tag);
-    auto file = docs.Store().CreateDocument();
-    file->SetSystemIsUsingCPC(false);
-    doc.SetZNDLFile(file);
-    doc.CurrentSection = file->RootSection();
-    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    fileModule::StartTextDocument(doc);
     doc.FormFileIsZNDLFile = false;
     doc.SetFileReadOnly(true);
     doc.DocEditingEnabled = false;

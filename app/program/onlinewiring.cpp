@@ -17,10 +17,6 @@
 #include "app/online/front/reference.h"
 #include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/page.h"
-#include "outside/docstore/pagivane.h"
-#include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -77,11 +73,7 @@ struct ProgramOnline::Impl final : mainframe::FrameOnline, Online::ReferenceDocu
     const int16_t tag = docs.GetNewDocumentIndex();
     try {
       app::DocModel& doc = *docs.Doc(tag);
-      auto file = docs.Store().CreateDocument();
-      file->SetSystemIsUsingCPC(false);
-      doc.SetZNDLFile(file);
-      doc.CurrentSection = file->RootSection();
-      doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+      fileModule::StartTextDocument(doc);
       doc.FormFileIsZNDLFile = false;
       doc.currentFileFormat = 1;
       doc.SetCaption("Lexiqua");

@@ -42,10 +42,6 @@
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/page.h"
-#include "outside/docstore/pagivane.h"
-#include "outside/docstore/section.h"
 #include "outside/lexical/definitionview.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -240,11 +236,7 @@ struct ProgramWordRef::Impl {
       const DocTag tag = docs.GetNewDocumentIndex();
       try {
         app::DocModel& doc = *docs.Doc(tag);
-        auto file = docs.Store().CreateDocument();
-        file->SetSystemIsUsingCPC(false);
-        doc.SetZNDLFile(file);
-        doc.CurrentSection = file->RootSection();
-        doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+        fileModule::StartTextDocument(doc);
         doc.FormFileIsZNDLFile = false;
         doc.IsDictionaryWindow = true;
         doc.SetFileReadOnly(true);

@@ -16,7 +16,6 @@ namespace fileFormats {
 
 int16_t NewTextFile(FormatsPorts& ports) {
   if (!Reading::AllowAnotherDoc()) return 0;
-  app::Documents& docs = app::Docs();
   int16_t tag = 0;
   bool made = false;
   zt::Guard("NewTextFile", [&] {
@@ -26,11 +25,7 @@ int16_t NewTextFile(FormatsPorts& ports) {
     box.SetWriteProtect(ATX45Lib::kReadOnly);
     doc.MarkClean();
     doc.ContainsComplexText = false;
-    auto file = docs.Store().CreateDocument();
-    file->SetSystemIsUsingCPC(false);
-    doc.SetZNDLFile(file);
-    doc.CurrentSection = file->RootSection();
-    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    fileModule::StartTextDocument(doc);
     doc.SetCaptionClean("");
     doc.FormFileIsZNDLFile = false;
     if (!fileModule::DisplayRTFText("", false, tag)) zt::Raise(5, "The new text could not be shown.");

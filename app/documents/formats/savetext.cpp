@@ -138,11 +138,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, int16_t tag, const std::string& targ
   if (fromPages) {
     // The window holds the new file from here, as if it had just opened.
     fileModule::ReleaseDocFile(tag);
-    auto file = app::Docs().Store().CreateDocument();
-    file->SetSystemIsUsingCPC(false);
-    doc->SetZNDLFile(file);
-    doc->CurrentSection = file->RootSection();
-    doc->SetCurrentPage(doc->CurrentSection->Pages()->Add());
+    fileModule::StartTextDocument(*doc);
     std::string temp;
     if (EndsWith(target, ".rtf")) {
       fileModule::DisplayRTFText(target, false, tag);

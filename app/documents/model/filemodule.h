@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+namespace app {
+class DocModel;
+}  // namespace app
+
 namespace zt::docstore {
 class CryptoScheme;
 class Document;
@@ -47,6 +51,10 @@ std::string GetDocFileName(int16_t tag);
 bool FilenameIsUsedByDocument(const std::string& name);
 bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& caption);
 bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption);
+// Gives the model a new document of the store, with one empty page in
+// view and no file yet: where every text document starts (a new one, a
+// text file opened, a web or dictionary page).
+void StartTextDocument(app::DocModel& doc);
 // Opens a file just written into the same window, in place of its document.
 bool ReopenZNDLFile(const std::string& path, int16_t tag);
 bool CopyTextFileToPage(const std::string& path, int16_t tag);

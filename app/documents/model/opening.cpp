@@ -373,15 +373,18 @@ bool CopyTextFileToPage(const std::string& path, int16_t tag) {
   }
 }
 
+void StartTextDocument(DocModel& doc) {
+  auto file = app::Docs().Store().CreateDocument();
+  file->SetSystemIsUsingCPC(false);
+  doc.SetZNDLFile(file);
+  doc.CurrentSection = file->RootSection();
+  doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+}
+
 bool OpenTextFile(const std::string& path, int16_t tag, const std::string& caption) {
   return zt::GuardValue("OpenTextFile", false, [&] {
-    app::Documents& docs = app::Docs();
     DocModel& doc = DocOrRaise(tag);
-    auto file = docs.Store().CreateDocument();
-    file->SetSystemIsUsingCPC(false);
-    doc.SetZNDLFile(file);
-    doc.CurrentSection = file->RootSection();
-    doc.SetCurrentPage(doc.CurrentSection->Pages()->Add());
+    StartTextDocument(doc);
     doc.SetCaption(caption);
     doc.FormFileIsZNDLFile = false;
     if (!CopyTextFileToPage(path, tag)) return false;
