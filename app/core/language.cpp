@@ -130,6 +130,16 @@ int16_t GetLangIDFromName(const std::string& name) {
   return 0;
 }
 
+int16_t SupportedLangIDFromName(const std::string& name) {
+  const std::string n = zt::text::LCase(name);
+  if (n == "spanish") return 10;
+  if (n == "german") return 7;
+  if (n == "french") return 12;
+  if (n == "italian") return 16;
+  if (n == "dutch") return 19;
+  return 9;
+}
+
 std::string LangNameToDisplay(const std::string& name) { return name; }
 std::string LangDisplayToName(const std::string& name) { return name; }
 

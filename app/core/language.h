@@ -52,6 +52,10 @@ std::string GetLangNameFromID(int32_t id);
 std::string GetLangDisplayNameFromID(int32_t id);
 // Without regard to case; "unknown" gives -1, a name outside the table 0.
 int16_t GetLangIDFromName(const std::string& name);
+// The language of the reading and recognition languages beyond English
+// (Spanish, German, French, Italian, Dutch) that name names, without regard
+// to case; English (9) for every other name.
+int16_t SupportedLangIDFromName(const std::string& name);
 std::string LangNameToDisplay(const std::string& name);
 std::string LangDisplayToName(const std::string& name);
 

@@ -145,15 +145,7 @@ std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control) {
   return names;
 }
 
-int16_t ScanLanguageId(const std::string& name) {
-  const std::string n = zt::text::LCase(name);
-  if (n == "spanish") return 10;
-  if (n == "german") return 7;
-  if (n == "french") return 12;
-  if (n == "italian") return 16;
-  if (n == "dutch") return 19;
-  return 9;
-}
+int16_t ScanLanguageId(const std::string& name) { return Language::SupportedLangIDFromName(name); }
 
 std::string DifferingScanLanguageName() {
   return Language::SamePrimaryLanguage(ScanLanguageId(app::ScanLanguageName),

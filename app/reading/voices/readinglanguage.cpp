@@ -135,15 +135,7 @@ bool CheckPhraseUnitForLanguage() {
   });
 }
 
-int32_t LanguageIdFromName(const std::string& name) {
-  const std::string n = zt::text::LCase(name);
-  if (n == "spanish") return 10;
-  if (n == "german") return 7;
-  if (n == "french") return 12;
-  if (n == "italian") return 16;
-  if (n == "dutch") return 19;
-  return 9;
-}
+int32_t LanguageIdFromName(const std::string& name) { return Language::SupportedLangIDFromName(name); }
 
 std::string GetLanguageName(int32_t id) { return Language::GetLangNameFromID(id); }
 std::string GetLanguageDisplayName(int32_t id) { return Language::GetLangDisplayNameFromID(id); }
