@@ -339,6 +339,51 @@ Size MemoryDC::TextExtent(std::string_view text, const Font& font) const {
   return MeasureText(text, font, dpiY_);
 }
 
+// ---- forwarding contexts
+
+void ForwardingDC::SetTarget(DeviceContext* target) {
+  target_ = target;
+  OnClipChanged();
+}
+
+void ForwardingDC::OnClipChanged() {
+  if (!target_) return;
+  if (ClipRect()) {
+    target_->SetClipRect(*ClipRect());
+  } else {
+    target_->ClearClip();
+  }
+}
+
+void ForwardingDC::FillRect(const Rect& a, Colour c) { target_->FillRect(a, c); }
+void ForwardingDC::InvertRect(const Rect& a) { target_->InvertRect(a); }
+void ForwardingDC::Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) {
+  target_->Blit(d, s, a, rop, brush);
+}
+void ForwardingDC::StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) {
+  target_->StretchBlit(t, s, a);
+}
+void ForwardingDC::DrawLine(Point f, Point t, const Pen& p) { target_->DrawLine(f, t, p); }
+void ForwardingDC::DrawPolyline(const std::vector<Point>& pts, const Pen& p) {
+  target_->DrawPolyline(pts, p);
+}
+void ForwardingDC::DrawRectangle(const Rect& a, const Pen& p, const Brush& b) {
+  target_->DrawRectangle(a, p, b);
+}
+void ForwardingDC::DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) {
+  target_->DrawRoundRect(a, ew, eh, p, b);
+}
+void ForwardingDC::DrawEllipse(const Rect& a, const Pen& p, const Brush& b) {
+  target_->DrawEllipse(a, p, b);
+}
+void ForwardingDC::DrawText(const Rect& a, std::string_view t, const Font& f, Colour c, int flags) {
+  target_->DrawText(a, t, f, c, flags);
+}
+TextMetrics ForwardingDC::GetTextMetrics(const Font& f) const { return target_->GetTextMetrics(f); }
+Size ForwardingDC::TextExtent(std::string_view t, const Font& f) const {
+  return target_->TextExtent(t, f);
+}
+
 // ---- painted bitmaps
 
 struct PaintedBitmapDC::Impl {
@@ -352,51 +397,10 @@ PaintedBitmapDC::PaintedBitmapDC(Bitmap& bitmap, int dpiX, int dpiY) : d_(std::m
   d_->painter.begin(&d_->image);
   d_->dc = std::make_unique<PainterDC>(&d_->painter, dpiX, dpiY, bitmap.BitsPerPixel(),
                                        bitmap.Bounds());
+  SetTarget(d_->dc.get());
 }
 
 PaintedBitmapDC::~PaintedBitmapDC() { d_->painter.end(); }
-
-void PaintedBitmapDC::OnClipChanged() {
-  if (ClipRect()) {
-    d_->dc->SetClipRect(*ClipRect());
-  } else {
-    d_->dc->ClearClip();
-  }
-}
-
-int PaintedBitmapDC::LogPixelsX() const { return d_->dc->LogPixelsX(); }
-int PaintedBitmapDC::LogPixelsY() const { return d_->dc->LogPixelsY(); }
-int PaintedBitmapDC::BitsPerPixel() const { return d_->dc->BitsPerPixel(); }
-Rect PaintedBitmapDC::Bounds() const { return d_->dc->Bounds(); }
-void PaintedBitmapDC::FillRect(const Rect& a, Colour c) { d_->dc->FillRect(a, c); }
-void PaintedBitmapDC::InvertRect(const Rect& a) { d_->dc->InvertRect(a); }
-void PaintedBitmapDC::Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) {
-  d_->dc->Blit(d, s, a, rop, brush);
-}
-void PaintedBitmapDC::StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) {
-  d_->dc->StretchBlit(t, s, a);
-}
-void PaintedBitmapDC::DrawLine(Point f, Point t, const Pen& p) { d_->dc->DrawLine(f, t, p); }
-void PaintedBitmapDC::DrawPolyline(const std::vector<Point>& pts, const Pen& p) {
-  d_->dc->DrawPolyline(pts, p);
-}
-void PaintedBitmapDC::DrawRectangle(const Rect& a, const Pen& p, const Brush& b) {
-  d_->dc->DrawRectangle(a, p, b);
-}
-void PaintedBitmapDC::DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) {
-  d_->dc->DrawRoundRect(a, ew, eh, p, b);
-}
-void PaintedBitmapDC::DrawEllipse(const Rect& a, const Pen& p, const Brush& b) {
-  d_->dc->DrawEllipse(a, p, b);
-}
-void PaintedBitmapDC::DrawText(const Rect& a, std::string_view t, const Font& f, Colour c,
-                               int flags) {
-  d_->dc->DrawText(a, t, f, c, flags);
-}
-TextMetrics PaintedBitmapDC::GetTextMetrics(const Font& f) const { return d_->dc->GetTextMetrics(f); }
-Size PaintedBitmapDC::TextExtent(std::string_view t, const Font& f) const {
-  return d_->dc->TextExtent(t, f);
-}
 
 // ---- recordings
 

@@ -120,6 +120,42 @@ class DeviceContext {
 TextMetrics MeasureFont(const Font& font, int dpi);
 Size MeasureText(std::string_view text, const Font& font, int dpi);
 
+// A context that hands every call, and its clip rectangle, to another
+// one: its target, which the subclass owns and may replace (a printer's,
+// at a new page).  For contexts whose drawing is a painter's context with
+// a life of its own around it.
+class ForwardingDC : public DeviceContext {
+ public:
+  int LogPixelsX() const override { return target_->LogPixelsX(); }
+  int LogPixelsY() const override { return target_->LogPixelsY(); }
+  int BitsPerPixel() const override { return target_->BitsPerPixel(); }
+  Rect Bounds() const override { return target_->Bounds(); }
+  void FillRect(const Rect& area, Colour colour) override;
+  void InvertRect(const Rect& area) override;
+  void Blit(Point destination, const Bitmap& source, const Rect& sourceArea, uint32_t rop,
+            Colour brush) override;
+  void StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) override;
+  void DrawLine(Point from, Point to, const Pen& pen) override;
+  void DrawPolyline(const std::vector<Point>& points, const Pen& pen) override;
+  void DrawRectangle(const Rect& area, const Pen& pen, const Brush& brush) override;
+  void DrawRoundRect(const Rect& area, int ellipseWidth, int ellipseHeight, const Pen& pen,
+                     const Brush& brush) override;
+  void DrawEllipse(const Rect& area, const Pen& pen, const Brush& brush) override;
+  void DrawText(const Rect& area, std::string_view text, const Font& font, Colour colour,
+                int flags) override;
+  TextMetrics GetTextMetrics(const Font& font) const override;
+  Size TextExtent(std::string_view text, const Font& font) const override;
+
+ protected:
+  // The target from now on, given this context's clip rectangle; it must
+  // be set before anything is drawn.
+  void SetTarget(DeviceContext* target);
+
+ private:
+  void OnClipChanged() final;
+  DeviceContext* target_ = nullptr;
+};
+
 // A context on a bitmap it does not own; its resolution is given (the
 // screen's, or what the bitmap stands for).
 class MemoryDC final : public DeviceContext {
@@ -163,36 +199,15 @@ class MemoryDC final : public DeviceContext {
 // A context on a bitmap (not owned) that draws everything with the window
 // system's painter, as a window or a printer does; the measure for the
 // memory context's own loops.
-class PaintedBitmapDC final : public DeviceContext {
+class PaintedBitmapDC final : public ForwardingDC {
  public:
   PaintedBitmapDC(Bitmap& bitmap, int dpiX = 96, int dpiY = 96);
   ~PaintedBitmapDC() override;
   PaintedBitmapDC(const PaintedBitmapDC&) = delete;
   PaintedBitmapDC& operator=(const PaintedBitmapDC&) = delete;
 
-  int LogPixelsX() const override;
-  int LogPixelsY() const override;
-  int BitsPerPixel() const override;
-  Rect Bounds() const override;
-  void FillRect(const Rect& area, Colour colour) override;
-  void InvertRect(const Rect& area) override;
-  void Blit(Point destination, const Bitmap& source, const Rect& sourceArea, uint32_t rop,
-            Colour brush) override;
-  void StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) override;
-  void DrawLine(Point from, Point to, const Pen& pen) override;
-  void DrawPolyline(const std::vector<Point>& points, const Pen& pen) override;
-  void DrawRectangle(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawRoundRect(const Rect& area, int ellipseWidth, int ellipseHeight, const Pen& pen,
-                     const Brush& brush) override;
-  void DrawEllipse(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawText(const Rect& area, std::string_view text, const Font& font, Colour colour,
-                int flags) override;
-  TextMetrics GetTextMetrics(const Font& font) const override;
-  Size TextExtent(std::string_view text, const Font& font) const override;
-
  private:
   struct Impl;
-  void OnClipChanged() override;
   std::unique_ptr<Impl> d_;
 };
 

@@ -55,7 +55,7 @@ struct PrinterDC::Impl {
   }
 };
 
-PrinterDC::PrinterDC(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
+PrinterDC::PrinterDC(std::unique_ptr<Impl> impl) : d_(std::move(impl)) { SetTarget(d_->dc.get()); }
 
 PrinterDC::~PrinterDC() {
   if (!d_->ended && d_->painter.isActive()) {
@@ -123,7 +123,8 @@ bool PrinterDC::NewPage() {
   if (!(bounds == d_->dc->Bounds()))
     d_->dc = std::make_unique<PainterDC>(&d_->painter, dpi, d_->dc->LogPixelsY(),
                                          d_->dc->BitsPerPixel(), bounds);
-  OnClipChanged();
+  // The clip goes to the new page, and again to a painter that began it.
+  SetTarget(d_->dc.get());
   return true;
 }
 
@@ -151,47 +152,6 @@ bool PrinterDC::EndDoc(std::string* error) {
     }
   }
   return true;
-}
-
-void PrinterDC::OnClipChanged() {
-  if (ClipRect()) {
-    d_->dc->SetClipRect(*ClipRect());
-  } else {
-    d_->dc->ClearClip();
-  }
-}
-
-int PrinterDC::LogPixelsX() const { return d_->dc->LogPixelsX(); }
-int PrinterDC::LogPixelsY() const { return d_->dc->LogPixelsY(); }
-int PrinterDC::BitsPerPixel() const { return d_->dc->BitsPerPixel(); }
-Rect PrinterDC::Bounds() const { return d_->dc->Bounds(); }
-void PrinterDC::FillRect(const Rect& a, Colour c) { d_->dc->FillRect(a, c); }
-void PrinterDC::InvertRect(const Rect& a) { d_->dc->InvertRect(a); }
-void PrinterDC::Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) {
-  d_->dc->Blit(d, s, a, rop, brush);
-}
-void PrinterDC::StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) {
-  d_->dc->StretchBlit(t, s, a);
-}
-void PrinterDC::DrawLine(Point f, Point t, const Pen& p) { d_->dc->DrawLine(f, t, p); }
-void PrinterDC::DrawPolyline(const std::vector<Point>& pts, const Pen& p) {
-  d_->dc->DrawPolyline(pts, p);
-}
-void PrinterDC::DrawRectangle(const Rect& a, const Pen& p, const Brush& b) {
-  d_->dc->DrawRectangle(a, p, b);
-}
-void PrinterDC::DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) {
-  d_->dc->DrawRoundRect(a, ew, eh, p, b);
-}
-void PrinterDC::DrawEllipse(const Rect& a, const Pen& p, const Brush& b) {
-  d_->dc->DrawEllipse(a, p, b);
-}
-void PrinterDC::DrawText(const Rect& a, std::string_view t, const Font& f, Colour c, int flags) {
-  d_->dc->DrawText(a, t, f, c, flags);
-}
-TextMetrics PrinterDC::GetTextMetrics(const Font& f) const { return d_->dc->GetTextMetrics(f); }
-Size PrinterDC::TextExtent(std::string_view t, const Font& f) const {
-  return d_->dc->TextExtent(t, f);
 }
 
 }  // namespace zt::gdi

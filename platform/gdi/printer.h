@@ -43,7 +43,7 @@ struct PaperSetup {
   bool landscape = false;
 };
 
-class PrinterDC final : public DeviceContext {
+class PrinterDC final : public ForwardingDC {
  public:
   // A job on the queue; null, with the reason in error, when it cannot be
   // started.
@@ -68,30 +68,9 @@ class PrinterDC final : public DeviceContext {
   // could not be finished.
   bool EndDoc(std::string* error = nullptr);
 
-  int LogPixelsX() const override;
-  int LogPixelsY() const override;
-  int BitsPerPixel() const override;
-  Rect Bounds() const override;
-  void FillRect(const Rect& area, Colour colour) override;
-  void InvertRect(const Rect& area) override;
-  void Blit(Point destination, const Bitmap& source, const Rect& sourceArea, uint32_t rop,
-            Colour brush) override;
-  void StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) override;
-  void DrawLine(Point from, Point to, const Pen& pen) override;
-  void DrawPolyline(const std::vector<Point>& points, const Pen& pen) override;
-  void DrawRectangle(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawRoundRect(const Rect& area, int ellipseWidth, int ellipseHeight, const Pen& pen,
-                     const Brush& brush) override;
-  void DrawEllipse(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawText(const Rect& area, std::string_view text, const Font& font, Colour colour,
-                int flags) override;
-  TextMetrics GetTextMetrics(const Font& font) const override;
-  Size TextExtent(std::string_view text, const Font& font) const override;
-
  private:
   struct Impl;
   explicit PrinterDC(std::unique_ptr<Impl> impl);
-  void OnClipChanged() override;
   std::unique_ptr<Impl> d_;
 };
 

@@ -105,7 +105,11 @@ TEST(FolderHelpers, SplitCreateAndSeparators) {
   EXPECT_TRUE(varModule::CreateDirectory(deep));
   EXPECT_TRUE(varModule::DirExists(deep + "/"));
   EXPECT_TRUE(varModule::DirIsWritable(deep));
-  EXPECT_FALSE(fs::exists(deep + "/ZNDTessalyTestFile.tmp"));
+  EXPECT_TRUE(fs::is_empty(deep));
+  // A file of the user's under the probe's old name is never its victim.
+  zt::testing::WriteFile(deep + "/ZNDTessalyTestFile.tmp", "theirs");
+  EXPECT_TRUE(varModule::DirIsWritable(deep));
+  EXPECT_EQ(zt::testing::ReadFile(deep + "/ZNDTessalyTestFile.tmp"), "theirs");
   EXPECT_FALSE(varModule::DirIsWritable(""));
   EXPECT_GT(GetDriveFreeSpace(deep + "/not yet made/file"), 0.0);
   EXPECT_EQ(GetDriveFreeSpace(""), 0.0);

@@ -71,6 +71,41 @@ TEST(TempNames, ANearlyFullFolderStillGivesItsLastNameAndLinksAreNeverTaken) {
   EXPECT_EQ(testing::ReadFile(victim), "someone else's");
 }
 
+TEST(TempNames, ANumberedNameIsTheFirstFreeOneAndALinkCountsAsTaken) {
+  const std::string dir = testing::MakeTempDir("numbered");
+  const std::string victim = testing::MakeTempDir("victim") + "/theirs";
+  testing::WriteFile(victim, "someone else's");
+  testing::WriteFile(dir + "/r-2.txt", "");
+  fs::create_symlink(victim, dir + "/r-3.txt");
+  const auto nameOf = [&](int n) { return dir + "/r-" + std::to_string(n) + ".txt"; };
+  std::string path;
+  const int fd = CreateNumberedFile(nameOf, 2, 5, &path, nullptr, 0640);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(path, dir + "/r-4.txt");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0700, 0600u);
+  EXPECT_EQ(testing::ReadFile(victim), "someone else's");
+
+  struct Case {
+    const char* why;
+    std::string folder;
+    int last;
+    int error;
+  } cases[] = {{"every name taken", dir, 4, EEXIST}, {"no such folder", dir + "/missing", 9, ENOENT}};
+  for (const Case& c : cases) {
+    int error = 0;
+    std::string none = "unchanged";
+    EXPECT_EQ(CreateNumberedFile([&](int n) { return c.folder + "/r-" + std::to_string(n) + ".txt"; }, 2,
+                                 c.last, &none, &error),
+              -1)
+        << c.why;
+    EXPECT_EQ(error, c.error) << c.why;
+    EXPECT_EQ(none, "unchanged") << c.why;
+  }
+}
+
 TEST(TempNames, AScopedFolderGoesWithEverythingInItButNotWhatItsLinksReach) {
   const std::string outside = testing::MakeTempDir("kept") + "/kept.txt";
   testing::WriteFile(outside, "kept");

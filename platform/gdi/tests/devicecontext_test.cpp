@@ -73,6 +73,10 @@ TEST_F(DeviceContexts, PaintedAndMemoryContextsAgreeOnCopies) {
     dc->FillRect({0, 0, 8, 1}, Rgb(1, 2, 3));
     dc->Blit({1, 1}, source, source.Bounds(), kSrcCopy, 0);
     dc->StretchBlit({4, 0, 8, 4}, source, {0, 0, 2, 2});
+    dc->SetClipRect({2, 0, 6, 4});
+    dc->FillRect({0, 3, 8, 4}, Rgb(4, 5, 6));
+    dc->ClearClip();
+    dc->FillRect({7, 2, 8, 3}, Rgb(6, 5, 4));
   }
   EXPECT_EQ(viaLoops, viaPainter);
 }

@@ -56,6 +56,36 @@ TEST_F(Printing, PdfPrinterShowsWhatWasDrawn) {
   EXPECT_GT(grey(10, 10), 215);
 }
 
+TEST_F(Printing, AClipHoldsOnEveryPageUntilItIsCleared) {
+  const std::string path = Dir() + "/clipped.pdf";
+  std::string error;
+  auto dc = PrinterDC::OpenPdf(path, PaperSetup{2.0, 1.0, 100}, &error);
+  ASSERT_TRUE(dc) << error;
+  dc->SetClipRect({0, 0, 100, 100});
+  dc->FillRect(dc->Bounds(), kBlack);
+  ASSERT_TRUE(dc->NewPage());
+  dc->FillRect(dc->Bounds(), kBlack);
+  ASSERT_TRUE(dc->NewPage());
+  dc->ClearClip();
+  dc->FillRect(dc->Bounds(), kBlack);
+  ASSERT_TRUE(dc->EndDoc(&error)) << error;
+
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  ASSERT_TRUE(doc);
+  ASSERT_EQ(doc->pages(), 3);
+  poppler::page_renderer renderer;
+  for (int n = 0; n < 3; ++n) {
+    std::unique_ptr<poppler::page> page(doc->create_page(n));
+    const poppler::image image = renderer.render_page(page.get(), 100, 100);
+    ASSERT_EQ(image.width(), 200);
+    const auto* row = reinterpret_cast<const uint8_t*>(image.const_data()) +
+                      static_cast<std::size_t>(50) * static_cast<std::size_t>(image.bytes_per_row());
+    EXPECT_LT(row[50 * 4 + 1], 40) << "page " << n + 1 << ", inside the clip";
+    if (n < 2) EXPECT_GT(row[150 * 4 + 1], 215) << "page " << n + 1 << ", outside the clip";
+    else EXPECT_LT(row[150 * 4 + 1], 40) << "the clip cleared";
+  }
+}
+
 TEST_F(Printing, PdfThatCannotBeWrittenFailsCleanly) {
   std::string error;
   auto dc = PrinterDC::OpenPdf(Dir() + "/no-such-folder/page.pdf", PaperSetup{}, &error);
