@@ -5,7 +5,6 @@
 
 #include "controls/speech/engines/enginevolume.h"
 #include "controls/speech/engines/hardware/deviceerrors.h"
-#include "controls/speech/engines/hardware/devicesession.h"
 #include "controls/speech/engines/hardware/serialdevicelink.h"
 #include "controls/speech/voice.h"
 #include "platform/core/errors.h"
@@ -20,10 +19,6 @@ constexpr const char* kUsbSerialProduct = "DECtalk USB (RS232)";
 constexpr int kProbeTotalMs = 3000;
 constexpr int kProbeIntervalMs = 100;
 constexpr int kByteWriteMs = 200;
-// A section may go this long without a reply, plus a little per
-// character (the slowest speech is about 6 characters a second).
-constexpr int kSectionBaseMs = 5000;
-constexpr int kSectionPerCharMs = 200;
 
 std::string Bracketed(const std::string& command) { return "[:" + command + "]"; }
 
@@ -63,13 +58,12 @@ bool AcceptDectalkUsbHandshake(const std::string& reply) {
 }
 
 CDECTalkExpressEngine::CDECTalkExpressEngine(CVoice& owner, const CVocalonInfo& info)
-    : CEmbeddedCommandEngine(owner, info) {
+    : CSessionCommandEngine(owner, info, "CDECTalkExpressEngine") {
   if (info.szPort.empty()) RaiseDeviceError(kErrDeviceNoAnswer, "(no port)");
   const bool usbSerial = info.ModeInfo.szProductName == kUsbSerialProduct;
   // One link per port: two devices never share a port or their replies.
-  link_ = CSerialDeviceLink::Acquire("dectalk:" + info.szPort, info.szPort, LinkOptions(usbSerial));
-  session_ = std::make_unique<CDeviceSession>(
-      link_, [this](const DeviceReply& r) { OnReply(r); }, [this](int32_t code) { OnFailure(code); });
+  OpenSession(CSerialDeviceLink::Acquire("dectalk:" + info.szPort, info.szPort, LinkOptions(usbSerial)),
+              [this](const DeviceReply& r) { OnReply(r); });
   MinPitch = 89;
   MaxPitch = 306;
   MinVolume = kMinGain;
@@ -86,12 +80,7 @@ CDECTalkExpressEngine::CDECTalkExpressEngine(CVoice& owner, const CVocalonInfo& 
   voicePrefix_ = std::string("[:n") + static_cast<char>(std::tolower(static_cast<unsigned char>(first))) + "]";
 }
 
-CDECTalkExpressEngine::~CDECTalkExpressEngine() {
-  // A section still sounding is cut off: the device must not go on
-  // speaking for an engine that is gone.
-  if (session_ && session_->InSection()) link_->Abort();
-  session_.reset();
-}
+CDECTalkExpressEngine::~CDECTalkExpressEngine() = default;
 
 void CDECTalkExpressEngine::Speak(const std::string& text) {
   CEmbeddedCommandEngine::Speak(NeutraliseCommands(text, CommandSyntax::kBracket));
@@ -101,9 +90,7 @@ int16_t CDECTalkExpressEngine::GetPitch() { return pitch_; }
 
 void CDECTalkExpressEngine::SetPitch(int32_t pitch) {
   int32_t p = static_cast<int16_t>(pitch);
-  if (p == 0) p = MinPitch;
-  if (p == -1) p = MaxPitch;
-  if (p < MinPitch || p > MaxPitch) return;
+  if (!TakeSetting(p, MinPitch, MaxPitch)) return;
   pitch_ = static_cast<int16_t>(p);
   QueueSettingCommand("dv ap " + std::to_string(p), "dv ap ");
 }
@@ -119,9 +106,7 @@ void CDECTalkExpressEngine::SetVolume(int32_t volume) {
 int32_t CDECTalkExpressEngine::GetSpeed() { return speed_; }
 
 void CDECTalkExpressEngine::SetSpeed(int32_t speed) {
-  if (speed == 0) speed = MinSpeed;
-  if (speed == -1) speed = MaxSpeed;
-  if (speed < MinSpeed || speed > MaxSpeed) return;
+  if (!TakeSetting(speed, MinSpeed, MaxSpeed)) return;
   speed_ = speed;
   QueueSettingCommand("ra " + std::to_string(speed), "ra ");
 }
@@ -134,24 +119,11 @@ std::string CDECTalkExpressEngine::GetEmphasisEndTag() {
 
 void CDECTalkExpressEngine::SendCurrent() {
   const std::string text = DeviceBytes(current_->GetTextToSend());
-  if (!HasSpeakableByte(text)) {
-    // Nothing to say: the voice still sees the section begin and end.
-    session_->EndSection();
-    session_->PostLocal([this] { OnDeviceProgress(0, 0); });
-    session_->PostLocal([this] { OnDeviceProgress(0, -1); });
-    return;
-  }
-  std::string bytes = voicePrefix_ + Bracketed("ra " + std::to_string(speed_)) +
-                      Bracketed("dv ap " + std::to_string(pitch_)) +
-                      Bracketed("dv g5 " + std::to_string(gain_)) + "[:index reply -2]" + text +
-                      "[:index reply -1][:sync]\r\n";
-  const int budget = kSectionBaseMs + kSectionPerCharMs * static_cast<int>(std::min<std::size_t>(text.size(), 100000));
-  session_->SendSection(std::move(bytes), budget);
-}
-
-void CDECTalkExpressEngine::StopDevice() {
-  link_->Abort();
-  if (session_->InSection()) session_->Arm(kStopAnswerMs);
+  SendSection(text, [&] {
+    return voicePrefix_ + Bracketed("ra " + std::to_string(speed_)) +
+           Bracketed("dv ap " + std::to_string(pitch_)) + Bracketed("dv g5 " + std::to_string(gain_)) +
+           "[:index reply -2]" + text + "[:index reply -1][:sync]\r\n";
+  });
 }
 
 void CDECTalkExpressEngine::OnReply(const DeviceReply& reply) {
@@ -166,11 +138,7 @@ void CDECTalkExpressEngine::OnIndex(int64_t n) {
     OnEnd();
     return;
   }
-  // The device is alive: the rest of the section gets a fresh allowance,
-  // unless a stop is waiting for its answer.
-  if (!stopPending_ && current_)
-    session_->Arm(kSectionBaseMs + kSectionPerCharMs * static_cast<int>(std::min<int64_t>(
-                                                           current_->TextLength() - current_->SpokenTo(), 100000)));
+  RenewAllowance();
   if (n == -2) {
     OnDeviceProgress(0, 0);
     return;
@@ -182,23 +150,6 @@ void CDECTalkExpressEngine::OnIndex(int64_t n) {
     if (at != 0) OnDeviceProgress(0, std::max<int64_t>(0, at - current_->SendStart()));
   }
   Owner().NotifyBookMark(0, static_cast<int32_t>(n));
-}
-
-void CDECTalkExpressEngine::OnEnd() {
-  session_->EndSection();
-  OnDeviceProgress(0, -1);
-}
-
-void CDECTalkExpressEngine::OnFailure(int32_t code) {
-  ReportDeviceError("CDECTalkExpressEngine", code, link_->Name());
-  // A stop that is never answered ends the section as its answer would;
-  // a device that fails otherwise takes the speech with it.
-  if (code == kErrDeviceStalled && stopPending_) {
-    OnEnd();
-    return;
-  }
-  session_->EndSection();
-  AbandonSpeech(0);
 }
 
 std::unique_ptr<CSpeechEngine> MakeDECTalkExpressEngine(CVoice& voice, const CVocalonInfo& info,

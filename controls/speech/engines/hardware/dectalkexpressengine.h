@@ -20,16 +20,14 @@
 #include <memory>
 #include <string>
 
-#include "controls/speech/engines/hardware/embeddedcommandengine.h"
+#include "controls/speech/engines/hardware/sessioncommandengine.h"
 #include "controls/speech/speakinfo.h"
 
 namespace vocalon {
 
-class CDeviceSession;
-class CSerialDeviceLink;
 struct DeviceReply;
 
-class CDECTalkExpressEngine : public CEmbeddedCommandEngine<CDECTalkExpressSpeakInfo> {
+class CDECTalkExpressEngine : public CSessionCommandEngine<CDECTalkExpressSpeakInfo> {
  public:
   // Opens and probes the port, or shares it with the engines already on
   // it.  zt::Error when the port cannot be opened or the device does not
@@ -46,21 +44,13 @@ class CDECTalkExpressEngine : public CEmbeddedCommandEngine<CDECTalkExpressSpeak
   void SetSpeed(int32_t speed) override;
   std::string GetEmphasisEndTag() override;
 
-  // How long a stopped device may take to say it stopped.
-  static constexpr int kStopAnswerMs = 3000;
-
  protected:
-  void StopDevice() override;
   void SendCurrent() override;
 
  private:
   void OnReply(const DeviceReply& reply);
   void OnIndex(int64_t n);
-  void OnEnd();
-  void OnFailure(int32_t code);
 
-  std::shared_ptr<CSerialDeviceLink> link_;
-  std::unique_ptr<CDeviceSession> session_;
   int32_t speed_;
   int16_t pitch_;
   int32_t volume_;

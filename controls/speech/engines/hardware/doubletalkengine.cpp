@@ -2,8 +2,6 @@
 #include "controls/speech/engines/hardware/doubletalkengine.h"
 
 #include "controls/speech/engines/enginevolume.h"
-#include "controls/speech/engines/hardware/deviceerrors.h"
-#include "controls/speech/engines/hardware/devicesession.h"
 #include "controls/speech/engines/hardware/serialdevicelink.h"
 #include "controls/speech/engines/hardware/tripletalklink.h"
 #include "controls/speech/voice.h"
@@ -15,8 +13,6 @@ constexpr char kCommand = '\x01';
 constexpr int kProbeTotalMs = 3000;
 constexpr int kProbeIntervalMs = 100;
 constexpr int kByteWriteMs = 200;
-constexpr int kSectionBaseMs = 5000;
-constexpr int kSectionPerCharMs = 200;
 
 std::string Command(const std::string& text) { return std::string(1, kCommand) + text; }
 
@@ -43,10 +39,6 @@ CSerialDeviceLink::Options SerialOptions() {
   return o;
 }
 
-int Budget(int64_t chars) {
-  return kSectionBaseMs + kSectionPerCharMs * static_cast<int>(std::min<int64_t>(chars, 100000));
-}
-
 }  // namespace
 
 bool AcceptDoubleTalkReply(const std::string& reply) {
@@ -61,24 +53,22 @@ CDoubleTalkEngine::Kind CDoubleTalkEngine::KindOf(const CVocalonInfo& info) {
 }
 
 CDoubleTalkEngine::CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info)
-    : CEmbeddedCommandEngine(owner, info), kind_(KindOf(info)) {
+    : CSessionCommandEngine(owner, info, "CDoubleTalkEngine"), kind_(KindOf(info)) {
+  std::shared_ptr<CDeviceLink> link;
   switch (kind_) {
     case Kind::kSerial:
-      link_ = CSerialDeviceLink::Acquire("doubletalk:" + info.szPort, info.szPort, SerialOptions());
+      link = CSerialDeviceLink::Acquire("doubletalk:" + info.szPort, info.szPort, SerialOptions());
       break;
     case Kind::kTripleTalkUsb:
-      link_ = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kUsb);
+      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kUsb);
       break;
     case Kind::kTripleTalkPci:
-      link_ = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kPci);
+      link = CTripleTalkLink::Acquire(CTripleTalkDLL::Kind::kPci);
       break;
   }
-  session_ = std::make_unique<CDeviceSession>(
-      link_,
-      [this](const DeviceReply& r) {
-        if (r.kind == DeviceReply::Kind::kIndex) OnIndex(r.value);
-      },
-      [this](int32_t code) { OnFailure(code); });
+  OpenSession(std::move(link), [this](const DeviceReply& r) {
+    if (r.kind == DeviceReply::Kind::kIndex) OnIndex(r.value);
+  });
   MinPitch = 0;
   MaxPitch = 99;
   MinVolume = 0;
@@ -91,10 +81,7 @@ CDoubleTalkEngine::CDoubleTalkEngine(CVoice& owner, const CVocalonInfo& info)
   voicePrefix_ = Command(std::to_string(info.nVoiceNumber) + "O");
 }
 
-CDoubleTalkEngine::~CDoubleTalkEngine() {
-  if (session_ && session_->InSection()) link_->Abort();
-  session_.reset();
-}
+CDoubleTalkEngine::~CDoubleTalkEngine() = default;
 
 void CDoubleTalkEngine::Speak(const std::string& text) {
   CEmbeddedCommandEngine::Speak(NeutraliseCommands(text, CommandSyntax::kControlA));
@@ -104,9 +91,7 @@ int16_t CDoubleTalkEngine::GetPitch() { return pitch_; }
 
 void CDoubleTalkEngine::SetPitch(int32_t pitch) {
   int32_t p = static_cast<int16_t>(pitch);
-  if (p == 0) p = MinPitch;
-  if (p == -1) p = MaxPitch;
-  if (p < MinPitch || p > MaxPitch) return;
+  if (!TakeSetting(p, MinPitch, MaxPitch)) return;
   pitch_ = static_cast<int16_t>(p);
   // Every setting of a kind is sent, in order: no keyword.
   QueueSettingCommand(std::to_string(p) + "P", {});
@@ -122,29 +107,17 @@ void CDoubleTalkEngine::SetVolume(int32_t volume) {
 int32_t CDoubleTalkEngine::GetSpeed() { return speed_; }
 
 void CDoubleTalkEngine::SetSpeed(int32_t speed) {
-  if (speed == 0) speed = MinSpeed;
-  if (speed == -1) speed = MaxSpeed;
-  if (speed < MinSpeed || speed > MaxSpeed) return;
+  if (!TakeSetting(speed, MinSpeed, MaxSpeed)) return;
   speed_ = speed;
   QueueSettingCommand(std::to_string(speed) + "S", {});
 }
 
 void CDoubleTalkEngine::SendCurrent() {
   const std::string text = DeviceBytes(current_->GetTextToSend());
-  if (!HasSpeakableByte(text)) {
-    session_->EndSection();
-    session_->PostLocal([this] { OnDeviceProgress(0, 0); });
-    session_->PostLocal([this] { OnDeviceProgress(0, -1); });
-    return;
-  }
-  std::string bytes = "\x1E" + voicePrefix_ + Command(std::to_string(pitch_) + "P") + Command("0i") + text +
-                      Command("99i \r\n");
-  session_->SendSection(std::move(bytes), Budget(static_cast<int64_t>(text.size())));
-}
-
-void CDoubleTalkEngine::StopDevice() {
-  link_->Abort();
-  if (session_->InSection()) session_->Arm(kStopAnswerMs);
+  SendSection(text, [&] {
+    return "\x1E" + voicePrefix_ + Command(std::to_string(pitch_) + "P") + Command("0i") + text +
+           Command("99i \r\n");
+  });
 }
 
 void CDoubleTalkEngine::OnIndex(int64_t v) {
@@ -152,7 +125,7 @@ void CDoubleTalkEngine::OnIndex(int64_t v) {
     OnEnd();
     return;
   }
-  if (!stopPending_ && current_) session_->Arm(Budget(current_->TextLength() - current_->SpokenTo()));
+  RenewAllowance();
   if (v == 0) {
     OnDeviceProgress(0, 0);
     return;
@@ -163,23 +136,6 @@ void CDoubleTalkEngine::OnIndex(int64_t v) {
   const int64_t at = current_->LookUpMark(mark);
   if (at != 0) OnDeviceProgress(0, std::max<int64_t>(0, at - current_->SendStart()));
   Owner().NotifyBookMark(0, static_cast<int32_t>(mark));
-}
-
-void CDoubleTalkEngine::OnEnd() {
-  session_->EndSection();
-  OnDeviceProgress(0, -1);
-}
-
-void CDoubleTalkEngine::OnFailure(int32_t code) {
-  ReportDeviceError("CDoubleTalkEngine", code, link_->Name());
-  // A stop that is never answered ends the section as its answer would;
-  // a device that fails otherwise takes the speech with it.
-  if (code == kErrDeviceStalled && stopPending_) {
-    OnEnd();
-    return;
-  }
-  session_->EndSection();
-  AbandonSpeech(0);
 }
 
 std::unique_ptr<CSpeechEngine> MakeDoubleTalkEngine(CVoice& voice, const CVocalonInfo& info,

@@ -22,15 +22,12 @@
 #include <memory>
 #include <string>
 
-#include "controls/speech/engines/hardware/embeddedcommandengine.h"
+#include "controls/speech/engines/hardware/sessioncommandengine.h"
 #include "controls/speech/speakinfo.h"
 
 namespace vocalon {
 
-class CDeviceLink;
-class CDeviceSession;
-
-class CDoubleTalkEngine : public CEmbeddedCommandEngine<CDoubleTalkSpeakInfo> {
+class CDoubleTalkEngine : public CSessionCommandEngine<CDoubleTalkSpeakInfo> {
  public:
   enum class Kind { kSerial, kTripleTalkUsb, kTripleTalkPci };
   static Kind KindOf(const CVocalonInfo& info);
@@ -48,20 +45,14 @@ class CDoubleTalkEngine : public CEmbeddedCommandEngine<CDoubleTalkSpeakInfo> {
   void SetSpeed(int32_t speed) override;
 
   Kind GetKind() const { return kind_; }
-  static constexpr int kStopAnswerMs = 3000;
 
  protected:
-  void StopDevice() override;
   void SendCurrent() override;
 
  private:
   void OnIndex(int64_t v);
-  void OnEnd();
-  void OnFailure(int32_t code);
 
   Kind kind_;
-  std::shared_ptr<CDeviceLink> link_;
-  std::unique_ptr<CDeviceSession> session_;
   int32_t speed_;
   int16_t pitch_;
   int32_t volume_;
