@@ -180,18 +180,23 @@ LocalConnection::Status LocalConnection::Send(std::string_view message, int time
   }
   char head[4];
   PutLength(head, static_cast<uint32_t>(message.size()));
-  const std::size_t total = 4 + message.size();
+  return SendAll(std::string_view(head, 4), message, timeoutMs);
+}
+
+LocalConnection::Status LocalConnection::SendAll(std::string_view head, std::string_view body,
+                                                 int timeoutMs) {
+  if (fd_ < 0) return Status::kClosed;
+  const std::size_t total = head.size() + body.size();
   std::size_t sent = 0;
   const SteadyTime deadline = DeadlineAfter(timeoutMs);
   while (sent < total) {
     iovec iov[2];
     int count = 0;
-    if (sent < 4) {
-      iov[count++] = {head + sent, 4 - sent};
-      if (!message.empty())
-        iov[count++] = {const_cast<char*>(message.data()), message.size()};
+    if (sent < head.size()) {
+      iov[count++] = {const_cast<char*>(head.data()) + sent, head.size() - sent};
+      if (!body.empty()) iov[count++] = {const_cast<char*>(body.data()), body.size()};
     } else {
-      iov[count++] = {const_cast<char*>(message.data()) + (sent - 4), total - sent};
+      iov[count++] = {const_cast<char*>(body.data()) + (sent - head.size()), total - sent};
     }
     msghdr msg{};
     msg.msg_iov = iov;
@@ -264,30 +269,7 @@ LocalConnection::Status LocalConnection::Receive(std::string& message, int timeo
 }
 
 LocalConnection::Status LocalConnection::SendRaw(std::string_view bytes, int timeoutMs) {
-  if (fd_ < 0) return Status::kClosed;
-  std::size_t sent = 0;
-  const SteadyTime deadline = DeadlineAfter(timeoutMs);
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const int left = Remaining(deadline);
-      const int ev = left > 0 ? WaitFor(fd_, POLLOUT, left) : 0;
-      if (ev & POLLOUT) continue;
-      if (ev == 0) {
-        if (sent == 0) return Status::kTimedOut;
-        Close();
-        return Status::kBroken;
-      }
-    }
-    Close();
-    return Status::kClosed;
-  }
-  return Status::kOk;
+  return SendAll({}, bytes, timeoutMs);
 }
 
 LocalConnection::Status LocalConnection::ReceiveSome(std::string& bytes, std::size_t max,
@@ -401,23 +383,11 @@ LocalListener::Result LocalListener::Listen(const std::string& nameOrPath, PeerP
 }
 
 std::unique_ptr<LocalConnection> LocalListener::Accept(int timeoutMs) {
-  const SteadyTime deadline = DeadlineAfter(timeoutMs);
-  while (fd_ >= 0) {
-    const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (c >= 0) {
-      PeerCredentials peer;
-      if (PeerOf(c, &peer) && policy_.Allows(peer))
-        return std::make_unique<LocalConnection>(c, peer);
-      ::close(c);
-      ++refused_;
-      continue;
-    }
-    if (errno == EINTR || errno == ECONNABORTED) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return nullptr;
-    const int left = Remaining(deadline);
-    if (left == 0 || WaitFor(fd_, POLLIN, left) == 0) return nullptr;
-  }
-  return nullptr;
+  PeerCredentials peer;
+  const int c = detail::AcceptAdmitted(
+      fd_, timeoutMs, [&](int connection) { return PeerOf(connection, &peer) && policy_.Allows(peer); },
+      refused_);
+  return c < 0 ? nullptr : std::make_unique<LocalConnection>(c, peer);
 }
 
 void LocalListener::Close() {

@@ -111,6 +111,9 @@ class LocalConnection {
   void Close();
 
  private:
+  // head, then body, whole within timeoutMs, as one stream.
+  Status SendAll(std::string_view head, std::string_view body, int timeoutMs);
+
   int fd_;
   PeerCredentials peer_;
   std::size_t maxMessage_ = kDefaultMaxMessage;

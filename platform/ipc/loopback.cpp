@@ -17,9 +17,6 @@
 namespace zt::ipc {
 namespace {
 
-using detail::DeadlineAfter;
-using detail::Remaining;
-using detail::SteadyTime;
 using detail::WaitFor;
 
 constexpr std::size_t kMaxTable = 64u << 20;
@@ -163,25 +160,13 @@ LoopbackListener::Result LoopbackListener::Listen(uint16_t port, PeerPolicy poli
 }
 
 std::unique_ptr<LocalConnection> LoopbackListener::Accept(int timeoutMs) {
-  const SteadyTime deadline = DeadlineAfter(timeoutMs);
-  while (fd_ >= 0) {
-    const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (c >= 0) {
-      PeerCredentials peer;
-      if (LoopbackPeer(c, &peer) && policy_.Allows(peer)) {
-        SendAtOnce(c);
-        return std::make_unique<LocalConnection>(c, peer);
-      }
-      ::close(c);
-      ++refused_;
-      continue;
-    }
-    if (errno == EINTR || errno == ECONNABORTED) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return nullptr;
-    const int left = Remaining(deadline);
-    if (left == 0 || WaitFor(fd_, POLLIN, left) == 0) return nullptr;
-  }
-  return nullptr;
+  PeerCredentials peer;
+  const int c = detail::AcceptAdmitted(
+      fd_, timeoutMs,
+      [&](int connection) { return LoopbackPeer(connection, &peer) && policy_.Allows(peer); }, refused_);
+  if (c < 0) return nullptr;
+  SendAtOnce(c);
+  return std::make_unique<LocalConnection>(c, peer);
 }
 
 void LoopbackListener::Close() {

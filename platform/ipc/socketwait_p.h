@@ -6,11 +6,14 @@
 // sockets.
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace zt::ipc::detail {
 
@@ -35,6 +38,29 @@ inline int WaitFor(int fd, short events, int ms) {
     if (rc >= 0) return rc == 0 ? 0 : p.revents;
     if (errno != EINTR) return POLLERR;
   }
+}
+
+// The next connection on the listening socket fd that admit lets in
+// (non-blocking, closed on exec), waited for up to timeoutMs; -1 when none
+// came in time or the socket failed.  A connection admit refuses is
+// closed and counted in refused.
+inline int AcceptAdmitted(int fd, int timeoutMs, const std::function<bool(int connection)>& admit,
+                          int& refused) {
+  const SteadyTime deadline = DeadlineAfter(timeoutMs);
+  while (fd >= 0) {
+    const int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (c >= 0) {
+      if (admit(c)) return c;
+      ::close(c);
+      ++refused;
+      continue;
+    }
+    if (errno == EINTR || errno == ECONNABORTED) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+    const int left = Remaining(deadline);
+    if (left == 0 || WaitFor(fd, POLLIN, left) == 0) return -1;
+  }
+  return -1;
 }
 
 }  // namespace zt::ipc::detail
