@@ -581,6 +581,15 @@ void CBookSite::ReportLookForBooksProgress(uint32_t transferred, uint32_t size) 
   ReportProgress(ProgressKind::kLookForBooks, transferred, size);
 }
 
+bool CBookSite::CachedCatalogue(const std::string& key, std::string& text) {
+  text = Cache().Lookup(key);
+  if (text.empty()) return false;
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  ReportLookForBooksProgress(0, length);
+  ReportLookForBooksProgress(length, length);
+  return true;
+}
+
 void CBookSite::ReportFetchProgress(uint32_t transferred, uint32_t size) {
   ReportProgress(ProgressKind::kFetch, transferred, size);
 }
@@ -667,30 +676,22 @@ bool CBookSite::AskLogin(std::string& userName, std::string& password) {
 
 int32_t CBookSite::AskFormatSelection(CBookInfo& book, const std::vector<std::string>& names,
                                       bool& cancel) {
-  auto q = std::make_shared<Question>();
-  BookInfoPtr held = book.shared_from_this();
-  auto self = shared_from_this();
-  q->cancel = false;
-  q->ask = [self, held, names](Question& question) {
-    question.index = self->control_->OnFormatSelectionRequest(held, names, question.cancel);
-  };
-  if (!AskControl(q, false)) {
-    cancel = true;
-    return 0;
-  }
-  std::lock_guard<std::mutex> lock(q->mutex);
-  cancel = q->cancel;
-  return q->index;
+  return AskSelection(book, names, cancel, false, &CBibliantCtrl::OnFormatSelectionRequest);
 }
 
 int32_t CBookSite::AskMemberSelection(CBookInfo& book, const std::vector<std::string>& names,
                                       bool& cancel) {
+  return AskSelection(book, names, cancel, true, &CBibliantCtrl::OnMemberSelectionRequest);
+}
+
+int32_t CBookSite::AskSelection(CBookInfo& book, const std::vector<std::string>& names, bool& cancel,
+                                bool cancelled, SelectionRequest request) {
   auto q = std::make_shared<Question>();
   BookInfoPtr held = book.shared_from_this();
   auto self = shared_from_this();
-  q->cancel = true;
-  q->ask = [self, held, names](Question& question) {
-    question.index = self->control_->OnMemberSelectionRequest(held, names, question.cancel);
+  q->cancel = cancelled;
+  q->ask = [self, held, names, request](Question& question) {
+    question.index = ((*self->control_).*request)(held, names, question.cancel);
   };
   if (!AskControl(q, false)) {
     cancel = true;

@@ -134,6 +134,9 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   // --- Offered to the workers ---
   void AddBookInfo(const BookInfoPtr& info);
   void ReportLookForBooksProgress(uint32_t transferred, uint32_t size);
+  // The catalogue the cache keeps under key, into text, its reading
+  // reported done at once; false when the cache keeps none.
+  bool CachedCatalogue(const std::string& key, std::string& text);
   void ReportFetchProgress(uint32_t transferred, uint32_t size);
   void ReportSearchProgress(uint32_t transferred, uint32_t size);
   void ReportProgress(ProgressKind kind, uint32_t transferred, uint32_t size);
@@ -246,6 +249,12 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   void SearchCatalogue(const std::string& query, int32_t error);
   bool PostToControl(std::function<void()> call);
   bool AskControl(const std::shared_ptr<Question>& question, bool takeLoginLock);
+  // One of names, asked of the control through request; cancelled: what
+  // the answer's cancel holds until the control sets it.
+  using SelectionRequest = int32_t (CBibliantCtrl::*)(const BookInfoPtr&, const std::vector<std::string>&,
+                                                      bool&);
+  int32_t AskSelection(CBookInfo& book, const std::vector<std::string>& names, bool& cancel,
+                       bool cancelled, SelectionRequest request);
   BookInfosPtr FilterCatalogue(int32_t field, const std::string& text,
                                const std::function<bool(std::string_view)>& test);
   BookInfosPtr CatalogueSnapshot() const;

@@ -254,22 +254,20 @@ int32_t CBookshareSite::DownloadIndexes(std::string& text) {
 
 int32_t CBookshareSite::LookForBooksThread() {
   if (!indexable_) return 0;
-  std::string text = Cache().Lookup(kIndexKey);
+  std::string text;
   int32_t result = 0;
-  if (!text.empty()) {
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    ReportLookForBooksProgress(0, length);
-    ReportLookForBooksProgress(length, length);
-  } else if (!ArchiveLock::Instance().Take(terminateLookForBooks_)) {
-    result = kTerminatedByUser;
-  } else {
-    result = DownloadIndexes(text);
-    if (result == 0 && !terminateLookForBooks_) {
-      Cache().Set(kIndexKey, text);
-      Cache().Save();
+  if (!CachedCatalogue(kIndexKey, text)) {
+    if (!ArchiveLock::Instance().Take(terminateLookForBooks_)) {
+      result = kTerminatedByUser;
+    } else {
+      result = DownloadIndexes(text);
+      if (result == 0 && !terminateLookForBooks_) {
+        Cache().Set(kIndexKey, text);
+        Cache().Save();
+      }
+      ArchiveLock::Instance().Release();
+      if (terminateLookForBooks_) result = kTerminatedByUser;
     }
-    ArchiveLock::Instance().Release();
-    if (terminateLookForBooks_) result = kTerminatedByUser;
   }
   Cache().Clear();
   if (result != 0) return result;

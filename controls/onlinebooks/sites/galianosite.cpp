@@ -48,13 +48,9 @@ std::string CGalianoSite::Location() const { return TrimTrailingSlash(Table().ga
 int32_t CGalianoSite::LookForBooksThread() {
   const std::string folder = TrimTrailingSlash(Table().galiano) + "/libri/";
   const std::string listAddress = folder + "elencop.txt";
-  std::string text = Cache().Lookup(listAddress);
+  std::string text;
   int32_t result = 0;
-  if (!text.empty()) {
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    ReportLookForBooksProgress(0, length);
-    ReportLookForBooksProgress(length, length);
-  } else {
+  if (!CachedCatalogue(listAddress, text)) {
     result = kCannotOpenUrl;
     uint32_t count = 0;
     const ReadResult r = ReadPage(Get(listAddress), text, MakeProgress(ProgressKind::kLookForBooks, &count));

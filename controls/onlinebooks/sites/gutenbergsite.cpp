@@ -302,13 +302,9 @@ bool CGutenbergSite::CondenseCatalogue(const std::string& bz2Path, std::string& 
 
 int32_t CGutenbergSite::LookForBooksThread() {
   const std::string address = CatalogueAddress();
-  std::string digest = Cache().Lookup(address);
+  std::string digest;
   int32_t result = 0;
-  if (!digest.empty()) {
-    const uint32_t length = static_cast<uint32_t>(digest.size());
-    ReportLookForBooksProgress(0, length);
-    ReportLookForBooksProgress(length, length);
-  } else {
+  if (!CachedCatalogue(address, digest)) {
     result = kCannotOpenUrl;
     uint32_t count = 0;
     Progress progress = MakeProgress(ProgressKind::kLookForBooks, &count);

@@ -44,13 +44,9 @@ int32_t CIBRCSite::LookForBooksThread() {
   const std::string folder = origin + "/braille_books/";
   // The key is the list's address without its scheme.
   const std::string key = (parts ? origin.substr(origin.find("://") + 3) : origin) + "/braille_books/by_author.html";
-  std::string text = Cache().Lookup(key);
+  std::string text;
   int32_t result = 0;
-  if (!text.empty()) {
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    ReportLookForBooksProgress(0, length);
-    ReportLookForBooksProgress(length, length);
-  } else {
+  if (!CachedCatalogue(key, text)) {
     result = kCannotOpenUrl;
     uint32_t count = 0;
     Progress progress = MakeProgress(ProgressKind::kLookForBooks, &count);

@@ -157,13 +157,9 @@ BookStatus CLectoriaSite::PutLocation(std::string_view location) {
 
 int32_t CLectoriaSite::LookForBooksThread() {
   const std::string root = Root();
-  std::string text = Cache().Lookup("/index.txt");
+  std::string text;
   int32_t result = 0;
-  if (!text.empty()) {
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    ReportLookForBooksProgress(0, length);
-    ReportLookForBooksProgress(length, length);
-  } else {
+  if (!CachedCatalogue("/index.txt", text)) {
     if (root.empty() || !IsDirectory(root)) {
       Cache().Clear();
       return kNoDisc;
