@@ -274,6 +274,9 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   void OnLeftDoubleClick(const zt::forms::MouseInput& in);
   void OnRightDown(const zt::forms::MouseInput& in);
   void OnRightUp(const zt::forms::MouseInput& in);
+  // A press that reached the page: the cursor to the word under it, the
+  // press events with button, and a click on each annotation under it.
+  void PressOnPage(const zt::forms::MouseInput& in, int16_t button);
   void UpdateCursorShape();
   int32_t WordAtClient(gdi::Point client) const;
   gdi::Point ClientToImagePoint(gdi::Point client) const;

@@ -131,12 +131,15 @@ void CDocuvantCtrl::Impl::OnLeftDown(const MouseInput& in) {
     window->SetCapture();
     if (!window->HasKeyboardFocus()) window->TakeFocus();
   }
+  PressOnPage(in, static_cast<int16_t>(1 | (in.buttons & 6)));
+}
+
+void CDocuvantCtrl::Impl::PressOnPage(const MouseInput& in, int16_t button) {
   const int32_t word = WordAtClient({in.x, in.y});
   if (word >= 0) {
     cursorAfterStop = false;
     SetCursor(word);
   }
-  const auto button = static_cast<int16_t>(1 | (in.buttons & 6));
   const auto shift = static_cast<int16_t>(in.shift & 3);
   const gdi::Point at = ClientToImagePoint({in.x, in.y});
   Fire([&](DocuvantEvents& e) { e.MouseDown(button, shift, in.x, in.y); });
@@ -240,23 +243,7 @@ void CDocuvantCtrl::Impl::OnRightDown(const MouseInput& in) {
   self.ShutUp();
   if (RouteInputToAnnotation(MouseMessage(in))) return;
   if (window && !window->HasKeyboardFocus()) window->TakeFocus();
-  const int32_t word = WordAtClient({in.x, in.y});
-  if (word >= 0) {
-    cursorAfterStop = false;
-    SetCursor(word);
-  }
-  const auto button = static_cast<int16_t>(2 | (in.buttons & 5));
-  const auto shift = static_cast<int16_t>(in.shift & 3);
-  const gdi::Point at = ClientToImagePoint({in.x, in.y});
-  Fire([&](DocuvantEvents& e) { e.MouseDown(button, shift, in.x, in.y); });
-  Fire([&](DocuvantEvents& e) { e.MouseDownImage(button, shift, at.x, at.y); });
-  for (std::size_t i = 0; i < annotations.size(); ++i) {
-    const AnnotationPtr a = annotations[i].annotation;
-    gdi::Rect r;
-    a->GetImagePosition(r.left, r.top, r.right, r.bottom);
-    if (PictureToClient(r).Contains({in.x, in.y}))
-      Fire([&](DocuvantEvents& e) { e.AnnotationClicked(a); });
-  }
+  PressOnPage(in, static_cast<int16_t>(2 | (in.buttons & 5)));
 }
 
 void CDocuvantCtrl::Impl::OnRightUp(const MouseInput& in) {

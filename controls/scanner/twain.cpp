@@ -666,24 +666,12 @@ bool CTwain::GetPlatenSize(TW_FIX32& width, TW_FIX32& height) {
   return true;
 }
 
-double CTwain::GetPhysicalWidth() {
-  double answer = 8.5;
-  if (!OpenAsNeeded(nullptr, true)) return answer;
-  if (!IsDeviceOnline()) {
-    OnError(8);
-    return answer;
-  }
-  int32_t units = 0;
-  if (!GetCurrentValue(ICAP_UNITS, units)) units = 0;
-  const bool switched = units != TWUN_INCHES && SetUInt16IfDifferent(ICAP_UNITS, TWUN_INCHES);
-  TW_FIX32 w{}, h{};
-  if (GetPlatenSize(w, h)) answer = w.Whole + w.Frac / 65536.0;
-  if (switched) SetUInt16IfDifferent(ICAP_UNITS, static_cast<uint32_t>(units));
-  return answer;
-}
+double CTwain::GetPhysicalWidth() { return PlatenInches(true, 8.5); }
 
-double CTwain::GetPhysicalHeight() {
-  double answer = 11.0;
+double CTwain::GetPhysicalHeight() { return PlatenInches(false, 11.0); }
+
+double CTwain::PlatenInches(bool width, double fallback) {
+  double answer = fallback;
   if (!OpenAsNeeded(nullptr, true)) return answer;
   if (!IsDeviceOnline()) {
     OnError(8);
@@ -693,7 +681,10 @@ double CTwain::GetPhysicalHeight() {
   if (!GetCurrentValue(ICAP_UNITS, units)) units = 0;
   const bool switched = units != TWUN_INCHES && SetUInt16IfDifferent(ICAP_UNITS, TWUN_INCHES);
   TW_FIX32 w{}, h{};
-  if (GetPlatenSize(w, h)) answer = h.Whole + h.Frac / 65536.0;
+  if (GetPlatenSize(w, h)) {
+    const TW_FIX32& side = width ? w : h;
+    answer = side.Whole + side.Frac / 65536.0;
+  }
   if (switched) SetUInt16IfDifferent(ICAP_UNITS, static_cast<uint32_t>(units));
   return answer;
 }

@@ -148,6 +148,9 @@ class CTwain {
   std::string SelectedName() const;
 
  private:
+  // The platen's width or height in inches, the units switched to inches
+  // for the question and back; fallback when the source cannot say.
+  double PlatenInches(bool width, double fallback);
   bool OpenAsNeeded(CTwainWindow* window, bool source);
   bool IsFeederReadyOnce(bool mayRetry);
   void ChooseLargestPageSize();

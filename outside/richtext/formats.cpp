@@ -10,6 +10,7 @@
 
 #include "outside/richtext/textdocument_p.h"
 #include "platform/core/text.h"
+#include "platform/gdi/palette.h"
 
 namespace ATX45Lib {
 namespace {
@@ -22,10 +23,31 @@ bool IsBold(const QTextCharFormat& f) {
 
 // The number of a colour in the underline palette, or -1.
 int32_t NumberOfColour(uint32_t rgb) {
-  for (int32_t n = 0; n < 25; ++n)
+  for (int32_t n = 0; n < zt::gdi::kNumberedColours; ++n)
     if (static_cast<uint32_t>(ColourOfNumber(n)) == rgb) return n;
   return -1;
 }
+
+// The one value a walk of formats gives, or kMixed once two differ.
+class CommonValue {
+ public:
+  // False once the values differ: the walk may stop.
+  bool Take(int64_t x) {
+    if (first_) {
+      value_ = x;
+      first_ = false;
+    } else if (x != value_) {
+      mixed_ = true;
+    }
+    return !mixed_;
+  }
+  int32_t Result() const { return mixed_ ? kMixed : static_cast<int32_t>(value_); }
+
+ private:
+  bool first_ = true;
+  bool mixed_ = false;
+  int64_t value_ = 0;
+};
 
 }  // namespace
 
@@ -222,21 +244,9 @@ void TextDocument::Impl::ForEachFormat(int from, int to,
 }
 
 int32_t TextDocument::Impl::CharValue(const std::function<int64_t(const QTextCharFormat&)>& value) const {
-  bool first = true;
-  int64_t v = 0;
-  bool mixed = false;
-  ForEachFormat(QtStart(), QtEnd(), [&](const QTextCharFormat& f) {
-    const int64_t x = value(f);
-    if (first) {
-      v = x;
-      first = false;
-    } else if (x != v) {
-      mixed = true;
-      return false;
-    }
-    return true;
-  });
-  return mixed ? kMixed : static_cast<int32_t>(v);
+  CommonValue common;
+  ForEachFormat(QtStart(), QtEnd(), [&](const QTextCharFormat& f) { return common.Take(value(f)); });
+  return common.Result();
 }
 
 void TextDocument::Impl::ChangeFormat(const std::function<void(QTextCharFormat&)>& change) {
@@ -284,21 +294,9 @@ void TextDocument::Impl::ForEachBlock(const std::function<bool(const QTextBlockF
 }
 
 int32_t TextDocument::Impl::BlockValue(const std::function<int64_t(const QTextBlockFormat&)>& value) const {
-  bool first = true;
-  int64_t v = 0;
-  bool mixed = false;
-  ForEachBlock([&](const QTextBlockFormat& f) {
-    const int64_t x = value(f);
-    if (first) {
-      v = x;
-      first = false;
-    } else if (x != v) {
-      mixed = true;
-      return false;
-    }
-    return true;
-  });
-  return mixed ? kMixed : static_cast<int32_t>(v);
+  CommonValue common;
+  ForEachBlock([&](const QTextBlockFormat& f) { return common.Take(value(f)); });
+  return common.Result();
 }
 
 void TextDocument::Impl::ChangeBlocks(const std::function<void(QTextBlockFormat&)>& change) {
