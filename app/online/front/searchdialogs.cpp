@@ -26,6 +26,35 @@ bool BrailleOnly(const bibliant::BookSitePtr& site) {
   return audience && audience->BrailleOnly() != 0;
 }
 
+// A site's tick as the user left it: kept in its entry (an unticked site
+// gets one), and an unticked site taken out of the sites searched.
+void KeepSiteTick(SiteInfoList& infos, bibliant::CBookSites* sites, const std::string& name,
+                  bool checked) {
+  const int last = LastSiteInfoIndex(infos);
+  bool found = false;
+  for (int e = 0; e <= last; ++e) {
+    SiteInfoEntry& entry = infos[static_cast<std::size_t>(e)];
+    if (entry.Name != name) continue;
+    entry.Checked = checked;
+    found = true;
+    break;
+  }
+  if (!found && !checked) {
+    infos.resize(static_cast<std::size_t>(last + 1));
+    infos.push_back(SiteInfoEntry{name, false, {}, {}});
+  }
+  if (!checked && sites) {
+    for (int32_t i = 1; i <= sites->Count(); ++i) {
+      bibliant::BookSitePtr site;
+      sites->Item(i, site);
+      if (site && site->SiteName() == name) {
+        sites->Remove(i);
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool FilterSearchKey(std::string& text) {
@@ -235,30 +264,7 @@ void frmOnlSearch::UpdateSiteSelection() {
     std::shared_ptr<bibliant::CBookSites>& sites = online_.OnlineSites();
     for (int row = 1; row <= lvwSites.ListCount(); ++row) {
       const std::string name = StripSubscriptionSuffix(lvwSites.ItemText(row));
-      const bool checked = lvwSites.Checked(row);
-      const int last = LastSiteInfoIndex(infos);
-      bool found = false;
-      for (int e = 0; e <= last; ++e) {
-        SiteInfoEntry& entry = infos[static_cast<std::size_t>(e)];
-        if (entry.Name != name) continue;
-        entry.Checked = checked;
-        found = true;
-        break;
-      }
-      if (!found && !checked) {
-        infos.resize(static_cast<std::size_t>(last + 1));
-        infos.push_back(SiteInfoEntry{name, false, {}, {}});
-      }
-      if (!checked && sites) {
-        for (int32_t i = 1; i <= sites->Count(); ++i) {
-          bibliant::BookSitePtr site;
-          sites->Item(i, site);
-          if (site && site->SiteName() == name) {
-            sites->Remove(i);
-            break;
-          }
-        }
-      }
+      KeepSiteTick(infos, sites.get(), name, lvwSites.Checked(row));
     }
     online_.SaveSiteInfo();
   });
@@ -466,30 +472,7 @@ void frmOnlMagSearch::UpdateSiteSelection() {
   std::shared_ptr<bibliant::CBookSites>& sites = online_.OnlineMagSites();
   for (int row = 1; row <= lvwMagSites.ListCount(); ++row) {
     const std::string name = lvwMagSites.ItemText(row);
-    const bool checked = lvwMagSites.Checked(row);
-    const int last = LastSiteInfoIndex(infos);
-    bool found = false;
-    for (int e = 0; e <= last; ++e) {
-      SiteInfoEntry& entry = infos[static_cast<std::size_t>(e)];
-      if (entry.Name != name) continue;
-      entry.Checked = checked;
-      found = true;
-      break;
-    }
-    if (!found && !checked) {
-      infos.resize(static_cast<std::size_t>(last + 1));
-      infos.push_back(SiteInfoEntry{name, false, {}, {}});
-    }
-    if (!checked && sites) {
-      for (int32_t i = 1; i <= sites->Count(); ++i) {
-        bibliant::BookSitePtr site;
-        sites->Item(i, site);
-        if (site && site->SiteName() == name) {
-          sites->Remove(i);
-          break;
-        }
-      }
-    }
+    KeepSiteTick(infos, sites.get(), name, lvwMagSites.Checked(row));
   }
   online_.SaveMagSiteInfo();
 }
