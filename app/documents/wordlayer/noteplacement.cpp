@@ -77,6 +77,26 @@ NoteRect InvisibleRect(NoteTable& notes, int32_t i) {
   return NoteRect{left, top, left + std::abs(notes.Width(i)), top + notes.Height(i)};
 }
 
+// The line of a note's word that VirInsertWord(a, j) put behind word a:
+// into the next line only where it put it there, so the word names the
+// line that holds it.
+int32_t InsertedWordLine(const VirLayerState& s, int32_t a, int16_t j) {
+  if (a == 0) return 1;
+  const int32_t line = LayerWordAt(a).LineIndex;
+  return j == 1 && line < s.NumLines ? line + 1 : line;
+}
+
+// Word a + 1, the first of note i's words on a line, begins a layer line.
+void BeginNoteLine(const VirLayerState& s, int32_t a, int16_t regionValue, int32_t i) {
+  if (a > 0) {
+    VirCreateLine(a + 1, regionValue);
+  } else if (s.NumLines > 0) {
+    VirCreateLine(2, regionValue);
+  } else {
+    VirCreateLine(1, static_cast<int16_t>(-i));
+  }
+}
+
 }  // namespace
 
 void VirComputeNotePositions(int16_t doc, JoinCodes& joinCodes,
@@ -287,14 +307,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
     zt::Guard("VirAddNote", [&] {
       VirInsertWord(a, j);
       VirWord& word = LayerWordAt(a + 1);
-      int32_t line = 1;
-      if (a > 0) {
-        line = LayerWordAt(a).LineIndex;
-        // Into the next line only where VirInsertWord put it there, so the
-        // word names the line that holds it.
-        if (j == 1 && line < s.NumLines) ++line;
-      }
-      word.LineIndex = line;
+      word.LineIndex = InsertedWordLine(s, a, j);
       j = 0;
       word.WordID = -ident;
       word.Text = cut;
@@ -323,13 +336,7 @@ void VirAddNote(int16_t doc, int32_t i, int32_t a, int16_t j) {
       word.Right = rect.right * scale;
       word.Bottom = rect.bottom * scale;
       if (newLine) {
-        if (a > 0) {
-          VirCreateLine(a + 1, regionValue);
-        } else if (s.NumLines > 0) {
-          VirCreateLine(2, regionValue);
-        } else {
-          VirCreateLine(1, static_cast<int16_t>(-i));
-        }
+        BeginNoteLine(s, a, regionValue, i);
         newLine = false;
       }
     });
@@ -367,22 +374,11 @@ void VirAddNoteTemp(int16_t doc, int32_t i, int32_t a, int16_t j) {
     zt::Guard("VirAddNoteTemp", [&] {
       VirInsertWord(a, j);
       VirWord& word = LayerWordAt(a + 1);
-      int32_t line = 1;
-      if (a > 0) {
-        line = LayerWordAt(a).LineIndex;
-        if (j == 1 && line < s.NumLines) ++line;
-      }
       // Words of stored notes get no box of their own.
-      word = VirWord{-ident, cut, 0, 0, 0, 0, line};
+      word = VirWord{-ident, cut, 0, 0, 0, 0, InsertedWordLine(s, a, j)};
       j = 0;
       if (newLine) {
-        if (a > 0) {
-          VirCreateLine(a + 1, regionValue);
-        } else if (s.NumLines > 0) {
-          VirCreateLine(2, regionValue);
-        } else {
-          VirCreateLine(1, static_cast<int16_t>(-i));
-        }
+        BeginNoteLine(s, a, regionValue, i);
         newLine = false;
       }
     });
