@@ -390,11 +390,7 @@ void ProgramVocabulary::ShowVocabularyLists() {
     const bool predicting = frame.HidePredictionWindow();
     {
       Vocabulary::frmVocabularyLists dialog(d_->lists, *d_);
-      frame.ModalShown(true);
-      struct Lower {
-        Vocabulary::VocabularyFrame& frame;
-        ~Lower() { frame.ModalShown(false); }
-      } lower{frame};
+      const Vocabulary::ModalScope modal(frame);
       dialog.Show(true);
     }
     if (predicting) {

@@ -192,10 +192,10 @@ void frmVocabularyListEdit::Prepare(const std::string& lst, const std::string& d
 bool frmVocabularyListEdit::editList(const std::string& lst, const std::string& dlgCaption,
                                      VocabularyListInfo& options, bool isWizardPage, DialogPlacement placement) {
   Prepare(lst, dlgCaption, options, isWizardPage, placement);
-  VocabularyFrame& frame = lists_.Frame();
-  frame.ModalShown(true);
-  Show(true);
-  frame.ModalShown(false);
+  {
+    const ModalScope modal(lists_.Frame());
+    Show(true);
+  }
   options.SetFlags(options_.Flags());
   options.clr = options_.clr;
   return accepted_;

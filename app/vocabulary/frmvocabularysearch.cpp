@@ -181,11 +181,7 @@ void frmVocabularySearch::setStatus(const std::string& text) {
 void frmVocabularySearch::searchMenuClick(const std::string& menuID) {
   if (!zt::GuardValue("frmVocabularySearch:searchMenuClick", false, [&] { return PrepareSearch(menuID); })) return;
   VocabularyFrame& frame = lists_.Frame();
-  frame.ModalShown(true);
-  struct Lower {
-    VocabularyFrame& frame;
-    ~Lower() { frame.ModalShown(false); }
-  } lower{frame};
+  const ModalScope modal(frame);
   Show(true);
   if (!wordChoiceMode_) frame.ShowPredictionWindow();
 }
@@ -581,12 +577,7 @@ std::string frmVocabularySearch::wordChoiceDlg(const std::string& wd, const std:
   const int32_t x = screenWidth > left + Width() ? left : std::max(0, screenWidth - Width());
   SetStartUpPosition(zt::forms::StartUpPosition::Manual);
   Move(x, y);
-  VocabularyFrame& frame = lists_.Frame();
-  frame.ModalShown(true);
-  struct Lower {
-    VocabularyFrame& frame;
-    ~Lower() { frame.ModalShown(false); }
-  } lower{frame};
+  const ModalScope modal(lists_.Frame());
   if (lists_.SpellVocabularyWords() || lists_.ReadVocabularyWordHelp()) speakItem(selected_);
   Show(true);
   stopSpeaking();

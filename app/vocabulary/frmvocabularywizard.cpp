@@ -577,9 +577,10 @@ std::string frmVocabularyWizard::runWizard(const std::string& lst, const std::st
       Move(placement_.left, placement_.top);
       Resize(placement_.width, placement_.height);
     }
-    frame.ModalShown(true);
-    Show(true);
-    frame.ModalShown(false);
+    {
+      const ModalScope modal(frame);
+      Show(true);
+    }
     if (leave_ == Leave::kTyped) {
       if (RunEditorPage()) break;
       continue;  // page 1 again, with the list emptied

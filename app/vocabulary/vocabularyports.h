@@ -116,6 +116,19 @@ class VocabularyFrame {
   virtual int DocumentWordsBlocked() { return 0; }
 };
 
+// A modal dialog counted by the frame while the scope lasts, however it
+// is left.
+class ModalScope {
+ public:
+  explicit ModalScope(VocabularyFrame& frame) : frame_(frame) { frame_.ModalShown(true); }
+  ~ModalScope() { frame_.ModalShown(false); }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  VocabularyFrame& frame_;
+};
+
 // One recognised word of an image page.
 struct PageWord {
   std::string text;
