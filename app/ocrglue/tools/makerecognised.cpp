@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrpage.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/tempnames.h"
 
 namespace {
 
@@ -91,7 +91,13 @@ int main(int argc, char** argv) {
   DoneCounter sink;
   control.SetEventSink(&sink);
 
-  const std::string temp = std::filesystem::temp_directory_path() / "zt-make-recognised.tif";
+  // The single pages, in a private folder that goes with everything in it.
+  const zt::temp::ScopedFolder scratch("make-recognised-");
+  if (!scratch.Ok()) {
+    std::fprintf(stderr, "no folder for the pages\n");
+    return 1;
+  }
+  const std::string temp = scratch.Path() + "/page";
   std::vector<std::string> streams, pictures, colours;
   for (int p = 1; p <= sourcePages; ++p) {
     const std::string single = temp + std::to_string(p) + ".tif";
@@ -132,7 +138,6 @@ int main(int argc, char** argv) {
   }
   doc->SetFileName(out);
   doc->SaveFile();
-  for (const auto& p : pictures) std::filesystem::remove(p);
   control.Shutdown();
   std::printf("%s: %d pages\n", out.c_str(), pages);
   return 0;

@@ -24,6 +24,7 @@
 
 #include "outside/ocr/glyphor.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/tempnames.h"
 #include "platform/shell/process.h"
 
 namespace {
@@ -102,9 +103,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   zt::EventLoop ui;
   zt::EventLoop::InstallUi(&ui);
-  const std::string dir = std::filesystem::temp_directory_path() /
-                          ("zt_ocr_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
+  const std::string dir = zt::temp::NewFolder("ocr-bench-");
+  if (dir.empty()) return 1;
   const std::string image = RenderPage(dir + "/letter.png");
   const std::string out = dir + "/out";
 

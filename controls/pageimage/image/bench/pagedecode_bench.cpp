@@ -7,6 +7,7 @@
 #include "controls/pageimage/image/bilevelgray.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
+#include "platform/core/tempnames.h"
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
-#include <unistd.h>  // getpid
 
 namespace {
 
@@ -23,8 +23,7 @@ constexpr int kWidth = 2550, kHeight = 3300;
 // A page of text-like ink: lines of word-sized black boxes on white.
 const std::string& PagePath() {
   static const std::string path = [] {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("zt-pageimage-bench-" + std::to_string(getpid()) + ".tif");
+    const std::string file = zt::temp::NewFile("pageimage-bench-", ".tif");
     void* pixels = nullptr;
     ZNDImage::ImageRef page(ZNDImage::CreateImage(1, kWidth, kHeight, &pixels));
     auto* ipl = static_cast<ZNDImage::CIplImage*>(page.get());
@@ -42,9 +41,9 @@ const std::string& PagePath() {
       }
     }
     page->SetResolution(300);
-    ZNDImage::CDiskFile out(file.string(), ZNDImage::CDiskFile::Mode::Create);
+    ZNDImage::CDiskFile out(file, ZNDImage::CDiskFile::Mode::Create);
     page->SaveAsTIFF(out);
-    return file.string();
+    return file;
   }();
   return path;
 }

@@ -17,6 +17,7 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/tempnames.h"
 #include "platform/shell/process.h"
 
 namespace {
@@ -190,7 +191,7 @@ void BM_WriteWavFile(benchmark::State& state) {
   zt::EventLoop loop;
   int stopped = 0;
   EspeakEngine engine(loop, [&](const SpeechEvent& e) { stopped += e.kind == Kind::kStopped; }, Silent());
-  const std::string path = "/tmp/zt-wav-bench-" + std::to_string(::getpid()) + ".wav";
+  const std::string path = zt::temp::NewFile("wav-bench-", ".wav");
   for (auto _ : state) {
     engine.SetDestinationFile(path);
     engine.Speak(PlainText());
@@ -206,7 +207,7 @@ void BM_WriteWavFile(benchmark::State& state) {
 BENCHMARK(BM_WriteWavFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_EspeakProgramWritesWav(benchmark::State& state) {
-  const std::string path = "/tmp/zt-wav-bench-cli-" + std::to_string(::getpid()) + ".wav";
+  const std::string path = zt::temp::NewFile("wav-bench-cli-", ".wav");
   for (auto _ : state) {
     zt::shell::ProcessOptions o;
     o.args = {"espeak-ng", "-w", path, PlainText()};
