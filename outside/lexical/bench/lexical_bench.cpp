@@ -3,11 +3,10 @@
 // match list of a pattern over the whole word list (target: under 100 ms).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "outside/lexical/glossane.h"
 #include "outside/lexical/lexicon.h"
 #include "outside/lexical/tests/lexicaltestdata.h"
+#include "platform/core/tempnames.h"
 
 namespace {
 
@@ -16,8 +15,9 @@ using zt::lexical::Lexicon;
 struct Setup {
   zt::lexical::testing::TablePhonemes phonemes;
   Lexicon lexicon{zt::lexical::LexiconPaths{}, &phonemes};
-  std::string folder = std::filesystem::temp_directory_path().string();
-  GLOSSANELib::GlossaneCtrl control{lexicon, folder};
+  // The pages go to a private folder, gone with the run.
+  zt::temp::ScopedFolder pages{"lexical-bench-"};
+  GLOSSANELib::GlossaneCtrl control{lexicon, pages.Path()};
   Setup() {
     // Warm: the data is open and the word lists folded, as after the first look-up.
     lexicon.WordNetLemmaList();
