@@ -27,6 +27,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrhost.h"
+#include "app/underlying/markup.h"
 #include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
 #include "outside/docstore/page.h"
@@ -303,21 +304,7 @@ struct ProgramOcr::Impl {
   OCR::FileQueue files{*fileHost};
 };
 
-std::string AddOcrSpaces(const std::string& text) {
-  static const std::string kNbsp = "\xC2\xA0";
-  if (text.empty()) return kNbsp;
-  std::string out;
-  out.reserve(text.size());
-  // The space, the control characters and DEL sort at or before the space.
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c == 0x7F) {
-      out += kNbsp;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+std::string AddOcrSpaces(const std::string& text) { return EditOCR::FixOCRSpaces(text); }
 
 namespace {
 const docwindow::Neighbours* gWindows = nullptr;
