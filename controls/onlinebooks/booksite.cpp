@@ -590,6 +590,13 @@ bool CBookSite::CachedCatalogue(const std::string& key, std::string& text) {
   return true;
 }
 
+int32_t CBookSite::FetchResult(std::vector<std::string>& files, int32_t result) {
+  if (!terminateFetch_) return result;
+  for (const std::string& f : files) ::remove(f.c_str());
+  files.clear();
+  return kTerminatedByUser;
+}
+
 void CBookSite::ReportFetchProgress(uint32_t transferred, uint32_t size) {
   ReportProgress(ProgressKind::kFetch, transferred, size);
 }

@@ -137,6 +137,9 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   // The catalogue the cache keeps under key, into text, its reading
   // reported done at once; false when the cache keeps none.
   bool CachedCatalogue(const std::string& key, std::string& text);
+  // What a fetch gives: result, unless a stop came; then the files it
+  // downloaded are removed and it gives kTerminatedByUser.
+  int32_t FetchResult(std::vector<std::string>& files, int32_t result);
   void ReportFetchProgress(uint32_t transferred, uint32_t size);
   void ReportSearchProgress(uint32_t transferred, uint32_t size);
   void ReportProgress(ProgressKind kind, uint32_t transferred, uint32_t size);

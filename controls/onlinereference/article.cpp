@@ -56,6 +56,13 @@ void CArticle::AddReferenceLink(int32_t position, int32_t length, std::string de
   referenceLinks_->Add(std::make_shared<CHyperlink>(position, length, std::move(url), std::move(description)));
 }
 
+void CArticle::AddChoices(const std::vector<std::string>& titles,
+                          const std::vector<std::string>& addresses) {
+  for (std::size_t i = 0; i < titles.size() && i < addresses.size(); ++i) {
+    AddReferenceLink(0, 0, titles[i], addresses[i]);
+  }
+}
+
 void CArticle::AddInternetLink(int32_t position, int32_t length, std::string description, std::string url) {
   internetLinks_->Add(std::make_shared<CHyperlink>(position, length, std::move(url), std::move(description)));
 }

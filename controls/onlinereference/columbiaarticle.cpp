@@ -154,9 +154,7 @@ CColumbiaArticle::CColumbiaArticle(const std::vector<std::string>& titles,
                                    const std::vector<std::string>& addresses,
                                    std::shared_ptr<CReferenceSite> site)
     : CArticle(std::move(site)) {
-  for (std::size_t i = 0; i < titles.size() && i < addresses.size(); ++i) {
-    AddReferenceLink(0, 0, titles[i], addresses[i]);
-  }
+  AddChoices(titles, addresses);
 }
 
 }  // namespace lexiqua

@@ -127,12 +127,7 @@ int32_t CBaenFreeSite::FetchThread(CBookInfo& book, std::vector<std::string>& fi
                 "&URL=" + ReplaceBytes(address.substr(at + serviceHost.size()), "/", "%2F");
     result = SaveZip(post, address, files, kWrongLogin);
   }
-  if (terminateFetch_) {
-    for (const std::string& f : files) ::remove(f.c_str());
-    files.clear();
-    result = kTerminatedByUser;
-  }
-  return result;
+  return FetchResult(files, result);
 }
 
 }  // namespace bibliant

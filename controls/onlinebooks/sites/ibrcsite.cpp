@@ -148,12 +148,7 @@ int32_t CIBRCSite::FetchThread(CBookInfo& book, std::vector<std::string>& files)
       }
     }
   }
-  if (terminateFetch_) {
-    for (const std::string& f : files) ::remove(f.c_str());
-    files.clear();
-    result = kTerminatedByUser;
-  }
-  return result;
+  return FetchResult(files, result);
 }
 
 }  // namespace bibliant

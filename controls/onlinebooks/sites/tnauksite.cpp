@@ -166,12 +166,7 @@ int32_t CTNAUKSite::FetchThread(CBookInfo& book, std::vector<std::string>& files
     result = kCannotReadInternetFile;
   }
   ::remove(r.path.c_str());
-  if (terminateFetch_) {
-    for (const std::string& f : files) ::remove(f.c_str());
-    files.clear();
-    result = kTerminatedByUser;
-  }
-  return result;
+  return FetchResult(files, result);
 }
 
 }  // namespace bibliant
