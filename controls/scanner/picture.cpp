@@ -87,14 +87,22 @@ bool CPicture::Init(int32_t width, int32_t lines, int32_t alignment, PictureKind
          kMaxPictureBytes;
 }
 
-std::unique_ptr<CPicture> CPicture::Blank(int32_t width, int32_t lines, int32_t alignment,
-                                          PictureKind kind, uint32_t fill) {
+std::unique_ptr<CPicture> CPicture::WithOwnPixels(int32_t width, int32_t lines, int32_t alignment,
+                                                  PictureKind kind) {
   std::unique_ptr<CPicture> p(new CPicture);
   if (!p->Init(width, lines, alignment, kind)) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(p->lineBytes_) * lines;
   p->pixels_ = static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(bytes, 1)));
   if (p->pixels_ == nullptr) return nullptr;
   p->ownHeap_ = true;
+  return p;
+}
+
+std::unique_ptr<CPicture> CPicture::Blank(int32_t width, int32_t lines, int32_t alignment,
+                                          PictureKind kind, uint32_t fill) {
+  std::unique_ptr<CPicture> p = WithOwnPixels(width, lines, alignment, kind);
+  if (!p) return nullptr;
+  const std::size_t bytes = static_cast<std::size_t>(p->lineBytes_) * lines;
   if (kind == PictureKind::kBilevel) {
     std::memset(p->pixels_, fill != 0 ? 0xFF : 0x00, bytes);
   } else if (kind == PictureKind::kGrey) {
@@ -129,12 +137,9 @@ std::unique_ptr<CPicture> CPicture::Blank(int32_t width, int32_t lines, int32_t 
 
 std::unique_ptr<CPicture> CPicture::FromBytes(const uint8_t* source, int32_t width, int32_t lines,
                                               int32_t alignment, PictureKind kind) {
-  std::unique_ptr<CPicture> p(new CPicture);
-  if (!p->Init(width, lines, alignment, kind)) return nullptr;
+  std::unique_ptr<CPicture> p = WithOwnPixels(width, lines, alignment, kind);
+  if (!p) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(p->lineBytes_) * lines;
-  p->pixels_ = static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(bytes, 1)));
-  if (p->pixels_ == nullptr) return nullptr;
-  p->ownHeap_ = true;
   if (bytes > 0 && source != nullptr) std::memcpy(p->pixels_, source, bytes);
   return p;
 }

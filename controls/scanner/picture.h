@@ -116,6 +116,10 @@ class CPicture {
  private:
   CPicture() = default;
   bool Init(int32_t width, int32_t lines, int32_t alignment, PictureKind kind);
+  // A picture of that shape with pixels of its own, not yet set; null when
+  // the shape is refused or the memory cannot be had.
+  static std::unique_ptr<CPicture> WithOwnPixels(int32_t width, int32_t lines, int32_t alignment,
+                                                 PictureKind kind);
   void ReleaseMemory();
 
   int32_t width_ = 0;
