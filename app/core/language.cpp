@@ -131,12 +131,15 @@ int16_t GetLangIDFromName(const std::string& name) {
 }
 
 int16_t SupportedLangIDFromName(const std::string& name) {
+  struct Supported {
+    const char* name;
+    int16_t id;
+  };
+  static constexpr Supported kSupported[] = {
+      {"spanish", 10}, {"german", 7}, {"french", 12}, {"italian", 16}, {"dutch", 19}};
   const std::string n = zt::text::LCase(name);
-  if (n == "spanish") return 10;
-  if (n == "german") return 7;
-  if (n == "french") return 12;
-  if (n == "italian") return 16;
-  if (n == "dutch") return 19;
+  for (const Supported& s : kSupported)
+    if (n == s.name) return s.id;
   return 9;
 }
 

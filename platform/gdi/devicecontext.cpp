@@ -355,35 +355,6 @@ void ForwardingDC::OnClipChanged() {
   }
 }
 
-void ForwardingDC::FillRect(const Rect& a, Colour c) { target_->FillRect(a, c); }
-void ForwardingDC::InvertRect(const Rect& a) { target_->InvertRect(a); }
-void ForwardingDC::Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) {
-  target_->Blit(d, s, a, rop, brush);
-}
-void ForwardingDC::StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) {
-  target_->StretchBlit(t, s, a);
-}
-void ForwardingDC::DrawLine(Point f, Point t, const Pen& p) { target_->DrawLine(f, t, p); }
-void ForwardingDC::DrawPolyline(const std::vector<Point>& pts, const Pen& p) {
-  target_->DrawPolyline(pts, p);
-}
-void ForwardingDC::DrawRectangle(const Rect& a, const Pen& p, const Brush& b) {
-  target_->DrawRectangle(a, p, b);
-}
-void ForwardingDC::DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) {
-  target_->DrawRoundRect(a, ew, eh, p, b);
-}
-void ForwardingDC::DrawEllipse(const Rect& a, const Pen& p, const Brush& b) {
-  target_->DrawEllipse(a, p, b);
-}
-void ForwardingDC::DrawText(const Rect& a, std::string_view t, const Font& f, Colour c, int flags) {
-  target_->DrawText(a, t, f, c, flags);
-}
-TextMetrics ForwardingDC::GetTextMetrics(const Font& f) const { return target_->GetTextMetrics(f); }
-Size ForwardingDC::TextExtent(std::string_view t, const Font& f) const {
-  return target_->TextExtent(t, f);
-}
-
 // ---- painted bitmaps
 
 struct PaintedBitmapDC::Impl {

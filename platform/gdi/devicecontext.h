@@ -130,21 +130,24 @@ class ForwardingDC : public DeviceContext {
   int LogPixelsY() const override { return target_->LogPixelsY(); }
   int BitsPerPixel() const override { return target_->BitsPerPixel(); }
   Rect Bounds() const override { return target_->Bounds(); }
-  void FillRect(const Rect& area, Colour colour) override;
-  void InvertRect(const Rect& area) override;
-  void Blit(Point destination, const Bitmap& source, const Rect& sourceArea, uint32_t rop,
-            Colour brush) override;
-  void StretchBlit(const Rect& target, const Bitmap& source, const Rect& sourceArea) override;
-  void DrawLine(Point from, Point to, const Pen& pen) override;
-  void DrawPolyline(const std::vector<Point>& points, const Pen& pen) override;
-  void DrawRectangle(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawRoundRect(const Rect& area, int ellipseWidth, int ellipseHeight, const Pen& pen,
-                     const Brush& brush) override;
-  void DrawEllipse(const Rect& area, const Pen& pen, const Brush& brush) override;
-  void DrawText(const Rect& area, std::string_view text, const Font& font, Colour colour,
-                int flags) override;
-  TextMetrics GetTextMetrics(const Font& font) const override;
-  Size TextExtent(std::string_view text, const Font& font) const override;
+  void FillRect(const Rect& a, Colour c) override { target_->FillRect(a, c); }
+  void InvertRect(const Rect& a) override { target_->InvertRect(a); }
+  void Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) override {
+    target_->Blit(d, s, a, rop, brush);
+  }
+  void StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) override { target_->StretchBlit(t, s, a); }
+  void DrawLine(Point f, Point t, const Pen& p) override { target_->DrawLine(f, t, p); }
+  void DrawPolyline(const std::vector<Point>& pts, const Pen& p) override { target_->DrawPolyline(pts, p); }
+  void DrawRectangle(const Rect& a, const Pen& p, const Brush& b) override { target_->DrawRectangle(a, p, b); }
+  void DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) override {
+    target_->DrawRoundRect(a, ew, eh, p, b);
+  }
+  void DrawEllipse(const Rect& a, const Pen& p, const Brush& b) override { target_->DrawEllipse(a, p, b); }
+  void DrawText(const Rect& a, std::string_view t, const Font& f, Colour c, int flags) override {
+    target_->DrawText(a, t, f, c, flags);
+  }
+  TextMetrics GetTextMetrics(const Font& f) const override { return target_->GetTextMetrics(f); }
+  Size TextExtent(std::string_view t, const Font& f) const override { return target_->TextExtent(t, f); }
 
  protected:
   // The target from now on, given this context's clip rectangle; it must
