@@ -691,8 +691,8 @@ int32_t CBookSite::AskMemberSelection(CBookInfo& book, const std::vector<std::st
   return AskSelection(book, names, cancel, true, &CBibliantCtrl::OnMemberSelectionRequest);
 }
 
-int32_t CBookSite::AskSelection(CBookInfo& book, const std::vector<std::string>& names, bool& cancel,
-                                bool cancelled, SelectionRequest request) {
+int32_t CBookSite::AskSelection(CBookInfo& book, const std::vector<std::string>& names,
+                                bool& cancel, bool cancelled, SelectionRequest request) {
   auto q = std::make_shared<Question>();
   BookInfoPtr held = book.shared_from_this();
   auto self = shared_from_this();

@@ -254,8 +254,8 @@ class CBookSite : public std::enable_shared_from_this<CBookSite> {
   bool AskControl(const std::shared_ptr<Question>& question, bool takeLoginLock);
   // One of names, asked of the control through request; cancelled: what
   // the answer's cancel holds until the control sets it.
-  using SelectionRequest = int32_t (CBibliantCtrl::*)(const BookInfoPtr&, const std::vector<std::string>&,
-                                                      bool&);
+  using SelectionRequest = int32_t (CBibliantCtrl::*)(const BookInfoPtr&,
+                                                      const std::vector<std::string>&, bool&);
   int32_t AskSelection(CBookInfo& book, const std::vector<std::string>& names, bool& cancel,
                        bool cancelled, SelectionRequest request);
   BookInfosPtr FilterCatalogue(int32_t field, const std::string& text,

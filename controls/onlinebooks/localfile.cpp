@@ -55,8 +55,8 @@ bool LocalFile::Create(std::string_view name, const std::string& folder) {
   const std::string stem = hasExt ? clean.substr(0, dot) : clean;
   const std::string ext = hasExt ? clean.substr(dot) : std::string();
   fd_ = zt::temp::CreateNumberedFile(
-      [&](int n) { return dir + (n == 1 ? clean : stem + " (" + std::to_string(n) + ")" + ext); }, 1, 1000,
-      &path_);
+      [&](int n) { return dir + (n == 1 ? clean : stem + " (" + std::to_string(n) + ")" + ext); },
+      1, 1000, &path_);
   if (fd_ < 0) return false;
   kept_ = false;
   return true;

@@ -63,7 +63,8 @@ class CArticle : public std::enable_shared_from_this<CArticle> {
   void AddReferenceLink(int32_t position, int32_t length, std::string description, std::string url);
   // A list of articles to choose from: a reference link, with no place in
   // the text, for each title and its address.
-  void AddChoices(const std::vector<std::string>& titles, const std::vector<std::string>& addresses);
+  void AddChoices(const std::vector<std::string>& titles,
+                  const std::vector<std::string>& addresses);
   void AddInternetLink(int32_t position, int32_t length, std::string description, std::string url);
 
   // Makes the relative href and src addresses of a document absolute

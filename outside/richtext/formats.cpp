@@ -245,7 +245,8 @@ void TextDocument::Impl::ForEachFormat(int from, int to,
 
 int32_t TextDocument::Impl::CharValue(const std::function<int64_t(const QTextCharFormat&)>& value) const {
   CommonValue common;
-  ForEachFormat(QtStart(), QtEnd(), [&](const QTextCharFormat& f) { return common.Take(value(f)); });
+  ForEachFormat(QtStart(), QtEnd(),
+                [&](const QTextCharFormat& f) { return common.Take(value(f)); });
   return common.Result();
 }
 

@@ -135,19 +135,29 @@ class ForwardingDC : public DeviceContext {
   void Blit(Point d, const Bitmap& s, const Rect& a, uint32_t rop, Colour brush) override {
     target_->Blit(d, s, a, rop, brush);
   }
-  void StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) override { target_->StretchBlit(t, s, a); }
+  void StretchBlit(const Rect& t, const Bitmap& s, const Rect& a) override {
+    target_->StretchBlit(t, s, a);
+  }
   void DrawLine(Point f, Point t, const Pen& p) override { target_->DrawLine(f, t, p); }
-  void DrawPolyline(const std::vector<Point>& pts, const Pen& p) override { target_->DrawPolyline(pts, p); }
-  void DrawRectangle(const Rect& a, const Pen& p, const Brush& b) override { target_->DrawRectangle(a, p, b); }
+  void DrawPolyline(const std::vector<Point>& pts, const Pen& p) override {
+    target_->DrawPolyline(pts, p);
+  }
+  void DrawRectangle(const Rect& a, const Pen& p, const Brush& b) override {
+    target_->DrawRectangle(a, p, b);
+  }
   void DrawRoundRect(const Rect& a, int ew, int eh, const Pen& p, const Brush& b) override {
     target_->DrawRoundRect(a, ew, eh, p, b);
   }
-  void DrawEllipse(const Rect& a, const Pen& p, const Brush& b) override { target_->DrawEllipse(a, p, b); }
+  void DrawEllipse(const Rect& a, const Pen& p, const Brush& b) override {
+    target_->DrawEllipse(a, p, b);
+  }
   void DrawText(const Rect& a, std::string_view t, const Font& f, Colour c, int flags) override {
     target_->DrawText(a, t, f, c, flags);
   }
   TextMetrics GetTextMetrics(const Font& f) const override { return target_->GetTextMetrics(f); }
-  Size TextExtent(std::string_view t, const Font& f) const override { return target_->TextExtent(t, f); }
+  Size TextExtent(std::string_view t, const Font& f) const override {
+    return target_->TextExtent(t, f);
+  }
 
  protected:
   // The target from now on, given this context's clip rectangle; it must

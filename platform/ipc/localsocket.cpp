@@ -385,8 +385,8 @@ LocalListener::Result LocalListener::Listen(const std::string& nameOrPath, PeerP
 std::unique_ptr<LocalConnection> LocalListener::Accept(int timeoutMs) {
   PeerCredentials peer;
   const int c = detail::AcceptAdmitted(
-      fd_, timeoutMs, [&](int connection) { return PeerOf(connection, &peer) && policy_.Allows(peer); },
-      refused_);
+      fd_, timeoutMs,
+      [&](int connection) { return PeerOf(connection, &peer) && policy_.Allows(peer); }, refused_);
   return c < 0 ? nullptr : std::make_unique<LocalConnection>(c, peer);
 }
 

@@ -163,7 +163,8 @@ std::unique_ptr<LocalConnection> LoopbackListener::Accept(int timeoutMs) {
   PeerCredentials peer;
   const int c = detail::AcceptAdmitted(
       fd_, timeoutMs,
-      [&](int connection) { return LoopbackPeer(connection, &peer) && policy_.Allows(peer); }, refused_);
+      [&](int connection) { return LoopbackPeer(connection, &peer) && policy_.Allows(peer); },
+      refused_);
   if (c < 0) return nullptr;
   SendAtOnce(c);
   return std::make_unique<LocalConnection>(c, peer);

@@ -32,7 +32,7 @@ TEST(Language, NamesAndIdentifiers) {
   } back[] = {{"SERBIAN", 26}, {"Kazak", 63}, {"Unknown", -1}, {"Klingon", 0}, {"gERMAN", 7}};
   for (const Back& b : back) EXPECT_EQ(GetLangIDFromName(b.name), b.id) << b.name;
   // The reading and recognition languages: English for every other name.
-  const Back supported[] = {{"Spanish", 10}, {"GERMAN", 7}, {"french", 12}, {"Italian", 16},
+  const Back supported[] = {{"Spanish", 10}, {"GERMAN", 7},  {"french", 12}, {"Italian", 16},
                             {"dutch", 19},   {"English", 9}, {"Serbian", 9}, {"", 9}};
   for (const Back& b : supported) EXPECT_EQ(SupportedLangIDFromName(b.name), b.id) << b.name;
 }

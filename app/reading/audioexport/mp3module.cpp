@@ -33,8 +33,8 @@ constexpr char32_t kSecondaryMarker = 4;
 std::string ReserveJobFile(const std::string& folder, const std::string& base, int* error) {
   std::string path;
   const int fd = zt::temp::CreateNumberedFile(
-      [&](int n) { return folder + base + std::to_string(n) + audiospooler::kJobFileExtension; }, 1, 999999,
-      &path, error, 0666);
+      [&](int n) { return folder + base + std::to_string(n) + audiospooler::kJobFileExtension; }, 1,
+      999999, &path, error, 0666);
   if (fd < 0) return {};
   ::close(fd);
   return path;

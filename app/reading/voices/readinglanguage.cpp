@@ -135,7 +135,9 @@ bool CheckPhraseUnitForLanguage() {
   });
 }
 
-int32_t LanguageIdFromName(const std::string& name) { return Language::SupportedLangIDFromName(name); }
+int32_t LanguageIdFromName(const std::string& name) {
+  return Language::SupportedLangIDFromName(name);
+}
 
 std::string GetLanguageName(int32_t id) { return Language::GetLangNameFromID(id); }
 std::string GetLanguageDisplayName(int32_t id) { return Language::GetLangDisplayNameFromID(id); }

@@ -93,13 +93,15 @@ TEST(TempNames, ANumberedNameIsTheFirstFreeOneAndALinkCountsAsTaken) {
     std::string folder;
     int last;
     int error;
-  } cases[] = {{"every name taken", dir, 4, EEXIST}, {"no such folder", dir + "/missing", 9, ENOENT}};
+  } cases[] = {{"every name taken", dir, 4, EEXIST},
+               {"no such folder", dir + "/missing", 9, ENOENT}};
   for (const Case& c : cases) {
     int error = 0;
     std::string none = "unchanged";
-    EXPECT_EQ(CreateNumberedFile([&](int n) { return c.folder + "/r-" + std::to_string(n) + ".txt"; }, 2,
-                                 c.last, &none, &error),
-              -1)
+    EXPECT_EQ(
+        CreateNumberedFile([&](int n) { return c.folder + "/r-" + std::to_string(n) + ".txt"; }, 2,
+                           c.last, &none, &error),
+        -1)
         << c.why;
     EXPECT_EQ(error, c.error) << c.why;
     EXPECT_EQ(none, "unchanged") << c.why;

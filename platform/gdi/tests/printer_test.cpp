@@ -78,11 +78,14 @@ TEST_F(Printing, AClipHoldsOnEveryPageUntilItIsCleared) {
     std::unique_ptr<poppler::page> page(doc->create_page(n));
     const poppler::image image = renderer.render_page(page.get(), 100, 100);
     ASSERT_EQ(image.width(), 200);
-    const auto* row = reinterpret_cast<const uint8_t*>(image.const_data()) +
-                      static_cast<std::size_t>(50) * static_cast<std::size_t>(image.bytes_per_row());
+    const auto* row =
+        reinterpret_cast<const uint8_t*>(image.const_data()) +
+        static_cast<std::size_t>(50) * static_cast<std::size_t>(image.bytes_per_row());
     EXPECT_LT(row[50 * 4 + 1], 40) << "page " << n + 1 << ", inside the clip";
-    if (n < 2) EXPECT_GT(row[150 * 4 + 1], 215) << "page " << n + 1 << ", outside the clip";
-    else EXPECT_LT(row[150 * 4 + 1], 40) << "the clip cleared";
+    if (n < 2)
+      EXPECT_GT(row[150 * 4 + 1], 215) << "page " << n + 1 << ", outside the clip";
+    else
+      EXPECT_LT(row[150 * 4 + 1], 40) << "the clip cleared";
   }
 }
 

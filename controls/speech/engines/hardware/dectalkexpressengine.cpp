@@ -62,8 +62,9 @@ CDECTalkExpressEngine::CDECTalkExpressEngine(CVoice& owner, const CVocalonInfo& 
   if (info.szPort.empty()) RaiseDeviceError(kErrDeviceNoAnswer, "(no port)");
   const bool usbSerial = info.ModeInfo.szProductName == kUsbSerialProduct;
   // One link per port: two devices never share a port or their replies.
-  OpenSession(CSerialDeviceLink::Acquire("dectalk:" + info.szPort, info.szPort, LinkOptions(usbSerial)),
-              [this](const DeviceReply& r) { OnReply(r); });
+  OpenSession(
+      CSerialDeviceLink::Acquire("dectalk:" + info.szPort, info.szPort, LinkOptions(usbSerial)),
+      [this](const DeviceReply& r) { OnReply(r); });
   MinPitch = 89;
   MaxPitch = 306;
   MinVolume = kMinGain;
@@ -121,8 +122,9 @@ void CDECTalkExpressEngine::SendCurrent() {
   const std::string text = DeviceBytes(current_->GetTextToSend());
   SendSection(text, [&] {
     return voicePrefix_ + Bracketed("ra " + std::to_string(speed_)) +
-           Bracketed("dv ap " + std::to_string(pitch_)) + Bracketed("dv g5 " + std::to_string(gain_)) +
-           "[:index reply -2]" + text + "[:index reply -1][:sync]\r\n";
+           Bracketed("dv ap " + std::to_string(pitch_)) +
+           Bracketed("dv g5 " + std::to_string(gain_)) + "[:index reply -2]" + text +
+           "[:index reply -1][:sync]\r\n";
   });
 }
 
