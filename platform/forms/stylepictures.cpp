@@ -2,6 +2,7 @@
 #include "platform/forms/stylepictures_p.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -17,12 +18,13 @@ namespace {
 // Rows laid over a painter at a time: fewer spans than the engine hands on.
 constexpr int kRows = 40;
 
-// Pictures only where a pixel of the painter is a pixel of the window, and
-// of the style whose bars and edges are known to paint opaque and to look
-// the same for every widget (another one, asked for by the desktop, draws
-// as it would: it may animate them).
+// Pictures only where a pixel of the painter is a pixel of the window (no
+// printer, no scaling), and of the style whose bars and edges are known to
+// paint opaque and to look the same for every widget (another one, asked
+// for by the desktop, draws as it would: it may animate them).
 bool Pictured(const QPainter& painter, const QStyle& style) {
-  return painter.device() && painter.device()->devicePixelRatioF() == 1.0 &&
+  return painter.device() && painter.device()->devicePixelRatioF() == 1.0 && painter.paintEngine() &&
+         painter.paintEngine()->type() == QPaintEngine::Raster &&
          painter.transform().type() <= QTransform::TxTranslate &&
          style.name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
