@@ -748,10 +748,10 @@ constexpr int32_t kLabelWidth = 2175, kLabelHeight = 255, kFieldWidth = 3615, kF
 
 bool frmChildDoc::ShowEditOCRArea(bool show) {
   zt::forms::Control* image = d_->image->Window();
-  ATX45Lib::ATX45& box = *d_->editOcrBox;
   zt::forms::Label& label = *d_->editOcrLabel;
   zt::forms::TextBox& field = *d_->editOcrField;
   if (show && image) {
+    ATX45Lib::ATX45& box = d_->EditOcrBox();
     const int32_t b = Impl::kSeparatorBorder * Tpy();
     // The window's inside, so that the field stays in view under the box.
     const int32_t h = Height() - kEditArea - b;
@@ -772,11 +772,13 @@ bool frmChildDoc::ShowEditOCRArea(bool show) {
     label.Move(labelLeft, fieldTop + kLabelDrop, kLabelWidth, kLabelHeight);
     field.Move(labelLeft + kLabelWidth + kFieldGap, fieldTop, kFieldWidth, kFieldHeight);
   }
-  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(&box), static_cast<zt::forms::Control*>(&label),
+  // A box never made stays unmade while the area stays hidden.
+  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->editOcrBox),
+                                static_cast<zt::forms::Control*>(&label),
                                 static_cast<zt::forms::Control*>(&field),
                                 static_cast<zt::forms::Control*>(d_->separator),
                                 static_cast<zt::forms::Control*>(d_->closeBox)})
-    c->SetVisible(show && image);
+    if (c) c->SetVisible(show && image);
   if (!show) FullWindowImage();
   return show && image;
 }
@@ -790,7 +792,7 @@ bool frmChildDoc::DragEditOCRArea(int32_t, int32_t y) {
   const int32_t rest = Height() - newH - b;
   if (newH <= Height() / 10 || rest < kLeastEditArea) return false;
   image->Move(image->Left(), image->Top(), image->Width(), newH);
-  ATX45Lib::ATX45& box = *d_->editOcrBox;
+  ATX45Lib::ATX45& box = d_->EditOcrBox();
   box.Move(box.Left(), box.Top() + dy, box.Width(), std::max(1, box.Height() - dy));
   const int32_t fieldTop = box.Top() + box.Height() + kFieldGap;
   d_->editOcrField->Move(d_->editOcrField->Left(), fieldTop, d_->editOcrField->Width(), d_->editOcrField->Height());

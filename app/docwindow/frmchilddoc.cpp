@@ -150,11 +150,9 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   image->Advise(imageSink);
   text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
   text2 = &w.Add<ATX45Lib::ATX45>("TextBox2");
-  textPrint = &w.Add<ATX45Lib::ATX45>("TextBoxPrint");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
-  editOcrBox = &w.Add<ATX45Lib::ATX45>("EditOCRTextBox");
   editOcrLabel = &w.Add<zt::forms::Label>("lblEditOCR");
   editOcrField = &w.Add<zt::forms::TextBox>("txtEditOCR");
   ruler = &w.Add<zt::forms::PictureBox>("pctRuler");
@@ -163,16 +161,45 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   thumbnails = n.MakeThumbnailControl(w, "Miniara");
 }
 
+// Each stands where it would had it been made with the others: behind the
+// control made after it.
+ATX45Lib::ATX45& frmChildDoc::Impl::TextPrint() {
+  if (!textPrint) {
+    textPrint = &window.Add<ATX45Lib::ATX45>("TextBoxPrint");
+    textPrint->StackUnder(*separator);
+    textPrint->SetVisible(false);
+    SetPrintBoxOptions();
+  }
+  return *textPrint;
+}
+
+void frmChildDoc::Impl::SetPrintBoxOptions() {
+  textPrint->SetOption(37, 0);
+  textPrint->SetOption(3, 0);
+  textPrint->SetOption(78, -1);
+}
+
+ATX45Lib::ATX45& frmChildDoc::Impl::EditOcrBox() {
+  if (!editOcrBox) {
+    editOcrBox = &window.Add<ATX45Lib::ATX45>("EditOCRTextBox");
+    editOcrBox->StackUnder(*editOcrLabel);
+    editOcrBox->SetVisible(false);
+    // The edit area of the underlying-text mode reports to the mode.
+    editOcrBox->MouseUp = [&w = window](int, int, int32_t, int32_t) {
+      if (!w.unloading_) w.n_.Ocr().EditOCRTextBoxMouseUp();
+    };
+  }
+  return *editOcrBox;
+}
+
 frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
     : zt::forms::Form("frmChildDoc"), n_(neighbours) {
   d_ = std::make_unique<Impl>(*this, n_);
   d_->pageView = n_.PageView().MakeWindowView(*this);
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
                                 static_cast<zt::forms::Control*>(d_->text2),
-                                static_cast<zt::forms::Control*>(d_->textPrint),
                                 static_cast<zt::forms::Control*>(d_->separator),
                                 static_cast<zt::forms::Control*>(d_->closeBox),
-                                static_cast<zt::forms::Control*>(d_->editOcrBox),
                                 static_cast<zt::forms::Control*>(d_->editOcrLabel),
                                 static_cast<zt::forms::Control*>(d_->editOcrField),
                                 static_cast<zt::forms::Control*>(d_->ruler)})
@@ -205,10 +232,6 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   };
   wire(*d_->text1, 1);
   wire(*d_->text2, 2);
-  // The edit area of the underlying-text mode reports to the mode.
-  d_->editOcrBox->MouseUp = [this](int, int, int32_t, int32_t) {
-    if (!unloading_) n_.Ocr().EditOCRTextBoxMouseUp();
-  };
   d_->editOcrField->Change = [this] {
     if (!unloading_) n_.Ocr().EditOCRFieldChanged();
   };
@@ -394,13 +417,13 @@ bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }
-ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return *d_->textPrint; }
+ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return d_->TextPrint(); }
 ATX45Lib::ATX45& frmChildDoc::TextBox() {
   // In the underlying-text mode the window's text commands act on its edit box.
-  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return *d_->editOcrBox;
+  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return d_->EditOcrBox();
   return lowerInUse_ ? *d_->text2 : *d_->text1;
 }
-ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return *d_->editOcrBox; }
+ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return d_->EditOcrBox(); }
 zt::forms::Label& frmChildDoc::lblEditOCR() { return *d_->editOcrLabel; }
 zt::forms::TextBox& frmChildDoc::txtEditOCR() { return *d_->editOcrField; }
 ThumbnailControl& frmChildDoc::Miniara() { return *d_->thumbnails; }
@@ -428,9 +451,7 @@ void frmChildDoc::OnLoad() {
       box->SetOption(18, 304);
       box->SetOption(278, box->Option(278) + 2);
     }
-    d_->textPrint->SetOption(37, 0);
-    d_->textPrint->SetOption(3, 0);
-    d_->textPrint->SetOption(78, -1);
+    if (d_->textPrint) d_->SetPrintBoxOptions();
   });
   step([&] { d_->thumbnails->SetLabelText("Page"); });
   DefaultDocumentData();

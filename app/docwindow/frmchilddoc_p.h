@@ -20,17 +20,23 @@
 struct frmChildDoc::Impl {
   Impl(frmChildDoc& w, const docwindow::Neighbours& n);
 
+  // Made on first use: printing and the underlying-text editor are rare,
+  // and a rich-text box is the dearest control of the window to build.
+  ATX45Lib::ATX45& TextPrint();
+  ATX45Lib::ATX45& EditOcrBox();
+  void SetPrintBoxOptions();
+
   frmChildDoc& window;
   std::unique_ptr<Docuvant::CDocuvantCtrl> image;
   std::unique_ptr<Docuvant::CDocuvantCtrl> imagePrint;
   std::shared_ptr<Docuvant::DocuvantEvents> imageSink;
   ATX45Lib::ATX45* text1 = nullptr;
   ATX45Lib::ATX45* text2 = nullptr;
-  ATX45Lib::ATX45* textPrint = nullptr;
+  ATX45Lib::ATX45* textPrint = nullptr;  // through TextPrint()
   std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
   zt::forms::HostedControl* separator = nullptr;
   zt::forms::PictureBox* closeBox = nullptr;
-  ATX45Lib::ATX45* editOcrBox = nullptr;
+  ATX45Lib::ATX45* editOcrBox = nullptr;  // through EditOcrBox()
   zt::forms::Label* editOcrLabel = nullptr;
   zt::forms::TextBox* editOcrField = nullptr;
   zt::forms::PictureBox* ruler = nullptr;

@@ -24,12 +24,13 @@ struct Tavrix::Impl {
   TavrixView* view = nullptr;
   int openMenus = 0;
 
-  Tool& Find(std::string_view id) const {
+  Tool& Find(std::string_view id) const { return *FindShared(id); }
+  const std::shared_ptr<Tool>& FindShared(std::string_view id) const {
     auto it = byId.find(zt::text::Fold(id));
     if (it == byId.end()) {
       Raise(kErrNoSuchTool, "The command bar holds no tool \"" + std::string(id) + "\"");
     }
-    return *it->second;
+    return it->second;
   }
 
   // Visible, and reachable through visible sub-menus from the first stored
@@ -174,9 +175,7 @@ std::shared_ptr<Tool> ToolCollection::Item(int32_t index) const {
 }
 
 std::shared_ptr<Tool> ToolCollection::Item(std::string_view id) const {
-  const Tavrix::Impl& d = *owner_.d_;
-  d.Find(id);
-  return d.byId.at(zt::text::Fold(id));
+  return owner_.d_->FindShared(id);
 }
 
 std::shared_ptr<Tool> ToolCollection::Find(std::string_view id) const {

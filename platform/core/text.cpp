@@ -223,8 +223,12 @@ std::string UCase(std::string_view s) { return MapChars(s, ToUpper); }
 
 std::string Fold(std::string_view s) {
   // Lower case of the upper case, so that pairs like the two Greek sigmas
-  // and the Kelvin sign fold together.
-  return MapChars(s, [](char32_t c) { return ToLower(ToUpper(c)); });
+  // and the Kelvin sign fold together.  The names folded most (tools,
+  // keys, controls) are ASCII, whose fold is its lower case.
+  return MapChars(s, [](char32_t c) -> char32_t {
+    if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
+    return ToLower(ToUpper(c));
+  });
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {

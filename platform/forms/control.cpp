@@ -207,6 +207,10 @@ void Control::ZOrder(int position) {
   }
 }
 
+void Control::StackUnder(const Control& sibling) {
+  if (d_->widget && sibling.d_->widget) d_->widget->stackUnder(sibling.d_->widget);
+}
+
 void Control::SetTabStop(bool tabStop) {
   d_->widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }

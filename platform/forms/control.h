@@ -89,6 +89,8 @@ class Control : public Component {
   bool HasFocus() const;
   // 0 brings the control to the front, 1 sends it to the back.
   void ZOrder(int position = 0);
+  // Puts the control just behind a sibling, as if made before it.
+  void StackUnder(const Control& sibling);
   void SetTabStop(bool tabStop);
 
   std::function<void()> GotFocus;

@@ -33,6 +33,7 @@
 #include "platform/forms/form_p.h"
 #include "platform/gdi/painterdc_p.h"
 #include "platform/forms/qtconvert_p.h"
+#include "platform/forms/stylepictures_p.h"
 
 namespace zt::forms {
 namespace {
@@ -137,6 +138,11 @@ struct HostedControl::Window final : public QFrame {
 
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionFrame look;
+    initStyleOption(&look);
+    PaintFrameEdge(*this, look, frameWidth(), [this](QPainter& p) { drawFrame(&p); });
+  }
 };
 
 class HostedControl::Window::Viewport final : public QWidget {
@@ -309,6 +315,7 @@ HostedControl::Window::Window() {
     const auto kind = i == 1 ? ScrollBarKind::Vertical : ScrollBarKind::Horizontal;
     bars[i] = new QScrollBar(i == 1 ? Qt::Vertical : Qt::Horizontal, this);
     bars[i]->setFocusPolicy(Qt::NoFocus);
+    bars[i]->setStyle(ScrollBarPictureStyle());
     bars[i]->hide();
     QObject::connect(bars[i], &QAbstractSlider::actionTriggered, this,
                      [this, kind](int action) { OnBarAction(kind, action); });

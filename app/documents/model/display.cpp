@@ -149,8 +149,7 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
 void SaveTextPictureToCurrentPage(int16_t tag, const std::string& tiffFile, int16_t page) {
   DocModel& doc = DocOrRaise(tag);
   if (!doc.CurrentPage()) return;
-  if (page == 1 && app::pictures::CountPages(tiffFile) == 1 &&
-      app::pictures::BitsPerPixel(tiffFile, 1) == 1) {
+  if (page == 1 && app::pictures::IsOneBilevelPage(tiffFile)) {
     doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
     return;
   }

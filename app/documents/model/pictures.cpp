@@ -31,6 +31,11 @@ void Save(ZNDImage::CImage& image, const std::string& path) {
 
 int CountPages(const std::string& tiffPath) { return ZNDImage::CountTIFFPages(tiffPath.c_str()); }
 
+bool IsOneBilevelPage(const std::string& tiffPath) {
+  const ZNDImage::TiffFileFacts facts = ZNDImage::ProbeTIFFFile(tiffPath.c_str());
+  return facts.pages == 1 && facts.firstPageBits == 1;
+}
+
 int BitsPerPixel(const std::string& tiffPath, int32_t page) {
   try {
     ZNDImage::CDiskFile file(tiffPath, ZNDImage::CDiskFile::Mode::Read);

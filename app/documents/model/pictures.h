@@ -14,6 +14,9 @@ namespace app::pictures {
 
 int CountPages(const std::string& tiffPath);
 int BitsPerPixel(const std::string& tiffPath, int32_t page);
+// Whether a TIFF file holds one page and that page is black and white,
+// in one reading of the file.
+bool IsOneBilevelPage(const std::string& tiffPath);
 // Writes frame 1 of a BMP, JPEG, PNG or GIF file as a TIFF file; throws
 // zt::Error when the picture cannot be read.
 void ConvertToTiff(const std::string& picture, const std::string& tiffOut);

@@ -2,7 +2,10 @@
 // Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
 // up to the window's first paint, on the offscreen display, beside the
 // page's G4 decode alone (target: the open at most twice the decode).  The
-// close of each window is not timed.
+// close of each window is not timed.  Under callgrind started with
+// --instr-atstart=no, only the timed part of each round after the first is
+// counted, in both benchmarks: the first open also loads what the process
+// loads once (fonts, styles).
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -15,6 +18,12 @@
 #include <string>
 #include <utility>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>  // instruction counts of the timed part
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "app/docwindow/documentwindows.h"
 #include "app/modes/commandstate.h"
@@ -89,7 +98,9 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   const std::string page = PageTiff(dir);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool offscreen = !std::getenv("DISPLAY") || (platform && std::string(platform) == "offscreen");
+  int round = 0;
   for (auto _ : state) {
+    if (round++ > 0) CALLGRIND_START_INSTRUMENTATION;
     bool painted = false;
     const int16_t kind = windows.OpenDocument(page);
     frmChildDoc* w = kind > 0 ? docwindow::Window(docs->ActiveDocTag()) : nullptr;
@@ -109,6 +120,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
     // Bounded: a display that never paints ends the measurement.
     while (!painted && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
       zt::forms::Runtime::DoEvents();
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     if (!painted) state.SkipWithError("no paint");
     windows.CloseDocument(docs->ActiveDocTag());
@@ -125,7 +137,9 @@ void BM_DecodeG4Alone(benchmark::State& state) {
   const std::string dir = zt::testing::MakeTempDir("decode");
   const std::string page = PageTiff(dir);
   std::vector<uint8_t> rows;
+  int round = 0;
   for (auto _ : state) {
+    if (round++ > 0) CALLGRIND_START_INSTRUMENTATION;
     TIFF* t = TIFFOpen(page.c_str(), "r");
     uint32_t w = 0, h = 0;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
@@ -134,6 +148,7 @@ void BM_DecodeG4Alone(benchmark::State& state) {
     rows.resize(stride * h);
     for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
     TIFFClose(t);
+    CALLGRIND_STOP_INSTRUMENTATION;
     benchmark::DoNotOptimize(rows.data());
   }
 }

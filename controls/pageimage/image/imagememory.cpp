@@ -38,7 +38,11 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void* AllocatePixelPages(std::size_t bytes) {
+namespace {
+
+// clearAll: a kept block comes back cleared whole, else only past the
+// bytes asked for.
+void* Allocate(std::size_t bytes, bool clearAll) {
   if (bytes > SIZE_MAX - 16) return nullptr;
   const std::size_t mapped = bytes + 16;
   {
@@ -52,7 +56,12 @@ void* AllocatePixelPages(std::size_t bytes) {
       r.keptBytes -= size;
       r.blocks.emplace(block, size);
       guard.unlock();
-      std::memset(block, 0, mapped);  // as fresh pages are
+      // As fresh pages are, or past the bytes the caller writes itself.
+      if (clearAll) {
+        std::memset(block, 0, mapped);
+      } else {
+        std::memset(static_cast<uint8_t*>(block) + bytes, 0, mapped - bytes);
+      }
       return block;
     }
   }
@@ -69,6 +78,12 @@ void* AllocatePixelPages(std::size_t bytes) {
   r.blocks.emplace(block, mapped);
   return block;
 }
+
+}  // namespace
+
+void* AllocatePixelPages(std::size_t bytes) { return Allocate(bytes, true); }
+
+void* AllocatePixelPagesToFill(std::size_t bytes) { return Allocate(bytes, false); }
 
 bool FreePixelPages(void* block) {
   if (block == nullptr) return false;

@@ -20,6 +20,9 @@ struct KitImage;
 
 // Fresh pages of bytes + 16; null when the system has none.  Registered.
 void* AllocatePixelPages(std::size_t bytes);
+// The same for a caller that writes each of the bytes itself (a decoder):
+// a kept block comes back with only the 16 bytes past them cleared.
+void* AllocatePixelPagesToFill(std::size_t bytes);
 // Returns a registered block to the system, or keeps it for reuse; false
 // (and nothing done) for an address the registry does not hold.
 bool FreePixelPages(void* block);

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>  // SSE2
+#endif
 
 namespace ZNDImage {
 
@@ -17,6 +20,32 @@ namespace {
 
 // Larger sides than this are refused: no page or zoom of one comes near.
 constexpr int kMaxSide = 1 << 20;
+
+// Grey pixels copied into the blue, green and red of 32-bit pixels, each
+// pixel's fourth byte kept.  Every repaint of a page goes through here:
+// sixteen pixels at a time with SSE2 (every x86-64 processor has it).
+void SpreadGray(const uint8_t* gray, uint8_t* bgrx, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 16 <= count; x += 16, bgrx += 64) {
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + x));
+    const __m128i low = _mm_unpacklo_epi8(g, g), high = _mm_unpackhi_epi8(g, g);
+    // Four pixels, each of them its grey four times over.
+    auto put = [keep](uint8_t* at, __m128i four) {
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      // The kept bytes from was, the others from four.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                       _mm_xor_si128(_mm_and_si128(_mm_xor_si128(was, four), keep), four));
+    };
+    put(bgrx, _mm_unpacklo_epi16(low, low));
+    put(bgrx + 16, _mm_unpackhi_epi16(low, low));
+    put(bgrx + 32, _mm_unpacklo_epi16(high, high));
+    put(bgrx + 48, _mm_unpackhi_epi16(high, high));
+  }
+#endif
+  for (; x < count; ++x, bgrx += 4) bgrx[0] = bgrx[1] = bgrx[2] = gray[x];
+}
 
 }  // namespace
 
@@ -246,7 +275,7 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
       // channels, straight from the row.
       const uint8_t* s = src + sx;
       if (rop == 0xCC) {
-        for (int x = 0; x < w; ++x, dst += 4) dst[0] = dst[1] = dst[2] = s[x];
+        SpreadGray(s, dst, w);
       } else if (!readsDestination) {
         for (int x = 0; x < w; ++x, dst += 4) {
           dst[0] = table[0][s[x]];

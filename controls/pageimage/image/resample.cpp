@@ -4,7 +4,9 @@
 #include "controls/pageimage/image/iplimage.h"
 
 #include <algorithm>
+#include <bit>  // std::endian
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ZNDImage {
@@ -101,60 +103,135 @@ inline int WhiteBefore(const std::vector<const uint8_t*>& rows, const std::vecto
   return white;
 }
 
+// The column counts of a band's rows [y, y + count), count 1 to 4, added
+// to the lanes (or, for the band's first rows, put in them): each lane is
+// read and written once per four rows, each row byte is one table look-up.
+// With sums, the band's last rows also turn each lane into its running
+// sums (byte k the columns before k, of a band of at most 31 rows) and
+// sums[b] into the columns before lane b; the row's total is returned.
+template <bool kAdd, bool kSums>
+int SpreadRows(const KitImage& src, int y, int count, int from, int n, uint64_t* lanes, int* sums) {
+  const uint64_t* spread = kBitSpreads.of;
+  const uint8_t* r0 = src.Row(y) + from;
+  const uint8_t* r1 = src.Row(y + std::min(count - 1, 1)) + from;
+  const uint8_t* r2 = src.Row(y + std::min(count - 1, 2)) + from;
+  const uint8_t* r3 = src.Row(y + count - 1) + from;
+  int sum = 0;
+  auto put = [lanes, sums, &sum](int b, uint64_t v) {
+    if constexpr (kAdd) v += lanes[b];
+    if constexpr (kSums) {
+      // No byte of the running sum can pass 8 x 31: one multiply gives
+      // the sums within the lane.
+      const uint64_t running = v * 0x0101010101010101ull;
+      v = running << 8;
+      sums[b] = sum;
+      sum += static_cast<int>(running >> 56);
+    }
+    lanes[b] = v;
+  };
+  switch (count) {
+    case 4:
+      for (int b = 0; b < n; ++b)
+        put(b, (spread[r0[b]] + spread[r1[b]]) + (spread[r2[b]] + spread[r3[b]]));
+      break;
+    case 3:
+      for (int b = 0; b < n; ++b) put(b, spread[r0[b]] + spread[r1[b]] + spread[r2[b]]);
+      break;
+    case 2:
+      for (int b = 0; b < n; ++b) put(b, spread[r0[b]] + spread[r1[b]]);
+      break;
+    default:
+      for (int b = 0; b < n; ++b) put(b, spread[r0[b]]);
+      break;
+  }
+  return sum;
+}
+
 // The white pixels in the boxes of one destination row, source row by
 // source row (the rows are read in order, and each box costs a byte or two
-// per row).  The scratch rows are kept from row to row.
+// per row), handed to each(i, white) box by box from the left.  The
+// scratch rows are kept from row to row; Prepare sets them up for one axis.
 struct BoxCounter {
-  std::vector<int> boxCounts, byteSums, columnSums;
+  std::vector<int> byteSums, columnSums;
   std::vector<uint64_t> lanes;
   std::vector<const uint8_t*> band;
+  // Each box's right edge in columns from the first byte the boxes read,
+  // and whether every box starts where the one before it ends (an area
+  // reduction's boxes tile the row).
+  // Unsigned: they index the lanes' bytes without widening.
+  std::vector<uint32_t> edges;
+  int from = 0, n = 0;
+  uint32_t firstEdge = 0;
+  bool tiled = false;
 
-  void Count(const KitImage& src, const Axis& ax, int y0, int y1, int w) {
-    boxCounts.resize(static_cast<std::size_t>(w));  // every branch writes each box
+  void Prepare(const Axis& ax, int w) {
+    from = ax.first[0] >> 3;
+    n = ((ax.last[static_cast<std::size_t>(w) - 1] + 7) >> 3) - from;
+    firstEdge = static_cast<uint32_t>(ax.first[0] - from * 8);
+    edges.resize(static_cast<std::size_t>(w));
+    tiled = true;
+    for (int i = 0; i < w; ++i) {
+      const auto si = static_cast<std::size_t>(i);
+      edges[si] = static_cast<uint32_t>(ax.last[si] - from * 8);
+      if (i > 0 && ax.first[si] != ax.last[si - 1]) tiled = false;
+    }
+  }
+
+  template <class Each>
+  void Count(const KitImage& src, const Axis& ax, int y0, int y1, int w, Each&& each) {
     const int bytes = (src.width + 7) / 8;
     if (y1 - y0 <= 255) {
       // The white pixels of every column of the band, eight columns
       // per addition, then summed along the row: each box is then the
       // difference of two sums.  Only the bytes the boxes read.
-      const int from = ax.first[0] >> 3;
-      const int n = ((ax.last[static_cast<std::size_t>(w) - 1] + 7) >> 3) - from;
-      lanes.assign(static_cast<std::size_t>(n) + 1, 0);  // one past the end for the last edge
-      for (int y = y0; y < y1; ++y) {
-        const uint8_t* row = src.Row(y) + from;
-        for (int b = 0; b < n; ++b) lanes[static_cast<std::size_t>(b)] += kBitSpreads.of[row[b]];
+      lanes.resize(static_cast<std::size_t>(n) + 1);
+      lanes[static_cast<std::size_t>(n)] = 0;  // one past the end for the last edge
+      uint64_t* within = lanes.data();
+      const bool sumsInLanes = y1 - y0 <= 31;
+      byteSums.resize(static_cast<std::size_t>(n) + 1);
+      int* sums = byteSums.data();
+      for (int y = y0; y < y1; y += 4) {
+        const int count = std::min(4, y1 - y);
+        const bool first = y == y0, last = y + count == y1;
+        if (last && sumsInLanes) {
+          sums[n] = first ? SpreadRows<false, true>(src, y, count, from, n, within, sums)
+                          : SpreadRows<true, true>(src, y, count, from, n, within, sums);
+        } else if (first) {
+          SpreadRows<false, false>(src, y, count, from, n, within, nullptr);
+        } else {
+          SpreadRows<true, false>(src, y, count, from, n, within, nullptr);
+        }
       }
-      if (y1 - y0 <= 31) {
-        // No byte of a lane's running sum can pass 8 x 31: one multiply
-        // gives each lane's sums within it, so a box costs a lookup or two
-        // and the row a pass over its bytes, not over its pixels.
-        byteSums.resize(static_cast<std::size_t>(n) + 1);
-        int sum = 0;
-        for (int b = 0; b < n; ++b) {
-          // Byte k of the lane becomes the sum of its bytes before k.
-          const uint64_t running = lanes[static_cast<std::size_t>(b)] * 0x0101010101010101ull;
-          lanes[static_cast<std::size_t>(b)] = running << 8;
-          byteSums[static_cast<std::size_t>(b)] = sum;
-          sum += static_cast<int>(running >> 56);
-        }
-        byteSums[static_cast<std::size_t>(n)] = sum;
-        const int* sums = byteSums.data();
-        const uint64_t* within = lanes.data();
-        const int base = from * 8;
-        auto before = [=](int x) {  // the set bits of the columns before x
-          x -= base;
-          return sums[x >> 3] + static_cast<int>((within[x >> 3] >> (8 * (x & 7))) & 0xFF);
+      if (sumsInLanes) {
+        // Each lane holds its running sums, so a box costs a lookup or two
+        // and the row a pass over its bytes, not over its pixels.  The set
+        // bits of the columns before x (from the first byte read): byte k
+        // of a lane is its byte in memory on a little-endian machine.
+        const auto* sumsBefore = reinterpret_cast<const unsigned*>(sums);
+        auto before = [=](uint32_t x) {
+          if constexpr (std::endian::native == std::endian::little) {
+            return sumsBefore[x >> 3] + reinterpret_cast<const uint8_t*>(within)[x];
+          } else {
+            return sumsBefore[x >> 3] + static_cast<unsigned>((within[x >> 3] >> (8 * (x & 7))) & 0xFF);
+          }
         };
-        // Boxes side by side share their edge: one lookup each.
-        const int* firsts = ax.first.data();
-        const int* lasts = ax.last.data();
-        int* counts = boxCounts.data();
-        int edge = -1, atEdge = 0;
-        for (int i = 0; i < w; ++i) {
-          const int first = firsts[i] == edge ? atEdge : before(firsts[i]);
-          edge = lasts[i];
-          atEdge = before(edge);
-          counts[i] = atEdge - first;
+        const uint32_t* edgeAt = edges.data();
+        if (tiled) {
+          unsigned atEdge = before(firstEdge);
+          int i = 0;
+          for (; i + 2 <= w; i += 2) {  // two boxes a turn: the loop costs as much as a box
+            const unsigned middle = before(edgeAt[i]), next = before(edgeAt[i + 1]);
+            each(i, middle - atEdge);
+            each(i + 1, next - middle);
+            atEdge = next;
+          }
+          if (i < w) each(i, before(edgeAt[i]) - atEdge);
+          return;
         }
+        const int base = from * 8;
+        for (int i = 0; i < w; ++i)
+          each(i, before(edgeAt[i]) -
+                      before(static_cast<uint32_t>(ax.first[static_cast<std::size_t>(i)] - base)));
         return;
       }
       columnSums.resize(static_cast<std::size_t>(n) * 8 + 1);
@@ -171,8 +248,8 @@ struct BoxCounter {
       const int base = from * 8;
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
-        boxCounts[si] = columnSums[static_cast<std::size_t>(ax.last[si] - base)] -
-                        columnSums[static_cast<std::size_t>(ax.first[si] - base)];
+        each(i, columnSums[static_cast<std::size_t>(ax.last[si] - base)] -
+                    columnSums[static_cast<std::size_t>(ax.first[si] - base)]);
       }
     } else {
       // A band too tall for byte counters (a strong reduction): sums
@@ -187,8 +264,7 @@ struct BoxCounter {
       }
       for (int i = 0; i < w; ++i) {
         const auto si = static_cast<std::size_t>(i);
-        boxCounts[si] =
-            WhiteBefore(band, byteSums, ax.last[si]) - WhiteBefore(band, byteSums, ax.first[si]);
+        each(i, WhiteBefore(band, byteSums, ax.last[si]) - WhiteBefore(band, byteSums, ax.first[si]));
       }
     }
   }
@@ -236,27 +312,26 @@ void Resample(const KitImage& src, const Rect& srcBox, KitImage& dst,
   const int channels = bilevel ? 1 : src.bitsPerPixel / 8;
   const int w = region.Width();
   BoxCounter boxes;
-  const std::vector<int>& boxCounts = boxes.boxCounts;
+  if (bilevel && method != ResampleMethod::Nearest) boxes.Prepare(ax, w);
 
   for (int j = 0; j < region.Height(); ++j) {
     const auto sj = static_cast<std::size_t>(j);
     uint8_t* out = dst.Row(region.top + j);
     const int y0 = ay.first[sj], y1 = ay.last[sj];
     if (bilevel) {
-      if (method != ResampleMethod::Nearest) boxes.Count(src, ax, y0, y1, w);
-      for (int i = 0; i < w; ++i) {
-        const auto si = static_cast<std::size_t>(i);
-        bool white;
-        if (method == ResampleMethod::Nearest) {
-          white = Bit(src.Row(y0), ax.first[si]);
-        } else {
-          const int total = (ax.last[si] - ax.first[si]) * (y1 - y0);
-          white = 2 * boxCounts[si] >= total;
-        }
+      auto put = [&](int i, bool white) {
         const int x = region.left + i;
         const auto m = static_cast<uint8_t>(0x80 >> (x & 7));
         if (white) out[x >> 3] |= m;
         else out[x >> 3] &= static_cast<uint8_t>(~m);
+      };
+      if (method == ResampleMethod::Nearest) {
+        for (int i = 0; i < w; ++i) put(i, Bit(src.Row(y0), ax.first[static_cast<std::size_t>(i)]));
+      } else {
+        boxes.Count(src, ax, y0, y1, w, [&](int i, int white) {
+          const auto si = static_cast<std::size_t>(i);
+          put(i, 2 * white >= (ax.last[si] - ax.first[si]) * (y1 - y0));
+        });
       }
       continue;
     }
@@ -358,6 +433,38 @@ void CountBits(const uint8_t* r0, const uint8_t* r1, int fromByte, int toByte,
   }
 }
 
+// The grey of an area box, (white * 255 + total / 2) / total, looked up
+// in a table per total: a zoom's boxes come in a few sizes only, so each
+// table is made once and a box costs a look-up instead of a division.
+class AreaGreys {
+ public:
+  static uint8_t Of(int white, int total) {
+    // In 32 bits while white * 255 cannot overflow them.
+    if (total < (1 << 24)) {
+      const auto t = static_cast<uint32_t>(total);
+      return static_cast<uint8_t>((static_cast<uint32_t>(white) * 255u + t / 2) / t);
+    }
+    return static_cast<uint8_t>((int64_t{white} * 255 + total / 2) / total);
+  }
+  // Indexed by the white pixels; nullptr for boxes too large for a table.
+  const uint8_t* Table(int total) {
+    if (total > kMaxTotal) return nullptr;
+    for (const auto& [t, table] : tables_)
+      if (t == total) return table.data();
+    std::vector<uint8_t> table(static_cast<std::size_t>(total) + 1);
+    for (int white = 0; white <= total; ++white) table[static_cast<std::size_t>(white)] = Of(white, total);
+    tables_.emplace_back(total, std::move(table));
+    return tables_.back().second.data();
+  }
+
+ private:
+  static constexpr int kMaxTotal = 4096;
+  std::vector<std::pair<int, std::vector<uint8_t>>> tables_;
+};
+
+// The box widths a row's tables cover.
+constexpr int kAreaWidths = 8;
+
 }  // namespace
 
 void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& dst,
@@ -376,6 +483,26 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
   std::vector<uint8_t> c0, c1;
   int counted0 = -1, counted1 = -1;  // the source rows in c0 and c1
   BoxCounter boxes;
+  AreaGreys greys;
+  // Each box's width as an index into a row's tables, when the widths
+  // span few enough values.
+  std::vector<uint8_t> widthIndex;
+  int narrowest = 0, widest = 0;
+  if (method == ResampleMethod::Area) {
+    boxes.Prepare(ax, w);
+    narrowest = widest = ax.last[0] - ax.first[0];
+    for (int i = 1; i < w; ++i) {
+      const int width = ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)];
+      narrowest = std::min(narrowest, width);
+      widest = std::max(widest, width);
+    }
+    if (widest - narrowest < kAreaWidths) {
+      widthIndex.resize(static_cast<std::size_t>(w));
+      for (int i = 0; i < w; ++i)
+        widthIndex[static_cast<std::size_t>(i)] = static_cast<uint8_t>(
+            ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)] - narrowest);
+    }
+  }
   // A set bit stands for 255, a clear one for 0: each formula below is the
   // grey one of Resample with those values put in.
   for (int j = 0; j < region.Height(); ++j) {
@@ -433,19 +560,20 @@ void ResampleBilevelAsGray(const KitImage& src, const Rect& srcBox, KitImage& ds
         break;
       }
       case ResampleMethod::Area: {
-        boxes.Count(src, ax, y0, y1, w);
-        for (int i = 0; i < w; ++i) {
-          const auto si = static_cast<std::size_t>(i);
-          const int total = (ax.last[si] - ax.first[si]) * (y1 - y0);
-          const int white = boxes.boxCounts[si];
-          // In 32 bits while white * 255 cannot overflow them.
-          if (total < (1 << 24)) {
-            const auto t = static_cast<uint32_t>(total);
-            d[i] = static_cast<uint8_t>((static_cast<uint32_t>(white) * 255u + t / 2) / t);
-          } else {
-            d[i] = static_cast<uint8_t>((int64_t{white} * 255 + total / 2) / total);
-          }
+        // The row's tables, one per box width; a row without them divides.
+        const uint8_t* ofWidth[kAreaWidths] = {};
+        bool looked = !widthIndex.empty();
+        for (int k = 0; looked && k <= widest - narrowest; ++k)
+          looked = (ofWidth[k] = greys.Table((narrowest + k) * (y1 - y0))) != nullptr;
+        if (looked) {
+          const uint8_t* index = widthIndex.data();
+          boxes.Count(src, ax, y0, y1, w, [&](int i, unsigned white) { d[i] = ofWidth[index[i]][white]; });
+          break;
         }
+        boxes.Count(src, ax, y0, y1, w, [&](int i, int white) {
+          const auto si = static_cast<std::size_t>(i);
+          d[i] = AreaGreys::Of(white, (ax.last[si] - ax.first[si]) * (y1 - y0));
+        });
         break;
       }
     }

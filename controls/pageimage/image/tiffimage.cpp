@@ -11,23 +11,29 @@
 
 namespace ZNDImage {
 
-void CIplImage::LoadTIFF(CFile& file, uint32_t page) {
-  const uint64_t start = file.GetPosition();
-  const int bits = GetTIFFBitsPerPixel(&file, page);
-  file.Seek(static_cast<int64_t>(start), CFile::SeekFrom::Begin);
-  TiffPage tp;
-  bool ok = false;
-  switch (bits) {
-    case 1: ok = ReadBilevelTIFF(&file, page, tp, 4, &AllocatePixelPages); break;
-    case 8: ok = ReadGrayTIFF(&file, page, tp, 4, &AllocatePixelPages); break;
-    case 24: ok = ReadRGBTIFF(&file, page, tp, 4, &AllocatePixelPages); break;
-    default:
-      zt::Raise(zt::errnum::kInvalidCall,
-                bits == 0 ? "The file is not a readable TIFF file."
-                          : "TIFF pages of " + std::to_string(bits) +
-                                " bits per pixel are not supported.");
+namespace {
+
+// Every byte inverted, sixteen at a time: a 300 dpi page is a megabyte.
+void InvertBytes(uint8_t* data, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    uint64_t a, b;
+    std::memcpy(&a, data + i, 8);
+    std::memcpy(&b, data + i + 8, 8);
+    a = ~a, b = ~b;
+    std::memcpy(data + i, &a, 8);
+    std::memcpy(data + i + 8, &b, 8);
   }
-  if (!ok) {
+  for (; i < size; ++i) data[i] = static_cast<uint8_t>(~data[i]);
+}
+
+}  // namespace
+
+void CIplImage::LoadTIFF(CFile& file, uint32_t page) {
+  TiffPage tp;
+  int bits = 0;
+  // The bilevel reader writes every byte of its rows and their padding.
+  if (!ReadTIFFPage(&file, page, tp, bits, 4, &AllocatePixelPagesToFill, &AllocatePixelPages)) {
     if (tp.pixels != nullptr) FreePixelPages(tp.pixels);
     zt::Raise(zt::errnum::kInvalidCall, tp.error);
   }
@@ -39,9 +45,7 @@ void CIplImage::LoadTIFF(CFile& file, uint32_t page) {
   kit.imageSize = kit.widthStep * tp.height;
   kit.data = tp.pixels;
   if (bits == 1 && !tp.blackIsZero) {
-    for (std::size_t i = 0; i < kit.imageSize; ++i) {
-      kit.data[i] = static_cast<uint8_t>(~kit.data[i]);
-    }
+    InvertBytes(kit.data, kit.imageSize);
   } else if (bits == 24) {
     for (int y = 0; y < kit.height; ++y) {
       uint8_t* row = kit.Row(y);

@@ -254,24 +254,27 @@ bool ReadDeepGray(TIFF* tif, const TiffHandle& handle, uint32_t width, uint32_t 
   return true;
 }
 
-bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
-              PixelAllocator allocator, PageKind kind) {
-  out = TiffPage{};
-  if (!ValidAlignment(alignment) || allocator == nullptr) {
-    out.error = "Unsupported row alignment.";
-    return false;
-  }
-  TiffHandle handle(file, "r");
+// The handle opened for a read, at the page; false with out.error set when
+// the file cannot be read or has no such page.
+bool OpenPage(TiffHandle& handle, uint32_t page, TiffPage& out) {
   TIFF* tif = handle.get();
   if (tif == nullptr) {
     out.error = handle.Message().empty() ? "The file is not a TIFF file."
                                          : handle.Message();
     return false;
   }
-  if (!TIFFSetDirectory(tif, static_cast<tdir_t>(page))) {
+  // An opened file stands at its first page already.
+  if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) {
     out.error = "The TIFF file has no page " + std::to_string(page) + ".";
     return false;
   }
+  return true;
+}
+
+// The current page of an opened file read as kind.
+bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllocator allocator,
+                     PageKind kind) {
+  TIFF* tif = handle.get();
   uint32_t width = 0, height = 0;
   uint16_t bps = 1, spp = 1, planar = PLANARCONFIG_CONTIG, unit = RESUNIT_INCH;
   uint16_t photometric = kind == PageKind::Bilevel ? PHOTOMETRIC_MINISWHITE
@@ -374,7 +377,61 @@ bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
   return true;
 }
 
+bool ValidRead(int alignment, PixelAllocator allocator, TiffPage& out) {
+  if (ValidAlignment(alignment) && allocator != nullptr) return true;
+  out.error = "Unsupported row alignment.";
+  return false;
+}
+
+bool ReadPage(CFile* file, uint32_t page, TiffPage& out, int alignment,
+              PixelAllocator allocator, PageKind kind) {
+  out = TiffPage{};
+  if (!ValidRead(alignment, allocator, out)) return false;
+  TiffHandle handle(file, "r");
+  return OpenPage(handle, page, out) && ReadCurrentPage(handle, out, alignment, allocator, kind);
+}
+
+// The current page's bits per pixel, as GetTIFFBitsPerPixel counts them.
+int PageBits(TIFF* tif) {
+  uint16_t bps = 1, spp = 1, photometric = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+  // Both come from the file: their product is formed wide, and no pixel of
+  // this program has more than 64 bits.
+  const int64_t bits = int64_t{spp} * int64_t{bps};
+  if (bits <= 0 || bits > 64) return 0;
+  if (bits == 8 && photometric == PHOTOMETRIC_PALETTE) return 24;
+  if (bits == 1 || bits == 8 || bits == 24) return static_cast<int>(bits);
+  // Other layouts are read as gray or colour pages when libtiff can.
+  char message[1024] = {};
+  if (TIFFRGBAImageOK(tif, message)) return GrayPhotometric(photometric) ? 8 : 24;
+  return static_cast<int>(bits);
+}
+
 }  // namespace
+
+bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alignment,
+                  PixelAllocator bilevelAllocator, PixelAllocator allocator) {
+  out = TiffPage{};
+  bits = 0;
+  if (!ValidRead(alignment, bilevelAllocator, out) || !ValidRead(alignment, allocator, out)) return false;
+  TiffHandle handle(file, "r");
+  if (handle.get() == nullptr || (page > 0 && !TIFFSetDirectory(handle.get(), static_cast<tdir_t>(page)))) {
+    out.error = "The file is not a readable TIFF file.";
+    return false;
+  }
+  bits = PageBits(handle.get());
+  switch (bits) {
+    case 1: return ReadCurrentPage(handle, out, alignment, bilevelAllocator, PageKind::Bilevel);
+    case 8: return ReadCurrentPage(handle, out, alignment, allocator, PageKind::Gray);
+    case 24: return ReadCurrentPage(handle, out, alignment, allocator, PageKind::Colour);
+    default:
+      out.error = bits == 0 ? "The file is not a readable TIFF file."
+                            : "TIFF pages of " + std::to_string(bits) + " bits per pixel are not supported.";
+      return false;
+  }
+}
 
 bool WriteGrayTIFF(CFile* file, int width, int height, int xRes, int yRes,
                    const uint8_t* pixels, int alignment) {
@@ -479,23 +536,12 @@ int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {
   TIFF* tif = handle.get();
   if (tif == nullptr) return 0;
   if (page > 0 && !TIFFSetDirectory(tif, static_cast<tdir_t>(page))) return 0;
-  uint16_t bps = 1, spp = 1, photometric = 0;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-  // Both come from the file: their product is formed wide, and no pixel of
-  // this program has more than 64 bits.
-  const int64_t bits = int64_t{spp} * int64_t{bps};
-  if (bits <= 0 || bits > 64) return 0;
-  if (bits == 8 && photometric == PHOTOMETRIC_PALETTE) return 24;
-  if (bits == 1 || bits == 8 || bits == 24) return static_cast<int>(bits);
-  // Other layouts are read as gray or colour pages when libtiff can.
-  char message[1024] = {};
-  if (TIFFRGBAImageOK(tif, message)) return GrayPhotometric(photometric) ? 8 : 24;
-  return static_cast<int>(bits);
+  return PageBits(tif);
 }
 
-int CountTIFFPages(const char* path) {
+int CountTIFFPages(const char* path) { return ProbeTIFFFile(path).pages; }
+
+TiffFileFacts ProbeTIFFFile(const char* path) {
   std::string message;
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   TIFFOpenOptionsSetErrorHandlerExtR(
@@ -512,12 +558,14 @@ int CountTIFFPages(const char* path) {
   TIFFOpenOptionsFree(options);
   if (tif == nullptr) {
     if (fd >= 0) ::close(fd);
-    return 0;
+    return {};
   }
-  int count = 1;
-  while (TIFFReadDirectory(tif)) ++count;
+  TiffFileFacts facts;
+  facts.firstPageBits = PageBits(tif);
+  facts.pages = 1;
+  while (TIFFReadDirectory(tif)) ++facts.pages;
   TIFFClose(tif);
-  return count;
+  return facts;
 }
 
 void PatchFileValue(CFile* file, uint64_t position, const void* bytes,

@@ -49,6 +49,12 @@ bool ReadGrayTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
                   PixelAllocator allocator);
 bool ReadRGBTIFF(CFile* file, uint32_t page, TiffPage& out, int alignment,
                  PixelAllocator allocator);
+// The page read by the reader of its kind in one opening of the file:
+// bits receives its bits per pixel as GetTIFFBitsPerPixel counts them (0
+// when the page cannot be read), and a page of other bits is refused.  A
+// bilevel page's pixels come from bilevelAllocator.
+bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alignment,
+                  PixelAllocator bilevelAllocator, PixelAllocator allocator);
 
 // A bilevel page kept as one CCITT Group 4 strip, its code as stored (the
 // bits of each byte most significant first), for a writer that takes the
@@ -70,6 +76,13 @@ bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out);
 // 24; 0 when the page cannot be read.
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page);
 int CountTIFFPages(const char* path);
+// The pages of a TIFF file and its first page's bits per pixel, in one
+// reading of its directories; none for a file that is no TIFF file.
+struct TiffFileFacts {
+  int pages = 0;
+  int firstPageBits = 0;
+};
+TiffFileFacts ProbeTIFFFile(const char* path);
 // Writes bytes at position and returns to where the file was.
 void PatchFileValue(CFile* file, uint64_t position, const void* bytes,
                     int count);

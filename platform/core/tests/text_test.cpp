@@ -34,6 +34,12 @@ TEST(Text, CaseWithoutRegardToScript) {
   EXPECT_EQ(UCase("straße œ"), "STRAßE Œ");  // simple mapping: ß stays
   EXPECT_EQ(LCase("ÉCOLE"), "école");
   EXPECT_EQ(Fold("Software\\ZNDL"), Fold("SOFTWARE\\zndl"));
+  EXPECT_EQ(Fold("ΣΟΦΟΣ Kelvin \u212A"), Fold("σοφος kELVIN k"));
+  // ASCII takes a shorter way: it must fold as every other character does.
+  for (int c = 1; c < 0x80; ++c) {
+    const std::string one(1, static_cast<char>(c));
+    EXPECT_EQ(Fold(one), LCase(UCase(one))) << c;
+  }
   EXPECT_TRUE(StartsWithNoCase("-INSTALL", "-inst"));
   EXPECT_EQ(InStr("one and ONE", "One", true), 1u);
   EXPECT_EQ(InStr("xx one and ONE", "ONE", false), 12u);

@@ -211,6 +211,20 @@ TEST(ControlsTest, FrameMouseUpOnlyOverTheFrameItself) {
   EXPECT_EQ(ups, (std::vector<int>{2, 1}));
 }
 
+// A control made later can take its place among those made before it:
+// it overlaps the controls made after that one, as if made with them.
+TEST(ControlsTest, AControlStacksUnderASibling) {
+  Form f("frmStack");
+  auto& first = f.Add<Label>("lblFirst");
+  auto& second = f.Add<Label>("lblSecond");
+  auto& late = f.Add<Label>("lblLate");
+  late.StackUnder(second);
+  const QObjectList& order = first.Internals().widget->parentWidget()->children();  // bottom to top
+  auto at = [&](Control& c) { return order.indexOf(c.Internals().widget.data()); };
+  EXPECT_LT(at(first), at(late));
+  EXPECT_LT(at(late), at(second));
+}
+
 // A borderless frame's back colour fills it (a colour sample is one),
 // and a new colour replaces the old.
 TEST(ControlsTest, ABorderlessFrameShowsItsBackColour) {

@@ -162,9 +162,12 @@ TEST(TiffFiles, PagesAreCountedAndChosen) {
   }
   TIFFClose(tif);
   EXPECT_EQ(CountTIFFPages(path.c_str()), 3);
+  EXPECT_EQ(ProbeTIFFFile(path.c_str()).pages, 3);
+  EXPECT_EQ(ProbeTIFFFile(path.c_str()).firstPageBits, 8);
   const std::string other = path + ".txt";
   zt::testing::WriteFile(other, "not a tiff");
   EXPECT_EQ(CountTIFFPages(other.c_str()), 0);
+  EXPECT_EQ(ProbeTIFFFile(other.c_str()).firstPageBits, 0);
   // A FIFO under a picture's name is no picture, and nothing waits on it.
   const std::string fifo = path + ".fifo.tif";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

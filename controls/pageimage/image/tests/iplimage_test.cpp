@@ -9,6 +9,7 @@
 
 #include "platform/testing/notices.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -56,6 +57,20 @@ TEST(IplImage, ReusedPixelMemoryIsClearedAndOfAboutTheSize) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again[page + 15], 0);
   FreePixelPages(again);
+  // A decoder writes its bytes itself: of a kept block, what lies past
+  // them is still cleared.
+  std::vector<uint8_t*> written;
+  for (int i = 0; i < 4; ++i) {
+    written.push_back(static_cast<uint8_t*>(AllocatePixelPages(page)));
+    std::memset(written.back(), 0xAB, page + 16);
+  }
+  for (uint8_t* b : written) FreePixelPages(b);
+  auto* toFill = static_cast<uint8_t*>(AllocatePixelPagesToFill(page));
+  ASSERT_NE(toFill, nullptr);
+  EXPECT_NE(std::find(written.begin(), written.end(), toFill), written.end());
+  EXPECT_TRUE(IsRegisteredPixelMemory(toFill));
+  for (std::size_t i = page; i < page + 16; ++i) ASSERT_EQ(toFill[i], 0) << i;
+  EXPECT_TRUE(FreePixelPages(toFill));
 }
 
 TEST(IplImage, PixelAccessPerFormat) {

@@ -1,0 +1,41 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef PLATFORM_FORMS_STYLEPICTURES_P_H
+#define PLATFORM_FORMS_STYLEPICTURES_P_H
+
+// Private to platform/forms: scroll bars and frames painted from pictures.
+//
+// Qt's raster engine cuts a fill or a line into parts for Qt's thread pool
+// when it makes 96 spans or more (a span a row, and along a line a pixel)
+// and waits for them.  A window's scroll bars and sunken edge have dozens
+// of such parts: each costs a hand-over to another thread, on a busy
+// machine a wait for a free processor, and a first paint waits for all of
+// them.  Here a bar or an edge is drawn once for each look it takes (its
+// size, state, range, position, palette) into a picture that Qt's pixmap
+// cache keeps, and the picture is laid over the window, a few rows at a
+// time, whenever that look is asked for again: the next window of the same
+// size, a repaint.  Only under Fusion, the program's style, whose bars
+// and edges paint opaque or not at all and alike for every widget, so the
+// pixels are those it paints directly; any other style draws directly.
+
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <functional>
+
+namespace zt::forms {
+
+// The application's style, its scroll bars painted from their pictures.
+// Lives as long as the process.
+QStyle* ScrollBarPictureStyle();
+
+// Paints a frame's edge (edge pixels wide, look as the frame's
+// initStyleOption gives it) from its picture; draw paints the frame onto
+// a painter as QFrame::drawFrame does, and is what a screen of another
+// pixel ratio gets directly.
+void PaintFrameEdge(QWidget& frame, const QStyleOptionFrame& look, int edge,
+                    const std::function<void(QPainter&)>& draw);
+
+}  // namespace zt::forms
+
+#endif  // PLATFORM_FORMS_STYLEPICTURES_P_H

@@ -1,0 +1,97 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Scroll bars and frame edges painted from their pictures must look exactly
+// as the style paints them, for every look, the first time and when the
+// picture is laid again.
+#include "platform/forms/stylepictures_p.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QImage>
+#include <QScrollBar>
+#include <QStyleFactory>
+
+#include <memory>
+
+#include "platform/forms/runtime.h"
+
+namespace zt::forms {
+namespace {
+
+QImage Rendered(QWidget& widget) {
+  QImage out(widget.size(), QImage::Format_ARGB32_Premultiplied);
+  out.fill(Qt::magenta);  // what shows through a pixel the widget leaves
+  widget.render(&out);
+  return out;
+}
+
+struct EdgeFrame final : QFrame {
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionFrame look;
+    initStyleOption(&look);
+    PaintFrameEdge(*this, look, frameWidth(), [this](QPainter& p) { drawFrame(&p); });
+  }
+};
+
+class StylePictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Runtime::Start();
+    // The style the program shows; the pictures are of it.
+    fusion.reset(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+  }
+  std::unique_ptr<QStyle> fusion;
+};
+
+TEST_F(StylePictures, ScrollBarsLookAsTheStyleDrawsThemInEveryLook) {
+  struct Look {
+    Qt::Orientation orientation;
+    int width, height, maximum, page, value;
+    bool enabled;
+  } looks[] = {
+      {Qt::Vertical, 14, 464, 3000, 460, 0, true},     {Qt::Vertical, 14, 464, 3000, 460, 1200, true},
+      {Qt::Vertical, 14, 464, 3000, 460, 1200, false}, {Qt::Horizontal, 624, 14, 900, 600, 300, true},
+      {Qt::Horizontal, 37, 14, 50, 10, 50, true},      {Qt::Vertical, 16, 97, 10, 5, 10, true},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(::testing::Message() << l.width << "x" << l.height << " at " << l.value);
+    auto bar = [&](QStyle* style) {
+      auto b = std::make_unique<QScrollBar>(l.orientation);
+      b->setStyle(style);
+      b->resize(l.width, l.height);
+      b->setRange(0, l.maximum);
+      b->setPageStep(l.page);
+      b->setValue(l.value);
+      b->setEnabled(l.enabled);
+      return b;
+    };
+    const QImage want = Rendered(*bar(fusion.get()));
+    auto pictured = bar(ScrollBarPictureStyle());
+    EXPECT_EQ(Rendered(*pictured), want) << "drawn";
+    EXPECT_EQ(Rendered(*pictured), want) << "laid again";
+  }
+}
+
+TEST_F(StylePictures, FrameEdgesLookAsTheStyleDrawsThem) {
+  for (const int shape : {QFrame::StyledPanel | QFrame::Sunken, QFrame::Panel | QFrame::Raised,
+                          QFrame::Box | QFrame::Plain}) {
+    for (const QSize size : {QSize(640, 480), QSize(41, 300), QSize(3, 3)}) {
+      SCOPED_TRACE(::testing::Message() << shape << " " << size.width() << "x" << size.height());
+      QFrame plain;
+      EdgeFrame pictured;
+      for (QFrame* f : {&plain, static_cast<QFrame*>(&pictured)}) {
+        f->setStyle(fusion.get());
+        f->setFrameStyle(shape);
+        f->setLineWidth(2);
+        f->resize(size);
+      }
+      const QImage want = Rendered(plain);
+      EXPECT_EQ(Rendered(pictured), want) << "drawn";
+      EXPECT_EQ(Rendered(pictured), want) << "laid again";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zt::forms
