@@ -82,6 +82,7 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
+#include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
@@ -488,6 +489,9 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // synthesizers on serial ports and in loadable libraries, and the
   // desktop's speech service.
   vocalon::RegisterEspeakEngine();
+  // The settings make a voice before the main window's first paint; its
+  // synthesiser loads meanwhile on a core of its own instead of then.
+  zt::Thread espeakLoad([] { vocalon::PrepareEspeakSynthesiser(); });
   vocalon::RegisterAudioFileEngine();
   vocalon::RegisterHardwareEngines();
   vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);

@@ -7,8 +7,10 @@
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakparameters.h"
+#include "controls/speech/engines/espeakruntime.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
 namespace vocalon {
@@ -148,6 +150,15 @@ std::unique_ptr<CSpeechEngine> MakeEspeakSpeechEngine(CVoice& voice, const CVoca
 
 void RegisterEspeakEngine() {
   RegisterEngine(EngineKind::kSynth, &MakeEspeakSpeechEngine, &AddSynthVoices);
+}
+
+void PrepareEspeakSynthesiser() {
+  EspeakRuntime& runtime = EspeakRuntime::Get();
+  auto espeak = runtime.Lock();
+  try {
+    runtime.Initialise({});  // the data every engine of the program uses
+  } catch (const zt::Error&) {
+  }
 }
 
 }  // namespace vocalon

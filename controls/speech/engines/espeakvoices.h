@@ -32,6 +32,11 @@ void AppendHeldBackFirst(std::vector<CVocalonInfo>& list, std::vector<CVocalonIn
 // EngineKind::kSynth.
 void RegisterEspeakEngine();
 
+// Loads espeak-ng's synthesiser on the installed voice data, on the
+// calling thread, so that the first espeak-ng voice finds it loaded.  A
+// failure is left for that voice to meet and report.
+void PrepareEspeakSynthesiser();
+
 }  // namespace vocalon
 
 #endif  // CONTROLS_SPEECH_ENGINES_ESPEAKVOICES_H
