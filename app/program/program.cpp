@@ -489,13 +489,15 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   // synthesizers on serial ports and in loadable libraries, and the
   // desktop's speech service.
   vocalon::RegisterEspeakEngine();
-  // The settings make a voice before the main window's first paint; its
-  // synthesiser loads meanwhile on a core of its own instead of then.
-  zt::Thread espeakLoad([] { vocalon::PrepareEspeakSynthesiser(); });
   vocalon::RegisterAudioFileEngine();
   vocalon::RegisterHardwareEngines();
   vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
   zt::forms::Runtime::Start(argc, argv);
+  // The settings list the voices and make one before the main window's
+  // first paint; espeak-ng's module and synthesiser load meanwhile on a
+  // core of their own.  Started after the window system's own libraries
+  // are loaded, which would otherwise wait for the loader behind it.
+  zt::Thread espeakLoad([] { vocalon::PrepareEspeakSynthesiser(); });
   varModule::MessageBoxNotices messageBox;
   app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
     width = zt::forms::Runtime::ScreenWidthTwips();

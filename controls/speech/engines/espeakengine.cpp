@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakengine.h"
 
-#include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <deque>
 #include <mutex>
 
+#include "controls/speech/engines/espeakfunctions.h"
 #include "controls/speech/engines/espeakruntime.h"
 #include "controls/speech/ssmltranslator.h"
 #include "platform/audio/soundfile.h"
@@ -298,15 +298,15 @@ struct EspeakEngine::Impl {
     } catch (const zt::Error&) {
       return;  // checked when it was chosen; ends the request without audio
     }
-    espeak_SetParameter(espeakRATE, request.prosody.rate, 0);
-    espeak_SetParameter(espeakPITCH, request.prosody.pitch, 0);
-    espeak_SetParameter(espeakVOLUME, request.prosody.volume, 0);
-    espeak_SetSynthCallback(&Impl::Callback);
+    Espeak().setParameter(espeakRATE, request.prosody.rate, 0);
+    Espeak().setParameter(espeakPITCH, request.prosody.pitch, 0);
+    Espeak().setParameter(espeakVOLUME, request.prosody.volume, 0);
+    Espeak().setSynthCallback(&Impl::Callback);
     SynthContext ctx{this, &request};
     const std::string& ssml = request.ssml.Ssml();
     unsigned int uid = 0;
     current = &ctx;
-    espeak_Synth(ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0,
+    Espeak().synth(ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0,
                  espeakSSML | espeakCHARS_UTF8 | espeakPHONEMES, &uid, nullptr);
     current = nullptr;
   }
@@ -518,7 +518,7 @@ std::vector<EspeakVoice> EspeakEngine::ListVoices(const std::string& dataPath) {
   auto espeak = runtime.Lock();
   runtime.InitialisePath(dataPath);
   std::vector<EspeakVoice> voices;
-  const espeak_VOICE** list = espeak_ListVoices(nullptr);
+  const espeak_VOICE** list = Espeak().listVoices(nullptr);
   for (; list != nullptr && *list != nullptr; ++list) {
     const espeak_VOICE* v = *list;
     EspeakVoice voice;

@@ -32,9 +32,10 @@ void AppendHeldBackFirst(std::vector<CVocalonInfo>& list, std::vector<CVocalonIn
 // EngineKind::kSynth.
 void RegisterEspeakEngine();
 
-// Loads espeak-ng's synthesiser on the installed voice data, on the
-// calling thread, so that the first espeak-ng voice finds it loaded.  A
-// failure is left for that voice to meet and report.
+// Loads espeak-ng (its module) and its synthesiser on the installed voice
+// data, on the calling thread, so that the voice list and the first
+// espeak-ng voice find them loaded.  A failure is left for those to meet
+// and report.
 void PrepareEspeakSynthesiser();
 
 }  // namespace vocalon
