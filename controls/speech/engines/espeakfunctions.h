@@ -5,7 +5,7 @@
 // The espeak-ng calls the engine makes, as the espeak-ng module hands them
 // over: espeak-ng and the libraries it brings (PulseAudio, ALSA,
 // libsndfile and its codecs) live in that module, which the program loads
-// on a thread of its own as it starts (PrepareEspeakSynthesiser), so the
+// on a thread of its own as it starts (PrepareEspeak), so the
 // main window does not wait for them.  Only this folder's .cpp files and
 // the module include this (espeak-ng's types come with it); every call is
 // made under EspeakRuntime's lock.

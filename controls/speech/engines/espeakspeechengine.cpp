@@ -152,11 +152,15 @@ void RegisterEspeakEngine() {
   RegisterEngine(EngineKind::kSynth, &MakeEspeakSpeechEngine, &AddSynthVoices);
 }
 
-void PrepareEspeakSynthesiser() {
-  EspeakRuntime& runtime = EspeakRuntime::Get();
-  auto espeak = runtime.Lock();
+void PrepareEspeak() {
   try {
-    runtime.Initialise({});  // the data every engine of the program uses
+    // What the program asks for first, then next: the voice list (kept
+    // for the process), then the synthesiser, on the data every engine of
+    // the program uses.
+    EspeakEngine::ListVoices();
+    EspeakRuntime& runtime = EspeakRuntime::Get();
+    auto espeak = runtime.Lock();
+    runtime.Initialise({});
   } catch (const zt::Error&) {
   }
 }

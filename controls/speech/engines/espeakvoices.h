@@ -32,11 +32,11 @@ void AppendHeldBackFirst(std::vector<CVocalonInfo>& list, std::vector<CVocalonIn
 // EngineKind::kSynth.
 void RegisterEspeakEngine();
 
-// Loads espeak-ng (its module) and its synthesiser on the installed voice
-// data, on the calling thread, so that the voice list and the first
-// espeak-ng voice find them loaded.  A failure is left for those to meet
-// and report.
-void PrepareEspeakSynthesiser();
+// Loads espeak-ng (its module), lists its voices and loads its
+// synthesiser on the installed voice data, on the calling thread, so that
+// the voice list and the first espeak-ng voice find them ready.  A
+// failure is left for those to meet and report.
+void PrepareEspeak();
 
 }  // namespace vocalon
 
