@@ -82,6 +82,7 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
+#include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
@@ -495,6 +496,12 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   vocalon::RegisterHardwareEngines();
   vocalon::RegisterSpeechDispatcherEngine(vocalon::ServiceStartTime::kWhenAsked);
   zt::forms::Runtime::Start(argc, argv);
+  // The settings list the voices and make one before the main window's
+  // first paint; espeak-ng loads, lists its voices and loads its
+  // synthesiser meanwhile on a core of its own.  Started after the window
+  // system's own libraries are loaded, which would otherwise wait for the
+  // loader behind it.
+  zt::Thread espeakLoad([] { vocalon::PrepareEspeak(); });
   varModule::MessageBoxNotices messageBox;
   app::Globals().ScreenTwips = [](int32_t& width, int32_t& height) {
     width = zt::forms::Runtime::ScreenWidthTwips();

@@ -1,12 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include <cups/cups.h>
-
 #include <filesystem>
 
 #include "controls/conversion/conversionstatus.h"
+#include "controls/conversion/cupsfunctions.h"
 #include "controls/conversion/documentkind.h"
 #include "controls/conversion/textconverters.h"
 #include "controls/conversion/virtualprintersystem.h"
+#include "platform/core/module.h"
 #include "platform/shell/office.h"
 
 namespace transmuto {
@@ -17,13 +17,22 @@ constexpr int kListQueuesMs = 3000;
 // How long a program that printed may take to end by itself.
 constexpr int kPrinterEndGraceMs = 10000;
 
+// CUPS's calls; zt::Error (kComponentMissing, the reason given) when the
+// module cannot be loaded, and the next call tries again.
+const CupsFunctions& Cups() {
+  static const CupsFunctions* const functions =
+      reinterpret_cast<CupsFactory>(zt::ModuleSymbol(kCupsModule, ZT_CUPS_MODULE_DIR, kCupsFactory))();
+  return *functions;
+}
+
 struct Search {
+  const CupsFunctions& cups;
   std::string queue;
 };
 
 int OnDest(void* user, unsigned, cups_dest_t* dest) {
   auto* search = static_cast<Search*>(user);
-  const char* info = cupsGetOption("printer-info", dest->num_options, dest->options);
+  const char* info = search->cups.getOption("printer-info", dest->num_options, dest->options);
   if (info && std::string(info) == kVirtualPrinterName && !dest->instance) {
     search->queue = dest->name;
     return 0;  // found: stop listing
@@ -34,10 +43,10 @@ int OnDest(void* user, unsigned, cups_dest_t* dest) {
 class CupsPrinterSystem final : public VirtualPrinterSystem {
  public:
   std::string FindQueue() override {
-    Search search;
+    Search search{Cups(), {}};
     // Local queues only: the virtual printer is never a printer elsewhere.
-    cupsEnumDests(CUPS_DEST_FLAGS_NONE, kListQueuesMs, nullptr, 0,
-                  CUPS_PRINTER_REMOTE | CUPS_PRINTER_DISCOVERED, OnDest, &search);
+    search.cups.enumDests(CUPS_DEST_FLAGS_NONE, kListQueuesMs, nullptr, 0,
+                          CUPS_PRINTER_REMOTE | CUPS_PRINTER_DISCOVERED, OnDest, &search);
     return search.queue;
   }
 
@@ -51,7 +60,7 @@ class CupsPrinterSystem final : public VirtualPrinterSystem {
     if (kind == DocumentKind::kPdf || kind == DocumentKind::kPostScript ||
         kind == DocumentKind::kText || kind == DocumentKind::kImage) {
       const std::string title = std::filesystem::path(document).filename().string();
-      return cupsPrintFile(queue.c_str(), document.c_str(), title.c_str(), 0, nullptr) > 0
+      return Cups().printFile(queue.c_str(), document.c_str(), title.c_str(), 0, nullptr) > 0
                  ? kRouteStarted
                  : kRouteSubmitFailed;
     }

@@ -24,7 +24,8 @@ class VirtualPrinterSystem {
  public:
   virtual ~VirtualPrinterSystem() = default;
   // The local queue whose printer information equals the virtual printer's
-  // name exactly (letter case counts); "" when there is none.
+  // name exactly (letter case counts); "" when there is none.  zt::Error
+  // when the printing system's library cannot be loaded.
   virtual std::string FindQueue() = 0;
   // Starts printing document to queue: a print route result
   // (kRouteStarted or why not).

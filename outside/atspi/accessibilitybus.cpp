@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/atspi/accessibilitybus.h"
 
-#include <atspi/atspi.h>
 #include <dbus/dbus.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "outside/atspi/atspifunctions.h"
 #include "platform/core/errors.h"
+#include "platform/core/module.h"
 
 namespace zt::atspi {
 namespace {
@@ -21,6 +22,14 @@ constexpr int kStartupTimeoutMs = 5000;
 // A search of a window stops after this many objects.
 constexpr int kMaxVisited = 5000;
 constexpr int kMaxDepth = 40;
+
+// libatspi's calls; zt::Error when its module cannot be loaded.  Bus::Open
+// loads it first, so every later call finds it there.
+const AtspiFunctions& At() {
+  static const AtspiFunctions* const functions =
+      reinterpret_cast<AtspiFactory>(ModuleSymbol(kAtspiModule, ZT_ATSPI_MODULE_DIR, kAtspiFactory))();
+  return *functions;
+}
 
 [[noreturn]] void Fail(GError* error, const char* what) {
   std::string why = std::string(what) + ": " + (error && error->message ? error->message : "no answer");
@@ -53,11 +62,11 @@ class AtspiDocument final : public TextDocument {
  public:
   // Takes a reference of its own to obj, which must have a text interface.
   AtspiDocument(AtspiAccessible* obj, AtspiText* text, int32_t pid, std::string appName)
-      : obj_(static_cast<AtspiAccessible*>(g_object_ref(obj))), text_(text), pid_(pid),
+      : obj_(static_cast<AtspiAccessible*>(At().objectRef(obj))), text_(text), pid_(pid),
         appName_(std::move(appName)) {}
   ~AtspiDocument() override {
-    g_object_unref(text_);
-    g_object_unref(obj_);
+    At().objectUnref(text_);
+    At().objectUnref(obj_);
   }
 
   int32_t AppId() const override { return pid_; }
@@ -66,28 +75,28 @@ class AtspiDocument final : public TextDocument {
   bool Alive() override {
     if (Gone()) return false;
     GError* error = nullptr;
-    atspi_text_get_character_count(text_, &error);
+    At().textGetCharacterCount(text_, &error);
     if (error) {
       g_error_free(error);
       return false;
     }
     if (Gone()) return false;
-    AtspiStateSet* states = atspi_accessible_get_state_set(obj_);
-    const bool defunct = states && atspi_state_set_contains(states, ATSPI_STATE_DEFUNCT);
-    if (states) g_object_unref(states);
+    AtspiStateSet* states = At().accessibleGetStateSet(obj_);
+    const bool defunct = states && At().stateSetContains(states, ATSPI_STATE_DEFUNCT);
+    if (states) At().objectUnref(states);
     return !defunct;
   }
 
   int32_t CharacterCount() override {
     GError* error = nullptr;
-    const gint n = atspi_text_get_character_count(text_, &error);
+    const gint n = At().textGetCharacterCount(text_, &error);
     Check(error, "CharacterCount");
     return n;
   }
 
   std::string Text(int32_t start, int32_t end) override {
     GError* error = nullptr;
-    gchar* s = atspi_text_get_text(text_, start, end, &error);
+    gchar* s = At().textGetText(text_, start, end, &error);
     std::string out = TakeString(s);  // an empty text comes with a failure
     Check(error, "Text");
     return out;
@@ -95,10 +104,10 @@ class AtspiDocument final : public TextDocument {
 
   std::pair<int32_t, int32_t> Selection() override {
     GError* error = nullptr;
-    const gint n = atspi_text_get_n_selections(text_, &error);
+    const gint n = At().textGetNSelections(text_, &error);
     Check(error, "Selection");
     if (n > 0) {
-      AtspiRange* r = atspi_text_get_selection(text_, 0, &error);
+      AtspiRange* r = At().textGetSelection(text_, 0, &error);
       if (error || Gone() || !r) {
         g_free(r);
         Check(error, "Selection");
@@ -108,7 +117,7 @@ class AtspiDocument final : public TextDocument {
       g_free(r);
       return span;
     }
-    const gint caret = atspi_text_get_caret_offset(text_, &error);
+    const gint caret = At().textGetCaretOffset(text_, &error);
     Check(error, "Selection");
     return {caret, caret};
   }
@@ -117,40 +126,40 @@ class AtspiDocument final : public TextDocument {
     GError* error = nullptr;
     if (end <= start) {
       ClearSelection();
-      atspi_text_set_caret_offset(text_, start, &error);
+      At().textSetCaretOffset(text_, start, &error);
       Check(error, "Select");
       return;
     }
-    const gint n = atspi_text_get_n_selections(text_, &error);
+    const gint n = At().textGetNSelections(text_, &error);
     Check(error, "Select");
-    if (n > 0) atspi_text_set_selection(text_, 0, start, end, &error);
-    else atspi_text_add_selection(text_, start, end, &error);
+    if (n > 0) At().textSetSelection(text_, 0, start, end, &error);
+    else At().textAddSelection(text_, start, end, &error);
     Check(error, "Select");
   }
 
   void ClearSelection() override {
     GError* error = nullptr;
-    const gint n = atspi_text_get_n_selections(text_, &error);
+    const gint n = At().textGetNSelections(text_, &error);
     Check(error, "ClearSelection");
     for (gint i = n - 1; i >= 0; --i) {
-      atspi_text_remove_selection(text_, i, &error);
+      At().textRemoveSelection(text_, i, &error);
       Check(error, "ClearSelection");
     }
   }
 
   void ScrollTo(int32_t start, int32_t end) override {
     GError* error = nullptr;
-    atspi_text_scroll_substring_to(text_, start, end, ATSPI_SCROLL_ANYWHERE, &error);
+    At().textScrollSubstringTo(text_, start, end, ATSPI_SCROLL_ANYWHERE, &error);
     Check(error, "ScrollTo");
   }
 
   void Focus() override {
     Check(nullptr, "Focus");
-    AtspiComponent* c = atspi_accessible_get_component_iface(obj_);
+    AtspiComponent* c = At().accessibleGetComponentIface(obj_);
     if (!c) zt::Raise(zt::errnum::kAutomationError, "Focus: the object cannot take the focus");
     GError* error = nullptr;
-    atspi_component_grab_focus(c, &error);
-    g_object_unref(c);
+    At().componentGrabFocus(c, &error);
+    At().objectUnref(c);
     Check(error, "Focus");
   }
 
@@ -175,7 +184,7 @@ class AtspiDocument final : public TextDocument {
     if (!app || !app->bus || !dbus_connection_get_is_connected(app->bus)) return true;
     // Only the state libatspi already holds: asking costs a call.
     return obj_->states && (obj_->cached_properties & ATSPI_CACHE_STATES) &&
-           atspi_state_set_contains(obj_->states, ATSPI_STATE_DEFUNCT);
+           At().stateSetContains(obj_->states, ATSPI_STATE_DEFUNCT);
   }
   void Check(GError* error, const char* what) const {
     if (error) Fail(error, what);
@@ -191,23 +200,23 @@ class AtspiDocument final : public TextDocument {
 };
 
 std::string AppNameOf(AtspiAccessible* obj) {
-  AtspiAccessible* app = atspi_accessible_get_application(obj, nullptr);
+  AtspiAccessible* app = At().accessibleGetApplication(obj, nullptr);
   if (!app) return {};
-  std::string name = TakeString(atspi_accessible_get_name(app, nullptr));
-  g_object_unref(app);
+  std::string name = TakeString(At().accessibleGetName(app, nullptr));
+  At().objectUnref(app);
   return name;
 }
 
 // A document for obj when it has a text interface; null otherwise.
 std::shared_ptr<TextDocument> DocumentOf(AtspiAccessible* obj) {
   if (!obj) return nullptr;
-  AtspiText* text = atspi_accessible_get_text_iface(obj);
+  AtspiText* text = At().accessibleGetTextIface(obj);
   if (!text) return nullptr;
   GError* error = nullptr;
-  const guint pid = atspi_accessible_get_process_id(obj, &error);
+  const guint pid = At().accessibleGetProcessId(obj, &error);
   if (error) {
     g_error_free(error);
-    g_object_unref(text);
+    At().objectUnref(text);
     return nullptr;
   }
   return std::make_shared<AtspiDocument>(obj, text, static_cast<int32_t>(pid), AppNameOf(obj));
@@ -220,21 +229,21 @@ constexpr const char* kDocumentEvents[] = {"object:text-changed", "document:load
 class AtspiBus final : public Bus {
  public:
   AtspiBus() {
-    listener_ = atspi_event_listener_new(&AtspiBus::OnEvent, this, nullptr);
-    for (const char* kind : kFocusEvents) atspi_event_listener_register(listener_, kind, nullptr);
+    listener_ = At().eventListenerNew(&AtspiBus::OnEvent, this, nullptr);
+    for (const char* kind : kFocusEvents) At().eventListenerRegister(listener_, kind, nullptr);
   }
   ~AtspiBus() override {
     WatchDocuments(false);
-    for (const char* kind : kFocusEvents) atspi_event_listener_deregister(listener_, kind, nullptr);
-    g_object_unref(listener_);
+    for (const char* kind : kFocusEvents) At().eventListenerDeregister(listener_, kind, nullptr);
+    At().objectUnref(listener_);
   }
 
   void WatchDocuments(bool on) override {
     if (on == watching_) return;
     watching_ = on;
     for (const char* kind : kDocumentEvents) {
-      if (on) atspi_event_listener_register(listener_, kind, nullptr);
-      else atspi_event_listener_deregister(listener_, kind, nullptr);
+      if (on) At().eventListenerRegister(listener_, kind, nullptr);
+      else At().eventListenerDeregister(listener_, kind, nullptr);
     }
   }
 
@@ -251,42 +260,42 @@ class AtspiBus final : public Bus {
   }
 
   std::shared_ptr<TextDocument> FindDocument(const std::string& windowTitle) override {
-    AtspiAccessible* desktop = atspi_get_desktop(0);
+    AtspiAccessible* desktop = At().getDesktop(0);
     if (!desktop) return nullptr;
     std::shared_ptr<TextDocument> found;
     int visited = 0;
-    const gint apps = atspi_accessible_get_child_count(desktop, nullptr);
+    const gint apps = At().accessibleGetChildCount(desktop, nullptr);
     for (gint i = 0; i < apps && !found; ++i) {
-      AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
+      AtspiAccessible* app = At().accessibleGetChildAtIndex(desktop, i, nullptr);
       if (!app) continue;
-      if (atspi_accessible_get_process_id(app, nullptr) != static_cast<guint>(::getpid())) {
-        const gint windows = atspi_accessible_get_child_count(app, nullptr);
+      if (At().accessibleGetProcessId(app, nullptr) != static_cast<guint>(::getpid())) {
+        const gint windows = At().accessibleGetChildCount(app, nullptr);
         for (gint w = 0; w < windows && !found; ++w) {
-          AtspiAccessible* win = atspi_accessible_get_child_at_index(app, w, nullptr);
+          AtspiAccessible* win = At().accessibleGetChildAtIndex(app, w, nullptr);
           if (!win) continue;
-          if (TakeString(atspi_accessible_get_name(win, nullptr)) == windowTitle)
+          if (TakeString(At().accessibleGetName(win, nullptr)) == windowTitle)
             found = Search(win, 0, visited);
-          g_object_unref(win);
+          At().objectUnref(win);
         }
       }
-      g_object_unref(app);
+      At().objectUnref(app);
     }
-    g_object_unref(desktop);
+    At().objectUnref(desktop);
     return found;
   }
 
  private:
   static std::shared_ptr<TextDocument> Search(AtspiAccessible* obj, int depth, int& visited) {
     if (++visited > kMaxVisited || depth > kMaxDepth) return nullptr;
-    if (IsDocumentRole(atspi_accessible_get_role(obj, nullptr))) {
+    if (IsDocumentRole(At().accessibleGetRole(obj, nullptr))) {
       if (auto doc = DocumentOf(obj)) return doc;
     }
-    const gint n = atspi_accessible_get_child_count(obj, nullptr);
+    const gint n = At().accessibleGetChildCount(obj, nullptr);
     for (gint i = 0; i < n; ++i) {
-      AtspiAccessible* child = atspi_accessible_get_child_at_index(obj, i, nullptr);
+      AtspiAccessible* child = At().accessibleGetChildAtIndex(obj, i, nullptr);
       if (!child) continue;
       auto doc = Search(child, depth + 1, visited);
-      g_object_unref(child);
+      At().objectUnref(child);
       if (doc) return doc;
     }
     return nullptr;
@@ -296,12 +305,12 @@ class AtspiBus final : public Bus {
     auto* self = static_cast<AtspiBus*>(data);
     // A C callback: nothing may escape into libatspi.
     zt::Guard("AccessibilityBus::OnEvent", [&] { self->Handle(event); });
-    g_boxed_free(ATSPI_TYPE_EVENT, event);
+    At().boxedFree(At().eventGetType(), event);
   }
 
   void Handle(AtspiEvent* event) {
     if (!event || !event->source || !event->type) return;
-    const guint pid = atspi_accessible_get_process_id(event->source, nullptr);
+    const guint pid = At().accessibleGetProcessId(event->source, nullptr);
     if (pid == 0 || pid == static_cast<guint>(::getpid())) return;  // our own windows
     const std::string type = event->type;
     if (type.rfind("object:state-changed:focused", 0) == 0) {
@@ -385,17 +394,23 @@ std::unique_ptr<Bus> Bus::Open(std::string* error) {
   {
     std::lock_guard<std::mutex> hold(initLock);
     if (!initialised) {
-      if (!AccessibilityBusReachable() || atspi_init() < 0)
+      try {
+        At();
+      } catch (const zt::Error& e) {
+        if (error) *error = e.Description();
+        return nullptr;
+      }
+      if (!AccessibilityBusReachable() || At().init() < 0)
         return fail("the accessibility bus cannot be reached");
       initialised = true;
     }
   }
-  atspi_set_timeout(kCallTimeoutMs, kStartupTimeoutMs);
-  AtspiAccessible* desktop = atspi_get_desktop(0);
+  At().setTimeout(kCallTimeoutMs, kStartupTimeoutMs);
+  AtspiAccessible* desktop = At().getDesktop(0);
   if (!desktop) return fail("the accessibility bus has no desktop");
   GError* err = nullptr;
-  atspi_accessible_get_child_count(desktop, &err);
-  g_object_unref(desktop);
+  At().accessibleGetChildCount(desktop, &err);
+  At().objectUnref(desktop);
   if (err) {
     g_error_free(err);
     return fail("the accessibility bus does not answer");

@@ -5,7 +5,8 @@
 // Short event sounds, played without waiting, through the desktop's sound
 // service (libcanberra): a file, or a name of the desktop's sound theme
 // ("bell", "button-pressed"; freedesktop's theme).  Where no sound device
-// or service is, nothing plays and Play answers false.
+// or service is, or libcanberra's module cannot be loaded, nothing plays
+// and Play answers false.
 
 #include <memory>
 #include <string>

@@ -217,7 +217,7 @@ const PortAudioFunctions* PortAudio(std::string& why) {
   // A module that cannot be loaded raises, and the next call tries again.
   try {
     static const PortAudioFunctions* const functions = reinterpret_cast<PortAudioFactory>(
-        ModuleSymbol(kPortAudioModule, ZT_PORTAUDIO_MODULE_DIR, kPortAudioFactory))();
+        ModuleSymbol(kPortAudioModule, ZT_AUDIO_MODULE_DIR, kPortAudioFactory))();
     return functions;
   } catch (const Error& e) {
     why = e.Description();

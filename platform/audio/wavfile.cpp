@@ -1,13 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/audio/wavfile.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "platform/audio/sndfilefunctions.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 
@@ -69,22 +68,25 @@ Pcm16 DecodeWav(std::string_view bytes, const std::string& name) {
   if (static_cast<int64_t>(bytes.size()) > kMaxWavBytes)
     throw Error(kErrWavTooLarge, "The sound file '" + name + "' is too large to be used as a voice note.");
   CheckRiff(bytes, name);
+  std::string why;
+  const SndfileFunctions* sf = Sndfile(why);
+  if (sf == nullptr) throw Error(kErrWavUnreadable, "The sound file '" + name + "' cannot be read: " + why);
   WavMemory m{bytes};
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
-  SNDFILE* f = sf_open_virtual(&io, SFM_READ, &info, &m);
+  SNDFILE* f = sf->openVirtual(&io, SFM_READ, &info, &m);
   if (f == nullptr)
-    throw Error(kErrWavUnreadable, "The sound file '" + name + "' cannot be read: " + sf_strerror(nullptr));
+    throw Error(kErrWavUnreadable, "The sound file '" + name + "' cannot be read: " + sf->strerror(nullptr));
   Pcm16 out;
   out.sampleRate = info.samplerate;
   out.channels = info.channels;
   if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 192000) {
-    sf_close(f);
+    sf->close(f);
     throw Error(kErrWavUnreadable, "The sound file '" + name + "' has a sound format that cannot be played.");
   }
   out.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-  const sf_count_t got = sf_readf_short(f, out.samples.data(), info.frames);
-  sf_close(f);
+  const sf_count_t got = sf->readfShort(f, out.samples.data(), info.frames);
+  sf->close(f);
   if (got < info.frames)
     throw Error(kErrWavTruncated, "The sound file '" + name + "' is damaged: its sound data is cut short.");
   return out;

@@ -20,8 +20,10 @@
 #include "platform/forms/dialogscript_p.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/mdiform_p.h"
+#include "platform/forms/menus_p.h"
 #include "platform/forms/qtconvert_p.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/toolbar.h"
 
 namespace zt::forms {
 
@@ -325,6 +327,12 @@ void Form::Show(bool modal, Form* owner) {
   d_->ApplyWindowFlags();
   d_->window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   d_->PlaceOnScreen();
+  // The bars the window shows at once have their pictures before its
+  // first layout; the others look theirs up when they are shown.
+  for (Control* c : d_->controls) {
+    if (auto* bar = dynamic_cast<ToolBar*>(c); bar && bar->Internals().widget->isVisibleTo(d_->window))
+      LoadVisibleButtonIcons(*bar);
+  }
   d_->TopWidget()->show();
   Activate();
   if (!modal) return;

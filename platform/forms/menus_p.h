@@ -102,6 +102,10 @@ struct ToolButton::Impl {
   std::string key;
   ButtonStyle style = ButtonStyle::Default;
   QAction* action = nullptr;  // owned by the toolbar widget
+  // The picture asked for, looked up once the button can be seen.
+  std::string iconTheme, iconFile;
+  bool iconPending = false;
+  void LoadPendingIcon();
 };
 
 // The entry behind a window-system action (null for none).
@@ -109,6 +113,11 @@ MenuAction::Impl* EntryOf(QAction* action);
 
 // The theme icon, else the file's picture, else none.
 QIcon LoadIcon(const std::string& themeName, const std::string& fallbackFile);
+
+// Looks up the pictures the bar's visible buttons wait for: a button's
+// picture is looked up once its bar is about to be seen (ToolButton's
+// SetImage, SetVisible, the bar's show, its window's Form::Show).
+void LoadVisibleButtonIcons(ToolBar& bar);
 
 
 }  // namespace zt::forms

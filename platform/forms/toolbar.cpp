@@ -23,6 +23,22 @@ namespace {
 
 QToolBar* WidgetOf(const ToolBar& bar) { return static_cast<QToolBar*>(bar.Internals().widget.data()); }
 
+bool OnScreen(const ToolBar& bar) { return WidgetOf(bar)->isVisible(); }
+
+// A bar shown after its window looks up the pictures of its visible
+// buttons then (a bar shown with its window has them from Form::Show).
+class PendingIconLoader : public QObject {
+ public:
+  PendingIconLoader(ToolBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) LoadVisibleButtonIcons(bar_);
+    return false;
+  }
+
+ private:
+  ToolBar& bar_;
+};
+
 // Mouse buttons released over the bar or one of its buttons.
 class MouseUpWatcher : public QObject {
  public:
@@ -64,13 +80,34 @@ void ToolButton::SetToolTipText(const std::string& text) {
 bool ToolButton::Enabled() const { return d_->action->isEnabled(); }
 void ToolButton::SetEnabled(bool enabled) { d_->action->setEnabled(enabled); }
 bool ToolButton::Visible() const { return d_->action->isVisible(); }
-void ToolButton::SetVisible(bool visible) { d_->action->setVisible(visible); }
+void ToolButton::SetVisible(bool visible) {
+  if (visible && OnScreen(*d_->bar)) d_->LoadPendingIcon();
+  d_->action->setVisible(visible);
+}
 int ToolButton::Value() const { return d_->action->isChecked() ? 1 : 0; }
 void ToolButton::SetValue(int value) { d_->action->setChecked(value != 0); }
 void ToolButton::SetImage(const std::string& themeName, const std::string& fallbackFile) {
-  d_->action->setIcon(LoadIcon(themeName, fallbackFile));
+  // The theme lookup is the dear part of building a bar; a button that
+  // cannot be seen yet waits for it.
+  d_->iconTheme = themeName;
+  d_->iconFile = fallbackFile;
+  d_->iconPending = true;
+  if (OnScreen(*d_->bar) && d_->action->isVisible()) d_->LoadPendingIcon();
+}
+
+void ToolButton::Impl::LoadPendingIcon() {
+  if (!iconPending) return;
+  iconPending = false;
+  action->setIcon(LoadIcon(iconTheme, iconFile));
 }
 ToolBar& ToolButton::Parent() const { return *d_->bar; }
+
+void LoadVisibleButtonIcons(ToolBar& bar) {
+  for (int i = 1; i <= bar.ButtonCount(); ++i) {
+    ToolButton::Impl& b = bar.ButtonAt(i).Internals();
+    if (b.action->isVisible()) b.LoadPendingIcon();
+  }
+}
 
 ToolBar::ToolBar(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QToolBar, container)),
@@ -80,6 +117,7 @@ ToolBar::ToolBar(Form& form, std::string name, Control* container)
   bar->setFloatable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   bar->installEventFilter(new MouseUpWatcher(*this, bar));
+  bar->installEventFilter(new PendingIconLoader(*this, bar));
 }
 
 ToolBar::~ToolBar() = default;

@@ -271,6 +271,12 @@ TEST_F(TransmutoTest, BottomUpAndEmptyPages) {
   EXPECT_EQ(events_.seen, (std::vector<std::string>{"started", "page 1"}));
 }
 
+// The machine's own printing system answers through its module, with the
+// virtual printer's queue or without one.
+TEST(CupsPrinterSystem, ListsTheQueuesThroughItsModule) {
+  EXPECT_NO_THROW(MakeCupsPrinterSystem()->FindQueue());
+}
+
 TEST(ConversionStatus, EveryTiffCodeHasItsText) {
   EXPECT_EQ(StatusText(kNoVirtualPrinter), "There is no virtual printer installed.");
   EXPECT_EQ(StatusText(kReceiverBusy), "Another application is using the virtual printer.");

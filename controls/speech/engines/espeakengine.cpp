@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakengine.h"
 
-#include <espeak-ng/speak_lib.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +9,10 @@
 #include <deque>
 #include <mutex>
 
+#include "controls/speech/engines/espeakfunctions.h"
 #include "controls/speech/engines/espeakruntime.h"
 #include "controls/speech/ssmltranslator.h"
+#include "platform/audio/soundfile.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -43,14 +43,10 @@ constexpr std::size_t kFileBlockFrames = std::size_t{1} << 18;
 class WavFile {
  public:
   WavFile(const std::string& path, int rate) : path_(path) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::string why;
+    file_ = zt::audio::SoundFile::CreateWav(path, rate, 1, why);
     if (file_ == nullptr)
-      throw zt::Error(kFileError, "The sound file \"" + path + "\" could not be created (" +
-                                      sf_strerror(nullptr) + ").");
+      throw zt::Error(kFileError, "The sound file \"" + path + "\" could not be created (" + why + ").");
     block_.reserve(kFileBlockFrames);
   }
   ~WavFile() { Close(); }
@@ -73,7 +69,7 @@ class WavFile {
     std::lock_guard lock(mutex_);
     if (file_ == nullptr) return false;
     const bool ok = WriteBlock();
-    sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+    file_->UpdateHeader();
     return ok;
   }
   // Why audio went missing from the file; empty when none did.
@@ -85,8 +81,7 @@ class WavFile {
     std::lock_guard lock(mutex_);
     if (file_ == nullptr) return;
     WriteBlock();
-    sf_close(file_);
-    file_ = nullptr;
+    file_.reset();
   }
   // Frames taken, and of them those in the file.
   int64_t Frames() const { return frames_.load(); }
@@ -96,7 +91,7 @@ class WavFile {
  private:
   std::string path_;
   mutable std::mutex mutex_;
-  SNDFILE* file_ = nullptr;
+  std::unique_ptr<zt::audio::SoundFile> file_;
   std::string error_;
   std::vector<short> block_;
   std::atomic<int64_t> frames_{0};
@@ -108,12 +103,12 @@ class WavFile {
       block_.clear();
       return error_.empty();
     }
-    const auto frames = static_cast<sf_count_t>(block_.size());
-    const sf_count_t done = sf_writef_short(file_, block_.data(), frames);
+    const auto frames = static_cast<int64_t>(block_.size());
+    const int64_t done = file_->WriteFrames(block_.data(), frames);
     block_.clear();
     if (done > 0) written_ += done;
     if (done == frames) return true;
-    error_ = sf_strerror(file_);
+    error_ = file_->Error();
     frames_ = written_.load();
     return false;
   }
@@ -303,15 +298,15 @@ struct EspeakEngine::Impl {
     } catch (const zt::Error&) {
       return;  // checked when it was chosen; ends the request without audio
     }
-    espeak_SetParameter(espeakRATE, request.prosody.rate, 0);
-    espeak_SetParameter(espeakPITCH, request.prosody.pitch, 0);
-    espeak_SetParameter(espeakVOLUME, request.prosody.volume, 0);
-    espeak_SetSynthCallback(&Impl::Callback);
+    Espeak().setParameter(espeakRATE, request.prosody.rate, 0);
+    Espeak().setParameter(espeakPITCH, request.prosody.pitch, 0);
+    Espeak().setParameter(espeakVOLUME, request.prosody.volume, 0);
+    Espeak().setSynthCallback(&Impl::Callback);
     SynthContext ctx{this, &request};
     const std::string& ssml = request.ssml.Ssml();
     unsigned int uid = 0;
     current = &ctx;
-    espeak_Synth(ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0,
+    Espeak().synth(ssml.c_str(), ssml.size() + 1, 0, POS_CHARACTER, 0,
                  espeakSSML | espeakCHARS_UTF8 | espeakPHONEMES, &uid, nullptr);
     current = nullptr;
   }
@@ -523,7 +518,7 @@ std::vector<EspeakVoice> EspeakEngine::ListVoices(const std::string& dataPath) {
   auto espeak = runtime.Lock();
   runtime.InitialisePath(dataPath);
   std::vector<EspeakVoice> voices;
-  const espeak_VOICE** list = espeak_ListVoices(nullptr);
+  const espeak_VOICE** list = Espeak().listVoices(nullptr);
   for (; list != nullptr && *list != nullptr; ++list) {
     const espeak_VOICE* v = *list;
     EspeakVoice voice;

@@ -1,8 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakphonemes.h"
 
-#include <espeak-ng/speak_lib.h>
-
+#include "controls/speech/engines/espeakfunctions.h"
 #include "controls/speech/engines/espeakruntime.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -28,7 +27,7 @@ std::string EspeakSeparatedIpa(std::string_view text, const std::string& voice) 
   std::string out;
   const int mode = espeakPHONEMES_IPA | ('_' << 8);
   while (at != nullptr) {
-    const char* clause = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, mode);
+    const char* clause = Espeak().textToPhonemes(&at, espeakCHARS_UTF8, mode);
     if (!clause) break;
     const std::string_view piece = zt::text::TrimAny(clause, " \n");
     if (piece.empty()) continue;

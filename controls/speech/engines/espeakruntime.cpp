@@ -1,11 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakruntime.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
 #include <sys/stat.h>
 
+#include "controls/speech/engines/espeakfunctions.h"
 #include "platform/core/errors.h"
+#include "platform/core/module.h"
 
 namespace vocalon {
 
@@ -15,6 +15,12 @@ namespace {
 constexpr int kBufferMs = 100;
 constexpr int32_t kEngineError = 5;
 }  // namespace
+
+const EspeakFunctions& Espeak() {
+  static const EspeakFunctions* const functions = reinterpret_cast<EspeakFactory>(
+      zt::ModuleSymbol(kEspeakModule, ZT_ESPEAK_MODULE_DIR, kEspeakFactory))();
+  return *functions;
+}
 
 EspeakRuntime& EspeakRuntime::Get() {
   static EspeakRuntime runtime;
@@ -29,16 +35,16 @@ int EspeakRuntime::Initialise(const std::string& dataPath) {
     throw zt::Error(kEngineError, "The speech engine is already in use with other voice data.");
   // The status-returning entry points: the classic one prints to stderr
   // and may end the process when the data is missing.
-  espeak_ng_InitializePath(dataPath.empty() ? nullptr : dataPath.c_str());
+  Espeak().initializePath(dataPath.empty() ? nullptr : dataPath.c_str());
   espeak_ng_ERROR_CONTEXT context = nullptr;
-  espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-  espeak_ng_ClearErrorContext(&context);
+  espeak_ng_STATUS status = Espeak().initialize(&context);
+  Espeak().clearErrorContext(&context);
   if (status == ENS_OK)
-    status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBufferMs, nullptr);
-  int rate = status == ENS_OK ? espeak_ng_GetSampleRate() : 0;
+    status = Espeak().initializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, kBufferMs, nullptr);
+  int rate = status == ENS_OK ? Espeak().getSampleRate() : 0;
   if (rate <= 0) {
     char reason[256] = "";
-    if (status != ENS_OK) espeak_ng_GetStatusCodeMessage(status, reason, sizeof reason);
+    if (status != ENS_OK) Espeak().getStatusCodeMessage(status, reason, sizeof reason);
     throw zt::Error(kEngineError,
                     "The speech engine could not start: its voice data was not found" +
                         (dataPath.empty() ? std::string() : " in \"" + dataPath + "\"") +
@@ -55,10 +61,10 @@ void EspeakRuntime::InitialisePath(const std::string& dataPath) {
   if ((initialised_ || pathSet_) && dataPath == dataPath_) return;
   if (initialised_)
     throw zt::Error(kEngineError, "The speech engine is already in use with other voice data.");
-  espeak_ng_InitializePath(dataPath.empty() ? nullptr : dataPath.c_str());
+  Espeak().initializePath(dataPath.empty() ? nullptr : dataPath.c_str());
   // The phoneme table is what Initialise would miss first.
   const char* path = nullptr;
-  espeak_Info(&path);
+  Espeak().info(&path);
   struct stat st {};
   if (path == nullptr || ::stat((std::string(path) + "/phontab").c_str(), &st) != 0) {
     pathSet_ = false;
@@ -72,7 +78,7 @@ void EspeakRuntime::InitialisePath(const std::string& dataPath) {
 
 void EspeakRuntime::SelectVoice(const std::string& name) {
   if (name == voice_) return;
-  if (name.empty() || espeak_SetVoiceByName(name.c_str()) != EE_OK) {
+  if (name.empty() || Espeak().setVoiceByName(name.c_str()) != EE_OK) {
     voice_.clear();
     throw zt::Error(kEngineError, "The voice \"" + name + "\" could not be loaded.");
   }

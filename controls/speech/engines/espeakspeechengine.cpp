@@ -7,8 +7,10 @@
 #include "controls/speech/engineregistry.h"
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakparameters.h"
+#include "controls/speech/engines/espeakruntime.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
+#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
 namespace vocalon {
@@ -148,6 +150,19 @@ std::unique_ptr<CSpeechEngine> MakeEspeakSpeechEngine(CVoice& voice, const CVoca
 
 void RegisterEspeakEngine() {
   RegisterEngine(EngineKind::kSynth, &MakeEspeakSpeechEngine, &AddSynthVoices);
+}
+
+void PrepareEspeak() {
+  try {
+    // What the program asks for first, then next: the voice list (kept
+    // for the process), then the synthesiser, on the data every engine of
+    // the program uses.
+    EspeakEngine::ListVoices();
+    EspeakRuntime& runtime = EspeakRuntime::Get();
+    auto espeak = runtime.Lock();
+    runtime.Initialise({});
+  } catch (const zt::Error&) {
+  }
 }
 
 }  // namespace vocalon

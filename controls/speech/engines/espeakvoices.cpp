@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakvoices.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -67,8 +68,14 @@ void AddSynthVoices(std::vector<CVocalonInfo>& list) {
   std::vector<EspeakVoice> voices;
   try {
     voices = EspeakEngine::ListVoices();
-  } catch (const zt::Error&) {
-    return;  // no espeak-ng data: no voices of this engine
+  } catch (const zt::Error& e) {
+    // No espeak-ng data: no voices of this engine.  No espeak-ng at all
+    // (its module missing) is a broken installation the user is told of,
+    // once.
+    static std::atomic<bool> told{false};
+    if (e.Number() == zt::errnum::kComponentMissing && !told.exchange(true))
+      zt::ReportCurrentException("AddSynthVoices");
+    return;
   }
   // The registry is read once for the whole list: the voices that have a
   // key of their own, and the language defaults.

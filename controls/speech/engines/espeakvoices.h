@@ -32,6 +32,12 @@ void AppendHeldBackFirst(std::vector<CVocalonInfo>& list, std::vector<CVocalonIn
 // EngineKind::kSynth.
 void RegisterEspeakEngine();
 
+// Loads espeak-ng (its module), lists its voices and loads its
+// synthesiser on the installed voice data, on the calling thread, so that
+// the voice list and the first espeak-ng voice find them ready.  A
+// failure is left for those to meet and report.
+void PrepareEspeak();
+
 }  // namespace vocalon
 
 #endif  // CONTROLS_SPEECH_ENGINES_ESPEAKVOICES_H

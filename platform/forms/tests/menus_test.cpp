@@ -1,20 +1,26 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QImage>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/menuinput.h"
 #include "platform/forms/menus.h"
+#include "platform/forms/menus_p.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/toolbar.h"
 #include "platform/forms/userinput.h"
 #include "platform/forms/windowshortcuts.h"
+#include "platform/testing/testroots.h"
 
 namespace zt::forms {
 namespace {
@@ -250,6 +256,42 @@ TEST(ToolBarTest, ButtonsByKeyAndTheirEvents) {
   user::RightClick(bar, "tlbReadBack");
   user::RightClick(bar);
   EXPECT_EQ(seen, (std::vector<std::string>{"tlbReadBack 0", "tlbSilentReading 0", "up 2", "up 2"}));
+}
+
+// A button's picture is looked up when the button is about to be seen: with
+// its window, when its hidden row or the button itself is shown, or at
+// once on a bar already on screen.
+TEST(ToolBarTest, APictureIsLookedUpWhenItsButtonIsAboutToBeSeen) {
+  const std::string png = zt::testing::MakeTempDir() + "/dot.png";
+  QImage dot(16, 16, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save(QString::fromStdString(png)));
+  Form form("frmBars");
+  form.Resize(6000, 4000);
+  auto& row = form.Add<Frame>("fraHiddenRow");
+  row.SetVisible(false);
+  auto& bar = form.Add<ToolBar>("tlbShown");
+  auto& rowBar = form.Add<ToolBar>("tlbInRow", &row);
+  ToolButton& shown = bar.AddButton("tlbShownButton", "Shown");
+  ToolButton& hidden = bar.AddButton("tlbHiddenButton", "Hidden");
+  ToolButton& inRow = rowBar.AddButton("tlbRowButton", "Row");
+  hidden.SetVisible(false);
+  for (ToolButton* b : {&shown, &hidden, &inRow}) b->SetImage("", png);
+  auto hasPicture = [](ToolButton& b) { return !b.Internals().action->icon().isNull(); };
+  EXPECT_FALSE(hasPicture(shown)) << "nothing is on screen yet";
+  form.Show();
+  EXPECT_TRUE(hasPicture(shown));
+  EXPECT_FALSE(hasPicture(hidden));
+  EXPECT_FALSE(hasPicture(inRow));
+  hidden.SetVisible(true);
+  EXPECT_TRUE(hasPicture(hidden));
+  row.SetVisible(true);
+  EXPECT_TRUE(hasPicture(inRow));
+  ToolButton& later = bar.AddButton("tlbLater", "Later");
+  later.SetImage("", png);
+  EXPECT_TRUE(hasPicture(later));
+  later.SetImage("", png + ".missing");
+  EXPECT_FALSE(hasPicture(later)) << "a picture that is not there is none";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/audiofile/audiofileplayer.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -13,6 +11,7 @@
 
 #include "controls/speech/engines/audiofile/timeshift.h"
 #include "platform/audio/audiooutput.h"
+#include "platform/audio/soundfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
 
@@ -51,7 +50,7 @@ AudioSegment ParseAudioSegment(std::string_view text) {
 namespace {
 
 struct Playback {
-  SNDFILE* file = nullptr;
+  std::unique_ptr<zt::audio::SoundFile> file;
   int channels = 1;
   int64_t startFrame = 0;
   int64_t endFrame = 0;
@@ -59,9 +58,6 @@ struct Playback {
   int64_t outputBase = 0;  // output frames written before this segment
   std::atomic<bool> ended{false};
   CAudioFilePlayer::EndHandler onEnd;
-  ~Playback() {
-    if (file != nullptr) sf_close(file);
-  }
 };
 
 }  // namespace
@@ -122,15 +118,14 @@ struct CAudioFilePlayer::Impl {
         continue;
       }
       if (p->readFrame >= p->endFrame) break;
-      const auto want = static_cast<sf_count_t>(
-          std::min<int64_t>(static_cast<int64_t>(kChunkFrames), p->endFrame - p->readFrame));
-      const sf_count_t got = sf_readf_short(p->file, frames.data(), want);
+      const int64_t want = std::min<int64_t>(static_cast<int64_t>(kChunkFrames), p->endFrame - p->readFrame);
+      const int64_t got = p->file->ReadFrames(frames.data(), want);
       if (got <= 0) {  // a file shorter than its header said
         std::lock_guard lock(shiftMutex);
         p->endFrame = p->readFrame;
         break;
       }
-      for (sf_count_t i = 0; i < got; ++i) {
+      for (int64_t i = 0; i < got; ++i) {
         int32_t sum = 0;
         for (int c = 0; c < p->channels; ++c) sum += frames[static_cast<std::size_t>(i * p->channels + c)];
         mono[static_cast<std::size_t>(i)] = static_cast<int16_t>(sum / p->channels);
@@ -193,22 +188,22 @@ bool CAudioFilePlayer::Play(const AudioSegment& segment, EndHandler onEnd, std::
     return false;
   };
   auto p = std::make_shared<Playback>();
-  SF_INFO info{};
-  p->file = sf_open(segment.path.c_str(), SFM_READ, &info);
-  if (p->file == nullptr)
-    return fail("The recording \"" + segment.path + "\" cannot be read (" + sf_strerror(nullptr) + ").");
-  if (info.channels < 1 || info.samplerate < 8000 || info.samplerate > 192000)
+  std::string why;
+  p->file = zt::audio::SoundFile::Open(segment.path, why);
+  if (p->file == nullptr) return fail("The recording \"" + segment.path + "\" cannot be read (" + why + ").");
+  const int sampleRate = p->file->SampleRate();
+  const int64_t frames = p->file->Frames();
+  if (p->file->Channels() < 1 || sampleRate < 8000 || sampleRate > 192000)
     return fail("The recording \"" + segment.path + "\" has no audio this voice can play.");
   // Samples of floating-point files are scaled into the 16-bit range.
-  sf_command(p->file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-  p->channels = info.channels;
-  const double rate = info.samplerate;
-  p->startFrame = std::min<int64_t>(info.frames, std::llround(segment.startSeconds * rate));
-  p->endFrame = segment.stopSeconds < 0
-                    ? info.frames
-                    : std::clamp<int64_t>(std::llround(segment.stopSeconds * rate), 0, info.frames);
+  p->file->ScaleFloatSamples();
+  p->channels = p->file->Channels();
+  const double rate = sampleRate;
+  p->startFrame = std::min<int64_t>(frames, std::llround(segment.startSeconds * rate));
+  p->endFrame = segment.stopSeconds < 0 ? frames
+                                        : std::clamp<int64_t>(std::llround(segment.stopSeconds * rate), 0, frames);
   if (p->endFrame <= p->startFrame) return fail("The segment of \"" + segment.path + "\" is empty.");
-  if (p->startFrame > 0 && sf_seek(p->file, p->startFrame, SEEK_SET) < 0)
+  if (p->startFrame > 0 && !p->file->Seek(p->startFrame))
     return fail("The recording \"" + segment.path + "\" cannot be played from " +
                 std::to_string(segment.startSeconds) + " seconds.");
   p->readFrame = p->startFrame;
@@ -216,14 +211,14 @@ bool CAudioFilePlayer::Play(const AudioSegment& segment, EndHandler onEnd, std::
 
   {
     std::lock_guard lock(d_->shiftMutex);
-    if (!d_->output || d_->outputRate != info.samplerate) {
+    if (!d_->output || d_->outputRate != sampleRate) {
       d_->output.reset();
-      d_->output = d_->factory(info.samplerate);
-      d_->outputRate = info.samplerate;
+      d_->output = d_->factory(sampleRate);
+      d_->outputRate = sampleRate;
     }
     d_->output->Resume();  // a stop while paused leaves the output paused
-    if (d_->shift.SampleRate() != info.samplerate)
-      d_->shift.SetSampleRate(info.samplerate);
+    if (d_->shift.SampleRate() != sampleRate)
+      d_->shift.SetSampleRate(sampleRate);
     else
       d_->shift.Flush();
     p->outputBase = d_->output->Written();

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/hardware/dapiengine.h"
 
-#include <sndfile.h>
-
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include "controls/speech/engines/hardware/devicelink.h"
 #include "controls/speech/engines/hardware/speechlibraries.h"
 #include "controls/speech/voice.h"
+#include "platform/audio/soundfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -221,9 +220,10 @@ void CDAPIEngine::OnStop(int32_t time) {
 void CDAPIEngine::OnBuffer(DectalkBuffer* buffer) {
   if (buffer == nullptr || file_ == nullptr) return;
   const uint32_t length = std::min(buffer->bufferLength, buffer->maxBufferLength) & ~1u;
-  if (length > 0 && sf_write_short(file_, reinterpret_cast<const short*>(buffer->data), length / 2) != length / 2)
+  // One channel: a frame is a sample.
+  if (length > 0 && file_->WriteFrames(reinterpret_cast<const int16_t*>(buffer->data), length / 2) != length / 2)
     zt::Guard("CDAPIEngine::OnBuffer", [&] {
-      zt::Raise(kFileError, "The sound file \"" + filePath_ + "\" could not be written (" + sf_strerror(file_) + ").");
+      zt::Raise(kFileError, "The sound file \"" + filePath_ + "\" could not be written (" + file_->Error() + ").");
     });
   const uint32_t count = std::min(buffer->indexCount, buffer->maxIndexes);
   for (uint32_t i = 0; i < count; ++i) {
@@ -337,17 +337,14 @@ void CDAPIEngine::SetDestinationFile(const std::string& path) {
   if (path.empty()) return;
   if (Require<TtsOpenInMemory>(CDECTalkDLL::kOpenInMemory)(handle_, kDectalkMemoryFormat) != 0)
     zt::Raise(kFileError, "The speech synthesizer cannot write to memory, so \"" + path + "\" was not made.");
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+  std::string why;
+  file_ = zt::audio::SoundFile::CreateWav(path, kRate, 1, why);
   if (file_ == nullptr) {
     if (auto close = dll_->Get<TtsHandleOnly>(CDECTalkDLL::kCloseInMemory)) close(handle_);
-    zt::Raise(kFileError, "The sound file \"" + path + "\" could not be created (" + sf_strerror(nullptr) + ").");
+    zt::Raise(kFileError, "The sound file \"" + path + "\" could not be created (" + why + ").");
   }
   // The header is kept valid as the file grows.
-  sf_command(file_, SFC_SET_UPDATE_HEADER_AUTO, nullptr, SF_TRUE);
+  file_->UpdateHeaderOnEveryWrite();
   filePath_ = path;
   dataBytes_ = 0;
   const auto add = Require<TtsAddBuffer>(CDECTalkDLL::kAddBuffer);
@@ -361,8 +358,7 @@ void CDAPIEngine::SetDestinationFile(const std::string& path) {
 void CDAPIEngine::CloseFile() {
   if (file_ == nullptr) return;
   if (auto close = dll_->Get<TtsHandleOnly>(CDECTalkDLL::kCloseInMemory)) close(handle_);
-  sf_close(file_);
-  file_ = nullptr;
+  file_.reset();
 }
 
 std::unique_ptr<CSpeechEngine> MakeDAPIEngine(CVoice& voice, const CVocalonInfo& info, int32_t destinationDevice) {

@@ -28,11 +28,12 @@
 #include "controls/speech/engines/hardware/embeddedcommandengine.h"
 #include "controls/speech/speakinfo.h"
 
-typedef struct sf_private_tag SNDFILE;
-
 namespace zt {
 class EventLoop;
+namespace audio {
+class SoundFile;
 }
+}  // namespace zt
 
 namespace vocalon {
 
@@ -91,7 +92,7 @@ class CDAPIEngine : public CEmbeddedCommandEngine<CDAPISpeakInfo> {
   int16_t pitch_;
   std::atomic<bool> started_{false};
   int64_t sectionStart_ = 0;
-  SNDFILE* file_ = nullptr;
+  std::unique_ptr<zt::audio::SoundFile> file_;
   std::string filePath_;
   uint64_t dataBytes_ = 0;
   std::vector<std::unique_ptr<Buffer>> buffers_;
