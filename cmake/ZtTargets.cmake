@@ -22,8 +22,8 @@
 #                    of ZT_UNITY_BATCH files (a file that cannot share a
 #                    batch sets SKIP_UNITY_BUILD_INCLUSION)
 #   one precompiled header (GoogleTest, common standard headers) shared by
-#                    every test program, whose own code compiles at -O1
-#                    (-O0 in the sanitizer builds: ZT_TEST_OPTIMISE)
+#                    every test program, whose own code compiles at -O0
+#                    (ZT_TEST_OPTIMISE)
 #   the mold linker, else lld
 
 option(ZT_UNITY_BUILD "Compile libraries and test programs in unity batches" ON)
@@ -39,12 +39,20 @@ foreach(linker mold lld)
   endif()
 endforeach()
 
-# The test programs' own code is optimised less than the libraries they
-# test (a third less time, most of it spent on the test macros).  The
-# sanitizer builds set -O0: instrumented test macros take twice as long at
-# -O1, and the libraries under test keep their own level.
-set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O1> CACHE STRING
+# The test programs' own code is not optimised: most of it is the test
+# macros, which compile in half the time at -O0 and run as fast, since the
+# work is in the libraries under test, which keep their own level.
+set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O0> CACHE STRING
     "Optimisation of the test programs' own code")
+
+# A module resolves every symbol from its own libraries (--no-undefined),
+# except under clang's sanitizers: clang links the sanitizer's runtime into
+# programs only, and a module finds it in the program that loads it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(ZT_MODULE_LINK_OPTIONS "")
+else()
+  set(ZT_MODULE_LINK_OPTIONS -Wl,--no-undefined)
+endif()
 
 # One precompiled header for every test program: GoogleTest and the
 # standard headers most tests use.  The test programs compile alike (all

@@ -178,8 +178,9 @@ void ScriptEncryption(zt::forms::DialogScript& script, const char* password,
     user::Press(dialog.OKButton);
     if (dialog.Loaded()) user::Press(dialog.CancelButton);
   });
+  // Copied by name: clang 14 does not capture structured bindings.
   for (auto [typed, ok] : confirmations)
-    script.OnModal([=](zt::forms::Form& form) {
+    script.OnModal([typed = typed, ok = ok](zt::forms::Form& form) {
       auto& prompt = static_cast<frmOpenFilePassword&>(form);
       EXPECT_EQ(prompt.Caption(), "Confirm Password");
       user::Type(prompt.txtPassword, typed);
@@ -263,7 +264,7 @@ TEST_F(DocPropsTest, AWrongPresentPasswordKeepsTheEncryptionDialogShut) {
   ASSERT_GT(tag, 0);
   zt::forms::DialogScript script;
   for (auto [typed, ok] : {std::pair{"old", true}, std::pair{"", false}})
-    script.OnModal([=](zt::forms::Form& form) {
+    script.OnModal([typed = typed, ok = ok](zt::forms::Form& form) {
       auto& prompt = static_cast<frmOpenFilePassword&>(form);
       user::Type(prompt.txtPassword, typed);
       user::Press(ok ? prompt.OKButton : prompt.CancelButton);
