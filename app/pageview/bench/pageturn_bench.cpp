@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include <malloc.h>
@@ -26,6 +25,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewstate.h"
+#include "controls/pageimage/bench/letterpage.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "outside/docstore/document.h"
@@ -42,27 +42,10 @@
 namespace {
 
 constexpr int kPages = 500;
-constexpr int kPageW = 2550, kPageH = 3300, kWindowW = 900, kWindowH = 1000;
+constexpr int kWindowW = 900, kWindowH = 1000;
 
-// A 1-bit Letter page with lines of word-sized ink, as a scan of text: the
-// ink broken by a little texture, so its G4 is about a real scan's size.
-ZNDImage::ImageRef LetterPage() {
-  void* pixels = nullptr;
-  ZNDImage::ImageRef page(ZNDImage::CreateImage(1, kPageW, kPageH, &pixels));
-  page->FillRect(0, 0, kPageW - 1, kPageH - 1, 1);
-  std::mt19937 random(3);
-  for (int y = 300; y + 40 < kPageH - 300; y += 75) {
-    for (int x = 300; x < kPageW - 400;) {
-      const int w = 60 + static_cast<int>(random() % 200);
-      page->FillRect(x, y, x + w, y + 40, 0);
-      for (int yy = y; yy <= y + 40; ++yy)
-        for (int xx = x + yy % 7; xx <= x + w; xx += 7) page->FillRect(xx, yy, xx, yy, 1);
-      x += w + 30;
-    }
-  }
-  page->SetResolution(300);
-  return page;
-}
+// A bilevel Letter page of textured text, its G4 about a real scan's size.
+ZNDImage::ImageRef LetterPage() { return pageimage_bench::LetterPage(1, true); }
 
 class BenchWindow : public pageview::PageWindow {
  public:

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 
+#include "controls/pageimage/bench/letterpage.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "platform/core/eventloop.h"
@@ -20,47 +20,14 @@
 
 namespace {
 
-constexpr int kPageW = 2550, kPageH = 3300, kWindowW = 600, kWindowH = 1000;
+using pageimage_bench::kPageH;
+using pageimage_bench::kPageW;
+constexpr int kWindowW = 600, kWindowH = 1000;
 
-// A page with lines of word-sized ink, as a scan of text looks.
-ZNDImage::ImageRef LetterPage() {
-  void* pixels = nullptr;
-  ZNDImage::ImageRef page(ZNDImage::CreateImage(8, kPageW, kPageH, &pixels));
-  page->FillRect(0, 0, kPageW - 1, kPageH - 1, 255);
-  std::mt19937 random(3);
-  for (int y = 300; y + 40 < kPageH - 300; y += 75) {
-    for (int x = 300; x < kPageW - 400;) {
-      const int w = 60 + static_cast<int>(random() % 200);
-      page->FillRect(x, y, x + w, y + 40, 0);
-      x += w + 30;
-    }
-  }
-  page->SetResolution(300);
-  return page;
-}
-
-struct View {
-  View() {
-    form = std::make_unique<zt::forms::Form>("frmBench");
-    ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
-    ctl->SetUserMode(true);
-    ctl->CreateControlWindow(*form, "ImageControl");
-    ctl->put_BorderStyle(0);
-    ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(kWindowW),
-                        zt::forms::PixelsToTwipsY(kWindowH));
-    ctl->SetPictureFromZNDImage(LetterPage().get());
-    // Fit to the window's height, less the horizontal bar the narrow
-    // window needs, so that neither zoom of the pair brings a vertical bar.
-    const int dpi = ctl->Window()->LogicalDpiY();
-    const int64_t h = kWindowH - zt::forms::HostedControl::ScrollBarHeight();
-    fit = static_cast<int16_t>(h * 300 * 100 / (int64_t{kPageH} * dpi));
-    ctl->put_Zoom(fit);
-    ctl->Window()->PaintInto(screen);
-  }
-  std::unique_ptr<zt::forms::Form> form;
-  std::unique_ptr<Docuvant::CDocuvantCtrl> ctl;
-  int16_t fit = 100;
-  zt::gdi::Bitmap screen;  // where the window is painted, as its backing store
+// The page, in grey, in a window narrower than the page; its screen is
+// where the window is painted, as its backing store.
+struct View : pageimage_bench::PageWindow {
+  View() : PageWindow(kWindowW, kWindowH) {}
 };
 
 View& TheView() {

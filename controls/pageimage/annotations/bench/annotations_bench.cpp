@@ -10,6 +10,7 @@
 #include <random>
 
 #include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/bench/letterpage.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "outside/richtext/textservices.h"
@@ -21,40 +22,12 @@
 
 namespace {
 
-constexpr int kPageW = 2550, kPageH = 3300, kWindowW = 600, kWindowH = 1000;
+using pageimage_bench::kPageH;
+using pageimage_bench::kPageW;
+constexpr int kWindowW = 600, kWindowH = 1000;
 
-ZNDImage::ImageRef LetterPage() {
-  void* pixels = nullptr;
-  ZNDImage::ImageRef page(ZNDImage::CreateImage(8, kPageW, kPageH, &pixels));
-  page->FillRect(0, 0, kPageW - 1, kPageH - 1, 255);
-  std::mt19937 random(3);
-  for (int y = 300; y + 40 < kPageH - 300; y += 75) {
-    for (int x = 300; x < kPageW - 400;) {
-      const int w = 60 + static_cast<int>(random() % 200);
-      page->FillRect(x, y, x + w, y + 40, 0);
-      x += w + 30;
-    }
-  }
-  page->SetResolution(300);
-  return page;
-}
-
-struct View {
-  View() {
-    form = std::make_unique<zt::forms::Form>("frmBench");
-    ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
-    ctl->SetUserMode(true);
-    ctl->CreateControlWindow(*form, "ImageControl");
-    ctl->put_BorderStyle(0);
-    ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(kWindowW),
-                        zt::forms::PixelsToTwipsY(kWindowH));
-    ctl->SetPictureFromZNDImage(LetterPage().get());
-    const int dpi = ctl->Window()->LogicalDpiY();
-    const int64_t h = kWindowH - zt::forms::HostedControl::ScrollBarHeight();
-    fit = static_cast<int16_t>(h * 300 * 100 / (int64_t{kPageH} * dpi));
-    ctl->put_Zoom(fit);
-    ctl->Window()->PaintInto(screen);
-  }
+struct View : pageimage_bench::PageWindow {
+  View() : PageWindow(kWindowW, kWindowH) {}
   void Annotate() {
     std::mt19937 random(5);
     for (int i = 0; i < 200; ++i) {
@@ -73,10 +46,6 @@ struct View {
       a->Show(1);
     }
   }
-  std::unique_ptr<zt::forms::Form> form;
-  std::unique_ptr<Docuvant::CDocuvantCtrl> ctl;
-  int16_t fit = 100;
-  zt::gdi::Bitmap screen;
 };
 
 void RepaintAfterScroll(benchmark::State& state, bool annotated) {
