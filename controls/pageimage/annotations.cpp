@@ -78,6 +78,13 @@ AnnotationPtr CDocuvantCtrl::Impl::CreateAnnotation(AnnotationKind kind,
   WaitForGuard();
   auto factory = GetAnnotationFactory();
   if (!factory) Fail(CtlError::kNoAnnotationKinds);
+  // Until the control holds it, the new one's moves (a text kind sizes
+  // itself as it is made and zoomed) are no calls about an unknown one.
+  struct Creating {
+    bool& flag;
+    explicit Creating(bool& f) : flag(f) { flag = true; }
+    ~Creating() { flag = false; }
+  } creating(creatingAnnotation);
   AnnotationPtr a = factory->Create(kind, self, args);
   if (!a) Fail(CtlError::kNoAnnotationKinds);
   a->SetZoomPercent(self.PictureScalePercent());
@@ -301,7 +308,9 @@ void CDocuvantCtrl::MoveAnnotation(CAnnotationBase& a, int32_t left, int32_t top
   zt::Guard("CDocuvantCtrl::MoveAnnotation", [&] {
     const int index = d_->FindAnnotation(&a);
     if (index < 0) {
-      ReportUnknown("CDocuvantCtrl::MoveAnnotation", "MoveAnnotation called for unknown annotation");
+      // One being built is not shown yet: nothing to lay out or repaint.
+      if (!d_->creatingAnnotation)
+        ReportUnknown("CDocuvantCtrl::MoveAnnotation", "MoveAnnotation called for unknown annotation");
       return;
     }
     auto& info = d_->annotations[static_cast<std::size_t>(index)];

@@ -148,6 +148,8 @@ struct CDocuvantCtrl::Impl final : public zt::forms::HostedControlHandler,
   int moveCandidate = -1;
   int sizeCandidate = -1;
   int draggedIndex = -1;
+  // While CreateAnnotation makes one the control does not hold yet.
+  bool creatingAnnotation = false;
   bool skipCursor = false;
   bool skipButtonUp = false;
   std::vector<CAnnotationBase*> hiddenForScroll;

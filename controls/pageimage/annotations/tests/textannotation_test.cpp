@@ -60,6 +60,21 @@ class TextAnnotations : public KindsTest {
   std::shared_ptr<KeySink> sink = std::make_shared<KeySink>();
 };
 
+// A text kind sizes itself, and so moves, as it is made: before the control
+// holds it, which is no call about an unknown annotation.
+TEST_F(TextAnnotations, TextKindsSizedAsTheyAreMadeAreNotReported) {
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view) { reports.push_back(zt::PendingError().description); });
+  AnnotationPtr label, text;
+  EXPECT_EQ(ctl->CreateLabelAnnotation(true, label), S_OK);
+  EXPECT_EQ(ctl->CreateTextAnnotation(true, false, text), S_OK);
+  label->put_Text("A note on the page");
+  label->Move(10, 10, 200, 60);
+  zt::SetReporter(nullptr);
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(ctl->AnnotationCount(), 2u);
+}
+
 TEST_F(TextAnnotations, TypingReachesTheTextAndTellsTheProgram) {
   AnnotationPtr a = Note();
   Click(10, 10);
