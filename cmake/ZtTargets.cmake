@@ -5,6 +5,10 @@
 #     THREADED: the program tests code that runs on several threads; CI
 #     runs it again under ThreadSanitizer.
 #   zt_benchmark(<name> SOURCES ... DEPS ...)
+#   zt_module(<name> SOURCES ... LIBS ... FOR <library>)
+#     an outside library behind a shared module that <library> loads on
+#     first use (zt::ModuleSymbol): built beside the program, installed
+#     with it
 #   zt_own_headers(<target>)
 #     a target made with add_library or add_executable sees its own
 #     folder's headers (the zt_ functions do this themselves)
@@ -53,6 +57,25 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize
 else()
   set(ZT_MODULE_LINK_OPTIONS -Wl,--no-undefined)
 endif()
+
+# A module lies beside the program (build/app, installed: the program
+# folder), links with no undefined symbol and hidden visibility, and knows
+# nothing of the program's libraries.  The library that loads it depends on
+# it, so building that library's users builds it.
+function(zt_module name)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  zt_own_headers(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE ${ZT_MODULE_LINK_OPTIONS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/app"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(ARG_FOR)
+    add_dependencies(${ARG_FOR} ${name})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ZT_MODULES ${name})
+endfunction()
 
 # One precompiled header for every test program: GoogleTest and the
 # standard headers most tests use.  The test programs compile alike (all
