@@ -319,8 +319,8 @@ void frmChildDoc::FormMouseMove(int16_t, int32_t x, int32_t y) {
                                     ? static_cast<zt::forms::Control*>(d_->image->Window())
                                     : d_->text1;
     ATX45Lib::ATX45& lower = d_->Lower();
-    SeparatorDrag drag{upper->Height(), lower.Top(), lower.Height(), d_->separatorY,
-                       NoteRatio, S().separatorDragY};
+    SeparatorDrag drag{upper->Height(), lower.Top(), lower.Height(),
+                       d_->separatorY,  NoteRatio,   S().separatorDragY};
     if (!DragSeparatorTo(drag, y, Height())) return;
     upper->Move(upper->Left(), upper->Top(), upper->Width(), drag.upperHeight);
     lower.Move(lower.Left(), drag.lowerTop, lower.Width(), drag.lowerHeight);
@@ -667,7 +667,8 @@ void frmChildDoc::CaptureMouse(bool on) {
 void frmChildDoc::SetPointerOnAll(int16_t pointer) {
   d_->image->put_MousePointer(pointer);
   d_->text1->SetMousePointerCode(pointer);
-  d_->ToLower(Impl::kLowerPointer, [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
+  d_->ToLower(Impl::kLowerPointer,
+              [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
 }
 void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
 void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }

@@ -261,10 +261,18 @@ void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
   box.ATXChange = [this, n](int16_t code, int32_t a, int32_t b) {
     if (!unloading_) d_->textEvents.ATXChange(n, code, a, b);
   };
-  box.Click = [this, n] { if (!unloading_) d_->textEvents.Click(n); };
-  box.DblClick = [this, n] { if (!unloading_) d_->textEvents.DblClick(n); };
-  box.GotFocus = [this, n] { if (!unloading_) d_->textEvents.GotFocus(n); };
-  box.LostFocus = [this, n] { if (!unloading_) d_->textEvents.LostFocus(n); };
+  box.Click = [this, n] {
+    if (!unloading_) d_->textEvents.Click(n);
+  };
+  box.DblClick = [this, n] {
+    if (!unloading_) d_->textEvents.DblClick(n);
+  };
+  box.GotFocus = [this, n] {
+    if (!unloading_) d_->textEvents.GotFocus(n);
+  };
+  box.LostFocus = [this, n] {
+    if (!unloading_) d_->textEvents.LostFocus(n);
+  };
   box.KeyDown = [this, n](int& key, int shift) { d_->textEvents.KeyDown(n, key, shift); };
   box.KeyPress = [this, n](int& c) { d_->textEvents.KeyPress(n, c); };
   box.KeyUp = [this, n](int& key, int shift) { d_->textEvents.KeyUp(n, key, shift); };
@@ -534,21 +542,22 @@ void frmChildDoc::DefaultDocumentData() {
     firstActivation_ = true;
     CopyZoomItemsToGlobals();
     // The settings as they are now, for the lower box too when it is made later.
-    auto defaults = [name = app::Settings.FontName, size = app::Settings.FontSize,
-                     bold = app::Settings.FontBold, italic = app::Settings.FontItalic,
-                     fore = ColorNumberToRGB(app::Settings.TextColorNumber),
-                     back = ColorNumberToRGB(app::Settings.BackgroundColorNumber)](ATX45Lib::ATX45& box) {
-      const int16_t saved = box.WriteProtect();
-      box.SetWriteProtect(ATX45Lib::kProgramWrites);
-      box.SetFontName(name);
-      box.SetFontSize(size);
-      box.SetFontBold(bold ? -1 : 0);
-      box.SetFontItalic(italic ? -1 : 0);
-      box.SetFontColor(static_cast<int32_t>(fore));
-      box.SetOption(67, 32);
-      box.SetBackColor(static_cast<int32_t>(back));
-      box.SetWriteProtect(saved);
-    };
+    auto defaults =
+        [name = app::Settings.FontName, size = app::Settings.FontSize,
+         bold = app::Settings.FontBold, italic = app::Settings.FontItalic,
+         fore = ColorNumberToRGB(app::Settings.TextColorNumber),
+         back = ColorNumberToRGB(app::Settings.BackgroundColorNumber)](ATX45Lib::ATX45& box) {
+          const int16_t saved = box.WriteProtect();
+          box.SetWriteProtect(ATX45Lib::kProgramWrites);
+          box.SetFontName(name);
+          box.SetFontSize(size);
+          box.SetFontBold(bold ? -1 : 0);
+          box.SetFontItalic(italic ? -1 : 0);
+          box.SetFontColor(static_cast<int32_t>(fore));
+          box.SetOption(67, 32);
+          box.SetBackColor(static_cast<int32_t>(back));
+          box.SetWriteProtect(saved);
+        };
     defaults(*d_->text1);
     d_->ToLower(Impl::kLowerDefaults, defaults);
   });

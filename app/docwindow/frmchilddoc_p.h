@@ -31,8 +31,14 @@ struct frmChildDoc::Impl {
   // it.  What the window sets on both boxes before then is kept, the last
   // of each kind, and given to the box when it is made.
   ATX45Lib::ATX45& Lower();
-  enum LowerSetting { kLowerLoad, kLowerDefaults, kLowerDocWidth, kLowerDragDrop, kLowerPointer,
-                      kLowerSettings };
+  enum LowerSetting {
+    kLowerLoad,
+    kLowerDefaults,
+    kLowerDocWidth,
+    kLowerDragDrop,
+    kLowerPointer,
+    kLowerSettings
+  };
   void ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set);
 
   frmChildDoc& window;

@@ -41,7 +41,8 @@ void Bitmap::FillAround(const Rect& area, Colour colour) {
     Fill(colour);
     return;
   }
-  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)), static_cast<uint8_t>(GreenOf(colour)),
+  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)),
+                            static_cast<uint8_t>(GreenOf(colour)),
                             static_cast<uint8_t>(RedOf(colour)), 0xFF};
   auto span = [&](int y, int from, int to) {
     uint8_t* row = Row(y);

@@ -59,7 +59,12 @@ ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
   if (last.path == tiffPath && last.dev == st.st_dev && last.ino == st.st_ino &&
       last.size == st.st_size && same(last.modified, st.st_mtim) && same(last.changed, st.st_ctim))
     return last.facts;
-  last = {tiffPath, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
+  last = {tiffPath,
+          st.st_dev,
+          st.st_ino,
+          st.st_size,
+          st.st_mtim,
+          st.st_ctim,
           ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
   return last.facts;
 }
