@@ -541,7 +541,7 @@ void frmChildDoc::DefaultDocumentData() {
     bFitToTextWidth = bFitToTextHeight = false;
     firstActivation_ = true;
     CopyZoomItemsToGlobals();
-    // The settings as they are now, for the lower box too when it is made later.
+    // The settings as they are now: the lower box takes these when it is made.
     auto defaults =
         [name = app::Settings.FontName, size = app::Settings.FontSize,
          bold = app::Settings.FontBold, italic = app::Settings.FontItalic,
