@@ -172,8 +172,10 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
     place(*d_->text1, L.text1);
   }
   if (L.text1DocWidth > 0) d_->text1->SetDocWidth(L.text1DocWidth);
-  place(*d_->text2, L.text2);
-  if (L.text2DocWidth > 0) d_->text2->SetDocWidth(L.text2DocWidth);
+  // A lower box never made stays unmade while the lower pane stays hidden.
+  if (L.text2.shown || d_->text2) place(d_->Lower(), L.text2);
+  if (const int32_t width = L.text2DocWidth; width > 0)
+    d_->ToLower(Impl::kLowerDocWidth, [width](ATX45Lib::ATX45& box) { box.SetDocWidth(width); });
   if (ieControl_) place(*ieControl_, L.browser);
   if (L.thumbnails.shown) {
     d_->thumbnails->Move(0, 0, L.thumbnails.width, L.thumbnails.height);
@@ -316,11 +318,12 @@ void frmChildDoc::FormMouseMove(int16_t, int32_t x, int32_t y) {
     zt::forms::Control* upper = d_->imageShown && d_->image->Window() && d_->image->Window()->Visible()
                                     ? static_cast<zt::forms::Control*>(d_->image->Window())
                                     : d_->text1;
-    SeparatorDrag drag{upper->Height(), d_->text2->Top(), d_->text2->Height(), d_->separatorY,
-                       NoteRatio, S().separatorDragY};
+    ATX45Lib::ATX45& lower = d_->Lower();
+    SeparatorDrag drag{upper->Height(), lower.Top(), lower.Height(),
+                       d_->separatorY,  NoteRatio,   S().separatorDragY};
     if (!DragSeparatorTo(drag, y, Height())) return;
     upper->Move(upper->Left(), upper->Top(), upper->Width(), drag.upperHeight);
-    d_->text2->Move(d_->text2->Left(), drag.lowerTop, d_->text2->Width(), drag.lowerHeight);
+    lower.Move(lower.Left(), drag.lowerTop, lower.Width(), drag.lowerHeight);
     d_->separatorY = drag.separatorY;
     const int32_t thick = Impl::kSeparatorBorder * Tpy();
     d_->separator->Move(d_->separator->Left(), drag.separatorY - thick / 2, d_->separator->Width(),
@@ -355,7 +358,7 @@ void frmChildDoc::ZoomDocument(int32_t newZoom) {
   zt::Guard("ZoomDocument", [&] {
     if (n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
     if (d_->imageShown && IsDisplayingPicture()) ZoomPicture(newZoom);
-    if (d_->text1->Visible() || d_->text2->Visible()) ZoomText(newZoom);
+    if (d_->text1->Visible() || TextBox2Visible()) ZoomText(newZoom);
   });
 }
 
@@ -433,7 +436,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
     lowerInUse_ = false;
     ScaleText(*d_->text1, plain, zoom, DocLastZoomPercent);
   }
-  if (d_->text2->Visible()) {
+  if (TextBox2Visible()) {
     lowerInUse_ = true;
     NoteZoomPercent = zoom;
     ScaleText(*d_->text2, plain, zoom, DocLastZoomPercent);
@@ -575,7 +578,7 @@ void frmChildDoc::CloseBoxClick() {
 // ---- what the handlers ask of the window -------------------------------------------------
 
 bool frmChildDoc::Displaying150DPIColor() const { return doc_ && doc_->bDisplaying150DPIColor; }
-bool frmChildDoc::TextBox2Visible() const { return d_->text2->Visible(); }
+bool frmChildDoc::TextBox2Visible() const { return d_->text2 && d_->text2->Visible(); }
 
 int32_t frmChildDoc::ImageWidth() const {
   int32_t w = 0;
@@ -664,7 +667,8 @@ void frmChildDoc::CaptureMouse(bool on) {
 void frmChildDoc::SetPointerOnAll(int16_t pointer) {
   d_->image->put_MousePointer(pointer);
   d_->text1->SetMousePointerCode(pointer);
-  d_->text2->SetMousePointerCode(pointer);
+  d_->ToLower(Impl::kLowerPointer,
+              [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
 }
 void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
 void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }

@@ -10,6 +10,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -70,7 +71,9 @@ void frmChildDoc::CheckNoteEditingEnabled() {
 void frmChildDoc::CheckAllTextDragDropEnabled() {
   const bool on = app::Settings.EnableDragDrop;
   zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox1().EnableDragDrop(on); });
-  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox2().EnableDragDrop(on); });
+  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] {
+    d_->ToLower(Impl::kLowerDragDrop, [on](ATX45Lib::ATX45& box) { box.EnableDragDrop(on); });
+  });
 }
 
 void frmChildDoc::CheckDragDropEnabled() {

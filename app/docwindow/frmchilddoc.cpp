@@ -149,7 +149,6 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::Neighbours& n)
   imageSink = std::make_shared<ImageSink>(w);
   image->Advise(imageSink);
   text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
-  text2 = &w.Add<ATX45Lib::ATX45>("TextBox2");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   closeBox = &w.Add<zt::forms::PictureBox>("imgClose");
@@ -179,6 +178,31 @@ void frmChildDoc::Impl::SetPrintBoxOptions() {
   textPrint->SetOption(78, -1);
 }
 
+ATX45Lib::ATX45& frmChildDoc::Impl::Lower() {
+  if (!text2) {
+    text2 = &window.Add<ATX45Lib::ATX45>("TextBox2");
+    // Made before the print box and the separator.
+    if (textPrint)
+      text2->StackUnder(*textPrint);
+    else
+      text2->StackUnder(*separator);
+    text2->SetVisible(false);
+    window.WireTextBox(*text2, 2);
+    for (auto& set : lowerPending) {
+      if (set) zt::Guard("frmChildDoc.TextBox2", [&] { set(*text2); });
+      set = nullptr;
+    }
+  }
+  return *text2;
+}
+
+void frmChildDoc::Impl::ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set) {
+  if (text2)
+    set(*text2);
+  else
+    lowerPending[kind] = std::move(set);
+}
+
 ATX45Lib::ATX45& frmChildDoc::Impl::EditOcrBox() {
   if (!editOcrBox) {
     editOcrBox = &window.Add<ATX45Lib::ATX45>("EditOCRTextBox");
@@ -197,7 +221,6 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   d_ = std::make_unique<Impl>(*this, n_);
   d_->pageView = n_.PageView().MakeWindowView(*this);
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
-                                static_cast<zt::forms::Control*>(d_->text2),
                                 static_cast<zt::forms::Control*>(d_->separator),
                                 static_cast<zt::forms::Control*>(d_->closeBox),
                                 static_cast<zt::forms::Control*>(d_->editOcrLabel),
@@ -205,33 +228,7 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
                                 static_cast<zt::forms::Control*>(d_->ruler)})
     c->SetVisible(false);
   if (auto* w = d_->image->Window()) w->SetVisible(false);
-  // The events of both text boxes share their handlers.
-  auto wire = [this](ATX45Lib::ATX45& box, int n) {
-    box.ATXChange = [this, n](int16_t code, int32_t a, int32_t b) {
-      if (!unloading_) d_->textEvents.ATXChange(n, code, a, b);
-    };
-    box.Click = [this, n] { if (!unloading_) d_->textEvents.Click(n); };
-    box.DblClick = [this, n] { if (!unloading_) d_->textEvents.DblClick(n); };
-    box.GotFocus = [this, n] { if (!unloading_) d_->textEvents.GotFocus(n); };
-    box.LostFocus = [this, n] { if (!unloading_) d_->textEvents.LostFocus(n); };
-    box.KeyDown = [this, n](int& key, int shift) { d_->textEvents.KeyDown(n, key, shift); };
-    box.KeyPress = [this, n](int& c) { d_->textEvents.KeyPress(n, c); };
-    box.KeyUp = [this, n](int& key, int shift) { d_->textEvents.KeyUp(n, key, shift); };
-    // The frame's Cut, Copy and Paste take the clipboard keys (KeyDown
-    // drops them when no command does).
-    box.SetClipboardKeysToWindow(true);
-    box.MouseDown = [this, n](int b, int s, int32_t x, int32_t y) {
-      d_->textEvents.MouseDown(n, b, s, x, y);
-    };
-    box.MouseMove = [this, n](int b, int s, int32_t x, int32_t y) {
-      d_->textEvents.MouseMove(n, b, s, x, y);
-    };
-    box.MouseUp = [this, n](int b, int s, int32_t x, int32_t y) {
-      d_->textEvents.MouseUp(n, b, s, x, y);
-    };
-  };
-  wire(*d_->text1, 1);
-  wire(*d_->text2, 2);
+  WireTextBox(*d_->text1, 1);
   d_->editOcrField->Change = [this] {
     if (!unloading_) n_.Ocr().EditOCRFieldChanged();
   };
@@ -257,6 +254,40 @@ frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
   d_->soundScrollTimer->SetEnabled(false);
   d_->soundScrollTimer->SetInterval(100);
   d_->soundScrollTimer->Tick = [this] { d_->pageEvents.SoundScrollTick(); };
+}
+
+// The events of both text boxes share their handlers.
+void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
+  box.ATXChange = [this, n](int16_t code, int32_t a, int32_t b) {
+    if (!unloading_) d_->textEvents.ATXChange(n, code, a, b);
+  };
+  box.Click = [this, n] {
+    if (!unloading_) d_->textEvents.Click(n);
+  };
+  box.DblClick = [this, n] {
+    if (!unloading_) d_->textEvents.DblClick(n);
+  };
+  box.GotFocus = [this, n] {
+    if (!unloading_) d_->textEvents.GotFocus(n);
+  };
+  box.LostFocus = [this, n] {
+    if (!unloading_) d_->textEvents.LostFocus(n);
+  };
+  box.KeyDown = [this, n](int& key, int shift) { d_->textEvents.KeyDown(n, key, shift); };
+  box.KeyPress = [this, n](int& c) { d_->textEvents.KeyPress(n, c); };
+  box.KeyUp = [this, n](int& key, int shift) { d_->textEvents.KeyUp(n, key, shift); };
+  // The frame's Cut, Copy and Paste take the clipboard keys (KeyDown
+  // drops them when no command does).
+  box.SetClipboardKeysToWindow(true);
+  box.MouseDown = [this, n](int b, int s, int32_t x, int32_t y) {
+    d_->textEvents.MouseDown(n, b, s, x, y);
+  };
+  box.MouseMove = [this, n](int b, int s, int32_t x, int32_t y) {
+    d_->textEvents.MouseMove(n, b, s, x, y);
+  };
+  box.MouseUp = [this, n](int b, int s, int32_t x, int32_t y) {
+    d_->textEvents.MouseUp(n, b, s, x, y);
+  };
 }
 
 void frmChildDoc::TextBackupTick() {
@@ -416,12 +447,12 @@ bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, 
 }
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
-ATX45Lib::ATX45& frmChildDoc::TextBox2() { return *d_->text2; }
+ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
 ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return d_->TextPrint(); }
 ATX45Lib::ATX45& frmChildDoc::TextBox() {
   // In the underlying-text mode the window's text commands act on its edit box.
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return d_->EditOcrBox();
-  return lowerInUse_ ? *d_->text2 : *d_->text1;
+  return lowerInUse_ ? d_->Lower() : *d_->text1;
 }
 ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return d_->EditOcrBox(); }
 zt::forms::Label& frmChildDoc::lblEditOCR() { return *d_->editOcrLabel; }
@@ -433,7 +464,7 @@ zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
 zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }
 PageImageEvents& frmChildDoc::PageEvents() { return d_->pageEvents; }
 TextBoxEvents& frmChildDoc::TextEvents() { return d_->textEvents; }
-ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? *d_->text2 : *d_->text1; }
+ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? d_->Lower() : *d_->text1; }
 
 // ---- creation -----------------------------------------------------------------
 
@@ -445,12 +476,14 @@ void frmChildDoc::OnLoad() {
   });
   step([&] { d_->soundScrollTimer->SetEnabled(false); });
   step([&] {
-    for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
-      box->SetOption(110, 0);
-      for (int n : {37, 3, 78, 30}) box->SetOption(n, 0);
-      box->SetOption(18, 304);
-      box->SetOption(278, box->Option(278) + 2);
-    }
+    auto options = [](ATX45Lib::ATX45& box) {
+      box.SetOption(110, 0);
+      for (int n : {37, 3, 78, 30}) box.SetOption(n, 0);
+      box.SetOption(18, 304);
+      box.SetOption(278, box.Option(278) + 2);
+    };
+    options(*d_->text1);
+    d_->ToLower(Impl::kLowerLoad, options);
     if (d_->textPrint) d_->SetPrintBoxOptions();
   });
   step([&] { d_->thumbnails->SetLabelText("Page"); });
@@ -508,18 +541,25 @@ void frmChildDoc::DefaultDocumentData() {
     bFitToTextWidth = bFitToTextHeight = false;
     firstActivation_ = true;
     CopyZoomItemsToGlobals();
-    for (ATX45Lib::ATX45* box : {d_->text1, d_->text2}) {
-      const int16_t saved = box->WriteProtect();
-      box->SetWriteProtect(ATX45Lib::kProgramWrites);
-      box->SetFontName(app::Settings.FontName);
-      box->SetFontSize(app::Settings.FontSize);
-      box->SetFontBold(app::Settings.FontBold ? -1 : 0);
-      box->SetFontItalic(app::Settings.FontItalic ? -1 : 0);
-      box->SetFontColor(static_cast<int32_t>(ColorNumberToRGB(app::Settings.TextColorNumber)));
-      box->SetOption(67, 32);
-      box->SetBackColor(static_cast<int32_t>(ColorNumberToRGB(app::Settings.BackgroundColorNumber)));
-      box->SetWriteProtect(saved);
-    }
+    // The settings as they are now: the lower box takes these when it is made.
+    auto defaults =
+        [name = app::Settings.FontName, size = app::Settings.FontSize,
+         bold = app::Settings.FontBold, italic = app::Settings.FontItalic,
+         fore = ColorNumberToRGB(app::Settings.TextColorNumber),
+         back = ColorNumberToRGB(app::Settings.BackgroundColorNumber)](ATX45Lib::ATX45& box) {
+          const int16_t saved = box.WriteProtect();
+          box.SetWriteProtect(ATX45Lib::kProgramWrites);
+          box.SetFontName(name);
+          box.SetFontSize(size);
+          box.SetFontBold(bold ? -1 : 0);
+          box.SetFontItalic(italic ? -1 : 0);
+          box.SetFontColor(static_cast<int32_t>(fore));
+          box.SetOption(67, 32);
+          box.SetBackColor(static_cast<int32_t>(back));
+          box.SetWriteProtect(saved);
+        };
+    defaults(*d_->text1);
+    d_->ToLower(Impl::kLowerDefaults, defaults);
   });
 }
 

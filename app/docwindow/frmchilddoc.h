@@ -368,6 +368,8 @@ class frmChildDoc : public zt::forms::Form,
 
  private:
   void PlaceLayout(const docwindow::Layout& layout);
+  // Hands the box's events (n: 1 upper, 2 lower) to the window.
+  void WireTextBox(ATX45Lib::ATX45& box, int n);
   // A tick of tmrTextBackup: a backup every AutoBackupTextInterval ticks.
   void TextBackupTick();
   // The ruler: its picture, and a margin dragged or a tab stop set by mouse.

@@ -4,6 +4,8 @@
 
 // The document window's controls and private state, shared by its files.
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,13 +27,27 @@ struct frmChildDoc::Impl {
   ATX45Lib::ATX45& TextPrint();
   ATX45Lib::ATX45& EditOcrBox();
   void SetPrintBoxOptions();
+  // The lower pane's box, made when a split window or a caller first needs
+  // it.  What the window sets on both boxes before then is kept, the last
+  // of each kind, and given to the box when it is made.
+  ATX45Lib::ATX45& Lower();
+  enum LowerSetting {
+    kLowerLoad,
+    kLowerDefaults,
+    kLowerDocWidth,
+    kLowerDragDrop,
+    kLowerPointer,
+    kLowerSettings
+  };
+  void ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set);
 
   frmChildDoc& window;
   std::unique_ptr<Docuvant::CDocuvantCtrl> image;
   std::unique_ptr<Docuvant::CDocuvantCtrl> imagePrint;
   std::shared_ptr<Docuvant::DocuvantEvents> imageSink;
   ATX45Lib::ATX45* text1 = nullptr;
-  ATX45Lib::ATX45* text2 = nullptr;
+  ATX45Lib::ATX45* text2 = nullptr;  // through Lower()
+  std::array<std::function<void(ATX45Lib::ATX45&)>, kLowerSettings> lowerPending;
   ATX45Lib::ATX45* textPrint = nullptr;  // through TextPrint()
   std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
   zt::forms::HostedControl* separator = nullptr;

@@ -254,11 +254,16 @@ void CDocuvantCtrl::Impl::DrawPage(zt::gdi::DeviceContext& dc) {
     return;
   }
   zt::gdi::Bitmap& bitmap = PaintBitmap(work.Width(), work.Height());
-  bitmap.Fill(backColor);
   ZNDImage::DrawTarget target{bitmap.Pixels(), bitmap.Stride(), bitmap.Width(), bitmap.Height(), 0};
   const gdi::Rect page = PageRect();
   const gdi::Rect visible = clip.Intersect(page).Offset(-page.left, -page.top);
   EnsureCache(visible, page);
+  // The page's picture is drawn over every pixel of its part (its first
+  // pass reads nothing there): only the rest takes the back colour first.
+  if (cache && !visible.IsEmpty() && cacheCovers.Covers(visible))
+    bitmap.FillAround(clip.Intersect(page).Offset(-work.left, -work.top), backColor);
+  else
+    bitmap.Fill(backColor);
 
   // A piece of the page, in client pixels, redrawn from the cache with a pair.
   auto redraw = [&](const gdi::Rect& client, uint32_t fore, uint32_t back) {

@@ -168,6 +168,10 @@ void Document::SaveFile() {
   file.CloseFd();
   try {
     detail::Db out = detail::Db::OpenFile(file.TempPath(), true);
+    // The new file is synced whole before it takes the target's name, and
+    // nothing reads it before: its own commits (one for each table of a
+    // new schema) need no sync of their own.
+    out.Exec("PRAGMA synchronous=OFF");
     fill(out);
   } catch (...) {
     ::unlink((file.TempPath() + "-journal").c_str());

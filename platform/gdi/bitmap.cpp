@@ -35,6 +35,29 @@ void Bitmap::Fill(Colour colour) {
   for (int y = 1; y < height_; ++y) std::memcpy(Row(y), first, Stride());
 }
 
+void Bitmap::FillAround(const Rect& area, Colour colour) {
+  const Rect a = area.Intersect(Bounds());
+  if (a.IsEmpty()) {
+    Fill(colour);
+    return;
+  }
+  const uint8_t pixel[4] = {static_cast<uint8_t>(BlueOf(colour)),
+                            static_cast<uint8_t>(GreenOf(colour)),
+                            static_cast<uint8_t>(RedOf(colour)), 0xFF};
+  auto span = [&](int y, int from, int to) {
+    uint8_t* row = Row(y);
+    for (int x = from; x < to; ++x) std::memcpy(row + 4 * static_cast<std::size_t>(x), pixel, 4);
+  };
+  for (int y = 0; y < height_; ++y) {
+    if (y < a.top || y >= a.bottom) {
+      span(y, 0, width_);
+    } else {
+      span(y, 0, a.left);
+      span(y, a.right, width_);
+    }
+  }
+}
+
 Bitmap Bitmap::Copy(const Rect& area) const {
   const Rect a = area.Intersect(Bounds());
   Bitmap out(a.Width(), a.Height(), bitsPerPixel_);

@@ -42,6 +42,9 @@ class Bitmap {
   // Ignored outside the bitmap.
   void SetPixel(int x, int y, Colour colour);
   void Fill(Colour colour);
+  // Fills the part of the bitmap that area leaves: what a picture drawn
+  // over area will cover needs no colour first.
+  void FillAround(const Rect& area, Colour colour);
   // A copy of a part (clipped to the bitmap), of the same depth.
   Bitmap Copy(const Rect& area) const;
   // Maps every pixel to the nearest colour the stated depth holds: black

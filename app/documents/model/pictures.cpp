@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/model/pictures.h"
 
+#include <sys/stat.h>  // a probed file's identity and change time
+
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
@@ -29,14 +31,56 @@ void Save(ZNDImage::CImage& image, const std::string& path) {
 
 }  // namespace
 
-int CountPages(const std::string& tiffPath) { return ZNDImage::CountTIFFPages(tiffPath.c_str()); }
+namespace {
+
+// The facts of the file probed last on this thread.  An open asks for a
+// page file's page count, its first page's depth and whether it is one
+// bilevel page, one after the other, and each probe read the file's
+// directories anew; the facts stand while the file is the same file,
+// unchanged (its identity, size and change times).
+ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
+  struct Probe {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec modified{}, changed{};
+    ZNDImage::TiffFileFacts facts;
+  };
+  thread_local Probe last;
+  struct stat st {};
+  if (::stat(tiffPath.c_str(), &st) != 0) {
+    last = {};
+    return ZNDImage::ProbeTIFFFile(tiffPath.c_str());
+  }
+  auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (last.path == tiffPath && last.dev == st.st_dev && last.ino == st.st_ino &&
+      last.size == st.st_size && same(last.modified, st.st_mtim) && same(last.changed, st.st_ctim))
+    return last.facts;
+  last = {tiffPath,
+          st.st_dev,
+          st.st_ino,
+          st.st_size,
+          st.st_mtim,
+          st.st_ctim,
+          ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
+  return last.facts;
+}
+
+}  // namespace
+
+int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }
 
 bool IsOneBilevelPage(const std::string& tiffPath) {
-  const ZNDImage::TiffFileFacts facts = ZNDImage::ProbeTIFFFile(tiffPath.c_str());
+  const ZNDImage::TiffFileFacts facts = ProbedFacts(tiffPath);
   return facts.pages == 1 && facts.firstPageBits == 1;
 }
 
 int BitsPerPixel(const std::string& tiffPath, int32_t page) {
+  // The first page's depth is one of the probe's facts.
+  if (page == 1) return ProbedFacts(tiffPath).firstPageBits;
   try {
     ZNDImage::CDiskFile file(tiffPath, ZNDImage::CDiskFile::Mode::Read);
     return ZNDImage::GetTIFFBitsPerPixel(&file, static_cast<uint32_t>(page - 1));

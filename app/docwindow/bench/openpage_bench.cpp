@@ -2,10 +2,12 @@
 // Opening a 300 dpi page (Letter, bilevel, G4) into a new document window
 // up to the window's first paint, on the offscreen display, beside the
 // page's G4 decode alone (target: the open at most twice the decode).  The
-// close of each window is not timed.  Under callgrind started with
-// --instr-atstart=no, only the timed part of each round after the first is
-// counted, in both benchmarks: the first open also loads what the process
-// loads once (fonts, styles).
+// close of each window is not timed.  Each benchmark runs one round before
+// its timed rounds: the first open also loads what the process loads once
+// (fonts, styles, the empty document's template), and the first decode
+// meets its buffer; the first open's time is the counter first_open_ms.
+// Under callgrind started with --instr-atstart=no, only the timed rounds
+// are counted.
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -98,16 +100,13 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   const std::string page = PageTiff(dir);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool offscreen = !std::getenv("DISPLAY") || (platform && std::string(platform) == "offscreen");
-  int round = 0;
-  for (auto _ : state) {
-    if (round++ > 0) CALLGRIND_START_INSTRUMENTATION;
+  // One open up to its first paint; false when the page did not open or
+  // was never painted.
+  auto openToFirstPaint = [&]() -> bool {
     bool painted = false;
     const int16_t kind = windows.OpenDocument(page);
     frmChildDoc* w = kind > 0 ? docwindow::Window(docs->ActiveDocTag()) : nullptr;
-    if (!w) {
-      state.SkipWithError("the page did not open");
-      break;
-    }
+    if (!w) return false;
     w->FirstPaint = [&] { painted = true; };
     if (offscreen) {
       // Where the offscreen display sends no paint of its own, the page
@@ -120,11 +119,27 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
     // Bounded: a display that never paints ends the measurement.
     while (!painted && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
       zt::forms::Runtime::DoEvents();
-    CALLGRIND_STOP_INSTRUMENTATION;
-    state.PauseTiming();
-    if (!painted) state.SkipWithError("no paint");
+    return painted;
+  };
+  auto close = [&] {
     windows.CloseDocument(docs->ActiveDocTag());
     zt::forms::Runtime::DoEvents();
+  };
+  const auto first = std::chrono::steady_clock::now();
+  const bool firstOk = openToFirstPaint();
+  state.counters["first_open_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+  if (docs->ActiveDocTag() > 0) close();
+  // A skipped benchmark runs no rounds.
+  if (!firstOk) state.SkipWithError("the page did not open to a paint");
+  for (auto _ : state) {
+    CALLGRIND_START_INSTRUMENTATION;
+    const bool ok = openToFirstPaint();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    state.PauseTiming();
+    if (!ok) state.SkipWithError("the page did not open to a paint");
+    if (docs->ActiveDocTag() > 0) close();
+    if (!ok) break;
     state.ResumeTiming();
   }
   app::SetActiveTB(nullptr);
@@ -137,9 +152,7 @@ void BM_DecodeG4Alone(benchmark::State& state) {
   const std::string dir = zt::testing::MakeTempDir("decode");
   const std::string page = PageTiff(dir);
   std::vector<uint8_t> rows;
-  int round = 0;
-  for (auto _ : state) {
-    if (round++ > 0) CALLGRIND_START_INSTRUMENTATION;
+  auto decode = [&] {
     TIFF* t = TIFFOpen(page.c_str(), "r");
     uint32_t w = 0, h = 0;
     TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
@@ -148,6 +161,11 @@ void BM_DecodeG4Alone(benchmark::State& state) {
     rows.resize(stride * h);
     for (uint32_t y = 0; y < h; ++y) TIFFReadScanline(t, rows.data() + stride * y, y, 0);
     TIFFClose(t);
+  };
+  decode();
+  for (auto _ : state) {
+    CALLGRIND_START_INSTRUMENTATION;
+    decode();
     CALLGRIND_STOP_INSTRUMENTATION;
     benchmark::DoNotOptimize(rows.data());
   }

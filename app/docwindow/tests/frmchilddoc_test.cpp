@@ -727,6 +727,43 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   EXPECT_NEAR(w.TextBox2().Height() / 8000.0, w.NoteRatio, 0.01);
 }
 
+// A page window makes its lower box only when the split needs it, and
+// the box then is the one it would have made with the window: what the
+// window set on both boxes meanwhile (its options, the settings as they
+// were, the pointer) is on it.
+TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
+  const app::UserSettings saved = app::Settings;
+  app::Settings.FontName = "DejaVu Serif";
+  app::Settings.FontSize = 15;
+  app::Settings.FontBold = false;
+  app::Settings.FontItalic = true;
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  w.Resize(9000, 6000);
+  w.SizeDocControls();
+  EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
+  w.SetPointerOnAll(11);
+  app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
+  w.Model()->IsSubDocument = true;
+  w.Model()->SubDocumentType = 2;
+  w.SizeDocControls();
+  ASSERT_NE(w.FindControl("TextBox2"), nullptr);
+  ATX45Lib::ATX45& upper = w.TextBox1();
+  ATX45Lib::ATX45& lower = w.TextBox2();
+  EXPECT_TRUE(lower.Visible());
+  EXPECT_EQ(&w.TextBox(), &lower);
+  EXPECT_EQ(lower.FontName(), "DejaVu Serif");
+  EXPECT_EQ(lower.FontSize(), 15);
+  EXPECT_EQ(lower.FontBold(), upper.FontBold());
+  EXPECT_EQ(lower.FontColor(), upper.FontColor());
+  EXPECT_EQ(lower.BackColor(), upper.BackColor());
+  EXPECT_EQ(lower.WriteProtect(), upper.WriteProtect());
+  for (int option : {110, 37, 3, 78, 30, 18, 278, 67})
+    EXPECT_EQ(lower.Option(option), upper.Option(option)) << "option " << option;
+  EXPECT_EQ(lower.MousePointerCode(), 11);
+  EXPECT_EQ(lower.MousePointerCode(), upper.MousePointerCode());
+  app::Settings = saved;
+}
+
 TEST_F(ChildDocTest, ADictionaryWindowShowsItsPageOverTheWholeWindow) {
   frmChildDoc& w = Open(Rtf("entry.rtf", "pony"));
   w.Resize(7000, 5000);

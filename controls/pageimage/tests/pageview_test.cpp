@@ -70,6 +70,23 @@ TEST_F(PageView, ColourPairsGiveInverseVideoAndColouredText) {
   }
 }
 
+// The paint's bitmap is the thread's, shared by every paint: a white page
+// of any depth drawn after a larger black one shows nothing of it.
+TEST_F(PageView, APaintShowsNothingOfThePaintBefore) {
+  const gdi::Rect large{0, 0, 60, 30};
+  for (const int bits : {1, 8, 24}) {
+    ctl->SetPictureFromZNDImage(GrayPage(60, 30, {large}).get());
+    OneToOne();
+    EXPECT_TRUE(Matches(Shot(), [&](int x, int y) { return In(large, x, y) ? 0u : 0xFFFFFFu; }));
+    void* pixels = nullptr;
+    ZNDImage::ImageRef white(ZNDImage::CreateImage(bits, 40, 20, &pixels));
+    white->FillRect(0, 0, 39, 19, bits == 1 ? 1 : bits == 8 ? 0xFF : 0xFFFFFF);
+    ctl->SetPictureFromZNDImage(white.get());
+    OneToOne();
+    EXPECT_TRUE(Matches(Shot(), [](int, int) { return 0xFFFFFFu; })) << bits << " bits";
+  }
+}
+
 // One sentence over three lines on a blank page.
 class Sentences : public ControlTest {
  protected:

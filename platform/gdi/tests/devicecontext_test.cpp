@@ -37,6 +37,24 @@ TEST_F(DeviceContexts, MemoryContextKeepsToItsClip) {
   EXPECT_TRUE(dc.ClipBox().IsEmpty());
 }
 
+// Every pixel the area leaves takes the colour, and only those: the area
+// clipped to the bitmap, one that misses it fills it whole.
+TEST_F(DeviceContexts, FillAroundLeavesOnlyTheArea) {
+  const Rect cases[] = {{2, 3, 6, 7},   {0, 0, 10, 4},    {5, 5, 14, 12},
+                        {-3, 2, 4, 10}, {20, 20, 30, 30}, {4, 4, 4, 9}};
+  for (const Rect& area : cases) {
+    Bitmap b(10, 10);
+    b.Fill(kBlack);
+    b.FillAround(area, Rgb(0, 0, 255));
+    const Rect kept = area.Intersect(b.Bounds());
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x)
+        ASSERT_EQ(b.Pixel(x, y), kept.Contains({x, y}) ? kBlack : Rgb(0, 0, 255))
+            << x << "," << y << " around " << area.left << "," << area.top << "-" << area.right
+            << "," << area.bottom;
+  }
+}
+
 TEST_F(DeviceContexts, OutlinesRunInsideTheirRectangle) {
   Bitmap b(12, 12);
   MemoryDC dc(b);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
@@ -483,6 +484,35 @@ void WriteUndecodableTiff(const std::string& path) {
   u32(0);
   f += std::string(64, '\x80');
   zt::testing::WriteFile(path, f);
+}
+
+// A page file's facts are probed once while the file stays as it was: a
+// file changed in place at the same size, replaced or gone is probed anew.
+TEST_F(DocTest, APageFilesFactsFollowTheFile) {
+  const std::string tif = dir_ + "/facts.tif";
+  WriteTiff(tif, 1);
+  EXPECT_TRUE(app::pictures::IsOneBilevelPage(tif));
+  EXPECT_EQ(app::pictures::BitsPerPixel(tif, 1), 1);
+  EXPECT_EQ(app::pictures::CountPages(tif), 1);
+  // The byte order mark spoilt in place: no TIFF any more.
+  std::string bytes = ReadFile(tif);
+  bytes[0] = 'X';
+  {
+    std::FILE* f = std::fopen(tif.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(app::pictures::CountPages(tif), 0);
+  EXPECT_FALSE(app::pictures::IsOneBilevelPage(tif));
+  const std::string colour = dir_ + "/colour-facts.tif";
+  WriteTiff(colour, 2, 64, 48, 24);
+  std::filesystem::rename(colour, tif);
+  EXPECT_EQ(app::pictures::CountPages(tif), 2);
+  EXPECT_EQ(app::pictures::BitsPerPixel(tif, 1), 24);
+  std::filesystem::remove(tif);
+  EXPECT_EQ(app::pictures::CountPages(tif), 0);
+  EXPECT_EQ(app::pictures::BitsPerPixel(tif, 1), 0);
 }
 
 // A page that cannot be read is reported and leaves the document as it
