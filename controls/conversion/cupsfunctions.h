@@ -24,7 +24,6 @@ struct CupsFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kCupsModule = "libzt_conversion_cups.so";
 inline constexpr const char* kCupsFactory = "zt_cups_functions";
-using CupsFactory = const CupsFunctions* (*)();
 
 }  // namespace transmuto
 

@@ -29,7 +29,6 @@ struct SaneFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kSaneModule = "libzt_scanner_sane.so";
 inline constexpr const char* kSaneFactory = "zt_sane_functions";
-using SaneFactory = const SaneFunctions* (*)();
 
 }  // namespace capturon::sane
 

@@ -50,7 +50,6 @@ struct AtspiFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kAtspiModule = "libzt_atspi_atspi.so";
 inline constexpr const char* kAtspiFactory = "zt_atspi_functions";
-using AtspiFactory = const AtspiFunctions* (*)();
 
 }  // namespace zt::atspi
 

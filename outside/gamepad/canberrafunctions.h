@@ -23,7 +23,6 @@ struct CanberraFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kCanberraModule = "libzt_gamepad_canberra.so";
 inline constexpr const char* kCanberraFactory = "zt_canberra_functions";
-using CanberraFactory = const CanberraFunctions* (*)();
 
 }  // namespace zt::gamepad
 

@@ -12,8 +12,8 @@ namespace {
 // sound plays, as where the desktop has no sound service.
 const CanberraFunctions* Canberra() {
   try {
-    return reinterpret_cast<CanberraFactory>(
-        ModuleSymbol(kCanberraModule, ZT_CANBERRA_MODULE_DIR, kCanberraFactory))();
+    return ModuleTable<CanberraFunctions>(kCanberraModule, ZT_CANBERRA_MODULE_DIR,
+                                          kCanberraFactory);
   } catch (const zt::Error&) {
     return nullptr;
   }

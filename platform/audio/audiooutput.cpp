@@ -216,8 +216,8 @@ class PortAudioOutput final : public AudioOutput {
 const PortAudioFunctions* PortAudio(std::string& why) {
   // A module that cannot be loaded raises, and the next call tries again.
   try {
-    static const PortAudioFunctions* const functions = reinterpret_cast<PortAudioFactory>(
-        ModuleSymbol(kPortAudioModule, ZT_AUDIO_MODULE_DIR, kPortAudioFactory))();
+    static const PortAudioFunctions* const functions =
+        ModuleTable<PortAudioFunctions>(kPortAudioModule, ZT_AUDIO_MODULE_DIR, kPortAudioFactory);
     return functions;
   } catch (const Error& e) {
     why = e.Description();

@@ -33,7 +33,6 @@ struct PortAudioFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kPortAudioModule = "libzt_audio_portaudio.so";
 inline constexpr const char* kPortAudioFactory = "zt_portaudio_functions";
-using PortAudioFactory = const PortAudioFunctions* (*)();
 
 // PortAudio's calls, or null with the reason in why when the module cannot
 // be loaded (the next call tries again).

@@ -29,7 +29,6 @@ struct SndfileFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kSndfileModule = "libzt_audio_sndfile.so";
 inline constexpr const char* kSndfileFactory = "zt_sndfile_functions";
-using SndfileFactory = const SndfileFunctions* (*)();
 
 // libsndfile's calls, or null with the reason in why when the module
 // cannot be loaded (the next call tries again).

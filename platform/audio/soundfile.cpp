@@ -20,8 +20,8 @@ struct SoundFile::Impl {
 const SndfileFunctions* Sndfile(std::string& why) {
   // A module that cannot be loaded raises, and the next call tries again.
   try {
-    static const SndfileFunctions* const functions = reinterpret_cast<SndfileFactory>(
-        ModuleSymbol(kSndfileModule, ZT_AUDIO_MODULE_DIR, kSndfileFactory))();
+    static const SndfileFunctions* const functions =
+        ModuleTable<SndfileFunctions>(kSndfileModule, ZT_AUDIO_MODULE_DIR, kSndfileFactory);
     return functions;
   } catch (const zt::Error& e) {
     why = e.Description();

@@ -20,6 +20,16 @@ namespace zt {
 // the module cannot be found, is refused, or lacks the symbol.
 void* ModuleSymbol(const std::string& fileName, const std::string& buildFolder, const char* symbol);
 
+// The table of calls a module's C factory returns, the form most modules
+// export: factory names a function taking nothing and returning the table.
+// Raises as ModuleSymbol.
+template <class Table>
+const Table* ModuleTable(const std::string& fileName, const std::string& buildFolder,
+                         const char* factory) {
+  using Factory = const Table* (*)();
+  return reinterpret_cast<Factory>(ModuleSymbol(fileName, buildFolder, factory))();
+}
+
 // Whether path may be loaded as code: a regular file owned by the user or
 // root that neither its group nor others may write, in a folder alike.
 bool SafeToLoad(const std::string& path);

@@ -30,7 +30,6 @@ struct CurlFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kCurlModule = "libzt_net_curl.so";
 inline constexpr const char* kCurlFactory = "zt_curl_functions";
-using CurlFactory = const CurlFunctions* (*)();
 
 // libcurl's calls, its process-wide set-up done once before the first
 // handle.  Raises zt::Error (kComponentMissing) naming the module and the

@@ -24,8 +24,8 @@ namespace zt::net {
 const CurlFunctions& Curl() {
   // A module that cannot be loaded raises, and the next call tries again.
   static const CurlFunctions* const functions = [] {
-    const CurlFunctions* f = reinterpret_cast<CurlFactory>(
-        ModuleSymbol(kCurlModule, ZT_CURL_MODULE_DIR, kCurlFactory))();
+    const CurlFunctions* f =
+        ModuleTable<CurlFunctions>(kCurlModule, ZT_CURL_MODULE_DIR, kCurlFactory);
     f->globalInit(CURL_GLOBAL_DEFAULT);
     return f;
   }();

@@ -34,7 +34,6 @@ struct EspeakFunctions {
 // The module's one export, a C factory of the table above.
 inline constexpr const char* kEspeakModule = "libzt_speech_espeakng.so";
 inline constexpr const char* kEspeakFactory = "zt_espeak_functions";
-using EspeakFactory = const EspeakFunctions* (*)();
 
 // espeak-ng's calls; zt::Error (kComponentMissing, the reason given) when
 // the module cannot be loaded, and the next call tries again.

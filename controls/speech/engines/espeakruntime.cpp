@@ -17,8 +17,8 @@ constexpr int32_t kEngineError = 5;
 }  // namespace
 
 const EspeakFunctions& Espeak() {
-  static const EspeakFunctions* const functions = reinterpret_cast<EspeakFactory>(
-      zt::ModuleSymbol(kEspeakModule, ZT_ESPEAK_MODULE_DIR, kEspeakFactory))();
+  static const EspeakFunctions* const functions =
+      zt::ModuleTable<EspeakFunctions>(kEspeakModule, ZT_ESPEAK_MODULE_DIR, kEspeakFactory);
   return *functions;
 }
 
