@@ -119,6 +119,7 @@ void Document::Flush(Commit commit) {
   if (!c.db) return;  // bound to no file: nothing to commit into
   if (c.db->ReadOnly()) Raise(kErrWrite, "The document \"" + c.boundPath + "\" is read-only.");
   const bool changed = c.HasChanges();
+  if (!changed && !c.sealPending) return;  // an empty transaction writes nothing
   if (commit == Commit::kUnsynced && !c.seal) {
     c.db->Exec("PRAGMA synchronous=OFF");
     try {

@@ -97,6 +97,7 @@ void Page::SetName(const std::string& name) {
 std::string Page::Tag() const { return Loaded(*this).tag; }
 void Page::SetTag(const std::string& tag) {
   PageState& p = Loaded(*this);
+  if (p.tag == tag) return;  // nothing for the next commit to write
   p.tag = tag;
   p.propsDirty = true;
 }

@@ -87,7 +87,7 @@ bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay) {
 }
 
 bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::string& colourIn,
-                        int16_t page, bool firstDisplay) {
+                        int16_t page, bool firstDisplay, const std::function<void()>& pictureSaved) {
   app::Documents& docs = app::Docs();
   DocModel& doc = DocOrRaise(tag);
   std::string file = fileIn;
@@ -108,7 +108,13 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
     }
     doc.strFormFile.clear();
     bool shown = true;
-    if (!file.empty()) {
+    if (!file.empty() && pictureSaved && page == 1 && doc.CurrentPage() &&
+        app::pictures::IsOneBilevelPage(file)) {
+      SaveTextPictureToCurrentPage(tag, file, page);
+      pictureSaved();
+      shown = doc.View().ShowPicture(file, page, firstDisplay);
+      if (shown) doc.strFormFile = file;
+    } else if (!file.empty()) {
       shown = doc.View().ShowPicture(file, page, firstDisplay);
       if (shown) {
         doc.strFormFile = file;

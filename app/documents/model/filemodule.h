@@ -10,6 +10,7 @@
 // in the open-documents table (docwindows.h).  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,8 +87,12 @@ std::string GetOpenFilter();
 
 // --- display and flushing ----------------------------------------------------
 bool DisplayZNDLFilePage(int16_t tag, bool firstDisplay);
+// pictureSaved: when given, a bilevel first page of a one-page file is
+// stored into the current page before the page view shows it, and
+// pictureSaved runs between the two (while the page still decodes).
 bool DisplayTextPicture(int16_t tag, const std::string& file, const std::string& colourFile,
-                        int16_t page, bool firstDisplay);
+                        int16_t page, bool firstDisplay,
+                        const std::function<void()>& pictureSaved = {});
 bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag);
 bool DisplayHTMLText(const std::string& file, int16_t tag);

@@ -169,6 +169,12 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   int16_t tag = 0;
   bool quiet = false;
   int16_t kind = 0;
+  {
+    // The first page decodes while the window and the working copy are
+    // made; the page view takes it when it shows the page.
+    const std::string ext = Extension(path);
+    if (ext == "tif" || ext == "tiff") app::pictures::DecodeFirstPageAhead(path);
+  }
   try {
     tag = docs.GetNewDocumentIndex();
     DocModel& doc = *docs.Doc(tag);
@@ -241,6 +247,7 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
     zt::ClearPendingError();
     FileError(false, path, err.number, err.description);
   }
+  app::pictures::DropPageDecodedAhead();
   // The window taken for the file goes again, without a question: it holds
   // nothing of the user's.
   if (tag > 0) docs.Unload(tag);
@@ -620,7 +627,15 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
         addedAt = pages->Count();
       }
       doc->Notify(app::docchange::kPages);
-      ok = DisplayTextPicture(r.tag, r.tiffFile, r.colourFile, r.page, true);
+      // A working copy of pages whose file stays on the disk is committed
+      // while the page view's picture decodes, not after.
+      std::function<void()> commitFirst;
+      if (r.commit == PageRequest::Commit::kCopyOfSource)
+        commitFirst = [&] {
+          StampPageVersion(r.tag, doc->CurrentPage()->PageNumber());
+          doc->ZNDLFile()->Flush(zt::docstore::Document::Commit::kUnsynced);
+        };
+      ok = DisplayTextPicture(r.tag, r.tiffFile, r.colourFile, r.page, true, commitFirst);
       // The page replaced goes once the new one holds its picture.
       if (ok && r.replacePosition >= 0 && r.insertPosition < 0 && previous) {
         pages->Remove(addedAt + 1);

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>  // a probed file's identity and change time
 
+#include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffio.h"
@@ -70,6 +71,10 @@ ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
 }
 
 }  // namespace
+
+void DecodeFirstPageAhead(const std::string& tiffPath) { ZNDImage::DecodeAhead(tiffPath, 0); }
+
+void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
 
 int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }
 

@@ -12,6 +12,11 @@
 
 namespace app::pictures {
 
+// Starts decoding the first page of a TIFF file on a thread of its own,
+// for the page view that is to show it next (ZNDImage::DecodeAhead).
+void DecodeFirstPageAhead(const std::string& tiffPath);
+// Lets go of a page decoded ahead that no page view took.
+void DropPageDecodedAhead();
 int CountPages(const std::string& tiffPath);
 int BitsPerPixel(const std::string& tiffPath, int32_t page);
 // Whether a TIFF file holds one page and that page is black and white,

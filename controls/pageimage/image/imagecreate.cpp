@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/image/imagecreate.h"
 
+#include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagefile.h"
 
 namespace ZNDImage {
@@ -24,6 +25,12 @@ CIplImage* CreateImageFromFile(CFile& file, int type, uint32_t page,
 
 CIplImage* CreateImageFromFileName(const char* path, int type, uint32_t page,
                                    std::string* error) {
+  if (type == 0 || type == 1) {
+    if (CIplImage* ahead = TakeDecodedAhead(path, page)) {
+      if (error != nullptr) error->clear();
+      return ahead;
+    }
+  }
   CIplImage* image = nullptr;
   {
     CDiskFile file(path, CDiskFile::Mode::Read);

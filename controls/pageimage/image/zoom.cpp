@@ -4,6 +4,7 @@
 #include "controls/pageimage/image/iplimage.h"
 #include "controls/pageimage/image/renderzoomimage.h"
 #include "controls/pageimage/image/resample.h"
+#include "controls/pageimage/image/splitwork.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ namespace {
 // stretched when drawn.
 constexpr std::size_t kDeferredBytes = 12582912;
 constexpr std::size_t kReducedBytes = std::size_t{1} << 29;
+// Reductions of a bilevel page to grey of this many pixels (a window's
+// view of the page) are computed in two halves side by side.
+constexpr int kSplitPixels = 1 << 17;
 constexpr double kDegreesToRadians = 0.01745327777777778;  // 3.14159 / 180
 
 int ScaledSide(int side, float percent) {
@@ -44,7 +48,13 @@ CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, in
   const ResampleMethod method =
       percent < 100 ? MethodFor(quality, true)
                     : (quality == 0 ? ResampleMethod::Nearest : ResampleMethod::Linear);
-  if (asGray) {
+  if (asGray && static_cast<int64_t>(dw) * dh >= kSplitPixels) {
+    // Each row of the result depends on its own source rows only.
+    KitImage& into = out->Kit();
+    const int half = dh / 2;
+    RunSplit([&] { ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, {0, 0, dw, half}, method); },
+             [&] { ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, {0, half, dw, dh}, method); });
+  } else if (asGray) {
     ResampleBilevelAsGray(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
   } else {
     Resample(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);

@@ -302,6 +302,9 @@ TEST_F(DocTest, TextSavedAsOwnDocumentReopensAsOne) {
 TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
   const std::string tiff = dir_ + "/two.tif";
   WriteTiff(tiff, 2);
+  // A one-page scan: its working copy is committed before the page shows.
+  const std::string one = dir_ + "/one.tif";
+  WriteTiff(one, 1, 70);
   const std::string colour = dir_ + "/colour.tif";
   WriteTiff(colour, 1, 40, 30, 24);
   const std::string bmp = dir_ + "/pic.bmp";
@@ -310,7 +313,7 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     std::string path;
     int pages;
     int width;
-  } cases[] = {{tiff, 2, 64}, {colour, 1, 40}, {bmp, 1, 50}};
+  } cases[] = {{tiff, 2, 64}, {one, 1, 70}, {colour, 1, 40}, {bmp, 1, 50}};
   for (const Case& c : cases) {
     ASSERT_EQ(fileModule::OpenFile(c.path), fileModule::kKindPicture) << c.path;
     const int16_t tag = Reading::ActiveDocTag();
@@ -323,6 +326,8 @@ TEST_F(DocTest, PicturesBecomePagesBackedByACrashBackup) {
     const std::string backup = doc.ZNDLFile()->TempFileName();
     auto copy = Docs().Store().OpenDocument(backup);
     EXPECT_EQ(copy->RootSection()->Pages()->Count(), c.pages);
+    for (int p = 1; p <= c.pages; ++p)
+      EXPECT_TRUE(copy->RootSection()->Pages()->Item(p)->ContainsTextPicture()) << c.path << " " << p;
     copy.reset();
     EXPECT_EQ(doc.GetMyFileName(), c.path);
     answers = {zt::mb::kAnswerNo};
@@ -467,12 +472,12 @@ TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
 }
 
 // A TIFF page in a compression nothing here decodes.
-void WriteUndecodableTiff(const std::string& path) {
+void WriteUndecodableTiff(const std::string& path, uint32_t bits = 8) {
   std::string f("II*\0", 4);
   auto u16 = [&](uint32_t v) { f.push_back(char(v & 0xff)); f.push_back(char((v >> 8) & 0xff)); };
   auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
   u32(8);
-  const uint32_t tags[][3] = {{256, 3, 8}, {257, 3, 8}, {258, 3, 8}, {259, 3, 60000}, {262, 3, 1},
+  const uint32_t tags[][3] = {{256, 3, 8}, {257, 3, 8}, {258, 3, bits}, {259, 3, 60000}, {262, 3, 1},
                               {273, 4, 0}, {277, 3, 1}, {278, 3, 8}, {279, 4, 64}};
   u16(9);
   for (const auto& t : tags) {
@@ -553,6 +558,19 @@ TEST_F(DocTest, AnUnreadablePageLeavesTheDocumentAsItWas) {
     EXPECT_TRUE(answers.empty()) << "the error was shown";
     Docs().settings.displayNewScans = true;
   }
+  // Opened on its own, a black-and-white page whose directory reads well
+  // is stored and committed before it fails to show: the document still
+  // goes, and its working copy with it.
+  const std::string badBilevel = dir_ + "/badbilevel.tif";
+  WriteUndecodableTiff(badBilevel, 1);
+  const int16_t before = Reading::ActiveDocTag();
+  const std::vector<std::string> userBefore = Matching(user_, "*");
+  answers = {zt::mb::kAnswerOk};
+  EXPECT_EQ(fileModule::OpenFile(badBilevel), 0);
+  EXPECT_TRUE(answers.empty()) << "the error was shown";
+  EXPECT_EQ(Reading::ActiveDocTag(), before);
+  EXPECT_EQ(Matching(user_, "*"), userBefore);
+  EXPECT_TRUE(TempLeftovers().empty()) << ::testing::PrintToString(TempLeftovers());
 }
 
 TEST_F(DocTest, AFullDiskLeavesTheOldFileWhole) {

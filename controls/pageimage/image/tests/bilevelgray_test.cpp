@@ -81,6 +81,15 @@ TEST_P(BilevelGray, ZoomsMatchTheGreyCopyForEveryMethodAndArea) {
             << percent << "% quality " << quality << " area " << a.left << "," << a.top << ","
             << a.right << "," << a.bottom;
       }
+  // A window's view of a page, reduced in two halves side by side.
+  ImageRef large(BilevelPage(1203, 997, 6));
+  ImageRef largeEager(large->ConvertBWToGray(ZeroIsBlack()));
+  ImageRef largeLazy(MakeBilevelGray(large.get(), ZeroIsBlack()));
+  for (const float percent : {100.0f, 61.3f, 50.0f})
+    for (int quality = 0; quality <= 2; ++quality)
+      EXPECT_EQ(Describe(ImageRef(largeLazy->Zoom({0, 3, 1203, 990}, percent, quality)).get()),
+                Describe(ImageRef(largeEager->Zoom({0, 3, 1203, 990}, percent, quality)).get()))
+          << percent << "% quality " << quality;
   // Boxes taller than a byte counter holds.
   ImageRef tall(BilevelPage(40, 600, 4));
   ImageRef tallEager(tall->ConvertBWToGray(ZeroIsBlack()));

@@ -1,0 +1,139 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// A page decoded ahead is handed over only for the page and the file it
+// was read from, never once the file changed; work split in two halves
+// ends, and fails, as it would in one piece.
+#include "controls/pageimage/image/decodeahead.h"
+#include "controls/pageimage/image/imagecreate.h"
+#include "controls/pageimage/image/imagefile.h"
+#include "controls/pageimage/image/splitwork.h"
+#include "controls/pageimage/image/tests/imagetesting.h"
+#include "platform/core/thread.h"
+#include "platform/testing/testroots.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ZNDImage {
+namespace {
+
+using testing::ToRows;
+
+// A page of noise, so that two pages of one seed only are alike.
+void WritePage(const std::string& path, int bits, unsigned seed) {
+  ImageRef page(MakeImage(bits, 61, 23, 300));
+  std::mt19937 random(seed);
+  for (int y = 0; y < 23; ++y)
+    for (int x = 0; x < 61; ++x) page->SetPixel(x, y, bits == 1 ? random() % 2 : random() & 0xFFFFFF);
+  CDiskFile file(path, CDiskFile::Mode::Create);
+  page->SaveAsTIFF(file);
+}
+
+std::vector<std::string> Decoded(const std::string& path) {
+  ImageRef image(CreateImageFromFileName(path.c_str(), 0, 0));
+  return ToRows(image.get());
+}
+
+class DecodeAheadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = zt::testing::MakeTempDir("decodeahead");
+    page = dir + "/page.tif";
+    WritePage(page, 1, 1);
+  }
+  void TearDown() override { DropDecodedAhead(); }
+  std::string dir, page;
+};
+
+TEST_F(DecodeAheadTest, TheSamePageOfTheSameFileIsHandedOverOnce) {
+  const std::vector<std::string> want = Decoded(page);
+  DecodeAhead(page, 0);
+  ImageRef ahead(TakeDecodedAhead(page, 0));
+  ASSERT_TRUE(ahead);
+  EXPECT_EQ(ToRows(ahead.get()), want);
+  EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
+  // Through the reader of files, as the page view asks for it.
+  DecodeAhead(page, 0);
+  EXPECT_EQ(Decoded(page), want);
+  EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
+}
+
+TEST_F(DecodeAheadTest, OtherPagesFilesAndDropsGetNothing) {
+  const std::string other = dir + "/other.tif";
+  WritePage(other, 1, 2);
+  DecodeAhead(page, 0);
+  EXPECT_EQ(TakeDecodedAhead(page, 1), nullptr);
+  EXPECT_EQ(TakeDecodedAhead(other, 0), nullptr);
+  // A new request lets go of the page before it.
+  DecodeAhead(other, 0);
+  EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
+  ImageRef taken(TakeDecodedAhead(other, 0));
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(ToRows(taken.get()), Decoded(other));
+  DecodeAhead(page, 0);
+  DropDecodedAhead();
+  EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
+}
+
+TEST_F(DecodeAheadTest, AChangedOrReplacedFileIsReadAgain) {
+  const std::string replacement = dir + "/new.tif";
+  WritePage(replacement, 1, 3);
+  const std::vector<std::string> replaced = Decoded(replacement);
+  // Replaced under its name and rewritten in place, each while its old
+  // content may be decoding or decoded already.
+  for (const bool rename : {true, false}) {
+    WritePage(page, 1, 1);
+    DecodeAhead(page, 0);
+    if (rename) {
+      ASSERT_EQ(std::rename(replacement.c_str(), page.c_str()), 0);
+    } else {
+      WritePage(page, 1, 3);
+    }
+    EXPECT_EQ(Decoded(page), replaced) << rename;
+    WritePage(replacement, 1, 3);
+  }
+}
+
+TEST_F(DecodeAheadTest, PagesThatAreNotBilevelOrCannotBeReadAreLeftToTheReader) {
+  const std::string colour = dir + "/colour.tif";
+  WritePage(colour, 24, 4);
+  DecodeAhead(colour, 0);
+  EXPECT_EQ(TakeDecodedAhead(colour, 0), nullptr);
+  ImageRef read(CreateImageFromFileName(colour.c_str(), 0, 0));
+  EXPECT_EQ(read->GetBitsPerPixel(), 24);
+  const std::string missing = dir + "/missing.tif";
+  DecodeAhead(missing, 0);
+  EXPECT_EQ(TakeDecodedAhead(missing, 0), nullptr);
+  EXPECT_THROW(CreateImageFromFileName(missing.c_str(), 0, 0), CFileException);
+}
+
+TEST(SplitWork, BothPartsRunOnceAndTheirFailuresReachTheCaller) {
+  int helper = 0, caller = 0;
+  RunSplit([&] { ++helper; }, [&] { ++caller; });
+  EXPECT_EQ(helper, 1);
+  EXPECT_EQ(caller, 1);
+  // Either part's exception, after the other part ended.
+  EXPECT_THROW(RunSplit([] { throw std::runtime_error("helper"); }, [&] { ++caller; }),
+               std::runtime_error);
+  EXPECT_EQ(caller, 2);
+  EXPECT_THROW(RunSplit([&] { ++helper; }, [] { throw std::runtime_error("caller"); }),
+               std::runtime_error);
+  EXPECT_EQ(helper, 2);
+  // Callers at once: one has the helper, the others run both parts
+  // themselves.
+  std::atomic<int> done{0};
+  std::vector<zt::Thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) RunSplit([&] { ++done; }, [&] { ++done; });
+    });
+  for (auto& t : threads) t.Join();
+  EXPECT_EQ(done.load(), 4 * 200 * 2);
+}
+
+}  // namespace
+}  // namespace ZNDImage
