@@ -72,7 +72,10 @@ ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
 
 }  // namespace
 
-void DecodeFirstPageAhead(const std::string& tiffPath) { ZNDImage::DecodeAhead(tiffPath, 0); }
+void DecodeFirstPageAhead(const std::string& tiffPath) {
+  // The probe's facts stand for the open's own questions after it.
+  if (BitsPerPixel(tiffPath, 1) == 1) ZNDImage::DecodeAhead(tiffPath, 0);
+}
 
 void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
 

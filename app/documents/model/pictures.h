@@ -13,7 +13,8 @@
 namespace app::pictures {
 
 // Starts decoding the first page of a TIFF file on a thread of its own,
-// for the page view that is to show it next (ZNDImage::DecodeAhead).
+// for the page view that is to show it next (ZNDImage::DecodeAhead); only
+// a black-and-white page.
 void DecodeFirstPageAhead(const std::string& tiffPath);
 // Lets go of a page decoded ahead that no page view took.
 void DropPageDecodedAhead();

@@ -11,7 +11,6 @@
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/processowned.h"
-#include "controls/pageimage/image/tiffio.h"
 #include "platform/core/clock.h"
 #include "platform/core/thread.h"
 
@@ -40,20 +39,20 @@ bool Probe(const std::string& path, Identity& id) {
 }
 
 // The page, if the file holds it as a bilevel page and stays unchanged
-// while it is read; null otherwise.
+// while it is read; null otherwise.  The caller asks only for pages it
+// knows to be bilevel: a page of another depth is read, then dropped.
 CIplImage* Decode(const std::string& path, uint32_t page, Identity& identity) {
   Identity after;
   if (!Probe(path, identity)) return nullptr;
   CIplImage* image = nullptr;
   try {
     CDiskFile file(path, CDiskFile::Mode::Read);
-    if (GetTIFFBitsPerPixel(&file, page) != 1) return nullptr;
-    file.Seek(0, CFile::SeekFrom::Begin);
     image = CreateImageFromFile(file, 1, page);
   } catch (const std::exception&) {
     // The reader asked for the page meets the failure itself.
   }
-  if (image != nullptr && (!Probe(path, after) || !(after == identity))) {
+  if (image != nullptr &&
+      (image->GetBitsPerPixel() != 1 || !Probe(path, after) || !(after == identity))) {
     image->Release();
     image = nullptr;
   }

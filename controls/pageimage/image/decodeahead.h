@@ -17,7 +17,8 @@ namespace ZNDImage {
 
 class CIplImage;
 
-// page from 0.  A page that is not bilevel is not decoded.
+// page from 0, of a file whose page the caller found bilevel (a page of
+// another depth is decoded, then dropped).
 void DecodeAhead(const std::string& path, uint32_t page);
 // The page decoded ahead for path and page, waiting for its decode if it
 // still runs; one reference, the caller's.  Null when there is none, or
