@@ -106,7 +106,10 @@ class Ahead {
 
   void Run(const zt::StopToken& stop) {
     std::unique_lock<std::mutex> guard(lock_);
-    while (stop.WaitFor(guard, changed_, zt::kNoLimit, [this] { return wanted_; })) {
+    while (!stop.StopRequested()) {
+      // The wait lets go of the lock once more before it returns: the
+      // request may have been dropped meanwhile.
+      if (!stop.WaitFor(guard, changed_, zt::kNoLimit, [this] { return wanted_; })) continue;
       const std::string path = path_;
       const uint32_t page = page_;
       const uint64_t serial = serial_;

@@ -19,8 +19,9 @@ namespace {
 constexpr std::size_t kDeferredBytes = 12582912;
 constexpr std::size_t kReducedBytes = std::size_t{1} << 29;
 // Reductions of a bilevel page to grey of this many pixels (a window's
-// view of the page) are computed in two halves side by side.
+// view of the page) are computed in bands side by side.
 constexpr int kSplitPixels = 1 << 17;
+constexpr int kBands = 8;
 constexpr double kDegreesToRadians = 0.01745327777777778;  // 3.14159 / 180
 
 int ScaledSide(int side, float percent) {
@@ -51,9 +52,10 @@ CIplImage* ZoomArea(const CIplImage& source, const Rect& area, float percent, in
   if (asGray && static_cast<int64_t>(dw) * dh >= kSplitPixels) {
     // Each row of the result depends on its own source rows only.
     KitImage& into = out->Kit();
-    const int half = dh / 2;
-    RunSplit([&] { ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, {0, 0, dw, half}, method); },
-             [&] { ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, {0, half, dw, dh}, method); });
+    RunBands(kBands, [&](int b) {
+      const Rect rows{0, dh * b / kBands, dw, dh * (b + 1) / kBands};
+      ResampleBilevelAsGray(kit, a, into, {0, 0, dw, dh}, rows, method);
+    });
   } else if (asGray) {
     ResampleBilevelAsGray(kit, a, out->Kit(), {0, 0, dw, dh}, {0, 0, dw, dh}, method);
   } else {

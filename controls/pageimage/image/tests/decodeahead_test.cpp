@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // A page decoded ahead is handed over only for the page and the file it
-// was read from, never once the file changed; work split in two halves
-// ends, and fails, as it would in one piece.
+// was read from, never once the file changed; work split in bands ends,
+// and fails, as it would in one piece.
 #include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
@@ -111,28 +111,35 @@ TEST_F(DecodeAheadTest, PagesThatAreNotBilevelOrCannotBeReadAreLeftToTheReader) 
   EXPECT_THROW(CreateImageFromFileName(missing.c_str(), 0, 0), CFileException);
 }
 
-TEST(SplitWork, BothPartsRunOnceAndTheirFailuresReachTheCaller) {
-  int helper = 0, caller = 0;
-  RunSplit([&] { ++helper; }, [&] { ++caller; });
-  EXPECT_EQ(helper, 1);
-  EXPECT_EQ(caller, 1);
-  // Either part's exception, after the other part ended.
-  EXPECT_THROW(RunSplit([] { throw std::runtime_error("helper"); }, [&] { ++caller; }),
-               std::runtime_error);
-  EXPECT_EQ(caller, 2);
-  EXPECT_THROW(RunSplit([&] { ++helper; }, [] { throw std::runtime_error("caller"); }),
-               std::runtime_error);
-  EXPECT_EQ(helper, 2);
-  // Callers at once: one has the helper, the others run both parts
+TEST(SplitWork, EveryBandRunsOnceAndTheFirstFailureReachesTheCaller) {
+  for (const int count : {0, 1, 2, 9, 64}) {
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    RunBands(count, [&](int b) { ++runs[static_cast<std::size_t>(b)]; });
+    for (int b = 0; b < count; ++b) EXPECT_EQ(runs[static_cast<std::size_t>(b)].load(), 1) << count << " " << b;
+  }
+  // A failing band, whichever thread runs it; the bands not begun are
+  // skipped, none runs twice.
+  for (const int failing : {0, 5, 15}) {
+    std::vector<std::atomic<int>> runs(16);
+    EXPECT_THROW(RunBands(16,
+                          [&](int b) {
+                            ++runs[static_cast<std::size_t>(b)];
+                            if (b == failing) throw std::runtime_error("band");
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(runs[static_cast<std::size_t>(failing)].load(), 1);
+    for (auto& r : runs) EXPECT_LE(r.load(), 1);
+  }
+  // Callers at once: one has the helper, the others run their bands
   // themselves.
   std::atomic<int> done{0};
   std::vector<zt::Thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
-      for (int i = 0; i < 200; ++i) RunSplit([&] { ++done; }, [&] { ++done; });
+      for (int i = 0; i < 200; ++i) RunBands(3, [&](int) { ++done; });
     });
   for (auto& t : threads) t.Join();
-  EXPECT_EQ(done.load(), 4 * 200 * 2);
+  EXPECT_EQ(done.load(), 4 * 200 * 3);
 }
 
 }  // namespace
