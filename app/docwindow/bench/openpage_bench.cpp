@@ -7,10 +7,12 @@
 // (fonts, styles, the empty document's template), and the first decode
 // meets its buffer; the first open's time is the counter first_open_ms.
 // Under callgrind started with --instr-atstart=no, only the timed rounds
-// are counted.
+// are counted.  The page decodes on a thread of its own while the window
+// is made: the counter cpus says on how many processors the run could.
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -127,6 +129,9 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   };
   const auto first = std::chrono::steady_clock::now();
   const bool firstOk = openToFirstPaint();
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  state.counters["cpus"] = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
   state.counters["first_open_ms"] =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
   if (docs->ActiveDocTag() > 0) close();
