@@ -105,6 +105,20 @@ bool IsRegularFile(const std::string& path);
 // True when both paths name the same existing file.
 bool SameFile(const std::string& a, const std::string& b);
 
+// What tells a file from itself changed or replaced: its identity, size
+// and modification and change times.  A cache of what a file holds stands
+// while the file's stamp does.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// nullopt when the path names nothing.
+std::optional<FileStamp> StampOf(const std::string& path);
+
 // folder + "/" + relative when relative stays inside folder: no absolute
 // path, no "..", no empty name, and no existing link on the way that
 // leads out of it.  Backslashes count as separators.  nullopt otherwise.

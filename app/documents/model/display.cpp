@@ -108,17 +108,20 @@ bool DisplayTextPicture(int16_t tag, const std::string& fileIn, const std::strin
     }
     doc.strFormFile.clear();
     bool shown = true;
-    if (!file.empty() && pictureSaved && page == 1 && doc.CurrentPage() &&
-        app::pictures::IsOneBilevelPage(file)) {
-      SaveTextPictureToCurrentPage(tag, file, page);
-      pictureSaved();
-      shown = doc.View().ShowPicture(file, page, firstDisplay);
-      if (shown) doc.strFormFile = file;
-    } else if (!file.empty()) {
+    if (!file.empty()) {
+      // A one-page bilevel file's picture is stored by copying it, which
+      // needs no decode: it is stored, and pictureSaved runs, while the
+      // page view still waits for the page.
+      const bool saveFirst =
+          pictureSaved && page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
+      if (saveFirst) {
+        SaveTextPictureToCurrentPage(tag, file, page);
+        pictureSaved();
+      }
       shown = doc.View().ShowPicture(file, page, firstDisplay);
       if (shown) {
         doc.strFormFile = file;
-        SaveTextPictureToCurrentPage(tag, file, page);
+        if (!saveFirst) SaveTextPictureToCurrentPage(tag, file, page);
       }
     } else if (!doc.CurrentPage()) {
       const std::string placeholder = PlaceholderPicture();

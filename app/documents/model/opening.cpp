@@ -169,12 +169,10 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
   int16_t tag = 0;
   bool quiet = false;
   int16_t kind = 0;
-  {
-    // The first page decodes while the window and the working copy are
-    // made; the page view takes it when it shows the page.
-    const std::string ext = Extension(path);
-    if (ext == "tif" || ext == "tiff") app::pictures::DecodeFirstPageAhead(path);
-  }
+  const std::string ext = Extension(path);
+  // The first page decodes while the window and the working copy are made;
+  // the page view takes it when it shows the page.
+  if (ext == "tif" || ext == "tiff") app::pictures::DecodeFirstPageAhead(path);
   try {
     tag = docs.GetNewDocumentIndex();
     DocModel& doc = *docs.Doc(tag);
@@ -183,7 +181,6 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
       doc.SetFileReadOnly(true);
     std::string caption = captionIn.empty() ? path : captionIn;
     SetStatus("Opening file, please wait...");
-    const std::string ext = Extension(path);
     bool ok = true;
     if (ext == "znd" || ext == "zbk") {
       kind = kKindOwn;

@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/documents/model/pictures.h"
 
-#include <sys/stat.h>  // a probed file's identity and change time
+#include <optional>
 
 #include "controls/pageimage/image/decodeahead.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -10,6 +10,7 @@
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrimage.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 
 namespace app::pictures {
 
@@ -37,36 +38,21 @@ namespace {
 // The facts of the file probed last on this thread.  An open asks for a
 // page file's page count, its first page's depth and whether it is one
 // bilevel page, one after the other, and each probe read the file's
-// directories anew; the facts stand while the file is the same file,
-// unchanged (its identity, size and change times).
+// directories anew; the facts stand while the file's stamp does.
 ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
   struct Probe {
     std::string path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = -1;
-    timespec modified{}, changed{};
+    zt::files::FileStamp stamp;
     ZNDImage::TiffFileFacts facts;
   };
   thread_local Probe last;
-  struct stat st {};
-  if (::stat(tiffPath.c_str(), &st) != 0) {
+  const std::optional<zt::files::FileStamp> stamp = zt::files::StampOf(tiffPath);
+  if (!stamp) {
     last = {};
     return ZNDImage::ProbeTIFFFile(tiffPath.c_str());
   }
-  auto same = [](const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-  };
-  if (last.path == tiffPath && last.dev == st.st_dev && last.ino == st.st_ino &&
-      last.size == st.st_size && same(last.modified, st.st_mtim) && same(last.changed, st.st_ctim))
-    return last.facts;
-  last = {tiffPath,
-          st.st_dev,
-          st.st_ino,
-          st.st_size,
-          st.st_mtim,
-          st.st_ctim,
-          ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
+  if (last.path == tiffPath && last.stamp == *stamp) return last.facts;
+  last = {tiffPath, *stamp, ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
   return last.facts;
 }
 

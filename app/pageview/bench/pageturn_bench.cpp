@@ -85,12 +85,7 @@ class BenchHost : public pageview::PageViewHost {
 struct Fixture {
   Fixture() {
     form = std::make_unique<zt::forms::Form>("frmBench");
-    ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
-    ctl->SetUserMode(true);
-    ctl->CreateControlWindow(*form, "ImageControl");
-    ctl->put_BorderStyle(0);
-    ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(kWindowW),
-                        zt::forms::PixelsToTwipsY(kWindowH));
+    ctl = pageimage_bench::PageControl(*form, kWindowW, kWindowH);
     ctl->SetPictureFromZNDImage(LetterPage().get());
     const std::string tif = zt::testing::MakeTempDir("turn") + "/page.tif";
     ctl->SaveToTIFF(tif);

@@ -41,6 +41,18 @@ inline ZNDImage::ImageRef LetterPage(int bitsPerPixel = 8, bool textured = false
   return page;
 }
 
+// A borderless page-image control on form, windowW x windowH pixels, as a
+// user who reads sees it.
+inline std::unique_ptr<Docuvant::CDocuvantCtrl> PageControl(zt::forms::Form& form, int windowW,
+                                                            int windowH) {
+  auto ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
+  ctl->SetUserMode(true);
+  ctl->CreateControlWindow(form, "ImageControl");
+  ctl->put_BorderStyle(0);
+  ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(windowW), zt::forms::PixelsToTwipsY(windowH));
+  return ctl;
+}
+
 // A page-image control on a form, windowW x windowH pixels, showing page at
 // the zoom that fits the window's height less the horizontal bar a window
 // narrower than the page needs (so neither zoom of a pair brings a vertical
@@ -48,12 +60,7 @@ inline ZNDImage::ImageRef LetterPage(int bitsPerPixel = 8, bool textured = false
 struct PageWindow {
   PageWindow(int windowW, int windowH, ZNDImage::ImageRef page = LetterPage()) {
     form = std::make_unique<zt::forms::Form>("frmBench");
-    ctl = std::make_unique<Docuvant::CDocuvantCtrl>();
-    ctl->SetUserMode(true);
-    ctl->CreateControlWindow(*form, "ImageControl");
-    ctl->put_BorderStyle(0);
-    ctl->Window()->Move(0, 0, zt::forms::PixelsToTwipsX(windowW),
-                        zt::forms::PixelsToTwipsY(windowH));
+    ctl = PageControl(*form, windowW, windowH);
     ctl->SetPictureFromZNDImage(page.get());
     const int dpi = ctl->Window()->LogicalDpiY();
     const int64_t h = windowH - zt::forms::HostedControl::ScrollBarHeight();

@@ -1,49 +1,31 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/pageimage/image/decodeahead.h"
 
-#include <sys/stat.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/processowned.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/core/thread.h"
 
 namespace ZNDImage {
 
 namespace {
 
-// What tells a file from the same file changed or replaced.
-struct Identity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{}, changed{};
-  bool operator==(const Identity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
-
-bool Probe(const std::string& path, Identity& id) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-  return true;
-}
-
-// The page, if the file holds it as a bilevel page and stays unchanged
-// while it is read; null otherwise.  The caller asks only for pages it
-// knows to be bilevel: a page of another depth is read, then dropped.
-CIplImage* Decode(const std::string& path, uint32_t page, Identity& identity) {
-  Identity after;
-  if (!Probe(path, identity)) return nullptr;
+// The page, if the file holds it as a bilevel page, and the stamp the file
+// had before it was read (null and none otherwise).  The caller asks only
+// for pages it knows to be bilevel: a page of another depth is read, then
+// dropped.  A file changed while it is read has another stamp by the time
+// the page is taken.
+CIplImage* Decode(const std::string& path, uint32_t page, std::optional<zt::files::FileStamp>& stamp) {
+  stamp = zt::files::StampOf(path);
+  if (!stamp) return nullptr;
   CIplImage* image = nullptr;
   try {
     CDiskFile file(path, CDiskFile::Mode::Read);
@@ -51,8 +33,7 @@ CIplImage* Decode(const std::string& path, uint32_t page, Identity& identity) {
   } catch (const std::exception&) {
     // The reader asked for the page meets the failure itself.
   }
-  if (image != nullptr &&
-      (image->GetBitsPerPixel() != 1 || !Probe(path, after) || !(after == identity))) {
+  if (image != nullptr && image->GetBitsPerPixel() != 1) {
     image->Release();
     image = nullptr;
   }
@@ -79,11 +60,10 @@ class Ahead {
     if (path_.empty() || path_ != path || page_ != page) return nullptr;
     changed_.wait(guard, [this] { return !wanted_ && !decoding_; });
     CIplImage* image = std::exchange(image_, nullptr);
-    const Identity read = identity_;
+    const std::optional<zt::files::FileStamp> read = stamp_;
     path_.clear();
     guard.unlock();
-    Identity now;
-    if (image != nullptr && (!Probe(path, now) || !(now == read))) {
+    if (image != nullptr && zt::files::StampOf(path) != read) {
       image->Release();
       image = nullptr;
     }
@@ -116,13 +96,13 @@ class Ahead {
       wanted_ = false;
       decoding_ = true;
       guard.unlock();
-      Identity identity;
-      CIplImage* image = Decode(path, page, identity);
+      std::optional<zt::files::FileStamp> stamp;
+      CIplImage* image = Decode(path, page, stamp);
       guard.lock();
       decoding_ = false;
       if (serial == serial_) {
         image_ = image;
-        identity_ = identity;
+        stamp_ = stamp;
       } else if (image != nullptr) {
         image->Release();
       }
@@ -138,10 +118,9 @@ class Ahead {
   bool wanted_ = false;  // asked for, not yet begun
   bool decoding_ = false;
   CIplImage* image_ = nullptr;
-  Identity identity_;
+  std::optional<zt::files::FileStamp> stamp_;  // the file's before image_ was read
   zt::Thread decoder_;
 };
-
 
 }  // namespace
 

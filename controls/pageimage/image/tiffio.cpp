@@ -417,7 +417,7 @@ bool ReadTIFFPage(CFile* file, uint32_t page, TiffPage& out, int& bits, int alig
   bits = 0;
   if (!ValidRead(alignment, bilevelAllocator, out) || !ValidRead(alignment, allocator, out)) return false;
   TiffHandle handle(file, "r");
-  if (handle.get() == nullptr || (page > 0 && !TIFFSetDirectory(handle.get(), static_cast<tdir_t>(page)))) {
+  if (!OpenPage(handle, page, out)) {
     out.error = "The file is not a readable TIFF file.";
     return false;
   }
