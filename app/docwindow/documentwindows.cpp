@@ -2,21 +2,22 @@
 #include "app/docwindow/documentwindows.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "app/core/apppaths.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/model/pictures.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/pageimageevents.h"
-#include "app/documents/model/docmodel.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
 #include "app/frameface/frameface.h"
-#include "platform/forms/mdiform.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
@@ -24,9 +25,10 @@
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
-#include "platform/core/notices.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/notices.h"
 #include "platform/forms/framewindow.h"
+#include "platform/forms/mdiform.h"
 
 namespace docwindow {
 
@@ -38,8 +40,12 @@ namespace {
 // a later turn of the loop, never inside one of its own events.
 class ChildDocView : public app::DocView {
  public:
-  ChildDocView(int16_t tag, const Neighbours& neighbours)
-      : tag_(tag), form_(std::make_shared<frmChildDoc>(neighbours)) {
+  // placeFirst shows the window before its first page is in: the page
+  // view would otherwise wait idle for the page's decode.
+  ChildDocView(int16_t tag, const Neighbours& neighbours, std::function<void(int16_t)> placeFirst)
+      : tag_(tag),
+        placeFirst_(std::move(placeFirst)),
+        form_(std::make_shared<frmChildDoc>(neighbours)) {
     form_->Load();
   }
   ~ChildDocView() override {
@@ -62,6 +68,10 @@ class ChildDocView : public app::DocView {
 
   bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay) override {
     frmChildDoc& w = Form();
+    // Nothing is painted before the picture is set: the event loop does
+    // not run in between.
+    if (placeFirst_ && !w.Visible() && app::pictures::IsDecodingAhead(path, page))
+      placeFirst_(tag_);
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
     w.ShowPage(true);
     w.Neighbours().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
@@ -91,6 +101,7 @@ class ChildDocView : public app::DocView {
 
  private:
   int16_t tag_;
+  std::function<void(int16_t)> placeFirst_;
   std::shared_ptr<frmChildDoc> form_;
 };
 
@@ -108,8 +119,13 @@ frmChildDoc* Window(int16_t tag) {
 
 DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
     : n_(neighbours), frame_(frame) {
-  app::Docs().makeView = [&neighbours](int16_t tag) {
-    return std::make_unique<ChildDocView>(tag, neighbours);
+  app::Docs().makeView = [this](int16_t tag) {
+    return std::make_unique<ChildDocView>(tag, n_, [this](int16_t t) {
+      frmChildDoc* w = Window(t);
+      if (!w) return;
+      zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(*w, t); });
+      unfocused_.insert(t);
+    });
   };
 }
 
@@ -121,27 +137,35 @@ DocumentWindows::~DocumentWindows() {
   docs.makeView = nullptr;
 }
 
+bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
+  const bool first = !w.Visible();
+  if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
+    w.ShowAsMdiChild(*parent);
+    if (first) {
+      // A new window takes most of the document area, a little below and
+      // right of the one before it.
+      const int32_t step = 300 * ((tag - 1) % 6);
+      zt::forms::SetOuterSize(w, frame_->ClientWidth() * 3 / 4, frame_->ClientHeight() * 3 / 4);
+      w.Move(step, step);
+    }
+  } else {
+    if (w.Width() < 1500) w.Resize(9000, 7000);
+    w.Show();
+    w.Activate();
+  }
+  w.UpdateEditingDisabledCaption();
+  w.SizeDocControls();
+  return first;
+}
+
 void DocumentWindows::ShowDocumentWindow(int16_t tag) {
   frmChildDoc* w = Window(tag);
   if (!w) return;
   zt::Guard("ShowDocumentWindow", [&] {
-    const bool first = !w->Visible();
-    if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
-      w->ShowAsMdiChild(*parent);
-      if (first) {
-        // A new window takes most of the document area, a little below and
-        // right of the one before it.
-        const int32_t step = 300 * ((tag - 1) % 6);
-        zt::forms::SetOuterSize(*w, frame_->ClientWidth() * 3 / 4, frame_->ClientHeight() * 3 / 4);
-        w->Move(step, step);
-      }
-    } else {
-      if (w->Width() < 1500) w->Resize(9000, 7000);
-      w->Show();
-      w->Activate();
-    }
-    w->UpdateEditingDisabledCaption();
-    w->SizeDocControls();
+    // A window placed before its page was in takes its focus now, when it
+    // shows what it holds.
+    const bool placedFirst = PlaceWindow(*w, tag);
+    const bool first = unfocused_.erase(tag) > 0 || placedFirst;
     // A window the frame has just shown has no focused control of its own
     // yet: the keys go to its text or page at once, not after a click.
     if (first) {

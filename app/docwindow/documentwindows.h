@@ -10,6 +10,7 @@
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,12 @@ class DocumentWindows final : public FrameDocuments {
 
  private:
   int16_t TagOrActive(int16_t doc);
+  // Shows and lays out the window; true when it was not shown before.
+  bool PlaceWindow(frmChildDoc& w, int16_t tag);
 
   const Neighbours& n_;
   app::FrameFace* frame_;
+  std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
 };
 
 }  // namespace docwindow

@@ -63,6 +63,10 @@ void DecodeFirstPageAhead(const std::string& tiffPath) {
   if (BitsPerPixel(tiffPath, 1) == 1) ZNDImage::DecodeAhead(tiffPath, 0);
 }
 
+bool IsDecodingAhead(const std::string& tiffPath, int32_t page) {
+  return page > 0 && ZNDImage::IsDecodingAhead(tiffPath, static_cast<uint32_t>(page - 1));
+}
+
 void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
 
 int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }

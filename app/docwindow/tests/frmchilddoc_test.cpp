@@ -150,6 +150,23 @@ TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
   windows.reset();
 }
 
+// An opened page shows in the frame before its picture is in, while the
+// picture decodes: it takes the keys all the same, on its page.
+TEST_F(ChildDocTest, AnOpenedPageHasTheFocusOnItsPage) {
+  MdiFrame face;
+  face.frame.Resize(12000, 9000);
+  face.frame.Show();
+  windows.reset();
+  windows = std::make_unique<DocumentWindows>(*neighbours, &face);
+  frmChildDoc& page = Open(Tiff("keys.tif"));
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(page.Visible());
+  EXPECT_TRUE(page.PageShown());
+  EXPECT_TRUE(page.ImageControl().Window()->HasFocus());
+  EXPECT_FALSE(page.TextBox1().HasFocus());
+  windows.reset();  // before the frame goes
+}
+
 // A click into another window makes it the program's active document as
 // choosing it from the Window menu does: its zoom shows in the frame.
 TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {

@@ -70,6 +70,11 @@ class Ahead {
     return image;
   }
 
+  bool Holds(const std::string& path, uint32_t page) {
+    std::lock_guard<std::mutex> guard(lock_);
+    return !path_.empty() && path_ == path && page_ == page;
+  }
+
   void Drop() {
     std::lock_guard<std::mutex> guard(lock_);
     DropLocked();
@@ -128,6 +133,10 @@ void DecodeAhead(const std::string& path, uint32_t page) { ProcessOwned<Ahead>()
 
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page) {
   return ProcessOwned<Ahead>().Take(path, page);
+}
+
+bool IsDecodingAhead(const std::string& path, uint32_t page) {
+  return ProcessOwned<Ahead>().Holds(path, page);
 }
 
 void DropDecodedAhead() { ProcessOwned<Ahead>().Drop(); }

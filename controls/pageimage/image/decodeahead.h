@@ -24,6 +24,9 @@ void DecodeAhead(const std::string& path, uint32_t page);
 // still runs; one reference, the caller's.  Null when there is none, or
 // the file changed since it was read.
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page);
+// Whether that page of that file is asked for, decoding or decoded, and
+// not yet taken: a take would find it or wait for it.
+bool IsDecodingAhead(const std::string& path, uint32_t page);
 void DropDecodedAhead();
 
 }  // namespace ZNDImage

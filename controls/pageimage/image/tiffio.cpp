@@ -344,14 +344,22 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
     return false;
   }
   const bool blackIsZero = photometric == PHOTOMETRIC_MINISBLACK;
+  // A bilevel row decodes into a row of its own, which stays in this
+  // processor's cache, and is copied into the page whole: the page's
+  // memory may come back from a page that another processor last read or
+  // wrote, and the decoder's many small writes into it each waited for
+  // their line to come over (a third of the decode ahead's time).
+  std::vector<uint8_t> decoded(kind == PageKind::Bilevel ? rowBytes : 0);
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = out.pixels + stride * y;
-    if (TIFFReadScanline(tif, row, y, 0) != 1) {
+    uint8_t* into = decoded.empty() ? row : decoded.data();
+    if (TIFFReadScanline(tif, into, y, 0) != 1) {
       out.error = handle.Message().empty()
                       ? "The TIFF page's row " + std::to_string(y) + " cannot be read."
                       : handle.Message();
       return false;
     }
+    if (into != row) std::memcpy(row, into, rowBytes);
     if (kind == PageKind::Bilevel) {
       std::memset(row + rowBytes, blackIsZero ? 0xFF : 0x00, stride - rowBytes);
     } else if (kind == PageKind::Gray) {

@@ -66,16 +66,22 @@ TEST_F(DecodeAheadTest, OtherPagesFilesAndDropsGetNothing) {
   const std::string other = dir + "/other.tif";
   WritePage(other, 1, 2);
   DecodeAhead(page, 0);
+  EXPECT_TRUE(IsDecodingAhead(page, 0));
+  EXPECT_FALSE(IsDecodingAhead(page, 1));
+  EXPECT_FALSE(IsDecodingAhead(other, 0));
   EXPECT_EQ(TakeDecodedAhead(page, 1), nullptr);
   EXPECT_EQ(TakeDecodedAhead(other, 0), nullptr);
   // A new request lets go of the page before it.
   DecodeAhead(other, 0);
   EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
+  EXPECT_FALSE(IsDecodingAhead(page, 0));
   ImageRef taken(TakeDecodedAhead(other, 0));
   ASSERT_TRUE(taken);
+  EXPECT_FALSE(IsDecodingAhead(other, 0));
   EXPECT_EQ(ToRows(taken.get()), Decoded(other));
   DecodeAhead(page, 0);
   DropDecodedAhead();
+  EXPECT_FALSE(IsDecodingAhead(page, 0));
   EXPECT_EQ(TakeDecodedAhead(page, 0), nullptr);
 }
 
