@@ -93,9 +93,9 @@ void ReleaseDibImage(DibImage* record);
 // any other kind or alignment.
 int32_t DibRowBytes(int32_t kind, int32_t width, int32_t alignment);
 
-// Where images draw: 32-bit pixels, bytes blue, green, red, unused, rows
-// top-down, owned by the caller.  brush is the pattern colour (0xRRGGBB)
-// for raster operations that use one.
+// Where images draw: 32-bit pixels, bytes blue, green, red, unused (0xFF,
+// which a grey copy writes there), rows top-down, owned by the caller.  brush is the pattern colour
+// (0xRRGGBB) for raster operations that use one.
 struct DrawTarget {
   uint8_t* pixels = nullptr;
   std::size_t stride = 0;

@@ -22,21 +22,21 @@ namespace {
 constexpr int kMaxSide = 1 << 20;
 
 // Grey pixels copied into the blue, green and red of 32-bit pixels, each
-// pixel's fourth byte kept.  Every repaint of a page goes through here:
-// sixteen pixels at a time with SSE2 (every x86-64 processor has it).
+// pixel's fourth byte set to 0xFF, as the bitmaps drawn into hold it (the
+// layout of Qt's RGB32).  Every repaint of a page goes through here:
+// sixteen pixels at a time with SSE2 (every x86-64 processor has it), and
+// nothing of what the copy covers is read first: on a new window's first
+// paint that memory is in no processor's cache.
 void SpreadGray(const uint8_t* gray, uint8_t* bgrx, int count) {
   int x = 0;
 #if defined(__SSE2__)
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   for (; x + 16 <= count; x += 16, bgrx += 64) {
     const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gray + x));
     const __m128i low = _mm_unpacklo_epi8(g, g), high = _mm_unpackhi_epi8(g, g);
-    // Four pixels, each of them its grey four times over.
-    auto put = [keep](uint8_t* at, __m128i four) {
-      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      // The kept bytes from was, the others from four.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
-                       _mm_xor_si128(_mm_and_si128(_mm_xor_si128(was, four), keep), four));
+    // Four pixels, each of them its grey four times over, the last opaque.
+    auto put = [opaque](uint8_t* at, __m128i four) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(four, opaque));
     };
     put(bgrx, _mm_unpacklo_epi16(low, low));
     put(bgrx + 16, _mm_unpackhi_epi16(low, low));
@@ -44,7 +44,10 @@ void SpreadGray(const uint8_t* gray, uint8_t* bgrx, int count) {
     put(bgrx + 48, _mm_unpackhi_epi16(high, high));
   }
 #endif
-  for (; x < count; ++x, bgrx += 4) bgrx[0] = bgrx[1] = bgrx[2] = gray[x];
+  for (; x < count; ++x, bgrx += 4) {
+    bgrx[0] = bgrx[1] = bgrx[2] = gray[x];
+    bgrx[3] = 0xFF;
+  }
 }
 
 }  // namespace

@@ -51,7 +51,10 @@ std::vector<uint8_t> Drawn(CImage& image, uint32_t rop, uint32_t brush, const Re
   constexpr int kW = 90, kH = 70;
   std::vector<uint8_t> pixels(static_cast<std::size_t>(kW) * kH * 4);
   std::mt19937 random(5);
-  for (auto& p : pixels) p = static_cast<uint8_t>(random());  // operations read the destination
+  // Operations read the destination; its fourth bytes are opaque, as the
+  // bitmaps drawn into hold them.
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = i % 4 == 3 ? 0xFF : static_cast<uint8_t>(random());
   DrawTarget target{pixels.data(), kW * 4, kW, kH, brush};
   image.Draw(target, dest, origin, rop);
   return pixels;

@@ -115,6 +115,28 @@ TEST(IplImage, DrawClipsAndAppliesRasterOperation) {
   EXPECT_EQ(at(0, 0), 0x00);
 }
 
+// A grey copy writes every pixel it covers whole, sixteen at a time and
+// one by one at the end of a row, and nothing beside them.
+TEST(IplImage, GreyCopyWritesOpaquePixelsWithinItsRows) {
+  constexpr int kW = 21, kH = 2;
+  ImageRef gray(MakeImage(8, kW, kH, 0));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) gray->SetPixel(x, y, static_cast<uint32_t>(10 * y + x));
+  std::vector<uint8_t> buffer(4 * (kW + 2) * kH, 0);
+  DrawTarget target{buffer.data(), 4 * (kW + 2), kW + 2, kH, 0};
+  gray->Draw(target, {1, 0, kW + 1, kH}, {0, 0}, kSrcCopy);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW + 2; ++x) {
+      const uint8_t* p = buffer.data() + 4 * ((kW + 2) * y + x);
+      const bool drawn = x >= 1 && x <= kW;
+      const uint8_t grey = drawn ? static_cast<uint8_t>(10 * y + x - 1) : 0;
+      EXPECT_EQ(p[0], grey) << x << "," << y;
+      EXPECT_EQ(p[1], grey) << x << "," << y;
+      EXPECT_EQ(p[2], grey) << x << "," << y;
+      EXPECT_EQ(p[3], drawn ? 0xFF : 0x00) << x << "," << y;
+    }
+}
+
 TEST(IplImage, DibRecordIsTopDownRgb) {
   ImageRef colour(MakeImage(24, 2, 2, 0));
   colour->SetPixel(1, 0, 0x0000FF);
