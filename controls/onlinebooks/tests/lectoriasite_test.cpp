@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -119,6 +121,12 @@ TEST_F(LectoriaTest, AStoppedCopyIsNeverHandedOut) {
   ASSERT_EQ(Build(site), 0);
   auto book = std::make_shared<CLectoriaBookInfo>(site, "A", "Piped", "\\books\\pipe.txt");
   zt::Thread writer([&](zt::StopToken stop) {
+    // The copy may have closed its end before the rest is written: the
+    // write then fails, and the test goes on.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     std::ofstream out(pipe, std::ios::binary);
     out << std::string(2048, 'a') << std::flush;
     stop.SleepFor(10000);  // until the copy was stopped
