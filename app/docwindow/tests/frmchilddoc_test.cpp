@@ -133,9 +133,10 @@ struct MdiFrame : app::FrameFace {
   int32_t ClientHeight() override { return 9000; }
 };
 
-// An opened text in the frame takes the keys at once: the focus is in its
-// text box.
-TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
+// An opened text or page in the frame takes the keys at once: the focus
+// is in the text box, or on the page.  A page's window shows before its
+// picture is in, while the picture decodes.
+TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   MdiFrame face;
   face.frame.Resize(12000, 9000);
   face.frame.Show();
@@ -147,17 +148,7 @@ TEST_F(ChildDocTest, AnOpenedTextHasTheFocus) {
   text.MarkClean();
   EXPECT_TRUE(windows->CloseDocument(text.DocTag()));
   zt::forms::Runtime::DoEvents();
-  windows.reset();
-}
 
-// An opened page shows in the frame before its picture is in, while the
-// picture decodes: it takes the keys all the same, on its page.
-TEST_F(ChildDocTest, AnOpenedPageHasTheFocusOnItsPage) {
-  MdiFrame face;
-  face.frame.Resize(12000, 9000);
-  face.frame.Show();
-  windows.reset();
-  windows = std::make_unique<DocumentWindows>(*neighbours, &face);
   frmChildDoc& page = Open(Tiff("keys.tif"));
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(page.Visible());
