@@ -42,7 +42,8 @@ class ChildDocView : public app::DocView {
  public:
   // placeFirst shows the window before its first page is in: the page
   // view would otherwise wait idle for the page's decode.
-  ChildDocView(int16_t tag, const Neighbours& neighbours, std::function<void(int16_t)> placeFirst)
+  ChildDocView(int16_t tag, const Neighbours& neighbours,
+               std::function<void(frmChildDoc&, int16_t)> placeFirst)
       : tag_(tag),
         placeFirst_(std::move(placeFirst)),
         form_(std::make_shared<frmChildDoc>(neighbours)) {
@@ -71,7 +72,7 @@ class ChildDocView : public app::DocView {
     // Nothing is painted before the picture is set: the event loop does
     // not run in between.
     if (placeFirst_ && !w.Visible() && app::pictures::IsDecodingAhead(path, page))
-      placeFirst_(tag_);
+      placeFirst_(w, tag_);
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0) return false;
     w.ShowPage(true);
     w.Neighbours().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
@@ -101,7 +102,7 @@ class ChildDocView : public app::DocView {
 
  private:
   int16_t tag_;
-  std::function<void(int16_t)> placeFirst_;
+  std::function<void(frmChildDoc&, int16_t)> placeFirst_;
   std::shared_ptr<frmChildDoc> form_;
 };
 
@@ -120,10 +121,8 @@ frmChildDoc* Window(int16_t tag) {
 DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
     : n_(neighbours), frame_(frame) {
   app::Docs().makeView = [this](int16_t tag) {
-    return std::make_unique<ChildDocView>(tag, n_, [this](int16_t t) {
-      frmChildDoc* w = Window(t);
-      if (!w) return;
-      zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(*w, t); });
+    return std::make_unique<ChildDocView>(tag, n_, [this](frmChildDoc& w, int16_t t) {
+      zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(w, t); });
       unfocused_.insert(t);
     });
   };
