@@ -50,9 +50,10 @@ set(ZT_TEST_OPTIMISE $<$<CONFIG:Release>:-O0> CACHE STRING
     "Optimisation of the test programs' own code")
 
 # A module resolves every symbol from its own libraries (--no-undefined),
-# except under clang's sanitizers: clang links the sanitizer's runtime into
-# programs only, and a module finds it in the program that loads it.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+# except under clang's sanitizers, the fuzz build's included: clang links
+# the sanitizer's runtime into programs only, and a module finds it in the
+# program that loads it.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (ZT_FUZZ OR CMAKE_CXX_FLAGS MATCHES "-fsanitize="))
   set(ZT_MODULE_LINK_OPTIONS "")
 else()
   set(ZT_MODULE_LINK_OPTIONS -Wl,--no-undefined)

@@ -211,12 +211,14 @@ int RunBackend(int argc, char** argv) {
       return kBackendCancel;
     }
   }
-  // Run by CUPS for a queue as root: the job's user is taken only from an
-  // authenticated record.
+  // Run as root for another user: the job's user is taken only from an
+  // authenticated record of the queue CUPS names, never on the word of the
+  // arguments alone.
   const char* queue = std::getenv("PRINTER");
-  if (::geteuid() == 0 && queue && *queue) {
-    std::string why;
-    if (!QueueAuthenticatesJobs(queue, &why)) {
+  const bool named = queue && *queue;
+  if (::geteuid() == 0 && (named || pw->pw_uid != 0)) {
+    std::string why = "no queue is named (PRINTER is not set), so CUPS cannot be asked";
+    if (!named || !QueueAuthenticatesJobs(queue, &why)) {
       Log("ERROR", "The job's user cannot be trusted: " + why);
       if (in != STDIN_FILENO) ::close(in);
       return kBackendCancel;

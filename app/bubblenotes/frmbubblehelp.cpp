@@ -605,15 +605,16 @@ void frmBubbleHelp::HideBubble() {
 }
 
 void frmBubbleHelp::OnActivate() {
-  try {
+  // An event: a failure is reported under the procedure's name and the
+  // bubble stays as it is.
+  zt::Guard("Form_Activate", [&] {
     SetWindowShape(BubbleShape());
     if (note_.questFlag != kNoQuestion)
       OKButton.SetFocus();
     else
       CancelButton.SetFocus();
     speakDialogTimer.SetEnabled(true);
-  } catch (...) {
-  }
+  });
 }
 
 // --- Reading aloud ---------------------------------------------------------
@@ -833,10 +834,7 @@ void frmBubbleHelp::FocusAnswerBox() {
   TextAnswer.SetFontName("Arial");
   TextAnswer.SetFontSize(note_.bubbleFontSize);
   TextAnswer.SetFontBold(1);
-  try {
-    TextAnswer.SetFocus();
-  } catch (...) {
-  }
+  TextAnswer.SetFocus();
   TextAnswer.SetWriteProtect(kUserEdits);
 }
 

@@ -3,20 +3,76 @@
 
 namespace app {
 
-int ModalDialogDepth = 0;
+namespace {
 
-bool StartupWindows::ShowWhichDir(const std::string&, const std::string&, bool& sharedChosen) {
-  sharedChosen = false;
-  return false;
-}
+// Written by ModalDialogGuard alone.
+int openModalDialogs = 0;
 
-bool StartupWindows::DisplayInfo(int&, int&) { return false; }
+// A core without the program above it: no windows, no network, no voices.
+class NoWindows final : public StartupWindows {
+ public:
+  bool HasUserNameWindow() const override { return false; }
+  void ShowUserNameWindow() override {}
+  void HideUserNameWindow() override {}
+  void ShowSplash() override {}
+  void UnloadSplash() override {}
+  bool HasMainFrame() const override { return false; }
+  void ShowMainFrame() override {}
+  bool HasFolderChoice() const override { return false; }
+  bool ShowWhichDir(const std::string&, const std::string&, bool& sharedChosen) override {
+    sharedChosen = false;
+    return false;
+  }
+  void LoadMainFrame() override {}
+  void DoNextCommandLineOperation() override {}
+  int RunMainLoop() override { return 0; }
+  bool DisplayInfo(int&, int&) override { return false; }
+};
 
-Application::Application() : windows_(std::make_unique<StartupWindows>()) {}
+class NoUsers final : public UserServices {
+ public:
+  void FreeNetworkUserNames() override {}
+  bool GetNetworkUserList() override { return false; }
+  bool LogOnToServer(const std::string&) override { return false; }
+  bool GetNetworkUserName(const std::string&) override { return false; }
+  std::vector<std::string> LoadNetworkUserNames() override { return {}; }
+  void LogServerEvent(int, const std::string&) override {}
+  bool InitNetwork(bool, bool) override { return false; }
+  void UnloadWordPrediction() override {}
+  NetworkPrefStore* NetworkPrefs() override { return nullptr; }
+  int NetworkLogonOption() override { return 0; }
+};
+
+class NoLanguages final : public LanguageServices {
+ public:
+  int16_t GetVoiceCount() override { return 0; }
+  int32_t VoiceLanguage(int16_t) override { return 0; }
+  int16_t FindVoiceIndex(int32_t, const std::string&, const std::string&) override { return 0; }
+  void SetDefaultVoice(int16_t) override {}
+  void SetStatusText(const std::string&) override {}
+  int32_t ReadingLanguage() override { return 9; }
+  std::string ScanLanguageName() override { return "English"; }
+};
+
+class NoUsageLog final : public UsageLogServices {
+ public:
+  bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
+  void SetStatusText(const std::string&) override {}
+  void ClearStatusText() override {}
+  std::time_t Now() override { return std::time(nullptr); }
+};
+
+}  // namespace
+
+ModalDialogGuard::ModalDialogGuard() { ++openModalDialogs; }
+ModalDialogGuard::~ModalDialogGuard() { --openModalDialogs; }
+int ModalDialogDepth() { return openModalDialogs; }
+
+Application::Application() : windows_(std::make_unique<NoWindows>()) {}
 Application::~Application() = default;
 
 void Application::SetWindows(std::unique_ptr<StartupWindows> windows) {
-  windows_ = windows ? std::move(windows) : std::make_unique<StartupWindows>();
+  windows_ = windows ? std::move(windows) : std::make_unique<NoWindows>();
 }
 
 namespace {
@@ -31,19 +87,19 @@ Application& App() {
 }
 
 LanguageServices& Languages() {
-  static LanguageServices none;
+  static NoLanguages none;
   LanguageServices* l = App().languages;
   return l ? *l : none;
 }
 
 UserServices& Users() {
-  static UserServices none;
+  static NoUsers none;
   UserServices* u = App().users;
   return u ? *u : none;
 }
 
 UsageLogServices& UsageLog() {
-  static UsageLogServices none;
+  static NoUsageLog none;
   UsageLogServices* u = App().usageLog;
   return u ? *u : none;
 }

@@ -19,108 +19,115 @@
 
 namespace app {
 
-class SpeechSink;
+class SpeechPorts;
 class NetworkPrefStore;
 
-// Count of modal dialogs being shown; raised just before and lowered just
-// after each one.  The global hot keys are ignored while it is above 0.
-// (Program state, not a hook: the core raises it around the start-up
-// windows.)
-extern int ModalDialogDepth;
+// Counts a modal dialog among the open ones for as long as it lives,
+// however its scope is left (a dialog that throws included): the global
+// hot keys are ignored while any is open.  The only writer of the count.
+class ModalDialogGuard {
+ public:
+  ModalDialogGuard();
+  ~ModalDialogGuard();
+  ModalDialogGuard(const ModalDialogGuard&) = delete;
+  ModalDialogGuard& operator=(const ModalDialogGuard&) = delete;
+};
 
-// The start-up windows; the main window's code implements them.  The
-// defaults are a run without windows: nothing is shown or asked.
+// How many modal dialogs are open now (guards alive).
+int ModalDialogDepth();
+
+// The start-up windows; the main window's code implements them.  Without
+// them (a core without the program above it) the start-up runs without
+// windows: nothing is shown or asked.
 class StartupWindows {
  public:
   virtual ~StartupWindows() = default;
   // Whether the user-name window can be shown (else nobody can be asked).
-  virtual bool HasUserNameWindow() const { return false; }
+  virtual bool HasUserNameWindow() const = 0;
   // Shows the user-name window modally; returns when it has closed.
-  virtual void ShowUserNameWindow() {}
+  virtual void ShowUserNameWindow() = 0;
   // Hides the user-name window when it is open (before another question).
-  virtual void HideUserNameWindow() {}
+  virtual void HideUserNameWindow() = 0;
   // Shows the splash window without waiting, and unloads it.
-  virtual void ShowSplash() {}
-  virtual void UnloadSplash() {}
-  virtual bool HasMainFrame() const { return false; }
+  virtual void ShowSplash() = 0;
+  virtual void UnloadSplash() = 0;
+  virtual bool HasMainFrame() const = 0;
   // Loads and shows the main frame.
-  virtual void ShowMainFrame() {}
+  virtual void ShowMainFrame() = 0;
   // Whether the choice between two document folders can be shown.
-  virtual bool HasFolderChoice() const { return false; }
+  virtual bool HasFolderChoice() const = 0;
   // The choice between two document folders, shown modally: false when
   // cancelled; otherwise sharedChosen tells whether the second (shared)
   // folder was chosen.
   virtual bool ShowWhichDir(const std::string& newFolder, const std::string& sharedFolder,
-                            bool& sharedChosen);
+                            bool& sharedChosen) = 0;
   // The install run: loads the main frame without showing it, then runs
   // the command-line step.
-  virtual void LoadMainFrame() {}
-  virtual void DoNextCommandLineOperation() {}
+  virtual void LoadMainFrame() = 0;
+  virtual void DoNextCommandLineOperation() = 0;
   // Runs the windows until the program ends; its result is the exit code.
-  virtual int RunMainLoop() { return 0; }
+  virtual int RunMainLoop() = 0;
   // Screen width in pixels and colour-table size (0: more than 256
   // colours) for the display check; false when unknown.
-  virtual bool DisplayInfo(int& width, int& colourTableSize);
+  virtual bool DisplayInfo(int& width, int& colourTableSize) = 0;
 };
 
 // What the log-on and the usage events need of the classroom network
-// client and of word prediction.  The defaults stand for a program without
-// either: never in network mode, nothing to unload.
+// client and of word prediction.
 class UserServices {
  public:
   virtual ~UserServices() = default;
-  virtual void FreeNetworkUserNames() {}
-  virtual bool GetNetworkUserList() { return false; }
-  virtual bool LogOnToServer(const std::string&) { return false; }
+  virtual void FreeNetworkUserNames() = 0;
+  virtual bool GetNetworkUserList() = 0;
+  virtual bool LogOnToServer(const std::string& name) = 0;
   // Shows the network log-on; sets CurrentUserName and gives true when a
   // name was chosen.
-  virtual bool GetNetworkUserName(const std::string& /*previousUser*/) { return false; }
-  virtual std::vector<std::string> LoadNetworkUserNames() { return {}; }
-  virtual void LogServerEvent(int /*code*/, const std::string& /*text*/) {}
-  virtual bool InitNetwork(bool, bool) { return false; }
-  virtual void UnloadWordPrediction() {}
+  virtual bool GetNetworkUserName(const std::string& previousUser) = 0;
+  virtual std::vector<std::string> LoadNetworkUserNames() = 0;
+  virtual void LogServerEvent(int code, const std::string& text) = 0;
+  virtual bool InitNetwork(bool showMessages, bool reconnect) = 0;
+  virtual void UnloadWordPrediction() = 0;
   // The classroom server's per-user preferences, which the preference
   // files ask first while it is connected; null: no server.
-  virtual NetworkPrefStore* NetworkPrefs() { return nullptr; }
+  virtual NetworkPrefStore* NetworkPrefs() = 0;
   // The network log-on option read at start-up: 1 logs the station on
   // under the account's name (no change of user); 0 without a network.
-  virtual int NetworkLogonOption() { return 0; }
+  virtual int NetworkLogonOption() = 0;
 };
 
 // What the language procedures need of the speech and view subsystems.
-// The defaults stand for a program without voices or windows.
 class LanguageServices {
  public:
   virtual ~LanguageServices() = default;
-  virtual int16_t GetVoiceCount() { return 0; }
+  virtual int16_t GetVoiceCount() = 0;
   // Language identifier of voice n (from 1).
-  virtual int32_t VoiceLanguage(int16_t) { return 0; }
+  virtual int32_t VoiceLanguage(int16_t voice) = 0;
   // The voice the speech subsystem picks for a language from a saved
   // speaker name and manufacturer.
-  virtual int16_t FindVoiceIndex(int32_t, const std::string&, const std::string&) { return 0; }
+  virtual int16_t FindVoiceIndex(int32_t language, const std::string& speaker, const std::string& maker) = 0;
   // The English voice also becomes the program's default voice.
-  virtual void SetDefaultVoice(int16_t) {}
-  virtual void SetStatusText(const std::string&) {}
-  virtual int32_t ReadingLanguage() { return 9; }
-  virtual std::string ScanLanguageName() { return "English"; }
+  virtual void SetDefaultVoice(int16_t voice) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  // The name of the recognition language.
+  virtual std::string ScanLanguageName() = 0;
 };
 
 class SettingsSink;
+class SettingsQueries;
 
 // What the usage-log reports need of the document windows and the status
-// bar.  The defaults stand for a program without windows.
+// bar.
 class UsageLogServices {
  public:
   virtual ~UsageLogServices() = default;
   // Shows the HTML file read-only in a new document window captioned as
   // given; true when shown.
-  virtual bool OpenResultWindow(const std::string& /*path*/, const std::string& /*caption*/) {
-    return false;
-  }
-  virtual void SetStatusText(const std::string&) {}
-  virtual void ClearStatusText() {}
+  virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
   // The time of an event.
-  virtual std::time_t Now() { return std::time(nullptr); }
+  virtual std::time_t Now() = 0;
 };
 
 class Application {
@@ -134,14 +141,16 @@ class Application {
   // Null puts back the run without windows.
   void SetWindows(std::unique_ptr<StartupWindows> windows);
 
-  // What the program gives the core, not owned; null: the defaults (no
-  // network, no voices, no follow-ups, no spoken feedback).
+  // What the program gives the core, not owned; null: a core without the
+  // program above it (no network, no voices, no windows, no follow-ups,
+  // no spoken feedback).
   UserServices* users = nullptr;
   UsageLogServices* usageLog = nullptr;
   LanguageServices* languages = nullptr;
   SettingsSink* settings = nullptr;
+  SettingsQueries* settingsQueries = nullptr;
   // The spoken feedback of the windows (speechhook.h).
-  SpeechSink* speech = nullptr;
+  SpeechPorts* speech = nullptr;
   // Hides the spoken-word magnifier before a message box shows (installed
   // by the page view; empty: nothing to hide).
   std::function<void()> hideMagnifier;
@@ -152,9 +161,9 @@ class Application {
 
 // The program's application object.
 Application& App();
-// Its language services, or the defaults.
+// Its language, user and usage-log services; without the program, those
+// of a core alone (no voices, no network, no windows).
 LanguageServices& Languages();
-// Its user and usage-log services, or the defaults.
 UserServices& Users();
 UsageLogServices& UsageLog();
 

@@ -11,7 +11,7 @@
 
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/application.h"  // ModalDialogDepth
+#include "app/core/application.h"  // ModalDialogGuard
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
 #include "platform/core/errors.h"
@@ -209,15 +209,11 @@ bool SetTraditionalDirectories() {
     return true;
   }
   bool shared = false;
-  ++app::ModalDialogDepth;
   bool chosen = false;
-  try {
+  {
+    app::ModalDialogGuard modal;
     chosen = app::App().Windows().ShowWhichDir(p.NewDocumentFolder, p.SharedDocumentFolder, shared);
-  } catch (...) {
-    --app::ModalDialogDepth;
-    throw;
   }
-  --app::ModalDialogDepth;
   if (!chosen) return false;
   app::SharedFolderLayout = shared;
   return true;

@@ -7,7 +7,6 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
-#include "app/core/application.h"  // ModalDialogDepth
 #include "app/core/messagehook.h"
 #include "app/core/networkprefs.h"
 #include "app/core/registrysettings.h"
@@ -122,14 +121,8 @@ bool LocalLogon(bool changeUser) {
   app::StartupWindows& windows = app::App().Windows();
   if (windows.HasUserNameWindow()) {
     app::UserNameCancelled = true;
-    ++app::ModalDialogDepth;
-    try {
-      windows.ShowUserNameWindow();
-    } catch (...) {
-      --app::ModalDialogDepth;
-      throw;
-    }
-    --app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
+    windows.ShowUserNameWindow();
   }
   if (!windows.HasUserNameWindow() || app::UserNameCancelled ||
       app::CandidateUserName.empty() ||

@@ -26,14 +26,10 @@ namespace app {
 ProgramState State;
 
 namespace {
-CommandBarSeam gNoBar;
-CommandBarSeam* gBar = nullptr;
 GlobalsServices gGlobals;
 std::vector<std::pair<std::string, std::function<void()>>> gStartValues;
 }  // namespace
 
-CommandBarSeam& CommandBar() { return gBar ? *gBar : gNoBar; }
-void SetCommandBar(CommandBarSeam* bar) { gBar = bar; }
 GlobalsServices& Globals() { return gGlobals; }
 
 void AddStartValues(std::string owner, std::function<void()> set) {
@@ -53,8 +49,8 @@ bool Contains(const std::string& text, std::string_view part) {
   return zt::text::Fold(text).find(zt::text::Fold(part)) != std::string::npos;
 }
 
-void AddShown(const char* menu, const std::string& id, const std::string& caption) {
-  app::CommandBarSeam& bar = app::CommandBar();
+void AddShown(app::CommandBarSeam& bar, const char* menu, const std::string& id,
+              const std::string& caption) {
   bar.AddMenuTool(menu, id, caption, 1);
   bar.ShowTool(id, true);
   bar.EnableTool(id, true);
@@ -147,30 +143,29 @@ bool AddAvailableDictionary(int16_t number, const std::string& name, const std::
   return true;
 }
 
-void BuildDictMenus() {
-  zt::Guard("BuildDictMenus", [] {
-    if (app::CommandBar().MenuHasTools(kDictionaryMenu)) return;
+void BuildDictMenus(app::CommandBarSeam& bar) {
+  zt::Guard("BuildDictMenus", [&bar] {
+    if (bar.MenuHasTools(kDictionaryMenu)) return;
     const auto& list = app::State.AvailableDictionaries;
     for (std::size_t i = 0; i < list.Count(); ++i) {
-      AddShown(kDictionaryMenu, "mnuDictChoice" + std::to_string(i),
+      AddShown(bar, kDictionaryMenu, "mnuDictChoice" + std::to_string(i),
                "&" + std::to_string(i + 1) + " " + list.names[i]);
     }
   });
 }
 
-void BuildLanguageMenu() {
-  zt::Guard("BuildLanguageMenu", [] {
+void BuildLanguageMenu(app::CommandBarSeam& bar) {
+  zt::Guard("BuildLanguageMenu", [&bar] {
     for (int i = 1; i <= Language::SpeakerLanguageCount(); ++i) {
-      AddShown(kLanguageMenu, "mnuLangChoice" + Language::nSpeakerLanguageListItem(i),
+      AddShown(bar, kLanguageMenu, "mnuLangChoice" + Language::nSpeakerLanguageListItem(i),
                "&" + Language::sSpeakerLanguageListItem(i));
     }
   });
 }
 
-void EnableDictMenus(int16_t dictionary, int32_t language) {
+void EnableDictMenus(app::CommandBarSeam& bar, int16_t dictionary, int32_t language) {
   zt::Guard("EnableDictMenus", [&] {
     const auto& list = app::State.AvailableDictionaries;
-    app::CommandBarSeam& bar = app::CommandBar();
     for (std::size_t i = 0; i < list.Count(); ++i) {
       const std::string id = "mnuDictChoice" + std::to_string(i);
       bar.ShowTool(id, DictionaryMatchesLanguage(list.numbers[i], language));

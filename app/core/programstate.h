@@ -53,23 +53,20 @@ struct ProgramState {
 };
 extern ProgramState State;
 
-// What the menus need of the command bar: installed by the main frame; the
-// default ignores everything (no command bar yet).
+// What the menus need of the command bar; the main frame's bar hands it to
+// the procedures that build or caption its menus.
 class CommandBarSeam {
  public:
   virtual ~CommandBarSeam() = default;
-  virtual bool MenuHasTools(const std::string& /*menu*/) { return false; }
+  virtual bool MenuHasTools(const std::string& menu) = 0;
   // Adds the tool (once) to the command bar and to the menu.
-  virtual void AddMenuTool(const std::string& /*menu*/, const std::string& /*id*/,
-                           const std::string& /*caption*/, int /*type*/) {}
-  virtual void SetCaption(const std::string& /*id*/, const std::string& /*caption*/) {}
-  virtual void ShowTool(const std::string& /*id*/, bool /*show*/) {}
-  virtual void EnableTool(const std::string& /*id*/, bool /*enable*/) {}
-  virtual void CheckTool(const std::string& /*id*/, bool /*check*/) {}
+  virtual void AddMenuTool(const std::string& menu, const std::string& id,
+                           const std::string& caption, int type) = 0;
+  virtual void SetCaption(const std::string& id, const std::string& caption) = 0;
+  virtual void ShowTool(const std::string& id, bool show) = 0;
+  virtual void EnableTool(const std::string& id, bool enable) = 0;
+  virtual void CheckTool(const std::string& id, bool check) = 0;
 };
-CommandBarSeam& CommandBar();
-void SetCommandBar(CommandBarSeam* bar);  // not owned; null: the default
-
 // What InitGlobals asks of the screen and of later subsystems.  Later owners
 // register their start values with AddStartValues; they run in the order
 // registered, at the point of InitGlobals that sets start values.
@@ -92,9 +89,11 @@ void InitGlobals();
 
 void CheckAvailableDicts();
 bool AddAvailableDictionary(int16_t number, const std::string& name, const std::string& folder);
-void BuildDictMenus();
-void BuildLanguageMenu();
-void EnableDictMenus(int16_t dictionary, int32_t language);
+// The dictionary menu (built once) and the Language menu on the bar, and
+// the dictionaries shown and checked for a language.
+void BuildDictMenus(app::CommandBarSeam& bar);
+void BuildLanguageMenu(app::CommandBarSeam& bar);
+void EnableDictMenus(app::CommandBarSeam& bar, int16_t dictionary, int32_t language);
 
 void AddRecentWord(const std::string& word);
 // Clears the box and adds the entries in list order.

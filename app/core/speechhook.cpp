@@ -8,22 +8,7 @@ bool SpeakMessagesOn = false;
 bool SpeakButtonsOn = false;
 bool ReadingAloud = false;
 
-SpeechSink* GetSpeechSink() { return App().speech; }
-
-bool SpeechSink::SpeakMessage(const std::string& text) {
-  Speak(text, SpeechKind::Message);
-  return true;
-}
-
-void SpeechSink::SpeakControlText(const std::string& text) {
-  if (!SpeakMessagesOn || Reading::IsReading()) return;
-  Speak(text, SpeechKind::ControlText);
-}
-
-void SpeechSink::SpeakButtonName(const std::string& text) {
-  if (!SpeakButtonsOn || Reading::IsReading()) return;
-  Speak(text, SpeechKind::ButtonName);
-}
+SpeechPorts* GetSpeechPorts() { return App().speech; }
 
 }  // namespace app
 
@@ -34,20 +19,20 @@ bool IsReading() { return app::ReadingAloud; }
 namespace vocalonModule {
 
 void ShutUpAll() {
-  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->ShutUpAll();
+  if (app::SpeechPorts* voices = app::GetSpeechPorts()) voices->ShutUpAll();
 }
 
 bool SpeakMessage(const std::string& text) {
-  app::SpeechSink* sink = app::GetSpeechSink();
-  return sink && sink->SpeakMessage(text);
+  app::SpeechPorts* voices = app::GetSpeechPorts();
+  return voices && voices->SpeakMessage(text);
 }
 
 void SpeakControlText(const std::string& text) {
-  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->SpeakControlText(text);
+  if (app::SpeechPorts* voices = app::GetSpeechPorts()) voices->SpeakControlText(text);
 }
 
 void SpeakButtonName(const std::string& text) {
-  if (app::SpeechSink* sink = app::GetSpeechSink()) sink->SpeakButtonName(text);
+  if (app::SpeechPorts* voices = app::GetSpeechPorts()) voices->SpeakButtonName(text);
 }
 
 }  // namespace vocalonModule

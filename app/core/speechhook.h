@@ -3,11 +3,10 @@
 #define APP_CORE_SPEECHHOOK_H
 
 // The spoken feedback of the program's windows: messages, button names and
-// control texts.  Every window speaks through these procedures, which go to
-// one SpeechSink.  The speech subsystem installs its sink, whose procedures
-// are the program's; until then nothing is heard.  The sink's defaults
-// apply the user's speech settings and pass what would be said to Speak,
-// so tests install a sink that records it.
+// control texts.  Every window speaks through these procedures, which ask
+// the one SpeechPorts of the program: the voices, which apply the user's
+// speech settings and say it.  Until the voices are installed nothing is
+// heard.
 
 #include <string>
 #include <string_view>
@@ -21,25 +20,24 @@ extern bool SpeakButtonsOn;
 // The reading flag of the read-aloud state: a document is being read.
 extern bool ReadingAloud;
 
-enum class SpeechKind { Message, ButtonName, ControlText };
-
-class SpeechSink {
+// What the core asks of the voices.
+class SpeechPorts {
  public:
-  virtual ~SpeechSink() = default;
-  // What the default procedures say and stop.
-  virtual void Speak(const std::string& /*text*/, SpeechKind /*kind*/) {}
-  virtual void StopAll() {}
-
-  // The procedures below (vocalonModule's) come here.  SpeakMessage is
-  // false when no voice could say it.
-  virtual void ShutUpAll() { StopAll(); }
-  virtual bool SpeakMessage(const std::string& text);
-  virtual void SpeakControlText(const std::string& text);
-  virtual void SpeakButtonName(const std::string& text);
+  virtual ~SpeechPorts() = default;
+  // Silences every voice.
+  virtual void ShutUpAll() = 0;
+  // A message box's text, in the voice of the message language; false
+  // when no voice could say it.
+  virtual bool SpeakMessage(const std::string& text) = 0;
+  // A window's text: only with SpeakMessagesOn and no document read aloud.
+  virtual void SpeakControlText(const std::string& text) = 0;
+  // A control's spoken name or state: only with SpeakButtonsOn and no
+  // document read aloud.
+  virtual void SpeakButtonName(const std::string& text) = 0;
 };
 
-// The program's sink (App().speech); null for none.
-SpeechSink* GetSpeechSink();
+// The program's voices (App().speech); null for none.
+SpeechPorts* GetSpeechPorts();
 
 }  // namespace app
 

@@ -86,6 +86,13 @@ void ParseCommandLine();
 void ParseCommandLineArguments(const std::vector<std::string>& args);
 // The switches, one per line, for --help.
 std::string CommandLineHelp();
+// The arguments as the system hands them over (argv[0], the program's
+// name, left out) into args; false, with the switches printed, when one
+// of them is --help.
+bool TakeProgramArguments(int argc, char** argv, std::vector<std::string>& args);
+// Printed when the run ends: why it did not start or ended at once, or
+// the version, the folders and the user it ran with.
+void SayWhatHappened(int rc);
 // The text after the first blank or colon of a piece, trimmed.
 std::string GetSwitchValue(const std::string& piece);
 // Writes the hand-over keys of this start for the running instance.

@@ -29,10 +29,59 @@ ProgramPaths HelpPaths;
 std::array<std::string, kRmbItemCount> RMBItemNames;
 std::string LineFeed;
 
+namespace {
+
+// A core alone: no subsystem owns a follow-up.
+class CoreFollowUps final : public SettingsSink {
+ public:
+  void SetCurrentDictionary(int16_t) override {}
+  void LoadPictureDictionaries(bool) override {}
+  void LoadLanguageVoice(int32_t) override {}
+  void ChangeReadingLanguage(int32_t) override {}
+  void SetMessageVoice(int16_t) override {}
+  void SpeakMessage(const std::string&) override {}
+  void SwitchSpeakerLanguage(int32_t) override {}
+  void ActivateVoiceForLanguage(int16_t, int32_t) override {}
+  void SetHighlighterInactive() override {}
+  void SetWindowStateBeforeReadTheWeb(int16_t) override {}
+  void LoadBlockThreshold() override {}
+  void ChangeScanLanguage(const std::string&) override {}
+  void ApplyVoiceCommandsSetting() override {}
+  void LoadSpeakTypingSettings() override {}
+  void SetIllegibleCharacter(const std::string&) override {}
+  void LoadScannerTWAINUISetting() override {}
+  void SetThumbnailSize(int16_t) override {}
+  void LoadLockSettingsFromMachine() override {}
+  void GetServerLockFeatures() override {}
+  void LoadAutoSpellSetting() override {}
+  void SetAnchorSize(int16_t) override {}
+  void LoadNoteOptionsFromUserPrefs() override {}
+  void ClearVoiceCommandSet() override {}
+};
+
+}  // namespace
+
 SettingsSink& Sink() {
-  static SettingsSink none;
+  static CoreFollowUps none;
   SettingsSink* sink = App().settings;
   return sink ? *sink : none;
+}
+
+namespace {
+
+class CoreQueries final : public SettingsQueries {
+ public:
+  bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
+  bool ExperVisionAvailable() override { return false; }
+  int16_t ScannerDefaultBrightness() override { return 0; }
+};
+
+}  // namespace
+
+SettingsQueries& Queries() {
+  static CoreQueries none;
+  SettingsQueries* queries = App().settingsQueries;
+  return queries ? *queries : none;
 }
 
 }  // namespace app
@@ -62,8 +111,9 @@ struct Row {
   std::string group;
   std::string key;  // SettingsKey(group)
   std::vector<Value> values;
-  // What follows at once; given the texts the row read, in order.
-  std::function<void(const std::vector<std::string>&)> then;
+  // What follows at once; given the texts the row read, in order, and the
+  // command bar's menus (null: none).
+  std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> then;
 };
 
 std::function<TextValue()> Const(TextValue v) {
@@ -202,16 +252,27 @@ std::vector<Row> BuildTable() {
   using T = Type;
   auto& s = Settings;
   std::vector<Row> rows;
-  auto add = [&](int n, std::string group, std::vector<Value> values,
-                 std::function<void(const std::vector<std::string>&)> then = {}) {
+  auto addOnMenus = [&](int n, std::string group, std::vector<Value> values,
+                        std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> then) {
     std::string key = group.empty() ? std::string() : SettingsKey(group);
     rows.push_back(Row{n, std::move(group), std::move(key), std::move(values), std::move(then)});
+  };
+  auto add = [&](int n, std::string group, std::vector<Value> values,
+                 std::function<void(const std::vector<std::string>&)> then = {}) {
+    std::function<void(const std::vector<std::string>&, app::CommandBarSeam*)> withMenus;
+    if (then) {
+      withMenus = [then = std::move(then)](const std::vector<std::string>& texts, app::CommandBarSeam*) {
+        then(texts);
+      };
+    }
+    addOnMenus(n, std::move(group), std::move(values), std::move(withMenus));
   };
   auto step = [&](int n, std::function<void()> then) {
     add(n, "", {}, [then = std::move(then)](const std::vector<std::string>&) { then(); });
   };
 
-  step(1, [] { app::Sink().LoadQuickPicks(); });
+  // Row 1, the recent-files menu, is the toolbars': they load it as they
+  // are built, right after every load of the settings.
   add(2, "User", {V("LogEvents", U, T::kBool, false, &app::LogEvents)});
   add(3, "User", {V("LogMaxDays", U, T::kInt, 5, &app::LogMaxDays)});
   step(4, [] {
@@ -237,9 +298,9 @@ std::vector<Row> BuildTable() {
        V("ItalianDictionary", U, T::kInt, 42, &s.ItalianDictionary),
        V("SpanishDictionary", U, T::kInt, 20, &s.SpanishDictionary),
        V("DutchDictionary", U, T::kInt, 30, &s.DutchDictionary)});
-  step(9, [] {
+  addOnMenus(9, "", {}, [](const std::vector<std::string>&, app::CommandBarSeam* menus) {
     app::Sink().SetCurrentDictionary(-1);
-    BuildDictMenus();
+    if (menus) BuildDictMenus(*menus);
     app::Sink().LoadPictureDictionaries(true);
   });
   step(10, [] {
@@ -288,7 +349,7 @@ std::vector<Row> BuildTable() {
   step(20, [&s] {
     if (s.NewColors) return;
     bool valid = false;
-    zt::Guard("LoadSettings", [&] { valid = app::Sink().ValidTextColorNumber(s.TextColorNumber); });
+    zt::Guard("LoadSettings", [&] { valid = app::Queries().ValidTextColorNumber(s.TextColorNumber); });
     if (!valid) {
       s.TextColorNumber = 0;
       s.BackgroundColorNumber = 15;
@@ -315,8 +376,7 @@ std::vector<Row> BuildTable() {
   add(23, "Fonts",
       {V("FontSize", U, T::kInt, 18, &s.FontSize), V("FontBold", U, T::kBool, true, &s.FontBold),
        V("FontItalic", U, T::kBool, false, &s.FontItalic),
-       V("FontUnderline", U, T::kBool, false, &s.FontUnderline)},
-      [](const std::vector<std::string>&) { app::Sink().ClearClickToReadMouse(); });
+       V("FontUnderline", U, T::kBool, false, &s.FontUnderline)});
   add(24, "View",
       {V("StatusBarOn", U, T::kBool, true, &s.StatusBarOn),
        V("MainWindowMaximized", U, T::kBool, true, &s.MainWindowMaximized),
@@ -350,7 +410,7 @@ std::vector<Row> BuildTable() {
       [&s](const std::vector<std::string>&) {
         if (s.OCREngineCode != 0) return;
         bool available = false;
-        zt::Guard("LoadSettings", [&] { available = app::Sink().ExperVisionAvailable(); });
+        zt::Guard("LoadSettings", [&] { available = app::Queries().ExperVisionAvailable(); });
         if (!available) s.OCREngineCode = 1;
       });
   add(36, "Scan", {V("PageOrientationCode", U, T::kInt, 5, &s.PageOrientationCode)},
@@ -369,8 +429,7 @@ std::vector<Row> BuildTable() {
       });
   add(37, "Speech",
       {V("WordHighlightOn", U, T::kBool, true, &s.WordHighlightOn),
-       V("SkipHFOn", U, T::kBool, true, &s.SkipHFOn)},
-      [](const std::vector<std::string>&) { app::Sink().SetImageQuality(2); });
+       V("SkipHFOn", U, T::kBool, true, &s.SkipHFOn)});
   add(38, "Scan",
       {VF("ScanLanguageName", U, T::kText, [] { return TextValue(Language::GetLangNameFromID(9)); },
           &app::ScanLanguageName)},
@@ -407,15 +466,12 @@ std::vector<Row> BuildTable() {
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
   add(51, "Scan", {V("BatchModeInterval", U, T::kInt, 15, &s.BatchModeInterval)});
-  // The colour JPEG choice is passed on as stored: a fixed 2 here wrote
-  // over the user's choice at every start.
+  // The colour JPEG choice stays as stored, where the page processing
+  // reads it: a fixed 2 here wrote over the user's choice at every start.
   add(52, "Scan",
       {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter),
        V("ColorImageQuality", U, T::kInt, 2, &s.ColorImageQuality)},
-      [&s](const std::vector<std::string>&) {
-        app::Sink().SetIllegibleCharacter(s.IllegibleCharacter);
-        app::Sink().SetJPEGQuality(s.ColorImageQuality);
-      });
+      [&s](const std::vector<std::string>&) { app::Sink().SetIllegibleCharacter(s.IllegibleCharacter); });
   add(53, "Scan",
       {V("RemoveCrease", U, T::kTextBool, false, &s.RemoveCrease),
        V("SolidBackground", U, T::kTextBool, true, &s.SolidBackground)});
@@ -424,7 +480,7 @@ std::vector<Row> BuildTable() {
   add(55, "Scan", {V("SaveScanBrightness", U, T::kBool, true, &s.SaveScanBrightness)});
   add(56, "Scan",
       {VF("ScanBrightness", U, T::kTextInt,
-          [] { return TextValue(int(app::Sink().ScannerDefaultBrightness())); },
+          [] { return TextValue(int(app::Queries().ScannerDefaultBrightness())); },
           &s.ScanBrightness)});
   add(57, "Speech", {V("SilentWhenMinimized", U, T::kTextBool, false, &s.SilentWhenMinimized)});
   add(58, "View", {V("ImageCaretWidth", U, T::kInt, 3, &s.ImageCaretWidth)});
@@ -448,11 +504,11 @@ std::vector<Row> BuildTable() {
     std::vector<Value> names;
     for (int i = 0; i < app::kHighlightCount; ++i)
       names.push_back(V(kHighlightNameValues[i], U, T::kText, kHighlightNameDefaults[i], {}));
-    add(65, "StudySkills", std::move(names), [](const std::vector<std::string>& texts) {
-      for (std::size_t i = 0; i < texts.size(); ++i)
-        app::CommandBar().SetCaption(kHighlightCommands[i],
-                                     "&" + std::to_string(i + 1) + " " + texts[i]);
-    });
+    addOnMenus(65, "StudySkills", std::move(names),
+               [](const std::vector<std::string>& texts, app::CommandBarSeam* bar) {
+                 for (std::size_t i = 0; bar && i < texts.size(); ++i)
+                   bar->SetCaption(kHighlightCommands[i], "&" + std::to_string(i + 1) + " " + texts[i]);
+               });
   }
   {
     std::vector<Value> rmb;
@@ -561,7 +617,7 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 
 }  // namespace
 
-void LoadSettings() {
+void LoadSettings(app::CommandBarSeam* menus) {
   PrefFileModule::DeferredWrites userWrites;
   DeferredMachineWrites machineWrites;
   for (const Row& row : Table()) {
@@ -578,7 +634,7 @@ void LoadSettings() {
           texts.push_back(Load(row, row.values[i]));
         }
       }
-      if (row.then) row.then(texts);
+      if (row.then) row.then(texts, menus);
     });
   }
   userWrites.Commit();

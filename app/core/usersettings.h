@@ -21,6 +21,8 @@
 
 namespace app {
 
+class CommandBarSeam;
+
 inline constexpr int kRmbItemCount = 50;
 inline constexpr int kHighlightCount = 8;
 
@@ -161,51 +163,58 @@ extern std::array<std::string, kRmbItemCount> RMBItemNames;
 // Line feed: the single character 10.
 extern std::string LineFeed;
 
-// The follow-ups of the settings rows owned by other subsystems.  Every
-// member does nothing unless its owner overrides it; the queries answer as
-// a program without that subsystem.
+// The follow-ups of the settings rows owned by other subsystems: the load
+// hands each owner the values it keeps or the rows it reads itself.
 class SettingsSink {
  public:
   virtual ~SettingsSink() = default;
-  virtual void LoadQuickPicks() {}
-  virtual void SetCurrentDictionary(int16_t /*number*/) {}
-  virtual void LoadPictureDictionaries(bool /*reload*/) {}
-  virtual void LoadLanguageVoice(int32_t /*language*/) {}
-  virtual void ChangeReadingLanguage(int32_t /*language*/) {}
-  virtual void SetMessageVoice(int16_t /*voice*/) {}
-  virtual void SpeakMessage(const std::string& /*text*/) {}
-  virtual void SwitchSpeakerLanguage(int32_t /*language*/) {}
-  virtual void ActivateVoiceForLanguage(int16_t /*voice*/, int32_t /*language*/) {}
-  virtual void SetHighlighterInactive() {}
-  // Whether a colour number may colour text: the standard dark colours
-  // below 9, and white.
-  virtual bool ValidTextColorNumber(int16_t n) { return n < 9 || n == 15; }
-  virtual void ClearClickToReadMouse() {}
-  virtual void SetWindowStateBeforeReadTheWeb(int16_t /*state*/) {}
-  virtual void LoadBlockThreshold() {}
-  // Without the second OCR engine, only engine 1 exists.
-  virtual bool ExperVisionAvailable() { return false; }
-  virtual void SetImageQuality(int16_t /*quality*/) {}
-  virtual void ChangeScanLanguage(const std::string& /*name*/) {}
-  virtual void ApplyVoiceCommandsSetting() {}
-  virtual void LoadSpeakTypingSettings() {}
-  virtual void SetIllegibleCharacter(const std::string& /*text*/) {}
-  virtual void SetJPEGQuality(int16_t /*quality*/) {}
-  // The scanner's default brightness; a middle value without a scanner.
-  virtual int16_t ScannerDefaultBrightness() { return 128; }
-  virtual void LoadScannerTWAINUISetting() {}
-  virtual void SetThumbnailSize(int16_t /*size*/) {}
-  virtual void LoadLockSettingsFromMachine() {}
-  virtual void GetServerLockFeatures() {}
-  virtual void LoadAutoSpellSetting() {}
-  virtual void SetAnchorSize(int16_t /*size*/) {}
-  virtual void LoadNoteOptionsFromUserPrefs() {}
+  virtual void SetCurrentDictionary(int16_t number) = 0;
+  virtual void LoadPictureDictionaries(bool reload) = 0;
+  virtual void LoadLanguageVoice(int32_t language) = 0;
+  virtual void ChangeReadingLanguage(int32_t language) = 0;
+  virtual void SetMessageVoice(int16_t voice) = 0;
+  virtual void SpeakMessage(const std::string& text) = 0;
+  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
+  virtual void ActivateVoiceForLanguage(int16_t voice, int32_t language) = 0;
+  virtual void SetHighlighterInactive() = 0;
+  // The frame's window state kept over a Read the Web session (-1: none).
+  virtual void SetWindowStateBeforeReadTheWeb(int16_t state) = 0;
+  virtual void LoadBlockThreshold() = 0;
+  virtual void ChangeScanLanguage(const std::string& name) = 0;
+  virtual void ApplyVoiceCommandsSetting() = 0;
+  virtual void LoadSpeakTypingSettings() = 0;
+  virtual void SetIllegibleCharacter(const std::string& text) = 0;
+  virtual void LoadScannerTWAINUISetting() = 0;
+  virtual void SetThumbnailSize(int16_t size) = 0;
+  virtual void LoadLockSettingsFromMachine() = 0;
+  virtual void GetServerLockFeatures() = 0;
+  virtual void LoadAutoSpellSetting() = 0;
+  virtual void SetAnchorSize(int16_t size) = 0;
+  virtual void LoadNoteOptionsFromUserPrefs() = 0;
   // Empties the name of the active voice-command set.
-  virtual void ClearVoiceCommandSet() {}
+  virtual void ClearVoiceCommandSet() = 0;
 };
 
-// The program's sink (App().settings), or the one that does nothing.
+// What the settings rows ask of the subsystems that own a value's rule.
+class SettingsQueries {
+ public:
+  virtual ~SettingsQueries() = default;
+  // Whether a colour number may colour text.
+  virtual bool ValidTextColorNumber(int16_t number) = 0;
+  // Whether the ExperVision OCR engine is installed.
+  virtual bool ExperVisionAvailable() = 0;
+  // The scanner's default brightness, recorded when the scanner was
+  // initialised (0 before).
+  virtual int16_t ScannerDefaultBrightness() = 0;
+};
+
+// The program's sink (App().settings); without the program the follow-ups
+// have no owner and are dropped.
 SettingsSink& Sink();
+// The program's queries (App().settingsQueries); without the program,
+// those of a core alone: the standard dark colours below 9 and white
+// colour text, no second OCR engine, no scanner (brightness 0).
+SettingsQueries& Queries();
 
 }  // namespace app
 
@@ -213,8 +222,10 @@ namespace varModule {
 
 // Loads every setting of the logged-on user in row order; the defaults it
 // writes back go out in one replacement of the preference file and one
-// pass over the machine settings.
-void LoadSettings();
+// pass over the machine settings.  menus is the main frame's command bar,
+// null while there is none: its dictionary menu and highlight captions
+// are then left as they are.
+void LoadSettings(app::CommandBarSeam* menus);
 // Fills RMBItemNames, the line feed and the program paths.
 void InitStrings();
 // A colour number as text; while NewColors is False the old numbering is

@@ -32,26 +32,21 @@ class DocPropsPorts {
   virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
   virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
   // The page box's text of a page (from 1) with a page number offset.
-  virtual std::string PageBoxText(int32_t page, int32_t offset) {
-    return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
-  }
+  virtual std::string PageBoxText(int32_t page, int32_t offset) = 0;
   // A typed page number: true with the shown number in value.
-  virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
-    (void)text, (void)value, (void)offset;
-    return false;
-  }
-  virtual void SetStatusText(const std::string& text) { (void)text; }
+  virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
   // The note options the document's window keeps (null: none), and
   // giving the window's notes those fonts and colours.
-  virtual app::DocumentNoteOptions* NoteOptions(int16_t doc) { return (void)doc, nullptr; }
-  virtual void UpdateStickyOrTextNoteFontAndColor(int16_t doc) { (void)doc; }
+  virtual app::DocumentNoteOptions* NoteOptions(int16_t doc) = 0;
+  virtual void UpdateStickyOrTextNoteFontAndColor(int16_t doc) = 0;
   // The main window's writing fonts, in their order, and whether its
   // writing-size list has entries.
-  virtual std::vector<std::string> WritingFonts() { return {}; }
-  virtual bool WritingSizesListed() { return false; }
+  virtual std::vector<std::string> WritingFonts() = 0;
+  virtual bool WritingSizesListed() = 0;
   // The notice that note options stay with this document (unless the
   // user switched it off).
-  virtual void ShowNoteOptionsNotice() {}
+  virtual void ShowNoteOptionsNotice() = 0;
 };
 
 }  // namespace DocProps

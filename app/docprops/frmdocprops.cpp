@@ -505,9 +505,10 @@ void frmDocProps::EncryptionClick() {
     return;
   }
   frmEncryption dialog(ports_);
-  ++app::ModalDialogDepth;
-  dialog.Show(true, this);
-  --app::ModalDialogDepth;
+  {
+    app::ModalDialogGuard modal;
+    dialog.Show(true, this);
+  }
   cmdOptionsOK.SetFocus();
 }
 

@@ -39,9 +39,10 @@ namespace DocProps {
 bool ConfirmPassword(const std::string& expected, Form* owner) {
   for (;;) {
     frmOpenFilePassword prompt(true, 0);
-    ++app::ModalDialogDepth;
-    prompt.Show(true, owner);
-    --app::ModalDialogDepth;
+    {
+      app::ModalDialogGuard modal;
+      prompt.Show(true, owner);
+    }
     if (!prompt.Accepted()) return false;
     // Passwords are case-sensitive.
     if (prompt.PasswordText() == expected) return true;

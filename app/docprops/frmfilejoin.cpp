@@ -125,8 +125,13 @@ frmFileJoin::~frmFileJoin() = default;
 
 bool frmFileJoin::NoWarning() {
   return zt::GuardValue("frmFileJoin::NoWarning", false, [] {
+    // No key or no value yet (a fresh account): no choice made, which
+    // reads as zero.
     auto& r = zt::registry::RegistryControl::Instance();
-    return r.OpenKey(r.CurrentUserRoot(), kJoinKey).intValue(kNoWarning) != 0;
+    const zt::registry::Root root = r.CurrentUserRoot();
+    if (!r.KeyExists(root, kJoinKey)) return false;
+    const zt::registry::RegistryKey key = r.OpenKey(root, kJoinKey);
+    return key.HasValue(kNoWarning) && key.intValue(kNoWarning) != 0;
   });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
@@ -14,6 +15,8 @@ using namespace zt::forms;
 namespace {
 
 constexpr const char* kVirtualPrinter = "ZNDL Virtual Printer";
+// The print queue installed for it: a queue's name has no blanks.
+constexpr const char* kVirtualPrinterQueue = "ZNDL_Virtual_Printer";
 constexpr const char* kPdfDevice = "PDF file";
 constexpr int32_t kOpenEnd = 99999999;
 constexpr int kPrintInfo = 64, kPrintStop = 16;
@@ -388,7 +391,7 @@ int frmPrintOptions::PrintItem() const {
 }
 
 void frmPrintOptions::PrintItemClick(int item) {
-  cmdHighlightSetup.SetEnabled(item == 2 && ports_.HighlightOptionsAvailable());
+  cmdHighlightSetup.SetEnabled(item == 2);
   static const char* const kWhat[] = {"document", "notes only", "highlighted text only"};
   Say(std::string("Printing ") + kWhat[item]);
   UpdateFitPaper();
@@ -447,7 +450,7 @@ void frmPrintOptions::SetPrinting(bool printing) {
 
 void frmPrintOptions::PrintClick() {
   Say("Printing the file");
-  if (txtDevice.Text() == kVirtualPrinter) {
+  if (txtDevice.Text() == kVirtualPrinter || txtDevice.Text() == kVirtualPrinterQueue) {
     PrintBox("Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.", kPrintStop, this);
     return;
   }
@@ -525,3 +528,23 @@ void frmPrintOptions::CancelClick() {
   Say("Exiting");
   Unload();
 }
+
+namespace Printing {
+
+void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
+  if (showing_ || doc < 1 || !app::Docs().Doc(doc)) return;
+  if (!marginsRead_) {
+    // The margins of the settings, for the rest of the run.
+    settings_.LeftMargin = app::Settings.LeftMargin;
+    settings_.RightMargin = app::Settings.RightMargin;
+    settings_.TopMargin = app::Settings.TopMargin;
+    settings_.BottomMargin = app::Settings.BottomMargin;
+    marginsRead_ = true;
+  }
+  showing_ = true;
+  frmPrintOptions dialog(ports_, settings_);
+  dialog.Show(true, owner);
+  showing_ = false;
+}
+
+}  // namespace Printing

@@ -104,4 +104,27 @@ class frmPrintOptions : public zt::forms::Form {
   std::string pdfFile_;
 };
 
+namespace Printing {
+
+// The Print command of a document window: the print options over the
+// owner.  The run's print choices live here, kept between showings; the
+// margins come from the user's settings at the first.  Nothing is shown
+// for a tag that is no open document, nor while the options are up.
+class PrintCommand {
+ public:
+  // ports outlives this object.
+  explicit PrintCommand(PrintPorts& ports) : ports_(ports) {}
+
+  PrintSettings& Settings() { return settings_; }
+  void PrintFile(int16_t doc, zt::forms::Form* owner);
+
+ private:
+  PrintPorts& ports_;
+  PrintSettings settings_;
+  bool marginsRead_ = false;
+  bool showing_ = false;
+};
+
+}  // namespace Printing
+
 #endif  // APP_DOCPROPS_FRMPRINTOPTIONS_H

@@ -135,9 +135,10 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
     return;
   }
   frmSaveRange dialog(ports);
-  ++app::ModalDialogDepth;
-  dialog.Show(true, owner);
-  --app::ModalDialogDepth;
+  {
+    app::ModalDialogGuard modal;
+    dialog.Show(true, owner);
+  }
   if (!dialog.Confirmed()) return;
   const std::string path = GetFile::FileDialog(GetFile::kSave, "*.ZND|*.znd", 1, "", "");
   if (path.empty()) return;

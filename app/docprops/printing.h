@@ -78,18 +78,12 @@ struct PrintedHighlight {
 };
 
 // The notes and highlighted text of a document as printing asks for them;
-// pages are stored page numbers, inclusive.  Without a notes engine there
-// are none.
+// pages are stored page numbers, inclusive.
 class NotesForPrinting {
  public:
   virtual ~NotesForPrinting() = default;
-  virtual std::vector<PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) {
-    return (void)doc, (void)fromPage, (void)toPage, std::vector<PrintNote>{};
-  }
-  virtual std::vector<PrintedHighlight> HighlightedText(int16_t doc, int32_t fromPage,
-                                                        int32_t toPage) {
-    return (void)doc, (void)fromPage, (void)toPage, std::vector<PrintedHighlight>{};
-  }
+  virtual std::vector<PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
+  virtual std::vector<PrintedHighlight> HighlightedText(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
 };
 
 // --- page images ------------------------------------------------------------
@@ -134,24 +128,18 @@ class ImagePages {
   virtual Docuvant::CDocuvantCtrl& Control() = 0;
   // The picture Load would put in, as stored; false when the page has
   // none to give (it then goes through Load and the print control).
-  virtual bool Stored(int32_t pageNumber, bool blackAndWhite, StoredPicture& picture) {
-    return (void)pageNumber, (void)blackAndWhite, (void)picture, false;
-  }
+  virtual bool Stored(int32_t pageNumber, bool blackAndWhite, StoredPicture& picture) = 0;
   // The page's marks, in pixels of the picture Load put in.
-  virtual std::vector<PrintHighlight> Highlights(int32_t pageNumber) {
-    return (void)pageNumber, std::vector<PrintHighlight>{};
-  }
-  virtual std::vector<PrintNote> Notes(int32_t pageNumber) {
-    return (void)pageNumber, std::vector<PrintNote>{};
-  }
-  virtual int32_t PageOffset() { return 0; }
+  virtual std::vector<PrintHighlight> Highlights(int32_t pageNumber) = 0;
+  virtual std::vector<PrintNote> Notes(int32_t pageNumber) = 0;
+  virtual int32_t PageOffset() = 0;
   // The header line of a page fitted to the paper.
-  virtual std::string HeaderText() { return {}; }
-  virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void LetEventsRun() {}
+  virtual std::string HeaderText() = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void LetEventsRun() = 0;
   // After the last page: the print control emptied, the window's own
   // page as it was.
-  virtual void Finished() {}
+  virtual void Finished() = 0;
 };
 
 // Opens the job once the first sheet's orientation is known.
@@ -204,8 +192,8 @@ struct TextPrintRequest {
 class TextPrintHost {
  public:
   virtual ~TextPrintHost() = default;
-  virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void LetEventsRun() {}
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void LetEventsRun() = 0;
 };
 // Copies source with its formats into the print copy (never through the
 // clipboard), recolours the copy for black and white, and prints it once

@@ -60,11 +60,9 @@ class PrintPorts {
                                int32_t from, int32_t to, int16_t copies) = 0;
   // Why the last printing routine failed, in words for the user; "" when
   // it gave no reason.
-  virtual std::string PrintFailure() { return {}; }
-  // The highlight options in their print flavour, where the program has
-  // them.
-  virtual bool HighlightOptionsAvailable() { return false; }
-  virtual void ShowHighlightOptions() {}
+  virtual std::string PrintFailure() = 0;
+  // The highlight options in their print flavour ("Highlight Setup").
+  virtual void ShowHighlightOptions() = 0;
   // Lets window events run (Cancel is pressed meanwhile).
   virtual void LetEventsRun() = 0;
 };

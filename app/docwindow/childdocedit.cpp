@@ -52,7 +52,7 @@ void frmChildDoc::EditCopy() {
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (n_.Notes().NoteSelected(tag)) {
-      zt::Guard("EditCopy", [&] { n_.Notes().ExecuteOnSelectedNote(tag, "Copy"); });
+      zt::Guard("EditCopy", [&] { ExecuteOnSelectedNote("Copy"); });
       return;
     }
     // Words of the page, or the drawn rectangle's picture.
@@ -83,7 +83,7 @@ void frmChildDoc::EditCut() {
       zt::ShowNotice("Cannot cut from image files!", zt::mb::kExclamation);
       return;
     }
-    zt::Guard("EditCut", [&] { n_.Notes().ExecuteOnSelectedNote(DocTag(), "Cut"); });
+    zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
   } else {
     ATX45Lib::ATX45& box = TextBox();
     // The box takes the selection off as it copies it.
@@ -100,9 +100,8 @@ void frmChildDoc::EditCut() {
 void frmChildDoc::PrintFile() {
   if (!doc_ || doc_->NoPrinting) return;
   if (app::App().hideMagnifier) app::App().hideMagnifier();
-  ++app::ModalDialogDepth;
+  app::ModalDialogGuard modal;
   zt::Guard("PrintFile", [&] { n_.Printing().PrintFile(DocTag()); });
-  --app::ModalDialogDepth;
 }
 
 void frmChildDoc::EditPaste() {
@@ -113,7 +112,7 @@ void frmChildDoc::EditPaste() {
       zt::ShowNotice("Cannot paste to image files!", zt::mb::kExclamation);
       return;
     }
-    zt::Guard("EditPaste", [&] { n_.Notes().ExecuteOnSelectedNote(DocTag(), "Paste"); });
+    zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });
     zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
     zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;

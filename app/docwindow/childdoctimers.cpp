@@ -5,6 +5,7 @@
 // asked about, and the page's zones go before it is queued.
 #include <string>
 
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"

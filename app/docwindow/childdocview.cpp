@@ -144,6 +144,14 @@ int32_t frmChildDoc::RulerHeight() const {
   return d_->ruler->Visible() ? d_->ruler->Height() : 0;
 }
 
+void frmChildDoc::ShowRuler(bool active) {
+  if (!app::Settings.ShowRuler || !d_->ruler->Visible() || d_->ruler->Enabled() == active) return;
+  d_->ruler->SetEnabled(active);
+  d_->ruler->Refresh();
+}
+
+void frmChildDoc::HideRuler() { d_->ruler->SetVisible(false); }
+
 void frmChildDoc::PlaceLayout(const Layout& L) {
   const bool lowerAtEntry = lowerInUse_;
   auto place = [](zt::forms::Control& c, const Place& p) {
@@ -540,7 +548,7 @@ void frmChildDoc::ThumbnailPageChosen(int32_t page) {
     bThumbView = false;
     if (!n_.PageView().RestorePageView(tag)) ZoomDocument(S().zoom.percent);
     StateModule::SetStateForDocument(tag, false);
-    if (n_.PageView().MagnifierShown()) n_.PageView().ShowMagnifier();
+    if (n_.Magnifier().MagnifierShown()) n_.Magnifier().ShowMagnifier();
   });
 }
 

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docstatefacts.h"
 
 #include "app/core/programstate.h"
@@ -9,6 +10,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
+#include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/gdi/clipboard.h"
@@ -41,6 +43,17 @@ bool DocumentStateFacts::IsEditable(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->IsEditable();
 }
+bool DocumentStateFacts::StickyOrTextNoteSelected(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->StickyOrTextNoteIsSelected();
+}
+bool DocumentStateFacts::NoteAnnotationSelected(int16_t tag) {
+  return StickyOrTextNoteSelected(tag);
+}
+bool DocumentStateFacts::ShowsWebPage(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->IsDisplayingIEControl();
+}
 bool DocumentStateFacts::CopyProtected(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->CopyProtected;
@@ -72,6 +85,14 @@ bool DocumentStateFacts::DisplayingColor(int16_t tag) {
 }
 bool DocumentStateFacts::ImageControlVisible(int16_t tag) { return IsDisplayingPicture(tag); }
 bool DocumentStateFacts::MainTextBoxVisible(int16_t tag) { return IsDisplayingText(tag); }
+bool DocumentStateFacts::FootnotePaneCurrent(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->BoxInUse() == 2;
+}
+bool DocumentStateFacts::FootnotePaneVisible(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->TextBox2Visible();
+}
 bool DocumentStateFacts::IsOwnFormat(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->FormFileIsZNDLFile;
@@ -83,6 +104,14 @@ bool DocumentStateFacts::IsHelpFile(int16_t tag) {
 bool DocumentStateFacts::IsDictionaryWindow(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->IsDictionaryWindow;
+}
+bool DocumentStateFacts::LendsTextToBrowser(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->BrowserDoc();
+}
+int32_t DocumentStateFacts::MozillaSocket(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w && w->BrowserDoc() ? w->nMozillaSocket : 0;
 }
 bool DocumentStateFacts::IsPlainTextFile(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
@@ -100,6 +129,14 @@ bool DocumentStateFacts::SectionHasManyPages(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->CurrentSection && m->CurrentSection->Pages()->Count() > 1;
 }
+bool DocumentStateFacts::PageHasTextLayer(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return !m || !m->CurrentPage() || m->CurrentPage()->ContainsOCRInfo();
+}
+int32_t DocumentStateFacts::OpenFootnoteIndex(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  return w ? w->OpenFootnoteIndex : 0;
+}
 bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(tag);
   return w && w->HasRubberBand();
@@ -110,5 +147,25 @@ bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDiction
 bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }
 
 bool DocumentStateFacts::ImportConvertersPresent() { return mainframe::TextConvertersPresent; }
+
+void DocumentStateActions::ShowEnabledRuler(int16_t tag) {
+  if (frmChildDoc* w = Window(tag)) w->ShowRuler(true);
+}
+void DocumentStateActions::ShowDisabledRuler(int16_t tag) {
+  if (frmChildDoc* w = Window(tag)) w->ShowRuler(false);
+}
+void DocumentStateActions::HideRuler(int16_t tag) {
+  if (frmChildDoc* w = Window(tag)) w->HideRuler();
+}
+void DocumentStateActions::CheckNoteEditingEnabled(int16_t tag) {
+  if (frmChildDoc* w = Window(tag)) w->CheckNoteEditingEnabled();
+}
+void DocumentStateActions::CheckStickyOrTextNoteEditOptions(int16_t tag) {
+  frmChildDoc* w = Window(tag);
+  if (w && w->Data()) w->CheckStickyOrTextNoteEditOptions(w->Data()->Fields.objSelectedNote);
+}
+void DocumentStateActions::FocusDocument(int16_t tag) {
+  if (frmChildDoc* w = Window(tag); w && w->Visible()) w->Activate();
+}
 
 }  // namespace docwindow

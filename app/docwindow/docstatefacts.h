@@ -4,8 +4,9 @@
 
 // The facts of the document windows that the command sets read (what the
 // active window shows, whether it may be edited, its page), as the modes'
-// state facts.  The facts of other parts keep the defaults here; the
-// program adds them over this class.  UI thread only.
+// state facts.  The facts of the other parts (scanning, notes, the
+// editors, the browser link) are the program's to add over this class.
+// UI thread only.
 
 #include <cstdint>
 
@@ -19,6 +20,11 @@ class DocumentStateFacts : public app::StateFacts {
   bool ThumbView(int16_t tag) override;
   bool HasCurrentPage(int16_t tag) override;
   bool IsEditable(int16_t tag) override;
+  // The sticky or text note selected on the page; both names ask the same.
+  bool StickyOrTextNoteSelected(int16_t tag) override;
+  bool NoteAnnotationSelected(int16_t tag) override;
+  // The window shows a web page (a help page among them) in its browser.
+  bool ShowsWebPage(int16_t tag) override;
   bool CopyProtected(int16_t tag) override;
   bool NoPrinting(int16_t tag) override;
   int32_t SelectedWordCount(int16_t tag) override;
@@ -29,13 +35,20 @@ class DocumentStateFacts : public app::StateFacts {
   bool DisplayingColor(int16_t tag) override;
   bool ImageControlVisible(int16_t tag) override;
   bool MainTextBoxVisible(int16_t tag) override;
+  bool FootnotePaneCurrent(int16_t tag) override;
+  bool FootnotePaneVisible(int16_t tag) override;
   bool IsOwnFormat(int16_t tag) override;
   bool IsHelpFile(int16_t tag) override;
   bool IsDictionaryWindow(int16_t tag) override;
+  // The window lends its text to the browser add-on (it has its socket).
+  bool LendsTextToBrowser(int16_t tag) override;
+  int32_t MozillaSocket(int16_t tag) override;
   bool IsPlainTextFile(int16_t tag) override;
   bool FileReadOnly(int16_t tag) override;
   bool DocEditingEnabled(int16_t tag) override;
   bool SectionHasManyPages(int16_t tag) override;
+  bool PageHasTextLayer(int16_t tag) override;
+  int32_t OpenFootnoteIndex(int16_t tag) override;
   bool HasRubberBand(int16_t tag) override;
   // The page tools' rectangle: 2 being drawn, 3 drawn (Copy copies it).
   int16_t RubberBandState() override;
@@ -46,6 +59,20 @@ class DocumentStateFacts : public app::StateFacts {
   bool EncartaInstalled() override;
   // The office suite converts the text formats of Import and Export.
   bool ImportConvertersPresent() override;
+};
+
+// What the command sets ask of one document window: its ruler, its note
+// commands, the focus.  A tag that is no open window is left alone.  The
+// other parts' actions are the program's to add over this class.
+class DocumentStateActions : public app::StateActions {
+ public:
+  void ShowEnabledRuler(int16_t tag) override;
+  void ShowDisabledRuler(int16_t tag) override;
+  void HideRuler(int16_t tag) override;
+  void CheckNoteEditingEnabled(int16_t tag) override;
+  // The note pop-up's commands for the note selected on the page.
+  void CheckStickyOrTextNoteEditOptions(int16_t tag) override;
+  void FocusDocument(int16_t tag) override;
 };
 
 }  // namespace docwindow

@@ -42,11 +42,11 @@ class ChildDocView : public app::DocView {
  public:
   // placeFirst shows the window before its first page is in: the page
   // view would otherwise wait idle for the page's decode.
-  ChildDocView(int16_t tag, const Neighbours& neighbours,
+  ChildDocView(int16_t tag, const Neighbours& neighbours, std::shared_ptr<WindowActivation> activation,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
       : tag_(tag),
         placeFirst_(std::move(placeFirst)),
-        form_(std::make_shared<frmChildDoc>(neighbours)) {
+        form_(std::make_shared<frmChildDoc>(neighbours, std::move(activation))) {
     form_->Load();
   }
   ~ChildDocView() override {
@@ -121,7 +121,7 @@ frmChildDoc* Window(int16_t tag) {
 DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
     : n_(neighbours), frame_(frame) {
   app::Docs().makeView = [this](int16_t tag) {
-    return std::make_unique<ChildDocView>(tag, n_, [this](frmChildDoc& w, int16_t t) {
+    return std::make_unique<ChildDocView>(tag, n_, activation_, [this](frmChildDoc& w, int16_t t) {
       zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(w, t); });
       unfocused_.insert(t);
     });
@@ -208,51 +208,53 @@ bool DocumentWindows::CloseAllDocuments(bool dictionaryOnly) {
 
 namespace {
 
-// The notes seam over each window's own tables and page marks; the notes
-// subsystem derives from it for the rest.
-class TableNotes : public NotesSeam {
- public:
-  bool CacheHSN(int16_t doc, bool force) override {
-    app::ChildDocData* d = Data(doc);
-    return d ? d->CacheHSN(force) : true;
-  }
-  int32_t HSNChangeCount(int16_t doc) override {
-    app::ChildDocData* d = Data(doc);
-    return d ? d->Tables().HSNChangeCount() : 0;
-  }
-  // The tables' setters count their own changes.
-  void CountTableChange(int16_t) override {}
-  int32_t FindSoundIndex(int16_t doc, int32_t id) override {
-    app::ChildDocData* d = Data(doc);
-    if (!d) return 0;
-    for (int32_t i = 1; i <= d->Tables().GetNumSounds(); ++i)
-      if (d->Tables().GetSoundIdent(i) == id) return i;
-    return 0;
-  }
-  int32_t SoundPosition(int16_t doc, int32_t index) override {
-    app::ChildDocData* d = Data(doc);
-    return d && index > 0 ? d->Tables().GetSoundPosition(index) : 0;
-  }
-  void SetSoundPosition(int16_t doc, int32_t index, int32_t position) override {
-    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundPosition(index, position);
-  }
-  void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) override {
-    if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundTopLeft(index, packed);
-  }
-  void RemoveSelectAnnotations(int16_t doc) override {
-    if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveSelectAnnotations();
-  }
-
- private:
-  static app::ChildDocData* Data(int16_t doc) {
-    frmChildDoc* w = Window(doc);
-    return w ? w->Data() : nullptr;
-  }
-};
+app::ChildDocData* Data(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  return w ? w->Data() : nullptr;
+}
 
 }  // namespace
 
-NotesSeam& WindowTableNotes() {
+bool TableNotes::CacheHSN(int16_t doc, bool force) {
+  app::ChildDocData* d = Data(doc);
+  return d ? d->CacheHSN(force) : true;
+}
+
+int32_t TableNotes::HSNChangeCount(int16_t doc) {
+  app::ChildDocData* d = Data(doc);
+  return d ? d->Tables().HSNChangeCount() : 0;
+}
+
+int32_t TableNotes::FindSoundIndex(int16_t doc, int32_t id) {
+  app::ChildDocData* d = Data(doc);
+  if (!d) return 0;
+  for (int32_t i = 1; i <= d->Tables().GetNumSounds(); ++i)
+    if (d->Tables().GetSoundIdent(i) == id) return i;
+  return 0;
+}
+
+int32_t TableNotes::SoundPosition(int16_t doc, int32_t index) {
+  app::ChildDocData* d = Data(doc);
+  return d && index > 0 ? d->Tables().GetSoundPosition(index) : 0;
+}
+
+void TableNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
+  if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundPosition(index, position);
+}
+
+void TableNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
+  if (app::ChildDocData* d = Data(doc); d && index > 0) d->Tables().SetSoundTopLeft(index, packed);
+}
+
+void TableNotes::RemoveAllAnnotations(int16_t doc) {
+  if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveAllAnnotations();
+}
+
+void TableNotes::RemoveSelectAnnotations(int16_t doc) {
+  if (app::ChildDocData* d = Data(doc)) d->Tables().ImageControlRemoveSelectAnnotations();
+}
+
+TableNotes& WindowTableNotes() {
   static TableNotes notes;
   return notes;
 }

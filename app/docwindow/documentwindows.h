@@ -10,6 +10,7 @@
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,11 +26,34 @@ class FrameFace;
 namespace docwindow {
 
 class Neighbours;
-class NotesSeam;
 
-// The notes seam over each window's own annotation tables and page marks;
-// the notes subsystem derives from it for the rest.
-NotesSeam& WindowTableNotes();
+// The window of the table that was activated last: it hears of its
+// deactivation when another one comes up.  The table and each of its
+// windows share it: a window's last release may come after the table.
+struct WindowActivation {
+  frmChildDoc* latest = nullptr;
+};
+
+// The notes seam's members that work on each window's own annotation
+// tables and page marks (the notes subsystem hands them here): a tag that
+// is no open window has no tables, and nothing changes.
+class TableNotes {
+ public:
+  // The tables written into the page's marks; true when written (a
+  // failure is reported by the cache) or when there is no window.
+  bool CacheHSN(int16_t doc, bool force);
+  int32_t HSNChangeCount(int16_t doc);
+  // The tables' setters count their own changes.
+  void CountTableChange(int16_t) {}
+  int32_t FindSoundIndex(int16_t doc, int32_t id);
+  int32_t SoundPosition(int16_t doc, int32_t index);
+  void SetSoundPosition(int16_t doc, int32_t index, int32_t position);
+  void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed);
+  // Every annotation of the eight lists leaves the page image control.
+  void RemoveAllAnnotations(int16_t doc);
+  void RemoveSelectAnnotations(int16_t doc);
+};
+TableNotes& WindowTableNotes();
 
 // The window of a slot; null for a free slot or a window of another kind.
 frmChildDoc* Window(int16_t tag);
@@ -128,6 +152,7 @@ class DocumentWindows final : public FrameDocuments {
   const Neighbours& n_;
   app::FrameFace* frame_;
   std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
+  std::shared_ptr<WindowActivation> activation_ = std::make_shared<WindowActivation>();
 };
 
 }  // namespace docwindow

@@ -6,11 +6,11 @@
 // view and selection, reading aloud, highlights and bookmarks, notes and
 // the annotation tables, recognition and the editors, spelling and word
 // prediction, the toolbars, the online parts, and the page thumbnail
-// control.  One interface each; the defaults do the least (nothing
-// happens, nothing is running, nothing is selected), so a window works in
-// a program without that subsystem.  Each subsystem derives from its
-// interface; the program hands the windows its objects in one Neighbours
-// (not owned), a test its fakes.  UI thread only.
+// control.  One interface each, every function pure: a window is made
+// only with all of them, so a joint nobody wired does not compile.  Each
+// subsystem derives from its interface; the program hands the windows its
+// objects in one Neighbours (not owned), a test its fakes (null objects
+// in app/docwindow/tests/nullseams.h).  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +22,9 @@
 
 namespace zt::forms {
 class Form;
+}
+namespace Docuvant {
+class CAnnotationBase;
 }
 class frmChildDoc;
 
@@ -41,11 +44,8 @@ class PageViewSeam {
   virtual ~PageViewSeam() = default;
 
   // The page view's part of a window being made (its controls exist);
-  // none by default.
-  virtual std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc& window) {
-    (void)window;
-    return nullptr;
-  }
+  // null when the page view keeps none for it.
+  virtual std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc& window) = 0;
 
   // What a page point holds: the word position in half-word units (2n the
   // word n itself, 2n - 1 and 2n + 1 beside it; -1 none) and the anchors
@@ -59,77 +59,58 @@ class PageViewSeam {
     int32_t bookmark = -1;
     bool nearestOnly = false;
   };
-  virtual WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) {
-    return (void)doc, (void)x, (void)y, WordHit{};
-  }
+  virtual WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) = 0;
   // A mouse action on the page as the word selection: phase 0 press,
   // 1 drag, 2 release, 3 double click.
-  virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y,
-                              bool force) {
-    (void)doc, (void)phase, (void)shift, (void)x, (void)y, (void)force;
-  }
+  virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y, bool force) = 0;
   // The window's word selection (gSelectStartWord, gSelectLength).
-  virtual int32_t SelectStartWord(int16_t doc) { return (void)doc, 0; }
-  virtual int32_t SelectLength(int16_t doc) { return (void)doc, 0; }
-  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-  }
-  virtual void CollapseImageSelection(int16_t doc) { (void)doc; }
+  virtual int32_t SelectStartWord(int16_t doc) = 0;
+  virtual int32_t SelectLength(int16_t doc) = 0;
+  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) = 0;
+  virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
-  virtual void ForgetArrowKeyColumn() {}
+  virtual void ForgetArrowKeyColumn() = 0;
   // The text of word n of the page (for the hyphenation join).
-  virtual std::string WordText(int16_t doc, int32_t n) { return (void)doc, (void)n, ""; }
+  virtual std::string WordText(int16_t doc, int32_t n) = 0;
   // The number of words of the page's word layer, and word n's rectangle
   // in the pixels of the picture shown (halved on the 150-dpi colour
   // picture); false when there is no such word.
-  virtual int32_t WordCount(int16_t doc) { return (void)doc, 0; }
-  virtual bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom, int32_t& right) {
-    return (void)doc, (void)n, (void)top, (void)left, (void)bottom, (void)right, false;
-  }
+  virtual int32_t WordCount(int16_t doc) = 0;
+  virtual bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom,
+                        int32_t& right) = 0;
   // The drawn rectangle's picture to the clipboard (Copy).
-  virtual void CopyImageRectCommand(int16_t doc) { (void)doc; }
+  virtual void CopyImageRectCommand(int16_t doc) = 0;
   // True while the page's own selected text is dragged out of the page.
-  virtual bool InternalTextDrag() { return false; }
+  virtual bool InternalTextDrag() = 0;
 
-  virtual void FinishColorPick(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
+  virtual void FinishColorPick(int16_t doc, int32_t x, int32_t y) = 0;
   // After a zoom, page or scroll change.
-  virtual void ImageViewChanged(int16_t doc) { (void)doc; }
-  virtual void UpdateThumbnail(int16_t doc) { (void)doc; }
-  virtual void UpdateZoomDisplay(int16_t doc) { (void)doc; }
+  virtual void ImageViewChanged(int16_t doc) = 0;
+  virtual void UpdateThumbnail(int16_t doc) = 0;
+  virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
-  // zoom; false when no page view does, and the window sets its control.
-  virtual bool SetPictureZoom(int16_t doc, double factor) { return (void)doc, (void)factor, false; }
-  virtual void UpdateShowAnnotationsMenus(int16_t doc) { (void)doc; }
-  virtual void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) {
-    (void)page, (void)count, (void)offset;
-  }
-  virtual void UpdatePageSelection(int16_t doc) { (void)doc; }
-  virtual void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) {
-    (void)doc, (void)enable, (void)count, (void)page;
-  }
+  // zoom; false when it did not, and the window sets its control itself.
+  virtual bool SetPictureZoom(int16_t doc, double factor) = 0;
+  virtual void UpdateShowAnnotationsMenus(int16_t doc) = 0;
+  virtual void UpdatePageDisplay(int32_t page, int32_t count, int32_t offset) = 0;
+  virtual void UpdatePageSelection(int16_t doc) = 0;
+  virtual void EnablePageSelection(int16_t doc, bool enable, int32_t count, int32_t page) = 0;
   // Page view and thumbnail view of the active window.
-  virtual void SetThumbnailView(bool on) { (void)on; }
+  virtual void SetThumbnailView(bool on) = 0;
   // The thumbnail pane (setting ShowThumbnail) and its view rectangle, as
   // fractions of the page.
-  virtual bool ThumbnailPaneShown() { return false; }
-  virtual void ShowThumbnailViewRect(double left, double top, double width, double height) {
-    (void)left, (void)top, (void)width, (void)height;
-  }
+  virtual bool ThumbnailPaneShown() = 0;
+  virtual void ShowThumbnailViewRect(double left, double top, double width, double height) = 0;
   // False when the page keeps no stored view.
-  virtual bool RestorePageView(int16_t doc) { return (void)doc, false; }
+  virtual bool RestorePageView(int16_t doc) = 0;
   // A picture just shown: the default fit on its first display, else the
   // zoom in force.
-  virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) { (void)doc, (void)applyDefaultFit; }
-  // The magnifier window.
-  virtual bool MagnifierShown() { return false; }
-  virtual void InvalidateMagPicture() {}
-  virtual void ClearMagnifier() {}
-  virtual void ShowMagnifier() {}
+  virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
   // Note and voice-note anchors: edge length in image pixels, and the
   // anchor size setting (0 large).
-  virtual int32_t FootnoteAnchorDimension(int16_t doc) { return (void)doc, 16; }
-  virtual int16_t AnchorSize() { return 0; }
-  virtual void SetStatusText(const std::string& text) { (void)text; }
+  virtual int32_t FootnoteAnchorDimension(int16_t doc) = 0;
+  virtual int16_t AnchorSize() = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -138,33 +119,27 @@ class ReadingSeam {
  public:
   virtual ~ReadingSeam() = default;
   // Reading runs (active, not paused, no pending wait).
-  virtual bool IsReading() { return false; }
+  virtual bool IsReading() = 0;
   // A document is being read aloud (ReadingState).
-  virtual bool DocumentReading() { return false; }
+  virtual bool DocumentReading() = 0;
   // A read-aloud session runs, also while paused.
-  virtual bool SessionActive() { return false; }
-  virtual void StopReading() {}
-  virtual void StopReadingAndClear() {}
-  virtual void StopReadingOnUserAction() {}
-  virtual void ResetReading() {}
-  virtual void ResetReadingString(bool force) { (void)force; }
-  virtual void ClearReadingSelections() {}
-  virtual void ReadingMouseDown(int16_t button, int32_t selLength) { (void)button, (void)selLength; }
-  virtual void ReadingMouseUp(int16_t button, int32_t selLength) { (void)button, (void)selLength; }
-  virtual void ReadOneWord() {}
+  virtual bool SessionActive() = 0;
+  virtual void StopReading() = 0;
+  virtual void StopReadingAndClear() = 0;
+  virtual void StopReadingOnUserAction() = 0;
+  virtual void ResetReading() = 0;
+  virtual void ResetReadingString(bool force) = 0;
+  virtual void ClearReadingSelections() = 0;
+  virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
+  virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
+  virtual void ReadOneWord() = 0;
   // Draws a word range of the page into an annotation list kind.
-  virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
-                              int16_t listKind, int16_t scrollType, bool clearFirst) {
-    (void)doc, (void)start, (void)length, (void)colour, (void)listKind, (void)scrollType,
-        (void)clearFirst;
-  }
-  virtual void ScrollReadingText(int32_t start, int32_t end, bool flag) {
-    (void)start, (void)end, (void)flag;
-  }
-  virtual void RefreshASRCommandSet() {}
-  virtual void UpdateCommandSetOnClose() {}
+  virtual void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour, int16_t listKind,
+                              int16_t scrollType, bool clearFirst) = 0;
+  virtual void RefreshASRCommandSet() = 0;
+  virtual void UpdateCommandSetOnClose() = 0;
   // The window's page has just been recognised.
-  virtual void PageRecognised(int16_t doc) { (void)doc; }
+  virtual void PageRecognised(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -173,71 +148,59 @@ class ReadingSeam {
 class HighlightSeam {
  public:
   virtual ~HighlightSeam() = default;
-  virtual bool HighlighterActive() { return false; }
-  virtual int32_t CurrentHighlighterColor() { return 14; }
-  virtual bool HighlighterCircle() { return false; }
+  virtual bool HighlighterActive() = 0;
+  virtual int32_t CurrentHighlighterColor() = 0;
+  virtual bool HighlighterCircle() = 0;
   // 2 text, 3 sticky, 4 voice note, 0 none.
-  virtual int16_t NotePlacementKind() { return 0; }
-  virtual int32_t SelectedFootnoteId() { return -1; }
-  virtual void SetSelectedFootnoteId(int32_t id) { (void)id; }
-  virtual int32_t SelectedSoundId() { return -1; }
-  virtual void SetSelectedSoundId(int32_t id) { (void)id; }
-  virtual void CancelHighlighter(int16_t doc) { (void)doc; }
-  virtual void CancelCreateNote() {}
-  virtual void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-    (void)doc, (void)x, (void)y;
-  }
-  virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) {
-    (void)doc, (void)colour, (void)circle;
-  }
-  virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-    (void)doc, (void)noteId, (void)word;
-  }
+  virtual int16_t NotePlacementKind() = 0;
+  virtual int32_t SelectedFootnoteId() = 0;
+  virtual void SetSelectedFootnoteId(int32_t id) = 0;
+  virtual int32_t SelectedSoundId() = 0;
+  virtual void SetSelectedSoundId(int32_t id) = 0;
+  virtual void CancelHighlighter(int16_t doc) = 0;
+  virtual void CancelCreateNote() = 0;
+  virtual void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) = 0;
+  virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) = 0;
+  virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) = 0;
   // Note table index to Ident; -1 none.
-  virtual int32_t NoteIdent(int16_t doc, int32_t index) { return (void)doc, (void)index, -1; }
-  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
-  virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-    (void)doc, (void)id, (void)position;
-  }
-  virtual void CloseFootnote(int16_t doc) { (void)doc; }
-  virtual bool IsFootnoteWindow(int16_t doc) { return (void)doc, false; }
+  virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
+  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
+  virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
+  virtual void CloseFootnote(int16_t doc) = 0;
+  virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
-  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) {
-    return (void)position, (void)doc, false;
-  }
-  virtual void OpenClickedBookmark(int16_t doc, int32_t bookmark) { (void)doc, (void)bookmark; }
-  virtual void ResetBookmarkCache(int16_t doc) { (void)doc; }
-  virtual bool ExtractionRunning() { return false; }
-  virtual bool VocabularyHighlightRunning() { return false; }
-  virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) { return (void)doc, (void)id, -1; }
-  virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) { (void)doc, (void)id; }
-  virtual void HighlightPointers(int16_t doc) { (void)doc; }
-  virtual void NormalPointers(int16_t doc) { (void)doc; }
+  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
+  virtual void OpenClickedBookmark(int16_t doc, int32_t bookmark) = 0;
+  virtual void ResetBookmarkCache(int16_t doc) = 0;
+  virtual bool ExtractionRunning() = 0;
+  virtual bool VocabularyHighlightRunning() = 0;
+  virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
+  virtual void NoteTextAnchorSelect(int16_t doc, int32_t id) = 0;
+  virtual void HighlightPointers(int16_t doc) = 0;
+  virtual void NormalPointers(int16_t doc) = 0;
   // The shown page's marks were read into the window's tables: its
   // highlights are drawn.
-  virtual void RestoreImageHSNB(int16_t doc) { (void)doc; }
+  virtual void RestoreImageHSNB(int16_t doc) = 0;
   // Before the shown page is rotated: true when the user accepts losing
   // its highlighting and language marks (which then go).
-  virtual bool ConfirmRotateLoss(int16_t doc) { return (void)doc, true; }
+  virtual bool ConfirmRotateLoss(int16_t doc) = 0;
   // Before the shown page is recognised again: true, after telling the
   // user, when it carries highlights, notes, voice notes or bookmarks;
   // and whether the user accepts losing its language marks.
-  virtual bool RefuseIfPageMarked(int16_t doc) { return (void)doc, false; }
-  virtual bool ConfirmLoseLangTags(int16_t doc) { return (void)doc, true; }
+  virtual bool RefuseIfPageMarked(int16_t doc) = 0;
+  virtual bool ConfirmLoseLangTags(int16_t doc) = 0;
   // Voice notes.
-  virtual void SelectSound(int16_t doc, int32_t id, bool flag) { (void)doc, (void)id, (void)flag; }
-  virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) { (void)doc, (void)id; }
-  virtual int32_t GetSoundNumFromID(int16_t doc, int32_t id) { return (void)doc, (void)id, -1; }
-  virtual void SelectSoundInText(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  virtual void SelectSound(int16_t doc, int32_t id, bool flag) = 0;
+  virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) = 0;
+  virtual int32_t GetSoundNumFromID(int16_t doc, int32_t id) = 0;
+  virtual void SelectSoundInText(int16_t doc, int32_t id) = 0;
   // The top-left corner of a voice note's anchor on the page; false when
   // it has none.
-  virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-    return (void)doc, (void)id, (void)left, (void)top, false;
-  }
+  virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) = 0;
   // The voice note (Ident) and the bookmark (collection index) whose
   // anchor on the page holds the point; -1 none.
-  virtual int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
-  virtual int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
+  virtual int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) = 0;
+  virtual int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -246,48 +209,37 @@ class NotesSeam {
  public:
   virtual ~NotesSeam() = default;
   // Appends a note record (the next Ident); its table index.
-  virtual int32_t AddZNDLNoteRecord(int16_t doc) { return (void)doc, -1; }
+  virtual int32_t AddZNDLNoteRecord(int16_t doc) = 0;
   // Creates a sticky (3) or text (2) note at a page point with a text.
   virtual void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
-                                  const std::string& text) {
-    (void)doc, (void)type, (void)index, (void)x, (void)y, (void)text;
-  }
-  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) { (void)doc; }
+                                  const std::string& text) = 0;
+  virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
   // The page's notes drawn again from the note table.
-  virtual void AnnotateNotes(int16_t doc) { (void)doc; }
+  virtual void AnnotateNotes(int16_t doc) = 0;
   // The note table index of the footnote anchor, or of the hidden note,
   // at a page point; -1 none.
-  virtual int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
-  virtual int32_t InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, -1; }
+  virtual int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) = 0;
+  virtual int32_t InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) = 0;
   // A note box asked for its pop-up menu (the window's objPropsAnn).
-  virtual void RequestNotePopup(int16_t doc) { (void)doc; }
+  virtual void RequestNotePopup(int16_t doc) = 0;
   // Place, size and text of every sticky and text note into the table.
-  virtual void UpdateAllStickies(int16_t doc) { (void)doc; }
-  virtual bool NoteSelected(int16_t doc) { return (void)doc, false; }
-  // The selected sticky or text note carries out "Copy", "Cut" or "Paste"
-  // on its own text selection.
-  virtual void ExecuteOnSelectedNote(int16_t doc, const std::string& function) {
-    (void)doc, (void)function;
-  }
+  virtual void UpdateAllStickies(int16_t doc) = 0;
+  virtual bool NoteSelected(int16_t doc) = 0;
   // The page mark cache: the tables written into the page's marks; true
   // when written (a failure is reported by the cache).
-  virtual bool CacheHSN(int16_t doc, bool force) { return (void)doc, (void)force, true; }
+  virtual bool CacheHSN(int16_t doc, bool force) = 0;
   // Changes to the shown page's tables not yet in its marks.
-  virtual int32_t HSNChangeCount(int16_t doc) { return (void)doc, 0; }
-  virtual void CountTableChange(int16_t doc) { (void)doc; }
+  virtual int32_t HSNChangeCount(int16_t doc) = 0;
+  virtual void CountTableChange(int16_t doc) = 0;
   // A voice note's table row: its word Position, and its packed anchor
   // corner (TopLeft).  Index 0: none.
-  virtual int32_t FindSoundIndex(int16_t doc, int32_t id) { return (void)doc, (void)id, 0; }
-  virtual int32_t SoundPosition(int16_t doc, int32_t index) { return (void)doc, (void)index, 0; }
-  virtual void SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
-    (void)doc, (void)index, (void)position;
-  }
-  virtual void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
-    (void)doc, (void)index, (void)packed;
-  }
+  virtual int32_t FindSoundIndex(int16_t doc, int32_t id) = 0;
+  virtual int32_t SoundPosition(int16_t doc, int32_t index) = 0;
+  virtual void SetSoundPosition(int16_t doc, int32_t index, int32_t position) = 0;
+  virtual void SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) = 0;
   // Every annotation the window drew goes from its lists.
-  virtual void RemoveAllAnnotations(int16_t doc) { (void)doc; }
-  virtual void RemoveSelectAnnotations(int16_t doc) { (void)doc; }
+  virtual void RemoveAllAnnotations(int16_t doc) = 0;
+  virtual void RemoveSelectAnnotations(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -296,60 +248,56 @@ class NotesSeam {
 class OcrSeam {
  public:
   virtual ~OcrSeam() = default;
-  virtual bool EditUnderlyingTextActive() { return false; }
+  virtual bool EditUnderlyingTextActive() = 0;
   // The document being edited in that mode (0 none).
-  virtual int16_t EditUnderlyingTextDocTag() { return 0; }
-  virtual int16_t ZoneEditorDocTag() { return 0; }
-  virtual int16_t HFEditorDocTag() { return 0; }
+  virtual int16_t EditUnderlyingTextDocTag() = 0;
+  virtual int16_t ZoneEditorDocTag() = 0;
+  virtual int16_t HFEditorDocTag() = 0;
   // The editors' selection state, for their right-button entries.
-  virtual bool ZoneSelected() { return false; }
-  virtual bool ZonesChangedOnPage(int16_t doc) { return (void)doc, false; }
-  virtual bool HFSelected() { return false; }
-  virtual bool ScanOptimizationRunning() { return false; }
+  virtual bool ZoneSelected() = 0;
+  virtual bool ZonesChangedOnPage(int16_t doc) = 0;
+  virtual bool HFSelected() = 0;
+  virtual bool ScanOptimizationRunning() = 0;
   // Whether the running scan optimisation opened that window.
-  virtual bool OpenedByScanOptimization(int16_t doc) { return (void)doc, false; }
-  virtual void EditOCRClickedInImage(int32_t word) { (void)word; }
-  virtual void ExitEditOCRMode() {}
+  virtual bool OpenedByScanOptimization(int16_t doc) = 0;
+  virtual void EditOCRClickedInImage(int32_t word) = 0;
+  virtual void ExitEditOCRMode() = 0;
   // True when the drag resized the edit-mode panes.
-  virtual bool ResizeEditOCRDocument(int32_t x, int32_t y) { return (void)x, (void)y, false; }
-  virtual void ShowEditOCRTools(bool on) { (void)on; }
+  virtual bool ResizeEditOCRDocument(int32_t x, int32_t y) = 0;
+  virtual void ShowEditOCRTools(bool on) = 0;
   // The edit area's box was clicked; its field changed.
-  virtual void EditOCRTextBoxMouseUp() {}
-  virtual void EditOCRFieldChanged() {}
+  virtual void EditOCRTextBoxMouseUp() = 0;
+  virtual void EditOCRFieldChanged() = 0;
   // The mode's keys on release (modifiers 1 Shift, 2 Ctrl, 4 Alt); true when taken.
-  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
+  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
   // The text of the word selected in the mode ("" none).
-  virtual std::string EditOCRSelectedWord() { return {}; }
-  virtual void ZoneEditorQuit() {}
-  virtual void HFEditorQuit() {}
-  virtual void ZoneAdjustFinish() {}
-  virtual void HFAdjustFinish() {}
-  virtual void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
-    (void)button, (void)shift, (void)x, (void)y;
-  }
-  virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
-    (void)button, (void)shift, (void)x, (void)y;
-  }
+  virtual std::string EditOCRSelectedWord() = 0;
+  virtual void ZoneEditorQuit() = 0;
+  virtual void HFEditorQuit() = 0;
+  virtual void ZoneAdjustFinish() = 0;
+  virtual void HFAdjustFinish() = 0;
+  virtual void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
+  virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
   // The editors' own keys (modifiers 1 Shift, 2 Ctrl, 4 Alt); true when taken.
-  virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
-  virtual bool HFKeyCapHandler(int16_t key, int16_t shift) { return (void)key, (void)shift, false; }
-  virtual void InvalidatePageCaches() {}
+  virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) = 0;
+  virtual bool HFKeyCapHandler(int16_t key, int16_t shift) = 0;
+  virtual void InvalidatePageCaches() = 0;
   // The window's page waits for its recognition or is being recognised.
-  virtual bool PageBeingRecognised(int16_t doc) { return (void)doc, false; }
+  virtual bool PageBeingRecognised(int16_t doc) = 0;
   // The window's page of the recognition pool (NumOcrPage; 0 none) and
   // whether its text layer has a word at a page point.
-  virtual int16_t NumOcrPage(int16_t doc) { return (void)doc, 0; }
-  virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, false; }
-  virtual void SaveCurrentOCRPage(int16_t doc) { (void)doc; }
-  virtual void ReleaseOCRPage(int16_t doc) { (void)doc; }
+  virtual int16_t NumOcrPage(int16_t doc) = 0;
+  virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) = 0;
+  virtual void SaveCurrentOCRPage(int16_t doc) = 0;
+  virtual void ReleaseOCRPage(int16_t doc) = 0;
   // The OCR word number of virtual word n.
-  virtual int32_t VirIndexToWordNumber(int32_t n) { return n; }
+  virtual int32_t VirIndexToWordNumber(int32_t n) = 0;
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
-  virtual void ClearPageZones(int16_t doc) { (void)doc; }
+  virtual void ClearPageZones(int16_t doc) = 0;
   // The shown page queued to be recognised again with all its tasks;
   // false when it could not be queued.
-  virtual bool ReadPageForReRecognize(int16_t doc) { return (void)doc, false; }
+  virtual bool ReadPageForReRecognize(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -357,32 +305,35 @@ class OcrSeam {
 class SpellingSeam {
  public:
   virtual ~SpellingSeam() = default;
-  virtual bool IsSpellCheckRunning() { return false; }
-  virtual bool WordPredictionOn() { return false; }
-  virtual void WPClearDialog(int16_t firstBox) { (void)firstBox; }
+  virtual bool IsSpellCheckRunning() = 0;
+  virtual bool WordPredictionOn() = 0;
+  virtual void WPClearDialog(int16_t firstBox) = 0;
   // True when word prediction took the key.
-  virtual bool WPKeyDown(int keyCode, int shift) { return (void)keyCode, (void)shift, false; }
+  virtual bool WPKeyDown(int keyCode, int shift) = 0;
   // May set the character to 0, which drops it.
-  virtual void WPKeyPressed(int& character) { (void)character; }
-  virtual void WPCaretMoved() {}
+  virtual void WPKeyPressed(int& character) = 0;
+  virtual void WPCaretMoved() = 0;
   // A document window closed.
-  virtual void TurnOffWordPrediction() {}
+  virtual void TurnOffWordPrediction() = 0;
   // Esc: true when a word prediction training ran and is now asked to stop.
-  virtual bool WPInterruptTraining() { return false; }
+  virtual bool WPInterruptTraining() = 0;
+  // Word prediction in a sticky or text note of the page, as for the text
+  // box: the note's key (true when taken), its character after it was
+  // inserted (0 drops what follows), and its focus or selection change.
+  virtual bool WPNoteKeyDown(int keyCode, int shift,
+                             const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
+  virtual void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
+  virtual void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
   // The window opened its document or turned to another page: its marks
   // are made when its text box next gets the focus.
-  virtual void AutoSpellQueueCheck(int16_t doc) { (void)doc; }
+  virtual void AutoSpellQueueCheck(int16_t doc) = 0;
   // Spell-as-you-type on the window's text box in use.
-  virtual void AutoSpellStartDocument(int16_t doc) { (void)doc; }
-  virtual void AutoSpellCaretMoved(int16_t doc) { (void)doc; }
-  virtual void AutoSpellKeyUp(int16_t doc, int keyCode) { (void)doc, (void)keyCode; }
-  virtual void AutoSpellLostFocus(int16_t doc, int32_t caret) { (void)doc, (void)caret; }
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) {
-    (void)doc, (void)first, (void)last;
-  }
-  virtual void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) {
-    (void)doc, (void)position;
-  }
+  virtual void AutoSpellStartDocument(int16_t doc) = 0;
+  virtual void AutoSpellCaretMoved(int16_t doc) = 0;
+  virtual void AutoSpellKeyUp(int16_t doc, int keyCode) = 0;
+  virtual void AutoSpellLostFocus(int16_t doc, int32_t caret) = 0;
+  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
+  virtual void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -391,7 +342,7 @@ class ToolbarsSeam {
  public:
   virtual ~ToolbarsSeam() = default;
   // Shows the active document's background colour on its button.
-  virtual void TweakBackColorButton() {}
+  virtual void TweakBackColorButton() = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -399,20 +350,17 @@ class ToolbarsSeam {
 class OnlineSeam {
  public:
   virtual ~OnlineSeam() = default;
-  virtual int16_t OnlineRefArticleDocTag() { return -1; }
-  virtual void SetOnlineRefArticleDocTag(int16_t doc) { (void)doc; }
-  virtual int16_t PictureDictionaryDocTag() { return 0; }
-  virtual void SetPictureDictionaryDocTag(int16_t doc) { (void)doc; }
-  virtual void MozSendData(int16_t socket, const std::string& command) {
-    (void)socket, (void)command;
-  }
-  virtual void CloseMozSocket(int16_t socket) { (void)socket; }
-  virtual void LogServerEvent(int32_t code, const std::string& text) { (void)code, (void)text; }
+  virtual int16_t OnlineRefArticleDocTag() = 0;
+  virtual void SetOnlineRefArticleDocTag(int16_t doc) = 0;
+  virtual void MozSendData(int16_t socket, const std::string& command) = 0;
+  virtual void CloseMozSocket(int16_t socket) = 0;
+  // The program attached to window doc (if any) is told it is disconnected
+  // and let go.
+  virtual void ReleaseAttachedApp(int16_t doc) = 0;
+  virtual void LogServerEvent(int32_t code, const std::string& text) = 0;
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
-                               const std::string& desc) {
-    (void)doc, (void)siteNum, (void)link, (void)desc;
-  }
+                               const std::string& desc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -420,16 +368,16 @@ class OnlineSeam {
 class WritingSeam {
  public:
   virtual ~WritingSeam() = default;
-  virtual void UpdateWritingControls(int16_t doc) { (void)doc; }
+  virtual void UpdateWritingControls(int16_t doc) = 0;
   // The timed backup of a text window: the file chosen as the window is
   // made, and a due tick of its timer ("" and nothing: no backups).
-  virtual std::string GetTextBackupFileName() { return {}; }
-  virtual void AutoBackupTextFile(int16_t doc) { (void)doc; }
+  virtual std::string GetTextBackupFileName() = 0;
+  virtual void AutoBackupTextFile(int16_t doc) = 0;
   // A character typed into the window's text box (speak-as-you-type).
-  virtual void SpeakTyping(int16_t doc, int character) { (void)doc, (void)character; }
+  virtual void SpeakTyping(int16_t doc, int character) = 0;
   // The window's text pages counted again and shown on the frame's page
   // controls (after a deletion in its text box).
-  virtual void UpdateTextPageCount(int16_t doc) { (void)doc; }
+  virtual void UpdateTextPageCount(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -440,24 +388,21 @@ class WritingSeam {
 class ThumbnailControl {
  public:
   virtual ~ThumbnailControl() = default;
-  virtual void SetLabelText(const std::string& text) { (void)text; }  // member 8
+  virtual void SetLabelText(const std::string& text) = 0;  // member 8
   // Member 4: the document's section (the window's tag says which) and
   // the current page number.
-  virtual void FillPages(int16_t doc, int32_t currentPage) { (void)doc, (void)currentPage; }
-  virtual void Move(int32_t left, int32_t top, int32_t width, int32_t height) {
-    (void)left, (void)top, (void)width, (void)height;
-  }
-  virtual void SetVisible(bool visible) { (void)visible; }
-  virtual bool Visible() const { return false; }
-  virtual void SetFocus() {}
+  virtual void FillPages(int16_t doc, int32_t currentPage) = 0;
+  virtual void Move(int32_t left, int32_t top, int32_t width, int32_t height) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool Visible() const = 0;
+  virtual void SetFocus() = 0;
 
   std::function<void(int32_t page)> PageChosen;
   std::function<void(int32_t page)> PageSelected;
   std::function<void(int32_t page)> PageDeletionAsked;
 };
 
-// Makes the thumbnail control on a window's form; the default makes one
-// that shows nothing.
+// Makes the thumbnail control on a window's form.
 using ThumbnailFactory =
     std::function<std::unique_ptr<ThumbnailControl>(zt::forms::Form& form, const std::string& name)>;
 
@@ -466,19 +411,30 @@ using ThumbnailFactory =
 class PrintingSeam {
  public:
   virtual ~PrintingSeam() = default;
-  virtual void PrintFile(int16_t doc) { (void)doc; }
+  virtual void PrintFile(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------
-// The neighbours a document window is given: one pointer each, null where
-// the program has no such subsystem (that seam's defaults answer).
+// The spoken-word magnifier window, while it is shown.
+class MagnifierSeam {
+ public:
+  virtual ~MagnifierSeam() = default;
+  virtual bool MagnifierShown() = 0;
+  // Its page picture is read again at its next repaint.
+  virtual void InvalidateMagPicture() = 0;
+  virtual void ClearMagnifier() = 0;
+  // Brought to the front again.
+  virtual void ShowMagnifier() = 0;
+};
+
+// ---------------------------------------------------------------------------
 // The blinking caret of an empty word selection on a page image.
 class CaretSeam {
  public:
   virtual ~CaretSeam() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
-  virtual void StartCaretBlink() {}
+  virtual void StartCaretBlink() = 0;
 };
 
 // The user's default note options: a window's document without note
@@ -487,11 +443,12 @@ class CaretSeam {
 class NoteDefaultsSeam {
  public:
   virtual ~NoteDefaultsSeam() = default;
-  virtual app::NoteOptionValues UserNoteDefaults() { return {}; }
-  virtual int16_t StickyInitialWidth() { return 600; }
-  virtual int16_t TextInitialWidth() { return -600; }
+  virtual app::NoteOptionValues UserNoteDefaults() = 0;
+  virtual int16_t StickyInitialWidth() = 0;
+  virtual int16_t TextInitialWidth() = 0;
 };
 
+// The neighbours a document window is given: one each, none left out.
 struct Seams {
   PageViewSeam* pageView = nullptr;
   ReadingSeam* reading = nullptr;
@@ -506,56 +463,38 @@ struct Seams {
   PrintingSeam* printing = nullptr;
   CaretSeam* caret = nullptr;
   NoteDefaultsSeam* noteDefaults = nullptr;
+  MagnifierSeam* magnifier = nullptr;
 };
 
 // The seams as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
 class Neighbours {
  public:
-  Neighbours() = default;
-  explicit Neighbours(Seams seams) : seams_(std::move(seams)) {}
+  // Every seam and the thumbnail factory given, else std::invalid_argument.
+  explicit Neighbours(Seams seams);
   Neighbours(const Neighbours&) = delete;
   Neighbours& operator=(const Neighbours&) = delete;
 
-  PageViewSeam& PageView() const { return Or(seams_.pageView, defaults_->pageView); }
-  ReadingSeam& ReadingAloud() const { return Or(seams_.reading, defaults_->reading); }
-  HighlightSeam& Highlights() const { return Or(seams_.highlight, defaults_->highlight); }
-  NotesSeam& Notes() const { return Or(seams_.notes, defaults_->notes); }
-  OcrSeam& Ocr() const { return Or(seams_.ocr, defaults_->ocr); }
-  SpellingSeam& Spelling() const { return Or(seams_.spelling, defaults_->spelling); }
-  ToolbarsSeam& Toolbars() const { return Or(seams_.toolbars, defaults_->toolbars); }
-  OnlineSeam& Online() const { return Or(seams_.online, defaults_->online); }
-  WritingSeam& Writing() const { return Or(seams_.writing, defaults_->writing); }
-  PrintingSeam& Printing() const { return Or(seams_.printing, defaults_->printing); }
-  CaretSeam& Caret() const { return Or(seams_.caret, defaults_->caret); }
-  NoteDefaultsSeam& NoteDefaults() const { return Or(seams_.noteDefaults, defaults_->noteDefaults); }
-  // The factory's control, else one that shows nothing.
+  PageViewSeam& PageView() const { return *seams_.pageView; }
+  ReadingSeam& ReadingAloud() const { return *seams_.reading; }
+  HighlightSeam& Highlights() const { return *seams_.highlight; }
+  NotesSeam& Notes() const { return *seams_.notes; }
+  OcrSeam& Ocr() const { return *seams_.ocr; }
+  SpellingSeam& Spelling() const { return *seams_.spelling; }
+  ToolbarsSeam& Toolbars() const { return *seams_.toolbars; }
+  OnlineSeam& Online() const { return *seams_.online; }
+  WritingSeam& Writing() const { return *seams_.writing; }
+  PrintingSeam& Printing() const { return *seams_.printing; }
+  CaretSeam& Caret() const { return *seams_.caret; }
+  NoteDefaultsSeam& NoteDefaults() const { return *seams_.noteDefaults; }
+  MagnifierSeam& Magnifier() const { return *seams_.magnifier; }
+  // The factory's control; std::logic_error when it makes none.
   std::unique_ptr<ThumbnailControl> MakeThumbnailControl(zt::forms::Form& form,
                                                          const std::string& name) const;
   const Seams& Installed() const { return seams_; }
 
  private:
-  struct Defaults {
-    PageViewSeam pageView;
-    ReadingSeam reading;
-    HighlightSeam highlight;
-    NotesSeam notes;
-    OcrSeam ocr;
-    SpellingSeam spelling;
-    ToolbarsSeam toolbars;
-    OnlineSeam online;
-    WritingSeam writing;
-    PrintingSeam printing;
-    CaretSeam caret;
-    NoteDefaultsSeam noteDefaults;
-  };
-  template <typename T>
-  static T& Or(T* seam, T& fallback) {
-    return seam ? *seam : fallback;
-  }
-
   Seams seams_;
-  std::unique_ptr<Defaults> defaults_ = std::make_unique<Defaults>();
 };
 
 }  // namespace docwindow

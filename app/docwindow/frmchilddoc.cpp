@@ -10,6 +10,7 @@
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
@@ -66,7 +67,11 @@ class ImageSink : public Docuvant::DocuvantEvents {
       w_.NoteChanged(a);
     } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
       if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
-        w_.NoteKeyDown(a, (*key)->keyCode);
+        w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
+    } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
+      if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+    } else if (zt::text::EqualsNoCase(event, "SelChange")) {
+      w_.NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
       w_.NoteContextMenu(a);
     }
@@ -128,14 +133,6 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
  private:
   frmChildDoc& w_;
 };
-
-}  // namespace
-
-namespace {
-
-// The window that was activated last: it hears of its deactivation when
-// another one comes up.
-frmChildDoc* lastActive = nullptr;
 
 }  // namespace
 
@@ -216,8 +213,9 @@ ATX45Lib::ATX45& frmChildDoc::Impl::EditOcrBox() {
   return *editOcrBox;
 }
 
-frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours)
-    : zt::forms::Form("frmChildDoc"), n_(neighbours) {
+frmChildDoc::frmChildDoc(const docwindow::Neighbours& neighbours,
+                         std::shared_ptr<docwindow::WindowActivation> activation)
+    : zt::forms::Form("frmChildDoc"), n_(neighbours), activation_(std::move(activation)) {
   d_ = std::make_unique<Impl>(*this, n_);
   d_->pageView = n_.PageView().MakeWindowView(*this);
   for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
@@ -360,7 +358,7 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
 void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
 
 frmChildDoc::~frmChildDoc() {
-  if (lastActive == this) lastActive = nullptr;
+  if (activation_->latest == this) activation_->latest = nullptr;
   Attach(nullptr);
   // The handlers go before the form's windows do: a resize or paint the
   // window system sends while the form's windows close finds none.
@@ -568,8 +566,8 @@ void frmChildDoc::DefaultDocumentData() {
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
   if (app::ProgramClosing) return;
-  if (lastActive && lastActive != this) lastActive->Deactivate();
-  lastActive = this;
+  if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
+  activation_->latest = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
@@ -644,7 +642,7 @@ void frmChildDoc::OnActivate() {
       StateModule::ClearNoTextState();
   });
   step([&] {
-    if (n_.PageView().MagnifierShown()) n_.PageView().InvalidateMagPicture();
+    if (n_.Magnifier().MagnifierShown()) n_.Magnifier().InvalidateMagPicture();
   });
   step([&] {
     const bool page = doc_ && doc_->CurrentPage();
@@ -773,7 +771,7 @@ void frmChildDoc::OnUnload() {
     if (lag != 0) zt::Report(false, "Unload Child Doc: cachedirty = " + std::to_string(lag));
   });
   unloading_ = true;
-  if (lastActive == this) lastActive = nullptr;
+  if (activation_->latest == this) activation_->latest = nullptr;
   // The add-on hears of the close; pending events are not run here, so no
   // other handler runs inside the unload.
   step([&] {
@@ -782,7 +780,6 @@ void frmChildDoc::OnUnload() {
   });
   step([&] {
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Online().SetOnlineRefArticleDocTag(-1);
-    if (n_.Online().PictureDictionaryDocTag() == tag) n_.Online().SetPictureDictionaryDocTag(0);
     if (mainframe::TutorialDocTag == tag) mainframe::TutorialDocTag = 0;
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
@@ -825,15 +822,16 @@ void frmChildDoc::OnUnload() {
     if (app::Docs().CountOpenDocs() <= 1) GUIModule::ApplyNoDocumentState();
   });
   step([&] {
-    if (n_.PageView().MagnifierShown()) {
-      n_.PageView().ClearMagnifier();
-      n_.PageView().InvalidateMagPicture();
+    if (n_.Magnifier().MagnifierShown()) {
+      n_.Magnifier().ClearMagnifier();
+      n_.Magnifier().InvalidateMagPicture();
     }
     n_.ReadingAloud().UpdateCommandSetOnClose();
   });
   step([&] {
     if (nMozillaSocket > 0) n_.Online().CloseMozSocket(nMozillaSocket);
     nMozillaSocket = -1;
+    n_.Online().ReleaseAttachedApp(tag);
     IsExtractedTextDocument = false;
   });
   beingDeactivated_ = false;
@@ -842,11 +840,18 @@ void frmChildDoc::OnUnload() {
     DeleteTempFiles();
     if (n_.Online().OnlineRefArticleDocTag() == tag) StateModule::EnableTool("mnuLexiquaHistory", false);
   });
+  // A result window tiled beside its document gives the focus back to it:
+  // left to the window system, the next window in order would take it.
+  const int16_t master = doc_ && doc_->IsSubDocument && doc_->SubDocumentType == 1 ? MasterDocument : 0;
   // The slot goes last: the model releases its document object and its
   // working file, and the window itself goes on a later turn of the loop.
   data_.reset();
   step([&] {
     if (tag > 0) app::Docs().Unload(tag);
+  });
+  step([&] {
+    if (master > 0 && master != tag && !app::ProgramClosing)
+      if (app::DocModel* m = app::Docs().Doc(master)) m->View().Focus();
   });
 }
 

@@ -57,13 +57,18 @@ namespace app {
 class ChildDocData;
 }
 
+namespace docwindow {
+struct WindowActivation;
+}
+
 class frmChildDoc : public zt::forms::Form,
                     public app::DocObserver,
                     public docwindow::PageImageHost,
                     public docwindow::TextBoxHost {
  public:
-  // The neighbours are the program's and outlive the window.
-  explicit frmChildDoc(const docwindow::Neighbours& neighbours);
+  // The neighbours and the activation are the program's and outlive the
+  // window.
+  frmChildDoc(const docwindow::Neighbours& neighbours, std::shared_ptr<docwindow::WindowActivation> activation);
   ~frmChildDoc() override;
   const docwindow::Neighbours& Neighbours() const { return n_; }
 
@@ -132,6 +137,10 @@ class frmChildDoc : public zt::forms::Form,
   void FormDblClick();
   docwindow::Arrangement CurrentArrangement() const { return arrangement_; }
   int32_t RulerHeight() const;
+  // The ruler the layout placed, drawn active or greyed as the editing
+  // state now says (nothing while the ruler option is off), or hidden.
+  void ShowRuler(bool active);
+  void HideRuler();
   // A dictionary window shows its page in this control (made on this form
   // by the word reference) where the text box would stand; null: none.
   void SetDictionaryPage(zt::forms::Control* page);
@@ -350,11 +359,18 @@ class frmChildDoc : public zt::forms::Form,
   void MakeSelectedNoteSticky();
   void MakeSelectedNoteText();
   void MakeSelectedNoteManualOrAutoWidth(bool manual);
+  // The selected sticky or text note carries out "Copy", "Cut" or "Paste"
+  // on its own text selection; false when no note is selected.
+  bool ExecuteOnSelectedNote(const std::string& function);
   // The note annotations' events.
   void NoteGotFocus(const app::AnnotationRef& annotation);
   void NoteLostFocus(const app::AnnotationRef& annotation);
   void NoteChanged(const app::AnnotationRef& annotation);
-  void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode);
+  // A key of the note (Escape ends its editing; 0 drops the key), its
+  // character after it was inserted, and its selection change.
+  void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
+  void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
+  void NoteSelChange(const app::AnnotationRef& a);
   void NoteContextMenu(const app::AnnotationRef& annotation);
   void NoteClicked(const app::AnnotationRef& annotation);
   void NoteDraggingStopped(const app::AnnotationRef& annotation);
@@ -393,6 +409,7 @@ class frmChildDoc : public zt::forms::Form,
   };
 
   const docwindow::Neighbours& n_;
+  std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.

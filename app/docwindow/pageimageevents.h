@@ -35,7 +35,7 @@ class PageImageHost {
   virtual double ZoomFactor() const = 0;
   // Screen pixels per picture pixel (the zoom with the picture's and the
   // screen's resolutions): the unit of the scroll positions and sizes.
-  virtual double PictureScale() const { return ZoomFactor(); }
+  virtual double PictureScale() const = 0;
   virtual int32_t ImageWidth() const = 0;
   virtual int32_t ImageHeight() const = 0;
   virtual int32_t XScroll() const = 0;
@@ -61,17 +61,17 @@ class PageImageHost {
   virtual void ImageControlActivated() = 0;
   // The window becomes the active one, as the window system makes a window
   // active before a press on it goes further.
-  virtual void BecomeActiveWindow() {}
+  virtual void BecomeActiveWindow() = 0;
   virtual void MarkDirty() = 0;
   // The voice-note anchor drag's scroll timer.
   virtual void EnableDragScrollTimer(bool on) = 0;
   // The anchor object of the voice note with this ident moves to a
   // rectangle of the page.
-  virtual void MoveSoundAnchor(int32_t ident, const Rect& rect) { (void)ident, (void)rect; }
+  virtual void MoveSoundAnchor(int32_t ident, const Rect& rect) = 0;
   // The window unloads itself (the reading action closed its document).
   virtual void UnloadSelf() = 0;
   // The right-button pop-up menu, on the right button's release.
-  virtual void RightButtonPopup() {}
+  virtual void RightButtonPopup() = 0;
 };
 
 class PageImageEvents {

@@ -4,14 +4,18 @@
 // upkeep that carries their place, size and text back into the note
 // table, their own pages of RTF, their conversions and their deletion.
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/notebox.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
@@ -20,6 +24,7 @@
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/gdi/clipboard.h"
 
 using namespace docwindow;
@@ -477,6 +482,38 @@ void frmChildDoc::MakeSelectedNoteManualOrAutoWidth(bool manual) {
   });
 }
 
+// ---- a note's box as a text being typed into -------------------------------------------
+
+namespace docwindow {
+
+std::string NoteBoxText(const AnnotationRef& note) {
+  return zt::text::ReplaceAll(TextOf(note), "\xC2\xA0", " ");
+}
+
+void NoteBoxSelection(const AnnotationRef& note, int32_t& start, int32_t& end) {
+  start = end = 0;
+  Docuvant::AnnotationValue v;
+  if (!note || note->GetProperty("Sel", v) < 0) return;
+  const auto* sel = std::get_if<std::vector<int32_t>>(&v);
+  if (sel && sel->size() == 2) start = (*sel)[0], end = (*sel)[1];
+}
+
+void SetNoteBoxSelection(const AnnotationRef& note, int32_t start, int32_t end) {
+  if (note) note->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{start, end}));
+}
+
+void ReplaceNoteBoxSelection(const AnnotationRef& note, const std::string& text) {
+  if (note) note->SetProperty("SelText", Docuvant::AnnotationValue(text));
+}
+
+double NoteBoxFontSize(const AnnotationRef& note) {
+  Docuvant::FontPtr font;
+  if (!note || note->get_Font(font) < 0 || !font) return 0;
+  return static_cast<double>(font->Get().size) / 10000.0;
+}
+
+}  // namespace docwindow
+
 // ---- events of the note annotations ------------------------------------------------------
 
 bool frmChildDoc::NoteEditorActive() const {
@@ -506,6 +543,7 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
+    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
     data_->Fields.objSelectedNote = a;
     StateModule::UpdateNoteTools(tag);
     StateModule::EnableTool("mnuCopy", GUIModule::DocCopyAllowed(tag));
@@ -568,11 +606,43 @@ void frmChildDoc::NoteChanged(const AnnotationRef& a) {
 // Escape ends the typing: the window takes the focus back, and because a
 // windowless note shares the control's window, the note is told it lost
 // the keyboard (its LostFocus stores the text).  The key goes no further.
-void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode) {
-  if (keyCode != 27) return;
-  TakeFocus();
-  if (a) a->KillFocus();
-  keyCode = 0;
+// Any other key may choose a word of word prediction, which then takes it.
+void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_t shift) {
+  if (keyCode == 27) {
+    TakeFocus();
+    if (a) a->KillFocus();
+    keyCode = 0;
+    return;
+  }
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  ProgramWindowState().lastTypedKey = 0;
+  if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
+}
+
+void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  if (character != 8) ProgramWindowState().lastTypedKey = character;
+  if (!n_.Spelling().WordPredictionOn()) return;
+  // The note has inserted the character already: dropping it changes nothing.
+  int c = character;
+  n_.Spelling().WPNoteKeyPressed(c, a);
+}
+
+void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
+  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  const bool selected = a && !SelText(a).empty();
+  StateModule::EnableTool("mnuCopy", selected);
+  StateModule::EnableTool("mnuCut", selected);
+  RemoveImageSelection();
+  if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+}
+
+bool frmChildDoc::ExecuteOnSelectedNote(const std::string& function) {
+  if (!data_ || !data_->Fields.objSelectedNote) return false;
+  Docuvant::AnnotationValue result;
+  Check(data_->Fields.objSelectedNote->Execute(function, Docuvant::AnnotationValue(int32_t{0}), result),
+        function.c_str());
+  return true;
 }
 
 void frmChildDoc::NoteContextMenu(const AnnotationRef& a) {

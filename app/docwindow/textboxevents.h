@@ -36,7 +36,7 @@ class TextBoxHost {
   virtual bool AutoSpellEnabled() const = 0;
   // Whether a spell-as-you-type marking run waits for the box's focus;
   // taking it clears it.
-  virtual bool TakeAutoSpellQueued() { return false; }
+  virtual bool TakeAutoSpellQueued() = 0;
   virtual void TakeFocus() = 0;
   virtual void FocusDocumentText() = 0;
   virtual void SetTextCaretWidth() = 0;
@@ -58,10 +58,10 @@ class TextBoxHost {
   virtual void ForgetSound() = 0;
   virtual void OpenURL(const std::string& target) = 0;
   // The reference article links of the window; null or empty: none.
-  virtual OnlineRefLinks* OnlineReference() { return nullptr; }
+  virtual OnlineRefLinks* OnlineReference() = 0;
   virtual void UnloadSelf() = 0;
   // The right-button pop-up menu, on the right button's release.
-  virtual void RightButtonPopup() {}
+  virtual void RightButtonPopup() = 0;
 };
 
 class TextBoxEvents {

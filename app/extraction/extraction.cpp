@@ -547,6 +547,13 @@ std::vector<std::string> TextBookmarkOrder(const std::vector<BookmarkEntry>& mar
   return out;
 }
 
+std::vector<std::string> BookmarkLines(const std::vector<BookmarkEntry>& marks, bool alphabetical, bool image,
+                                       const std::function<std::vector<int32_t>()>& anchorTags) {
+  if (alphabetical) return AlphaBookmarkOrder(marks);
+  if (image) return ImageBookmarkOrder(marks);
+  return TextBookmarkOrder(marks, anchorTags());
+}
+
 void WriteBookmarkLines(TextDocument& box, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     WriteP(box, line + "\r\n");

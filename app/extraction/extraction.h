@@ -71,9 +71,9 @@ class ExtractionSource {
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   // The box's background set to the document background (its control's
   // own colour, not a text format).
-  virtual void SetBackground(ATX45Lib::TextDocument& box) { (void)box; }
+  virtual void SetBackground(ATX45Lib::TextDocument& box) = 0;
   // Lets window events run: a stop request arrives this way.
-  virtual void Yield() {}
+  virtual void Yield() = 0;
 };
 
 // Makes the new text document beside the source; its box, or null when
@@ -123,6 +123,11 @@ std::vector<std::string> AlphaBookmarkOrder(const std::vector<BookmarkEntry>& ma
 // no bookmark adds nothing).
 std::vector<std::string> TextBookmarkOrder(const std::vector<BookmarkEntry>& marks,
                                            const std::vector<int32_t>& anchorTags);
+// The descriptions in the order the user chose: alphabetical, else an
+// image document's page and word order, else the text's anchor order
+// (anchorTags is asked only then).
+std::vector<std::string> BookmarkLines(const std::vector<BookmarkEntry>& marks, bool alphabetical, bool image,
+                                       const std::function<std::vector<int32_t>()>& anchorTags);
 // One description per line at the end of the box.
 void WriteBookmarkLines(ATX45Lib::TextDocument& box, const std::vector<std::string>& lines);
 

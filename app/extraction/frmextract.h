@@ -41,8 +41,8 @@ class ExtractPorts {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The developer's menu shortcut report instead of an extraction: debug
   // messages on, Shift held at the last key, an empty text document.
-  virtual bool ShortcutReportWanted(int16_t doc) { return (void)doc, false; }
-  virtual void WriteShortcutReport(int16_t doc) { (void)doc; }
+  virtual bool ShortcutReportWanted(int16_t doc) = 0;
+  virtual void WriteShortcutReport(int16_t doc) = 0;
 };
 
 // The message of an empty notes extraction; "" when there is none to give

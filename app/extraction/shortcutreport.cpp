@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Extraction {
@@ -124,6 +126,30 @@ void WriteShortcutReport(TextDocument& b, const std::vector<ReportTool>& tools,
   for (const ReportTool& entry : menuBar) MenuTree(b, entry, 2880, 0);
   b.SetSelect(false);
   b.SetSelStart(0);
+}
+
+namespace {
+
+// A tool and, below depth 16, a sub-menu's entries, as the report reads
+// them.
+ReportTool ReportToolOf(const zt::commandbar::Tool& tool, int depth) {
+  ReportTool r{tool.Name(), tool.Shortcut(), tool.Type(), {}};
+  if (tool.Type() == zt::commandbar::kTypeSubMenu && tool.Menu() && depth < 16) {
+    const auto& entries = tool.Menu()->Tools();
+    for (int32_t i = 1; i <= entries.Count(); ++i)
+      r.menu.push_back(ReportToolOf(*entries.Item(i), depth + 1));
+  }
+  return r;
+}
+
+}  // namespace
+
+void WriteShortcutReport(ATX45Lib::TextDocument& box, zt::commandbar::Tavrix& bar) {
+  std::vector<ReportTool> tools, menus;
+  for (int32_t i = 1; i <= bar.Tools().Count(); ++i) tools.push_back(ReportToolOf(*bar.Tools().Item(i), 16));
+  const auto& entries = bar.MenuBar().Tools();
+  for (int32_t i = 1; i <= entries.Count(); ++i) menus.push_back(ReportToolOf(*entries.Item(i), 0));
+  WriteShortcutReport(box, tools, menus);
 }
 
 }  // namespace Extraction

@@ -13,6 +13,9 @@
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace zt::commandbar {
+class Tavrix;
+}
 
 namespace Extraction {
 
@@ -36,6 +39,9 @@ std::string ShortcutName(int32_t code);
 // at the start.
 void WriteShortcutReport(ATX45Lib::TextDocument& box, const std::vector<ReportTool>& tools,
                          const std::vector<ReportTool>& menuBar);
+// The report of the command bar as it stands: its tools, and the entries
+// of its menu bar with their sub-menus.
+void WriteShortcutReport(ATX45Lib::TextDocument& box, zt::commandbar::Tavrix& bar);
 
 }  // namespace Extraction
 

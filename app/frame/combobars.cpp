@@ -951,7 +951,7 @@ void ComboBars::ComboZoomClicked(const std::string& text) {
         const int32_t percent = static_cast<int32_t>(std::nearbyint(std::clamp(value, 25.0, 2000.0)));
         n.view.ImgControlZoomTo(doc, percent);
         n.view.ClearFitToText(doc);
-        if (Bars.showThumbnail) n.documents.CheckThumbnailDisplay(doc);
+        if (n.view.ThumbnailPaneShown()) n.documents.CheckThumbnailDisplay(doc);
       } else {
         const auto percent = static_cast<int16_t>(std::nearbyint(std::clamp(value, 80.0, 720.0)));
         n.view.SetZoomPercent(static_cast<int16_t>(ZoomPercent(n)), percent);

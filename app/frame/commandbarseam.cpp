@@ -8,13 +8,7 @@
 
 namespace mainframe {
 
-TavrixCommandBarSeam::TavrixCommandBarSeam(zt::commandbar::Tavrix& bar) : bar_(bar) {
-  app::SetCommandBar(this);
-}
-
-TavrixCommandBarSeam::~TavrixCommandBarSeam() {
-  if (&app::CommandBar() == this) app::SetCommandBar(nullptr);
-}
+TavrixCommandBarSeam::TavrixCommandBarSeam(zt::commandbar::Tavrix& bar) : bar_(bar) {}
 
 bool TavrixCommandBarSeam::MenuHasTools(const std::string& menu) {
   return zt::GuardValue("MenuHasTools", false,

@@ -4,7 +4,8 @@
 
 // The core's command-bar seam (app/core/programstate.h) on the frame's
 // command-bar control: the settings' captions and the run-time dictionary
-// and language menus reach the real tools.  Installed while it lives.
+// and language menus reach the real tools.  The frame's command bar holds
+// one and hands it to those procedures.
 
 #include "app/core/programstate.h"
 
@@ -17,7 +18,6 @@ namespace mainframe {
 class TavrixCommandBarSeam final : public app::CommandBarSeam {
  public:
   explicit TavrixCommandBarSeam(zt::commandbar::Tavrix& bar);
-  ~TavrixCommandBarSeam() override;
   TavrixCommandBarSeam(const TavrixCommandBarSeam&) = delete;
   TavrixCommandBarSeam& operator=(const TavrixCommandBarSeam&) = delete;
 

@@ -71,15 +71,6 @@ void NotAvailable(const std::string& caption, const std::string& id) {
   app::ShowCoreMessage(text, app::kMbOk | app::kMbInformation);
 }
 
-// Counts the vocabulary search as a modal dialog, on every way out.
-class ModalDepth {
- public:
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
 constexpr int kWindowEntries = 10;
 
 bool Contains(const std::string& text, std::string_view part) {
@@ -208,7 +199,7 @@ CommandDispatcher::After CommandDispatcher::Families(const std::string& id,
   }
   if (StartsWithNoCase(id, "VLSearch_")) {
     call.text = id;
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     return RunRow(rows[7], call, OnFailure::kReport);
   }
   if (StartsWithNoCase(id, "VLHighlight_")) {

@@ -40,15 +40,14 @@ namespace mainframe {
 
 struct FrameNeighbours;
 
-// What a command asks of the frame window itself; the defaults stand for
-// a dispatcher without a frame.
+// What a command asks of the frame window itself.
 class DispatchFrame {
  public:
   virtual ~DispatchFrame() = default;
-  virtual void ShowHourglass() {}
-  virtual void StartShutdownTimer(int32_t intervalMs) { (void)intervalMs; }
+  virtual void ShowHourglass() = 0;
+  virtual void StartShutdownTimer(int32_t intervalMs) = 0;
   // The toolbar pop-up menu for a mouse button (2: the right one).
-  virtual void ShowToolbarPopup(int16_t button) { (void)button; }
+  virtual void ShowToolbarPopup(int16_t button) = 0;
 };
 
 class CommandDispatcher {

@@ -18,17 +18,17 @@ void FillDocPropsCommands(frmMDI& frame) {
     zt::Guard("frmMDI::mnuFileProps_Click()", [&n] {
       vocalonModule::SpeakButtonName("Showing file properties dialog");
       if (!n.docProps) return;
-      ++app::ModalDialogDepth;
+      app::ModalDialogGuard modal;
       n.docProps->ShowFileProps();
-      --app::ModalDialogDepth;
     });
   });
   d.Fill("frmMDI.mnuPictureProps_Click", [&n, &frame](const CommandCall&) {
     zt::Guard("frmMDI::mnuPictureProps_Click()", [&n, &frame] {
       vocalonModule::SpeakButtonName("Showing Picture properties Dialog");
-      ++app::ModalDialogDepth;
-      const bool shown = n.docProps && n.docProps->ShowPictureProps();
-      --app::ModalDialogDepth;
+      const bool shown = [&n] {
+        app::ModalDialogGuard modal;
+        return n.docProps && n.docProps->ShowPictureProps();
+      }();
       if (!shown)
         varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, &frame);
     });
@@ -37,9 +37,8 @@ void FillDocPropsCommands(frmMDI& frame) {
     zt::Guard("frmMDI::mnuFileJoin_Click()", [&n] {
       vocalonModule::SpeakButtonName("Showing File Join Dialog");
       if (!n.docProps) return;
-      ++app::ModalDialogDepth;
+      app::ModalDialogGuard modal;
       n.docProps->ShowFileJoin();
-      --app::ModalDialogDepth;
     });
   });
   d.Fill("frmMDI.mnuSavePartial_Click", [&n](const CommandCall&) {

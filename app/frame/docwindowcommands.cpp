@@ -22,7 +22,8 @@ void FillDocWindowCommands(frmMDI& frame) {
       {"frmMDI.mnuCutPopup_Click", "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
       {"frmMDI.mnuCopyPopup_Click", "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
       {"frmMDI.mnuPastePopup_Click", "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
-      {"frmMDI.mnuSelectAll_Click", "Selecting all", [](FrameNeighbours& x) { x.view.SelectAllCommand(); }},
+      {"frmMDI.mnuSelectAll_Click", "Selecting all text",
+       [](FrameNeighbours& x) { x.view.SelectAllCommand(); }},
   };
   for (const Plain& p : plain) {
     d.Fill(p.target, [&n, &p](const CommandCall&) {

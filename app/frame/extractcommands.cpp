@@ -15,9 +15,8 @@ template <typename Show>
 void Modal(FrameNeighbours& n, const char* name, Show show) {
   zt::Guard(name, [&] {
     if (!n.extraction) return;
-    ++app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
     show(*n.extraction);
-    --app::ModalDialogDepth;
   });
 }
 

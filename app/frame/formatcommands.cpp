@@ -92,9 +92,8 @@ void FillFormatCommands(frmMDI& frame) {
   FillOwn(d, "mnuConfigureLibrary", [&n](const CommandCall&) {
     Say("Configure library dialog");
     if (!n.formats) return;
-    ++app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
     n.formats->ConfigureLibrary();
-    --app::ModalDialogDepth;
   });
   FillOwn(d, "mnuImportFile", [&n](const CommandCall&) {
     Say("Showing import file dialog");

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framecommands.h"
+#include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/commandstate.h"
@@ -187,6 +189,15 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
 
 void FrameBars::SetMainMenu(bool visible) {
   if (app::ActiveTB()) mainframe::SetMainMenu(visible);
+}
+
+// Each window lays out its ruler as ShowRuler says.
+void FrameBars::UpdateRulers() {
+  frmMDI* f = d_->frame;
+  if (!f) return;
+  docwindow::FrameDocuments& documents = f->Neighbours().documents;
+  for (const docwindow::WindowEntry& w : documents.OpenWindows())
+    documents.SizeDocControls(w.docTag);
 }
 
 void FrameBars::LetEventsRun() {

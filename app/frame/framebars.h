@@ -36,6 +36,7 @@ class FrameBars final : public Toolbars::ToolbarFrame,
   void SetComboStripHeight(int bar, int32_t height) override;
   void ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) override;
   void SetMainMenu(bool visible) override;
+  void UpdateRulers() override;
   void LetEventsRun() override;
   void SetBusy(bool busy) override;
   zt::forms::Form* Window() override;

@@ -19,7 +19,7 @@ struct FrameCommandBar::Impl {
   std::unique_ptr<zt::commandbar::Tavrix> bar;
   std::unique_ptr<zt::commandbar::CommandBarView> view;
   CommandBarEvents events;
-  // The core's captions and run-time menus reach this bar while it lives.
+  // The core's captions and run-time menus on this bar.
   std::unique_ptr<TavrixCommandBarSeam> seam;
 };
 
@@ -58,5 +58,6 @@ std::unique_ptr<FrameCommandBar> FrameCommandBar::Load(zt::forms::MdiForm& frame
 
 zt::commandbar::Tavrix& FrameCommandBar::Bar() const { return *d_->bar; }
 zt::commandbar::CommandBarView& FrameCommandBar::View() const { return *d_->view; }
+app::CommandBarSeam& FrameCommandBar::Menus() const { return *d_->seam; }
 
 }  // namespace mainframe

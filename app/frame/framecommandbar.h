@@ -22,6 +22,13 @@ class MdiForm;
 namespace mainframe {
 
 class CommandDispatcher;
+}  // namespace mainframe
+
+namespace app {
+class CommandBarSeam;
+}
+
+namespace mainframe {
 
 class FrameCommandBar {
  public:
@@ -39,6 +46,8 @@ class FrameCommandBar {
 
   zt::commandbar::Tavrix& Bar() const;
   zt::commandbar::CommandBarView& View() const;
+  // The bar as the settings and the dictionary and language menus meet it.
+  app::CommandBarSeam& Menus() const;
 
  private:
   explicit FrameCommandBar(CommandDispatcher& dispatcher);

@@ -72,14 +72,6 @@ void Fill(CommandDispatcher& d, const std::string& id, Body body) {
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
-// Raises the modal depth for the time of a dialog, on every way out.
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
 void FillFileCommands(CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   struct Plain {
@@ -205,13 +197,12 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   });
   // The teacher's Lock Features window; the active document has the focus
   // again afterwards.
-  Fill(d, "mnuMachineOptions", [&n](const CommandCall&) {
+  Fill(d, "mnuMachineOptions", [&frame, &n](const CommandCall&) {
     if (n.reading.IsReading()) n.reading.StopReading();
     Speak("Showing options");
     {
-      ModalDepth depth;
-      frmLockFeatures locks;
-      locks.Show(true);
+      app::ModalDialogGuard modal;
+      frame.ShowLockFeatures();
     }
     try {
       if (!n.documents.NoActiveDoc()) n.documents.FocusDocument(n.documents.ActiveDocTag());
@@ -220,7 +211,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     }
   });
   Fill(d, "mnuUsageLogOptions", [](const CommandCall&) {
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmUserLogOptions options;
     options.Show(true);
   });
@@ -228,7 +219,7 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
     Speak("Showing about box");
     n.voices.DeactivateCommandSet();
     {
-      ModalDepth depth;
+      app::ModalDialogGuard modal;
       frmAbout::Queries queries;
       if (FrameNetwork* network = n.network) {
         queries.IsConnectedToServer = [network] { return network->IsConnectedToServer(); };

@@ -6,7 +6,7 @@
 // provider offers: the document windows and file procedures, the page view,
 // reading aloud and the voices.  The program makes them before the frame
 // and keeps them after it.  The notes' answers for the note pop-up and the
-// host forms' events are optional: without them the pop-up does not open
+// host forms' ports are optional: without them the pop-up does not open
 // and the host forms' handlers do nothing.
 
 #include <cstdint>
@@ -14,7 +14,8 @@
 
 namespace app {
 class HostEvents;
-}
+class HostPorts;
+}  // namespace app
 namespace docwindow {
 class FrameDocuments;
 }
@@ -82,31 +83,29 @@ class FrameNotes {
   virtual bool IsTextNoteAnnotation(int16_t doc, int32_t note) = 0;
   virtual void ClearPropsAnn(int16_t doc) = 0;
 
-  // The note commands of the Tools menu and the note pop-up; the defaults
-  // do nothing.  kind: 2 text note, 3 sticky note, 4 voice note.
-  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) { (void)doc, (void)kind; }
-  virtual void CreateFootnote(int16_t doc, bool bubble) { (void)doc, (void)bubble; }
-  virtual void CloseFootnote(int16_t doc) { (void)doc; }
-  virtual int32_t SelectedFootnoteId() { return -1; }
+  // The note commands of the Tools menu and the note pop-up.  kind: 2
+  // text note, 3 sticky note, 4 voice note.
+  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) = 0;
+  virtual void CreateFootnote(int16_t doc, bool bubble) = 0;
+  virtual void CloseFootnote(int16_t doc) = 0;
+  virtual int32_t SelectedFootnoteId() = 0;
   // Editing allowed in the window (the document window's IsEditable).
-  virtual bool IsEditable(int16_t doc) { return (void)doc, true; }
-  virtual bool StickyOrTextNoteIsSelected(int16_t doc) { return (void)doc, false; }
+  virtual bool IsEditable(int16_t doc) = 0;
+  virtual bool StickyOrTextNoteIsSelected(int16_t doc) = 0;
   // Each asks before it deletes.
-  virtual void DeleteSelectedStickyOrTextNote(int16_t doc) { (void)doc; }
-  virtual void DeleteFootnote(int16_t doc, int32_t id) { (void)doc, (void)id; }
+  virtual void DeleteSelectedStickyOrTextNote(int16_t doc) = 0;
+  virtual void DeleteFootnote(int16_t doc, int32_t id) = 0;
   // A selection box is drawn on the page image.
-  virtual bool ImageOperationInProgress(int16_t doc) { return (void)doc, false; }
-  virtual void DeleteMultipleNotes(int16_t doc) { (void)doc; }
-  virtual void AddAnswerNotesToTest(int16_t doc) { (void)doc; }
-  virtual void MakeSelectedNoteSticky(int16_t doc) { (void)doc; }
-  virtual void MakeSelectedNoteText(int16_t doc) { (void)doc; }
-  virtual void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) { (void)doc, (void)manual; }
+  virtual bool ImageOperationInProgress(int16_t doc) = 0;
+  virtual void DeleteMultipleNotes(int16_t doc) = 0;
+  virtual void AddAnswerNotesToTest(int16_t doc) = 0;
+  virtual void MakeSelectedNoteSticky(int16_t doc) = 0;
+  virtual void MakeSelectedNoteText(int16_t doc) = 0;
+  virtual void MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) = 0;
   // Cut, Copy or Paste inside the selected note; false when none is.
-  virtual bool SelectedNoteExecute(int16_t doc, const std::string& function) {
-    return (void)doc, (void)function, false;
-  }
+  virtual bool SelectedNoteExecute(int16_t doc, const std::string& function) = 0;
   // The page image's move (or size) loop on the selected note.
-  virtual void MoveResizeSelectedNote(int16_t doc, bool move) { (void)doc, (void)move; }
+  virtual void MoveResizeSelectedNote(int16_t doc, bool move) = 0;
 };
 
 // The classroom network client as the frame asks it: the caption and the
@@ -123,7 +122,9 @@ class FrameNetwork {
   virtual void GetServerRequests() = 0;
   // Tells the server the user leaves and closes the connection.
   virtual void LogOffOfServer() = 0;
-  // Hands the active document to the desktop's mail program.
+  // Whether mail can be sent here (frmMAPI.MAPIInit), and handing the
+  // active document to the desktop's mail program.
+  virtual bool MailAvailable() = 0;
   virtual void SendMail(bool asAttachment) = 0;
 };
 
@@ -209,8 +210,8 @@ class FrameDocProps {
   // picture selected.
   virtual bool ShowPictureProps() = 0;
   // The File Join dialog, and the page-range save of the active document.
-  virtual void ShowFileJoin() {}
-  virtual void SavePageRange() {}
+  virtual void ShowFileJoin() = 0;
+  virtual void SavePageRange() = 0;
 };
 
 // Finding in the active document: one find from the selection of its
@@ -325,7 +326,7 @@ class FrameVoiceNotes {
   virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
   // The page's voice-note anchors and bookmark icons, as the window's
   // show flags now say.
-  virtual void RedrawAnchors(int16_t doc) { (void)doc; }
+  virtual void RedrawAnchors(int16_t doc) = 0;
 };
 
 // The Extract dialogs and the default note options, as the frame's
@@ -349,15 +350,17 @@ struct FrameNeighbours {
   Reading::FrameReading& reading;
   vocalonModule::FrameVoices& voices;
   FrameNotes* notes = nullptr;
-  // What the hidden host forms' handlers forward to; null: nothing.
+  // What the hidden host forms' handlers forward to, and what they ask
+  // first; null: nothing.
   app::HostEvents* host = nullptr;
+  app::HostPorts* hostPorts = nullptr;
   // Spelling and word prediction; null: their commands do nothing.
   Spelling::FrameSpelling* spelling = nullptr;
   WPModule::FramePrediction* prediction = nullptr;
   // Audio export and the list editors; null: their commands do nothing.
   FrameAudio* audio = nullptr;
-  // The key capture control (null: no keyboard layer, no hot keys) and
-  // what its rules reach beyond the faces above (null: the defaults).
+  // The key capture control and what its rules reach beyond the faces
+  // above; either null: no keyboard layer, no hot keys.
   zt::keycapture::KeyCaptureControl* keyCapture = nullptr;
   FrameKeys* keys = nullptr;
   // The word reference's look-ups; null: its commands do nothing.

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/documents/model/docmodel.h"
-#include "app/documents/model/docwindows.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
 #include "app/frame/frameneighbours.h"
@@ -13,26 +12,18 @@
 #include "app/frame/navigatorpane.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
+#include "app/highlights/highlightsface.h"
 #include "app/modes/statefacts.h"
-#include "app/options/optionsports.h"
+#include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewhost.h"
-#include "app/reading/engine/readingface.h"
-#include "app/reading/voices/voiceneighbours.h"
+#include "platform/core/errors.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
-#include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 
 namespace mainframe {
 namespace {
-
-std::vector<std::string> Items(const zt::forms::ComboBox* box) {
-  std::vector<std::string> items;
-  if (!box) return items;
-  for (int i = 0; i < box->ListCount(); ++i) items.push_back(box->List(i));
-  return items;
-}
 
 class FaceOf final : public app::FrameFace {
  public:
@@ -143,62 +134,6 @@ class FrameControlsOf final : public pageview::FrameControls {
   frmMDI*& frame_;
 };
 
-
-class VoiceNeighboursOf final : public vocalonModule::VoiceNeighbours {
- public:
-  VoiceNeighboursOf(frmMDI*& frame, Reading::FrameReading& reading) : frame_(frame), reading_(reading) {}
-  void SetStatusText(const std::string& text) override {
-    if (frmMDI* f = frame_) f->SetStatusText(text);
-  }
-  std::string WpmText() override {
-    ComboBars* b = Bars();
-    return b ? b->SpeedText() : std::string();
-  }
-  void SetWpmText(const std::string& text) override {
-    if (ComboBars* b = Bars()) b->SetSpeedText(text);
-  }
-  std::vector<std::string> ReadByItems() override {
-    ComboBars* b = Bars();
-    return b ? Items(b->Bar(0).comboReadBy) : VoiceNeighbours::ReadByItems();
-  }
-  std::string ReadByText() override {
-    ComboBars* b = Bars();
-    return b && b->Bar(0).comboReadBy ? b->Bar(0).comboReadBy->Text() : std::string();
-  }
-  // Selecting runs the box's click procedure, which mirrors the other copy.
-  void SelectReadBy(int position) override {
-    if (ComboBars* b = Bars(); b && b->Bar(0).comboReadBy)
-      b->Bar(0).comboReadBy->SetListIndex(position);
-  }
-  std::vector<std::string> ReadModeItems() override {
-    ComboBars* b = Bars();
-    return b ? Items(b->Bar(0).comboReadMode) : VoiceNeighbours::ReadModeItems();
-  }
-  void SelectReadMode(int position) override {
-    if (ComboBars* b = Bars(); b && b->Bar(0).comboReadMode)
-      b->Bar(0).comboReadMode->SetListIndex(position);
-  }
-  bool ReadingActive() override { return reading_.DocumentReading(); }
-  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
-  int32_t ActiveDocTag() override { return app::Facts().ActiveDocTag(); }
-  std::string LocalPronFile(int32_t docTag) override {
-    const app::DocModel* doc = docTag > 0 ? app::Docs().Doc(static_cast<int16_t>(docTag)) : nullptr;
-    return doc ? doc->LocalPronFile : std::string();
-  }
-  bool BrowserAddOn() override { return BrowserAddOnMode; }
-  bool SpeechTestRunning() override {
-    frmMDI* f = frame_;
-    return f && f->Neighbours().options && f->Neighbours().options->SpeechTestRunning();
-  }
-  void SendToBrowser(int32_t doc, const std::string& text) override {
-    if (frmMDI* f = frame_; f && f->Neighbours().web) f->Neighbours().web->SendToBrowser(static_cast<int16_t>(doc), text);
-  }
- private:
-  ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
-  frmMDI*& frame_;
-  Reading::FrameReading& reading_;
-};
-
 // The modes enable, label and pick the combo bars' controls by name.
 class ModeControlsOf final : public app::FrameControls {
  public:
@@ -221,27 +156,38 @@ class ModeControlsOf final : public app::FrameControls {
 }  // namespace
 
 struct FrameSide::Impl {
-  explicit Impl(Reading::FrameReading& reading)
-      : face(frame), controls(frame), modeControls(frame), voices(frame, reading), bars(frame) {}
+  Impl() : face(frame), controls(frame), modeControls(frame), bars(frame) {}
   frmMDI* frame = nullptr;
   FaceOf face;
   FrameControlsOf controls;
   ModeControlsOf modeControls;
-  VoiceNeighboursOf voices;
   FrameBars bars;
 };
 
-FrameSide::FrameSide(Reading::FrameReading& reading) : d_(std::make_unique<Impl>(reading)) {}
+FrameSide::FrameSide() : d_(std::make_unique<Impl>()) {}
 FrameSide::~FrameSide() = default;
 
 void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
 frmMDI* FrameSide::Frame() const { return d_->frame; }
+app::CommandBarSeam* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
-vocalonModule::VoiceNeighbours& FrameSide::VoiceNeighbours() { return d_->voices; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
 Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
 app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
+
+void FrameSide::PrepareForCommand() {
+  frmMDI* f = d_->frame;
+  if (!f) return;
+  FrameNeighbours& n = f->Neighbours();
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc <= 0) return;
+  zt::Guard("frmMDI::PrepareForCommand()", [&] {
+    if (n.highlights && n.highlights->HighlighterActive()) n.highlights->CancelHighlighter(doc);
+    n.view.ImageViewChanged(doc);
+    f->Refresh();
+  });
+}
 
 }  // namespace mainframe

@@ -3,29 +3,25 @@
 #define APP_FRAME_FRAMESIDE_H
 
 // The main frame as the parts below it see it: the document windows' frame
-// face, the page view's frame controls and the voices' neighbours, over
-// the frame of this run.  The program makes it before the frame and hands
-// it to those parts; while no frame is attached every call does nothing
-// (or answers "none"), so they may run before the frame and outlive it.
-// UI thread only.
+// face, the page view's frame controls, the modes' and the toolbars' bars,
+// over the frame of this run.  The program makes it before the frame and
+// hands it to those parts; while no frame is attached every call does
+// nothing (or answers "none"), so they may run before the frame and
+// outlive it.  The voices' share of it is framevoices.h.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
+class CommandBarSeam;
 class FrameControls;
 class FrameFace;
 class FrameToolbars;
 }
 namespace pageview {
 class FrameControls;
-}
-namespace Reading {
-class FrameReading;
-}
-namespace vocalonModule {
-class VoiceNeighbours;
 }
 namespace Toolbars {
 class CommandTools;
@@ -38,8 +34,7 @@ class frmMDI;
 
 class FrameSide {
  public:
-  // reading outlives this object.
-  explicit FrameSide(Reading::FrameReading& reading);
+  FrameSide();
   ~FrameSide();
   FrameSide(const FrameSide&) = delete;
   FrameSide& operator=(const FrameSide&) = delete;
@@ -47,10 +42,11 @@ class FrameSide {
   // The frame of this run (null: none any more).
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
+  // The frame's command-bar menus; null without a frame or a bar.
+  app::CommandBarSeam* Menus() const;
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
-  vocalonModule::VoiceNeighbours& VoiceNeighbours();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
   // The bar area and the command bar's tools, for the toolbars.
@@ -58,6 +54,45 @@ class FrameSide {
   Toolbars::CommandTools& CommandTools();
   // The buttons of the bars as the modes reach them.
   app::FrameToolbars& ModeToolbars();
+  // Before a command on the active document: highlighter mode left, the
+  // page image's passing states ended, the frame repainted.
+  void PrepareForCommand();
+
+  // ---- the frame's own controls, as the Options dialog and the browser
+  // link reach them (framesidecontrols.cpp)
+  void SetStatusBarVisible(bool visible);
+  // The tip of the button with that key on every bar, large and small.
+  void SetToolbarButtonTip(const std::string& key, const std::string& tip);
+  // The writing controls' font names and sizes as the copy on combo bar
+  // copy (0 or 1) lists them.
+  std::vector<std::string> WritingFontNames(int copy);
+  std::vector<std::string> WritingFontSizes(int copy);
+  void BuildVoiceCombos(int16_t language);
+  // The reading bar's mode and unit boxes ("" and 0 without a frame); a
+  // choice set runs the box's own procedure.
+  std::string ReadModeText();
+  int32_t ReadModeIndex();
+  std::string ReadByText();
+  int32_t ReadByIndex();
+  void SetReadModeIndex(int32_t index);
+  void SetReadByIndex(int32_t index);
+  // The main window's state: minimised, normal, or a state kept as its
+  // number (1 minimised, 2 maximised; anything else normal).
+  bool Minimized();
+  void Minimize();
+  void ShowNormal();
+  void ShowInState(int16_t state);
+  // A command of the frame's dispatch on the document with that tag, as
+  // the menu (giving the focus back to the document, or not) or the
+  // browser add-on asks it.
+  void RunMenuCommand(const std::string& id, int16_t tag, bool setFocus);
+  void RunBrowserCommand(const std::string& id, int16_t tag);
+  // The frame's toolbar toggles, its scan-end timer and the hidden host
+  // form's caret blink.
+  void EnableToolbarToggles(bool enabled);
+  void StartScanEndTimer(int32_t intervalMs);
+  void StopScanEndTimer();
+  void StartCaretBlink();
 
  private:
   struct Impl;

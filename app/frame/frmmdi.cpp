@@ -24,6 +24,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
+#include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -173,6 +174,7 @@ struct frmMDI::Impl {
   std::unique_ptr<NavigatorPane> navigator;
   ComboBars* combos = nullptr;
   frmMDI* self;
+  frmLockFeatures* lockFeatures = nullptr;
   // The bars of a frame that has no toolbars subsystem.
   FrameBars bars;
   bool unloaded = false;
@@ -346,6 +348,7 @@ void frmMDI::ShowToolbarPopup(int16_t button) { mainframe::ShowToolbarPopup(butt
 
 bool frmMDI::HasCommandBar() const { return d_->commandBar != nullptr; }
 FrameCommandBar* frmMDI::CommandBar() const { return d_->commandBar.get(); }
+app::CommandBarSeam* frmMDI::Menus() const { return d_->commandBar ? &d_->commandBar->Menus() : nullptr; }
 
 // --- Load ------------------------------------------------------------------
 
@@ -356,8 +359,9 @@ void frmMDI::OnLoad() {
       d_->startUp = std::make_unique<frmStartUpControls>(d_->host);
       d_->startUp->Load();
     }
-    if (!d_->keys && d_->neighbours.keyCapture) {
-      d_->keys = std::make_unique<KeyLayer>(*this, *d_->neighbours.keyCapture, d_->neighbours.keys);
+    if (!d_->keys && d_->neighbours.keyCapture && d_->neighbours.keys) {
+      d_->keys =
+          std::make_unique<KeyLayer>(*this, *d_->neighbours.keyCapture, *d_->neighbours.keys);
     }
   } catch (const zt::Error& e) {
     app::ShowCoreMessage("Start-Up Failure: " + std::to_string(e.Number()) + " - " + e.Description(),
@@ -400,7 +404,7 @@ void frmMDI::OnLoad() {
        }},
       {80, [] { varModule::InitStrings(); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
-      {140, [] { varModule::LoadSettings(); }},
+      {140, [this] { varModule::LoadSettings(Menus()); }},
       {160, [&n] {
          if (n.toolbars) {
            n.toolbars->InitToolbars();
@@ -408,7 +412,7 @@ void frmMDI::OnLoad() {
            LoadBarState();
          }
        }},
-      {170, [this] { pctThumbHolder.SetVisible(Bars.showThumbnail); }},
+      {170, [&n] { n.view.SetShowThumbnail(app::Settings.ShowThumbnail); }},
       {178, [&n] { n.voices.BuildAvailableVocalonLangList(); }},
       {180, [this] {
          if (ComboBars* bars = Combos()) bars->BuildMDICombos();
@@ -417,8 +421,8 @@ void frmMDI::OnLoad() {
       {200, [&n] { n.voices.ActivateReadingVoice(); }},
       {210, [&n] { n.voices.SetReadingSpeed(true); }},
       {220, [&n] { n.voices.SetUserVolume(); }},
-      // Without the desktop's mail program there is no Send To.
-      {230, [] { StateModule::InitSendTo(); }},
+      // Without a way to write a message there is no Send To.
+      {230, [&n] { StateModule::InitSendTo(n.network && n.network->MailAvailable()); }},
       {240, [&n] { n.voices.UpdateReadMenus(); }},
       {250, [&n] { n.view.DisableZoomControls(); }},
       {260, [&n] { n.documents.InitDocWindows(); }},
@@ -469,10 +473,12 @@ void frmMDI::OnActivate() {
       EndRun(1);
       return;
     }
-    zt::Guard("MDIForm_Activate", [] {
-      varModule::BuildDictMenus();
-      // Nothing else builds the Language menu.
-      varModule::BuildLanguageMenu();
+    zt::Guard("MDIForm_Activate", [this] {
+      if (app::CommandBarSeam* menus = Menus()) {
+        varModule::BuildDictMenus(*menus);
+        // Nothing else builds the Language menu.
+        varModule::BuildLanguageMenu(*menus);
+      }
       StateModule::CheckReadLanguageMenu();
     });
   }
@@ -530,7 +536,7 @@ void frmMDI::LoadInvisibleControls() {
   if (d_->invisible) return;
   // Loaded by the frame's first activation: this is the intended load.
   app::ScanRun.InvisibleControlsLoadAllowed = true;
-  d_->invisible = std::make_unique<frmInvisibleControls>(d_->host);
+  d_->invisible = std::make_unique<frmInvisibleControls>(d_->host, d_->neighbours.hostPorts);
   d_->invisible->startUp = d_->startUp.get();
   d_->invisible->Load();
 }
@@ -819,6 +825,18 @@ void frmMDI::ShowFindBar() {
   if (FindBarShown) FindBarShown();
 }
 bool frmMDI::FindBarVisible() const { return pctFind.Visible(); }
+
+void frmMDI::ShowLockFeatures() {
+  frmLockFeatures locks;
+  struct Showing {
+    Showing(frmLockFeatures*& slot, frmLockFeatures& w) : slot_(slot) { slot_ = &w; }
+    ~Showing() { slot_ = nullptr; }
+    frmLockFeatures*& slot_;
+  } showing(d_->lockFeatures, locks);
+  locks.Show(true);
+}
+
+frmLockFeatures* frmMDI::LockFeaturesShowing() const { return d_->lockFeatures; }
 
 void frmMDI::CheckTextConverters() {
   TextConvertersPresent = false;

@@ -29,8 +29,10 @@ class ToolBar;
 }  // namespace zt::forms
 
 class frmInvisibleControls;
+class frmLockFeatures;
 class frmStartUpControls;
 namespace app {
+class CommandBarSeam;
 class HostEvents;
 }
 
@@ -109,6 +111,9 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   void HideFindBar();
   void ShowFindBar();
   bool FindBarVisible() const;
+  // The teacher's Lock Features window, modally; null while it is not up.
+  void ShowLockFeatures();
+  frmLockFeatures* LockFeaturesShowing() const;
   // Filled by the search commands: the find bar's contents when it shows,
   // and its layout on the frame's width.
   std::function<void()> FindBarShown;
@@ -128,6 +133,9 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   // False when the command bar could not be built (the start stops).
   bool HasCommandBar() const;
   FrameCommandBar* CommandBar() const;
+  // The command bar's menus for the settings and the run-time menus; null
+  // when it could not be built.
+  app::CommandBarSeam* Menus() const;
 
   zt::forms::Frame& pctToolbars;
   zt::forms::Frame& pctTB0Large;

@@ -10,7 +10,6 @@
 #include "app/core/usersettings.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
-#include "platform/core/secrets.h"
 
 using namespace zt::forms;
 
@@ -64,37 +63,19 @@ void frmStartUpControls::OnLoad() {
 
 void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
 
-frmInvisibleControls::frmInvisibleControls(app::HostEvents& host)
+frmInvisibleControls::frmInvisibleControls(app::HostEvents& host, app::HostPorts* ports)
     : Form("frmInvisibleControls"),
-      tmrEnabScan(Add<Timer>("tmrEnabScan")),
-      tmrTIFQueue(Add<Timer>("tmrTIFQueue")),
-      timerTwoPage(Add<Timer>("timerTwoPage")),
-      TimerCloseIntegrationApp(Add<Timer>("TimerCloseIntegrationApp")),
-      AppActivateTimer(Add<Timer>("AppActivateTimer")),
       tmrADF(Add<Timer>("tmrADF")),
-      ShutdownTimer(Add<Timer>("ShutdownTimer")),
-      TimerOCRDone(Add<Timer>("TimerOCRDone")),
       tmrMarathonMode(Add<Timer>("tmrMarathonMode")),
       tmrCursor(Add<Timer>("tmrCursor")),
       tmrBatchMode(Add<Timer>("tmrBatchMode")),
-      host_(host) {
+      host_(host),
+      ports_(ports) {
   SetBorderStyle(BorderStyle::None);
   SetControlBox(false);
   SetShowInTaskbar(false);
-  HostTimer(*this, tmrEnabScan, "tmrEnabScan", 2000, true, [this] { host_.SetScanningState(false); });
-  HostTimer(*this, tmrTIFQueue, "tmrTIFQueue", 10, true, [this] {
-    if (!app::ScanRun.RecognitionQueueBusy) host_.BeginNextQueuedPage();
-  });
-  HostTimer(*this, timerTwoPage, "timerTwoPage", 1, true, [this] { host_.SplitTwoPageScan(); });
-  HostTimer(*this, TimerCloseIntegrationApp, "TimerCloseIntegrationApp", 1, true,
-            [this] { host_.CloseIntegrationApp(closeIntegrationTag); });
-  HostTimer(*this, AppActivateTimer, "AppActivateTimer", 1, true, [this] {
-    if (activateTag > 0) host_.ActivateApplication(activateTag);
-  });
   // The feeder timer switches itself off where its steps say.
   HostTimer(*this, tmrADF, "tmrADF", 2000, false, [this] { AdfStep(); });
-  HostTimer(*this, ShutdownTimer, "ShutdownTimer", 1, true, [this] { host_.ExitProc(); });
-  HostTimer(*this, TimerOCRDone, "TimerOCRDone", 1, true, [this] { host_.OCRTimerDone(); });
   HostTimer(*this, tmrMarathonMode, "tmrMarathonMode", 100, true, [this] {
     if (!app::Settings.MarathonModeOn || app::ScanRun.ScanCancelled) return;
     if (zt::EventLoop* loop = zt::EventLoop::Current()) loop->DoEvents(&app::ScanRun);
@@ -119,7 +100,12 @@ void frmInvisibleControls::OnLoad() {
 void frmInvisibleControls::AdfStep() {
   auto& s = app::ScanRun;
   auto& host = host_;
-  if (s.ScanDocTag > 0 && (!host.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
+  if (!ports_) {
+    tmrADF.SetEnabled(false);
+    return;
+  }
+  app::HostPorts& ask = *ports_;
+  if (s.ScanDocTag > 0 && (!ask.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
     s.DuplexPass = 1;
     s.BackSideFirstPage = 0;
     tmrADF.SetEnabled(false);
@@ -127,15 +113,15 @@ void frmInvisibleControls::AdfStep() {
     host.EnableFeederCommands();
     return;
   }
-  if (host.ADFReady()) {
+  if (ask.ADFReady()) {
     host.NextScan(s.ScanDocTag);  // paper left in the feeder
     tmrADF.SetEnabled(false);
     return;
   }
   bool backSidesStarted = false;
-  if (host.DuplexOn() && s.DuplexPass == 1) {
+  if (ask.DuplexOn() && s.DuplexPass == 1) {
     host.HideMagnifier();
-    const int32_t pages = host.PageCount(s.ScanDocTag);
+    const int32_t pages = ask.PageCount(s.ScanDocTag);
     std::string prompt;
     if (pages == s.PagesBeforeScan + 1) {
       prompt = s.FeederLoaded
@@ -160,7 +146,7 @@ void frmInvisibleControls::AdfStep() {
     s.DuplexPass = 2;
     host.NextScan(s.ScanDocTag);
     backSidesStarted = true;
-  } else if (host.DuplexOn() && s.DuplexPass == 2) {
+  } else if (ask.DuplexOn() && s.DuplexPass == 2) {
     // The back sides are done.  Only when the prompt did not just start
     // them: else no back side would ever be scanned.
     s.FeederLoaded = false;
@@ -169,9 +155,10 @@ void frmInvisibleControls::AdfStep() {
   }
   if (!backSidesStarted) {
     if (s.BackSideFirstPage > 0) {
-      ++app::ModalDialogDepth;
-      host.ShowCollateDialog();
-      --app::ModalDialogDepth;
+      {
+        app::ModalDialogGuard modal;
+        host.ShowCollateDialog();
+      }
       s.BackSideFirstPage = 0;
     }
     s.FeederLoaded = false;
@@ -204,9 +191,10 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
       if (!batch_) batch_ = std::make_unique<frmBatchMode>(*this);
       batch_->lblSeconds.SetCaption(std::to_string(s.BatchSecondsLeft));
       tmrBatchMode.SetEnabled(true);
-      ++app::ModalDialogDepth;
-      batch_->Show(true);
-      --app::ModalDialogDepth;
+      {
+        app::ModalDialogGuard modal;
+        batch_->Show(true);
+      }
       tmrBatchMode.SetEnabled(false);
     } else {
       tmrBatchMode.SetEnabled(false);
@@ -219,7 +207,12 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
 void frmInvisibleControls::CaretTick() {
   auto& s = app::ScanRun;
   auto& host = host_;
-  if (host.IsReading()) {
+  if (!ports_) {
+    tmrCursor.SetEnabled(false);
+    return;
+  }
+  app::HostPorts& ask = *ports_;
+  if (ask.IsReading()) {
     host.RemoveSelectionMarks();
     s.CaretVisible = false;
     tmrCursor.SetEnabled(false);
@@ -230,15 +223,16 @@ void frmInvisibleControls::CaretTick() {
     s.CaretVisible = true;
     return;
   }
-  if (host.CurrentDocTag() <= 0) {
-    LexicalModule::ErrorReporter(false, "tmrcursor_Timer: no doc");
-    tmrCursor.SetEnabled(false);
-    return;
-  }
-  // A selection that is no longer empty has no caret to blink.
-  if (!host.CaretBlinking()) {
+  // A selection that is no longer empty, or whose window closed, has no
+  // caret to blink.
+  if (!ask.CaretBlinking()) {
     tmrCursor.SetEnabled(false);
     s.CaretVisible = false;
+    return;
+  }
+  if (ask.CurrentDocTag() <= 0) {
+    LexicalModule::ErrorReporter(false, "tmrcursor_Timer: no doc");
+    tmrCursor.SetEnabled(false);
     return;
   }
   if (s.CaretVisible) {
@@ -250,14 +244,20 @@ void frmInvisibleControls::CaretTick() {
   }
 }
 
+void frmInvisibleControls::StartCaretBlink() {
+  if (tmrCursor.Enabled()) return;
+  app::ScanRun.CaretVisible = true;
+  tmrCursor.SetEnabled(true);
+}
+
 void frmInvisibleControls::ReadEvent() {
   zt::Guard("PavlinTessalyAppBar1_ReadEvent", [this] {
-    if (app::ProgramClosing) return;
-    auto& host = host_;
-    if (host.ReadingLocked()) return;
+    if (app::ProgramClosing || !ports_) return;
+    app::HostPorts& ask = *ports_;
+    if (ask.ReadingLocked()) return;
     // The usage event tells that reading started, so only then.
-    if (!host.StartReading()) return;
-    const std::string caption = host.ActiveDocCaption();
+    if (!ask.StartReading()) return;
+    const std::string caption = ask.ActiveDocCaption();
     UserLog::logUserEventError(kUsageReadingStarted, caption, "");
     app::Users().LogServerEvent(kUsageReadingStarted, caption);
   });
@@ -284,37 +284,17 @@ void frmInvisibleControls::HintShown(const std::string& text) {
   zt::Guard("Tipsel_HintShown", [&] { host_.SpeakHint(text); });
 }
 
-void frmInvisibleControls::RequestPassword(int attempt, std::string& password, bool& cancel) {
-  zt::Guard("Pagivane1_RequestPassword", [&] {
-    auto& host = host_;
-    if (host.JoinInProgress()) {
-      app::ShowCoreMessage("You cannot join encrypted files.", app::kMbOk | app::kMbExclamation);
-      host.RefuseEncryptedJoin();
-      cancel = true;
-      return;
-    }
-    std::string typed;
-    bool cancelled = true;
-    ++app::ModalDialogDepth;
-    zt::Guard("Pagivane1_RequestPassword", [&] { host.AskFilePassword(attempt, typed, cancelled); });
-    --app::ModalDialogDepth;
-    zt::secrets::Register(typed);
-    cancel = cancelled;
-    password = cancelled ? std::string() : typed;
-  });
-}
-
 void frmInvisibleControls::OpenRequest(const std::string& file, int32_t flag) {
   zt::Guard("IntakerCtrl1_OpenRequest", [&] {
     LexicalModule::DebugLog("IntakerCtrl1_OpenRequest: " + file + " " + std::to_string(flag));
-    auto& host = host_;
-    if (host.EditUnderlyingTextOn()) {
+    if (!ports_) return;
+    if (ports_->EditUnderlyingTextOn()) {
       app::ShowCoreMessage(
           "You must exit Edit Underlying Text before you can use the ZNDL Virtual Printer.",
           app::kMbOk | app::kMbInformation);
       return;
     }
-    host.OpenHandedFile(file, flag);
+    host_.OpenHandedFile(file, flag);
   });
 }
 

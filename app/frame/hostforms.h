@@ -8,8 +8,8 @@
 //
 // frmStartUpControls is loaded first by the main frame; frmInvisibleControls
 // by its first activation.  Every handler is thin: it forwards to the
-// subsystem that owns the work, through the HostEvents each is given,
-// whose members do nothing unless their owner overrides them.  A timer is the program's way
+// subsystem that owns the work, through the HostEvents each is given, and
+// asks through the HostPorts.  A timer is the program's way
 // to run work after the current event has returned: enabled by its owner,
 // it starts disabled and (unless said otherwise) switches itself off
 // before its handler runs.
@@ -37,64 +37,60 @@ struct ScanRunState {
   int32_t PagesBeforeScan = 0;
   int32_t BackSideFirstPage = 0;
   int16_t BatchSecondsLeft = 0;
-  bool RecognitionQueueBusy = false;
   bool CaretVisible = false;
   bool CaretBlinkOn = true;
   bool InvisibleControlsLoadAllowed = false;
 };
 extern ScanRunState ScanRun;
 
-// What the hosts' handlers forward to; every member does nothing (queries
-// answer "no") unless the owning subsystem overrides it.
+// What the hosts' handlers tell the rest of the program: a timer ran
+// out, a control raised its event.  An owner that takes no part in one
+// leaves it alone.
 class HostEvents {
  public:
   virtual ~HostEvents() = default;
   // Scanning and OCR.
   virtual void SetScanningState(bool /*on*/) {}
-  virtual void BeginNextQueuedPage() {}
-  virtual void SplitTwoPageScan() {}
-  virtual void OCRTimerDone() {}
   virtual void NextScan(int32_t /*docTag*/) {}
   // Batch mode was left ("End Scanning" or the command).
   virtual void BatchModeEnded() {}
-  virtual bool DocumentOpen(int32_t /*docTag*/) { return false; }
-  virtual int32_t PageCount(int32_t /*docTag*/) { return 0; }
-  virtual bool ADFReady() { return false; }
-  virtual bool DuplexOn() { return false; }
   virtual void EnableFeederCommands() {}
   virtual void HideMagnifier() {}
   virtual void ShowCollateDialog() {}
-  // Attached applications and the app bar.
-  virtual void CloseIntegrationApp(int32_t /*docTag*/) {}
-  virtual void ActivateApplication(int32_t /*docTag*/) {}
-  virtual void ExitProc() {}
-  // Reading; true when reading started.
-  virtual bool StartReading() { return false; }
-  virtual bool ReadingLocked() { return false; }
-  virtual std::string ActiveDocCaption() { return {}; }
   // The blinking caret of an empty image selection.
-  virtual bool IsReading() { return false; }
-  virtual int32_t CurrentDocTag() { return 0; }
   virtual void RemoveSelectionMarks() {}
   virtual void DrawSelectionCaret() {}
-  // The active window's selection is still an empty one whose caret
-  // blinks.
-  virtual bool CaretBlinking() { return true; }
-  // The document store's password request, the file intake, conversion.
-  virtual bool JoinInProgress() { return false; }
-  virtual void RefuseEncryptedJoin() {}
-  // Shows the password dialog for that attempt (1 the first); the typed
-  // password and whether it was cancelled.
-  virtual void AskFilePassword(int /*attempt*/, std::string& /*password*/, bool& cancelled) {
-    cancelled = true;
-  }
-  virtual bool EditUnderlyingTextOn() { return false; }
+  // The file intake, conversion.
   virtual void OpenHandedFile(const std::string& /*file*/, int32_t /*flag*/) {}
   virtual void SetStatusText(const std::string& /*text*/) {}
   virtual void SetDictionaryDataFolder(int /*member*/, const std::string& /*folder*/) {}
   // Window watch and hints (platform/forms delivers them).
   virtual void ShowFloatingWindows(bool /*show*/) {}
   virtual void SpeakHint(const std::string& /*text*/) {}
+};
+
+// What the hosts' handlers ask of the rest of the program before they act.
+class HostPorts {
+ public:
+  virtual ~HostPorts() = default;
+  // Scanning.
+  virtual bool DocumentOpen(int32_t docTag) = 0;
+  virtual int32_t PageCount(int32_t docTag) = 0;
+  // Paper is left in the scanner's document feeder.
+  virtual bool ADFReady() = 0;
+  virtual bool DuplexOn() = 0;
+  // Reading; true when reading started.
+  virtual bool StartReading() = 0;
+  virtual bool ReadingLocked() = 0;
+  virtual std::string ActiveDocCaption() = 0;
+  // The blinking caret of an empty image selection.
+  virtual bool IsReading() = 0;
+  virtual int32_t CurrentDocTag() = 0;
+  // The active window's selection is still an empty one whose caret
+  // blinks.
+  virtual bool CaretBlinking() = 0;
+  // The file intake.
+  virtual bool EditUnderlyingTextOn() = 0;
 };
 
 }  // namespace app
@@ -119,8 +115,9 @@ class frmBatchMode;
 
 class frmInvisibleControls : public zt::forms::Form {
  public:
-  // host outlives the form.
-  explicit frmInvisibleControls(app::HostEvents& host);
+  // Both outlive the form; ports null (a frame without the program): the
+  // handlers that must ask first do nothing.
+  frmInvisibleControls(app::HostEvents& host, app::HostPorts* ports);
   ~frmInvisibleControls() override;
   void OnLoad() override;
 
@@ -136,30 +133,24 @@ class frmInvisibleControls : public zt::forms::Form {
   void AppActivated();
   void AppDeactivated();
   void HintShown(const std::string& text);
-  // The document store asks for a file's password; the answer is
-  // registered as a secret, so no log line ever holds it.
-  void RequestPassword(int attempt, std::string& password, bool& cancel);
   // A file printed to the virtual printer arrives.
   void OpenRequest(const std::string& file, int32_t flag);
   void VirtualPrinterDocumentStarted();
   void VirtualPrinterPagePrinted(int32_t page);
+  // The caret of an empty image selection, just drawn, starts blinking;
+  // a caret that blinks already keeps its beat.
+  void StartCaretBlink();
 
-  zt::forms::Timer& tmrEnabScan;
-  zt::forms::Timer& tmrTIFQueue;
-  zt::forms::Timer& timerTwoPage;
-  zt::forms::Timer& TimerCloseIntegrationApp;
-  zt::forms::Timer& AppActivateTimer;
+  // The program's other timers live with their owners: the scan end and
+  // shutdown timers with the frame, the file queue's, the two-page split's
+  // and the recognition's with the scanning subsystem, the attached
+  // programs' with the browser link.
   zt::forms::Timer& tmrADF;
-  zt::forms::Timer& ShutdownTimer;
-  zt::forms::Timer& TimerOCRDone;
   zt::forms::Timer& tmrMarathonMode;
   zt::forms::Timer& tmrCursor;
   zt::forms::Timer& tmrBatchMode;
   // The key capture's host, switched with the window watch (not owned).
   frmStartUpControls* startUp = nullptr;
-  // The document tag the two integration timers act on.
-  int32_t closeIntegrationTag = 0;
-  int32_t activateTag = 0;
 
   vocalon::CInsertMarksCtrl InsertMarksOCX;
   swaplex::CSwaplexCtrl srPronounce;
@@ -171,6 +162,7 @@ class frmInvisibleControls : public zt::forms::Form {
   void BatchTick();
   void CaretTick();
   app::HostEvents& host_;
+  app::HostPorts* ports_;
   std::unique_ptr<frmBatchMode> batch_;
 };
 

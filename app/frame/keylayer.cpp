@@ -16,10 +16,14 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/wordref/wordrefface.h"
 #include "platform/core/errors.h"
+#include "platform/forms/buttons.h"
 
 namespace mainframe {
 namespace {
@@ -48,8 +52,8 @@ void Inform(const std::string& text) {
 
 }  // namespace
 
-KeyLayer::KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys* keys)
-    : frame_(frame), control_(control), keys_(keys ? *keys : defaults_) {
+KeyLayer::KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys& keys)
+    : frame_(frame), control_(control), keys_(keys) {
   control_.Advise(this);
 }
 
@@ -110,22 +114,27 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
       }))
     return;
   if (Rule(kName, [&] {
-        if (!keys_.LockFeaturesDialogShowing() || !(ctrl && key == kTab)) return false;
-        keys_.TurnLockFeaturesTab(Has(flags, kShift));
+        frmLockFeatures* locks = frame_.LockFeaturesShowing();
+        if (!locks || !(ctrl && key == kTab)) return false;
+        if (Has(flags, kShift))
+          locks->GoToPreviousTab();
+        else
+          locks->GoToNextTab();
         swallow();
         return true;
       }))
     return;
-  // 3: the find bar's buttons from wherever the focus is.
+  // 3: the find bar's buttons ("Find &Next", "&Hide", "&Advanced...") from
+  // wherever the focus is.
   if (Rule(kName, [&] {
         if (!frame_.FindBarVisible() || !Has(flags, kAlt)) return false;
-        const char* caption = key == 'N'   ? "Find &Next"
-                              : key == 'H' ? "&Hide"
-                              : key == 'A' ? "&Advanced..."
-                                           : nullptr;
-        if (!caption) return false;
-        keys_.PressFindBarButton(caption);
+        const char* button = key == 'N'   ? "cmdFindNext"
+                             : key == 'H' ? "cmdFindCancel"
+                             : key == 'A' ? "cmdFindAdvanced"
+                                          : nullptr;
+        if (!button) return false;
         swallow();
+        if (auto* b = dynamic_cast<zt::forms::CommandButton*>(frame_.FindControl(button))) b->SetValue(true);
         return true;
       }))
     return;
@@ -145,7 +154,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   // 6: the bar toggles (the key goes on to the window).
   Rule(kName, [&] {
     if (!(ctrl && Has(flags, kShift)) || key < kF9 || key > kF12) return false;
-    if (app::ModalDialogDepth >= 1) return false;
+    if (app::ModalDialogDepth() >= 1) return false;
     const std::string view = varModule::SettingsKey("View");
     if (!PrefFileModule::GetBoolFromPrefFile(view, "ToolbarTogglesVisible", true)) return false;
     static constexpr int16_t kBarOfKey[] = {0, 2, 1, 3};  // F9, F10, F11, F12
@@ -218,12 +227,18 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
       }))
     return;
   // 16, 17: dialogs and the prediction window keep their keys.
-  if (Rule(kName, [&] { return keys_.OptionsDialogShowing() || app::ModalDialogDepth > 0; })) return;
-  if (Rule(kName, [&] { return keys_.WordPredictionHasFocus(); })) return;
+  if (Rule(kName, [&] { return keys_.OptionsDialogShowing() || app::ModalDialogDepth() > 0; })) return;
+  if (Rule(kName, [&] {
+        WPModule::FramePrediction* prediction = n.prediction;
+        return prediction && prediction->WordPredictionOn() && prediction->PredictionWindowHasFocus();
+      }))
+    return;
   // 18: Esc in the document.
   if (Rule(kName, [&] {
         if (key != kEsc) return false;
         if (app::MenuOpenDepth > 0) return true;
+        // The highlighter goes first.
+        if (keys_.HighlighterOn()) keys_.CancelHighlighter(doc);
         keys_.EscapeKeyCommand();
         return false;
       }))
@@ -251,7 +266,9 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   // 22: the page image's keys.
   if (Rule(kName, [&] {
         if (!n.documents.IsDisplayingPicture(doc)) return false;
-        if (!keys_.ShowsThumbnails(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
+        // The zone and header/footer editors keep the selection's keys.
+        const bool editor = n.documents.ZoneEditorDocTag() != 0 || n.documents.HFEditorDocTag() != 0;
+        if (!editor && !keys_.ShowsThumbnails(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
         if (!keys_.IsEditable(doc) && n.documents.ActiveDocHasSelectedNote()) swallow();
         return true;
       }))
@@ -284,7 +301,8 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
   docwindow::FrameDocuments& docs = frame_.Neighbours().documents;
   if (!docs.IsTextDocument(doc) || !keys_.FormatText(doc, change)) return true;
   docs.MarkDirty(doc);
-  if (refresh) keys_.UpdateWritingControls();
+  if (FrameWriting* writing = frame_.Neighbours().writing; refresh && writing)
+    writing->UpdateWritingControls(doc);
   return true;
 }
 
@@ -297,7 +315,9 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
     key = 0;
     return true;
   }
-  if (keys_.InterruptPictureLookup()) return true;
+  if (LexicalModule::FrameWordRef* wordRef = frame_.Neighbours().wordRef;
+      wordRef && wordRef->InterruptPictureLookup())
+    return true;
   return keys_.InterruptHighlightExtraction();
 }
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/textedit/textformat.h"
 #include "outside/keycapture/keycapture.h"
 
 namespace mainframe {
@@ -30,71 +31,62 @@ namespace mainframe {
 class frmMDI;
 
 // What the key rules ask of the parts of the program that the frame's
-// other faces do not reach.  Each member does the least (no dialog shows,
-// nothing runs, no key is taken) unless the program fills it.
+// other faces do not reach.  The frame answers the rest itself: the Lock
+// Features window it shows, its find bar, and through its faces the
+// writing row, the word reference and word prediction.
 class FrameKeys {
  public:
   virtual ~FrameKeys() = default;
 
-  // Dialogs that turn their panes with Ctrl+Tab (back: with Shift).
-  virtual bool OptionsDialogShowing() { return false; }
-  virtual void TurnOptionsTab(bool back) { (void)back; }
-  virtual bool LockFeaturesDialogShowing() { return false; }
-  virtual void TurnLockFeaturesTab(bool back) { (void)back; }
-  // The find bar's buttons by caption ("Find &Next", "&Hide",
-  // "&Advanced...").
-  virtual void PressFindBarButton(const std::string& caption) { (void)caption; }
+  // The Options dialog turns its panes with Ctrl+Tab (back: with Shift).
+  virtual bool OptionsDialogShowing() = 0;
+  virtual void TurnOptionsTab(bool back) = 0;
   // The zone and header/footer editors' own keys; true when taken.
-  virtual bool ZoneKeyCapHandler(int16_t key, int16_t flags) { return (void)key, (void)flags, false; }
-  virtual bool HFKeyCapHandler(int16_t key, int16_t flags) { return (void)key, (void)flags, false; }
-  virtual void ActivateNextDocument() {}
+  virtual bool ZoneKeyCapHandler(int16_t key, int16_t flags) = 0;
+  virtual bool HFKeyCapHandler(int16_t key, int16_t flags) = 0;
+  virtual void ActivateNextDocument() = 0;
 
   // A format key on a text document's text box: Ctrl+B, I, U, Ctrl+=
   // (with Shift: superscript), Ctrl+[, Ctrl+].  False when nothing
   // changed.
-  enum class TextChange { kBold, kItalic, kUnderline, kSuperscript, kSubscript, kLarger, kSmaller };
-  virtual bool FormatText(int16_t doc, TextChange change) { return (void)doc, (void)change, false; }
-  virtual void UpdateWritingControls() {}
+  using TextChange = TextBoxModule::FontChange;
+  virtual bool FormatText(int16_t doc, TextChange change) = 0;
 
   // Esc asks the running operations to stop, in this order; each answers
   // whether it was running.
-  virtual bool InterruptVocabularyHighlight() { return false; }
-  virtual bool InterruptSpellCheck() { return false; }
-  virtual bool InterruptSearch() { return false; }
-  virtual bool InterruptPictureLookup() { return false; }
-  virtual bool InterruptHighlightExtraction() { return false; }
-  // Word prediction is on and its window has the focus.
-  virtual bool WordPredictionHasFocus() { return false; }
-  // Esc in a document window (a footnote closes, editing the underlying
-  // text ends).
-  virtual void EscapeKeyCommand() {}
+  virtual bool InterruptVocabularyHighlight() = 0;
+  virtual bool InterruptSpellCheck() = 0;
+  virtual bool InterruptSearch() = 0;
+  virtual bool InterruptHighlightExtraction() = 0;
+  // Esc in a document window, once the highlighter is let go (a footnote
+  // closes, editing the underlying text ends).
+  virtual void EscapeKeyCommand() = 0;
 
-  // The page image's keys (selection by the keyboard).
-  virtual bool ShowsThumbnails(int16_t doc) { return (void)doc, false; }
-  virtual bool IsEditable(int16_t doc) { return (void)doc, true; }
+  // The page image's keys (selection by the keyboard), while no editor
+  // is open.
+  virtual bool ShowsThumbnails(int16_t doc) = 0;
+  virtual bool IsEditable(int16_t doc) = 0;
   // True when the key was taken (it goes no further).
-  virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
-    return (void)doc, (void)key, (void)flags, false;
-  }
+  virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) = 0;
 
   // Key up: the underlying-text editor's keys (true when taken) and the
   // edit-conflict dialog's (the key's new code).
-  virtual bool EditOCRKeyPressed(int16_t key, int16_t flags) { return (void)key, (void)flags, false; }
-  virtual bool RestoreOCREditShowing() { return false; }
-  virtual int16_t RestoreOCREditHandleKey(int16_t key) { return key; }
+  virtual bool EditOCRKeyPressed(int16_t key, int16_t flags) = 0;
+  virtual bool RestoreOCREditShowing() = 0;
+  virtual int16_t RestoreOCREditHandleKey(int16_t key) = 0;
   // The highlighter: on, and what the user selected with Shift and the
   // arrow keys highlighted.
-  virtual bool HighlighterOn() { return false; }
-  virtual void DoHighlight(int16_t doc) { (void)doc; }
-  virtual void CancelHighlighter(int16_t doc) { (void)doc; }
+  virtual bool HighlighterOn() = 0;
+  virtual void DoHighlight(int16_t doc) = 0;
+  virtual void CancelHighlighter(int16_t doc) = 0;
   // The context-menu key: the right-button menu, or the pop-up of the
   // selected note.
-  virtual void RightButtonPopup(int16_t doc) { (void)doc; }
-  virtual void SelectedNotePopup(int16_t doc) { (void)doc; }
+  virtual void RightButtonPopup(int16_t doc) = 0;
+  virtual void SelectedNotePopup(int16_t doc) = 0;
 
   // The hot keys' actions.
-  virtual void ScanCommand(bool newScan, bool fromHotKey) { (void)newScan, (void)fromHotKey; }
-  virtual void ExtractAndReadCommand(bool useSetting) { (void)useSetting; }
+  virtual void ScanCommand(bool newScan, bool fromHotKey) = 0;
+  virtual void ExtractAndReadCommand(bool useSetting) = 0;
 };
 
 class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
@@ -110,9 +102,9 @@ class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
       {true, true, false, 'R'},
   }};
 
-  // All three outlive the layer; keys null: the defaults.  Advises the
-  // control; the destructor lets it go.
-  KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys* keys);
+  // All three outlive the layer.  Advises the control; the destructor
+  // lets it go.
+  KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys& keys);
   ~KeyLayer() override;
   KeyLayer(const KeyLayer&) = delete;
   KeyLayer& operator=(const KeyLayer&) = delete;
@@ -135,7 +127,6 @@ class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
 
   frmMDI& frame_;
   zt::keycapture::KeyCaptureControl& control_;
-  FrameKeys defaults_;
   FrameKeys& keys_;
   std::array<int32_t, 3> hotKeyIds_{};
 };

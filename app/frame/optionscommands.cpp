@@ -26,7 +26,7 @@ void FillOptionsCommands(frmMDI& frame) {
     try {
       const int16_t doc = n.documents.ActiveDocTag();
       if (doc != 0) n.documents.FocusDocument(doc);
-    } catch (...) {
+    } catch (const zt::Error&) {
     }
   });
 }

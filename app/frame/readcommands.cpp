@@ -180,8 +180,8 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
   docwindow::FrameDocuments& docs = n.documents;
   FillOwn(d, "mnuPageThumbnail", [&n](const CommandCall&) {
     zt::Guard("mnuPageThumbnail_Click", [&n] {
-      n.view.SetShowThumbnail(!Bars.showThumbnail);
-      Speak(Bars.showThumbnail ? "Showing page thumbnail" : "Hiding page thumbnail");
+      n.view.SetShowThumbnail(!n.view.ThumbnailPaneShown());
+      Speak(n.view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
     });
   });
   FillOwn(d, "mnuThumbnailView", [&n](const CommandCall&) {

@@ -34,13 +34,6 @@ void Inform(const std::string& text) {
   varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
 }
 
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
 constexpr const char* kScannerCommands[] = {
     "mnuUseColor",        "mnuUseADF",           "mnuUseADFSingle", "mnuUseADFDouble",
     "mnuBatchMode",       "mnuScanNew",          "mnuSetScanArea",  "mnuScanOptimization",
@@ -170,19 +163,19 @@ void FillScanCommands(frmMDI& frame) {
   Fill(d, "mnuSelectScanner", [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scanner selection dialog");
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSelectScanner_Click", [&n] { n.scanning->ShowScannerSelection(); });
   });
   Fill(d, "mnuSetScanArea", [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scan area dialog");
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&n] { n.scanning->ShowScanArea(); });
   });
   Fill(d, "mnuScanOptimization", [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scanner optimization dialog");
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuScanOptimization_Click", [&n] { n.scanning->ShowScanOptimization(); });
   });
   Fill(d, "mnuDuplex", [&n](const CommandCall&) {

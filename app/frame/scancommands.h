@@ -5,9 +5,9 @@
 // The Scan menu's commands, and the command sets the frame applies when a
 // scanner is found or missing and when colour scanning is switched.
 
-class frmMDI;
-
 namespace mainframe {
+
+class frmMDI;
 
 void FillScanCommands(frmMDI& frame);
 

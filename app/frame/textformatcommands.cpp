@@ -10,6 +10,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/forms/lists.h"

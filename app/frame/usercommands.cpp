@@ -52,7 +52,7 @@ void ChangeUser(frmMDI& frame) {
 void ReloadUserSettings(frmMDI& frame) {
   FrameNeighbours& n = frame.Neighbours();
   const std::pair<const char*, std::function<void()>> steps[] = {
-      {"LoadSettings", [] { varModule::LoadSettings(); }},
+      {"LoadSettings", [&frame] { varModule::LoadSettings(frame.Menus()); }},
       {"InitToolbars", [&n] {
          if (n.toolbars) n.toolbars->InitToolbars();
        }},

@@ -20,7 +20,6 @@ struct BarState {
   bool mainMenuVisible = true;
   bool statusBarOn = true;
   bool showRuler = true;
-  bool showThumbnail = false;
   // The toggle pictures at the bars' left edges; the bar area at the top
   // (1) or the bottom (2) of the frame.
   bool toolbarTogglesVisible = true;

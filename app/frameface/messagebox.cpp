@@ -8,6 +8,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "platform/core/text.h"
+#include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 
 namespace app {
@@ -20,15 +21,6 @@ namespace varModule {
 namespace {
 
 constexpr std::size_t kLineLength = 40;
-
-// Keeps the count right even when the box fails.
-class ModalDepthGuard {
- public:
-  ModalDepthGuard() { ++app::ModalDialogDepth; }
-  ~ModalDepthGuard() { --app::ModalDialogDepth; }
-  ModalDepthGuard(const ModalDepthGuard&) = delete;
-  ModalDepthGuard& operator=(const ModalDepthGuard&) = delete;
-};
 
 }  // namespace
 
@@ -77,11 +69,13 @@ int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> butto
     vocalonModule::SpeakMessage(SpokenMessageText(text, prompt));
   }
 
-  if (!owner && app::MainFrameActivated) owner = app::MainFrameWindow;
+  // A box stands over its owner; one whose owner is not on the screen yet
+  // (a dialog still loading) stands over the main window, not in a corner.
+  if ((!owner || !owner->Visible()) && app::MainFrameActivated) owner = app::MainFrameWindow;
 
   int answer;
   {
-    ModalDepthGuard depth;
+    app::ModalDialogGuard modal;
     answer = zt::forms::MsgBox(
         {text, app::AppProductName, style, owner, app::LargeMessageBoxes});
   }

@@ -44,8 +44,8 @@ class FindTarget {
   virtual int32_t NextPageWithSounds(int32_t firstPage) = 0;
   virtual int32_t NextPageWithHighlights(int32_t firstPage) = 0;
   // A found footnote or voice note becomes the selected one.
-  virtual void FoundNote(int16_t noteIndex) { (void)noteIndex; }
-  virtual void FoundSound(int16_t soundIndex) { (void)soundIndex; }
+  virtual void FoundNote(int16_t noteIndex) = 0;
+  virtual void FoundSound(int16_t soundIndex) = 0;
 
   // Text documents: positions of the box in use.
   virtual int32_t TextSelStart() = 0;
@@ -55,9 +55,9 @@ class FindTarget {
   virtual int32_t NextBookmarkPosInText(int32_t position, int32_t& length) = 0;
   virtual int32_t NextHighlightPosInText(int32_t position, int32_t& length) = 0;
 
-  virtual void LetEventsRun() {}
+  virtual void LetEventsRun() = 0;
   // The program log.
-  virtual void Log(const std::string& text) { (void)text; }
+  virtual void Log(const std::string& text) = 0;
 };
 
 class FindObjectSearch {

@@ -6,8 +6,8 @@
 // numbering of its page (virtual word indexes of the word layer, where
 // the words of notes read in place sit among the recognised words, and
 // the recognised words' own numbers that the tables store), whether a
-// note or voice note is empty, and the document's bookmarks.  The
-// defaults are a page without notes: both numberings are the same.
+// note or voice note is empty, and the document's bookmarks.  On a page
+// without notes both numberings are the same.
 
 #include <cstdint>
 #include <string>
@@ -37,12 +37,12 @@ class WordNumbering {
  public:
   virtual ~WordNumbering() = default;
   // Virtual index to word number and back (0 gives 0).
-  virtual int32_t ToWordNumber(int32_t virIndex) { return virIndex; }
-  virtual int32_t ToVirIndex(int32_t wordNumber) { return wordNumber < 0 ? -wordNumber : wordNumber; }
+  virtual int32_t ToWordNumber(int32_t virIndex) = 0;
+  virtual int32_t ToVirIndex(int32_t wordNumber) = 0;
   // The first virtual word of note `index` of the table (the place it is
   // read when the layer holds none of its words; one less with exact
   // False in that case).
-  virtual int32_t FirstWordOfNote(int32_t index, bool exact) { return (void)index, (void)exact, kNone; }
+  virtual int32_t FirstWordOfNote(int32_t index, bool exact) = 0;
 };
 
 // One bookmark of the document: its page number and position (an image
@@ -57,12 +57,12 @@ class AnnotationFacts {
   virtual ~AnnotationFacts() = default;
   // The note's text as the user sees it now (an open footnote's live
   // pane, else the stored text).
-  virtual std::string NoteText(int32_t index) { return (void)index, std::string(); }
+  virtual std::string NoteText(int32_t index) = 0;
   // No recording is stored for the voice note.
-  virtual bool VoiceNoteIsEmpty(int32_t ident) { return (void)ident, false; }
+  virtual bool VoiceNoteIsEmpty(int32_t ident) = 0;
   // The current page's number (0 none) and the document's bookmarks.
-  virtual int32_t CurrentPage() { return 0; }
-  virtual std::vector<BookmarkEntry> Bookmarks() { return {}; }
+  virtual int32_t CurrentPage() = 0;
+  virtual std::vector<BookmarkEntry> Bookmarks() = 0;
 };
 
 // Every character code 32 or less (or none).

@@ -406,6 +406,16 @@ int32_t TextPositions::NextTagPosInText(int32_t p, bool anchorStart, int32_t& ta
   return answer;
 }
 
+int32_t TextPositions::NextAnchorOfKindInText(int32_t p, int32_t& length, int32_t base) {
+  for (int32_t tries = 0; tries < kMaxTaggedRuns; ++tries) {
+    int32_t tag = 0;
+    const int32_t r = NextTagPosInText(p, true, tag, length, base, base + kTagSpan);
+    if (r >= kNotFoundPosition || TagOfKind(tag, base)) return r;
+    p = r + std::max(length, 1);
+  }
+  return kNotFoundPosition;
+}
+
 int32_t TextPositions::NextFootnotePosInText(int32_t p, bool anchorStart, int32_t& tag,
                                              int32_t& length) {
   return NextTagPosInText(p, anchorStart, tag, length, kFootnoteTag, kFootnoteTag + kTagSpan);
@@ -416,6 +426,41 @@ int32_t TextPositions::NextSoundPosInText(int32_t p, bool anchorStart, int32_t& 
 int32_t TextPositions::NextBookmarkPosInText(int32_t p, bool anchorStart, int32_t& tag,
                                              int32_t& length) {
   return NextTagPosInText(p, anchorStart, tag, length, kBookmarkTag, kBookmarkTag + kTagSpan);
+}
+
+std::vector<TextPositions::ColourRun> TextPositions::HighlightRunsInText(bool background) {
+  std::vector<ColourRun> runs;
+  KeepSelection keep(box_);
+  for (int32_t at = 0, guard = 0; guard < 100000; ++guard) {
+    int32_t length = 0;
+    const int32_t r = NextHighlightPosInText(at, length, false);
+    if (r < 0 || r >= kNotFoundPosition || length <= 0) break;
+    int32_t fore = 0, back = 0;
+    ColoursAt(r, fore, back);
+    runs.push_back({r, length, background ? back : fore});
+    at = r + length;
+  }
+  return runs;
+}
+
+int16_t ColourNumberOf(int32_t rgb, const std::function<uint32_t(int16_t)>& toRgb) {
+  for (int16_t n = 1; n <= 20; ++n)
+    if (static_cast<int32_t>(toRgb(n)) == rgb) return n;
+  return 0;
+}
+
+std::vector<int32_t> TextPositions::BookmarkTagsInText() {
+  std::vector<int32_t> tags;
+  int32_t position = 0;
+  for (int guard = 0; guard < 100000; ++guard) {
+    int32_t tag = 0, length = 0;
+    const int32_t next = NextBookmarkPosInText(position, false, tag, length);
+    if (next > 999999999 || next <= position) break;
+    // A run of another kind at the position comes back too.
+    if (TagOfKind(tag, kBookmarkTag)) tags.push_back(tag);
+    position = next;
+  }
+  return tags;
 }
 
 bool TextPositions::BookmarkAtPosition(int32_t position) {

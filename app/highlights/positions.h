@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/highlights/highlightports.h"
 
@@ -72,12 +73,22 @@ class HighlightColours {
   int32_t rgb_[6] = {};
 };
 
+// The first of the 20 colour numbers that toRgb shows as rgb; 0 when none.
+int16_t ColourNumberOf(int32_t rgb, const std::function<uint32_t(int16_t)>& toRgb);
+
 class TextPositions {
  public:
   TextPositions(ATX45Lib::TextDocument& box, const HighlightColours& colours)
       : box_(box), colours_(colours) {}
 
   int32_t NextHighlightPosInText(int32_t position, int32_t& length, bool includeCurrent);
+  // The runs of highlight colour from the start of the text, in text
+  // order, each with the colour it shows: its background's with
+  // background, else its text's.
+  struct ColourRun {
+    int32_t start = 0, length = 0, rgb = 0;
+  };
+  std::vector<ColourRun> HighlightRunsInText(bool background);
   int32_t PrevHighlightPosInText(int32_t position, int32_t& length);
   // The next run whose tag lies strictly between low and high: its start
   // (anchorStart) or the position after it.
@@ -86,6 +97,13 @@ class TextPositions {
   int32_t NextFootnotePosInText(int32_t position, bool anchorStart, int32_t& tag, int32_t& length);
   int32_t NextSoundPosInText(int32_t position, bool anchorStart, int32_t& tag, int32_t& length);
   int32_t NextBookmarkPosInText(int32_t position, bool anchorStart, int32_t& tag, int32_t& length);
+  // The tags of the bookmark anchor runs from the start of the text, in
+  // text order.
+  std::vector<int32_t> BookmarkTagsInText();
+  // The start of the next anchor run of the kind at base (kFootnoteTag,
+  // kSoundTag, kBookmarkTag), passing over runs of other kinds; length is
+  // its length.  kNotFoundPosition when there is none.
+  int32_t NextAnchorOfKindInText(int32_t position, int32_t& length, int32_t base);
   bool BookmarkAtPosition(int32_t position);
   // footnoteEmpty / soundEmpty: by id; a missing note answers false and
   // is passed over.

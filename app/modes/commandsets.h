@@ -111,9 +111,9 @@ void EnablePageNavigation(bool enable);
 void EnablePageThumbnail(bool enable);
 void EnableThumbnailView(bool enable);
 void EnableToolbarPopups();
-// Hides "mnuSendTo" when no mail program is there (xdg-email).
-void InitSendTo();
-void InitSendTo(std::string_view mailProgram);
+// Hides "mnuSendTo", and its two commands with it, when mail cannot be
+// sent.
+void InitSendTo(bool mailAvailable);
 
 // Notes, selection and highlighting.
 void UpdateNoteTools(int16_t doc);

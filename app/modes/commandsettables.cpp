@@ -63,8 +63,12 @@ constexpr Verb STOP = Verb::kStopIf;
 
 #define FILL_BLACK "(DocActive and ImageShown and RubberBand)"
 #define FILL_COLOUR "(DocActive and ImageShown and RubberBand and ColorShown)"
+// Close > Reference Windows has something to close only beside a reference
+// window; the Window menu makes it exact as it opens.
+#define CLOSE_REFERENCE {E, "mnuCloseAllLexical", "DictWindow"}
 
 constexpr Step kImageFile[] = {
+    CLOSE_REFERENCE,
     {P, "EnableFormatCombos", "Off"},
     {P, "EnableLanguageCombos", "On"},
     {P, "SetImageFillUI", ""},
@@ -159,6 +163,7 @@ constexpr Step kTextFile[] = {
     {IF, "", "NoText"},
     {P, "ClearNoTextState", ""},
     {END, "", ""},
+    CLOSE_REFERENCE,
     {P, "EnableFormatCombos", "Edit"},
     {P, "EnableLanguageCombos", "DictWindow or Edit"},
     {P, "BuildZoomCombos", "Off"},
@@ -260,6 +265,7 @@ constexpr Step kNoFile[] = {
     {IF, "", "NoText"},
     {P, "ClearNoTextState", ""},
     {END, "", ""},
+    CLOSE_REFERENCE,
     {P, "UpdateThumbnail -1", ""},
     {P, "EnableFormatCombos", "Off"},
     {P, "EnableLanguageCombos", "Off"},

@@ -361,12 +361,11 @@ bool frmLockFeatures::AskPassword(bool create) {
   app::PasswordDialogAccepted = false;
   app::ClearPasswordDialogText();
   app::PasswordDialogCreateMode = create;
-  ++app::ModalDialogDepth;
   {
+    app::ModalDialogGuard modal;
     frmTestTakingPassword dialog;
     dialog.Show(true, this);
   }
-  --app::ModalDialogDepth;
   app::PasswordDialogCreateMode = false;
   return app::PasswordDialogAccepted;
 }

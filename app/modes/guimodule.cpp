@@ -3,9 +3,7 @@
 // window, the frozen command state, the document they apply to) and the
 // procedures that compute more than a table says.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/core/language.h"
 #include "app/core/usersettings.h"
@@ -217,31 +215,12 @@ void EnablePageThumbnail(bool enable) { Run("EnablePageThumbnail", 0, enable); }
 void EnableThumbnailView(bool enable) { Run("EnableThumbnailView", 0, enable); }
 void EnableToolbarPopups() { Run("EnableToolbarPopups", 0); }
 
-void InitSendTo(std::string_view mailProgram) {
-  // Mail goes through the desktop's mail program; without it there is no
-  // Send To.
-  bool found = false;
-  if (mailProgram.find('/') != std::string_view::npos) {
-    std::error_code ec;
-    found = std::filesystem::is_regular_file(std::filesystem::path(mailProgram), ec);
-  } else if (const char* path = std::getenv("PATH")) {
-    std::string_view rest = path;
-    while (!found) {
-      const size_t colon = rest.find(':');
-      const std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty()) {
-        std::error_code ec;
-        found = std::filesystem::is_regular_file(
-            std::filesystem::path(dir) / std::filesystem::path(mailProgram), ec);
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
-  if (!found) ShowTool("mnuSendTo", false);
+void InitSendTo(bool mailAvailable) {
+  if (mailAvailable) return;
+  // Hidden with their menu: neither can be reached, nor picked by any
+  // other way in.
+  for (const char* id : {"mnuSendTo", "mnuMailRecipText", "mnuMailRecipAttach"}) ShowTool(id, false);
 }
-
-void InitSendTo() { InitSendTo("xdg-email"); }
 
 // --- Notes and selection ----------------------------------------------------
 

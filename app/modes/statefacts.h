@@ -4,9 +4,8 @@
 
 // What the command sets read of the rest of the program, and the few
 // things they ask of it.  The subsystems that own these facts (document
-// windows, scanning, reading, the editors) fill one StateFacts; until they
-// do, the defaults stand for a program with no document open, a scanner
-// never initialised and nothing running.
+// windows, scanning, reading, the editors) answer through one StateFacts
+// that the program makes.
 //
 // The frame's toolbars and combo bars, the floating app bar and the
 // program-state services (help, companion messages, host timers) are
@@ -23,103 +22,102 @@ class StateFacts {
   virtual ~StateFacts() = default;
 
   // The document windows.  0: none.
-  virtual int16_t CurrentDocTag() { return 0; }
-  virtual int16_t ActiveDocTag() { return CurrentDocTag(); }
+  virtual int16_t CurrentDocTag() = 0;
+  int16_t ActiveDocTag() { return CurrentDocTag(); }
   bool NoCurrentDoc() { return CurrentDocTag() < 1; }
 
   // One document window; every answer is false for a tag that is not open.
-  virtual bool ThumbView(int16_t) { return false; }
-  virtual bool HasCurrentPage(int16_t) { return false; }
-  virtual bool IsEditable(int16_t) { return false; }
-  virtual bool StickyOrTextNoteSelected(int16_t) { return false; }
-  virtual bool NoteAnnotationSelected(int16_t) { return false; }
-  virtual bool ShowsWebPage(int16_t) { return false; }
+  virtual bool ThumbView(int16_t) = 0;
+  virtual bool HasCurrentPage(int16_t) = 0;
+  virtual bool IsEditable(int16_t) = 0;
+  virtual bool StickyOrTextNoteSelected(int16_t) = 0;
+  virtual bool NoteAnnotationSelected(int16_t) = 0;
+  virtual bool ShowsWebPage(int16_t) = 0;
   // The page shown has no text yet: its recognition is queued or under way.
-  virtual bool PageBeingRecognised(int16_t) { return false; }
-  virtual bool CopyProtected(int16_t) { return false; }
-  virtual bool NoPrinting(int16_t) { return false; }
+  virtual bool PageBeingRecognised(int16_t) = 0;
+  virtual bool CopyProtected(int16_t) = 0;
+  virtual bool NoPrinting(int16_t) = 0;
   // Words selected on an image page (gSelectLength) / SelLength of the text box.
-  virtual int32_t SelectedWordCount(int16_t) { return 0; }
-  virtual int32_t TextSelLength(int16_t) { return 0; }
-  virtual bool IsDisplayingText(int16_t) { return false; }
-  virtual bool IsDisplayingPicture(int16_t) { return false; }
-  virtual bool DisplayingColor(int16_t) { return false; }
-  virtual bool ImageControlVisible(int16_t) { return false; }
-  virtual bool MainTextBoxVisible(int16_t) { return false; }
+  virtual int32_t SelectedWordCount(int16_t) = 0;
+  virtual int32_t TextSelLength(int16_t) = 0;
+  virtual bool IsDisplayingText(int16_t) = 0;
+  virtual bool IsDisplayingPicture(int16_t) = 0;
+  virtual bool DisplayingColor(int16_t) = 0;
+  virtual bool ImageControlVisible(int16_t) = 0;
+  virtual bool MainTextBoxVisible(int16_t) = 0;
   // The current text box is the lower (footnote) pane; the pane is shown.
-  virtual bool FootnotePaneCurrent(int16_t) { return false; }
-  virtual bool FootnotePaneVisible(int16_t) { return false; }
-  virtual bool IsOwnFormat(int16_t) { return false; }
-  virtual bool IsHelpFile(int16_t) { return false; }
-  virtual bool IsDictionaryWindow(int16_t) { return false; }
-  virtual bool LendsTextToBrowser(int16_t) { return false; }
-  virtual bool IsPlainTextFile(int16_t) { return false; }
-  virtual bool FileReadOnly(int16_t) { return false; }
-  virtual bool DocEditingEnabled(int16_t) { return true; }
-  virtual bool SectionHasManyPages(int16_t) { return false; }
+  virtual bool FootnotePaneCurrent(int16_t) = 0;
+  virtual bool FootnotePaneVisible(int16_t) = 0;
+  virtual bool IsOwnFormat(int16_t) = 0;
+  virtual bool IsHelpFile(int16_t) = 0;
+  virtual bool IsDictionaryWindow(int16_t) = 0;
+  virtual bool LendsTextToBrowser(int16_t) = 0;
+  virtual bool IsPlainTextFile(int16_t) = 0;
+  virtual bool FileReadOnly(int16_t) = 0;
+  virtual bool DocEditingEnabled(int16_t) = 0;
+  virtual bool SectionHasManyPages(int16_t) = 0;
   // The current page carries recognised words.
-  virtual bool PageHasTextLayer(int16_t) { return true; }
-  virtual bool IsFootnoteWindow(int16_t) { return false; }
-  virtual bool HasRubberBand(int16_t) { return false; }
-  virtual int32_t MozillaSocket(int16_t) { return 0; }
+  virtual bool PageHasTextLayer(int16_t) = 0;
+  virtual bool IsFootnoteWindow(int16_t) = 0;
+  virtual bool HasRubberBand(int16_t) = 0;
+  virtual int32_t MozillaSocket(int16_t) = 0;
   // The selected bubble note carries questions (the bubble-note editor's test).
-  virtual bool SelectedFootnoteIsBubbleNote(int16_t) { return false; }
+  virtual bool SelectedFootnoteIsBubbleNote(int16_t) = 0;
 
   // Notes and selection, program-wide.
-  virtual int32_t SelectedFootnote() { return 0; }
-  virtual int32_t SelectedVoiceNote() { return -1; }
-  virtual int32_t OpenFootnoteIndex(int16_t) { return 0; }
-  virtual int16_t RubberBandState() { return 0; }
-  virtual bool EditOCRActive() { return false; }
+  virtual int32_t SelectedFootnote() = 0;
+  virtual int32_t SelectedVoiceNote() = 0;
+  virtual int32_t OpenFootnoteIndex(int16_t) = 0;
+  virtual int16_t RubberBandState() = 0;
+  virtual bool EditOCRActive() = 0;
 
   // Scanning.
-  virtual bool ScannerInitialized() { return false; }
-  virtual bool ScannerInitFailed() { return false; }
-  virtual bool TwoPageScanPending() { return false; }
-  virtual bool ColorScanningOn() { return false; }
-  virtual bool ScannerOwnDialogInUse() { return false; }  // the Scan setting ShowTWAINUI
-  virtual bool BatchModeOn() { return false; }
+  virtual bool ScannerInitialized() = 0;
+  virtual bool ScannerInitFailed() = 0;
+  virtual bool TwoPageScanPending() = 0;
+  virtual bool ColorScanningOn() = 0;
+  virtual bool ScannerOwnDialogInUse() = 0;  // the Scan setting ShowTWAINUI
+  virtual bool BatchModeOn() = 0;
 
   // Installed parts and program-wide switches.
-  virtual bool SyllablesAvailable() { return false; }
-  virtual bool ImportConvertersPresent() { return false; }
-  virtual bool BrowserAttached() { return false; }
-  virtual bool SilentReadingOn() { return false; }
-  virtual bool EncartaInstalled() { return false; }
-  virtual bool ChangeUserAllowed() { return true; }
-  virtual bool ClipboardHasPasteable() { return false; }
-  virtual int16_t ZoneEditorDocTag() { return 0; }
-  virtual int16_t HFEditorDocTag() { return 0; }
+  virtual bool SyllablesAvailable() = 0;
+  virtual bool ImportConvertersPresent() = 0;
+  virtual bool BrowserAttached() = 0;
+  virtual bool SilentReadingOn() = 0;
+  virtual bool EncartaInstalled() = 0;
+  virtual bool ChangeUserAllowed() = 0;
+  virtual bool ClipboardHasPasteable() = 0;
+  virtual int16_t ZoneEditorDocTag() = 0;
+  virtual int16_t HFEditorDocTag() = 0;
 };
 
-// What the command sets ask the other subsystems to do.  No-ops until
-// those subsystems fill them.
+// What the command sets ask the other subsystems to do.
 class StateActions {
  public:
   virtual ~StateActions() = default;
-  virtual void LockTextBoxes(int16_t) {}
-  virtual void UnlockTextBoxes(int16_t) {}
-  virtual void ShowEnabledRuler(int16_t) {}
-  virtual void ShowDisabledRuler(int16_t) {}
-  virtual void HideRuler(int16_t) {}
-  virtual void CheckNoteEditingEnabled(int16_t) {}
-  virtual void CheckStickyOrTextNoteEditOptions(int16_t) {}
-  virtual void UpdateLanguageControl(int16_t) {}
-  virtual void BuildZoomCombos(bool forImage) { (void)forImage; }
-  virtual void UpdateThumbnail(int16_t) {}
-  virtual void EnableQuickPicks(bool) {}
-  virtual void EnableBackColorButton(bool) {}
-  virtual void TweakBackColorButton() {}
-  virtual void TurnOffWordPrediction() {}
-  virtual void CloseFootnote(int16_t) {}
-  virtual void FocusDocument(int16_t) {}
-  virtual void SelectSound(int16_t, int32_t) {}
-  virtual void SelectFootnote(int16_t, int32_t) {}
-  virtual void SendToBrowser(int32_t socket, std::string_view text) { (void)socket, (void)text; }
-  virtual void VLEnableHighlightMenu(bool) {}
-  virtual void EnableOnlineMenus(bool) {}
-  virtual void SetStatusText(std::string_view) {}
-  virtual void ClearStatusText() {}
+  virtual void LockTextBoxes(int16_t) = 0;
+  virtual void UnlockTextBoxes(int16_t) = 0;
+  virtual void ShowEnabledRuler(int16_t) = 0;
+  virtual void ShowDisabledRuler(int16_t) = 0;
+  virtual void HideRuler(int16_t) = 0;
+  virtual void CheckNoteEditingEnabled(int16_t) = 0;
+  virtual void CheckStickyOrTextNoteEditOptions(int16_t) = 0;
+  virtual void UpdateLanguageControl(int16_t) = 0;
+  virtual void BuildZoomCombos(bool forImage) = 0;
+  virtual void UpdateThumbnail(int16_t) = 0;
+  virtual void EnableQuickPicks(bool) = 0;
+  virtual void EnableBackColorButton(bool) = 0;
+  virtual void TweakBackColorButton() = 0;
+  virtual void TurnOffWordPrediction() = 0;
+  virtual void CloseFootnote(int16_t) = 0;
+  virtual void FocusDocument(int16_t) = 0;
+  virtual void SelectSound(int16_t, int32_t) = 0;
+  virtual void SelectFootnote(int16_t, int32_t) = 0;
+  virtual void SendToBrowser(int32_t socket, std::string_view text) = 0;
+  virtual void VLEnableHighlightMenu(bool) = 0;
+  virtual void EnableOnlineMenus(bool) = 0;
+  virtual void SetStatusText(std::string_view) = 0;
+  virtual void ClearStatusText() = 0;
 };
 
 // One button of a frame toolbar.
@@ -162,29 +160,29 @@ class AppBar {
 class ModeHost {
  public:
   virtual ~ModeHost() = default;
-  virtual void ShowHelpTopic(std::string_view topic) { (void)topic; }
-  virtual void PostHelpCompanionLocks(int32_t bits) { (void)bits; }
-  virtual void PostHelpCompanionSettings() {}
-  virtual void EnableToolbarToggles(bool) {}
+  virtual void ShowHelpTopic(std::string_view topic) = 0;
+  virtual void PostHelpCompanionLocks(int32_t bits) = 0;
+  virtual void PostHelpCompanionSettings() = 0;
+  virtual void EnableToolbarToggles(bool) = 0;
   // Spell-as-you-type on (or off) in every open document, and in the
   // user's preferences.
-  virtual void SetSpellAsYouType(bool) {}
+  virtual void SetSpellAsYouType(bool) = 0;
   // The scan-end timer of the hidden host form.
-  virtual void StartScanEndTimer(int32_t intervalMs) { (void)intervalMs; }
-  virtual void StopScanEndTimer() {}
+  virtual void StartScanEndTimer(int32_t intervalMs) = 0;
+  virtual void StopScanEndTimer() = 0;
   // The reading language (its voice, speed and setting follow).
-  virtual void ChangeReadingLanguage(int32_t language) { (void)language; }
+  virtual void ChangeReadingLanguage(int32_t language) = 0;
 };
 
-// The modes' neighbours.  Null ones stand for a program without them:
-// default facts and actions, no toolbars, controls or app bar.
+// The modes' neighbours.  Null frame parts stand for a program without
+// them: no toolbars, controls or app bar.
 struct ModeNeighbours {
-  StateFacts* facts = nullptr;
-  StateActions* actions = nullptr;
+  StateFacts& facts;
+  StateActions& actions;
+  ModeHost& host;
   FrameToolbars* toolbars = nullptr;
   FrameControls* controls = nullptr;
   AppBar* appBar = nullptr;
-  ModeHost* host = nullptr;
 };
 
 // While a Modes lives, the state procedures, the locks and the mode
@@ -208,7 +206,10 @@ class Modes {
   friend ModeHost& TheModeHost();
 };
 
-// The neighbours in use: the live Modes' ones, else the defaults.
+// The neighbours in use: the live Modes' ones.  While none lives (a tool,
+// or the test of a part that does not build the modes) the facts are
+// those of a program with no document open, a scanner never initialised
+// and nothing running, and what is asked is not done.
 StateFacts& Facts();
 StateActions& Actions();
 FrameToolbars* Toolbars();

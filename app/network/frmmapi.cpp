@@ -2,7 +2,9 @@
 #include "app/network/frmmapi.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/core/errorlog.h"
@@ -22,6 +24,30 @@ std::string Hex(uint32_t n) {
   char out[16];
   std::snprintf(out, sizeof out, "%X", n);
   return out;
+}
+
+// The desktop's writer of new messages: the MAILER variable, or the
+// application (a desktop file) that opens "mailto:" addresses.
+bool DesktopMailClient() {
+  if (const char* mailer = std::getenv("MAILER"); mailer && *mailer) return true;
+  zt::shell::ProcessOptions query;
+  query.args = {"xdg-mime", "query", "default", "x-scheme-handler/mailto"};
+  query.timeoutMs = 10000;
+  const zt::shell::ProcessResult r = zt::shell::RunProcess(query);
+  if (!r.Succeeded()) return false;
+  // Its output holds the desktop file's name; the rest is noise of the
+  // tools it runs.
+  for (std::size_t at = 0; at < r.output.size();) {
+    std::size_t end = r.output.find('\n', at);
+    if (end == std::string::npos) end = r.output.size();
+    std::string_view line(r.output.data() + at, end - at);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.size() > 8 && line.substr(line.size() - 8) == ".desktop" &&
+        line.find(' ') == std::string_view::npos)
+      return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 // The file-name part of a path.
@@ -54,6 +80,7 @@ frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
   if (!ports_.documents) ports_.documents = defaults_.get();
   if (!ports_.frame) ports_.frame = defaults_.get();
   if (ports_.mailProgram.empty()) ports_.mailProgram = "xdg-email";
+  if (!ports_.mailClient) ports_.mailClient = DesktopMailClient;
   if (!ports_.start) {
     ports_.start = [](const std::vector<std::string>& args) {
       const zt::shell::StartResult started = zt::shell::StartProgram(args);
@@ -67,8 +94,9 @@ frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
 frmMAPI::~frmMAPI() = default;
 
 bool frmMAPI::MAPIInit() {
-  return zt::GuardValue("frmMAPI.MAPIInit", false,
-                        [&] { return !zt::shell::FindProgram(ports_.mailProgram).empty(); });
+  return zt::GuardValue("frmMAPI.MAPIInit", false, [&] {
+    return !zt::shell::FindProgram(ports_.mailProgram).empty() && ports_.mailClient();
+  });
 }
 
 std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {

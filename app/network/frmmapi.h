@@ -30,7 +30,8 @@ class frmMAPI {
   frmMAPI(const frmMAPI&) = delete;
   frmMAPI& operator=(const frmMAPI&) = delete;
 
-  // Whether mail can be sent: the mail program is there.
+  // Whether mail can be sent: the mail program is there and the desktop
+  // has a program that writes the message.
   bool MAPIInit();
   // Mails the active document; nothing for none, or for one whose
   // permissions forbid copying.  An attachment is saved first when the

@@ -352,10 +352,7 @@ bool Client::GetNetworkUserName(const std::string& currentName) {
     const std::string loggedOn = networkUserName_;
     networkUserName_.clear();
     dialog.SetOldName(currentName);
-    ++app::ModalDialogDepth;
-    struct Lower {
-      ~Lower() { --app::ModalDialogDepth; }
-    } lower;
+    app::ModalDialogGuard modal;
     dialog.Show(true);
     networkUserName_ = dialog.AcceptedName();
     if (!networkUserName_.empty()) {
@@ -382,6 +379,8 @@ class Client::Users final : public app::UserServices {
   std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
   void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
   bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
+  // Word prediction is not the client's: the program's services unload it.
+  void UnloadWordPrediction() override {}
   app::NetworkPrefStore* NetworkPrefs() override { return c_.store_.get(); }
   int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
 

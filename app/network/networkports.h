@@ -80,6 +80,11 @@ struct MailPorts {
   // Starts a program by its argument list without waiting; "" when it
   // started, else why not.  Empty: platform/shell's StartProgram.
   std::function<std::string(const std::vector<std::string>& args)> start;
+  // Whether the desktop names a program that writes the message (the
+  // MAILER variable, or the handler of "mailto:" addresses); without one
+  // the mail program has nothing to open.  Empty: the desktop is asked
+  // (xdg-mime).
+  std::function<bool()> mailClient;
 };
 
 }  // namespace NetworkModule

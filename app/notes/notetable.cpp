@@ -252,4 +252,11 @@ bool FieldIsCandidate(const NoteRect& f, const TextArea& a) {
   return true;
 }
 
+void HalveNotePlaces(app::AnnotationTables& t) {
+  for (int32_t n = 1; n <= t.GetNumNotes(); ++n) {
+    if (t.GetNoteType(n) == app::notetype::kFootnote) continue;
+    t.SetNoteTopLeft(n, (t.GetNoteTop(n) / 2) * 32768 + t.GetNoteLeft(n) / 2);
+  }
+}
+
 }  // namespace Highlight

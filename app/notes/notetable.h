@@ -7,7 +7,7 @@
 // the labels of the footnote anchors of an image page, the hit test of
 // hidden notes, and the geometry tests of placing, deleting and
 // fill-in-the-blanks.  Pure functions over app::AnnotationTables; the
-// window and the page image are the callers' (app/program/noteswiring).
+// window and the page image are the callers' (app/docwindow/windownotes).
 
 #include <cstdint>
 #include <functional>
@@ -86,6 +86,10 @@ struct TextArea {
 };
 // The field passes the width and text-area tests of fill-in-the-blanks.
 bool FieldIsCandidate(const NoteRect& field, const TextArea& area);
+
+// The shown page's notes at half their place, for a page picture kept at
+// half its resolution; footnotes keep their anchors' places.
+void HalveNotePlaces(app::AnnotationTables& t);
 
 }  // namespace Highlight
 

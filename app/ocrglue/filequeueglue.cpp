@@ -4,12 +4,13 @@
 #include "app/ocrglue/filequeueglue.h"
 
 #include "app/core/errorlog.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/pictures.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -39,30 +40,50 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
   std::string RenderPage(const std::string& path, int32_t page) override {
     const std::string tmp = fileModule::GetUniqueFileNameInTemp("ZNDtemp", "tif");
     try {
-      if (HasSuffix(path, ".pdf")) {
+      if (!HasSuffix(path, ".pdf")) {
+        app::pictures::ConvertToTiff(path, tmp);
+      } else if (OCR::Pool().BkgdNumOcrPage != 0) {
+        LexicalModule::ErrorReporter(false, "BeginNextQueuedPage: BkgdNumOcrPage in use.");
         app::pictures::RenderPdfPage(path, page, tmp);
       } else {
-        app::pictures::ConvertToTiff(path, tmp);
+        // Rendered on the background OCR page, which the page queue then
+        // recognises: a page that carries text keeps its own words there.
+        renderedOnBkgd_ = OCR::CreateOCRPage();
+        OCR::Pool().BkgdNumOcrPage = renderedOnBkgd_;
+        const auto ocr = OCR::PoolPage(renderedOnBkgd_);
+        if (!ocr) zt::Raise(zt::errnum::kInvalidCall, "no OCR page");
+        ocr->SetTasksToDo(OCR::GetTasksToDo(false, app::Settings.PageOrientationCode == 5));
+        ocr->Image().LoadImage(path, 1, page);
+        ocr->Image().SaveImage(tmp);
       }
       return tmp;
     } catch (const std::exception& e) {
       LexicalModule::ErrorReporter(false, std::string("BeginNextQueuedPage: ") + e.what());
       fileModule::SafeKill(tmp);
+      ReleaseUnusedBkgd();
       return {};
     }
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile, int32_t page,
-               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView) override {
+               bool deleteWhenDone, int16_t replacePage, int16_t insertPosition, bool keepView,
+               const std::string& source) override {
     fileModule::PageRequest r;
     r.tag = doc;
     r.tiffFile = tiff;
+    r.shownName = source;
     r.colourFile = colourFile;
     r.page = static_cast<int16_t>(page);
     r.deleteWhenDone = deleteWhenDone;
     r.replacePosition = replacePage;
     r.insertPosition = insertPosition;
     r.keepPageInView = keepView;
-    return fileModule::AddTIFFPageToDoc(r);
+    const bool added = fileModule::AddTIFFPageToDoc(r);
+    // The page queue took the rendered page on to recognise it, or it is
+    // let go: it must not stand in for the next page's picture.
+    ReleaseUnusedBkgd();
+    // A page that was not added was named to the user with its reason.
+    if (!added) told_ = source;
+    return added;
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
   void ConvertThroughPrinter(int16_t, const std::string& path) override {
@@ -73,7 +94,9 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     StateModule::ClearNoTextState();
     app::Docs().Services().SetStatusText("");
   }
-  void NoPageAdded(int16_t doc) override {
+  void NoPageAdded(int16_t doc, const std::string& path) override {
+    const bool told = told_ == path;
+    told_.clear();
     app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
     if (!m || !m->CurrentSection || m->CurrentSection->Pages()->Count() > 0) return;
     // Nothing in it is the user's: it goes without a question.
@@ -82,12 +105,28 @@ class ProgramFileQueueHost final : public OCR::FileQueueHost {
     } else {
       app::Docs().Unload(doc);
     }
+    // The user opened the file and sees its window go: once, why.
+    if (!told)
+      fileModule::FileError(false, path, 20016,
+                            "None of its pages could be read: the file may be damaged.");
   }
   void PageSkipped(const std::string& path, int32_t page) override {
     app::Docs().Services().SetStatusText("Page " + std::to_string(page) + " of " +
                                          fileModule::FileNameFromPath(path) +
                                          " could not be read and was skipped.");
   }
+
+ private:
+  void ReleaseUnusedBkgd() {
+    const int16_t n = renderedOnBkgd_;
+    renderedOnBkgd_ = 0;
+    if (n != 0 && OCR::Pool().BkgdNumOcrPage == n && !OCR::Pool().bDoingOCR) OCR::ReleaseOCRPage(0);
+  }
+
+  // The file whose page could not be added, which the user was told of.
+  std::string told_;
+  // The background OCR page a PDF page was just rendered on, until added.
+  int16_t renderedOnBkgd_ = 0;
 };
 
 }  // namespace

@@ -80,6 +80,13 @@ bool EngineAvailable(zt::ocr::Glyphor& control, int16_t code) {
   return EngineIndex(control, code) != -1;
 }
 
+std::vector<int16_t> AvailableEngines(zt::ocr::Glyphor& control) {
+  std::vector<int16_t> codes;
+  for (int16_t code = 0; code <= 3; ++code)
+    if (EngineAvailable(control, code)) codes.push_back(code);
+  return codes;
+}
+
 bool SelectOCREngine(zt::ocr::Glyphor& control, int16_t code, bool saveSetting) {
   return zt::GuardValue("SelectOCREngine", false, [&] {
     const int32_t index = EngineIndex(control, code);
@@ -153,6 +160,8 @@ std::string DifferingScanLanguageName() {
              ? std::string()
              : app::ScanLanguageName;
 }
+
+void RearmScanLanguageWarning() { gWarned = false; }
 
 void WarnScanLanguageMismatch() {
   zt::Guard("WarnScanLanguageMismatch", [] {

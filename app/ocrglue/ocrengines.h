@@ -21,6 +21,8 @@ namespace ocrglue {
 // The 1-based index of the engine of a code (0-3) in the control's list; -1.
 int32_t EngineIndex(zt::ocr::Glyphor& control, int16_t code);
 bool EngineAvailable(zt::ocr::Glyphor& control, int16_t code);
+// The codes of the engines the control has, in code order.
+std::vector<int16_t> AvailableEngines(zt::ocr::Glyphor& control);
 // OCR.SelectOCREngine: false (nothing changed) when the engine is missing.
 bool SelectOCREngine(zt::ocr::Glyphor& control, int16_t code, bool saveSetting);
 // OCR.GetOCREngineName: the name of the engine in force.
@@ -34,6 +36,8 @@ std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control);
 int16_t ScanLanguageId(const std::string& name);
 // OCR.WarnScanLanguageMismatch, once until either language changes.
 void WarnScanLanguageMismatch();
+// The next scan warns again (the reading language changed).
+void RearmScanLanguageWarning();
 // The scanning language's name while it differs from the reading
 // language's; empty when they agree.
 std::string DifferingScanLanguageName();

@@ -79,6 +79,12 @@ class ProgramOcr {
   bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   bool IsDocInFileQueue(int16_t tag);
 
+  // What the settings load hands on: the scanning language and the text
+  // an illegible character is recognised as.  A control made later takes
+  // them as it is made.
+  void ChangeScanLanguage(const std::string& name);
+  void SetIllegibleCharacter(const std::string& text);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

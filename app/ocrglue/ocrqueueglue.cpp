@@ -218,6 +218,8 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void BeginNextQueuedPage() override { OCR::BeginNextQueuedPage(); }
+  // A rotated page keeps the zoom only until its recognition has ended.
+  void ClearKeepZoomAfterRotation() override { app::ZoomState().keepCurrentZoom = false; }
   bool TwoPageSplitDone() override { return TwoPageScan().splitDone; }
   void SetTwoPageSplitDone(bool done) override { TwoPageScan().splitDone = done; }
   bool TwoPageSplitPending() override { return TwoPageScan().pending; }
@@ -243,7 +245,8 @@ class ProgramQueueHost final : public OCR::QueueHost {
   // A Read that waited for the page's text starts once it is there.
   void ResetReadingAfterOCR() override {
     InvalidateShownPage();
-    Windows().ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
+    if (const docwindow::Neighbours* n = Windows())
+      n->ReadingAloud().PageRecognised(app::Docs().ActiveDocTag());
   }
   // A page just recognised: its highlights are those of the words it has now.
   void AnnotateNotes(int16_t doc) override {
@@ -259,9 +262,11 @@ class ProgramQueueHost final : public OCR::QueueHost {
   }
   void UpdateThumbnail() override {
     const int16_t doc = app::Docs().ActiveDocTag();
-    if (doc > 0) Windows().PageView().UpdateThumbnail(doc);
+    const docwindow::Neighbours* n = Windows();
+    if (n && doc > 0) n->PageView().UpdateThumbnail(doc);
   }
   std::string NoImagesPicturePath() override { return app::Paths.ProgramFolder + "/No Images.tif"; }
+  std::string StatFileName() override { return app::CommandLine.StatFile; }
   std::string GetOCREngineName() override {
     return ocrglue::GetOCREngineName(OCR::GetScanOcrHost()->OcrControl());
   }
@@ -286,7 +291,7 @@ std::unique_ptr<OCR::QueueHost> MakeQueueHost(ScanOptimizationRun* optimization)
 
 void InvalidateShownPage() {
   OCR::VirInvalidate();
-  Windows().ReadingAloud().ResetReadingString(true);
+  if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
 }
 
 }  // namespace ocrglue

@@ -24,8 +24,9 @@ namespace ocrglue {
 
 class ScanOptimizationRun;
 
-// The document windows' neighbours of the program's recognition.
-const docwindow::Neighbours& Windows();
+// The document windows' neighbours of the program's recognition; null
+// before it is made.
+const docwindow::Neighbours* Windows();
 // The zone and header/footer editors; null when the program has none.
 zones::ZonesFace* Zones();
 // The underlying-text editor; null when the program has none.

@@ -64,9 +64,11 @@ class PoolHost final : public OCR::ScanOcrHost {
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
       c->SetEventSink(&OCR::OcrQueueEvents());
-      // The stored engine and scanning language, before the first page.
+      // The stored engine, scanning language and illegible character,
+      // before the first page.
       if (!SelectOCREngine(*c, app::Settings.OCREngineCode, false))
         ChangeScanLanguage(*c, app::ScanLanguageName);
+      c->SetIllegibleCharacter(app::Settings.IllegibleCharacter);
     }
     return *c;
   }
@@ -165,7 +167,9 @@ class LayerHost final : public OCR::WordLayerHost {
   void SetContainsModifiedOCRInfo(int16_t doc) override {
     if (auto page = ShownPage(doc)) page->SetContainsModifiedOCRInfo(true);
   }
-  void InvalidatePageCaches() override { Windows().ReadingAloud().ResetReadingString(true); }
+  void InvalidatePageCaches() override {
+    if (const docwindow::Neighbours* n = Windows()) n->ReadingAloud().ResetReadingString(true);
+  }
   int32_t GetPictureOriginalDPI(int16_t doc) override {
     pageview::PageWindow* w = pageview::WindowOf(doc);
     return w ? Imaging::GetPictureOriginalDPI(w->Image()) : 0;
@@ -312,10 +316,7 @@ zones::ZonesFace* gZones = nullptr;
 underlying::UnderlyingFace* gUnderlying = nullptr;
 }  // namespace
 
-const docwindow::Neighbours& Windows() {
-  static const docwindow::Neighbours none;
-  return gWindows ? *gWindows : none;
-}
+const docwindow::Neighbours* Windows() { return gWindows; }
 
 zones::ZonesFace* Zones() { return gZones; }
 underlying::UnderlyingFace* Underlying() { return gUnderlying; }
@@ -342,6 +343,13 @@ bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool d
   return OCR::RecognizeFilePages(path, tag, deleteWhenDone);
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
+
+void ProgramOcr::ChangeScanLanguage(const std::string& name) {
+  if (Control()) ocrglue::ChangeScanLanguage(*Control(), name);
+}
+void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
+  if (Control()) Control()->SetIllegibleCharacter(text);
+}
 bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
 
 ProgramOcr::~ProgramOcr() {

@@ -50,7 +50,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {
   Reading::ReadingPage page;
   zt::Guard("ReadingPageOf", [&] {
     const int16_t doc = window.DocTag();
-    const int16_t n = Windows().Ocr().NumOcrPage(doc);
+    const int16_t n = window.Neighbours().Ocr().NumOcrPage(doc);
     const auto ocr = n > 0 ? OCR::PoolPage(n) : nullptr;
     if (!ocr) {
       page.recognising = PageBeingRecognised(doc);

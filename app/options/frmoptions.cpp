@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/options/frmoptions.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -303,10 +304,12 @@ void frmOptions::SaveNewOptions() {
 }
 
 void frmOptions::CancelOptions() {
+  // Each step's failure is ignored so that the settings saved on entry are
+  // still put back by the steps after it.
   auto step = [](auto&& body) {
     try {
       body();
-    } catch (...) {
+    } catch (const std::exception&) {
     }
   };
   step([&] { ports_.ShutUpAll(); });

@@ -150,10 +150,7 @@ ImagePane::ImagePane(frmOptions& form, Frame& frame)
     f_.SayOption("Caret width set to " + txtCaret.Text());
   };
   txtCaret.GotFocus = [this] {
-    try {
-      sdrcaret.SetFocus();
-    } catch (...) {
-    }
+    sdrcaret.SetFocus();
   };
   cmdCaretDefault.GotFocus = [this] { f_.SayOption("Default caret width"); };
   cmdCaretDefault.Click = [this] {

@@ -205,10 +205,7 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
     });
   };
   txtWPM.GotFocus = [this] {
-    try {
-      sdrSpeakerSpeed.SetFocus();
-    } catch (...) {
-    }
+    sdrSpeakerSpeed.SetFocus();
   };
   cmdDefaultSpeakerSpeed.GotFocus = [this] { f_.Ports().SpeakButtonName("Default reading speed"); };
   cmdDefaultSpeakerSpeed.Click = [this] {

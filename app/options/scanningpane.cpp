@@ -2,6 +2,7 @@
 #include "app/options/scanningpane.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "app/core/language.h"
@@ -189,10 +190,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     f_.SayOption("Brightness set to " + txtBrightness.Text());
   };
   txtBrightness.GotFocus = [this] {
-    try {
-      sdrBrightness.SetFocus();
-    } catch (...) {
-    }
+    sdrBrightness.SetFocus();
   };
   cmdDefaultBrightness.GotFocus = [this] { f_.SayOption("Default scanner brightness"); };
   cmdDefaultBrightness.Click = [this] {
@@ -218,10 +216,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     f_.SayOption("Batch mode delay set to " + txtBatchInterval.Text());
   };
   txtBatchInterval.GotFocus = [this] {
-    try {
-      sdrBatchInterval.SetFocus();
-    } catch (...) {
-    }
+    sdrBatchInterval.SetFocus();
   };
   cmdDefaultBatchInterval.GotFocus = [this] { f_.SayOption("Default batch mode delay"); };
   cmdDefaultBatchInterval.Click = [this] {
@@ -335,10 +330,12 @@ void ScanningPane::Init() {
 
 void ScanningPane::InitScanningCombos() {
   OptionsPorts& ports = f_.Ports();
+  // A list the scanner or the recognition cannot fill stays empty; the
+  // other lists are still filled.
   auto quiet = [](auto&& body) {
     try {
       body();
-    } catch (...) {
+    } catch (const std::exception&) {
     }
   };
   quiet([&] {
@@ -435,10 +432,7 @@ bool ScanningPane::ValidateConfidenceThreshold() {
     if (!f_.PaneActive(kScanning)) f_.ShowTab(kScanning);
     varModule::ZNDLBox(std::string("Please enter a number between 1 and 100"), nullptr, 0, zt::mb::kExclamation, 0,
                        &f_);
-    try {
-      txtMyConfidence.SetFocus();
-    } catch (...) {
-    }
+    txtMyConfidence.SetFocus();
     return false;
   });
 }

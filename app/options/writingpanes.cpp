@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/options/writingpanes.h"
 
+#include <exception>
 #include <string>
 
 #include "app/core/preffilemodule.h"
@@ -101,10 +102,12 @@ void HighlightersPane::Init() {
 void HighlightersPane::Save() {
   if (!initialised) return;
   OptionsPorts& ports = f_.Ports();
+  // A name the preference file or a bar cannot take is left as it was
+  // there; the other places still get theirs.
   auto quiet = [](auto&& body) {
     try {
       body();
-    } catch (...) {
+    } catch (const std::exception&) {
     }
   };
   for (int i = 0; i < kCount; ++i) {

@@ -37,6 +37,7 @@ void FrameView::DisableZoomControls() { viewerModule::DisableZoomControls(); }
 void FrameView::SetThumbnailView(bool on) { viewerModule::SetThumbnailView(on); }
 void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(code); }
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(show); }
+bool FrameView::ThumbnailPaneShown() { return pageview::Host().State().thumbnailPaneShown; }
 
 int16_t FrameView::GetZoomPercent() { return app::ZoomState().percent; }
 int32_t FrameView::GetZoomFactor100() {

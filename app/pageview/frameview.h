@@ -32,6 +32,7 @@ class FrameView final : public FramePageView {
   void SetThumbnailView(bool on) override;
   void SetThumbnailSize(int16_t code) override;
   void SetShowThumbnail(bool show) override;
+  bool ThumbnailPaneShown() override;
   int16_t GetZoomPercent() override;
   int32_t GetZoomFactor100() override;
   int16_t GetMyZoom() override;

@@ -270,6 +270,34 @@ MagnifierWindow::~MagnifierWindow() { Unload(); }
 bool MagnifierWindow::Loaded() const { return form_ && form_->Loaded(); }
 frmHighlightDisplay* MagnifierWindow::Window() { return Loaded() ? form_.get() : nullptr; }
 
+void MagnifierWindow::DisplayImageWord(int32_t word) {
+  if (frmHighlightDisplay* f = Window()) f->DisplayImageWord(word);
+}
+void MagnifierWindow::DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText) {
+  if (frmHighlightDisplay* f = Window()) f->DisplayTextWord(first, last, readingText);
+}
+void MagnifierWindow::DisplayWordString(const std::string& text) {
+  if (frmHighlightDisplay* f = Window()) f->DisplayWordString(text);
+}
+void MagnifierWindow::SetTopmost() {
+  if (frmHighlightDisplay* f = Window()) f->SetTopmost();
+}
+void MagnifierWindow::HideMagnifier(bool force) {
+  if (frmHighlightDisplay* f = Window()) f->HideMagnifier(force);
+}
+void MagnifierWindow::ApplyChangedSettings() {
+  if (frmHighlightDisplay* f = Window()) f->ApplyChangedSettings();
+}
+void MagnifierWindow::InvalidateMagPicture() {
+  if (frmHighlightDisplay* f = Window()) f->InvalidateMagPicture();
+}
+void MagnifierWindow::ClearMagnifier() {
+  if (frmHighlightDisplay* f = Window()) f->ClearMagnifier();
+}
+void MagnifierWindow::ShowMagnifier() {
+  if (frmHighlightDisplay* f = Window()) f->ShowMagnifier();
+}
+
 void MagnifierWindow::Unload() {
   if (!form_) return;
   std::unique_ptr<frmHighlightDisplay> form = std::move(form_);

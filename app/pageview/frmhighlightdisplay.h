@@ -103,6 +103,19 @@ class MagnifierWindow {
   void Unload();
   // Null while not loaded.
   frmHighlightDisplay* Window();
+  // What reading aloud, the dialogs and the Options dialog tell the
+  // window; each only while it is loaded.
+  void DisplayImageWord(int32_t word);
+  void DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText);
+  void DisplayWordString(const std::string& text);
+  void SetTopmost();
+  void HideMagnifier(bool force);
+  void ApplyChangedSettings();
+  // What the document windows tell it: the page picture read again at the
+  // next repaint, the shown word cleared, the window to the front.
+  void InvalidateMagPicture();
+  void ClearMagnifier();
+  void ShowMagnifier();
 
  private:
   MagnifierSource& source_;

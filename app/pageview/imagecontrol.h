@@ -80,10 +80,8 @@ class ImageControl {
   // A rectangle of the loaded picture painted with a colour (red in the
   // low byte); nothing unless right > left and bottom > top.  The colour
   // of a picture pixel, 0 without a picture.
-  virtual void SetBitmapRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {
-    (void)left, (void)top, (void)right, (void)bottom, (void)rgb;
-  }
-  virtual uint32_t GetPixelColor(int32_t x, int32_t y) { return (void)x, (void)y, 0; }
+  virtual void SetBitmapRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) = 0;
+  virtual uint32_t GetPixelColor(int32_t x, int32_t y) = 0;
 };
 
 // The real control behind the interface; the control is not owned and

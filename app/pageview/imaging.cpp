@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "app/core/errorlog.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "controls/pageimage/annotations/annotationfont.h"
@@ -788,16 +791,27 @@ void ScrollPageDown(int32_t overlap) {
   AfterScroll(*w);
 }
 
+namespace {
+// The zone and header/footer editors adjust their rectangles in the
+// image-area selector: when the view change takes the selector away, an
+// adjustment under way is dropped with it.
+void LeaveImageSelector() {
+  if (pageview::Host().State().rubberBandMode == 0) return;
+  SetImageSelectorMode(false);
+  Host().CancelRectangleAdjustments();
+}
+}  // namespace
+
 void ImageViewChanged(int16_t tag) {
   const int32_t selected = Host().SelectedFootnote();
   if (selected > 0) Host().SelectFootnote(tag, selected, 0);
-  if (pageview::Host().State().rubberBandMode != 0) SetImageSelectorMode(false);
+  LeaveImageSelector();
   Host().UpdateSelectionTools(tag);
 }
 
 void ImageViewChangedNoNote(int16_t tag) {
   if (Host().SelectedFootnote() > 0) return;
-  if (pageview::Host().State().rubberBandMode != 0) SetImageSelectorMode(false);
+  LeaveImageSelector();
   Host().UpdateSelectionTools(tag);
 }
 
@@ -932,6 +946,18 @@ bool PageContainsColorInfo(zt::docstore::Page& page) {
   // counts as colour, so a colour page is never shown as plain text.
   return Read<bool>("Imaging::PageContainsColorInfo()", true,
                     [&] { return page.ContainsColorInfo() || page.ContainsColorJPEG(); });
+}
+
+bool UseHighResColor(zt::docstore::Page& page, bool forPrinting) {
+  try {
+    if (page.ContainsColorJPEG()) return false;
+    const std::string value = PrefFileModule::GetFromPrefFile(
+        varModule::SettingsKey("View"), forPrinting ? "HighResColorPrint" : "HighResColor", "");
+    if (!value.empty()) return zt::vb::ParseBool(value).value_or(false);
+    return varModule::GetTotalPhysicalMemory() > 60000000;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace Imaging

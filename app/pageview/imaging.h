@@ -154,6 +154,10 @@ void ScrollPageLeft(int32_t overlap);
 void ScrollPageRight(int32_t overlap);
 void ScrollPageUp(int32_t overlap);
 void ScrollPageDown(int32_t overlap);
+// After a zoom, a page change or a reset of the window's view: the open
+// footnote selected again, the image-area selector left (and with it a
+// zone or header/footer adjustment under way), the selection's commands
+// brought up to date.  NoNote: nothing while a footnote is selected.
 void ImageViewChanged(int16_t tag);
 void ImageViewChangedNoNote(int16_t tag);
 
@@ -186,6 +190,11 @@ AnnotationRef ImgControlSelectAnchor(PageWindow& window, const AnnotationRef& cu
 
 // --- colour -----------------------------------------------------------------
 bool PageContainsColorInfo(zt::docstore::Page& page);
+// The page's colour is shown (or printed) at 300 dpi: never for a JPEG
+// layer (always 150 dpi); else the View setting "HighResColor" (or
+// "HighResColorPrint"), and without one, a machine of more than 60 MB.
+// False when the page cannot be read.
+bool UseHighResColor(zt::docstore::Page& page, bool forPrinting);
 // The window's page is shown with colour at 150 dpi: coordinates of the
 // recognised page are twice the shown ones.
 bool ShowsHalfResolution(PageWindow& window);

@@ -36,7 +36,10 @@ class FramePageView {
   virtual void SetThumbnailView(bool on) = 0;
   // Code 1-6 of the thumbnail size menu.
   virtual void SetThumbnailSize(int16_t code) = 0;
+  // The page-thumbnail pane of the frame: shown or hidden (the command's
+  // check mark and the setting follow), and whether it is shown.
   virtual void SetShowThumbnail(bool show) = 0;
+  virtual bool ThumbnailPaneShown() = 0;
 
   // --- the zoom state the boxes show ----------------------------------------
   virtual int16_t GetZoomPercent() = 0;
@@ -68,14 +71,14 @@ class FramePageView {
 
   // --- the navigator pane -----------------------------------------------------
   // One visible height or width up, down, left or right on the active page.
-  virtual void ThumbScrollUp() {}
-  virtual void ThumbScrollDown() {}
-  virtual void ThumbScrollLeft() {}
-  virtual void ThumbScrollRight() {}
+  virtual void ThumbScrollUp() = 0;
+  virtual void ThumbScrollDown() = 0;
+  virtual void ThumbScrollLeft() = 0;
+  virtual void ThumbScrollRight() = 0;
   // The zoomed page's size and the view's scroll position, zoomed pixels.
-  virtual int32_t ZoomedImageWidth(int16_t doc) { (void)doc; return 0; }
-  virtual int32_t ZoomedImageHeight(int16_t doc) { (void)doc; return 0; }
-  virtual void SetImageScroll(int16_t doc, int32_t x, int32_t y) { (void)doc, (void)x, (void)y; }
+  virtual int32_t ZoomedImageWidth(int16_t doc) = 0;
+  virtual int32_t ZoomedImageHeight(int16_t doc) = 0;
+  virtual void SetImageScroll(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
 // The spoken-word magnifier window, loaded and shown or unloaded.

@@ -5,13 +5,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/documents/wordlayer/virlayer.h"
 #include "app/pageview/viewstate.h"
-#include "outside/ocr/ocrpage.h"
-#include "platform/core/convert.h"
-
-#include <algorithm>
-#include <climits>
 
 namespace app {
 
@@ -27,19 +21,91 @@ void ResetPageViewState() {
 namespace pageview {
 namespace {
 
-// No windows, no frame: what the page view sees before they exist.
-class NoWindows : public PageViewHost {
+// No windows, no frame: what the page view sees before they exist (and
+// after they are gone).  Nothing is shown, read, marked or stored.
+class NoWindows final : public PageViewHost {
  public:
   PageWindow* Window(int16_t) override { return nullptr; }
   int16_t ActiveDocTag() override { return 0; }
   int16_t UpperBound() override { return 0; }
+  void SetCurrentDocTag(int16_t) override {}
+  void FocusWindow(int16_t) override {}
+  ScreenMetrics Metrics() override { return {}; }
+  ImageControl* BackgroundImageControl() override { return nullptr; }
+  ImageControl* ColorImageControl() override { return nullptr; }
+  bool IsReading() override { return false; }
+  void StopReading() override {}
+  void StopReadingIfActive() override {}
+  void StopReadingOnUserAction() override {}
+  void ResetReadingString() override {}
+  void UpdateReadingAfterPaste() override {}
+  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
+  int32_t FootnoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t SoundAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t BookmarkAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t InvisNoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t SelectedFootnote() override { return -1; }
+  void SelectFootnote(int16_t, int32_t, int16_t) override {}
+  void RefreshImageHighlightsAndNotes(int16_t) override {}
+  int32_t VirGetNumWords(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&) override { return 0; }
+  int32_t VirGetIndexOfWord(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&,
+                            const std::shared_ptr<zt::ocr::Word>&) override {
+    return 0;
+  }
+  int32_t WordNumberToVirIndex(int32_t n, int16_t) override { return n; }
+  Rect VirGetWordRect(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&, int32_t) override { return {}; }
+  WordPlace VirGetWordPlace(int16_t, const std::shared_ptr<zt::ocr::OcrPage>&, int32_t) override {
+    return {};
+  }
+  TextDimensions GetTextDimensions(int16_t) override { return {}; }
+  int32_t QueuedFilePageCount(int16_t) override { return -1; }
+  void UpdateSelectionTools(int16_t) override {}
+  void UpdateEditCommands(int16_t) override {}
+  void UpdateNoteTools(int16_t) override {}
+  void SetCutCopyEnabled() override {}
+  void CheckTool(const std::string&, bool) override {}
+  void CheckToolbarButton(int16_t, bool) override {}
+  void SetStateForDocument(int16_t) override {}
+  void ResetCommandState() override {}
+  void EnableCopyMenus(bool) override {}
+  bool DocCopyAllowed(int16_t) override { return true; }
+  void GoToNextPage(int16_t) override {}
+  void GoToPreviousPage(int16_t) override {}
+  void ShowThumbnails(int16_t) override {}
+  void UpdateThumbnail(PageWindow&) override {}
+  void ApplyThumbnailSize(int16_t, int16_t) override {}
+  void EndRectangleAdjustments() override {}
+  void CancelRectangleAdjustments() override {}
+  Docuvant::PicturePtr AnchorPicture(const std::string&, bool) override { return nullptr; }
+  bool WPInterruptTraining() override { return false; }
+  int16_t ExtractedTextDocumentTag() override { return 0; }
+  void CloseFootnote(int16_t) override {}
+  bool EditOCRActive() override { return false; }
+  void ExitEditOCRMode() override {}
+  bool SearchRunning() override { return false; }
+  void RequestSearchStop() override {}
+  bool FindDialogsOpen() override { return false; }
+  // A setting changed without a program around still reaches the file.
+  void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+  }
+  void SetMousePointer(int16_t) override {}
+  void RestoreMousePointer() override {}
+  bool ConfirmColorPick(uint32_t) override { return false; }
+  bool SaveShownPictureToPage(PageWindow&) override { return false; }
+  bool StoreFilledColourPage(PageWindow&, const Rect&, uint32_t) override { return false; }
+  void ReRecognizeCurrentPage(int16_t) override {}
+  void DoEvents() override {}
 };
 
-class NoFrame : public FrameControls {
+class NoFrame final : public FrameControls {
  public:
+  MainWindowPlace MainPlace() override { return {}; }
   void SetStatusPanel(const std::string&, const std::string&) override {}
   void EnablePageControls(bool) override {}
+  void SetPageSelectionEnabled(bool) override {}
   void SetPageCaptions(const std::string&, const std::string&) override {}
+  void SetLastPageCaption(const std::string&) override {}
   void SetPageBoxText(const std::string&) override {}
   void EnableZoomControls(bool) override {}
   void SetZoomText(const std::string&) override {}
@@ -48,8 +114,13 @@ class NoFrame : public FrameControls {
   void ShowNavigator(bool) override {}
   Rect ShrinkPicture() override { return {}; }
   void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
+  void SetNavigatorPicture(const zt::gdi::Bitmap&, int32_t, int32_t) override {}
+  void EnableNavigator(bool) override {}
   int32_t ClientHeight() override { return 0; }
   int32_t ClientWidth() override { return 0; }
+  bool Minimized() override { return false; }
+  int16_t MousePointer() override { return 0; }
+  void SetMousePointer(int16_t) override {}
 };
 
 NoWindows gNoWindows;
@@ -84,63 +155,6 @@ std::vector<OpenWindow> OpenWindows() {
     if (PageWindow* w = Host().Window(t)) open.push_back({t, w});
   }
   return open;
-}
-
-void PageViewHost::SpeakButtonName(const std::string& text) {
-  vocalonModule::SpeakButtonName(text);
-}
-
-int32_t PageViewHost::VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) {
-  return OCR::VirGetNumWords(tag, page);
-}
-
-int32_t PageViewHost::VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                        const std::shared_ptr<zt::ocr::Word>& word) {
-  return OCR::VirGetIndexOfWord(tag, page, word);
-}
-
-int32_t PageViewHost::WordNumberToVirIndex(int32_t n, int16_t tag) {
-  return OCR::WordNumberToVirIndex(n, tag);
-}
-
-Rect PageViewHost::VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                  int32_t n) {
-  const VirWord w = OCR::VirGetWordN(tag, page, n);
-  return {w.Left, w.Top, w.Right, w.Bottom};
-}
-
-PageViewHost::WordPlace PageViewHost::VirGetWordPlace(int16_t tag,
-                                                     const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                                     int32_t n) {
-  const VirWord w = OCR::VirGetWordN(tag, page, n);
-  const VirRect line = OCR::VirGetLineRectOfWord(w);
-  return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
-}
-
-TextDimensions PageViewHost::GetTextDimensions(int16_t tag) {
-  TextDimensions d;
-  PageWindow* w = tag >= 1 ? Window(tag) : nullptr;
-  if (!w) return d;
-  const std::shared_ptr<zt::ocr::OcrPage> page = w->OcrPage();
-  if (!page || page->Regions().Count() < 1) return d;
-  int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
-  for (const auto& region : page->Regions()) {
-    const zt::ocr::OcrRect& r = region->Rect();
-    top = std::min(top, r.top);
-    left = std::min(left, r.left);
-    bottom = std::max(bottom, r.bottom);
-    right = std::max(right, r.right);
-  }
-  const bool half = w->Displaying150DPIColor();
-  auto scale = [&](int32_t v) {
-    return static_cast<int16_t>(half ? zt::vb::RoundHalfEven(v / 2.0) : v);
-  };
-  return {scale(top), scale(left), scale(bottom), scale(right)};
-}
-
-void PageViewHost::SaveSetting(const std::string& group, const std::string& name,
-                               const std::string& value) {
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
 }
 
 }  // namespace pageview

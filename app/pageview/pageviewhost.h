@@ -10,9 +10,10 @@
 //                   navigator pane and client area; the main frame fills it.
 //   PageViewHost  - the open windows by tag and the services of other
 //                   subsystems (reading, highlights, word layer, modes,
-//                   settings); each default stands for a program without
-//                   that subsystem.
-// Everything runs on the UI thread.  Tests install fakes.
+//                   settings).
+// Each is pure: the program implements all three (pageviewinstall.cpp,
+// windowpart.cpp, the frame's side); tests derive their fakes from the
+// null objects in tests/nullpageview.h.  Everything runs on the UI thread.
 
 #include <cstdint>
 #include <memory>
@@ -90,94 +91,93 @@ class PageWindow {
   }
   // The screen control; Print() the invisible twin (null when none).
   virtual ImageControl& Image() = 0;
-  virtual ImageControl* Print() { return nullptr; }
+  virtual ImageControl* Print() = 0;
 
-  virtual bool IsUnloading() { return false; }
+  virtual bool IsUnloading() = 0;
   virtual bool IsDisplayingText() = 0;
-  virtual void SetIsPicture() {}
-  virtual void SizeDocControls() {}
+  virtual void SetIsPicture() = 0;
+  virtual void SizeDocControls() = 0;
   virtual bool DisplayingColor() = 0;
   virtual void SetDisplayingColor(bool on) = 0;
   virtual bool Displaying150DPIColor() = 0;
   virtual void SetDisplaying150DPIColor(bool on) = 0;
   // Removes every annotation of the screen control.
-  virtual void RemoveAllAnnotations() {}
+  virtual void RemoveAllAnnotations() = 0;
 
   // The document and its current page.
-  virtual bool FileIsZNDLFile() { return false; }
+  virtual bool FileIsZNDLFile() = 0;
   // PageNumber of the current page (from 1); 0 without a current page.
   virtual int32_t CurrentPageNumber() = 0;
   // Pages of the current section; -1 without one.
   virtual int32_t SectionPageCount() = 0;
-  virtual std::optional<SavedView> PageSavedView() { return std::nullopt; }
+  virtual std::optional<SavedView> PageSavedView() = 0;
   // The current page holds a colour layer, and it is shown at 300 dpi.
-  virtual bool PageContainsColorInfo() { return false; }
-  virtual bool UseHighResColor() { return false; }
-  virtual int32_t PageOffset() { return 0; }
+  virtual bool PageContainsColorInfo() = 0;
+  virtual bool UseHighResColor() = 0;
+  virtual int32_t PageOffset() = 0;
   // A text document: its page count and the text box's page (from 0).
-  virtual int32_t TextPages() { return 0; }
-  virtual void SetTextPages(int32_t /*pages*/) {}
-  virtual int32_t TextBoxPageNumber() { return 0; }
+  virtual int32_t TextPages() = 0;
+  virtual void SetTextPages(int32_t pages) = 0;
+  virtual int32_t TextBoxPageNumber() = 0;
   // The window's recognised page; null when it has none.
-  virtual std::shared_ptr<zt::ocr::OcrPage> OcrPage() { return nullptr; }
+  virtual std::shared_ptr<zt::ocr::OcrPage> OcrPage() = 0;
 
   // The word selection.
-  virtual void HighlightImageSelection(int16_t /*scrollMode*/) {}
-  virtual void RemoveImageSelection() {}
-  virtual void DeleteRubberBand() {}
+  virtual void HighlightImageSelection(int16_t scrollMode) = 0;
+  virtual void RemoveImageSelection() = 0;
+  virtual void DeleteRubberBand() = 0;
   // A rectangle tool: armed, the next left press on the page starts a
   // rectangle; disarmed, the page's presses select words again.
-  virtual void ArmRectangleTool(bool /*armed*/) {}
+  virtual void ArmRectangleTool(bool armed) = 0;
   // The colour-pick tool is put away.
-  virtual void EndColorPick() {}
+  virtual void EndColorPick() = 0;
   // The rectangle drawn on the page (page pixels, ordered); false when
   // none is drawn.
-  virtual bool DrawnRectangle(Rect& /*rect*/) { return false; }
-  virtual void MarkDirty() {}
-  virtual bool CopyProtected() { return false; }
+  virtual bool DrawnRectangle(Rect& rect) = 0;
+  virtual void MarkDirty() = 0;
+  virtual bool CopyProtected() = 0;
   // The selected words' text; DragOutText offers it to a drag-and-drop
   // that ends before the call returns.
-  virtual std::string ImageSelString() { return {}; }
-  virtual void DragOutText(const std::string& /*text*/) {}
-  virtual int32_t GetNotePosition(int32_t /*note*/) { return 0; }
+  virtual std::string ImageSelString() = 0;
+  virtual void DragOutText(const std::string& text) = 0;
+  virtual int32_t GetNotePosition(int32_t note) = 0;
   // A sticky or text note is selected; SelectNoteText selects all of it.
-  virtual bool HasSelectedNote() { return false; }
-  virtual void SelectAllNoteText() {}
+  virtual bool HasSelectedNote() = 0;
+  virtual void SelectAllNoteText() = 0;
 
   // What the window does itself (each raises to the caller on failure).
-  virtual void RotatePage(int32_t /*angle*/) {}
-  virtual void ZoomDocumentDelta(int32_t /*step*/) {}
-  virtual void ZoomDocument(int32_t /*percent*/) {}
-  virtual void ZoomText(int32_t /*percent*/) {}
-  virtual void FitToHeightOrWidth(bool /*byHeight*/) {}
-  virtual void CheckThumbnailDisplay() {}
-  virtual bool TextBoxVisible() { return false; }
-  virtual bool UsingSecondTextBox() { return false; }
-  virtual void EditCut() {}
-  virtual void EditCopy() {}
-  virtual void EditPaste() {}
-  virtual void PrintFile() {}
-  virtual void SelectAllText() {}
+  virtual void RotatePage(int32_t angle) = 0;
+  virtual void ZoomDocumentDelta(int32_t step) = 0;
+  virtual void ZoomDocument(int32_t percent) = 0;
+  virtual void ZoomText(int32_t percent) = 0;
+  virtual void FitToHeightOrWidth(bool byHeight) = 0;
+  virtual void CheckThumbnailDisplay() = 0;
+  virtual bool TextBoxVisible() = 0;
+  virtual bool UsingSecondTextBox() = 0;
+  virtual void EditCut() = 0;
+  virtual void EditCopy() = 0;
+  virtual void EditPaste() = 0;
+  virtual void PrintFile() = 0;
+  virtual void SelectAllText() = 0;
 
   // The annotation kinds the window shows (its show-annotations flags).
   struct ShownKinds {
     bool notes = true, sounds = true, highlighting = true, circles = true, bookmarks = true;
   };
-  virtual ShownKinds ShownAnnotations() { return {}; }
+  virtual ShownKinds ShownAnnotations() = 0;
   // The lower pane (an open footnote) is shown; the text box takes focus.
-  virtual bool SecondTextBoxVisible() { return false; }
-  virtual void FocusTextBox() {}
+  virtual bool SecondTextBoxVisible() = 0;
+  virtual void FocusTextBox() = 0;
 
   // Placement, twips.
-  virtual int16_t WindowState() { return kWindowNormal; }
-  virtual void SetWindowState(int16_t /*state*/) {}
-  virtual int32_t Top() { return 0; }
-  virtual int32_t Left() { return 0; }
-  virtual void SetPlacement(int32_t /*top*/, int32_t /*left*/, int32_t /*width*/,
-                            int32_t /*height*/) {}
-  virtual int32_t RulerHeight() { return 0; }  // 0 when hidden
-  virtual void SetDocWidth(int32_t /*width*/) {}
-  virtual void BringToFront() {}
+  virtual int16_t WindowState() = 0;
+  virtual void SetWindowState(int16_t state) = 0;
+  virtual int32_t Top() = 0;
+  virtual int32_t Left() = 0;
+  virtual void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) = 0;
+  virtual int32_t RulerHeight() = 0;  // 0 when hidden
+  virtual void SetDocWidth(int32_t width) = 0;
+  virtual void BringToFront() = 0;
 };
 
 // The main frame's controls the page view writes.
@@ -198,17 +198,17 @@ struct MainWindowPlace {
 class FrameControls {
  public:
   virtual ~FrameControls() = default;
-  virtual MainWindowPlace MainPlace() { return {}; }
+  virtual MainWindowPlace MainPlace() = 0;
   // Panels "status" and "page" of the status bar.
   virtual void SetStatusPanel(const std::string& panel, const std::string& text) = 0;
   // The page buttons, spin buttons and boxes of both strips.
   virtual void EnablePageControls(bool enable) = 0;
   // Whether the shown document's pages can be chosen: a typed page number
   // goes to its page only then.
-  virtual void SetPageSelectionEnabled(bool enabled) { (void)enabled; }
+  virtual void SetPageSelectionEnabled(bool enabled) = 0;
   virtual void SetPageCaptions(const std::string& first, const std::string& last) = 0;
   // The last-page buttons' caption alone (a text document's page count).
-  virtual void SetLastPageCaption(const std::string& last) { (void)last; }
+  virtual void SetLastPageCaption(const std::string& last) = 0;
   virtual void SetPageBoxText(const std::string& text) = 0;
   // The zoom spin buttons and both zoom boxes.
   virtual void EnableZoomControls(bool enable) = 0;
@@ -222,16 +222,15 @@ class FrameControls {
   // The navigator's picture: the shrunken page (empty: none) at that size
   // in twips; and its view rectangle and scroll buttons, shown and enabled
   // together.
-  virtual void SetNavigatorPicture(const zt::gdi::Bitmap& /*picture*/, int32_t /*width*/,
-                                   int32_t /*height*/) {}
-  virtual void EnableNavigator(bool /*on*/) {}
+  virtual void SetNavigatorPicture(const zt::gdi::Bitmap& picture, int32_t width, int32_t height) = 0;
+  virtual void EnableNavigator(bool on) = 0;
   // The free client area, twips.
   virtual int32_t ClientHeight() = 0;
   virtual int32_t ClientWidth() = 0;
-  virtual bool Minimized() { return false; }
+  virtual bool Minimized() = 0;
   // The main window's mouse pointer (11 hourglass, 0 default).
-  virtual int16_t MousePointer() { return 0; }
-  virtual void SetMousePointer(int16_t /*pointer*/) {}
+  virtual int16_t MousePointer() = 0;
+  virtual void SetMousePointer(int16_t pointer) = 0;
 };
 
 // System metrics the page view reads, pixels.
@@ -255,117 +254,114 @@ class PageViewHost {
   virtual int16_t ActiveDocTag() = 0;
   // Tags run 1..UpperBound.
   virtual int16_t UpperBound() = 0;
-  virtual void SetCurrentDocTag(int16_t /*tag*/) {}
-  virtual void FocusWindow(int16_t /*tag*/) {}
-  virtual ScreenMetrics Metrics() { return {}; }
+  virtual void SetCurrentDocTag(int16_t tag) = 0;
+  virtual void FocusWindow(int16_t tag) = 0;
+  virtual ScreenMetrics Metrics() = 0;
   // The hidden scratch control that decodes pictures; null when none.
-  virtual ImageControl* BackgroundImageControl() { return nullptr; }
+  virtual ImageControl* BackgroundImageControl() = 0;
   // The hidden control that holds a page's colour picture while the
   // background processing turns and compresses it; null when none.
-  virtual ImageControl* ColorImageControl() { return nullptr; }
+  virtual ImageControl* ColorImageControl() = 0;
 
   // Reading aloud.
-  virtual bool IsReading() { return false; }
-  virtual void StopReading() {}
-  virtual void StopReadingIfActive() {}
-  virtual void StopReadingOnUserAction() {}
-  virtual void ResetReadingString() {}
-  virtual void UpdateReadingAfterPaste() {}
-  virtual void SpeakButtonName(const std::string& text);
+  virtual bool IsReading() = 0;
+  virtual void StopReading() = 0;
+  virtual void StopReadingIfActive() = 0;
+  virtual void StopReadingOnUserAction() = 0;
+  virtual void ResetReadingString() = 0;
+  virtual void UpdateReadingAfterPaste() = 0;
+  virtual void SpeakButtonName(const std::string& text) = 0;
 
   // Highlights, notes, voice notes, bookmarks: -1 when none at the point.
-  virtual int32_t FootnoteAnchorAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
-  virtual int32_t SoundAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
-  virtual int32_t BookmarkAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
-  virtual int32_t InvisNoteAnchorAtXY(int16_t /*tag*/, int32_t /*x*/, int32_t /*y*/) { return -1; }
-  virtual int32_t SelectedFootnote() { return -1; }
-  virtual void SelectFootnote(int16_t /*tag*/, int32_t /*id*/, int16_t /*flag*/) {}
-  virtual void RefreshImageHighlightsAndNotes(int16_t /*tag*/) {}
+  virtual int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) = 0;
+  virtual int32_t SoundAtXY(int16_t tag, int32_t x, int32_t y) = 0;
+  virtual int32_t BookmarkAtXY(int16_t tag, int32_t x, int32_t y) = 0;
+  virtual int32_t InvisNoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) = 0;
+  virtual int32_t SelectedFootnote() = 0;
+  virtual void SelectFootnote(int16_t tag, int32_t id, int16_t flag) = 0;
+  virtual void RefreshImageHighlightsAndNotes(int16_t tag) = 0;
 
   // The virtual word layer of the window's page.
-  virtual int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page);
+  virtual int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) = 0;
   virtual int32_t VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                    const std::shared_ptr<zt::ocr::Word>& word);
-  virtual int32_t WordNumberToVirIndex(int32_t n, int16_t tag);
+                                    const std::shared_ptr<zt::ocr::Word>& word) = 0;
+  virtual int32_t WordNumberToVirIndex(int32_t n, int16_t tag) = 0;
   // The rectangle of word n in recognised-image pixels.
-  virtual Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                              int32_t n);
+  virtual Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t n) = 0;
   // Word n's left and right edges, its line's top and bottom and its
   // region's left edge (the keyboard's moves).
   struct WordPlace {
     int32_t left = 0, right = 0, lineTop = 0, lineBottom = 0, regionLeft = 0;
   };
   virtual WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
-                                    int32_t n);
+                                    int32_t n) = 0;
 
   // The bounding rectangle of the recognised regions of the window's page
   // in shown-picture pixels (halved for the 150-dpi colour picture); all 0
-  // without recognised text.  The default reads the window's OcrPage.
-  virtual TextDimensions GetTextDimensions(int16_t tag);
+  // without recognised text.
+  virtual TextDimensions GetTextDimensions(int16_t tag) = 0;
   // Recognition: the queued multi-page file's page count, -1 when none.
-  virtual int32_t QueuedFilePageCount(int16_t /*tag*/) { return -1; }
+  virtual int32_t QueuedFilePageCount(int16_t tag) = 0;
 
   // Modes and commands.
-  virtual void UpdateSelectionTools(int16_t /*tag*/) {}
-  virtual void UpdateEditCommands(int16_t /*tag*/) {}
-  virtual void UpdateNoteTools(int16_t /*tag*/) {}
-  virtual void SetCutCopyEnabled() {}
-  virtual void CheckTool(const std::string& /*id*/, bool /*checked*/) {}
-  virtual void CheckToolbarButton(int16_t /*button*/, bool /*pressed*/) {}
-  virtual void SetStateForDocument(int16_t /*tag*/) {}
-  virtual void ResetCommandState() {}
-  virtual void EnableCopyMenus(bool /*enable*/) {}
-  virtual bool DocCopyAllowed(int16_t /*tag*/) { return true; }
+  virtual void UpdateSelectionTools(int16_t tag) = 0;
+  virtual void UpdateEditCommands(int16_t tag) = 0;
+  virtual void UpdateNoteTools(int16_t tag) = 0;
+  virtual void SetCutCopyEnabled() = 0;
+  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void CheckToolbarButton(int16_t button, bool pressed) = 0;
+  virtual void SetStateForDocument(int16_t tag) = 0;
+  virtual void ResetCommandState() = 0;
+  virtual void EnableCopyMenus(bool enable) = 0;
+  virtual bool DocCopyAllowed(int16_t tag) = 0;
 
   // Pages and thumbnails.
-  virtual void GoToNextPage(int16_t /*tag*/) {}
-  virtual void GoToPreviousPage(int16_t /*tag*/) {}
-  virtual void ShowThumbnails(int16_t /*tag*/) {}
-  virtual void UpdateThumbnail(PageWindow& /*window*/) {}
+  virtual void GoToNextPage(int16_t tag) = 0;
+  virtual void GoToPreviousPage(int16_t tag) = 0;
+  virtual void ShowThumbnails(int16_t tag) = 0;
+  virtual void UpdateThumbnail(PageWindow& window) = 0;
   // The thumbnail control's size percent, page offset and pages.
-  virtual void ApplyThumbnailSize(int16_t /*tag*/, int16_t /*percent*/) {}
+  virtual void ApplyThumbnailSize(int16_t tag, int16_t percent) = 0;
 
-  // The zone and header/footer editors' rectangle adjustments end.
-  virtual void EndRectangleAdjustments() {}
+  // The zone and header/footer editors' rectangle adjustments end: kept
+  // (before a zoom), or dropped (the view was reset under them, and the
+  // rectangle they were drawing went with the image-area selector).
+  virtual void EndRectangleAdjustments() = 0;
+  virtual void CancelRectangleAdjustments() = 0;
   // The anchor pictures "Sound", "SoundSelected", "Bookmark"; large or small.
-  virtual Docuvant::PicturePtr AnchorPicture(const std::string& /*name*/, bool /*large*/) {
-    return nullptr;
-  }
+  virtual Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) = 0;
   // What Esc stops: a word-prediction training (true when one ran), the
   // extracted-text window, the open footnote, editing the underlying text,
   // a find-and-replace search.
-  virtual bool WPInterruptTraining() { return false; }
-  virtual int16_t ExtractedTextDocumentTag() { return 0; }
-  virtual void CloseFootnote(int16_t /*tag*/) {}
-  virtual bool EditOCRActive() { return false; }
-  virtual void ExitEditOCRMode() {}
-  virtual bool SearchRunning() { return false; }
-  virtual void RequestSearchStop() {}
+  virtual bool WPInterruptTraining() = 0;
+  virtual int16_t ExtractedTextDocumentTag() = 0;
+  virtual void CloseFootnote(int16_t tag) = 0;
+  virtual bool EditOCRActive() = 0;
+  virtual void ExitEditOCRMode() = 0;
+  virtual bool SearchRunning() = 0;
+  virtual void RequestSearchStop() = 0;
   // The find-and-replace or find-object dialog is open.
-  virtual bool FindDialogsOpen() { return false; }
+  virtual bool FindDialogsOpen() = 0;
   // A user setting of the preference file.
-  virtual void SaveSetting(const std::string& group, const std::string& name,
-                           const std::string& value);
+  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
   // The pointer on every window (2 cross-hair, 11 hourglass) and back.
-  virtual void SetMousePointer(int16_t /*pointer*/) {}
-  virtual void RestoreMousePointer() {}
+  virtual void SetMousePointer(int16_t pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
   // The colour-pick confirmation: true to fill with the colour.
-  virtual bool ConfirmColorPick(uint32_t /*colour*/) { return false; }
+  virtual bool ConfirmColorPick(uint32_t colour) = 0;
   // The shown black-and-white picture becomes the page's picture; false
   // when it could not be stored.
-  virtual bool SaveShownPictureToPage(PageWindow& /*window*/) { return false; }
+  virtual bool SaveShownPictureToPage(PageWindow& window) = 0;
   // A colour page whose shown picture was filled: the same rectangle
   // (textRect, in text-picture pixels) painted into the page's
   // black-and-white text picture, that picture stored, and the page's
   // colour layer made again from the shown picture; false when the page
   // could not be stored.
-  virtual bool StoreFilledColourPage(PageWindow& /*window*/, const Rect& /*textRect*/, uint32_t /*colour*/) {
-    return false;
-  }
+  virtual bool StoreFilledColourPage(PageWindow& window, const Rect& textRect, uint32_t colour) = 0;
   // The page is recognised again (its underlying text replaced).
-  virtual void ReRecognizeCurrentPage(int16_t /*tag*/) {}
+  virtual void ReRecognizeCurrentPage(int16_t tag) = 0;
   // Runs pending window events.
-  virtual void DoEvents() {}
+  virtual void DoEvents() = 0;
 
   // The page view's program-wide values; each host keeps its own.
   ViewState& State() { return state_; }

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "app/core/application.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
@@ -25,6 +28,7 @@
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -37,14 +41,17 @@
 #include "platform/core/errors.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/runtime.h"
+#include "platform/gdi/graphics.h"
 
 namespace pageview {
 namespace {
 
 class ProgramHost : public PageViewHost {
  public:
-  ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails)
-      : n_(windows), thumbnails_(thumbnails) {}
+  ProgramHost(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
+              ProgramNeighbours& program)
+      : n_(windows), thumbnails_(thumbnails), p_(program) {}
   // The window's own part, made with it by the seam below.
   PageWindow* Window(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
@@ -63,6 +70,19 @@ class ProgramHost : public PageViewHost {
   void FocusWindow(int16_t tag) override {
     if (frmChildDoc* w = docwindow::Window(tag)) w->Activate();
   }
+  // The screen the windows are on: its resolution, pixel size in twips,
+  // scroll bars and height.
+  ScreenMetrics Metrics() override {
+    ScreenMetrics m;
+    m.dpiY = zt::gdi::ScreenDpiY();
+    m.twipsPerPixelX = zt::forms::Runtime::TwipsPerPixelX();
+    m.twipsPerPixelY = zt::forms::Runtime::TwipsPerPixelY();
+    m.horizontalScrollBarHeight = zt::forms::HostedControl::ScrollBarHeight();
+    m.verticalScrollBarWidth = zt::forms::HostedControl::ScrollBarWidth();
+    m.verticalThumbHeight = zt::forms::HostedControl::ScrollBarWidth();
+    m.screenHeight = zt::forms::Runtime::ScreenHeightTwips() / std::max(m.twipsPerPixelY, 1);
+    return m;
+  }
   bool IsReading() override { return n_.ReadingAloud().IsReading(); }
   void StopReading() override { n_.ReadingAloud().StopReading(); }
   void StopReadingIfActive() override {
@@ -70,6 +90,8 @@ class ProgramHost : public PageViewHost {
   }
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
+  void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
+  void SpeakButtonName(const std::string& text) override { vocalonModule::SpeakButtonName(text); }
   int32_t SelectedFootnote() override { return n_.Highlights().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
@@ -84,6 +106,26 @@ class ProgramHost : public PageViewHost {
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Highlights().SelectFootnote(tag, id, flag != 0);
   }
+  // The word layer of the window's page, notes and edits included.
+  int32_t VirGetNumWords(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page) override {
+    return OCR::VirGetNumWords(tag, page);
+  }
+  int32_t VirGetIndexOfWord(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page,
+                            const std::shared_ptr<zt::ocr::Word>& word) override {
+    return OCR::VirGetIndexOfWord(tag, page, word);
+  }
+  int32_t WordNumberToVirIndex(int32_t n, int16_t tag) override { return OCR::WordNumberToVirIndex(n, tag); }
+  Rect VirGetWordRect(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t n) override {
+    const VirWord w = OCR::VirGetWordN(tag, page, n);
+    return {w.Left, w.Top, w.Right, w.Bottom};
+  }
+  WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& page, int32_t n) override {
+    const VirWord w = OCR::VirGetWordN(tag, page, n);
+    const VirRect line = OCR::VirGetLineRectOfWord(w);
+    return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
+  }
+  // A multi-page file still being added page by page counts its pages.
+  int32_t QueuedFilePageCount(int16_t tag) override { return OCR::GetQueuedFilePageCount(tag); }
   // The edit commands follow the page's selection: a selection made by
   // the keyboard or the mouse enables Copy and its shortcut key.
   void UpdateEditCommands(int16_t tag) override { GUIModule::UpdateEditCommands(tag); }
@@ -92,6 +134,9 @@ class ProgramHost : public PageViewHost {
   void EnableCopyMenus(bool enable) override { GUIModule::EnableCopyMenus(enable); }
   bool DocCopyAllowed(int16_t tag) override { return GUIModule::DocCopyAllowed(tag); }
   void UpdateNoteTools(int16_t tag) override { StateModule::UpdateNoteTools(tag); }
+  // The thumbnail view switched: the window's command set follows.
+  void SetStateForDocument(int16_t tag) override { StateModule::SetStateForDocument(tag, false); }
+  void ResetCommandState() override { StateModule::ResetState(); }
   // Page Up above the page's top and Page Down past its end turn the page.
   void GoToNextPage(int16_t tag) override {
     if (app::Docs().Doc(tag)) fileModule::GoToNextPage(tag);
@@ -118,17 +163,34 @@ class ProgramHost : public PageViewHost {
     n_.Ocr().ZoneAdjustFinish();
     n_.Ocr().HFAdjustFinish();
   }
+  void CancelRectangleAdjustments() override { p_.CancelRectangleAdjustments(); }
+  // Esc leaves the extracted-text window alone.
+  int16_t ExtractedTextDocumentTag() override {
+    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
+      frmChildDoc* w = docwindow::Window(t);
+      if (w && w->IsExtractedTextDocument) return t;
+    }
+    return 0;
+  }
+  bool SearchRunning() override { return p_.SearchRunning(); }
+  void RequestSearchStop() override { p_.RequestSearchStop(); }
+  bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
+  void SaveSetting(const std::string& group, const std::string& name, const std::string& value) override {
+    PrefFileModule::SaveToPrefFile(varModule::SettingsKey(group), name, value);
+  }
+  void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
+  void RestoreMousePointer() override { p_.RestoreMousePointer(); }
+  // Tiling lets each window draw before the next one moves.
+  void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   // The hidden controls: colour pages are put together in the background
   // one, the background processing turns and compresses a page's colours
   // in the colour one.  Made on first use.
   ImageControl* BackgroundImageControl() override { return background_.Get(); }
   ImageControl* ColorImageControl() override { return colour_.Get(); }
   bool ConfirmColorPick(uint32_t colour) override {
-    ++app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
     frmConfirmColorPick dialog;
-    const bool yes = dialog.ValidateSelection(colour);
-    --app::ModalDialogDepth;
-    return yes;
+    return dialog.ValidateSelection(colour);
   }
   bool SaveShownPictureToPage(PageWindow& window) override {
     PageWindow* w = &window;
@@ -221,6 +283,7 @@ class ProgramHost : public PageViewHost {
   };
   const docwindow::Neighbours& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
+  ProgramNeighbours& p_;
   Hidden background_, colour_;
 };
 
@@ -342,10 +405,7 @@ class Seam : public docwindow::PageViewSeam {
 
 }  // namespace
 
-docwindow::PageViewSeam& WindowPageViewSeam() {
-  static Seam seam;
-  return seam;
-}
+std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam() { return std::make_unique<Seam>(); }
 
 // Without the colour processor every colour page shows black and white.
 static std::unique_ptr<ColorLayerDecoder> Decoder() {
@@ -358,16 +418,17 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 
 struct ProgramPageView::Impl {
   Impl(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-       FrameControls& frame)
-      : host(windows, thumbnails), site(&host, &frame, decoder.get()) {}
+       FrameControls& frame, ProgramNeighbours& program)
+      : host(windows, thumbnails, program), site(&host, &frame, decoder.get()) {}
   ProgramHost host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
 };
 
 ProgramPageView::ProgramPageView(const docwindow::Neighbours& windows,
-                                 ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame)
-    : d_(std::make_unique<Impl>(windows, thumbnails, frame)) {
+                                 ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
+                                 ProgramNeighbours& program)
+    : d_(std::make_unique<Impl>(windows, thumbnails, frame, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
   s.thumbnailSizeCode = app::Settings.ThumbnailSize;

@@ -7,6 +7,7 @@
 // thumbnails, the frame's controls, and the document window's page-view
 // seam filled with the page view's procedures.  UI thread only.
 
+#include <cstdint>
 #include <memory>
 
 namespace docwindow {
@@ -22,16 +23,36 @@ namespace pageview {
 class FrameControls;
 class PageViewHost;
 
+// What the page view asks of the program's parts that the document
+// windows' neighbours do not reach.  The program implements it.
+class ProgramNeighbours {
+ public:
+  virtual ~ProgramNeighbours() = default;
+  // The zone and header/footer editors drop an adjustment under way.
+  virtual void CancelRectangleAdjustments() = 0;
+  // The find-and-replace dialog's search: running, asked to stop (it
+  // stops at its next check).
+  virtual bool SearchRunning() = 0;
+  virtual void RequestSearchStop() = 0;
+  // The find-and-replace or the find-object dialog is open.
+  virtual bool FindDialogsOpen() = 0;
+  // The pointer on every window (2 cross-hair, 11 hourglass) and back.
+  virtual void SetMousePointer(int16_t pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+  // Reading after text was pasted into the active text document.
+  virtual void UpdateReadingAfterPaste() = 0;
+};
+
 // The document window's calls into the page view; it holds nothing, so
 // the program can make it before the windows' neighbours.
-docwindow::PageViewSeam& WindowPageViewSeam();
+std::unique_ptr<docwindow::PageViewSeam> MakeWindowPageViewSeam();
 
 class ProgramPageView {
  public:
-  // All three outlive this object; one at a time, the page view's
+  // All four outlive this object; one at a time, the page view's
   // procedures reach them while it lives.
   ProgramPageView(const docwindow::Neighbours& windows, ThumbnailModule::ViewThumbnails& thumbnails,
-                  FrameControls& frame);
+                  FrameControls& frame, ProgramNeighbours& program);
   // Lets the hidden controls go; before the program's end, while the UI
   // loop still stands.
   ~ProgramPageView();

@@ -442,6 +442,19 @@ void Move(PageWindow& window, const char* name, int16_t key, int16_t shift) {
 
 }  // namespace
 
+void LeadRightArrowKey(PageWindow& window, int16_t shift) {
+  zt::Guard("LeadRightArrowKey", [&] { Imaging::SetImageControlFocus(window.Image()); });
+  Move(window, "LeadRightArrowKey", kKeyRight, shift);
+}
+
+void LeadLeftArrowKey(PageWindow& window, int16_t shift) {
+  Move(window, "LeadLeftArrowKey", kKeyLeft, shift);
+}
+
+void LeadUpDownArrowKey(PageWindow& window, bool up, int16_t shift) {
+  Move(window, "LeadUpDownArrowKey", up ? kKeyUp : kKeyDown, shift);
+}
+
 bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift) {
   PageWindow* w = &window;
   switch (key) {

@@ -95,6 +95,12 @@ ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t w
 // Ctrl): the arrows, Home, End and the page keys move or extend the
 // selection or scroll; Ctrl+Insert copies.  True when the key was taken.
 bool ImageKeyDown(PageWindow& window, int16_t key, int16_t shift);
+// The arrow keys' moves alone, as the game pad's directions make them
+// (shift as above): one word right (the page image taking the focus) or
+// left, one line up or down.
+void LeadRightArrowKey(PageWindow& window, int16_t shift);
+void LeadLeftArrowKey(PageWindow& window, int16_t shift);
+void LeadUpDownArrowKey(PageWindow& window, bool up, int16_t shift);
 // The module's mouse state, one for all windows, kept by the page view's
 // host.
 using MouseState = pageview::SelectionMouseState;

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -16,8 +18,11 @@
 #include "app/pageview/pageviewhost.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/core/notices.h"
 #include "platform/core/errors.h"
 #include "platform/forms/framewindow.h"
@@ -152,9 +157,14 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     app::DocModel* m = w_.Model();
     return m && m->CurrentPage() && m->CurrentPage()->ContainsColorInfo();
   }
+  bool UseHighResColor() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() && Imaging::UseHighResColor(*m->CurrentPage(), false);
+  }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }
   void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
+  int32_t TextBoxPageNumber() override { return w_.TextBox().PageNumber(); }
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
     const int16_t n = w_.Neighbours().Ocr().NumOcrPage(Tag());
     return n > 0 ? OCR::PoolPage(n) : nullptr;
@@ -206,6 +216,45 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     return true;
   }
   void MarkDirty() override { w_.MarkDirty(); }
+  bool CopyProtected() override { return w_.Model() && w_.Model()->CopyProtected; }
+  std::string ImageSelString() override { return w_.ImageSelString(); }
+  // The selected words leave the page as plain text; a drop on the page
+  // itself is a copy while the drag runs.
+  void DragOutText(const std::string& text) override {
+    if (zt::forms::HostedControl* control = w_.ImageControl().Window()) control->DragText(text);
+  }
+  int32_t GetNotePosition(int32_t note) override {
+    return w_.Data() ? w_.Data()->Tables().GetNotePosition(note) : 0;
+  }
+  bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  // From the first character to beyond any end.
+  void SelectAllNoteText() override {
+    if (!w_.Data() || !w_.Data()->Fields.objSelectedNote) return;
+    w_.Data()->Fields.objSelectedNote->SetProperty(
+        "Sel", Docuvant::AnnotationValue(std::vector<int32_t>{0, 10000000}));
+  }
+  // The whole text of the box in use, its view where it was.
+  void SelectAllText() override {
+    if (!w_.IsDisplayingText()) return;
+    ATX45Lib::ATX45& box = w_.TextBox();
+    const int32_t scroll = box.ScrollVert();
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    box.SetScrollVert(scroll);
+    box.SetWriteProtect(protect);
+  }
+  // The sub-document's text is laid out to its new width.
+  void SetDocWidth(int32_t width) override {
+    ATX45Lib::ATX45& box = w_.TextBox1();
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetDocWidth(width);
+    box.SetWriteProtect(protect);
+  }
+  void BringToFront() override { zt::forms::BringToFront(w_); }
 
  private:
   frmChildDoc& w_;

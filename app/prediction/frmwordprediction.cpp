@@ -28,11 +28,6 @@ constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr zt::gdi::Colour kWindowBackground = zt::gdi::kWhite;
 const char* const kWordFont = "MS Sans Serif";
 
-PredictionDocuments noDocuments;
-PredictionFrame noFrame;
-PredictionSpeech noSpeech;
-PredictionVocabulary noVocabulary;
-
 int16_t ToInt16(const std::string& text, int16_t fallback) {
   try {
     std::size_t used = 0;
@@ -110,6 +105,8 @@ struct frmWordPrediction::Box : zt::forms::HostedControlHandler {
 
 frmWordPrediction::frmWordPrediction(WordPrediction& module, PredictionPorts ports)
     : Form("frmWordPrediction"), module_(module), ports_(ports) {
+  if (!ports_.Complete())
+    zt::Raise(zt::errnum::kInvalidCall, "frmWordPrediction: a neighbour is missing from its ports");
   SetBorderStyle(zt::forms::BorderStyle::Sizable);
   SetCaption("Word Prediction");
   SetMinMaxButtons(false);
@@ -172,14 +169,10 @@ frmWordPrediction::~frmWordPrediction() {
   }
 }
 
-PredictionDocuments& frmWordPrediction::Docs() {
-  return ports_.documents ? *ports_.documents : noDocuments;
-}
-PredictionFrame& frmWordPrediction::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
-PredictionSpeech& frmWordPrediction::Speech() { return ports_.speech ? *ports_.speech : noSpeech; }
-PredictionVocabulary& frmWordPrediction::Vocabulary() {
-  return ports_.vocabulary ? *ports_.vocabulary : noVocabulary;
-}
+PredictionDocuments& frmWordPrediction::Docs() { return *ports_.documents; }
+PredictionFrame& frmWordPrediction::Frame() { return *ports_.frame; }
+PredictionSpeech& frmWordPrediction::Speech() { return *ports_.speech; }
+PredictionVocabulary& frmWordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 std::string frmWordPrediction::StudySetting(const char* name, const std::string& fallback) {
   return Frame().Setting("StudySkills", name, fallback);

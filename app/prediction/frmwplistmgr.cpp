@@ -27,9 +27,6 @@ const char* const kCannotOpen =
 const char* const kCannotSave =
     "Can't save Word Prediction list. Please see your System Administrator for assistance.";
 
-PredictionDocuments noDocuments;
-PredictionFrame noFrame;
-
 CommandButton& Button(zt::forms::Form& f, const char* name, const char* caption,
                       zt::forms::Control* in, int32_t left, int32_t top) {
   auto& b = f.Add<CommandButton>(name, in);
@@ -46,6 +43,8 @@ frmWPListMgr::frmWPListMgr(WordPrediction& module, PredictionPorts ports)
       ports_(ports),
       life_(std::make_unique<Predictor>()),
       day_(std::make_unique<Predictor>()) {
+  if (!ports_.Complete())
+    zt::Raise(zt::errnum::kInvalidCall, "frmWPListMgr: a neighbour is missing from its ports");
   SetBorderStyle(zt::forms::BorderStyle::Sizable);
   SetCaption("Edit Word Prediction Dictionary");
   SetMinMaxButtons(false);
@@ -124,10 +123,8 @@ frmWPListMgr::~frmWPListMgr() {
   list_->KeyDown = nullptr;
 }
 
-PredictionDocuments& frmWPListMgr::Docs() {
-  return ports_.documents ? *ports_.documents : noDocuments;
-}
-PredictionFrame& frmWPListMgr::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
+PredictionDocuments& frmWPListMgr::Docs() { return *ports_.documents; }
+PredictionFrame& frmWPListMgr::Frame() { return *ports_.frame; }
 
 void frmWPListMgr::Message(const std::string& text) {
   Frame().MessageBox(text, "", zt::mb::kOk | zt::mb::kInformation, true);

@@ -3,10 +3,9 @@
 #define APP_PREDICTION_PREDICTIONPORTS_H
 
 // What word prediction asks of the parts around it: one small interface
-// per neighbour, each given to the module by its constructor.  The
-// defaults do the least (no document, nothing said, every word spelled
-// right), so a port the program leaves empty reads as a program without
-// that neighbour; the program fills them, the tests use fakes.
+// per neighbour, each given to the module by its constructor, every
+// function pure.  The program fills them; the tests take null objects and
+// fakes from tests/predictionfakes.h.
 //
 // Positions in a text box are 0-based characters (a paragraph end counts
 // two); window geometry is in twips of the screen; a caret is in screen
@@ -40,43 +39,39 @@ class NoteBox {
 class PredictionDocuments {
  public:
   virtual ~PredictionDocuments() = default;
-  virtual int16_t ActiveDocTag() { return 0; }  // 0: none
-  virtual bool IsDisplayingPicture(int16_t doc) { return (void)doc, false; }
+  virtual int16_t ActiveDocTag() = 0;  // 0: none
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
   // The window's text box in use (the lower pane's in a split view); null
   // when it has none.
-  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) { return (void)doc, nullptr; }
-  virtual bool TextBoxVisible(int16_t doc) { return (void)doc, false; }
-  virtual void FocusTextBox(int16_t doc) { (void)doc; }
-  virtual void FocusImageControl(int16_t doc) { (void)doc; }
-  virtual void FocusWindow(int16_t doc) { (void)doc; }
-  virtual void MarkDirty(int16_t doc) { (void)doc; }
+  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
+  virtual bool TextBoxVisible(int16_t doc) = 0;
+  virtual void FocusTextBox(int16_t doc) = 0;
+  virtual void FocusImageControl(int16_t doc) = 0;
+  virtual void FocusWindow(int16_t doc) = 0;
+  virtual void MarkDirty(int16_t doc) = 0;
   // The caret of the text box in use (either pane of a split view) or of
   // the note being typed, in screen pixels; false when it cannot be read.
-  virtual bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
-    return (void)doc, (void)x, (void)y, false;
-  }
+  virtual bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) = 0;
 
   // Image pages.
-  virtual int32_t ImageSelectionLength(int16_t doc) { return (void)doc, 0; }  // in words
+  virtual int32_t ImageSelectionLength(int16_t doc) = 0;  // in words
   // The selected words of the window as text (GetSelWord).
-  virtual std::string SelectedWords(int16_t doc) { return (void)doc, std::string(); }
-  virtual int32_t PageCount(int16_t doc) { return (void)doc, 0; }
+  virtual std::string SelectedWords(int16_t doc) = 0;
+  virtual int32_t PageCount(int16_t doc) = 0;
   // The recognised text of a page (1-based); "" for a page without it.
   // The window's own recognised page is given back by RestoreShownPage.
-  virtual bool PageHasText(int16_t doc, int32_t page) { return (void)doc, (void)page, false; }
-  virtual std::string PageText(int16_t doc, int32_t page) {
-    return (void)doc, (void)page, std::string();
-  }
-  virtual void RestoreShownPage(int16_t doc) { (void)doc; }
-  virtual void RemoveImageSelection(int16_t doc) { (void)doc; }
+  virtual bool PageHasText(int16_t doc, int32_t page) = 0;
+  virtual std::string PageText(int16_t doc, int32_t page) = 0;
+  virtual void RestoreShownPage(int16_t doc) = 0;
+  virtual void RemoveImageSelection(int16_t doc) = 0;
   // The note selected on the page (objSelectedNote); null when none.
-  virtual NoteBox* SelectedNote(int16_t doc) { return (void)doc, nullptr; }
+  virtual NoteBox* SelectedNote(int16_t doc) = 0;
   // Stores the note's text in the window's note table when it is there.
-  virtual void StoreNoteText(int16_t doc, NoteBox& note) { (void)doc, (void)note; }
+  virtual void StoreNoteText(int16_t doc, NoteBox& note) = 0;
 
   // Text documents: selects the word at the caret when nothing is
   // selected.
-  virtual void SelectWordAtCaret(int16_t doc) { (void)doc; }
+  virtual void SelectWordAtCaret(int16_t doc) = 0;
 };
 
 // The desktop area windows keep inside, twips.
@@ -97,47 +92,33 @@ struct PredictionFolders {
 class PredictionFrame {
  public:
   virtual ~PredictionFrame() = default;
-  virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void ClearStatusText() {}
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
   // The program's message box: text, spoken prompt, buttons and icon (as
-  // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).  Without
-  // a frame a question is answered No (Cancel where it is offered).
-  virtual int MessageBox(const std::string& text, const std::string& prompt, int style,
-                         bool silent) {
-    (void)text, (void)prompt, (void)silent;
-    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
-  }
-  virtual void CheckTool(const std::string& id, bool on) { (void)id, (void)on; }
-  virtual void CheckToolbarButton(int id, bool pressed) { (void)id, (void)pressed; }
+  // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
+  virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
+  virtual void CheckTool(const std::string& id, bool on) = 0;
+  virtual void CheckToolbarButton(int id, bool pressed) = 0;
   // The busy pointer everywhere; whether it shows already.
-  virtual bool BusyPointerShown() { return false; }
-  virtual void ShowBusyPointer() {}
-  virtual void RestorePointer() {}
+  virtual bool BusyPointerShown() = 0;
+  virtual void ShowBusyPointer() = 0;
+  virtual void RestorePointer() = 0;
   // User preference file values of a group ("StudySkills", "Speech").
   virtual std::string Setting(const std::string& group, const std::string& name,
-                              const std::string& fallback) {
-    return (void)group, (void)name, fallback;
-  }
-  virtual void SaveSetting(const std::string& group, const std::string& name,
-                           const std::string& value) {
-    (void)group, (void)name, (void)value;
-  }
-  virtual PredictionFolders Folders() { return {}; }
-  virtual WorkArea DesktopWorkArea() { return {}; }
+                              const std::string& fallback) = 0;
+  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
+  virtual PredictionFolders Folders() = 0;
+  virtual WorkArea DesktopWorkArea() = 0;
   // The usage log and the classroom server's log.
-  virtual void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) {
-    (void)code, (void)text1, (void)text2;
-  }
-  virtual void LogServerEvent(int16_t code, const std::string& text) { (void)code, (void)text; }
+  virtual void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) = 0;
+  virtual void LogServerEvent(int16_t code, const std::string& text) = 0;
   // The program's file dialog: save 0 open, 1 save; filter as
   // "description|pattern"; "" when cancelled.
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
-                                 const std::string& folder) {
-    return (void)save, (void)filter, (void)fileName, (void)folder, std::string();
-  }
-  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
+                                 const std::string& folder) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Lets waiting window events run (training every 10 words).
-  virtual void DoEvents() {}
+  virtual void DoEvents() = 0;
 };
 
 // The speech services.
@@ -145,8 +126,8 @@ class PredictionSpeech {
  public:
   virtual ~PredictionSpeech() = default;
   // Speaks on a voice of the reading language.
-  virtual void SpeakText(const std::string& text) { (void)text; }
-  virtual void ShutUpAll() {}
+  virtual void SpeakText(const std::string& text) = 0;
+  virtual void ShutUpAll() = 0;
 };
 
 // The spelling services.
@@ -154,15 +135,13 @@ class PredictionSpelling {
  public:
   virtual ~PredictionSpelling() = default;
   // Sets the spelling engine up for the reading language.
-  virtual void SpellCheckInit() {}
-  virtual bool IsWordCorrect(const std::string& word) { return (void)word, true; }
+  virtual void SpellCheckInit() = 0;
+  virtual bool IsWordCorrect(const std::string& word) = 0;
   // Adds the word to the user's spelling dictionary only.
-  virtual void AddWordToDictionaryOnly(const std::string& word) { (void)word; }
+  virtual void AddWordToDictionaryOnly(const std::string& word) = 0;
   // Spell-as-you-type of the document: on, and a range checked again.
-  virtual bool AutoSpellOn(int16_t doc) { return (void)doc, false; }
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) {
-    (void)doc, (void)first, (void)last;
-  }
+  virtual bool AutoSpellOn(int16_t doc) = 0;
+  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
 };
 
 // The vocabulary lists.
@@ -170,27 +149,29 @@ class PredictionVocabulary {
  public:
   virtual ~PredictionVocabulary() = default;
   // Loads the enabled lists into the life-list engine (VLLoadLists false).
-  virtual void LoadLists() {}
-  virtual void UnloadAll() {}
+  virtual void LoadLists() = 0;
+  virtual void UnloadAll() = 0;
   // Of the first enabled list that holds the word: its colour number (0
   // none), name and help text.
-  virtual int32_t WordColor(const std::string& word) { return (void)word, 0; }
-  virtual std::string HelpListName(const std::string& word) { return (void)word, std::string(); }
-  virtual std::string HelpString(const std::string& word) { return (void)word, std::string(); }
+  virtual int32_t WordColor(const std::string& word) = 0;
+  virtual std::string HelpListName(const std::string& word) = 0;
+  virtual std::string HelpString(const std::string& word) = 0;
   // The list's word-choice pop-up below (or above) a line; the word taken.
   virtual std::string WordChoice(const std::string& word, const std::string& listName, int32_t top,
-                                 int32_t lineHeight, int32_t left) {
-    return (void)word, (void)listName, (void)top, (void)lineHeight, (void)left, std::string();
-  }
-  virtual bool ReadWordHelp() { return true; }  // WPReadVocabularyWordHelp
+                                 int32_t lineHeight, int32_t left) = 0;
+  virtual bool ReadWordHelp() = 0;  // WPReadVocabularyWordHelp
 };
 
+// Not owned; every one is needed (the module and its windows refuse a
+// missing one).
 struct PredictionPorts {
   PredictionDocuments* documents = nullptr;
   PredictionFrame* frame = nullptr;
   PredictionSpeech* speech = nullptr;
   PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
+
+  bool Complete() const { return documents && frame && speech && spelling && vocabulary; }
 };
 
 }  // namespace WPModule

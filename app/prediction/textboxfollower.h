@@ -9,22 +9,15 @@
 // window that routes its own events calls KeyDown, KeyPress and Changed
 // instead.
 //
-// BoxDocuments is the documents port for one such box on a form: the
-// active document is the box's, its caret read off the box.
-//
 //   TextBoxFollower follow(wp);
 //   follow.Attach(form.Add<ATX45Lib::ATX45>("TextBox1"));
 
 #include <cstdint>
 
-#include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
 
 namespace ATX45Lib {
 class ATX45;
-}
-namespace zt::forms {
-class Form;
 }
 
 namespace WPModule {
@@ -43,26 +36,6 @@ class TextBoxFollower {
 
  private:
   WordPrediction& module_;
-};
-
-class BoxDocuments : public PredictionDocuments {
- public:
-  BoxDocuments(zt::forms::Form& form, ATX45Lib::ATX45& box, int16_t docTag = 1)
-      : form_(form), box_(box), doc_(docTag) {}
-
-  int16_t ActiveDocTag() override { return doc_; }
-  ATX45Lib::TextDocument* TextBox(int16_t doc) override;
-  bool TextBoxVisible(int16_t doc) override;
-  void FocusTextBox(int16_t doc) override;
-  void FocusWindow(int16_t doc) override;
-  void MarkDirty(int16_t doc) override;
-  bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) override;
-  int changes = 0;  // MarkDirty calls
-
- private:
-  zt::forms::Form& form_;
-  ATX45Lib::ATX45& box_;
-  int16_t doc_;
 };
 
 }  // namespace WPModule

@@ -110,7 +110,8 @@ class LegacyDatabaseReader {
 
 class WordPrediction {
  public:
-  // legacy: the reader of the legacy database; null: none is converted.
+  // Every port is needed (a missing one is error 5); legacy: the reader of
+  // the legacy database, null: none is converted.
   explicit WordPrediction(PredictionPorts ports, LegacyDatabaseReader* legacy = nullptr);
   ~WordPrediction();
   WordPrediction(const WordPrediction&) = delete;

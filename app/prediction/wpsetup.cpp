@@ -17,12 +17,6 @@ namespace WPModule {
 
 namespace {
 
-PredictionDocuments noDocuments;
-PredictionFrame noFrame;
-PredictionSpeech noSpeech;
-PredictionSpelling noSpelling;
-PredictionVocabulary noVocabulary;
-
 bool Exists(const std::string& path) {
   std::error_code ec;
   return !path.empty() && std::filesystem::exists(path, ec);
@@ -34,7 +28,10 @@ WordPrediction::WordPrediction(PredictionPorts ports, LegacyDatabaseReader* lega
     : ports_(ports),
       legacy_(legacy),
       life_(std::make_unique<FORESELLibCtl::Predictor>()),
-      day_(std::make_unique<FORESELLibCtl::Predictor>()) {}
+      day_(std::make_unique<FORESELLibCtl::Predictor>()) {
+  if (!ports_.Complete())
+    zt::Raise(zt::errnum::kInvalidCall, "WordPrediction: a neighbour is missing from its ports");
+}
 
 WordPrediction::~WordPrediction() = default;
 
@@ -43,17 +40,11 @@ void WordPrediction::AttachWindow(PredictionWindow* window) { window_ = window; 
 FORESELLibCtl::Predictor& WordPrediction::WordPredictor() { return *life_; }
 FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
-PredictionDocuments& WordPrediction::Docs() {
-  return ports_.documents ? *ports_.documents : noDocuments;
-}
-PredictionFrame& WordPrediction::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
-PredictionSpeech& WordPrediction::Speech() { return ports_.speech ? *ports_.speech : noSpeech; }
-PredictionSpelling& WordPrediction::Spelling() {
-  return ports_.spelling ? *ports_.spelling : noSpelling;
-}
-PredictionVocabulary& WordPrediction::Vocabulary() {
-  return ports_.vocabulary ? *ports_.vocabulary : noVocabulary;
-}
+PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
+PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
+PredictionSpeech& WordPrediction::Speech() { return *ports_.speech; }
+PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
+PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 bool WordPrediction::Setting(const char* name, bool fallback) {
   const std::string group = std::string(name) == "SpeakTypedWords" ? "Speech" : "StudySkills";

@@ -44,6 +44,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 
@@ -156,15 +157,12 @@ class ExportFrame final : public audioexport::ExportFrame {
   void SetMousePointer(int pointer) override { MainPointer(pointer); }
   void RestoreMousePointer() override { MainPointer(0); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  std::string MachineSetting(const std::string& key, const std::string& name) override {
-    if (zt::text::EqualsNoCase(key, audiospooler::kSpoolerSettingsKey))
-      return audiospooler::SpoolerSetting(name);
-    return varModule::GetRegistrySetting(key, name, {}, true);
-  }
+  std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   void StopReading() override { reading_.Face().StopReading(); }
-  void ModalDialogOpened(bool opened) override { app::ModalDialogDepth += opened ? 1 : -1; }
   std::string MainCaption() override {
+    if (const auto* mdi = dynamic_cast<const zt::forms::MdiForm*>(app::MainFrameWindow))
+      return mdi->CaptionWithChild();
     return app::MainFrameWindow ? app::MainFrameWindow->Caption() : std::string();
   }
 
@@ -194,13 +192,9 @@ class PronunciationList final : public listeditors::EditedList {
 
 // The recognition's correction list, as the correction editor and the
 // add-correction dialog edit it.
-class CorrectionList final : public listeditors::EditedList, public Spelling::CorrectionList {
+class CorrectionList final : public listeditors::EditedList {
  public:
   explicit CorrectionList(ocrglue::CorrectionList& list) : list_(list) {}
-  // ---- Spelling::CorrectionList
-  void InitSrCorrect() override { list_.InitSrCorrect(); }
-  swaplex::CSwaplexCtrl* srCorrect() override { return &list_.srCorrect(); }
-  // ---- listeditors::EditedList
   swaplex::CSwaplexCtrl& List() override { return list_.srCorrect(); }
   void SaveAndReopen() override {
     list_.ExitSrCorrect();
@@ -256,27 +250,21 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
   const docwindow::Neighbours& windows_;
 };
 
-// The add-correction dialog over the correction editor, on a spelling
-// check of its own that knows the correction list.
+// The add-correction dialog over the correction editor, on the program's
+// spelling check, which knows the correction list.
 class CorrectionScan final : public listeditors::CorrectionScan {
  public:
-  explicit CorrectionScan(CorrectionList& list) : list_(list) {}
+  explicit CorrectionScan(Spelling::SpellCheck& check) : check_(check) {}
   std::string ScanLanguageDisplayName() override {
     return vocalonModule::GetLanguageDisplayName(Language::GetLangIDFromName(app::ScanLanguageName));
   }
   void ShowCorrectionAdd(zt::forms::Form& owner) override {
-    if (!check_) {
-      Spelling::SpellingPorts ports;
-      ports.corrections = &list_;
-      check_ = std::make_unique<Spelling::SpellCheck>(ports);
-    }
-    frmCorrectionAdd dialog(*check_);
+    frmCorrectionAdd dialog(check_);
     dialog.Show(true, &owner);
   }
 
  private:
-  CorrectionList& list_;
-  std::unique_ptr<Spelling::SpellCheck> check_;
+  Spelling::SpellCheck& check_;
 };
 
 class EditorFrame final : public listeditors::EditorFrame {
@@ -291,57 +279,14 @@ class EditorFrame final : public listeditors::EditorFrame {
   void Beep() override { zt::forms::Runtime::Beep(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
-  void ModalDialogOpened(bool opened) override { app::ModalDialogDepth += opened ? 1 : -1; }
   // The speech routing hears the test's speech while it runs.
   void PronunciationTestRunning(bool running) override { app::PronunciationTestActive = running; }
 
-  void ExportList(listeditors::ListEditor& editor) override {
-    zt::Guard("ReplacementListExport", [&] {
-      const std::string path = GetFile::FileDialog(GetFile::kSave, kFilter, 1, "", "");
-      if (path.empty()) return;
-      const bool corrections = editor.GetKind() == listeditors::ListEditor::Kind::kCorrections;
-      const std::string header =
-          corrections ? swaplex::CorrectionExportHeader(CorrectionLanguageName())
-                      : swaplex::PronunciationExportHeader(
-                            vocalonModule::GetLanguageDisplayName(vocalonModule::GetActiveVoiceLanguage()),
-                            vocalonModule::GetActiveVoiceEngineName());
-      const int32_t written = swaplex::ExportReplacementList(editor.EditedControl(), header, path);
-      Tell(corrections ? "Export complete. %% corrections written."
-                       : "Export complete. %% pronunciations written.",
-           written);
-    });
-  }
-  void ImportList(listeditors::ListEditor& editor) override {
-    zt::Guard("ReplacementListImport", [&] {
-      const std::string path = GetFile::FileDialog(GetFile::kOpen, kFilter, 1, "", "");
-      if (path.empty()) return;
-      swaplex::ImportResult result;
-      // Entries added before a failure stay, as the list's Cancel can
-      // still throw them away.
-      try {
-        result = swaplex::ImportReplacementList(editor.EditedControl(), path);
-      } catch (...) {
-        editor.AfterImport();
-        throw;
-      }
-      editor.AfterImport();
-      const bool corrections = editor.GetKind() == listeditors::ListEditor::Kind::kCorrections;
-      Tell(corrections ? "Import Complete. %% corrections added." : "Import Complete. %% pronunciations added.",
-           result.linesTaken);
-    });
+  std::string ListFileName(bool save) override {
+    return GetFile::FileDialog(save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
   }
 
  private:
-  static constexpr const char* kFilter = "*.TXT|*.txt|";
-  static std::string CorrectionLanguageName() {
-    return vocalonModule::GetLanguageDisplayName(Language::GetLangIDFromName(app::ScanLanguageName));
-  }
-  static void Tell(std::string message, int32_t count) {
-    const std::size_t at = message.find("%%");
-    if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
-    std::string prompt;
-    varModule::ZNDLBox(message, &prompt, 0, 64);
-  }
   Reading::ProgramReading& reading_;
 };
 
@@ -352,7 +297,7 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
   void Bookmark(int32_t) override {}
   void SpeechStopped() override {
     zt::Guard("frmPronounce.pronunciationSpeechStopped", [&] {
-      if (editors_.PronunciationTestRunning) editors_.PronunciationSpeechStopped();
+      editors_.PronunciationSpeechStopped();
     });
   }
 
@@ -363,14 +308,14 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
 }  // namespace
 
 struct ProgramAudio::Impl {
-  Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows, Reading::ProgramReading& reading,
-       ocrglue::CorrectionList& correctionList)
+  Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
+       Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList, Spelling::SpellCheck& check)
       : exportDocuments(docs, windows, reading),
         exportFrame(reading),
         mp3({&exportDocuments, &exportVoices, &exportFrame}),
         corrections(correctionList),
         voice(docs, windows),
-        scan(corrections),
+        scan(check),
         editorFrame(reading),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
@@ -389,8 +334,9 @@ struct ProgramAudio::Impl {
 };
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
-                           Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections)) {}
+                           Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
+                           Spelling::SpellCheck& check)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check)) {}
 
 ProgramAudio::~ProgramAudio() = default;
 

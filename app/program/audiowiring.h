@@ -28,14 +28,19 @@ class CorrectionList;
 namespace Reading {
 class ProgramReading;
 }
+namespace Spelling {
+class SpellCheck;
+}
 
 namespace program {
 
 class ProgramAudio final : public mainframe::FrameAudio {
  public:
-  // All four outlive this object.
+  // All outlive this object.  check: the program's spelling check, whose
+  // correction list "Add Correction" adds to.
   ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
-               Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections);
+               Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
+               Spelling::SpellCheck& check);
   ~ProgramAudio() override;
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;

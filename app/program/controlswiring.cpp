@@ -1,13 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/controlswiring.h"
 
-#include "app/documents/model/filemodule.h"
+#include "app/documents/model/conversion.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "controls/onlinebooks/bibliantctrl.h"
 #include "controls/onlinereference/lexiquactrl.h"
 #include "controls/scanner/capturonctrl.h"
-#include "platform/core/errors.h"
-#include "platform/core/files.h"
 
 namespace program {
 
@@ -42,24 +40,8 @@ lexiqua::CLexiquaCtrl& ProgramControls::Reference() {
   return *d_->reference;
 }
 
-std::string ProgramControls::ConvertToRtf(const std::string& path) {
-  using fileModule::SafeKill;
-  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
-  if (rtf.size() < 4) return {};
-  const std::string txt = rtf.substr(0, rtf.size() - 4) + ".txt";
-  SafeKill(rtf);
-  SafeKill(txt);
-  zt::Guard("ConvertToRTF", [&] {
-    transmuto::CTransmutoCtrl& control = Conversion();
-    // 0: the converter finds the input format.
-    control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
-  });
-  if (zt::files::IsRegularFile(rtf)) {
-    SafeKill(txt);
-    return rtf;
-  }
-  if (zt::files::IsRegularFile(txt)) return txt;
-  return {};
+app::ConvertedDocument ProgramControls::ConvertToRtf(const std::string& path) {
+  return app::ConvertToRtfWith(Conversion(), path);
 }
 
 }  // namespace program

@@ -12,6 +12,10 @@
 #include <memory>
 #include <string>
 
+namespace app {
+struct ConvertedDocument;
+}
+
 namespace capturon {
 class CCapturonCtrl;
 }
@@ -41,8 +45,9 @@ class ProgramControls {
 
   // A foreign document converted to RTF in the temp folder, with the
   // input format found by the converter: the .rtf written, or its .txt
-  // twin when only that was; "" when nothing was written.
-  std::string ConvertToRtf(const std::string& path);
+  // twin when only that was; "" and the converter's reason when nothing
+  // was written.
+  app::ConvertedDocument ConvertToRtf(const std::string& path);
 
  private:
   struct Impl;

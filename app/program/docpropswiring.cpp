@@ -3,10 +3,6 @@
 
 #include "app/core/help.h"
 #include "app/core/speechhook.h"
-#include "app/docprops/frmdocprops.h"
-#include "app/docprops/frmfilejoin.h"
-#include "app/docprops/frmsaverange.h"
-#include "app/docprops/frmpictureprops.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -19,45 +15,18 @@
 #include "app/pageview/pagenumbers.h"
 #include "app/program/toolbarswiring.h"
 #include "app/reading/voices/voicesface.h"
+#include "platform/forms/lists.h"
 
 namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
                                  ProgramToolbars& toolbars)
-    : side_(side), voices_(voices), toolbars_(toolbars) {}
+    : side_(side), voices_(voices), toolbars_(toolbars), dialogs_(*this) {}
 
-void ProgramDocProps::ShowFileProps() {
-  if (showing_) return;
-  showing_ = true;
-  frmDocProps dialog(*this);
-  dialog.Show(true, side_.Frame());
-  showing_ = false;
-}
-
-bool ProgramDocProps::ShowPictureProps() {
-  if (showing_) return true;
-  if (!DocProps::SinglePictureSelected()) return false;
-  showing_ = true;
-  frmPictureProps dialog(*this);
-  dialog.Show(true, side_.Frame());
-  showing_ = false;
-  return true;
-}
-
-void ProgramDocProps::ShowFileJoin() {
-  if (showing_) return;
-  showing_ = true;
-  frmFileJoin dialog(*this);
-  dialog.Show(true, side_.Frame());
-  showing_ = false;
-}
-
-void ProgramDocProps::SavePageRange() {
-  if (showing_) return;
-  showing_ = true;
-  DocProps::SavePageRange(*this, side_.Frame());
-  showing_ = false;
-}
+void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
+bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }
+void ProgramDocProps::ShowFileJoin() { dialogs_.ShowFileJoin(side_.Frame()); }
+void ProgramDocProps::SavePageRange() { dialogs_.SavePageRange(side_.Frame()); }
 
 std::string ProgramDocProps::PageBoxText(int32_t page, int32_t offset) {
   return vocalonModule::PageBoxText(page, offset);
@@ -77,26 +46,9 @@ void ProgramDocProps::UpdateStickyOrTextNoteFontAndColor(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(doc)) w->UpdateStickyOrTextNoteFontAndColor();
 }
 
-namespace {
-zt::forms::ComboBox* WritingCombo(mainframe::FrameSide& side, bool sizes) {
-  mainframe::frmMDI* frame = side.Frame();
-  if (!frame || !frame->Combos()) return nullptr;
-  mainframe::ComboBarControls& bar = frame->Combos()->Bar(0);
-  return sizes ? bar.comboWritingFontSize : bar.comboWritingFont;
-}
-}  // namespace
+std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingFontNames(0); }
 
-std::vector<std::string> ProgramDocProps::WritingFonts() {
-  std::vector<std::string> out;
-  if (zt::forms::ComboBox* c = WritingCombo(side_, false))
-    for (int i = 0; i < c->ListCount(); ++i) out.push_back(c->List(i));
-  return out;
-}
-
-bool ProgramDocProps::WritingSizesListed() {
-  zt::forms::ComboBox* c = WritingCombo(side_, true);
-  return c && c->ListCount() > 0;
-}
+bool ProgramDocProps::WritingSizesListed() { return !side_.WritingFontSizes(0).empty(); }
 
 void ProgramDocProps::ShowNoteOptionsNotice() {
   frmUserWarning notice;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/docpropsdialogs.h"
 #include "app/docprops/docpropsports.h"
 #include "app/frame/frameneighbours.h"
 
@@ -57,7 +58,7 @@ class ProgramDocProps final : public mainframe::FrameDocProps, public DocProps::
   mainframe::FrameSide& side_;
   vocalonModule::FrameVoices& voices_;
   ProgramToolbars& toolbars_;
-  bool showing_ = false;
+  DocProps::DocPropsDialogs dialogs_;
 };
 
 }  // namespace program

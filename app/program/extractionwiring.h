@@ -2,19 +2,15 @@
 #ifndef APP_PROGRAM_EXTRACTIONWIRING_H
 #define APP_PROGRAM_EXTRACTIONWIRING_H
 
-// Extraction in the program: the Extract dialogs over the document windows
-// (their stored pages, notes, highlights, recognised text and bookmarks),
-// each extraction writing into a new text document tiled beside its
-// source; the colour set-up of the options dialog and the print options;
-// the user's default note options, loaded with the user's settings, and
-// their dialog, which offers new values to the open windows.  UI thread
-// only.
+// Extraction in the program: the extraction's DocumentExtraction over the
+// document windows, the frame, reading aloud and the new text documents,
+// offered as the frame's extraction and the windows' note defaults.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "app/core/settingschain.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/frame/frameneighbours.h"
 
@@ -44,11 +40,10 @@ namespace program {
 
 class ProgramExtraction final : public mainframe::FrameExtraction, public docwindow::NoteDefaultsSeam {
  public:
-  // Every argument outlives this object and is only kept here; next: the
-  // settings follow-ups after the note options'.
+  // Every argument outlives this object and is only kept here.
   ProgramExtraction(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
-                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes, Reading::ReadingEngine& reading,
-                    mainframe::FrameSide& side, app::SettingsSink& next);
+                    fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
+                    Reading::ReadingEngine& reading, mainframe::FrameSide& side);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;
@@ -60,8 +55,9 @@ class ProgramExtraction final : public mainframe::FrameExtraction, public docwin
   void ShowHighlightOptions(int16_t flavor) override;
   bool ExtractionRunning(bool stop) override;
 
-  // The follow-ups that load the default note options with the settings.
-  app::SettingsSink& SettingsFollowUps();
+  // The settings load's follow-up: the default note options come with the
+  // user's.
+  void LoadNoteOptionsFromUserPrefs();
   // docwindow::NoteDefaultsSeam: what the document windows take of the
   // default note options.
   app::NoteOptionValues UserNoteDefaults() override;

@@ -1,52 +1,43 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/formatswiring.h"
 
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
+#include "app/core/usersettings.h"
 #include "app/documents/formats/formats.h"
+#include "app/documents/formats/textformats.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/webcommands.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/commandsets.h"
+#include "app/notes/notetable.h"
+#include "app/pageview/imagecontrol.h"
+#include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
+#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
-#include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/pageview/imagecontrol.h"
-#include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
 #include "outside/docstore/page.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "app/docwindow/data/childdocdata.h"
 #include "outside/ocr/ocrpage.h"
-#include "controls/conversion/transmutoctrl.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/framewindow.h"
 
 namespace program {
 
-namespace {
-
-std::vector<fileFormats::TextFormat> Listed(const transmuto::CFormatCollection& list) {
-  std::vector<fileFormats::TextFormat> out;
-  for (int32_t i = 1; i <= list.Count(); ++i) {
-    if (transmuto::ConversionPtr c = list.Item(i))
-      out.push_back({c->Description(), c->Extension(), c->Identifier()});
-  }
-  return out;
-}
-
-}  // namespace
-
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
-  Impl(docwindow::DocumentWindows& w, app::FrameFace& f, Reading::FrameReading& r,
-       ProgramControls& c)
-      : windows(w), frame(f), reading(r), controls(c), formats(*this) {}
+  Impl(docwindow::DocumentWindows& w, mainframe::FrameSide& s, Reading::FrameReading& r, ProgramControls& c)
+      : windows(w), side(s), frame(s.Face()), reading(r), controls(c), formats(*this) {}
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
@@ -115,23 +106,20 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
   void HalveNotePlaces(int16_t tag) override {
     frmChildDoc* w = docwindow::Window(tag);
     if (!w || !w->Data()) return;
-    app::AnnotationTables& t = w->Data()->Tables();
-    for (int32_t n = 1; n <= t.GetNumNotes(); ++n) {
-      if (t.GetNoteType(n) == 1) continue;
-      t.SetNoteTopLeft(n, (t.GetNoteTop(n) / 2) * 32768 + t.GetNoteLeft(n) / 2);
-    }
+    Highlight::HalveNotePlaces(w->Data()->Tables());
     docwindow::WindowTableNotes().CacheHSN(tag, false);
   }
-  // The program has no web reading of its own: the address is left alone.
-  void ReadTheWeb(const std::string&) override {}
+  void ReadTheWeb(const std::string& address) override {
+    if (mainframe::frmMDI* f = side.Frame()) mainframe::ReadTheWeb(*f, address);
+  }
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
   }
   std::vector<fileFormats::TextFormat> TextInputFormats() override {
-    return Listed(controls.Conversion().TextInputFormats(false));
+    return fileFormats::ListedFormats(controls.Conversion().TextInputFormats(false));
   }
   std::vector<fileFormats::TextFormat> TextOutputFormats() override {
-    return Listed(controls.Conversion().TextOutputFormats(false));
+    return fileFormats::ListedFormats(controls.Conversion().TextOutputFormats(false));
   }
   int32_t RtfInputIdentifier() override { return controls.Conversion().RTFInputIdentifier(); }
   int32_t RtfOutputIdentifier() override { return controls.Conversion().RTFOutputIdentifier(); }
@@ -139,17 +127,19 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
                         int32_t toId, int32_t flags) override {
     return controls.Conversion().ConvertFileEx(from, to, fromId, toId, flags);
   }
+  std::string ConversionFailure() override { return controls.Conversion().FailureReason(); }
 
   docwindow::DocumentWindows& windows;
+  mainframe::FrameSide& side;
   app::FrameFace& frame;
   Reading::FrameReading& reading;
   ProgramControls& controls;
   fileFormats::Formats formats;
 };
 
-ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, app::FrameFace& frame,
+ProgramFormats::ProgramFormats(docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                                Reading::FrameReading& reading, ProgramControls& controls)
-    : d_(std::make_unique<Impl>(windows, frame, reading, controls)) {}
+    : d_(std::make_unique<Impl>(windows, side, reading, controls)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }

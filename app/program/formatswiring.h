@@ -7,15 +7,15 @@
 
 #include <memory>
 
-namespace app {
-class FrameFace;
-}
 namespace docwindow {
 class DocumentWindows;
 }
 namespace fileFormats {
 class FormatsPorts;
 class FrameFormats;
+}
+namespace mainframe {
+class FrameSide;
 }
 namespace Reading {
 class FrameReading;
@@ -27,7 +27,8 @@ class ProgramControls;
 
 class ProgramFormats {
  public:
-  ProgramFormats(docwindow::DocumentWindows& windows, app::FrameFace& frame,
+  // side: the frame, whose Read the Web a web link goes to.
+  ProgramFormats(docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                  Reading::FrameReading& reading, ProgramControls& controls);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;

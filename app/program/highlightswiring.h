@@ -2,13 +2,11 @@
 #ifndef APP_PROGRAM_HIGHLIGHTSWIRING_H
 #define APP_PROGRAM_HIGHLIGHTSWIRING_H
 
-// The highlights in the program: the one highlighter, the document
-// windows' highlight seam (strokes, pointers, the page's highlights drawn
-// when its marks are read), the frame's face (pens, the selection's
-// language, Find Object, the delete-page guard) and what reading aloud
-// asks (bookmarks, empty notes, voice notes, highlights, language tags),
-// all over the active document window, its annotation tables and its
-// rich-text box.  UI thread only.
+// The highlights in the program: the highlights' DocumentHighlights over
+// the document windows, offered as the windows' highlight seam, the
+// frame's face and what reading aloud and the spelling check ask; the
+// windows' note and voice-note questions of the seam handed on.  UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "app/docwindow/docwindowseams.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
 
 namespace Reading {
@@ -44,12 +43,12 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
  public:
   // speechTest: the Options dialog's, which the reading engine's
   // speech-stopped event ends; notes: what the windows ask of notes
-  // (placing, footnotes), handed on (null: nothing); vocabularyRunning: a
+  // (placing, footnotes), handed on; vocabularyRunning: a
   // vocabulary list's words are being highlighted (empty: never);
   // voiceNotes: the voice notes and bookmarks (null: none);
   // extractionRunning: an extraction is writing a new document (empty:
   // never).  All asked once the program is made.
-  explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes* notes = nullptr,
+  explicit ProgramHighlights(Options::SpeechTest& speechTest, ProgramNotes& notes,
                              std::function<bool()> vocabularyRunning = {},
                              ProgramVoiceNotes* voiceNotes = nullptr,
                              std::function<bool()> extractionRunning = {});
@@ -112,6 +111,8 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
   bool SetSelectionLanguage(int16_t doc, int32_t language) override;
   void ShowFindObject() override;
+  // The find-object dialog is open.
+  bool FindObjectOpen() const;
   bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table
@@ -122,11 +123,7 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   // 300-dpi picture: the shown page's table, or another page's stored
   // marks with that page's recognition loaded into the window meanwhile
   // (the printing restores the shown page's afterwards).
-  struct PrintBox {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    uint32_t rgb = 0;
-    bool circle = false;
-  };
+  using PrintBox = Highlight::PrintedBox;
   std::vector<PrintBox> PrintedHighlightBoxes(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
 
  private:
@@ -134,10 +131,8 @@ class ProgramHighlights final : public docwindow::HighlightSeam, public Highligh
   std::unique_ptr<Impl> d_;
   std::function<bool()> vocabularyRunning_;
   std::function<bool()> extractionRunning_;
-  ProgramNotes* notes_;
+  ProgramNotes& notes_;
   ProgramVoiceNotes* voiceNotes_;
-  docwindow::HighlightSeam none_;
-  docwindow::HighlightSeam& Notes();
 };
 
 }  // namespace program

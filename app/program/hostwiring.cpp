@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/modes/featurelocks.h"
 #include "app/program/hostwiring.h"
 
 #include "app/docwindow/documentwindows.h"
@@ -13,14 +14,10 @@
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/program/scanwiring.h"
-#include "app/scanocr/filequeue.h"
-#include "app/scanocr/ocrqueue.h"
 
 namespace program {
 
 void ProgramHost::SetScanningState(bool on) { StateModule::SetScanningState(on); }
-void ProgramHost::BeginNextQueuedPage() { OCR::BeginNextQueuedPage(); }
-void ProgramHost::OCRTimerDone() { OCR::OCRTimerDone(); }
 void ProgramHost::NextScan(int32_t) { scanning_.NextBatchScan(); }
 void ProgramHost::BatchModeEnded() { scanning_.BatchModeEnded(); }
 bool ProgramHost::DocumentOpen(int32_t docTag) {
@@ -31,6 +28,20 @@ int32_t ProgramHost::PageCount(int32_t docTag) {
 }
 void ProgramHost::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 
+bool ProgramHost::ADFReady() { return scanning_.ADFReady(); }
+bool ProgramHost::DuplexOn() { return scanning_.DuplexMode(); }
+bool ProgramHost::StartReading() {
+  reading_.Engine().StartReading();
+  return reading_.Engine().IsReading();
+}
+bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
+std::string ProgramHost::ActiveDocCaption() {
+  frmChildDoc* w = docwindow::Window(Reading::ActiveDocTag());
+  return w ? w->GetMyCaptionName() : std::string();
+}
+bool ProgramHost::EditUnderlyingTextOn() {
+  return (StateModule::AppModeFlags() & StateModule::kEditUnderlyingText) != 0;
+}
 bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
 int32_t ProgramHost::CurrentDocTag() { return Reading::CurrentDocTag(); }
 
@@ -47,12 +58,6 @@ void ProgramHost::DrawSelectionCaret() {
 
 bool ProgramHost::CaretBlinking() { return docwindow::ProgramWindowState().caretBlinking; }
 
-void ProgramHost::StartCaretBlink() {
-  mainframe::frmMDI* frame = side_.Frame();
-  frmInvisibleControls* hidden = frame ? frame->InvisibleControls() : nullptr;
-  if (!hidden || hidden->tmrCursor.Enabled()) return;
-  app::ScanRun.CaretVisible = true;  // just drawn
-  hidden->tmrCursor.SetEnabled(true);
-}
+void ProgramHost::StartCaretBlink() { side_.StartCaretBlink(); }
 
 }  // namespace program

@@ -24,7 +24,9 @@ namespace program {
 
 class ProgramScanning;
 
-class ProgramHost final : public app::HostEvents, public docwindow::CaretSeam {
+class ProgramHost final : public app::HostEvents,
+                          public app::HostPorts,
+                          public docwindow::CaretSeam {
  public:
   // Every argument outlives this object.
   ProgramHost(ProgramScanning& scanning, app::FrameFace& frame, mainframe::FrameSide& side,
@@ -32,19 +34,26 @@ class ProgramHost final : public app::HostEvents, public docwindow::CaretSeam {
       : scanning_(scanning), frame_(frame), side_(side), reading_(reading) {}
 
   void SetScanningState(bool on) override;
-  void BeginNextQueuedPage() override;
-  void OCRTimerDone() override;
   void NextScan(int32_t docTag) override;
   void BatchModeEnded() override;
-  bool DocumentOpen(int32_t docTag) override;
-  int32_t PageCount(int32_t docTag) override;
   void SetStatusText(const std::string& text) override;
-  // The caret timer.
-  bool IsReading() override;
-  int32_t CurrentDocTag() override;
   void RemoveSelectionMarks() override;
   void DrawSelectionCaret() override;
+
+  // app::HostPorts
+  bool DocumentOpen(int32_t docTag) override;
+  int32_t PageCount(int32_t docTag) override;
+  bool ADFReady() override;
+  bool DuplexOn() override;
+  bool StartReading() override;
+  bool ReadingLocked() override;
+  std::string ActiveDocCaption() override;
+  bool IsReading() override;
+  int32_t CurrentDocTag() override;
   bool CaretBlinking() override;
+  bool EditUnderlyingTextOn() override;
+
+  // docwindow::CaretSeam
   void StartCaretBlink() override;
 
  private:

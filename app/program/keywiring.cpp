@@ -1,18 +1,21 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/data/childdocdata.h"
 #include "app/program/keywiring.h"
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/docwindows.h"
 #include "app/frame/commanddispatch.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/linkwiring.h"
+#include "app/program/scanwiring.h"
+#include "app/program/underlyingwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/spelling/spellingface.h"
+#include "app/textedit/textformat.h"
 #include "outside/keycapture/keycapture.h"
 #include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
@@ -21,9 +24,6 @@ namespace program {
 namespace {
 
 frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-
-// A flag of the selection turned: a mixed or unset selection becomes set.
-int32_t Toggled(int32_t value) { return value == 1 ? 0 : 1; }
 
 }  // namespace
 
@@ -38,9 +38,12 @@ struct ProgramKeys::Impl {
 
 ProgramKeys::ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
                          Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
+                         ProgramScanning& scanning, ProgramUnderlyingText& underlying,
                          ProgramVocabulary* vocabulary, mainframe::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(windows, link, spelling)),
       options_(options),
+      scanning_(scanning),
+      underlying_(underlying),
       vocabulary_(vocabulary),
       extraction_(extraction) {}
 
@@ -59,40 +62,11 @@ bool ProgramKeys::InterruptVocabularyHighlight() {
 bool ProgramKeys::InterruptHighlightExtraction() { return extraction_ && extraction_->ExtractionRunning(true); }
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(); }
-void ProgramKeys::EscapeKeyCommand() {
-  // Esc leaves the highlighter first.
-  docwindow::HighlightSeam& h = d_->windows.Highlights();
-  if (h.HighlighterActive()) h.CancelHighlighter(app::Docs().ActiveDocTag());
-  viewerModule::EscapeKeyCommand();
-}
+void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(); }
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   frmChildDoc* w = Window(doc);
-  if (!w) return false;
-  ATX45Lib::ATX45& box = w->TextBox();
-  const int32_t size = box.FontSize();
-  switch (change) {
-    case TextChange::kBold: box.SetFontBold(Toggled(box.FontBold())); break;
-    case TextChange::kItalic: box.SetFontItalic(Toggled(box.FontItalic())); break;
-    case TextChange::kUnderline: box.SetFontUnder(box.FontUnder() == 0 ? 1 : 0); break;
-    case TextChange::kSuperscript:
-      if (size == ATX45Lib::kMixed) return false;
-      box.SetFontSubSup(box.FontSubSup() > 0 ? 0 : size);
-      break;
-    case TextChange::kSubscript:
-      if (size == ATX45Lib::kMixed) return false;
-      box.SetFontSubSup(box.FontSubSup() < 0 ? 0 : -size);
-      break;
-    case TextChange::kLarger:
-      if (size == ATX45Lib::kMixed) return false;
-      box.SetFontSize(size + 1);
-      break;
-    case TextChange::kSmaller:
-      if (size == ATX45Lib::kMixed || size <= 1) return false;
-      box.SetFontSize(size - 1);
-      break;
-  }
-  return true;
+  return w && TextBoxModule::ChangeFont(w->TextBox(), change);
 }
 
 bool ProgramKeys::ShowsThumbnails(int16_t doc) {
@@ -102,11 +76,7 @@ bool ProgramKeys::ShowsThumbnails(int16_t doc) {
 
 bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
   frmChildDoc* w = Window(doc);
-  if (!w) return false;
-  // The editors and a note being typed in keep the keys.
-  docwindow::OcrSeam& ocr = w->Neighbours().Ocr();
-  if (ocr.ZoneEditorDocTag() != 0 || ocr.HFEditorDocTag() != 0) return false;
-  pageview::PageWindow* pw = pageview::WindowPartOf(*w);
+  pageview::PageWindow* pw = w ? pageview::WindowPartOf(*w) : nullptr;
   return pw && Selection::ImageKeyDown(*pw, key, flags);
 }
 
@@ -126,6 +96,17 @@ void ProgramKeys::RightButtonPopup(int16_t doc) {
   if (frmChildDoc* w = Window(doc)) w->RightButtonPopup();
 }
 
+// The note's own pop-up, as a right click on it opens it.
+void ProgramKeys::SelectedNotePopup(int16_t doc) {
+  frmChildDoc* w = Window(doc);
+  if (w && w->Data()) w->NoteContextMenu(w->Data()->Fields.objSelectedNote);
+}
+
+bool ProgramKeys::RestoreOCREditShowing() { return underlying_.ConflictDialogShowing(); }
+int16_t ProgramKeys::RestoreOCREditHandleKey(int16_t key) {
+  return underlying_.ConflictDialogKey(key);
+}
+
 bool ProgramKeys::IsEditable(int16_t doc) {
   frmChildDoc* w = Window(doc);
   return w && w->IsEditable();
@@ -140,8 +121,8 @@ void ProgramKeys::DoHighlight(int16_t doc) {
   h.DoHighlight(doc, h.CurrentHighlighterColor(), h.HighlighterCircle());
 }
 
-// The program has no scanning: the hot key says so, as the command does.
-void ProgramKeys::ScanCommand(bool, bool) { mainframe::TellNotAvailable("Start &New Scan", "mnuScanNew"); }
+// The scan hot key starts a new scan, as the new-scan command does.
+void ProgramKeys::ScanCommand(bool, bool) { scanning_.ScanCommand(-1, -1); }
 
 void ProgramKeys::ExtractAndReadCommand(bool useSetting) { d_->link.ExtractAndReadCommand(useSetting); }
 

@@ -6,9 +6,10 @@
 // the program's windows first, the system-wide hot keys through the X
 // server) and what its rules reach beyond the frame's faces: the text box
 // formats of a text document, the page view's next document, find, the
-// spelling run and Esc, the window's thumbnails and editing state, the highlighter, and
-// extract-and-read for the hot keys.  UI thread only; made once the forms
-// runtime runs.
+// spelling run and Esc, the window's thumbnails and editing state, the
+// highlighter, the pop-up of the selected note, the underlying text's
+// conflict dialog, and the hot keys' new scan and extract-and-read.  UI thread only; made once the
+// forms runtime runs.
 
 #include <memory>
 
@@ -31,15 +32,18 @@ class FrameOptions;
 namespace program {
 
 class ProgramLink;
-
+class ProgramScanning;
+class ProgramUnderlyingText;
 class ProgramVocabulary;
 
 class ProgramKeys final : public mainframe::FrameKeys {
  public:
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
-  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link, Spelling::FrameSpelling& spelling,
-              Options::FrameOptions& options, ProgramVocabulary* vocabulary = nullptr,
+  ProgramKeys(const docwindow::Neighbours& windows, ProgramLink& link,
+              Spelling::FrameSpelling& spelling, Options::FrameOptions& options,
+              ProgramScanning& scanning, ProgramUnderlyingText& underlying,
+              ProgramVocabulary* vocabulary = nullptr,
               mainframe::FrameExtraction* extraction = nullptr);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
@@ -64,6 +68,9 @@ class ProgramKeys final : public mainframe::FrameKeys {
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
   void RightButtonPopup(int16_t doc) override;
+  void SelectedNotePopup(int16_t doc) override;
+  bool RestoreOCREditShowing() override;
+  int16_t RestoreOCREditHandleKey(int16_t key) override;
   bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
   bool ZoneKeyCapHandler(int16_t key, int16_t flags) override;
   bool HFKeyCapHandler(int16_t key, int16_t flags) override;
@@ -73,6 +80,8 @@ class ProgramKeys final : public mainframe::FrameKeys {
   struct Impl;
   std::unique_ptr<Impl> d_;
   Options::FrameOptions& options_;
+  ProgramScanning& scanning_;
+  ProgramUnderlyingText& underlying_;
   ProgramVocabulary* vocabulary_ = nullptr;
   mainframe::FrameExtraction* extraction_ = nullptr;
 };

@@ -33,7 +33,7 @@ class ProgramReading;
 
 namespace program {
 
-class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameWeb, public app::AppBar {
+class ProgramLink final : public mainframe::FrameWeb, public app::AppBar {
  public:
   // All three outlive this object.
   ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
@@ -46,8 +46,10 @@ class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameW
   void ExtractAndReadCommand(bool useSetting);
 
   // What the windows send the add-on; a window's closed connection.
-  void MozSendData(int16_t socket, const std::string& command) override;
-  void CloseMozSocket(int16_t socket) override;
+  void MozSendData(int16_t socket, const std::string& command);
+  void CloseMozSocket(int16_t socket);
+  // Window tag closes: its attached program is disconnected and let go.
+  void ReleaseAttachedApp(int16_t tag);
 
   bool CheckReadTheWeb() override;
   int16_t ActiveApplicationDocumentTag() override;
@@ -70,6 +72,8 @@ class ProgramLink final : public docwindow::OnlineSeam, public mainframe::FrameW
   // the reading unit (4) and the speed (5) by their members, else the
   // command sets' state pair.
   void Notify(int32_t first, int32_t second) override;
+  // The app bar's speed range (member 21), words per minute.
+  void AppBarSpeedRange(int32_t minimum, int32_t maximum);
 
   struct Impl;
 

@@ -4,17 +4,20 @@
 
 // The spoken-word magnifier in the program: its window over the active
 // document window's page and words, the frame's command that loads and
-// unloads it, what reading aloud tells it, and its hiding before a message
-// box or dialog.  UI thread only.
+// unloads it, what reading aloud and the document windows tell it, and its
+// hiding before a message box or dialog.  UI thread only.
 
 #include <memory>
 
+#include "app/docwindow/docwindowseams.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 
 namespace program {
 
-class ProgramMagnifier final : public pageview::FrameMagnifier, public Reading::ReadingMagnifier {
+class ProgramMagnifier final : public pageview::FrameMagnifier,
+                               public Reading::ReadingMagnifier,
+                               public docwindow::MagnifierSeam {
  public:
   ProgramMagnifier();
   ~ProgramMagnifier() override;
@@ -28,6 +31,11 @@ class ProgramMagnifier final : public pageview::FrameMagnifier, public Reading::
   void MagnifyTextWord(int32_t first, int32_t last, const std::u32string& readingText) override;
   void MagnifyWordString(const std::string& text) override;
   void RaiseMagnifier() override;
+  // --- the document windows' MagnifierSeam: each only while it is loaded.
+  bool MagnifierShown() override;
+  void InvalidateMagPicture() override;
+  void ClearMagnifier() override;
+  void ShowMagnifier() override;
 
   bool Loaded() const;
   void HideMagnifier(bool force);

@@ -4,17 +4,102 @@
 #include <string>
 
 #include "app/core/help.h"
-#include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/users.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
+#include "app/online/front/onlinebooks.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/viewermodule.h"
+#include "app/prediction/wpmodule.h"
+#include "app/program/highlightswiring.h"
+#include "app/program/linkwiring.h"
+#include "app/program/noteswiring.h"
+#include "app/program/onlinewiring.h"
+#include "app/program/predictionwiring.h"
+#include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/program/textwindowswiring.h"
+#include "app/program/toolbarswiring.h"
+#include "app/program/vocabularywiring.h"
+#include "app/program/voicenoteswiring.h"
+#include "app/program/writingwiring.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/toolbars/quickpicks.h"
 
 namespace program {
 
-void ProgramModeHost::ShowHelpTopic(std::string_view topic) { HelpModule::ShowHelpTopic(std::string(topic)); }
+bool ProgramStateFacts::IsFootnoteWindow(int16_t doc) {
+  return p_.highlights.IsFootnoteWindow(doc);
+}
+bool ProgramStateFacts::SelectedFootnoteIsBubbleNote(int16_t doc) {
+  return p_.notes.SelectedFootnoteIsBubbleNote(doc);
+}
+int32_t ProgramStateFacts::SelectedFootnote() { return p_.notes.SelectedFootnoteId(); }
+int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.SelectedVoiceNote(); }
+bool ProgramStateFacts::EditOCRActive() { return p_.windows.EditUnderlyingTextOn(); }
+int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocTag(); }
+int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
+bool ProgramStateFacts::ScannerInitialized() { return p_.scanning.ScannerStarted(); }
+bool ProgramStateFacts::ScannerInitFailed() { return p_.scanning.ScannerFailed(); }
+bool ProgramStateFacts::TwoPageScanPending() { return p_.scanning.TwoPageScanPending(); }
+bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.ColorScanning(); }
+bool ProgramStateFacts::ScannerOwnDialogInUse() { return p_.scanning.ScannerOwnDialogInUse(); }
+bool ProgramStateFacts::BatchModeOn() { return p_.scanning.BatchMode(); }
+bool ProgramStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; }
+bool ProgramStateFacts::SilentReadingOn() { return app::SilentReading; }
+bool ProgramStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }
+
+void ProgramModeActions::LockTextBoxes(int16_t doc) { p_.textWindows.Windows().LockTextBoxes(doc); }
+void ProgramModeActions::UnlockTextBoxes(int16_t doc) {
+  p_.textWindows.Windows().UnlockTextBoxes(doc);
+}
+void ProgramModeActions::UpdateLanguageControl(int16_t doc) {
+  p_.writing.UpdateLanguageControl(doc);
+}
+void ProgramModeActions::BuildZoomCombos(bool forImage) { viewerModule::BuildZoomCombos(forImage); }
+void ProgramModeActions::UpdateThumbnail(int16_t doc) {
+  Imaging::UpdateThumbnail(doc <= 0 ? pageview::ActiveWindow() : pageview::WindowOf(doc));
+}
+void ProgramModeActions::EnableQuickPicks(bool enable) {
+  p_.toolbars.RecentFiles().EnableQuickPicks(enable);
+}
+void ProgramModeActions::EnableBackColorButton(bool enable) {
+  p_.toolbars.EnableBackColorButton(enable);
+}
+void ProgramModeActions::TweakBackColorButton() { p_.toolbars.TweakBackColorButton(); }
+void ProgramModeActions::TurnOffWordPrediction() { p_.prediction.Module().TurnOffWordPrediction(); }
+void ProgramModeActions::CloseFootnote(int16_t doc) { p_.notes.CloseFootnote(doc); }
+void ProgramModeActions::SelectSound(int16_t doc, int32_t id) {
+  p_.voiceNotes.SelectSound(doc, id, false);
+}
+void ProgramModeActions::SelectFootnote(int16_t doc, int32_t id) {
+  p_.notes.SelectFootnote(doc, id, false);
+}
+void ProgramModeActions::SendToBrowser(int32_t socket, std::string_view text) {
+  p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
+}
+void ProgramModeActions::VLEnableHighlightMenu(bool enable) {
+  p_.vocabulary.EnableListMenus(enable);
+}
+void ProgramModeActions::EnableOnlineMenus(bool enable) {
+  p_.online.Books().EnableOnlineMenus(enable);
+}
+void ProgramModeActions::SetStatusText(std::string_view text) {
+  p_.side.Face().SetStatusText(std::string(text));
+}
+void ProgramModeActions::ClearStatusText() { p_.side.Face().SetStatusText(""); }
+
+void ProgramModeHost::ShowHelpTopic(std::string_view topic) {
+  HelpModule::ShowHelpTopic(std::string(topic));
+}
 
 void ProgramModeHost::PostHelpCompanionLocks(int32_t bits) {
   varModule::PostHelpCompanionLocks(static_cast<int16_t>(bits));
@@ -22,28 +107,13 @@ void ProgramModeHost::PostHelpCompanionLocks(int32_t bits) {
 
 void ProgramModeHost::PostHelpCompanionSettings() { varModule::PostHelpCompanionSettings(); }
 
-void ProgramModeHost::EnableToolbarToggles(bool enabled) {
-  if (mainframe::frmMDI* frame = side_.Frame()) frame->EnableToolbarToggles(enabled);
-}
+void ProgramModeHost::EnableToolbarToggles(bool enabled) { side_.EnableToolbarToggles(enabled); }
 
-void ProgramModeHost::SetSpellAsYouType(bool on) {
-  Spelling::AutoSpell& autoSpell = spelling_.AutoSpell();
-  autoSpell.SetOn(on);
-  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", on ? "True" : "False");
-  if (on) {
-    autoSpell.autoSpellEnableAll();
-  } else {
-    autoSpell.autoSpellDisableAll();
-  }
-}
+void ProgramModeHost::SetSpellAsYouType(bool on) { spelling_.AutoSpell().SwitchEverywhere(on); }
 
-void ProgramModeHost::StartScanEndTimer(int32_t intervalMs) {
-  if (mainframe::frmMDI* frame = side_.Frame()) frame->StartScanEndTimer(intervalMs);
-}
+void ProgramModeHost::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEndTimer(intervalMs); }
 
-void ProgramModeHost::StopScanEndTimer() {
-  if (mainframe::frmMDI* frame = side_.Frame()) frame->StopScanEndTimer();
-}
+void ProgramModeHost::StopScanEndTimer() { side_.StopScanEndTimer(); }
 
 void ProgramModeHost::ChangeReadingLanguage(int32_t language) {
   vocalonModule::ChangeReadingLanguage(language);

@@ -3,21 +3,108 @@
 #define APP_PROGRAM_MODEWIRING_H
 
 // What the modes, the feature locks and the teacher's dialogs ask of the
-// program: help topics and the help companion window, the toolbar handles
-// and the scan-end timer of the frame, spell-as-you-type in every open
-// document, and the reading language.  UI thread only; made before the
-// modes, used once the frame is up (before that the frame's parts do
-// nothing).
+// program: the facts the command sets read (the document windows', and
+// those of scanning, the notes, the editors and the browser link), what
+// they ask the parts beside them to do, and the program-state services
+// (help topics and the help companion window, the toolbar handles and the
+// scan-end timer of the frame, spell-as-you-type in every open document,
+// the reading language).  UI thread only; made before the modes and before
+// most of the parts they reach, used once the program is made.
 
+#include "app/docwindow/docstatefacts.h"
 #include "app/modes/statefacts.h"
 
+namespace docwindow {
+class DocumentWindows;
+}
 namespace mainframe {
 class FrameSide;
 }
 
 namespace program {
 
+class ProgramHighlights;
+class ProgramLink;
+class ProgramNotes;
+class ProgramOnline;
+class ProgramPrediction;
+class ProgramScanning;
 class ProgramSpelling;
+class ProgramTextWindows;
+class ProgramToolbars;
+class ProgramVocabulary;
+class ProgramVoiceNotes;
+class ProgramWriting;
+
+// The parts the command sets reach beyond the document windows; each
+// outlives the modes.
+struct ModeParts {
+  mainframe::FrameSide& side;
+  docwindow::DocumentWindows& windows;
+  ProgramScanning& scanning;
+  ProgramHighlights& highlights;
+  ProgramNotes& notes;
+  ProgramVoiceNotes& voiceNotes;
+  ProgramTextWindows& textWindows;
+  ProgramPrediction& prediction;
+  ProgramVocabulary& vocabulary;
+  ProgramWriting& writing;
+  ProgramToolbars& toolbars;
+  ProgramOnline& online;
+  ProgramLink& link;
+};
+
+class ProgramStateFacts final : public docwindow::DocumentStateFacts {
+ public:
+  explicit ProgramStateFacts(const ModeParts& parts) : p_(parts) {}
+
+  bool IsFootnoteWindow(int16_t doc) override;
+  bool SelectedFootnoteIsBubbleNote(int16_t doc) override;
+  int32_t SelectedFootnote() override;
+  int32_t SelectedVoiceNote() override;
+  bool EditOCRActive() override;
+  int16_t ZoneEditorDocTag() override;
+  int16_t HFEditorDocTag() override;
+  bool ScannerInitialized() override;
+  bool ScannerInitFailed() override;
+  bool TwoPageScanPending() override;
+  bool ColorScanningOn() override;
+  bool ScannerOwnDialogInUse() override;
+  bool BatchModeOn() override;
+  bool BrowserAttached() override;
+  bool SilentReadingOn() override;
+  bool ChangeUserAllowed() override;
+
+ private:
+  ModeParts p_;
+};
+
+class ProgramModeActions final : public docwindow::DocumentStateActions {
+ public:
+  explicit ProgramModeActions(const ModeParts& parts) : p_(parts) {}
+
+  void LockTextBoxes(int16_t doc) override;
+  void UnlockTextBoxes(int16_t doc) override;
+  void UpdateLanguageControl(int16_t doc) override;
+  void BuildZoomCombos(bool forImage) override;
+  // Tag 0 or less: the active window.
+  void UpdateThumbnail(int16_t doc) override;
+  void EnableQuickPicks(bool enable) override;
+  void EnableBackColorButton(bool enable) override;
+  void TweakBackColorButton() override;
+  void TurnOffWordPrediction() override;
+  void CloseFootnote(int16_t doc) override;
+  void SelectSound(int16_t doc, int32_t id) override;
+  void SelectFootnote(int16_t doc, int32_t id) override;
+  void SendToBrowser(int32_t socket, std::string_view text) override;
+  void VLEnableHighlightMenu(bool enable) override;
+  void EnableOnlineMenus(bool enable) override;
+  void SetStatusText(std::string_view text) override;
+  void ClearStatusText() override;
+
+ private:
+  ModeParts p_;
+};
 
 class ProgramModeHost final : public app::ModeHost {
  public:

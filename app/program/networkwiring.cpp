@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/core/application.h"
-#include "app/core/settingschain.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -120,23 +119,14 @@ class MailDocuments final : public NetworkModule::MailDocuments {
 
 }  // namespace
 
-struct ProgramNetwork::Impl final : app::ChainedSettingsSink,
-                                    Toolbars::ToolbarSetServer,
-                                    mainframe::FrameNetwork {
+struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, mainframe::FrameNetwork {
   Impl(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-       ProgramToolbars& programToolbars, app::SettingsSink& next)
-      : ChainedSettingsSink(next),
-        toolbars(programToolbars),
+       ProgramToolbars& programToolbars)
+      : toolbars(programToolbars),
         readingPort(reading),
         mailDocuments(documents, reading),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
-
-  // app::SettingsSink: right after the machine's own locks.
-  void GetServerLockFeatures() override {
-    client.Store().GetServerLockFeatures();
-    ChainedSettingsSink::GetServerLockFeatures();
-  }
 
   // Toolbars::ToolbarSetServer
   bool IsConnected() override { return client.IsConnectedToServer(); }
@@ -158,6 +148,7 @@ struct ProgramNetwork::Impl final : app::ChainedSettingsSink,
     client.Store().GetServerMessages();
   }
   void LogOffOfServer() override { client.LogOffOfServer(false); }
+  bool MailAvailable() override { return mail.MAPIInit(); }
   void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
 
   BoxPort frame;
@@ -168,16 +159,15 @@ struct ProgramNetwork::Impl final : app::ChainedSettingsSink,
   frmMAPI mail;
 };
 
-ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents,
-                               Reading::ProgramReading& reading, ProgramToolbars& toolbars,
-                               app::SettingsSink& nextSettings)
-    : d_(std::make_unique<Impl>(documents, reading, toolbars, nextSettings)) {}
+ProgramNetwork::ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
+                               ProgramToolbars& toolbars)
+    : d_(std::make_unique<Impl>(documents, reading, toolbars)) {}
 
 ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
 app::UserServices& ProgramNetwork::Users() { return d_->client.UserServices(); }
-app::SettingsSink& ProgramNetwork::SettingsFollowUps() { return *d_; }
+void ProgramNetwork::GetServerLockFeatures() { d_->client.Store().GetServerLockFeatures(); }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 mainframe::FrameNetwork& ProgramNetwork::Face() { return *d_; }
 bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }

@@ -14,7 +14,6 @@
 #include <memory>
 
 namespace app {
-class SettingsSink;
 class UserServices;
 }  // namespace app
 namespace docwindow {
@@ -40,10 +39,9 @@ class ProgramToolbars;
 class ProgramNetwork {
  public:
   // Every argument outlives this object; toolbars is used only once the
-  // program is made.  nextSettings: the settings follow-ups this one
-  // hands every other follow-up to.
+  // program is made.
   ProgramNetwork(docwindow::FrameDocuments& documents, Reading::ProgramReading& reading,
-                 ProgramToolbars& toolbars, app::SettingsSink& nextSettings);
+                 ProgramToolbars& toolbars);
   ~ProgramNetwork();
   ProgramNetwork(const ProgramNetwork&) = delete;
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;
@@ -51,8 +49,9 @@ class ProgramNetwork {
   NetworkModule::Client& Client();
   // The client's part of what the core's log-on asks.
   app::UserServices& Users();
-  // The settings follow-ups with the server's feature locks.
-  app::SettingsSink& SettingsFollowUps();
+  // The settings load's follow-up, right after the machine's own locks:
+  // the server's feature locks.
+  void GetServerLockFeatures();
   Toolbars::ToolbarSetServer& ToolbarServer();
   mainframe::FrameNetwork& Face();
   bool IsServerLost();

@@ -3,149 +3,28 @@
 #include "app/program/voicenoteswiring.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
+#include <iterator>
 #include <string>
 
 #include "app/bubblenotes/frmbubblehelp.h"
-#include "app/bubblenotes/frmteachernoteedit.h"
-#include "app/bubblenotes/teachernotetext.h"
-#include "app/core/preffilemodule.h"
-#include "app/docprops/printing.h"
-#include "app/core/registrysettings.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/data/packing.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/pageimageevents.h"
-#include "app/docwindow/windowstate.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
+#include "app/docprops/printing.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/windownotes.h"
 #include "app/frame/speechroute.h"
-#include "app/frameface/frameface.h"
-#include "app/frameface/messagebox.h"
-#include "app/modes/commandsets.h"
-#include "app/modes/statemodule.h"
-#include "app/highlights/positions.h"
-#include "app/notes/blankfinder.h"
-#include "app/notes/notetable.h"
-#include "app/notes/textfootnotes.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "controls/pageimage/docuvantctrl.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/section.h"
-#include "outside/docstore/page.h"
-#include "app/textedit/textboxmodule.h"
-#include "outside/richtext/atx45.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/core/speechhook.h"
-#include "platform/core/errors.h"
-#include "platform/forms/form.h"
-#include "platform/forms/hostedcontrol.h"
-#include "platform/forms/runtime.h"
-#include "platform/forms/timer.h"
+#include "controls/pageimage/docuvantctrl.h"
 
 namespace program {
 namespace {
-
-namespace nt = app::notetype;
-using app::AnnotationRef;
-using app::PackedTopLeft;
-
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-app::AnnotationTables* Tables(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->Data() ? &w->Data()->Tables() : nullptr;
-}
-docwindow::NotesSeam& TableNotes() { return docwindow::WindowTableNotes(); }
-
-// Bubble notes are made by their own editor; their texts are recognised
-// by it.  Until a document holds one, every footnote text is a footnote's.
-bool IsBubbleText(const std::string& text) { return TeacherNotes::noteIsTeacherNote(text); }
-
-void StopReading(frmChildDoc& w) {
-  if (w.Neighbours().ReadingAloud().IsReading()) w.Neighbours().ReadingAloud().StopReading();
-}
-
-// Every document window's pointer (TextBoxModule's SetMousePointer).
-void PointerOnAll(int16_t pointer) {
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-    if (frmChildDoc* w = Win(t)) w->SetPointerOnAll(pointer);
-}
-
-// The start of the run that carries the tag; -1 when none does.
-int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
-  const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
-  Highlight::TextPositions pos(box, colours);
-  int32_t found = 0;
-  const int32_t p = pos.NextTagPosInText(0, true, found, length, tag - 1, tag + 1);
-  return p >= Highlight::kNotFoundPosition ? -1 : p;
-}
-
-// The note's page into the footnote pane.  A page that is missing or
-// cannot be read opens the note with the text the table holds (empty
-// when none), after a report; the other notes are not touched.
-void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
-  ATX45Lib::TextDocument& box = w.TextBox2();
-  box.SetText("");
-  bool shown = false;
-  zt::Guard("DisplayFootnotePage", [&] {
-    auto page = fileModule::GetPageForNote(doc, id, true);
-    if (!page) throw zt::Error(5, "the page of note " + std::to_string(id) + " is missing");
-    if (!page->ContainsRTFText()) return;
-    const std::string path = page->CopyRTFTextFromPage();
-    box.SetDataType(ATX45Lib::kDataRtf);
-    box.SetFileName(path);
-    box.SetFileLoad(1);
-    fileModule::SafeKill(path);
-    shown = true;
-  });
-  if (!shown && !tableText.empty()) box.SetText(tableText);
-}
-
-// The footnotes of a text document numbered 1, 2, 3 ... in text order.
-void RenumberTextFootnotes(frmChildDoc& w) {
-  zt::Guard("fixFootnoteNumbersText", [&] {
-    ATX45Lib::TextDocument& box = w.TextBox1();
-    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
-    Highlight::TextPositions pos(box, colours);
-    app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
-    Highlight::FixFootnoteNumbersText(
-        box, [&](int32_t from, int32_t& tag, int32_t& length) { return pos.NextFootnotePosInText(from, true, tag, length); },
-        [&](int32_t id) {
-          const int32_t i = t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
-          return i > 0 && !IsBubbleText(t->GetNoteText(i));
-        });
-  });
-}
-
-// The words of the shown page in page pixels (OCR word numbers from 1).
-Reading::ReadingPage PageWords(frmChildDoc& w) { return ocrglue::ReadingPageOf(w); }
-
-// Where a footnote's anchor word (an OCR word number) lies on the shown
-// picture: the top-left corner of its word in the reading order, the last
-// word's right edge for a position past the last word.  False when the
-// page has no words.
-bool AnchorWordPlace(int16_t doc, const Reading::ReadingPage& page, int32_t position, int32_t& x, int32_t& y) {
-  const auto n = static_cast<int32_t>(page.words.size());
-  const int32_t word = position == 0 ? 0 : pageview::Host().WordNumberToVirIndex(std::abs(position), doc);
-  if (word < 1 || n == 0) return false;
-  const Reading::PageWord& pwd = page.words[static_cast<std::size_t>(std::min(word, n) - 1)];
-  x = word > n ? pwd.right : pwd.left;
-  y = pwd.top;
-  return true;
-}
-
-}  // namespace
 
 // The bubble speaks through the one speech control with its own marks.
 class BubbleVoice final : public TeacherNotes::BubbleSpeech {
@@ -165,922 +44,199 @@ class BubbleVoice final : public TeacherNotes::BubbleSpeech {
 // The speech control's events, for the bubble while it speaks.
 class BubbleEvents final : public mainframe::SpeakingDialog {
  public:
-  explicit BubbleEvents(std::unique_ptr<frmBubbleHelp>& bubble) : bubble_(bubble) {}
-  void Bookmark(int32_t mark) override {
-    if (bubble_) bubble_->bubbleHelpBookmark(mark);
-  }
-  void SpeechStopped() override {
-    if (bubble_)
-      bubble_->bubbleHelpSpeechStopped();
-    else
-      app::BubbleNoteSpeechActive = false;
-  }
+  explicit BubbleEvents(TeacherNotes::TeacherNoteWindows& bubbles) : bubbles_(bubbles) {}
+  void Bookmark(int32_t mark) override { bubbles_.SpeechBookmark(mark); }
+  void SpeechStopped() override { bubbles_.SpeechStopped(); }
 
  private:
-  std::unique_ptr<frmBubbleHelp>& bubble_;
+  TeacherNotes::TeacherNoteWindows& bubbles_;
 };
 
-// The notes of stored pages as printing lists and draws them.
-class PrintedNotesOf final : public Printing::NotesForPrinting {
+docwindow::NoteWord NoteWordOf(const Reading::PageWord& w) {
+  return {w.left, w.top, w.right, w.bottom, w.text};
+}
+
+// The notes' page: the recognised words and the page view's anchors.
+class NotesPageView final : public docwindow::WindowNotes::PagePorts {
  public:
-  explicit PrintedNotesOf(ProgramNotes& notes) : notes_(notes) {}
-  std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) override {
-    std::vector<Printing::PrintNote> out;
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Model() || !w->Model()->CurrentSection) return out;
-    const int32_t last = std::min<int32_t>(toPage, w->Model()->CurrentSection->Pages()->Count());
-    for (int32_t page = std::max<int32_t>(fromPage, 1); page <= last; ++page)
-      for (const ::Notes::NoteInfo& n : notes_.StoredPageNotes(doc, page)) {
-        using K = ::Notes::NoteKind;
-        if (n.kind == K::kHidden) continue;
-        Printing::PrintNote p;
-        p.text = n.text;
-        p.kind = n.kind == K::kSticky ? 3 : n.kind == K::kText ? 2 : 1;
-        p.page = page;
-        p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
-        out.push_back(std::move(p));
-      }
-    return out;
+  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(doc); }
+  std::vector<docwindow::NoteWord> PageWords(frmChildDoc& window) override {
+    const Reading::ReadingPage page = ocrglue::ReadingPageOf(window);
+    std::vector<docwindow::NoteWord> words;
+    std::transform(page.words.begin(), page.words.end(), std::back_inserter(words), NoteWordOf);
+    return words;
+  }
+  int32_t ReadingIndexOf(int16_t doc, int32_t wordNumber) override {
+    return OCR::WordNumberToVirIndex(wordNumber, doc);
+  }
+  bool DrawsAnchors(frmChildDoc& window) override { return pageview::WindowPartOf(window) != nullptr; }
+  app::AnnotationRef CreateAnchor(frmChildDoc& window, bool bubble, int32_t x, int32_t y,
+                                  const std::string& label) override {
+    pageview::PageWindow& view = *pageview::WindowPartOf(window);
+    Imaging::FootnoteAnchorPoint(view.Image(), bubble, x, y);
+    const int16_t kind = bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
+        Imaging::ImgControlCreateAnchor(view, kind, x, y, label));
+  }
+  app::AnnotationRef SelectAnchor(frmChildDoc& window, const app::AnnotationRef& current, bool bubble,
+                                  bool selected, int32_t x, int32_t y) override {
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
+        Imaging::ImgControlSelectAnchor(*pageview::WindowPartOf(window), current, bubble, selected, x, y));
+  }
+  void TileFootnotePane(int16_t doc) override { captureModule::TileDocs(2, doc, 0); }
+  void EndFootnotePane(int16_t doc) override { captureModule::EndSubDocument(doc); }
+};
+
+// The windows' voice notes.
+class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
+ public:
+  explicit NotesVoice(ProgramVoiceNotes* voiceNotes) : v_(voiceNotes) {}
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->PlaceVoiceNote(doc, x, y); }
+  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                   int32_t bottom) override {
+    return v_->SoundsInBox(doc, left, top, right, bottom);
+  }
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->DeleteSounds(doc, ids); }
+  bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) override {
+    return v_->AddFIBSoundAnnotation(doc, x, y);
   }
 
  private:
-  ProgramNotes& notes_;
+  ProgramVoiceNotes* v_;
 };
+
+}  // namespace
 
 struct ProgramNotes::Impl {
-  explicit Impl(app::FrameFace& f, ProgramNotes& notes) : printed(notes), frame(f) {}
-  PrintedNotesOf printed;
-  app::FrameFace& frame;
-  // One codec table for the editor and the bubble; both made at first use.
-  TeacherNotes::TeacherNoteText codec;
-  BubbleVoice voice;
-  std::unique_ptr<frmBubbleHelp> bubble;
-  std::unique_ptr<frmTeacherNoteEdit> editor;
-  BubbleEvents bubbleEvents{bubble};
-  frmBubbleHelp& Bubble() {
-    if (!bubble) bubble = std::make_unique<frmBubbleHelp>(codec, voice);
-    return *bubble;
-  }
-  frmTeacherNoteEdit& Editor() {
-    if (!editor)
-      editor = std::make_unique<frmTeacherNoteEdit>(
-          codec, [this](const std::string& text, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-            Bubble().showBubbleHelp(text, x1, y1, x2, y2);
-          });
-    return *editor;
-  }
-  int16_t placement = 0;      // NotePlacementMode: 0, 2 text, 3 sticky, 4 voice
-  int32_t selectedFootnote = -1;  // SelectedFootnoteID
-
-  void SetStatus(const std::string& text) {
-    zt::Guard("SetStatusText", [&] { frame.SetStatusText(text); });
-  }
+  Impl(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+      : voice(voiceNotes), notes(frame, bubbles, page, voiceNotes ? &voice : nullptr, text) {}
+  BubbleVoice speech;
+  TeacherNotes::TeacherNoteWindows bubbles{speech};
+  BubbleEvents bubbleEvents{bubbles};
+  NotesPageView page;
+  NotesVoice voice;
+  docwindow::WindowNotes notes;
 };
 
 ProgramNotes::ProgramNotes(app::FrameFace& frame, ProgramVoiceNotes* voiceNotes,
                            TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(frame, *this)), voiceNotes_(voiceNotes), text_(text) {}
+    : d_(std::make_unique<Impl>(frame, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
-Printing::NotesForPrinting& ProgramNotes::PrintedNotes() { return d_->printed; }
-
-bool ProgramNotes::EditBubbleNote(int16_t doc, int32_t index) {
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data()) return false;
-  app::AnnotationTables& t = w->Data()->Tables();
-  std::string text = t.GetNoteText(index);
-  if (!d_->Editor().editTeacherNote(text)) return false;
-  t.SetNoteText(index, text);
-  w->MarkDirty();
-  w->Data()->CacheHSN(false);
-  return true;
+std::vector<Printing::PrintNote> ProgramNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
+  return d_->notes.PrintedNotes(doc, fromPage, toPage);
 }
-
-namespace {
-
-// A window's notes as the bubble-note searches read them.
-class WindowAnchors final : public TeacherNotes::NoteAnchors {
- public:
-  WindowAnchors(int16_t doc, frmChildDoc& w) : doc_(doc), w_(w), t_(w.Data()->Tables()) {}
-  int32_t NumNotes() override { return t_.GetNumNotes(); }
-  bool IsFootnote(int32_t i) override { return t_.GetNoteType(i) == nt::kFootnote; }
-  int32_t AnchorWord(int32_t i) override {
-    return OCR::WordNumberToVirIndex(std::abs(t_.GetNotePosition(i)), doc_);
-  }
-  std::string NoteText(int32_t i) override { return t_.GetNoteText(i); }
-  int32_t IndexFromId(int32_t id) override { return Highlight::GetNoteIndexFromID(t_, id); }
-  int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
-    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
-    Highlight::TextPositions pos(w_.TextBox(), colours);
-    const int32_t r = pos.NextFootnotePosInText(position, true, tag, length);
-    return r >= Highlight::kNotFoundPosition ? -1 : r;
-  }
-
- private:
-  int16_t doc_;
-  frmChildDoc& w_;
-  app::AnnotationTables& t_;
-};
-
-struct AnchorRect {
-  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-
-// Where a note's anchor is on the screen, in twips: the anchor word of an
-// image page as the page shows it now, or the anchor's characters in the
-// text box.  Null when the window does not show it.
-std::optional<AnchorRect> ScreenAnchor(TextBoxModule::TextWindows* text, int16_t doc, frmChildDoc& w,
-                                       int32_t index, int32_t tagStart, int32_t tagLength) {
-  std::optional<AnchorRect> out;
-  zt::Guard("popupBubbleHelp", [&] {
-    if (w.IsDisplayingPicture()) {
-      // The note keeps its OCR word number; the page's words stand in
-      // reading order.
-      const Reading::ReadingPage page = PageWords(w);
-      const int32_t word = OCR::WordNumberToVirIndex(std::abs(w.Data()->Tables().GetNotePosition(index)), doc);
-      if (word < 1 || word > static_cast<int32_t>(page.words.size())) return;
-      const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
-      AnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
-      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
-      return;
-    }
-    if (!text) return;
-    // The anchor is measured by selecting it; the student's selection and
-    // the box's protection come back afterwards.
-    ATX45Lib::ATX45& box = w.TextBox();
-    const int16_t protect = box.WriteProtect();
-    const int32_t selStart = box.SelStart(), selLength = box.SelLength();
-    box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    AnchorRect a;
-    text->TextBoxSelectGetRect(doc, tagStart, tagLength, a.x1, a.y1, a.x2, a.y2);
-    box.SetSelect(false);
-    box.SetSelStart(selStart);
-    box.SetSelLength(selLength);
-    box.SetWriteProtect(protect);
-    out = a;
-  });
-  return out;
-}
-
-}  // namespace
-
-int32_t ProgramNotes::NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
-                                             int16_t& noteIndex) {
-  noteIndex = 0;
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data()) return -1;
-  WindowAnchors anchors(doc, *w);
-  return TeacherNotes::nextTeacherNoteInImage(d_->codec, anchors, fromWord, toWord, option, noteIndex);
-}
-
-int32_t ProgramNotes::NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
-                                            int16_t& noteIndex, int32_t& markLength) {
-  markLength = 0;
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data() || w->IsDisplayingPicture()) return -1;
-  WindowAnchors anchors(doc, *w);
-  return TeacherNotes::nextTeacherNoteInText(d_->codec, anchors, from, to, option, noteIndex, markLength);
-}
-
-// The bubble stands at its anchor; an anchor the window does not show
-// puts it beside the window's page.
-bool ProgramNotes::PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, int32_t length) {
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data()) return false;
-  app::AnnotationTables& t = w->Data()->Tables();
-  if (index < 1 || index > t.GetNumNotes()) return false;
-  const std::string text = t.GetNoteText(index);
-  AnchorRect a;
-  if (const std::optional<AnchorRect> shown = ScreenAnchor(text_, doc, *w, index, position, length)) {
-    a = *shown;
-  } else {
-    zt::forms::Form* frame = w->Owner();
-    a.x1 = (frame ? frame->Left() : 0) + w->Left() + w->Width() / 3;
-    a.y1 = (frame ? frame->Top() : 0) + w->Top() + w->Height() / 3;
-    a.x2 = a.x1 + 240;
-    a.y2 = a.y1 + 240;
-  }
-  if (!d_->Bubble().showBubbleHelp(text, a.x1, a.y1, a.x2, a.y2)) return false;
-  const std::string& answered = d_->Bubble().NewNoteText();
-  if (answered == text) return true;
-  t.SetNoteText(index, answered);
-  w->MarkDirty();
-  w->Data()->CacheHSN(false);
-  return true;
-}
-
-// ---- the notes seam -----------------------------------------------------------------
-
-int32_t ProgramNotes::AddZNDLNoteRecord(int16_t doc) {
-  return zt::GuardValue("AddZNDLNoteRecord", int32_t{-1}, [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->Model()) return int32_t{-1};
-    return Highlight::AddZNDLNoteRecord(w->Data()->Tables(), w->Model()->HighestNoteID);
-  });
-}
-
+int32_t ProgramNotes::AddZNDLNoteRecord(int16_t doc) { return d_->notes.AddZNDLNoteRecord(doc); }
 void ProgramNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                                       const std::string& text) {
-  if (frmChildDoc* w = Win(doc)) w->CreateStickyOrText(type, index, x, y, text, false);
+  d_->notes.CreateStickyOrText(doc, type, index, x, y, text);
 }
-
 void ProgramNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->ForceCloseStickyOrTextNoteEdit();
+  d_->notes.ForceCloseStickyOrTextNoteEdit(doc);
 }
-void ProgramNotes::UpdateAllStickies(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->UpdateAllStickies();
-}
-bool ProgramNotes::NoteSelected(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->StickyOrTextNoteIsSelected();
-}
-
-void ProgramNotes::AnnotateNotes(int16_t doc) {
-  zt::Guard("AnnotateNotes", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data()) return;
-    app::AnnotationTables& t = w->Data()->Tables();
-    w->StoreStickyOrTextNoteStrings();
-    t.ImageControlRemoveNoteAnnotations();
-    Highlight::SortNotes(t, w->OpenFootnoteIndex);
-    if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
-    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
-    // The page's footnotes are numbered on from those of the pages before.
-    int32_t base = 0;
-    zt::Guard("GetPrevPageNoteCount", [&] {
-      auto* m = w->Model();
-      if (!m || !m->CurrentSection || !m->CurrentPage()) return;
-      auto pages = m->CurrentSection->Pages();
-      base = Highlight::FootnotesBefore(
-          t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
-          IsBubbleText);
-    });
-    const Reading::ReadingPage page = PageWords(*w);
-    std::vector<bool> isFootnote(static_cast<std::size_t>(t.GetNumNotes()) + 1, false);
-    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      if (t.GetNoteIdent(i) <= 0) continue;
-      if (w->IsStickyOrTextNote(i)) {
-        int32_t top = t.GetNoteTop(i);
-        w->ImageControlAddStickyOrTextNote(top, t.GetNoteLeft(i), t.GetNoteWidth(i), i, t.GetNoteText(i),
-                                           t.GetNoteType(i) == nt::kText ? 9 : 10, false);
-        // The size the note had is the size it keeps.
-        if (const AnnotationRef a = t.GetNoteObject(i)) {
-          const int32_t hw = t.GetNoteHeightWidth(i);
-          const int32_t h = app::PackedHeightWidth::Height(hw), wd = std::abs(app::PackedHeightWidth::Width(hw));
-          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw))
-            a->Move(t.GetNoteLeft(i), top, t.GetNoteLeft(i) + wd, top + h);
-          t.SetNoteHeightWidth(i, hw);
-        }
-      }
-    }
-    if (!pw) return;
-    for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
-      int32_t x = 0, y = 0;
-      if (!AnchorWordPlace(doc, page, t.GetNotePosition(l.index), x, y)) continue;
-      Imaging::FootnoteAnchorPoint(pw->Image(), l.bubble, x, y);
-      const int16_t kind = l.bubble ? Imaging::kAnchorBubble : Imaging::kAnchorFootnote;
-      Imaging::AnnotationRef a = Imaging::ImgControlCreateAnchor(*pw, kind, x, y, l.label);
-      if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
-        t.SetAnnListSlot(app::AnnListKind::kNote, l.index, own);
-      isFootnote[static_cast<std::size_t>(l.index)] = true;
-    }
-  });
-}
-
-void ProgramNotes::RequestNotePopup(int16_t) {
-  zt::Guard("RequestNotePopup", [&] {
-    if (!app::MainFrameWindow) return;
-    if (auto* timer = dynamic_cast<zt::forms::Timer*>(app::MainFrameWindow->FindControl("tmrAnnPopup")))
-      timer->SetEnabled(true);
-  });
-}
-
+void ProgramNotes::UpdateAllStickies(int16_t doc) { d_->notes.UpdateAllStickies(doc); }
+bool ProgramNotes::NoteSelected(int16_t doc) { return d_->notes.NoteSelected(doc); }
+void ProgramNotes::AnnotateNotes(int16_t doc) { d_->notes.AnnotateNotes(doc); }
+void ProgramNotes::RequestNotePopup(int16_t doc) { d_->notes.RequestNotePopup(doc); }
 int32_t ProgramNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
-  return zt::GuardValue("FootnoteAnchorAtXY", int32_t{-1}, [&] {
-    frmChildDoc* w = Win(doc);
-    app::AnnotationTables* t = Tables(doc);
-    if (!w || !t) return int32_t{-1};
-    for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
-      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
-      int32_t l = 0, tp = 0, r = 0, b = 0;
-      t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
-      if (x >= l && x <= r && y >= tp && y <= b) return i;
-    }
-    return int32_t{-1};
-  });
+  return d_->notes.FootnoteAnchorAtXY(doc, x, y);
 }
-
 int32_t ProgramNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
-  app::AnnotationTables* t = Tables(doc);
-  return t ? Highlight::InvisNoteAnchorAtXY(*t, x, y) : -1;
+  return d_->notes.InvisNoteAnchorAtXY(doc, x, y);
 }
-
-bool ProgramNotes::CacheHSN(int16_t doc, bool force) { return TableNotes().CacheHSN(doc, force); }
-int32_t ProgramNotes::HSNChangeCount(int16_t doc) { return TableNotes().HSNChangeCount(doc); }
-void ProgramNotes::CountTableChange(int16_t doc) { TableNotes().CountTableChange(doc); }
-int32_t ProgramNotes::FindSoundIndex(int16_t doc, int32_t id) { return TableNotes().FindSoundIndex(doc, id); }
-int32_t ProgramNotes::SoundPosition(int16_t doc, int32_t index) { return TableNotes().SoundPosition(doc, index); }
+bool ProgramNotes::CacheHSN(int16_t doc, bool force) { return d_->notes.CacheHSN(doc, force); }
+int32_t ProgramNotes::HSNChangeCount(int16_t doc) { return d_->notes.HSNChangeCount(doc); }
+void ProgramNotes::CountTableChange(int16_t doc) { d_->notes.CountTableChange(doc); }
+int32_t ProgramNotes::FindSoundIndex(int16_t doc, int32_t id) { return d_->notes.FindSoundIndex(doc, id); }
+int32_t ProgramNotes::SoundPosition(int16_t doc, int32_t index) {
+  return d_->notes.SoundPosition(doc, index);
+}
 void ProgramNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
-  TableNotes().SetSoundPosition(doc, index, position);
+  d_->notes.SetSoundPosition(doc, index, position);
 }
 void ProgramNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
-  TableNotes().SetSoundTopLeft(doc, index, packed);
+  d_->notes.SetSoundTopLeft(doc, index, packed);
 }
-void ProgramNotes::RemoveAllAnnotations(int16_t doc) { TableNotes().RemoveAllAnnotations(doc); }
-void ProgramNotes::RemoveSelectAnnotations(int16_t doc) { TableNotes().RemoveSelectAnnotations(doc); }
-
-// ---- placing notes ----------------------------------------------------------------------
-
-int16_t ProgramNotes::NotePlacementKind() { return d_->placement; }
-int32_t ProgramNotes::SelectedFootnoteId() { return d_->selectedFootnote; }
-void ProgramNotes::SetSelectedFootnoteId(int32_t id) { d_->selectedFootnote = id; }
-
-void ProgramNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
-  zt::Guard("CreateStickyOrTextOrVoiceNote", [&] {
-    if (doc <= 0) return;
-    if (d_->placement != 0 && d_->placement == kind) {
-      CancelCreateNote();
-      return;
-    }
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->IsDisplayingPicture()) return;
-    fileModule::FlushFootnote(doc);
-    StateModule::EnableHighlighterButtons(false);
-    StateModule::CheckToolbarButton(22, kind == 2);
-    StateModule::CheckToolbarButton(21, kind == 3);
-    StateModule::CheckToolbarButton(24, kind == 4);
-    StateModule::CheckTool("mnuTransNote", kind == 2);
-    StateModule::CheckTool("mnuStickyNote", kind == 3);
-    StateModule::CheckTool("mnuAddSound", kind == 4);
-    StopReading(*w);
-    d_->placement = kind;
-    w->RemoveImageSelection();
-    const char* what = kind == 2 ? "text" : kind == 3 ? "sticky" : "voice";
-    d_->SetStatus(std::string("Point mouse to desired position and click to create ") + what + " note.");
-    PointerOnAll(kind == 4 ? 2 : 3);
-  });
-}
-
-void ProgramNotes::CancelCreateNote() {
-  d_->placement = 0;
-  zt::Guard("CancelCreateNote", [&] {
-    app::Documents& docs = app::Docs();
-    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-      if (frmChildDoc* w = Win(t)) w->RestorePointers();
-    StateModule::EnableHighlighterButtons(true);
-    for (int16_t b : {22, 21, 24}) StateModule::CheckToolbarButton(b, false);
-    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) StateModule::CheckTool(id, false);
-  });
-}
-
+void ProgramNotes::RemoveAllAnnotations(int16_t doc) { d_->notes.RemoveAllAnnotations(doc); }
+void ProgramNotes::RemoveSelectAnnotations(int16_t doc) { d_->notes.RemoveSelectAnnotations(doc); }
+int16_t ProgramNotes::NotePlacementKind() { return d_->notes.NotePlacementKind(); }
+int32_t ProgramNotes::SelectedFootnoteId() { return d_->notes.SelectedFootnoteId(); }
+void ProgramNotes::SetSelectedFootnoteId(int32_t id) { d_->notes.SetSelectedFootnoteId(id); }
+void ProgramNotes::CancelCreateNote() { d_->notes.CancelCreateNote(); }
 void ProgramNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
-  zt::Guard("ContinueCreateStickyOrTextOrVoiceNote", [&] {
-    docwindow::ProgramWindowState().imageInteractionState = docwindow::kInteractionIdle;
-    d_->SetStatus("");
-    frmChildDoc* w = Win(doc);
-    const int16_t mode = d_->placement;
-    if (w && mode == 4 && voiceNotes_) {
-      // The recorder comes up once the placing is over.
-      CancelCreateNote();
-      voiceNotes_->PlaceVoiceNote(doc, x, y);
-      StateModule::UpdateAnnotationTools(true);
-      return;
-    }
-    if (w && (mode == 2 || mode == 3)) {
-      const int32_t index = AddZNDLNoteRecord(doc);
-      if (index > 0) {
-        int32_t top = y;
-        const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
-        if (a) a->SetFocus();
-        w->Neighbours().Ocr().InvalidatePageCaches();
-      }
-    }
-    CancelCreateNote();
-    StateModule::UpdateAnnotationTools(true);
-  });
+  d_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, x, y);
 }
-
 void ProgramNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
-  zt::Guard("MoveNoteAnchor", [&] {
-    frmChildDoc* w = Win(doc);
-    app::AnnotationTables* t = Tables(doc);
-    if (!w || !t) return;
-    const int32_t index = Highlight::GetNoteIndexFromID(*t, noteId);
-    if (index <= 0) return;
-    const int32_t position = w->Neighbours().Ocr().VirIndexToWordNumber(word);
-    if (position == t->GetNotePosition(index)) return;
-    if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
-    t->SetNotePosition(index, position);
-    w->Data()->CacheHSN(false);
-    w->RemoveImageSelection();
-    AnnotateNotes(doc);
-    SelectFootnote(doc, noteId, true);
-    w->MarkExtraDirty();
-  });
+  d_->notes.MoveNoteAnchor(doc, noteId, word);
 }
-
-int32_t ProgramNotes::NoteIdent(int16_t doc, int32_t index) {
-  app::AnnotationTables* t = Tables(doc);
-  return t && index > 0 && index <= t->GetNumNotes() ? t->GetNoteIdent(index) : -1;
-}
-
-int32_t ProgramNotes::GetNoteIndexFromID(int16_t doc, int32_t id) {
-  app::AnnotationTables* t = Tables(doc);
-  return t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
-}
-
-// ---- footnotes ------------------------------------------------------------------------------
-
+int32_t ProgramNotes::NoteIdent(int16_t doc, int32_t index) { return d_->notes.NoteIdent(doc, index); }
 void ProgramNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
-  zt::Guard("SelectFootnote", [&] {
-    d_->selectedFootnote = flag ? id : -1;
-    if (doc <= 0) return;
-    StateModule::UpdateNoteTools(doc);
-    frmChildDoc* w = Win(doc);
-    app::AnnotationTables* t = Tables(doc);
-    if (!w || !t || !w->IsDisplayingPicture() || !w->ShowNoteAnns) return;
-    const int32_t index = Highlight::GetNoteIndexFromID(*t, id);
-    if (index <= 0 || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, index)) return;
-    if (flag) {
-      w->Neighbours().ReadingAloud().StopReadingOnUserAction();
-      d_->selectedFootnote = id;
-    }
-    // The anchor is drawn again, in red while selected.
-    if (t->GetNoteType(index) != nt::kFootnote) return;
-    pageview::PageWindow* pw = pageview::WindowPartOf(*w);
-    int32_t x = 0, y = 0;
-    if (!pw || !AnchorWordPlace(doc, PageWords(*w), t->GetNotePosition(index), x, y)) return;
-    const AnnotationRef old = t->GetNoteObject(index);
-    t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
-    Imaging::AnnotationRef a = Imaging::ImgControlSelectAnchor(*pw, old,
-                                                               IsBubbleText(t->GetNoteText(index)), flag, x, y);
-    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
-      t->SetAnnListSlot(app::AnnListKind::kNote, index, own);
-    if (flag) w->RemoveImageSelection();
-  });
+  d_->notes.SelectFootnote(doc, id, flag);
 }
-
-void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) {
-  zt::Guard("CreateFootnote", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->Model()) return;
-    StopReading(*w);
-    std::string bubbleText;
-    if (bubble) {
-      // The selected bubble note is edited; else a new one is written
-      // first and placed only when the teacher keeps it.
-      app::AnnotationTables& tables = w->Data()->Tables();
-      const int32_t selected = Highlight::GetNoteIndexFromID(tables, d_->selectedFootnote);
-      if (selected > 0 && IsBubbleText(tables.GetNoteText(selected))) {
-        EditBubbleNote(doc, selected);
-        return;
-      }
-      if (!d_->Editor().editTeacherNote(bubbleText)) return;
-    }
-    fileModule::FlushFootnote(doc);
-    if (d_->placement != 0) CancelCreateNote();
-    app::AnnotationTables& t = w->Data()->Tables();
-    int32_t index = -1, id = -1;
-    if (w->IsDisplayingPicture()) {
-      const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
-      if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
-      index = AddZNDLNoteRecord(doc);
-      if (index <= 0) return;
-      w->OpenFootnoteIndex = static_cast<int16_t>(index);
-      id = t.GetNoteIdent(index);
-      t.SetNotePosition(index, w->Neighbours().Ocr().VirIndexToWordNumber(word));
-      w->Data()->CacheHSN(false);
-      w->RemoveImageSelection();
-      // The redraw sorts the table: the open index follows its note.
-      AnnotateNotes(doc);
-      SelectFootnote(doc, id, true);
-    } else {
-      // A footnote in a text document anchors to the selected text.
-      ATX45Lib::TextDocument& box = w->TextBox1();
-      const int32_t keptProtect = box.WriteProtect();
-      box.SetWriteProtect(2);
-      if (box.SelLength() == 0) {
-        const std::string anchor = bubble ? " (attached note) " : " (attached footnote) ";
-        // The inserted words are the anchor, wherever the box leaves its
-        // caret after the insertion.
-        const int32_t at = box.SelStart();
-        box.SetSelText(anchor);
-        box.SetSelStart(at);
-        box.SetSelLength(static_cast<int32_t>(anchor.size()));
-      }
-      index = AddZNDLNoteRecord(doc);
-      if (index <= 0) {
-        box.SetWriteProtect(keptProtect);
-        return;
-      }
-      w->OpenFootnoteIndex = static_cast<int16_t>(index);
-      t.SetNotePosition(index, box.SelStart());
-      w->Data()->CacheHSN(false);
-      id = t.GetNoteIdent(index);
-      // A footnote gets a provisional number, set right by the renumbering
-      // below.  A bubble note's anchor is the selected words alone, told
-      // apart by its colour: a mark in the text would be read with it.
-      if (bubble) t.SetNoteText(index, bubbleText);
-      if (!bubble) Highlight::AddAnnSuperScript(box, std::to_string(id));
-      const int16_t colour = bubble ? 5 : 9;
-      box.SetHTag(Highlight::kFootnoteTag + id);
-      box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(colour)));
-      box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, colour));
-      const int32_t end = box.SelStart() + box.SelLength() + 1;
-      box.SetSelect(false);
-      box.SetSelStart(end);
-      if (end > box.TextLength()) {
-        // A plain blank closes an anchor at the end, so typing after it is
-        // not part of it.
-        box.SetSelStart(end - 1);
-        box.SetHTag(0);
-        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
-        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
-        box.SetFontSubSup(0);
-        box.SetSelLength(1);
-        box.SetSelText(" ");
-        box.SetSelect(false);
-        box.SetSelStart(end);
-      }
-      box.SetWriteProtect(keptProtect);
-      RenumberTextFootnotes(*w);
-      w->Model()->ContainsComplexText = true;
-    }
-    if (bubble) {
-      // A bubble note has no pane: its text is the teacher's note.
-      w->Data()->Tables().SetNoteText(index, bubbleText);
-      w->Data()->CacheHSN(false);
-      w->MarkExtraDirty();
-      if (w->IsDisplayingPicture()) AnnotateNotes(doc);
-      return;
-    }
-    // The footnote pane opens empty for the new note.
-    w->Model()->FootnoteID = id;
-    d_->selectedFootnote = id;
-    captureModule::TileDocs(2, doc, 0);
-    w->TextBox2().SetText("");
-    w->TextBox2().SetFocus();
-    w->MarkExtraDirty();
-    StateModule::UpdateAnnotationTools(false);
-    StateModule::EnablePageNavigation(false);
-  });
-}
-
 void ProgramNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
-  zt::Guard("OpenFootnote", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Model() || !w->Data()) return;
-    StopReading(*w);
-    if (w->Model()->FootnoteID == id && id > 0) {
-      CloseFootnote(doc);
-      return;
-    }
-    fileModule::FlushFootnote(doc);
-    SelectFootnote(doc, id, true);
-    app::AnnotationTables& t = w->Data()->Tables();
-    if (w->OpenFootnoteIndex > 0 && w->OpenFootnoteIndex <= t.GetNumNotes() &&
-        t.GetNoteType(w->OpenFootnoteIndex) == nt::kFootnote && t.GetNoteIdent(w->OpenFootnoteIndex) != id)
-      CloseFootnote(doc);
-    const int32_t index = Highlight::GetNoteIndexFromID(t, id);
-    if (index <= 0) return;
-    if (IsBubbleText(t.GetNoteText(index))) {
-      int32_t start = 0, length = 0;
-      if (!w->IsDisplayingPicture()) start = std::max(FindTextTag(w->TextBox(), Highlight::kFootnoteTag + id, length), 0);
-      PopupBubbleHelp(doc, static_cast<int16_t>(index), start, length);
-      return;
-    }
-    w->OpenFootnoteIndex = static_cast<int16_t>(index);
-    w->Model()->FootnoteID = id;
-    captureModule::TileDocs(2, doc, 0);
-    if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
-      w->Neighbours().PageView().SetImageSelection(doc, position, 1);
-    ShowNotePage(*w, doc, id, t.GetNoteText(index));
-    d_->selectedFootnote = id;
-    StateModule::UpdateAnnotationTools(false);
-    w->TextBox2().SetFocus();
-    StateModule::EnablePageNavigation(false);
-  });
+  d_->notes.OpenFootnote(doc, id, position);
 }
-
-void ProgramNotes::CloseFootnote(int16_t doc) {
-  zt::Guard("CloseFootnote", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Model() || !w->Data()) return;
-    StopReading(*w);
-    if (w->OpenFootnoteIndex < 1) return;
-    app::AnnotationTables& t = w->Data()->Tables();
-    const int32_t index = w->OpenFootnoteIndex;
-    if (index <= t.GetNumNotes() && t.GetNoteType(index) == nt::kFootnote) {
-      t.SetNoteText(index, w->TextBox2().Text());
-    } else {
-      zt::Report(false, "CloseFootnote: not footnote");
-    }
-    w->Neighbours().ReadingAloud().ClearReadingSelections();
-    w->Data()->CacheHSN(false);
-    fileModule::FlushFootnote(doc);
-    captureModule::EndSubDocument(doc);
-    w->TextBox2().SetText("");
-    w->Model()->FootnoteID = -1;
-    StateModule::UpdateNoteTools(doc);
-    if (w->IsDisplayingPicture()) w->TakeFocus();
-    w->OpenFootnoteIndex = -1;
-    SelectFootnote(doc, d_->selectedFootnote, false);
-    d_->selectedFootnote = -1;
-    StateModule::SetStateForDocument(doc, false);
-    StateModule::UpdateAnnotationTools(true);
-  });
+void ProgramNotes::CloseFootnote(int16_t doc) { d_->notes.CloseFootnote(doc); }
+int32_t ProgramNotes::GetNoteIndexFromID(int16_t doc, int32_t id) {
+  return d_->notes.GetNoteIndexFromID(doc, id);
 }
-
-void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) {
-  zt::Guard("DeleteFootnote", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || id == -1) return;
-    if (!app::Settings.DeleteNoteWarningDisabled) {
-      std::string prompt = "Press Enter to delete the selected footnote";
-      if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6) return;
-    }
-    w->Neighbours().PageView().ImageViewChanged(doc);
-    StateModule::UpdateNoteTools(doc);
-    if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
-    app::AnnotationTables& t = w->Data()->Tables();
-    if (!w->IsDisplayingPicture()) {
-      ATX45Lib::TextDocument& box = w->TextBox1();
-      int32_t length = 0;
-      const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
-      if (p >= 0) {
-        const int32_t kept = box.WriteProtect();
-        box.SetWriteProtect(2);
-        box.SetSelStart(p);
-        box.SetSelLength(length);
-        box.SetHTag(0);
-        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
-        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
-        // The number at the anchor's end goes, with the blank before it.
-        int32_t s0 = p, l0 = length;
-        if (Highlight::FnNumberFromSuperscript(box, s0, l0) >= 0) {
-          if (s0 > p) {
-            --s0;
-            ++l0;
-          }
-          box.SetSelStart(s0);
-          box.SetSelLength(l0);
-          box.SetSelText("");
-        }
-        box.SetSelect(false);
-        box.SetWriteProtect(kept);
-      }
-    } else {
-      t.ImageControlRemoveNoteAnnotations();
-    }
-    fileModule::DeleteNotePage(doc, id);
-    Highlight::FreeNoteRecord(t, id);
-    w->Data()->CacheHSN(false);
-    w->Data()->UncacheHSN(false);
-    if (w->IsDisplayingPicture()) {
-      AnnotateNotes(doc);
-      w->Neighbours().Ocr().InvalidatePageCaches();
-    } else {
-      RenumberTextFootnotes(*w);
-    }
-    w->MarkExtraDirty();
-    if (w->Model()) w->Model()->FootnoteID = -1;
-    w->OpenFootnoteIndex = -1;
-    d_->selectedFootnote = -1;
-    StateModule::UpdateNoteTools(doc);
-  });
-}
-
-void ProgramNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
-  zt::Guard("NoteTextAnchorSelect", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    int32_t length = 0;
-    ATX45Lib::TextDocument& box = w->TextBox1();
-    const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
-    if (p < 0) return;
-    box.SetSelStart(p);
-    box.SetSelLength(length);
-  });
-}
-
-// ---- the frame's note commands --------------------------------------------------------------
-
-int32_t ProgramNotes::GetNoteIndexNumber(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->Data() ? w->GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
-}
-int32_t ProgramNotes::GetNoteWidth(int16_t doc, int32_t note) {
-  app::AnnotationTables* t = Tables(doc);
-  return t && note > 0 && note <= t->GetNumNotes() ? t->GetNoteWidth(note) : 0;
-}
+void ProgramNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) { d_->notes.NoteTextAnchorSelect(doc, id); }
+int32_t ProgramNotes::GetNoteIndexNumber(int16_t doc) { return d_->notes.GetNoteIndexNumber(doc); }
+int32_t ProgramNotes::GetNoteWidth(int16_t doc, int32_t note) { return d_->notes.GetNoteWidth(doc, note); }
 bool ProgramNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
-  frmChildDoc* w = Win(doc);
-  return w && w->IsStickyNoteAnnotation(note);
+  return d_->notes.IsStickyNoteAnnotation(doc, note);
 }
 bool ProgramNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
-  frmChildDoc* w = Win(doc);
-  return w && w->IsTextNoteAnnotation(note);
+  return d_->notes.IsTextNoteAnnotation(doc, note);
 }
-void ProgramNotes::ClearPropsAnn(int16_t doc) {
-  if (frmChildDoc* w = Win(doc); w && w->Data()) w->Data()->Fields.objPropsAnn = nullptr;
+void ProgramNotes::ClearPropsAnn(int16_t doc) { d_->notes.ClearPropsAnn(doc); }
+void ProgramNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
+  d_->notes.CreateStickyOrTextOrVoiceNote(doc, kind);
 }
-bool ProgramNotes::StickyOrTextNoteIsSelected(int16_t doc) { return NoteSelected(doc); }
-bool ProgramNotes::IsEditable(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->IsEditable();
+void ProgramNotes::CreateFootnote(int16_t doc, bool bubble) { d_->notes.CreateFootnote(doc, bubble); }
+bool ProgramNotes::IsEditable(int16_t doc) { return d_->notes.IsEditable(doc); }
+bool ProgramNotes::StickyOrTextNoteIsSelected(int16_t doc) {
+  return d_->notes.StickyOrTextNoteIsSelected(doc);
 }
 void ProgramNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->DeleteSelectedStickyOrTextNote();
+  d_->notes.DeleteSelectedStickyOrTextNote(doc);
 }
-void ProgramNotes::MakeSelectedNoteSticky(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteSticky();
-}
-void ProgramNotes::MakeSelectedNoteText(int16_t doc) {
-  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteText();
-}
+void ProgramNotes::DeleteFootnote(int16_t doc, int32_t id) { d_->notes.DeleteFootnote(doc, id); }
+bool ProgramNotes::ImageOperationInProgress(int16_t doc) { return d_->notes.ImageOperationInProgress(doc); }
+void ProgramNotes::DeleteMultipleNotes(int16_t doc) { d_->notes.DeleteMultipleNotes(doc); }
+void ProgramNotes::AddAnswerNotesToTest(int16_t doc) { d_->notes.AddAnswerNotesToTest(doc); }
+void ProgramNotes::MakeSelectedNoteSticky(int16_t doc) { d_->notes.MakeSelectedNoteSticky(doc); }
+void ProgramNotes::MakeSelectedNoteText(int16_t doc) { d_->notes.MakeSelectedNoteText(doc); }
 void ProgramNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
-  if (frmChildDoc* w = Win(doc)) w->MakeSelectedNoteManualOrAutoWidth(manual);
+  d_->notes.MakeSelectedNoteManualOrAutoWidth(doc, manual);
 }
-
 bool ProgramNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data() || !w->Data()->Fields.objSelectedNote) return false;
-  zt::Guard(function, [&] {
-    Docuvant::AnnotationValue result;
-    w->Data()->Fields.objSelectedNote->Execute(function, Docuvant::AnnotationValue(int32_t{0}), result);
-  });
-  return true;
+  return d_->notes.SelectedNoteExecute(doc, function);
 }
-
 void ProgramNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
-  zt::Guard("mnuAnnPopupMoveResize_Click", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->Data()->Fields.objSelectedNote) return;
-    const Docuvant::HRESULT hr =
-        w->ImageControl().DragAnnotation(w->Data()->Fields.objSelectedNote, move ? 0xF010 : 0xF000);
-    if (hr < 0) throw zt::Error(5, "the note cannot be moved or sized");
-  });
+  d_->notes.MoveResizeSelectedNote(doc, move);
 }
-
-bool ProgramNotes::ImageOperationInProgress(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->IsDisplayingPicture() &&
-         docwindow::ProgramWindowState().imageInteractionState > docwindow::kInteractionIdle + 1;
-}
-
-void ProgramNotes::DeleteMultipleNotes(int16_t doc) {
-  zt::Guard("DeleteMultipleNotes", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->IsEditable()) return;
-    const docwindow::Rect& c = docwindow::ProgramWindowState().rubberBandCorners;
-    const Highlight::NotesInBox in = Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
-    std::string phrase;
-    int32_t parts = 0;
-    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
-    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
-    const std::vector<int32_t> sounds =
-        voiceNotes_ ? voiceNotes_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
-                                               std::max(c.left, c.right), std::max(c.top, c.bottom))
-                    : std::vector<int32_t>{};
-    const int32_t voiceCount = static_cast<int32_t>(sounds.size());
-    Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
-    if (parts == 0) {
-      varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
-      return;
-    }
-    std::string question = in.sticky + in.text + voiceCount == 1 ? "The selection contains %%. Do you want to delete it?"
-                                                    : "The selection contains %%. Do you want to delete all of them?";
-    question.replace(question.find("%%"), 2, phrase);
-    if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
-    app::AnnotationTables& t = w->Data()->Tables();
-    for (int32_t id : in.ids) {
-      fileModule::DeleteNotePage(doc, id);
-      Highlight::FreeNoteRecord(t, id);
-    }
-    // Their sound pages go in the same save.
-    if (voiceNotes_ && !sounds.empty()) voiceNotes_->DeleteSounds(doc, sounds);
-    t.ImageControlRemoveNoteAnnotations();
-    w->Data()->CacheHSN(false);
-    w->Data()->UncacheHSN(false);
-    w->MarkExtraDirty();
-    AnnotateNotes(doc);
-    w->Neighbours().Ocr().InvalidatePageCaches();
-    StateModule::UpdateNoteTools(doc);
-    w->Neighbours().PageView().ImageViewChanged(doc);
-  });
-}
-
-void ProgramNotes::AddAnswerNotesToTest(int16_t doc) {
-  zt::Guard("AddAnswerNotesToTest", [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
-    PointerOnAll(11);
-    int32_t placed = 0;
-    // The user's answer kind: text notes (0), else voice notes.
-    const bool voiceAnswers =
-        voiceNotes_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"), "FillInTheBlanksType", 0) != 0;
-    zt::Guard("AddAnswerNotesToTest", [&] {
-      const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
-      Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
-      const Reading::ReadingPage page = PageWords(*w);
-      if (area.bottom <= area.top && !page.words.empty()) {
-        // A page whose regions are not kept: the words' bounds stand in.
-        area = {INT32_MAX, INT32_MAX, 0, 0};
-        for (const Reading::PageWord& pw : page.words) {
-          area.top = std::min(area.top, pw.top);
-          area.left = std::min(area.left, pw.left);
-          area.bottom = std::max(area.bottom, pw.bottom);
-          area.right = std::max(area.right, pw.right);
-        }
-      }
-      app::AnnotationTables& t = w->Data()->Tables();
-      t.ImageControlRemoveTempAnnotations([&] { w->RemoveImageSelection(); });
-      Notes::PagePixels pixels;
-      Docuvant::PicturePtr picture;
-      if (w->ImageControl().get_Picture(picture) >= 0 && picture) {
-        const zt::gdi::Bitmap& b = picture->Bitmap();
-        pixels.width = b.Width();
-        pixels.height = b.Height();
-        pixels.dark.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
-        for (int y = 0; y < b.Height(); ++y)
-          for (int x = 0; x < b.Width(); ++x) {
-            const uint32_t c = b.Pixel(x, y);
-            const uint32_t grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
-            pixels.dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width()) + static_cast<std::size_t>(x)] =
-                grey < 128;
-          }
-      }
-      auto wordAt = [&](int32_t x, int32_t y) -> const Reading::PageWord* {
-        for (const Reading::PageWord& pw : page.words)
-          if (x >= pw.left && x <= pw.right && y >= pw.top && y <= pw.bottom) return &pw;
-        return nullptr;
-      };
-      for (const Highlight::NoteRect& f : Notes::FindBlankFields(pixels)) {
-        if (!Highlight::FieldIsCandidate(f, area)) continue;
-        // BlankAlreadyFilled: a word just above the field's end, or at its
-        // middle, that is not the blank's own underscores.
-        const Reading::PageWord* word = wordAt(f.right - 20, f.top - 20);
-        if (!word) word = wordAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
-        if (word && word->text.find('_') == std::string::npos) continue;
-        const int32_t x = f.left + 5, y = f.top - 5;
-        if (voiceAnswers) {
-          if (voiceNotes_->AddFIBSoundAnnotation(doc, x, y)) ++placed;
-          continue;
-        }
-        // AddFIBTextNote: not beside a note already there.
-        bool near = false;
-        for (int32_t i = 1; i <= t.GetNumNotes() && !near; ++i) {
-          const AnnotationRef a = t.GetNoteObject(i);
-          if (!a) continue;
-          Highlight::NoteRect r;
-          a->GetImagePosition(r.left, r.top, r.right, r.bottom);
-          near = Highlight::NoteNearPoint(r, x, y);
-        }
-        if (near) continue;
-        const int32_t index = AddZNDLNoteRecord(doc);
-        if (index <= 0) continue;
-        int32_t top = y;
-        w->CreateStickyOrText(nt::kText, index, x, top, "", true);
-        ++placed;
-      }
-      w->Data()->CacheHSN(false);
-      w->Neighbours().Ocr().InvalidatePageCaches();
-    });
-    d_->SetStatus(std::to_string(placed) + " fields found.");
-    app::Documents& docs = app::Docs();
-    for (int16_t tg = 1; tg <= docs.UpperBound(); ++tg)
-      if (frmChildDoc* o = Win(tg)) o->RestorePointers();
-    w->Neighbours().ReadingAloud().ClearReadingSelections();
-  });
-}
-
-// ---- note queries --------------------------------------------------------------------------
-
-std::vector<Notes::NoteInfo> ProgramNotes::PageNotes(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  if (!w || !w->Data()) return {};
-  w->StoreStickyOrTextNoteStrings();
-  return Notes::NotesOf(w->Data()->Tables(), false, w->Data()->NoteOptions().Values(), IsBubbleText);
-}
-
+std::vector<Notes::NoteInfo> ProgramNotes::PageNotes(int16_t doc) { return d_->notes.PageNotes(doc); }
 std::vector<Notes::NoteInfo> ProgramNotes::StoredPageNotes(int16_t doc, int32_t page) {
-  return zt::GuardValue("StoredPageNotes", std::vector<Notes::NoteInfo>{}, [&] {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data() || !w->Model() || !w->Model()->CurrentSection) return std::vector<Notes::NoteInfo>{};
-    auto pages = w->Model()->CurrentSection->Pages();
-    if (page < 1 || page > pages->Count()) return std::vector<Notes::NoteInfo>{};
-    w->Data()->UncachePageHSN(pages->Item(page));
-    app::AnnotationTables& t = w->Data()->Tables();
-    Highlight::SortNotesTemp(t);
-    return Notes::NotesOf(t, true, w->Data()->NoteOptions().Values(), IsBubbleText);
-  });
+  return d_->notes.StoredPageNotes(doc, page);
 }
-
 std::optional<Notes::NoteInfo> ProgramNotes::NoteById(int16_t doc, int32_t id) {
-  for (Notes::NoteInfo& n : PageNotes(doc))
-    if (n.id == id) return n;
-  return std::nullopt;
+  return d_->notes.NoteById(doc, id);
+}
+bool ProgramNotes::SelectedFootnoteIsBubbleNote(int16_t doc) {
+  return d_->notes.SelectedFootnoteIsBubbleNote(doc);
+}
+int32_t ProgramNotes::NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
+                                             int16_t& noteIndex) {
+  return d_->notes.NextTeacherNoteInImage(doc, fromWord, toWord, option, noteIndex);
+}
+int32_t ProgramNotes::NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
+                                            int16_t& noteIndex, int32_t& markLength) {
+  return d_->notes.NextTeacherNoteInText(doc, from, to, option, noteIndex, markLength);
+}
+bool ProgramNotes::PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) {
+  return d_->notes.PopupBubbleHelp(doc, noteIndex, position, length);
 }
 
 }  // namespace program

@@ -2,15 +2,15 @@
 #ifndef APP_PROGRAM_NOTESWIRING_H
 #define APP_PROGRAM_NOTESWIRING_H
 
-// The notes in the program: the document windows' notes seam (records,
-// sticky and text notes, the drawing of a page's notes), the note members
-// of their highlight seam (placing notes, footnotes and their pane), the
-// frame's note commands and pop-up, and the note queries reading,
-// extraction and printing take, all over the document windows and their
-// annotation tables.  UI thread only.
+// The notes in the program: the document windows' notes
+// (docwindow::WindowNotes) over the page view, the recognised page and the
+// voice notes, the bubble and the teacher's editor with the bubble's
+// voice, and the seams of the frame and reading handed on to them.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/frame/frameneighbours.h"
@@ -21,7 +21,7 @@ namespace mainframe {
 class SpeakingDialog;
 }
 namespace Printing {
-class NotesForPrinting;
+struct PrintNote;
 }
 namespace app {
 class FrameFace;
@@ -36,7 +36,6 @@ namespace program {
 class ProgramVoiceNotes;
 
 class ProgramNotes final : public docwindow::NotesSeam,
-                           public docwindow::HighlightSeam,
                            public mainframe::FrameNotes,
                            public Notes::NoteQueries,
                            public Reading::ReadingBubbleNotes {
@@ -72,20 +71,20 @@ class ProgramNotes final : public docwindow::NotesSeam,
   void RemoveAllAnnotations(int16_t doc) override;
   void RemoveSelectAnnotations(int16_t doc) override;
 
-  // The note members of docwindow::HighlightSeam (the program's highlight
-  // seam hands these on).
-  int16_t NotePlacementKind() override;
-  int32_t SelectedFootnoteId() override;
-  void SetSelectedFootnoteId(int32_t id) override;
-  void CancelCreateNote() override;
-  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) override;
-  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) override;
-  int32_t NoteIdent(int16_t doc, int32_t index) override;
-  void SelectFootnote(int16_t doc, int32_t id, bool flag) override;
-  void OpenFootnote(int16_t doc, int32_t id, int32_t position) override;
-  void CloseFootnote(int16_t doc) override;
-  int32_t GetNoteIndexFromID(int16_t doc, int32_t id) override;
-  void NoteTextAnchorSelect(int16_t doc, int32_t id) override;
+  // What the windows' highlight seam hands on to the notes: placing
+  // notes, footnotes and their pane.
+  int16_t NotePlacementKind();
+  int32_t SelectedFootnoteId();
+  void SetSelectedFootnoteId(int32_t id);
+  void CancelCreateNote();
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y);
+  void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word);
+  int32_t NoteIdent(int16_t doc, int32_t index);
+  void SelectFootnote(int16_t doc, int32_t id, bool flag);
+  void OpenFootnote(int16_t doc, int32_t id, int32_t position);
+  void CloseFootnote(int16_t doc);
+  int32_t GetNoteIndexFromID(int16_t doc, int32_t id);
+  void NoteTextAnchorSelect(int16_t doc, int32_t id);
 
   // mainframe::FrameNotes
   int32_t GetNoteIndexNumber(int16_t doc) override;
@@ -113,9 +112,12 @@ class ProgramNotes final : public docwindow::NotesSeam,
   std::vector<Notes::NoteInfo> StoredPageNotes(int16_t doc, int32_t page) override;
   std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
 
+  // The selected footnote of the window is a bubble note with questions.
+  bool SelectedFootnoteIsBubbleNote(int16_t doc);
+
   // What printing asks: the notes stored with pages from..to (stored page
   // numbers, cut to the document's pages).
-  Printing::NotesForPrinting& PrintedNotes();
+  std::vector<Printing::PrintNote> PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage);
 
   // The bubble's share of the speech control's events while it speaks.
   mainframe::SpeakingDialog& BubbleSpeechEvents();
@@ -128,12 +130,8 @@ class ProgramNotes final : public docwindow::NotesSeam,
   bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) override;
 
  private:
-  // A bubble note: the teacher edits it, anyone else opens its bubble.
-  bool EditBubbleNote(int16_t doc, int32_t index);
   struct Impl;
   std::unique_ptr<Impl> d_;
-  ProgramVoiceNotes* voiceNotes_ = nullptr;
-  TextBoxModule::TextWindows* text_ = nullptr;
 };
 
 }  // namespace program

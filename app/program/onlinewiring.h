@@ -35,12 +35,14 @@ class FrameReading;
 namespace program {
 
 class ProgramControls;
+class ProgramLink;
 
 class ProgramOnline final : public docwindow::OnlineSeam {
  public:
-  // All outlive this object; next may be null.
+  // All outlive this object; link (the browser add-on's connections) may
+  // be null: no windows are linked.
   ProgramOnline(docwindow::DocumentWindows& windows, app::FrameFace& frame, ProgramControls& controls,
-                Reading::FrameReading& reading, docwindow::OnlineSeam* next = nullptr);
+                Reading::FrameReading& reading, ProgramLink* link = nullptr);
   ~ProgramOnline() override;
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;
@@ -52,18 +54,17 @@ class ProgramOnline final : public docwindow::OnlineSeam {
   // ---- the document windows' online seam ----
   int16_t OnlineRefArticleDocTag() override;
   void SetOnlineRefArticleDocTag(int16_t doc) override;
-  void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc) override;
-  int16_t PictureDictionaryDocTag() override;
-  void SetPictureDictionaryDocTag(int16_t doc) override;
+  void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
+                       const std::string& desc) override;
   void MozSendData(int16_t socket, const std::string& command) override;
   void CloseMozSocket(int16_t socket) override;
+  void ReleaseAttachedApp(int16_t doc) override;
   void LogServerEvent(int32_t code, const std::string& text) override;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  docwindow::OnlineSeam defaults_;
-  docwindow::OnlineSeam* next_;
+  ProgramLink* link_;
 };
 
 }  // namespace program

@@ -12,6 +12,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/textsettings.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frameside.h"
@@ -21,8 +22,7 @@
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
-#include "app/options/frmoptions.h"
-#include "app/options/readingpane.h"
+#include "app/options/optionswindow.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
@@ -46,10 +46,8 @@
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
 #include "app/textedit/autobackup.h"
-#include "app/textedit/textcolours.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
-#include "app/voicenotes/soundmodule.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/lists.h"
@@ -58,69 +56,6 @@
 #include "platform/shell/launch.h"
 
 namespace program {
-
-namespace {
-
-std::vector<std::string> ListOf(const zt::forms::ComboBox* box) {
-  std::vector<std::string> items;
-  if (box)
-    for (int i = 0; i < box->ListCount(); ++i) items.push_back(box->List(i));
-  return items;
-}
-
-// The stored text settings on the open documents: the active editable
-// text document takes the font (over its whole text when it is plain
-// text, else over the selection) and every editable one the text and
-// background colours.  Highlights colour the text's background, so a new
-// text colour keeps them.
-void ApplyTextSettings(docwindow::FrameDocuments& documents) {
-  const app::UserSettings& s = app::Settings;
-  const auto text = static_cast<int32_t>(viewerModule::ColorNumberToRGB(s.TextColorNumber));
-  const auto background = static_cast<int32_t>(viewerModule::ColorNumberToRGB(s.BackgroundColorNumber));
-  const int16_t active = documents.ActiveDocTag();
-  for (const docwindow::WindowEntry& entry : documents.OpenWindows()) {
-    frmChildDoc* w = docwindow::Window(entry.docTag);
-    if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
-    for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
-      const int16_t protect = box->WriteProtect();
-      const int32_t start = box->SelStart(), length = box->SelLength();
-      const int32_t scroll = box->ScrollVert();
-      box->SetWriteProtect(ATX45Lib::kProgramWrites);
-      if (box->BackColor() != background) box->SetBackColor(background);
-      auto storedFont = [&] {
-        box->SetFontName(s.FontName);
-        box->SetFontSize(s.FontSize);
-        box->SetFontBold(s.FontBold ? 1 : 0);
-        box->SetFontItalic(s.FontItalic ? 1 : 0);
-        box->SetFontUnder(s.FontUnderline ? 1 : 0);
-      };
-      // The selection takes the font; a plain-text first pane without one
-      // takes it over its whole text.
-      const bool wholeText = box == &w->TextBox1() && documents.IsTextDocument(entry.docTag) && length == 0;
-      if (entry.docTag == active && !wholeText) storedFont();
-      box->SetSelStart(0);
-      box->SetSelLength(box->TextLength());
-      if (entry.docTag == active && wholeText) storedFont();
-      // Red text: the voice-note anchors turn blue first, so they stay
-      // seen.
-      if (s.TextColorNumber == 12)
-        SoundModule::ResetSoundTagsInRange(*box, 0, box->TextLength(),
-                                           static_cast<int32_t>(viewerModule::ColorNumberToRGB(9)));
-      // Highlighter-coloured words and the blue anchors of notes keep
-      // their colour.
-      TextBoxModule::SetTextColorKeepHighlights(*box, 0, box->TextLength(), text, [](int16_t number) {
-        return viewerModule::ColorNumberToRGB(number);
-      });
-      box->SetSpaceWidthAdjustment(s.TextWordSpacing);
-      box->SetSelStart(start);
-      box->SetSelLength(length);
-      box->SetScrollVert(scroll);
-      box->SetWriteProtect(protect);
-    }
-  }
-}
-
-}  // namespace
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(mainframe::FrameSide& s, Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
@@ -141,18 +76,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetTBDirty(int bar) override { toolbars.SetTBDirty(bar); }
   void ApplyToolbarLayout(bool save) override { toolbars.ApplyToolbarLayout(save); }
   void UpdateRulers() override { side.ToolbarFrame().UpdateRulers(); }
-  void SetStatusBarVisible(bool visible) override {
-    if (mainframe::frmMDI* f = side.Frame()) f->sbrStatusBar.SetVisible(visible);
-  }
+  void SetStatusBarVisible(bool visible) override { side.SetStatusBarVisible(visible); }
   int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
   void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { app::Sink().LoadSpeakTypingSettings(); }
-  // Every open window's notes and text boxes follow the drag-and-drop
-  // setting at once.
-  void CheckDragDropEnabled() override {
-    for (const docwindow::WindowEntry& entry : documents.OpenWindows())
-      if (frmChildDoc* w = docwindow::Window(entry.docTag)) w->CheckDragDropEnabled();
-  }
+  void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(documents); }
   void ApplyVoiceCommandsSetting() override { app::Sink().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(const std::string& tool, bool enabled) override { StateModule::EnableTool(tool, enabled); }
@@ -188,10 +116,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     side.CommandTools().SetName(id, name);
   }
   void SetToolbarTip(const std::string& key, const std::string& tip) override {
-    mainframe::frmMDI* f = side.Frame();
-    if (!f) return;
-    for (zt::forms::ToolBar* bar : {&f->tlbTB0Large, &f->tlbTB0Small, &f->tlbTB1Large, &f->tlbTB1Small})
-      if (zt::forms::ToolButton* b = bar->Button(key)) b->SetToolTipText(tip);
+    side.SetToolbarButtonTip(key, tip);
   }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
@@ -200,14 +125,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   mainframe::FrameExtraction* extraction = nullptr;
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
-  std::vector<std::string> WritingFontNames() override { return ListOf(WritingList(false)); }
-  std::vector<std::string> WritingFontSizes() override { return ListOf(WritingList(true)); }
-  const zt::forms::ComboBox* WritingList(bool sizes) {
-    mainframe::frmMDI* f = side.Frame();
-    mainframe::ComboBars* bars = f ? f->Combos() : nullptr;
-    if (!bars) return nullptr;
-    return sizes ? bars->Bar(1).comboWritingFontSize : bars->Bar(1).comboWritingFont;
-  }
+  std::vector<std::string> WritingFontNames() override { return side.WritingFontNames(1); }
+  std::vector<std::string> WritingFontSizes() override { return side.WritingFontSizes(1); }
   bool ActiveTextFont(TextFont& font) override {
     const int16_t doc = documents.ActiveDocTag();
     frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(doc);
@@ -220,7 +139,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     font.underline = box.FontUnder();
     return true;
   }
-  void ApplyTextOptions() override { ApplyTextSettings(documents); }
+  void ApplyTextOptions() override { docwindow::ApplyStoredTextSettings(documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
@@ -263,18 +182,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetSpeedOnToolbar(int32_t wordsPerMinute) override { voices.SetSpeedOnToolbar(wordsPerMinute); }
   bool ImageScrollFrozen() override { return pageview::Host().State().autoScrollImagesOff; }
   void SetImageScrollFrozen(bool frozen) override { pageview::Host().State().autoScrollImagesOff = frozen; }
-  void BuildVoiceCombos(int32_t language) override {
-    mainframe::frmMDI* f = side.Frame();
-    if (mainframe::ComboBars* bars = f ? f->Combos() : nullptr)
-      bars->BuildMDIVoiceCombos(static_cast<int16_t>(language), true);
-  }
+  void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   std::string FirefoxPath() override { return link.FirefoxPath(); }
   bool InstallFirefoxExtension() override { return link.InstallFirefoxExtension(); }
   bool BrowserLinkActive() override { return link.BrowserLinkActive(); }
   void MozRefreshPages() override { link.MozRefreshPages(); }
   void SwitchToAppBar() override { link.SwitchToAppBar(); }
   void CloseAppBar() override { link.CloseAppBar(); }
-  bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWithDesktop(address).Started(); }
+  bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   // The Scanning pane, over the one recognition control.
   zt::ocr::Glyphor* Ocr() {
@@ -325,7 +240,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramLink& link;
   ProgramTextTools& textTools;
   ProgramMagnifier& magnifier;
-  frmOptions* showing = nullptr;
+  Options::OptionsWindow window{*this};
 };
 
 ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReading& reading,
@@ -342,31 +257,10 @@ ProgramOptions::ProgramOptions(mainframe::FrameSide& side, Reading::ProgramReadi
 
 ProgramOptions::~ProgramOptions() = default;
 
-void ProgramOptions::ShowOptions() {
-  if (d_->showing) return;
-  frmOptions dialog(*d_);
-  d_->showing = &dialog;
-  zt::forms::Form* owner = d_->side.Frame();
-  dialog.Show(true, owner);
-  d_->showing = nullptr;
-}
-
-bool ProgramOptions::Showing() { return d_->showing != nullptr; }
-
-void ProgramOptions::TurnTab(bool back) {
-  if (!d_->showing) return;
-  if (back)
-    d_->showing->GoToPreviousTab();
-  else
-    d_->showing->GoToNextTab();
-}
-
-bool ProgramOptions::SpeechTestRunning() {
-  return d_->showing && d_->showing->PaneAs<Options::ReadingPane>(Options::kReading).SpeechTestRunning;
-}
-
-void ProgramOptions::SpeechTestReset() {
-  if (d_->showing) d_->showing->PaneAs<Options::ReadingPane>(Options::kReading).SpeechTestReset();
-}
+void ProgramOptions::ShowOptions() { d_->window.Show(d_->side.Frame()); }
+bool ProgramOptions::Showing() { return d_->window.Showing(); }
+void ProgramOptions::TurnTab(bool back) { d_->window.TurnTab(back); }
+bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning(); }
+void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 }  // namespace program

@@ -13,22 +13,23 @@
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/core/usagelog.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/notebox.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewermodule.h"
-#include "app/prediction/frmwordprediction.h"
-#include "app/prediction/frmwplistmgr.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
+#include "app/prediction/predictionwindows.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
@@ -36,6 +37,9 @@
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/wordref/windowtext.h"
+#include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
@@ -46,22 +50,40 @@
 namespace program {
 namespace {
 
-constexpr int kHourglass = 11;
+constexpr int16_t kHourglass = 11;
 // The reading language, however it is set (the top bit of a language id).
 constexpr int32_t kReadingLanguage = 0x8000;
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 
-void AllPointers(int pointer) {
-  pageview::Frame().SetMousePointer(static_cast<int16_t>(pointer));
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
-    if (frmChildDoc* w = Win(t)) w->SetPointerOnAll(static_cast<int16_t>(pointer));
+// A sticky or text note of a page as word prediction types into it.
+// Prediction keeps the note in use between calls, so there is one of
+// these for the program, following the note it was last handed.
+class PageNote final : public WPModule::NoteBox {
+ public:
+  using Annotation = std::shared_ptr<Docuvant::CAnnotationBase>;
+  // The note in use from now on; null (the one before kept) for none.
+  WPModule::NoteBox* Follow(const Annotation& note) {
+    if (!note) return nullptr;
+    note_ = note;
+    return this;
   }
-}
+  const Annotation& Note() const { return note_; }
+
+  std::string Text() override { return docwindow::NoteBoxText(note_); }
+  void GetSel(int32_t& start, int32_t& end) override { docwindow::NoteBoxSelection(note_, start, end); }
+  void SetSel(int32_t start, int32_t end) override { docwindow::SetNoteBoxSelection(note_, start, end); }
+  void SetSelText(const std::string& text) override { docwindow::ReplaceNoteBoxSelection(note_, text); }
+  void SetFocus() override { note_->SetFocus(); }
+  double FontSize() override { return docwindow::NoteBoxFontSize(note_); }
+
+ private:
+  Annotation note_;
+};
 
 class DocumentsPort final : public WPModule::PredictionDocuments {
  public:
-  explicit DocumentsPort(const docwindow::Neighbours& windows) : windows_(windows) {}
+  DocumentsPort(const docwindow::Neighbours& windows, PageNote& note) : windows_(windows), note_(note) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   bool IsDisplayingPicture(int16_t doc) override {
     frmChildDoc* w = Win(doc);
@@ -107,31 +129,28 @@ class DocumentsPort final : public WPModule::PredictionDocuments {
   void RemoveImageSelection(int16_t doc) override {
     if (frmChildDoc* w = Win(doc)) w->RemoveImageSelection();
   }
-  // The text box's word at the caret, when nothing is selected.
-  void SelectWordAtCaret(int16_t doc) override {
+  WPModule::NoteBox* SelectedNote(int16_t doc) override {
     frmChildDoc* w = Win(doc);
-    if (!w) return;
-    ATX45Lib::TextDocument& box = w->TextBox();
-    if (box.SelLength() > 0) return;
-    const std::u32string text = zt::text::Decode(box.Text());
-    const auto inWord = [&](int32_t i) {
-      return i >= 0 && i < static_cast<int32_t>(text.size()) && text[i] > 32;
-    };
-    int32_t start = box.SelStart(), end = start;
-    while (inWord(start - 1)) --start;
-    while (inWord(end)) ++end;
-    box.SetSelect(false);
-    box.SetSelStart(start);
-    box.SetSelLength(end - start);
+    return w && w->Data() ? note_.Follow(w->Data()->Fields.objSelectedNote) : nullptr;
+  }
+  // The note's place, size and text into the window's note table, as its
+  // own change notice does.
+  void StoreNoteText(int16_t doc, WPModule::NoteBox& note) override {
+    frmChildDoc* w = Win(doc);
+    if (w && &note == &note_ && note_.Note()) w->NoteChanged(note_.Note());
+  }
+  void SelectWordAtCaret(int16_t doc) override {
+    if (frmChildDoc* w = Win(doc)) LexicalModule::SelectWordAtCaret(w->TextBox());
   }
 
  private:
   const docwindow::Neighbours& windows_;
+  PageNote& note_;
 };
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  explicit FramePort(app::FrameFace& frame) : frame_(frame) {}
+  FramePort(app::FrameFace& frame, TextBoxModule::TextWindows& text) : frame_(frame), text_(text) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
@@ -145,8 +164,8 @@ class FramePort final : public WPModule::PredictionFrame {
     StateModule::CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
   bool BusyPointerShown() override { return captureModule::IsMouseHourglass(); }
-  void ShowBusyPointer() override { AllPointers(kHourglass); }
-  void RestorePointer() override { AllPointers(0); }
+  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
+  void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
     return PrefFileModule::GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
   }
@@ -183,6 +202,7 @@ class FramePort final : public WPModule::PredictionFrame {
 
  private:
   app::FrameFace& frame_;
+  TextBoxModule::TextWindows& text_;
 };
 
 class SpeechPort final : public WPModule::PredictionSpeech {
@@ -213,7 +233,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
     return w && w->autoSpellEnabled;
   }
   void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
-    if (frmChildDoc* w = Win(doc)) spelling_.AutoSpell().autoSpellRecheckRange(w->TextBox(), first, last);
+    spelling_.AutoSpell().WindowRecheckRange(doc, first, last);
   }
 
  private:
@@ -222,56 +242,19 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 }  // namespace
 
-struct ProgramPrediction::Impl final : WPModule::FramePrediction {
+struct ProgramPrediction::Impl final {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
-       WPModule::PredictionVocabulary* vocabulary)
-      : documents(windows), framePort(frame), spellingPort(spelling),
-        ports{&documents, &framePort, &speech, &spellingPort, vocabulary},
-        module(ports, &legacy) {
+       WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text)
+      : documents(windows, note),
+        framePort(frame, text),
+        spellingPort(spelling),
+        ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
+        module(ports, &legacy),
+        shown(module, ports) {
     speech.module = &module;
   }
 
-  WPModule::frmWordPrediction& Window() {
-    if (!window) {
-      window = std::make_unique<WPModule::frmWordPrediction>(module, ports);
-      module.AttachWindow(window.get());
-    }
-    return *window;
-  }
-
-  // ---- FramePrediction
-  void ToggleWordPrediction() override {
-    // The window is built before the first predictions are asked for.
-    if (!module.WordPredictionOn()) {
-      WPModule::frmWordPrediction& w = Window();
-      zt::Guard("ToggleWordPrediction", [&] {
-        if (!w.Loaded()) w.Load();
-      });
-    }
-    module.ToggleWordPrediction();
-  }
-  bool WordPredictionOn() override { return module.WordPredictionOn(); }
-  void RMBTrain() override { module.RMBTrain(); }
-  bool WPInterruptTraining() override { return module.WPInterruptTraining(); }
-  bool PredictionWindowHasFocus() override { return window && window->Loaded() && window->hasFocus(); }
-  void ShowListManager() override {
-    zt::Guard("frmWPListMgr", [&] {
-      WPModule::frmWPListMgr manager(module, ports);
-      ++app::ModalDialogDepth;
-      struct Lower {
-        ~Lower() { --app::ModalDialogDepth; }
-      } lower;
-      manager.Show(true);
-    });
-  }
-  void UnloadWordPrediction() override {
-    module.UnloadWordPrediction();
-    // Its close keeps the window's place and rows for the next start.
-    zt::Guard("UnloadWordPrediction", [&] {
-      if (window && window->Loaded()) window->Unload();
-    });
-  }
-
+  PageNote note;
   DocumentsPort documents;
   FramePort framePort;
   SpeechPort speech;
@@ -279,33 +262,25 @@ struct ProgramPrediction::Impl final : WPModule::FramePrediction {
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;
   WPModule::WordPrediction module;
-  std::unique_ptr<WPModule::frmWordPrediction> window;
+  WPModule::PredictionWindows shown;
 };
 
 ProgramPrediction::ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                                     ProgramSpelling& spelling, WPModule::PredictionVocabulary* vocabulary)
-    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary)) {}
+                                     ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
+                                     TextBoxModule::TextWindows& text)
+    : d_(std::make_unique<Impl>(windows, frame, spelling, vocabulary, text)) {}
 
-ProgramPrediction::~ProgramPrediction() {
-  zt::Guard("UnloadWordPrediction", [&] {
-    d_->module.AttachWindow(nullptr);
-    d_->window.reset();
-  });
-}
+ProgramPrediction::~ProgramPrediction() = default;
 
 WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
-WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->window.get(); }
+WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
+void ProgramPrediction::ClearWindow(int16_t first) { d_->shown.ClearWindow(first); }
+void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
+void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
+WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
-void ProgramPrediction::ClearWindow(int16_t first) {
-  if (d_->window && d_->window->Loaded()) d_->window->ClearDialog(first);
+WPModule::NoteBox* ProgramPrediction::NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note) {
+  return d_->note.Follow(note);
 }
-void ProgramPrediction::HideWindow() {
-  if (d_->window) d_->window->HideWindow();
-}
-void ProgramPrediction::ShowWindow() {
-  if (d_->window) d_->window->ShowTopmost();
-}
-
-WPModule::FramePrediction& ProgramPrediction::Face() { return *d_; }
 
 }  // namespace program

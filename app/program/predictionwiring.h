@@ -18,8 +18,15 @@ class FrameFace;
 namespace docwindow {
 class Neighbours;
 }
+namespace Docuvant {
+class CAnnotationBase;
+}
+namespace TextBoxModule {
+class TextWindows;
+}
 namespace WPModule {
 class FramePrediction;
+class NoteBox;
 class PredictionVocabulary;
 class WordPrediction;
 class frmWordPrediction;
@@ -32,9 +39,10 @@ class ProgramSpelling;
 class ProgramPrediction {
  public:
   // All outlive this object; windows and vocabulary (the lists in
-  // prediction, null: none) are used only once the program is made.
-  ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame,
-                    ProgramSpelling& spelling, WPModule::PredictionVocabulary* vocabulary = nullptr);
+  // prediction) are used only once the program is made; text: the text
+  // box operations that set the pointers.
+  ProgramPrediction(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
+                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;
@@ -49,6 +57,9 @@ class ProgramPrediction {
   void ShowWindow();
 
   WPModule::FramePrediction& Face();
+  // A note of a page as prediction types into it (the note in use from
+  // now on); null for no note.
+  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note);
 
  private:
   struct Impl;

@@ -45,154 +45,92 @@ constexpr int16_t kPrintButton = 4;
 
 app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-Printing::OpenPrinter Opener(const Printing::Target& target, const std::string& title) {
-  return [target, title](bool landscape, std::string* error) {
-    return Printing::OpenTarget(target, title, landscape, error);
-  };
-}
-
-// The pages of a window's current section for the print loop, loaded
-// into the window's print control.
-class WindowPages final : public Printing::ImagePages {
+// One document window, its page view and its print controls.
+class PrintWindowOf final : public Printing::PrintWindow {
  public:
-  WindowPages(int16_t doc, frmChildDoc& w, ProgramHighlights& highlights,
-              Printing::NotesForPrinting& notes, ProgramPrinting& ports)
-      : doc_(doc), w_(w), highlights_(highlights), notes_(notes), ports_(ports) {
-    if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
-      auto pages = m->CurrentSection->Pages();
-      for (int32_t i = 1; i <= pages->Count(); ++i) pages_.push_back(pages->Item(i));
-      shown_ = m->CurrentPage();
-    }
+  PrintWindowOf(int16_t doc, frmChildDoc& w, ProgramHighlights& highlights)
+      : doc_(doc), w_(w), highlights_(highlights) {}
+  app::DocModel* Model() override { return w_.Model(); }
+  app::ChildDocData* Data() override { return w_.Data(); }
+  std::string Caption() override { return w_.GetMyCaptionName(); }
+  bool ShowsPageImages() override { return w_.IsDisplayingPicture(); }
+  const ATX45Lib::TextDocument& Text() override { return w_.TextBox(); }
+  ATX45Lib::TextDocument& PrintText() override { return w_.TextBoxPrint(); }
+  Docuvant::CDocuvantCtrl& PrintControl() override { return w_.ImageControlPrint(); }
+  bool LoadColourPicture(zt::docstore::Page& page) override {
+    return Imaging::PrintImgControlLoadCompressedColorPicture(pageview::WindowPartOf(w_), page);
   }
-
-  std::vector<int32_t> PageNumbers() override {
-    std::vector<int32_t> out;
-    for (const auto& p : pages_) out.push_back(p->PageNumber());
+  bool LoadPictureFile(const std::string& path) override {
+    return Imaging::PrintImgControlOpenFileCommand(pageview::WindowPartOf(w_), path);
+  }
+  bool PrinterWantsMemoryRendering(const std::string& printer) override {
+    int32_t wants = 0;
+    w_.ImageControlPrint().get_UseMemDCForRendering(printer, wants);
+    return wants != 0;
+  }
+  std::vector<Printing::PrintHighlight> HighlightBoxes(
+      const std::shared_ptr<zt::docstore::Page>& page) override {
+    const auto boxes = highlights_.PrintedHighlightBoxes(doc_, page);
+    std::vector<Printing::PrintHighlight> out(boxes.size());
+    std::transform(boxes.begin(), boxes.end(), out.begin(), [](const auto& b) {
+      return Printing::PrintHighlight{{b.left, b.top, b.right, b.bottom}, b.rgb, b.circle};
+    });
     return out;
   }
-
-  bool Load(int32_t number, bool blackAndWhite, Printing::LoadedPage& loaded) override {
-    const auto page = Find(number);
-    if (!page || !page->ContainsTextPicture()) return false;
-    loaded.hasColour = Imaging::PageContainsColorInfo(*page);
-    bool ok = false;
-    if (!blackAndWhite && loaded.hasColour) ok = Imaging::PrintImgControlLoadCompressedColorPicture(pageview::WindowPartOf(w_), *page);
-    if (!ok) {
-      const std::string file = page->CopyTextPictureFromPage();
-      if (file.empty()) return false;
-      ok = Imaging::PrintImgControlOpenFileCommand(pageview::WindowPartOf(w_), file);
-      fileModule::SafeKill(file);
-    }
-    if (!ok) return false;
-    int16_t dpi = 0;
-    w_.ImageControlPrint().get_PictureOriginalDPI(dpi);
-    loaded.dpi = dpi > 0 ? dpi : 300;
-    return true;
-  }
-
-  Docuvant::CDocuvantCtrl& Control() override { return w_.ImageControlPrint(); }
-
-  // The page's text picture as its TIFF bytes; a colour page prints its
-  // colour picture, which only the print control loads.
-  bool Stored(int32_t number, bool blackAndWhite, Printing::StoredPicture& picture) override {
-    const auto page = Find(number);
-    if (!page || !page->ContainsTextPicture()) return false;
-    if (!blackAndWhite && Imaging::PageContainsColorInfo(*page)) return false;
-    const std::string file = page->CopyTextPictureFromPage();
-    if (file.empty()) return false;
-    std::optional<std::string> bytes = zt::files::ReadFile(file);
-    fileModule::SafeKill(file);
-    if (!bytes) return false;
-    picture.tiffBytes = std::move(*bytes);
-    picture.page = 0;
-    return true;
-  }
-
-  std::vector<Printing::PrintHighlight> Highlights(int32_t number) override {
-    std::vector<Printing::PrintHighlight> out;
-    const auto page = Find(number);
-    if (!page) return out;
-    if (page != shown_ && page->ContainsOCRInfo()) touched_ = true;
-    for (const auto& b : highlights_.PrintedHighlightBoxes(doc_, page))
-      out.push_back({{b.left, b.top, b.right, b.bottom}, b.rgb, b.circle});
-    return out;
-  }
-
-  std::vector<Printing::PrintNote> Notes(int32_t number) override {
-    return notes_.Notes(doc_, number, number);
-  }
-  int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
-  std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.GetMyCaptionName() + "]"; }
-  void SetStatusText(const std::string& text) override { ports_.SetStatusText(text); }
-  void LetEventsRun() override { ports_.LetEventsRun(); }
-  void Finished() override {
-    w_.ImageControlPrint().Clear();
-    // The window's own page and recognition as they were.
-    if (touched_ && shown_) {
-      OCR::ReleaseOCRPage(doc_);
-      if (shown_->ContainsOCRInfo()) OCR::LoadDocumentOCRPage(doc_, shown_);
-    }
+  void ReleaseRecognisedPage() override { OCR::ReleaseOCRPage(doc_); }
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
+    OCR::LoadDocumentOCRPage(doc_, page);
   }
 
  private:
-  std::shared_ptr<zt::docstore::Page> Find(int32_t number) {
-    for (const auto& p : pages_)
-      if (p->PageNumber() == number) return p;
-    return nullptr;
-  }
-
   int16_t doc_;
   frmChildDoc& w_;
   ProgramHighlights& highlights_;
-  Printing::NotesForPrinting& notes_;
-  ProgramPrinting& ports_;
-  std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
-  std::shared_ptr<zt::docstore::Page> shown_;
-  bool touched_ = false;
-};
-
-class StatusHost final : public Printing::TextPrintHost {
- public:
-  explicit StatusHost(ProgramPrinting& p) : p_(p) {}
-  void SetStatusText(const std::string& text) override { p_.SetStatusText(text); }
-  void LetEventsRun() override { p_.LetEventsRun(); }
-
- private:
-  ProgramPrinting& p_;
 };
 
 }  // namespace
 
+class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
+ public:
+  WindowPorts(ProgramPrinting& printing, ProgramHighlights& highlights)
+      : printing_(printing), highlights_(highlights) {}
+  std::unique_ptr<Printing::PrintWindow> Window(int16_t doc) override {
+    frmChildDoc* w = docwindow::Window(doc);
+    return w ? std::make_unique<PrintWindowOf>(doc, *w, highlights_) : nullptr;
+  }
+  bool PageContainsColour(zt::docstore::Page& page) override {
+    return Imaging::PageContainsColorInfo(page);
+  }
+  std::string RenderViaMemorySetting() override {
+    return varModule::GetRegistrySetting(varModule::SettingsKey("User"), "RenderPrintViaMem");
+  }
+  bool WhiteText() override { return app::Settings.TextColorNumber == 15; }
+  std::string ChoosePdfFile(const std::string& suggested) override {
+    return GetFile::FileDialog(GetFile::kSave, "*.PDF|*.pdf", 1, suggested, "");
+  }
+  void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
+  void SetStatusText(const std::string& text) override { printing_.SetStatusText(text); }
+  void LetEventsRun() override { printing_.LetEventsRun(); }
+  void ReportFailure(const std::string& text) override { zt::Report(false, text); }
+
+ private:
+  ProgramPrinting& printing_;
+  ProgramHighlights& highlights_;
+};
+
 ProgramPrinting::ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                                 Printing::NotesForPrinting* notes, mainframe::FrameExtraction* extraction)
-    : side_(side), highlights_(highlights), notes_(notes ? *notes : none_), extraction_(extraction) {}
+                                 Printing::NotesForPrinting& notes, mainframe::FrameExtraction& extraction)
+    : side_(side),
+      notes_(notes),
+      extraction_(extraction),
+      windowPorts_(std::make_unique<WindowPorts>(*this, highlights)),
+      documents_(*windowPorts_, notes, command_.Settings()) {}
+ProgramPrinting::~ProgramPrinting() = default;
 
 // The print options' "Highlight Setup": the colours for printing.
-void ProgramPrinting::ShowHighlightOptions() {
-  if (extraction_) extraction_->ShowHighlightOptions(1);
-}
+void ProgramPrinting::ShowHighlightOptions() { extraction_.ShowHighlightOptions(1); }
 
-void ProgramPrinting::PrintFile(int16_t doc) {
-  if (showing_ || !Model(doc)) return;
-  if (!marginsRead_) {
-    // The margins of the settings, for the rest of the run.
-    settings_.LeftMargin = app::Settings.LeftMargin;
-    settings_.RightMargin = app::Settings.RightMargin;
-    settings_.TopMargin = app::Settings.TopMargin;
-    settings_.BottomMargin = app::Settings.BottomMargin;
-    marginsRead_ = true;
-  }
-  showing_ = true;
-  frmPrintOptions dialog(*this, settings_);
-  dialog.Show(true, side_.Frame());
-  showing_ = false;
-}
+void ProgramPrinting::PrintFile(int16_t doc) { command_.PrintFile(doc, side_.Frame()); }
 
 void ProgramPrinting::SpeakButtonName(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
@@ -224,8 +162,9 @@ void ProgramPrinting::EnablePrintCommands(bool enable) {
 bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return GUIModule::DocPrintAllowed(doc); }
 
 std::vector<std::string> ProgramPrinting::Printers() {
-  std::vector<std::string> out;
-  for (const zt::gdi::PrinterInfo& p : zt::gdi::Printers()) out.push_back(p.name);
+  const std::vector<zt::gdi::PrinterInfo> printers = zt::gdi::Printers();
+  std::vector<std::string> out(printers.size());
+  std::transform(printers.begin(), printers.end(), out.begin(), [](const auto& p) { return p.name; });
   return out;
 }
 
@@ -233,95 +172,25 @@ bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) 
   return !GetFile::ShowPrinterDialog(&printer, &pdfFile);
 }
 
-std::string ProgramPrinting::AskPdfFile(int16_t doc) {
-  app::DocModel* m = Model(doc);
-  std::string name = m ? m->GetMyFileName() : std::string();
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return GetFile::FileDialog(GetFile::kSave, "*.PDF|*.pdf", 1, name.empty() ? "" : name + ".pdf", "");
-}
+std::string ProgramPrinting::AskPdfFile(int16_t doc) { return documents_.AskPdfFile(doc); }
 
 bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& target,
                                          const Printing::ImagePrintRequest& request) {
-  frmChildDoc* w = docwindow::Window(doc);
-  if (!w) return false;
-  // Every page's stored marks current, the shown page's among them.
-  if (w->Data()) w->Data()->CacheHSN(false);
-  WindowPages pages(doc, *w, highlights_, notes_, *this);
-  Printing::ImagePrintRequest r2 = request;
-  r2.printerName = target.printer;
-  int32_t printerWants = 0;
-  if (!target.printer.empty()) w->ImageControlPrint().get_UseMemDCForRendering(target.printer, printerWants);
-  r2.renderViaMemory = SameText(varModule::GetRegistrySetting(varModule::SettingsKey("User"), "RenderPrintViaMem"),
-                                "True") ||
-                       printerWants != 0;
-  // A PDF file takes the stored pictures as they are; a printer gets the
-  // rendered pages.
-  const Printing::PrintResult r =
-      target.printer.empty()
-          ? Printing::PrintImagePagesToPdf(pages, r2, settings_.PrintCancelled, target.pdfFile)
-          : Printing::PrintImagePages(pages, r2, settings_.PrintCancelled, Opener(target, w->GetMyCaptionName()));
-  if (r.failed) zt::Report(false, "ImgControlPrintCommand: " + r.error);
-  failure_ = r.failed ? r.error : std::string();
-  return !r.failed;
+  return documents_.PrintImageDocument(doc, target, request);
 }
-
 bool ProgramPrinting::PrintTextDocument(int16_t doc, const Printing::Target& target, bool blackAndWhite,
                                         int16_t copies) {
-  frmChildDoc* w = docwindow::Window(doc);
-  if (!w) return false;
-  Printing::TextPrintRequest r;
-  r.blackAndWhite = blackAndWhite;
-  r.copies = copies;
-  r.left = settings_.LeftMargin;
-  r.right = settings_.RightMargin;
-  r.top = settings_.TopMargin;
-  r.bottom = settings_.BottomMargin;
-  r.whiteText = app::Settings.TextColorNumber == 15;
-  r.orientation = settings_.PrintOrientation;
-  StatusHost host(*this);
-  const Printing::PrintResult result = Printing::PrintText(w->TextBox(), w->TextBoxPrint(), r, settings_.PrintCancelled,
-                                                           host, Opener(target, w->GetMyCaptionName()));
-  if (result.failed) zt::Report(false, "TextBoxPrintBox: " + result.error);
-  failure_ = result.failed ? result.error : std::string();
-  return !result.failed;
+  return documents_.PrintTextDocument(doc, target, blackAndWhite, copies);
 }
-
-bool ProgramPrinting::PrintList(int16_t doc, const Printing::Target& target, bool blackAndWhite,
-                                int16_t copies, const std::string& text) {
-  frmChildDoc* w = docwindow::Window(doc);
-  if (!w) return false;
-  ATX45Lib::TextDocument list;
-  list.SetText(text);
-  Printing::TextPrintRequest r;
-  r.blackAndWhite = blackAndWhite;
-  r.copies = copies;
-  r.left = settings_.LeftMargin;
-  r.right = settings_.RightMargin;
-  r.top = settings_.TopMargin;
-  r.bottom = settings_.BottomMargin;
-  r.orientation = settings_.PrintOrientation;
-  StatusHost host(*this);
-  const Printing::PrintResult result =
-      Printing::PrintText(list, w->TextBoxPrint(), r, settings_.PrintCancelled, host, Opener(target, w->GetMyCaptionName()));
-  if (result.failed) zt::Report(false, "TextBoxPrintBox: " + result.error);
-  failure_ = result.failed ? result.error : std::string();
-  return !result.failed;
-}
-
 bool ProgramPrinting::PrintAllNotes(int16_t doc, const Printing::Target& target, bool blackAndWhite,
                                     int32_t from, int32_t to, int16_t copies) {
-  return PrintList(doc, target, blackAndWhite, copies,
-                   Printing::NotesListText(notes_.Notes(doc, from, to), PageOffset(doc)));
+  return documents_.PrintAllNotes(doc, target, blackAndWhite, from, to, copies);
 }
-
 bool ProgramPrinting::PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite,
                                       int32_t from, int32_t to, int16_t copies) {
-  // A text document's highlights are the whole document's.
-  if (!ShowsPageImages(doc)) from = 1, to = 99999999;
-  return PrintList(doc, target, blackAndWhite, copies,
-                   Printing::HighlightsListText(notes_.HighlightedText(doc, from, to), PageOffset(doc)));
+  return documents_.PrintHighlights(doc, target, blackAndWhite, from, to, copies);
 }
+std::string ProgramPrinting::PrintFailure() { return documents_.Failure(); }
 
 void ProgramPrinting::LetEventsRun() { zt::forms::Runtime::DoEvents(); }
 

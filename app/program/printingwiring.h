@@ -8,9 +8,12 @@
 // printers and the notes of the documents.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/docprops/documentprinting.h"
+#include "app/docprops/frmprintoptions.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/docwindow/docwindowseams.h"
@@ -26,13 +29,15 @@ class ProgramHighlights;
 
 class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::PrintPorts {
  public:
-  // Every argument outlives this object; notes null: documents have no
-  // notes to print; extraction null: no highlight set-up.
+  // Every argument outlives this object; the extraction's highlight
+  // options are the print options' "Highlight Setup".
   ProgramPrinting(mainframe::FrameSide& side, ProgramHighlights& highlights,
-                  Printing::NotesForPrinting* notes = nullptr,
-                  mainframe::FrameExtraction* extraction = nullptr);
+                  Printing::NotesForPrinting& notes, mainframe::FrameExtraction& extraction);
+  ~ProgramPrinting() override;
+  ProgramPrinting(const ProgramPrinting&) = delete;
+  ProgramPrinting& operator=(const ProgramPrinting&) = delete;
 
-  Printing::PrintSettings& Settings() { return settings_; }
+  Printing::PrintSettings& Settings() { return command_.Settings(); }
 
   // docwindow::PrintingSeam
   void PrintFile(int16_t doc) override;
@@ -63,23 +68,18 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   bool PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite, int32_t from,
                        int32_t to, int16_t copies) override;
   void LetEventsRun() override;
-  std::string PrintFailure() override { return failure_; }
-  bool HighlightOptionsAvailable() override { return extraction_ != nullptr; }
+  std::string PrintFailure() override;
   void ShowHighlightOptions() override;
 
  private:
-  bool PrintList(int16_t doc, const Printing::Target& target, bool blackAndWhite, int16_t copies,
-                 const std::string& text);
+  class WindowPorts;
 
   mainframe::FrameSide& side_;
-  ProgramHighlights& highlights_;
-  Printing::NotesForPrinting none_;
   Printing::NotesForPrinting& notes_;
-  Printing::PrintSettings settings_;
-  bool marginsRead_ = false;
-  bool showing_ = false;
-  std::string failure_;  // of the last job
-  mainframe::FrameExtraction* extraction_ = nullptr;
+  mainframe::FrameExtraction& extraction_;
+  Printing::PrintCommand command_{*this};
+  std::unique_ptr<WindowPorts> windowPorts_;
+  Printing::DocumentPrinting documents_;
 };
 
 }  // namespace program

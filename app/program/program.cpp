@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,13 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
@@ -64,10 +68,12 @@
 #include "app/program/textwindowswiring.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/program/writingwiring.h"
+#include "app/program/pageviewwiring.h"
 #include "app/program/zoneswiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
+#include "app/program/voiceswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/pageview/imaging.h"
@@ -78,6 +84,9 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
+#include "app/scanocr/scanocrhost.h"
+#include "app/spelling/autospell.h"
+#include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -89,47 +98,6 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
 
-namespace {
-
-void SayWhatHappened(int rc) {
-  const auto& p = app::Paths;
-  switch (app::Outcome) {
-    case app::StartupOutcome::kHandedOver:
-      std::printf("Zandrel Tessaly is running already; the request was handed over to it.\n");
-      return;
-    case app::StartupOutcome::kFolderRefused:
-      std::printf("No document folder was chosen; Zandrel Tessaly ends.\n");
-      return;
-    case app::StartupOutcome::kLogonRefused:
-      std::printf("No program user was logged on; Zandrel Tessaly ends.\n");
-      return;
-    case app::StartupOutcome::kInstallRun:
-      std::printf("The install run is done.\n");
-      return;
-    case app::StartupOutcome::kNoProgramData:
-      std::printf("The program data of Zandrel Tessaly is missing; it ends.\n");
-      return;
-    case app::StartupOutcome::kNotStarted:
-      std::printf("Zandrel Tessaly did not start (%d).\n", rc);
-      return;
-    case app::StartupOutcome::kRunning:
-      break;
-  }
-  std::printf("Zandrel Tessaly started: %s %s\n", app::VersionDisplayText.c_str(),
-              app::BuildDetailsText.c_str());
-  std::printf("  folder layout:     %s\n", app::SharedFolderLayout ? "shared" : "per account");
-  std::printf("  program user:      %s\n", app::CurrentUserName.c_str());
-  std::printf("  documents:         %s\n", p.UserDocumentFolder.c_str());
-  std::printf("  user data:         %s\n", p.UserDataFolder.c_str());
-  std::printf("  program log:       %s\n", LexicalModule::GetLogFilePath().c_str());
-  std::printf("  program data:      %s\n", p.ProgramDataFolder.c_str());
-  if (!app::CommandLine.InFile.empty()) {
-    std::printf("  file to open:      %s\n", app::CommandLine.InFile.c_str());
-  }
-}
-
-}  // namespace
-
 namespace program {
 namespace {
 
@@ -140,38 +108,49 @@ namespace {
 // by reference and used only once the whole program is made.
 struct Program {
   explicit Program(RunHooks hooks)
-      : highlights(speechTest, &notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
+      : highlights(speechTest, notes, [this] { return vocabulary.HighlightRunning(); }, &voiceNotes,
                    [this] { return extraction.ExtractionRunning(false); }),
-        reading(&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(), &highlights.ReadingLanguages(),
-                &bubbleNotes),
-        side(reading.Face()),
-        voices(side.VoiceNeighbours()),
+        reading(highlights.ReadingNeighbours(), highlights.ReadingHighlights(), highlights.ReadingLanguages(),
+                bubbleNotes),
+        voices(voiceNeighbours),
         zones(windowNeighbours, side.Face(), ocr),
         ocr(windowNeighbours, &corrections, &scanOptimization, &zones, &underlying),
-        spelling(windowNeighbours, side.Face(), reading, prediction, voices.SettingsFollowUps(),
-                 &highlights.SpellingTags(), &textWindows.Windows()),
-        vocabulary(prediction, windowNeighbours, highlights, spelling),
-        prediction(windowNeighbours, side.Face(), spelling, &vocabulary.PredictionPort()),
-        windowNeighbours(docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                          &highlights, &notes, &ocr.WindowSeam(),
-                                          &spelling.WindowSeam(), &toolbars, &online,
-                                          ThumbnailModule::ThumbnailControls(), &writing, &printing,
-                                          &host, &extraction}),
+        spelling(windowNeighbours, side.Face(), reading, prediction, highlights.SpellingTags(), underlying,
+                 corrections, textWindows.Windows()),
+        vocabulary(prediction, windowNeighbours, highlights, spelling, textWindows.Windows()),
+        prediction(windowNeighbours, side.Face(), spelling, vocabulary.PredictionPort(), textWindows.Windows()),
+        windowNeighbours(docwindow::Seams{.pageView = windowPageView.get(),
+                                          .reading = &reading.WindowSeam(),
+                                          .highlight = &highlights,
+                                          .notes = &notes,
+                                          .ocr = &ocr.WindowSeam(),
+                                          .spelling = &spelling.WindowSeam(),
+                                          .toolbars = &toolbars,
+                                          .online = &online,
+                                          .thumbnails = ThumbnailModule::ThumbnailControls(),
+                                          .writing = &writing,
+                                          .printing = &printing,
+                                          .caret = &host,
+                                          .noteDefaults = &extraction,
+                                          .magnifier = &magnifier}),
         windows(windowNeighbours, &side.Face()),
-        modes({&stateFacts, &modeActions, &side.ModeToolbars(), &side.ModeControls(), &link, &modeHost}),
-        pageView(windowNeighbours, thumbnails, side.PageViewControls()),
-        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, spelling.SettingsFollowUps()),
-        network(windows, reading, toolbars, wordRef.SettingsFollowUps()),
-        toolbars(side, windows, wordRef.ReadingFace(), voices, &network.ToolbarServer()),
+        modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link}),
+        pageView(windowNeighbours, thumbnails, side.PageViewControls(), pageViewNeighbours),
+        wordRef(windows, windowNeighbours, side.Face(), reading.Face(), voices, magnifier, spelling.Face()),
+        network(windows, reading, toolbars),
+        toolbars(side, windows, wordRef.ReadingFace(), voices, network.ToolbarServer(),
+                 spelling.AutoSpell(), hooks.gamePads()),
         options(side, reading, windows, toolbars.Face(), toolbars.RecentFiles(), voices, spelling, prediction,
                 highlights, scanning, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
-        audio(windows, windowNeighbours, reading, corrections),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check()),
         link(windows, reading, side),
-        keys(windowNeighbours, link, spelling.Face(), options, &vocabulary, &extraction),
+        keys(windowNeighbours, link, spelling.Face(), options, scanning, underlying, &vocabulary,
+             &extraction),
         online(windows, side.Face(), controls, reading.Face(), &link),
-        formats(windows, side.Face(), reading.Face(), controls) {
+        formats(windows, side, reading.Face(), controls) {
+    app::Docs().UseServices(&documentServices);
     frameNeighbours.audio = &audio;
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
@@ -184,16 +163,18 @@ struct Program {
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.scanning = &scanning;
     frameNeighbours.host = &host;
+    frameNeighbours.hostPorts = &host;
     frameNeighbours.docProps = &docProps;
     frameNeighbours.zones = &zones;
     frameNeighbours.underlying = &underlying;
     receivers.syllables = &wordRef.SyllablesReceiver();
     // The core's speech, settings follow-ups and the documents' frame.
     app::App().speech = &voices.SpeechServices();
-    app::App().settings = &extraction.SettingsFollowUps();
+    app::App().settings = &settingsFollowUps;
     app::App().languages = &languages;
     app::App().users = &users;
     app::App().usageLog = &usageLog;
+    app::App().settingsQueries = &settingsAnswers;
     ocr.FillReadingHooks(reading.Documents());
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &prediction.Face();
@@ -229,9 +210,11 @@ struct Program {
     app::App().languages = nullptr;
     app::App().users = nullptr;
     app::App().usageLog = nullptr;
+    app::App().settingsQueries = nullptr;
     app::App().settings = nullptr;
     app::App().speech = nullptr;
     vocalonModule::ReleaseSpeechControl();
+    app::Docs().UseServices(nullptr);
   }
 
   // What the language procedures ask: the voices, the frame's status bar.
@@ -246,6 +229,7 @@ struct Program {
     void SetDefaultVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
+    std::string ScanLanguageName() override { return app::ScanLanguageName; }
     Program& p_;
   };
 
@@ -267,6 +251,7 @@ struct Program {
     }
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
     app::NetworkPrefStore* NetworkPrefs() override { return p_.network.Users().NetworkPrefs(); }
+    int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
     Program& p_;
   };
 
@@ -284,6 +269,56 @@ struct Program {
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
+    std::time_t Now() override { return std::time(nullptr); }
+    Program& p_;
+  };
+
+  // What the settings rows ask: the text colours, the OCR engines, the
+  // scanner.
+  struct SettingsAnswers final : app::SettingsQueries {
+    explicit SettingsAnswers(Program& p) : p_(p) {}
+    bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
+    // Without the recognition control (before the frame loads) no engine is.
+    bool ExperVisionAvailable() override {
+      OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+      return host && ocrglue::EngineAvailable(host->OcrControl(), 0);
+    }
+    int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
+    Program& p_;
+  };
+
+  // The settings load's follow-ups, each to the part that keeps the value
+  // or reads its rows.
+  struct SettingsFollowUps final : app::SettingsSink {
+    explicit SettingsFollowUps(Program& p) : p_(p) {}
+    vocalonModule::VoiceSettingsFollowUps& Voices() { return p_.voices.SettingsFollowUps(); }
+    void SetCurrentDictionary(int16_t number) override { p_.wordRef.SetCurrentDictionary(number); }
+    void LoadPictureDictionaries(bool reload) override { p_.wordRef.LoadPictureDictionaries(reload); }
+    void LoadLanguageVoice(int32_t language) override { Voices().LoadLanguageVoice(language); }
+    void ChangeReadingLanguage(int32_t language) override { Voices().ChangeReadingLanguage(language); }
+    void SetMessageVoice(int16_t voice) override { Voices().SetMessageVoice(voice); }
+    void SpeakMessage(const std::string& text) override { Voices().SpeakMessage(text); }
+    void SwitchSpeakerLanguage(int32_t language) override { Voices().SwitchSpeakerLanguage(language); }
+    void ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
+      Voices().ActivateVoiceForLanguage(voice, language);
+    }
+    void ApplyVoiceCommandsSetting() override { Voices().ApplyVoiceCommandsSetting(); }
+    void ClearVoiceCommandSet() override { Voices().ClearVoiceCommandSet(); }
+    void SetHighlighterInactive() override { p_.highlights.CancelHighlighter(0); }
+    void SetWindowStateBeforeReadTheWeb(int16_t state) override {
+      mainframe::WindowStateBeforeReadTheWeb = state;
+    }
+    void LoadBlockThreshold() override { p_.scanning.LoadBlockThreshold(); }
+    void LoadScannerTWAINUISetting() override { p_.scanning.LoadScannerTWAINUISetting(); }
+    void ChangeScanLanguage(const std::string& name) override { p_.ocr.ChangeScanLanguage(name); }
+    void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
+    void LoadSpeakTypingSettings() override { p_.textTools.LoadSpeakTypingSettings(); }
+    void SetThumbnailSize(int16_t size) override { p_.frameView.SetThumbnailSize(size); }
+    void SetAnchorSize(int16_t size) override { Imaging::SetAnchorSize(size); }
+    void LoadLockSettingsFromMachine() override { varModule::LoadLockSettingsFromMachine(); }
+    void GetServerLockFeatures() override { p_.network.GetServerLockFeatures(); }
+    void LoadAutoSpellSetting() override { p_.spelling.AutoSpell().LoadAutoSpellSetting(); }
+    void LoadNoteOptionsFromUserPrefs() override { p_.extraction.LoadNoteOptionsFromUserPrefs(); }
     Program& p_;
   };
 
@@ -294,39 +329,6 @@ struct Program {
     bool Running() override { return p_.scanning.OptimizationRunning(); }
     bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
     void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
-    Program& p_;
-  };
-
-  // The command sets' facts: the windows', and scanning's.
-  struct StateFacts final : docwindow::DocumentStateFacts {
-    explicit StateFacts(Program& p) : p_(p) {}
-    bool ScannerInitialized() override { return p_.scanning.ScannerStarted(); }
-    bool ScannerInitFailed() override { return p_.scanning.ScannerFailed(); }
-    bool TwoPageScanPending() override { return p_.scanning.TwoPageScanPending(); }
-    bool ColorScanningOn() override { return p_.scanning.ColorScanning(); }
-    bool ScannerOwnDialogInUse() override { return p_.scanning.ScannerOwnDialogInUse(); }
-    bool BatchModeOn() override { return p_.scanning.BatchMode(); }
-    Program& p_;
-  };
-
-  // What the command sets ask of the parts beside them.
-  struct ModeActions final : app::StateActions {
-    explicit ModeActions(Program& p) : p_(p) {}
-    void LockTextBoxes(int16_t doc) override { p_.textWindows.Windows().LockTextBoxes(doc); }
-    void UnlockTextBoxes(int16_t doc) override { p_.textWindows.Windows().UnlockTextBoxes(doc); }
-    void TurnOffWordPrediction() override { p_.prediction.Module().TurnOffWordPrediction(); }
-    void VLEnableHighlightMenu(bool on) override { p_.vocabulary.EnableListMenus(on); }
-    void UpdateLanguageControl(int16_t doc) override { p_.writing.UpdateLanguageControl(doc); }
-    void SendToBrowser(int32_t socket, std::string_view text) override {
-      p_.link.MozSendData(static_cast<int16_t>(socket), std::string(text));
-    }
-    // Tag 0 or less: the active window.
-    void UpdateThumbnail(int16_t tag) override {
-      Imaging::UpdateThumbnail(tag <= 0 ? pageview::ActiveWindow() : pageview::WindowOf(tag));
-    }
-    void CheckNoteEditingEnabled(int16_t tag) override {
-      if (frmChildDoc* w = docwindow::Window(tag)) w->CheckNoteEditingEnabled();
-    }
     Program& p_;
   };
 
@@ -359,7 +361,9 @@ struct Program {
       StateModule::SetStateForDocument(tag, force);
     }
     void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
-    std::string ConvertToRtf(const std::string& path) override { return p_.controls.ConvertToRtf(path); }
+    app::ConvertedDocument ConvertToRtf(const std::string& path) override {
+      return p_.controls.ConvertToRtf(path);
+    }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
     }
@@ -413,6 +417,7 @@ struct Program {
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   mainframe::FrameSide side;
+  ProgramVoiceNeighbours voiceNeighbours{side, reading, link, writing, wordRef};
   ProgramTextWindows textWindows{side.PageViewControls()};
   vocalonModule::ProgramVoices voices;
   Languages languages{*this};
@@ -427,24 +432,31 @@ struct Program {
   // engine only once the program is made.
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
+  std::unique_ptr<docwindow::PageViewSeam> windowPageView = pageview::MakeWindowPageViewSeam();
   docwindow::Neighbours windowNeighbours;
   docwindow::DocumentWindows windows;
-  StateFacts stateFacts{*this};
-  ModeActions modeActions{*this};
+  ModeParts modeParts{side,       windows,    scanning, highlights, notes,  voiceNotes, textWindows,
+                      prediction, vocabulary, writing,  toolbars,   online, link};
+  ProgramStateFacts stateFacts{modeParts};
+  ProgramModeActions modeActions{modeParts};
   ProgramModeHost modeHost{side, spelling};
   app::Modes modes;
   ProgramControls controls;
-  ProgramScanning scanning{controls, side.Face(), windows, side};
+  ProgramScanning scanning{controls,         side.Face(),           windows, side,
+                           reading.Engine(), textWindows.Windows(), network};
   ProgramHost host{scanning, side.Face(), side, reading};
   DocumentServices documentServices{*this};
   Users users{*this};
   UsageLog usageLog{*this};
+  ProgramPageViewNeighbours pageViewNeighbours{zones, search, highlights, textWindows.Windows(), reading};
+  SettingsAnswers settingsAnswers{*this};
+  SettingsFollowUps settingsFollowUps{*this};
   pageview::ProgramPageView pageView;
   pageview::FrameView frameView;
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{side, reading, network.SettingsFollowUps()};
+  ProgramTextTools textTools{side, reading};
   ProgramOptions options;
   mainframe::FrameNeighbours frameNeighbours;
   mainframe::SpeechReceivers receivers;
@@ -462,7 +474,7 @@ struct Program {
   struct PrintedMarks final : Printing::NotesForPrinting {
     explicit PrintedMarks(Program& p) : p_(p) {}
     std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
-      return p_.notes.PrintedNotes().Notes(doc, from, to);
+      return p_.notes.PrintedNotes(doc, from, to);
     }
     std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
       return p_.extraction.PrintedHighlights(doc, from, to);
@@ -470,23 +482,16 @@ struct Program {
     Program& p_;
   };
   PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{side, highlights, &printedMarks, &extraction};
+  ProgramPrinting printing{side, highlights, printedMarks, extraction};
   ProgramVoiceNotes voiceNotes{side.Face(), reading, notes};
-  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side,
-                               textTools.SettingsFollowUps()};
+  ProgramExtraction extraction{windows, windowNeighbours, formats.Face(), notes, reading.Engine(), side};
 };
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, RunHooks hooks) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(varModule::CommandLineHelp().c_str(), stdout);
-      return 0;
-    }
-    args.emplace_back(argv[i]);
-  }
+  if (!varModule::TakeProgramArguments(argc, argv, args)) return 0;
   LexicalModule::ProgramReporter reporter;
   // The speech control's engines: espeak-ng, recorded voices, the
   // synthesizers on serial ports and in loadable libraries, and the
@@ -516,7 +521,7 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
     Program program(std::move(hooks));
     rc = varModule::Main(args);
   }
-  SayWhatHappened(rc);
+  varModule::SayWhatHappened(rc);
   return rc;
 }
 

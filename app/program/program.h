@@ -10,6 +10,9 @@
 // frame over them.  Nothing else in the program wires its parts.
 
 #include <functional>
+#include <memory>
+
+#include "outside/gamepad/gamepad.h"
 
 namespace mainframe {
 class frmMDI;
@@ -18,9 +21,13 @@ class frmMDI;
 namespace program {
 
 // What a run may watch: the main frame is up (tests drive the program
-// through it).
+// through it).  What it may be given: the game pads it reads (the
+// system's, or a test's).
 struct RunHooks {
   std::function<void(mainframe::frmMDI&)> frameShown;
+  std::function<std::unique_ptr<zt::gamepad::GamePad>()> gamePads = [] {
+    return zt::gamepad::OpenSystemGamePads();
+  };
 };
 
 // The program's main: its exit code.

@@ -3,39 +3,44 @@
 
 #include <string>
 
+#include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/frame/scancommands.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
+#include "app/frame/scancommands.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
+#include "app/network/connection.h"
+#include "app/network/networkmodule.h"
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/twopage.h"
-#include "app/scanocr/scanocrhost.h"
 #include "app/program/controlswiring.h"
+#include "app/program/networkwiring.h"
+#include "app/reading/engine/reading.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
+#include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
 #include "app/scanocr/scandialogs.h"
+#include "app/scanocr/scanocrhost.h"
 #include "app/scanocr/scanoptimize.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "outside/ocr/glyphor.h"
-#include "outside/ocr/ocrpage.h"
-#include "app/docwindow/frmchilddoc.h"
+#include "app/textedit/textboxmodule.h"
 #include "controls/scanner/capturonctrl.h"
-#include "app/common/tagproplist.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
-#include "outside/docstore/pagemarkitem.h"
+#include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
@@ -53,8 +58,15 @@ frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
 class Ports final : public captureModule::CapturePorts {
  public:
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-        mainframe::FrameSide& side)
-      : controls_(controls), frame_(frame), windows_(windows), side_(side) {}
+        mainframe::FrameSide& side, Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
+        ProgramNetwork& network)
+      : controls_(controls),
+        frame_(frame),
+        windows_(windows),
+        side_(side),
+        reading_(reading),
+        text_(text),
+        network_(network) {}
   ~Ports() override {
     // The control outlives scanning: its events must not reach it after.
     if (started_) controls_.Scanner().SetEventSink(nullptr);
@@ -84,6 +96,22 @@ class Ports final : public captureModule::CapturePorts {
     return tag;
   }
   int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
+  // The page shown again with its reading units, layout and editable commands.
+  void RedisplayCurrentPage(int16_t doc) override {
+    fileModule::DisplayTextPicture(doc, {}, {}, 1, true);
+    reading_.ReadingSetup();
+    windows_.SizeDocControls(doc);
+    StateModule::SetStateEditable(doc);
+  }
+  int32_t CurrentPageNumber(int16_t doc) override {
+    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  std::string ChooseImageFile() override {
+    return app::Docs().Services().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
+                                             "");
+  }
+  void OpenFile(const std::string& path) override { fileModule::OpenFile(path); }
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
     OCR::QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
@@ -100,6 +128,17 @@ class Ports final : public captureModule::CapturePorts {
   }
   void EnableTool(const std::string& id, bool enabled) override {
     StateModule::EnableTool(id, enabled);
+  }
+  void CheckTool(const std::string& id, bool checked) override { StateModule::CheckTool(id, checked); }
+  void SetHourglass(bool on) override {
+    if (on) {
+      text_.SetMousePointer(TextBoxModule::kPointerHourglass);
+    } else {
+      text_.RestoreMousePointer();
+    }
+  }
+  void FocusFrame() override {
+    if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
   }
   void Message(const std::string& text, int16_t icon) override {
     varModule::ZNDLBox(text, nullptr, zt::mb::kOk, icon);
@@ -123,6 +162,8 @@ class Ports final : public captureModule::CapturePorts {
   }
   int16_t PageRotation() override { return app::Derived.ScanRotation; }
   int16_t ScanBrightness() override { return app::Settings.ScanBrightness; }
+  bool InstallRun() override { return app::CommandLine.InstallRun; }
+  std::string NetworkComputerName() override { return network_.Client().GetConnection().MachineName(); }
   std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
     return fileModule::GetUniqueFileNameInTemp(prefix, extension);
   }
@@ -145,27 +186,31 @@ class Ports final : public captureModule::CapturePorts {
         "tmrADF");
   }
   bool TwoPageMode() override { return ocrglue::TwoPageScan().mode; }
+  void SetTwoPageMode(bool on) override { ocrglue::TwoPageScan().mode = on; }
+  bool ShowNewScans() override { return app::Docs().settings.displayNewScans; }
   void SetTwoPageSplitPending(bool pending) override { ocrglue::TwoPageScan().pending = pending; }
   void SetTwoPageSplitDone(bool done) override { ocrglue::TwoPageScan().splitDone = done; }
   void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(); }
-  // A scan of batch mode is done or cancelled: the countdown starts again.
   void ArmBatchTimer() override {
-    app::ScanRun.ScanCancelled = capture->bScanCancelled;
-    app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
+  bool ShowBatchCountdown(bool on) override {
+    frmInvisibleControls* hidden = HiddenControls(side_);
+    if (hidden) hidden->SetBatchModeState(on);
+    return hidden != nullptr;
+  }
+  void SetScanRun(int16_t doc, bool cancelled) override {
+    app::ScanRun.ScanDocTag = doc;
+    app::ScanRun.ScanCancelled = cancelled;
+  }
+  bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
   void ArmMarathonTimer() override {
-    if (!app::Settings.MarathonModeOn) return;
-    app::ScanRun.ScanCancelled = capture->bScanCancelled;
-    app::ScanRun.ScanDocTag = capture->ScanTargetDoc;
     if (frmInvisibleControls* hidden = HiddenControls(side_)) {
       hidden->tmrMarathonMode.SetInterval(2000);
       hidden->tmrMarathonMode.SetEnabled(true);
     }
   }
-  void ScanFailedDuringOptimization() override {
-    if (optimizer && optimizer->Running()) optimizer->ScanOptimizationFailed();
-  }
+  void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
     zt::Guard("LoadOCREngineCode", [] {
       if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
@@ -181,6 +226,9 @@ class Ports final : public captureModule::CapturePorts {
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
   mainframe::FrameSide& side_;
+  Reading::ReadingEngine& reading_;
+  TextBoxModule::TextWindows& text_;
+  ProgramNetwork& network_;
   bool started_ = false;
   uint64_t feeder_ = 0;
 };
@@ -192,31 +240,8 @@ OCR::PageMarks PageMarksOf(int16_t doc) {
   app::DocModel* d = doc > 0 ? app::Docs().Doc(doc) : nullptr;
   if (!d || !d->CurrentPage()) return m;
   zt::Guard("PreserveInfo", [&] {
-    const auto& page = d->CurrentPage();
-    m.modifiedOCR = page->ContainsModifiedOCRInfo();
     d->StoreMarks();
-    const auto marks = page->Highlights();
-    for (int32_t i = 1; i <= marks->Count(); ++i) {
-      const auto item = marks->Item(i);
-      if (item->TagType() == 2) {
-        m.languageMarks = true;
-      } else if (item->Length() > 0) {
-        m.highlights = true;
-      } else if (item->TagType() == 1) {
-        m.voiceNotes = true;
-      } else if (item->TagType() == 0) {
-        const bool invisible = item->HeightWidth() == -1 &&
-                               !fileModule::GetPropValueFromTag(item->Tag(), "Invis").empty();
-        (invisible ? m.hiddenNotes : m.notes) = true;
-      }
-    }
-    if (d->ZNDLFile()) {
-      const auto bookmarks = d->ZNDLFile()->Bookmarks();
-      for (int32_t i = 1; i <= bookmarks->Count(); ++i) {
-        const auto b = bookmarks->Item(i);
-        if (b->GetPage() && b->GetPage()->PageNumber() == page->PageNumber()) m.bookmarks = true;
-      }
-    }
+    m = OCR::StoredPageMarks(*d->CurrentPage(), d->ZNDLFile().get());
   });
   return m;
 }
@@ -227,15 +252,12 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
   OptimizerPorts(captureModule::Capture& capture, docwindow::DocumentWindows& windows)
       : capture_(capture), windows_(windows) {}
-  void StartScannerOnce() override {
-    if (!capture_.bScannerInitialized) capture_.FirstScannerInit();
-  }
+  void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
   void SetBrightness(int16_t value) override {
     app::Settings.ScanBrightness = value;
-    if (capture_.bScannerInitialized)
-      zt::Guard("TranslateBrightness", [&] { capture_.Ports().Scanner().SetBrightness(value); });
+    capture_.SetScannerBrightness(value);
   }
   bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
   void SaveBrightness(int16_t value) override {
@@ -249,11 +271,8 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
   std::vector<int16_t> Engines() override {
-    std::vector<int16_t> codes;
-    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
-      for (int16_t code = 0; code <= 3; ++code)
-        if (ocrglue::EngineAvailable(host->OcrControl(), code)) codes.push_back(code);
-    return codes;
+    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+    return host ? ocrglue::AvailableEngines(host->OcrControl()) : std::vector<int16_t>{};
   }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
   void SelectEngine(int16_t code) override {
@@ -309,12 +328,12 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 
 struct ProgramScanning::Impl {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-       mainframe::FrameSide& frameSide)
-      : side(frameSide), ports(controls, frame, windows, frameSide), optimizerPorts(capture, windows) {
+       mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
+       ProgramNetwork& network)
+      : ports(controls, frame, windows, frameSide, reading, text, network), optimizerPorts(capture, windows) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
-  mainframe::FrameSide& side;
   Ports ports;
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
@@ -322,8 +341,10 @@ struct ProgramScanning::Impl {
 };
 
 ProgramScanning::ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                                 docwindow::DocumentWindows& windows, mainframe::FrameSide& side)
-    : d_(std::make_unique<Impl>(controls, frame, windows, side)) {}
+                                 docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
+                                 Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
+                                 ProgramNetwork& network)
+    : d_(std::make_unique<Impl>(controls, frame, windows, side, reading, text, network)) {}
 
 ProgramScanning::~ProgramScanning() = default;
 
@@ -334,14 +355,17 @@ bool ProgramScanning::ScannerStarted() const {
 bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
 
 bool ProgramScanning::LoadBlockThreshold() { return d_->capture.LoadBlockThreshold(); }
+void ProgramScanning::LoadScannerTWAINUISetting() { d_->capture.LoadScannerTWAINUISetting(); }
 void ProgramScanning::SetBlockThreshold(bool on) { d_->capture.SetBlockThreshold(on); }
 int16_t ProgramScanning::DefaultScanBrightness() const { return d_->capture.DefaultScanBrightness; }
-// A scanner not yet started takes the setting when it starts.
 void ProgramScanning::SetScannerBrightness(int16_t brightness) {
-  if (d_->capture.bScannerInitialized) d_->ports.Scanner().SetBrightness(brightness);
+  d_->capture.SetScannerBrightness(brightness);
 }
 bool ProgramScanning::TwoPageScanPending() const { return ocrglue::TwoPageScan().pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
+bool ProgramScanning::ADFReady() {
+  return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
+}
 
 void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   d_->capture.ScanCommand(insertBefore, replacePage);
@@ -356,24 +380,10 @@ bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
 void ProgramScanning::SetColorScanning(bool on) { d_->capture.bColorScanning = on; }
 bool ProgramScanning::TwoPageMode() { return ocrglue::TwoPageScan().mode; }
 
-bool ProgramScanning::SetTwoPageMode(bool on) {
-  auto refuse = [](const std::string& text) {
-    varModule::ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
-    return false;
-  };
-  if (d_->capture.bColorScanning)
-    return refuse("Two-page mode is not available when scanning in color.");
-  if (on && !app::Docs().settings.displayNewScans)
-    return refuse("Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
-                  "of the \"Options\" dialog) is turned off.");
-  ocrglue::TwoPageScan().mode = on;
-  StateModule::CheckTool("mnuTwoPageMode", on);
-  return true;
-}
+bool ProgramScanning::SetTwoPageMode(bool on) { return d_->capture.SetTwoPageMode(on); }
 bool ProgramScanning::DuplexMode() { return d_->capture.bDuplexMode; }
 bool ProgramScanning::SetDuplexMode(bool on) {
-  d_->capture.bDuplexMode = on;
-  StateModule::CheckTool("mnuDuplex", on);
+  d_->capture.SetDuplexMode(on);
   return true;
 }
 bool ProgramScanning::FeederSwitchScanner() { return d_->capture.bIsScanJet8200; }
@@ -382,48 +392,9 @@ void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
   d_->capture.ShowScannerTWAINUI(show, noSave);
 }
 bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
-// On: the countdown window, shown modally until batch mode is left; each
-// time it runs out a page is scanned.  Off: the window goes.
-void ProgramScanning::SetBatchMode(bool on) {
-  frmInvisibleControls* hidden = HiddenControls(d_->side);
-  if (!on) {
-    if (hidden) {
-      hidden->SetBatchModeState(false);  // ends in BatchModeEnded
-    } else {
-      BatchModeEnded();
-    }
-    return;
-  }
-  d_->capture.bBatchMode = true;
-  app::ScanRun.ScanCancelled = false;
-  app::ScanRun.ScanDocTag = d_->capture.ScanTargetDoc;
-  StateModule::EnableTool("mnuUseADFSingle", false);
-  StateModule::EnableTool("mnuUseADFDouble", false);
-  StateModule::CheckTool("mnuBatchMode", true);
-  if (hidden) hidden->SetBatchModeState(true);
-}
-
-void ProgramScanning::BatchModeEnded() {
-  if (!d_->capture.bBatchMode) return;
-  d_->capture.bBatchMode = false;
-  const bool can = StateModule::CanScan();
-  StateModule::EnableTool("mnuUseADFSingle", can);
-  StateModule::EnableTool("mnuUseADFDouble", can);
-  StateModule::CheckTool("mnuBatchMode", false);
-}
-
-// The countdown ran out: the next page into the document of the run, or a
-// new scan when there is none yet.
-void ProgramScanning::NextBatchScan() {
-  captureModule::Capture& c = d_->capture;
-  if (!c.bBatchMode && !app::Settings.MarathonModeOn) return;
-  if (c.bScannerInitialized && c.ScanTargetDoc > 0 && app::Docs().Doc(c.ScanTargetDoc)) {
-    c.bScanCancelled = false;
-    c.NextScan(c.ScanTargetDoc, -1, -1);
-  } else {
-    c.ScanCommand(-1, -1);
-  }
-}
+void ProgramScanning::SetBatchMode(bool on) { d_->capture.SetBatchMode(on); }
+void ProgramScanning::BatchModeEnded() { d_->capture.BatchModeEnded(); }
+void ProgramScanning::NextBatchScan() { d_->capture.NextBatchScan(); }
 
 void ProgramScanning::ShowScannerSelection() {
   captureModule::frmScannerSelection dialog(d_->capture);
@@ -450,20 +421,7 @@ void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
   if (frmChildDoc* w = docwindow::Window(doc)) w->ReRecognizeCurrentPage();
 }
 
-void ProgramScanning::InsertImageFile(int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (!m) return;
-  const std::string file = app::Docs().Services().FileDialog(
-      0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "", "");
-  if (file.empty()) return;
-  if (!m->CurrentPage()) {
-    fileModule::OpenFile(file);
-    return;
-  }
-  // Every page of the file goes before the current page, in file order.
-  OCR::QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(m->CurrentPage()->PageNumber()),
-                     -1);
-}
+void ProgramScanning::InsertImageFile(int16_t doc) { d_->capture.InsertImageFile(doc); }
 
 void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(false); }
 

@@ -21,16 +21,24 @@ class DocumentWindows;
 namespace mainframe {
 class FrameSide;
 }
+namespace Reading {
+class ReadingEngine;
+}
+namespace TextBoxModule {
+class TextWindows;
+}
 
 namespace program {
 
 class ProgramControls;
+class ProgramNetwork;
 
 class ProgramScanning final : public mainframe::FrameScanning {
  public:
-  // All outlive this object.
-  ProgramScanning(ProgramControls& controls, app::FrameFace& frame,
-                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side);
+  // All outlive this object; the network is asked only once the program is made.
+  ProgramScanning(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
+                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
+                  TextBoxModule::TextWindows& text, ProgramNetwork& network);
   ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
@@ -40,11 +48,15 @@ class ProgramScanning final : public mainframe::FrameScanning {
   bool ScannerFailed() const;
   bool TwoPageScanPending() const;
   bool ScannerOwnDialogInUse() const;
+  // Paper is left in the document feeder of the scanner in use.
+  bool ADFReady();
   // What the Options dialog's scanning pane reads and sets: dynamic
   // thresholding (read again from, and stored to, the settings), the
   // scanner's default brightness and the control's brightness.
   bool LoadBlockThreshold();
   void SetBlockThreshold(bool on);
+  // Whether the scanner's own dialog shows, read again from the settings.
+  void LoadScannerTWAINUISetting();
   int16_t DefaultScanBrightness() const;
   void SetScannerBrightness(int16_t brightness);
 

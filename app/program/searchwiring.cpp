@@ -213,5 +213,7 @@ mainframe::FrameSearch& ProgramSearch::Face() { return *d_; }
 void ProgramSearch::InterruptSearch() {
   if (d_->dialog) d_->dialog->InterruptSearch();
 }
+bool ProgramSearch::DialogOpen() const { return d_->dialog && d_->dialog->Loaded(); }
+bool ProgramSearch::SearchRunning() const { return d_->dialog && d_->dialog->Busy(); }
 
 }  // namespace program

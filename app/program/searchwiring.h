@@ -44,6 +44,9 @@ class ProgramSearch {
   mainframe::FrameSearch& Face();
   // The main window's Esc: a running search of the dialog is asked to stop.
   void InterruptSearch();
+  // The find-and-replace dialog is loaded, and its search runs.
+  bool DialogOpen() const;
+  bool SearchRunning() const;
 
  private:
   struct Impl;

@@ -9,28 +9,30 @@
 #include "app/common/charcodes.h"
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
+#include "app/core/help.h"
 #include "app/core/lexicalmodule.h"
 #include "app/core/programstate.h"
-#include "app/core/settingschain.h"
 #include "app/core/speechhook.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
 #include "app/modes/featurelocks.h"
+#include "app/ocrglue/correctionlist.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
+#include "app/program/underlyingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
@@ -39,15 +41,16 @@
 #include "app/reading/voices/voices.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/spelling/autospell.h"
-#include "app/spelling/frmcorrectspell.h"
-#include "app/spelling/frmrankspell.h"
-#include "app/spelling/frmspelling.h"
 #include "app/spelling/spellcheck.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingface.h"
+#include "app/spelling/spellingtext.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/textedit/textsearch.h"
+#include "app/underlying/editocr.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/prediction/foresel.h"
-#include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -57,8 +60,6 @@ namespace program {
 namespace {
 
 using Spelling::TwipsRect;
-
-constexpr int kHourglass = 11;
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
@@ -72,28 +73,12 @@ std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc) {
 // in its box).
 bool ImageWindow(frmChildDoc* w) { return w && w->IsDisplayingPicture(); }
 
-// Raises the modal depth for the time of a dialog, on every way out.
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
-// The pointer on the main window and on every document window.
-void AllPointers(int pointer) {
-  pageview::Frame().SetMousePointer(static_cast<int16_t>(pointer));
-  app::Documents& docs = app::Docs();
-  for (int16_t t = 1; t <= docs.UpperBound(); ++t) {
-    if (frmChildDoc* w = Win(t)) w->SetPointerOnAll(static_cast<int16_t>(pointer));
-  }
-}
-
 // --- the ports ------------------------------------------------------------------------
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(app::FrameFace& frame, ProgramPrediction& prediction) : frame_(frame), prediction_(prediction) {}
+  FramePort(app::FrameFace& frame, ProgramPrediction& prediction, TextBoxModule::TextWindows& text)
+      : frame_(frame), prediction_(prediction), text_(text) {}
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
@@ -103,11 +88,8 @@ class FramePort final : public Spelling::SpellingFrame {
     return varModule::ZNDLBox(text, prompt ? &spoken : nullptr, style & 0x0F,
                               icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
-  void SetMousePointer(int pointer) override {
-    if (pointer == kHourglass && captureModule::IsMouseHourglass()) return;
-    AllPointers(pointer);
-  }
-  void RestoreMousePointer() override { AllPointers(0); }
+  void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
+  void RestoreMousePointer() override { text_.RestoreMousePointer(); }
   bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(); }
   void LogServerEvent(int code, const std::string& text) override {
     app::Users().LogServerEvent(code, text);
@@ -124,15 +106,18 @@ class FramePort final : public Spelling::SpellingFrame {
     a.height = zt::forms::Runtime::ScreenHeightTwips();
     return a;
   }
+  void DoEvents() override { zt::forms::Runtime::DoEvents(); }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
   app::FrameFace& frame_;
   ProgramPrediction& prediction_;
+  TextBoxModule::TextWindows& text_;
 };
 
 class DocumentsPort final : public Spelling::SpellingDocuments {
  public:
-  DocumentsPort(const docwindow::Neighbours& windows, TextBoxModule::TextWindows* text)
+  DocumentsPort(const docwindow::Neighbours& windows, TextBoxModule::TextWindows& text)
       : windows_(windows), text_(text) {}
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   bool IsOpenDocTag(int16_t doc) override { return app::Docs().IsOpenDocTag(doc); }
@@ -239,7 +224,7 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
   }
   TwipsRect TextRangeRect(int16_t doc, int32_t start, int32_t length) override {
     TwipsRect r;
-    if (text_) text_->TextBoxSelectGetRect(doc, start, length, r.left, r.top, r.right, r.bottom);
+    text_.TextBoxSelectGetRect(doc, start, length, r.left, r.top, r.right, r.bottom);
     return r;
   }
   bool AutoSpellEnabled(int16_t doc) override {
@@ -273,7 +258,7 @@ class DocumentsPort final : public Spelling::SpellingDocuments {
 
  private:
   const docwindow::Neighbours& windows_;
-  TextBoxModule::TextWindows* text_;
+  TextBoxModule::TextWindows& text_;
 };
 
 // The reading text of the shown page, the reading engine's.
@@ -304,6 +289,7 @@ class ReadingPort final : public Spelling::SpellingReading {
 
 class WordLayerPort final : public Spelling::SpellingWordLayer {
  public:
+  explicit WordLayerPort(ProgramUnderlyingText& underlying) : underlying_(underlying) {}
   Spelling::LayerWord GetWord(int16_t doc, int32_t n) override {
     const auto page = OcrPageOf(doc);
     if (!page) return {};
@@ -318,20 +304,29 @@ class WordLayerPort final : public Spelling::SpellingWordLayer {
   }
   void MarkOCRPageModified(int16_t doc) override { OCR::MarkOCRPageModified(doc); }
   void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
+  // The check asks only for the window in the mode, whose box it corrects.
+  void ChangeUnderlyingText(int16_t doc, const std::string& text) override {
+    (void)doc;
+    underlying_.Editor().ChangeUnderlyingText(text);
+  }
+
+ private:
+  ProgramUnderlyingText& underlying_;
 };
 
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
-  // The word spelling dialog showing now, whose spelling the route hears.
-  frmSpelling* wordSpelling = nullptr;
-
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
   void SwitchSpeakerLanguage(int32_t language) override { vocalonModule::SwitchSpeakerLanguage(language); }
   void SpeakText(const std::string& text) override { vocalonModule::SpeakText(text); }
+  // The marks of a spelled word go to the dialog, not to reading.
   void Speak(const std::string& tagged) override {
-    // The marks of a spelled word go to the dialog, not to reading.
-    if (wordSpelling && wordSpelling->SpellingWordActive()) app::SpellingSpeechActive = true;
+    app::SpellingSpeechActive = true;
     vocalonModule::Speak(tagged);
+  }
+  void WordSpellingClosed() override { app::SpellingSpeechActive = false; }
+  std::string LanguageDisplayName(int32_t language) override {
+    return vocalonModule::GetLanguageDisplayName(language);
   }
   std::string GetSpelledText(const std::string& text) override { return vocalonModule::GetSpelledText(text); }
   bool IsDECtalkVoice() override { return vocalonModule::IsDECtalkVoice(); }
@@ -343,44 +338,25 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   bool SilentReading() override { return app::SilentReading; }
 };
 
-// Finding and replacing in the active document, for ranked spelling.
+// Finding and replacing in the active document, for ranked spelling: a
+// text document through the find-and-replace operations of the text
+// boxes, its untagged text in the reading language as the check saw it.
 class SearchPort final : public Spelling::SpellingSearch {
  public:
-  explicit SearchPort(const docwindow::Neighbours& windows) : windows_(windows) {}
+  SearchPort(const docwindow::Neighbours& windows, Spelling::SpellingLanguageTags& tags,
+             TextBoxModule::TextWindows& text)
+      : windows_(windows), tags_(tags), text_(text) {}
   bool InTextBox() override {
     if (windows_.Ocr().EditUnderlyingTextActive()) return true;
     frmChildDoc* w = Win(app::Docs().ActiveDocTag());
     return w && !ImageWindow(w);
   }
-  // Whole words only, forward from the end of the selection.
   bool FindTextInTextDoc(int16_t doc, const std::string& text, bool caseSensitive, bool wholeWord,
                          bool forward, int32_t language) override {
-    (void)forward, (void)language;
     frmChildDoc* w = Win(doc);
-    if (!w || text.empty()) return false;
-    ATX45Lib::TextDocument& box = w->TextBox();
-    const std::u32string all = zt::text::Decode(box.Text());
-    const std::u32string find = zt::text::Decode(text);
-    const auto same = [&](char32_t a, char32_t b) {
-      return caseSensitive ? a == b : zt::text::Fold(zt::text::Encode(std::u32string(1, a))) ==
-                                          zt::text::Fold(zt::text::Encode(std::u32string(1, b)));
-    };
-    const auto wordChar = [](char32_t c) { return Reading::IsLetterChar(c) || Reading::IsDigitChar(c); };
-    std::size_t from = static_cast<std::size_t>(std::max(0, box.SelStart() + box.SelLength()));
-    while (from + find.size() <= all.size()) {
-      const auto at = std::search(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(), find.begin(),
-                                  find.end(), same);
-      if (at == all.end()) return false;
-      const std::size_t p = static_cast<std::size_t>(at - all.begin());
-      const bool edges = !wholeWord || ((p == 0 || !wordChar(all[p - 1])) &&
-                                        (p + find.size() >= all.size() || !wordChar(all[p + find.size()])));
-      if (edges) {
-        TextBoxSelect(doc, static_cast<int32_t>(p), static_cast<int32_t>(find.size()));
-        return true;
-      }
-      from = p + 1;
-    }
-    return false;
+    return w && search::FindTextInTextDoc(
+                    w->TextBox(), {text, caseSensitive, wholeWord, forward, language},
+                    [&](int32_t at) { return tags_.AtTextPosition(doc, at, app::ReadingLanguage()); });
   }
   // The recognised words of the shown page after the selected one (from
   // the caret word without a selection), their punctuation set aside.
@@ -388,60 +364,48 @@ class SearchPort final : public Spelling::SpellingSearch {
                           bool forward, int32_t language) override {
     (void)wholeWord, (void)forward, (void)language;
     const auto page = OcrPageOf(doc);
-    if (!page || text.empty()) return false;
-    const int32_t start = windows_.PageView().SelectStartWord(doc);
-    const int32_t length = windows_.PageView().SelectLength(doc);
-    const int32_t count = OCR::VirGetNumWords(doc, page);
-    for (int32_t n = std::max(1, length > 0 ? start + 1 : start); n <= count; ++n) {
-      const std::string word = LexicalModule::StripTrailingNonAlphanumerics(
-          LexicalModule::StripLeadingNonAlphanumerics(OCR::VirGetWordN(doc, page, n).Text));
-      const bool found = caseSensitive ? word == text : zt::text::Fold(word) == zt::text::Fold(text);
-      if (found) {
-        if (pageview::PageWindow* w = pageview::WindowOf(doc))
-          Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(n), 1);
-        return true;
-      }
-    }
-    return false;
+    if (!page) return false;
+    const int32_t n = Spelling::FindPageWord(
+        text, caseSensitive, windows_.PageView().SelectStartWord(doc), windows_.PageView().SelectLength(doc),
+        OCR::VirGetNumWords(doc, page), [&](int32_t word) { return OCR::VirGetWordN(doc, page, word).Text; });
+    pageview::PageWindow* w = n > 0 ? pageview::WindowOf(doc) : nullptr;
+    if (w) Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(n), 1);
+    return n > 0;
   }
   void ReplaceSelection(const std::string& oldText, const std::string& newText) override {
     const int16_t doc = app::Docs().ActiveDocTag();
     frmChildDoc* w = Win(doc);
     if (!w) return;
     if (!ImageWindow(w)) {
-      ATX45Lib::TextDocument& box = w->TextBox();
-      if (box.SelLength() <= 0) return;
-      const int16_t protect = box.WriteProtect();
-      box.SetWriteProtect(ATX45Lib::kProgramWrites);
-      box.SetSelText(newText);
-      box.SetWriteProtect(protect);
+      search::ReplaceTextSelection(w->TextBox(), newText);
       w->MarkDirty();
       return;
     }
     const int32_t n = windows_.PageView().SelectStartWord(doc);
     const auto page = OcrPageOf(doc);
     if (!page || n < 1 || windows_.PageView().SelectLength(doc) < 1) return;
-    // One recognised word keeps its punctuation; blanks of the new text
-    // join it into that one word.
-    std::string joined;
-    for (char c : newText) joined += c == ' ' ? std::string("\xC2\xA0") : std::string(1, c);
-    const std::string old = OCR::VirGetWordN(doc, page, n).Text;
-    OCR::VirEditWordNText(doc, n, LexicalModule::ReplaceFirst(old, oldText, joined.empty() ? "\xC2\xA0" : joined));
+    OCR::VirEditWordNText(doc, n,
+                          Spelling::ReplacedPageWord(OCR::VirGetWordN(doc, page, n).Text, oldText, newText));
   }
   void TextBoxSelect(int16_t doc, int32_t start, int32_t length) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    ATX45Lib::TextDocument& box = w->TextBox();
-    const int16_t protect = box.WriteProtect();
-    box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    box.SetSelect(false);
-    box.SetSelStart(start);
-    box.SetSelLength(length);
-    box.SetWriteProtect(protect);
+    text_.TextBoxSelect(doc, start, length);
   }
 
  private:
   const docwindow::Neighbours& windows_;
+  Spelling::SpellingLanguageTags& tags_;
+  TextBoxModule::TextWindows& text_;
+};
+
+// The recognition's correction list of the scanning language.
+class CorrectionListPort final : public Spelling::CorrectionList {
+ public:
+  explicit CorrectionListPort(ocrglue::CorrectionList& list) : list_(list) {}
+  void InitSrCorrect() override { list_.InitSrCorrect(); }
+  swaplex::CSwaplexCtrl* srCorrect() override { return &list_.srCorrect(); }
+
+ private:
+  ocrglue::CorrectionList& list_;
 };
 
 // The children's word list lives in word prediction's life-list engine.
@@ -467,67 +431,32 @@ class ChildListPort final : public Spelling::ChildWordList {
 
 struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
                                      docwindow::SpellingSeam,
-                                     mainframe::SpeakingDialog,
-                                     app::ChainedSettingsSink {
+                                     mainframe::SpeakingDialog {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ProgramReading& reading,
-       ProgramPrediction& wp, app::SettingsSink& next, Spelling::SpellingLanguageTags* tags,
-       TextBoxModule::TextWindows* text)
-      : ChainedSettingsSink(next),
-        prediction(wp),
-        framePort(frame, wp),
+       ProgramPrediction& wp, Spelling::SpellingLanguageTags& tags,
+       ProgramUnderlyingText& underlying, ocrglue::CorrectionList& correctionList,
+       TextBoxModule::TextWindows& text)
+      : prediction(wp),
+        framePort(frame, wp, text),
         documents(windows, text),
         readingPort(reading),
-        search(windows),
+        words(underlying),
+        search(windows, tags, text),
+        corrections(correctionList),
         childList(wp),
-        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, tags, &words, &speech,
-                                      &search, &childList, nullptr}),
+        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &words, &speech, &search,
+                                      &childList, &corrections}),
         autoSpell(check) {}
 
   // The lexicons lie in the common-files folder, known once the program's
   // folders are.
   void UseProgramFolders() { check.SetLexiconFolders({app::Paths.CommonFilesFolder, "/usr/share/hunspell"}); }
 
-  frmCorrectSpell& Correction() {
-    if (!correction) {
-      correction = std::make_unique<frmCorrectSpell>(check);
-      check.SetCorrectionView(correction.get());
-    }
-    return *correction;
-  }
-
   // ---- FrameSpelling
-  void CheckDocument(int16_t doc) override {
-    Correction();
-    check.DoSpellCheck(doc, true);
-  }
-  void ShowRankedSpelling() override {
-    zt::Guard("mnuRankedSpelling_Click", [&] {
-      frmRankSpell dialog(check);
-      ModalDepth depth;
-      dialog.Show(true);
-    });
-  }
-  void ShowWordSpelling() override {
-    zt::Guard("SpellWordCommand", [&] {
-      frmSpelling dialog(check);
-      speech.wordSpelling = &dialog;
-      mainframe::DialogSpeechFlag flag(app::SpellingSpeechActive);
-      struct Forget {
-        SpeechPort& port;
-        ~Forget() { port.wordSpelling = nullptr; }
-      } forget{speech};
-      {
-        ModalDepth depth;
-        dialog.Show(true);
-      }
-    });
-    const int16_t doc = app::Docs().ActiveDocTag();
-    if (doc > 0) documents.SetFocus(doc);
-  }
-  void EditPrivateDictionary() override {
-    ModalDepth depth;
-    Correction().EditPrivateDictionary();
-  }
+  void CheckDocument(int16_t doc) override { dialogs.CheckDocument(doc); }
+  void ShowRankedSpelling() override { dialogs.ShowRankedSpelling(); }
+  void ShowWordSpelling() override { dialogs.ShowWordSpelling(); }
+  void EditPrivateDictionary() override { dialogs.EditPrivateDictionary(); }
   bool IsSpellCheckRunning(bool stop) override { return check.IsSpellCheckRunning(stop); }
   void SpellCheckTerminate() override { check.SpellCheckTerminate(); }
 
@@ -540,37 +469,31 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   void WPCaretMoved() override { prediction.Module().WPCaretMoved(); }
   void TurnOffWordPrediction() override { prediction.Module().TurnOffWordPrediction(); }
   bool WPInterruptTraining() override { return prediction.Module().WPInterruptTraining(); }
+  bool WPNoteKeyDown(int keyCode, int shift,
+                     const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    return prediction.Module().WPNoteKeyDown(keyCode, shift, prediction.NoteBoxOf(note));
+  }
+  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    prediction.Module().WPNoteKeyPressed(character, prediction.NoteBoxOf(note));
+  }
+  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    prediction.Module().WPNoteCaretMoved(prediction.NoteBoxOf(note));
+  }
   void AutoSpellQueueCheck(int16_t doc) override { autoSpell.autoSpellQueueCheck(doc); }
   void AutoSpellStartDocument(int16_t doc) override { autoSpell.autoSpellStartDocument(doc); }
-  void AutoSpellCaretMoved(int16_t doc) override {
-    if (ATX45Lib::TextDocument* box = documents.TextBox(doc)) autoSpell.autoSpellCaretMoved(*box);
-  }
-  void AutoSpellKeyUp(int16_t doc, int keyCode) override {
-    if (ATX45Lib::TextDocument* box = documents.TextBox(doc)) autoSpell.autoSpellKeyUp(*box, keyCode);
-  }
-  void AutoSpellLostFocus(int16_t doc, int32_t caret) override {
-    if (ATX45Lib::TextDocument* box = documents.TextBox(doc)) autoSpell.autoSpellLostFocus(*box, caret);
-  }
+  void AutoSpellCaretMoved(int16_t doc) override { autoSpell.WindowCaretMoved(doc); }
+  void AutoSpellKeyUp(int16_t doc, int keyCode) override { autoSpell.WindowKeyUp(doc, keyCode); }
+  void AutoSpellLostFocus(int16_t doc, int32_t caret) override { autoSpell.WindowLostFocus(doc, caret); }
   void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
-    if (ATX45Lib::TextDocument* box = documents.TextBox(doc)) autoSpell.autoSpellRecheckRange(*box, first, last);
+    autoSpell.WindowRecheckRange(doc, first, last);
   }
   void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) override {
-    if (ATX45Lib::TextDocument* box = documents.TextBox(doc))
-      autoSpell.autoSpellRecheckWordKeepSel(*box, position);
+    autoSpell.WindowRecheckWordKeepSel(doc, position);
   }
 
   // ---- SpeakingDialog: the marks of a word being spelled
-  void Bookmark(int32_t mark) override {
-    if (speech.wordSpelling && speech.wordSpelling->SpellingWordActive())
-      speech.wordSpelling->SpellingBookmark(mark);
-  }
+  void Bookmark(int32_t mark) override { dialogs.WordSpellingBookmark(mark); }
   void SpeechStopped() override {}
-
-  // ---- settings follow-ups
-  void LoadAutoSpellSetting() override {
-    autoSpell.LoadAutoSpellSetting();
-    ChainedSettingsSink::LoadAutoSpellSetting();
-  }
 
   ProgramPrediction& prediction;
   FramePort framePort;
@@ -579,17 +502,20 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
   WordLayerPort words;
   SpeechPort speech;
   SearchPort search;
+  CorrectionListPort corrections;
   ChildListPort childList;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
-  std::unique_ptr<frmCorrectSpell> correction;
+  Spelling::SpellingDialogs dialogs{check};
 };
 
 ProgramSpelling::ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                                  Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                                 app::SettingsSink& next, Spelling::SpellingLanguageTags* tags,
-                                 TextBoxModule::TextWindows* text)
-    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, next, tags, text)) {
+                                 Spelling::SpellingLanguageTags& tags,
+                                 ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
+                                 TextBoxModule::TextWindows& text)
+    : d_(std::make_unique<Impl>(windows, frame, reading, prediction, tags, underlying, corrections,
+                                text)) {
   // The start-up reset reads the English dialect (the folders are set by then).
   app::Globals().InitSpellCheckEnglishDialect = [this] {
     d_->UseProgramFolders();
@@ -600,8 +526,7 @@ ProgramSpelling::ProgramSpelling(const docwindow::Neighbours& windows, app::Fram
 ProgramSpelling::~ProgramSpelling() {
   app::Globals().InitSpellCheckEnglishDialect = nullptr;
   zt::Guard("SpellCheckTerminate", [&] {
-    if (d_->correction) d_->correction->Unload();
-    d_->check.SetCorrectionView(nullptr);
+    d_->dialogs.Close();
     d_->check.SpellCheckTerminate();
   });
 }
@@ -611,6 +536,5 @@ Spelling::AutoSpell& ProgramSpelling::AutoSpell() { return d_->autoSpell; }
 Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
 docwindow::SpellingSeam& ProgramSpelling::WindowSeam() { return *d_; }
 mainframe::SpeakingDialog& ProgramSpelling::WordSpellingSpeech() { return *d_; }
-app::SettingsSink& ProgramSpelling::SettingsFollowUps() { return *d_; }
 
 }  // namespace program

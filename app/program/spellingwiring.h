@@ -15,7 +15,6 @@
 
 namespace app {
 class FrameFace;
-class SettingsSink;
 }  // namespace app
 namespace docwindow {
 class Neighbours;
@@ -23,6 +22,9 @@ class SpellingSeam;
 }  // namespace docwindow
 namespace mainframe {
 class SpeakingDialog;
+}
+namespace ocrglue {
+class CorrectionList;
 }
 namespace Reading {
 class ProgramReading;
@@ -44,18 +46,20 @@ class TextWindows;
 namespace program {
 
 class ProgramPrediction;
+class ProgramUnderlyingText;
 
 class ProgramSpelling {
  public:
   // All outlive this object.  windows and prediction are used only once
-  // the program is made; next is the settings sink the follow-ups chain to.
-  // tags: the language tags the check asks (null: none); text: the text
-  // box operations that select and measure a misspelt word (null: the
-  // dialog stands where it was).
+  // the program is made; tags: the language tags the check asks; underlying: the edit mode whose
+  // recognised words a correction in its box changes; corrections: the
+  // recognition's correction list that "Add Correction" adds to; text: the
+  // text box operations that select and measure a misspelt word and set
+  // the pointers.
   ProgramSpelling(const docwindow::Neighbours& windows, app::FrameFace& frame,
                   Reading::ProgramReading& reading, ProgramPrediction& prediction,
-                  app::SettingsSink& next, Spelling::SpellingLanguageTags* tags = nullptr,
-                  TextBoxModule::TextWindows* text = nullptr);
+                  Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
+                  ocrglue::CorrectionList& corrections, TextBoxModule::TextWindows& text);
   ~ProgramSpelling();
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;
@@ -67,9 +71,6 @@ class ProgramSpelling {
   docwindow::SpellingSeam& WindowSeam();
   // Where the speech control's events go while "Word Spelling" spells.
   mainframe::SpeakingDialog& WordSpellingSpeech();
-  // The settings load's follow-ups: spell-as-you-type's setting, then the
-  // rest through the next sink.
-  app::SettingsSink& SettingsFollowUps();
 
  private:
   struct Impl;

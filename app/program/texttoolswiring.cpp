@@ -57,11 +57,8 @@ bool SpeechSetting(const char* name) {
 
 }  // namespace
 
-struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts,
-                                      SpeakTyping::SpeakTypingPorts,
-                                      app::ChainedSettingsSink {
-  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r, app::SettingsSink& next)
-      : ChainedSettingsSink(next), side(s), reading(r) {}
+struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
+  Impl(mainframe::FrameSide& s, Reading::ProgramReading& r) : side(s), reading(r) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -120,13 +117,6 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts,
   }
   void ReportAssertion(const std::string& text) override { zt::Report(false, text); }
 
-  // ---- settings follow-ups
-  void LoadSpeakTypingSettings() override {
-    typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters"), SpeechSetting("SpeakTypedWords"),
-                                    SpeechSetting("SpeakTypedSentences")});
-    ChainedSettingsSink::LoadSpeakTypingSettings();
-  }
-
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   std::unique_ptr<WindowBackup> window;
@@ -134,14 +124,16 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts,
   SpeakTyping::SpeakTyping typing{*this};
 };
 
-ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                                   app::SettingsSink& next)
-    : d_(std::make_unique<Impl>(side, reading, next)) {}
+ProgramTextTools::ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading)
+    : d_(std::make_unique<Impl>(side, reading)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 
 TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
 SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
-app::SettingsSink& ProgramTextTools::SettingsFollowUps() { return *d_; }
+void ProgramTextTools::LoadSpeakTypingSettings() {
+  d_->typing.LoadSpeakTypingSettings({SpeechSetting("SpeakTypedCharacters"), SpeechSetting("SpeakTypedWords"),
+                                      SpeechSetting("SpeakTypedSentences")});
+}
 
 }  // namespace program

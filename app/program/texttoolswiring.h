@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/core/settingschain.h"
-
 namespace mainframe {
 class FrameSide;
 }
@@ -30,15 +28,14 @@ namespace program {
 
 class ProgramTextTools {
  public:
-  // Every argument outlives this object; next is the settings sink the
-  // follow-ups this one does not own go on to.
-  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading, app::SettingsSink& next);
+  // Every argument outlives this object.
+  ProgramTextTools(mainframe::FrameSide& side, Reading::ProgramReading& reading);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();
   SpeakTyping::SpeakTyping& Typing();
-  // The settings follow-ups with the speak-as-you-type settings' own.
-  app::SettingsSink& SettingsFollowUps();
+  // The settings load's follow-up: the speak-as-you-type settings.
+  void LoadSpeakTypingSettings();
 
  private:
   struct Impl;

@@ -3,24 +3,29 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowface.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/spelling/autospell.h"
+#include "app/thumbnails/thumbnailsite.h"
 #include "app/toolbars/toolbarsubsystem.h"
 #include "outside/docstore/document.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "outside/gamepad/gamepad.h"
 #include "outside/richtext/atx45.h"
+#include "outside/thumbnails/miniara.h"
 #include "platform/core/eventloop.h"
 
 namespace program {
@@ -28,8 +33,9 @@ namespace {
 
 class Documents final : public Toolbars::ToolbarDocuments {
  public:
-  Documents(docwindow::FrameDocuments& windows, Reading::FrameReading& reading)
-      : windows_(windows), reading_(reading) {}
+  Documents(mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
+            Reading::FrameReading& reading, Spelling::AutoSpell& autoSpell)
+      : side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell) {}
   int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool HasDocumentObject(int16_t doc) override {
     app::DocModel* m = app::Docs().Doc(doc);
@@ -59,13 +65,17 @@ class Documents final : public Toolbars::ToolbarDocuments {
     app::Settings.ImageBackgroundColor = colourNumber;
     captureModule::SetImageBackgroundColor(colourNumber);
   }
+  void UpdateActiveView() override { side_.PrepareForCommand(); }
   int16_t OpenRecentFile(const std::string& path) override { return windows_.OpenFile(path); }
+  void QueueSpellCheck(int16_t doc) override { autoSpell_.autoSpellQueueCheck(doc); }
   std::string UserFolder() override { return app::Paths.UserDocumentFolder; }
   bool IsReading() override { return reading_.IsReading(); }
 
  private:
+  mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
+  Spelling::AutoSpell& autoSpell_;
 };
 
 // The game pad's commands run as the menu commands of the same names.
@@ -80,8 +90,16 @@ class PadActions final : public DirectInputModule::GamePadActions {
   bool DictionaryAllowed() override { return app::FeatureLocks.DictionaryEnabled; }
   bool IsReading() override { return reading_.IsReading(); }
   bool ThumbView(int16_t doc) override { return app::Facts().ThumbView(doc); }
-  void ThumbnailButton(int16_t, int, bool) override {}
-  void ThumbnailDirection(int16_t, int) override {}
+  void ThumbnailButton(int16_t doc, int button, bool pressed) override {
+    int32_t number = button;
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::Site().Control(doc))
+      view->GamePadButton(number, pressed);
+  }
+  void ThumbnailDirection(int16_t doc, int direction) override {
+    int32_t code = direction;
+    if (zt::thumbnails::Miniara* view = ThumbnailModule::Site().Control(doc))
+      view->GamePadDirection(true, code);
+  }
   void PauseOrResumeReading() override {
     Run(CommandEnabled("mnuReadStartReading") ? "mnuReadStartReading" : "mnuPauseReading");
   }
@@ -92,57 +110,56 @@ class PadActions final : public DirectInputModule::GamePadActions {
   void ToggleThumbnailView(int16_t) override { Run("mnuThumbnailView"); }
   void LookUpDefinition() override { Run("mnuGetDefinition"); }
   void ActivateNextDocument() override { viewerModule::ActivateNextDocument(); }
-  void MoveSelectionUpDown(bool) override {}
-  void MoveSelectionRight() override {}
-  void MoveSelectionLeft() override {}
+  // The arrow keys' moves on the active window's page, none extending.
+  void MoveSelectionUpDown(bool up) override {
+    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadUpDownArrowKey(*w, up, 0);
+  }
+  void MoveSelectionRight() override {
+    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadRightArrowKey(*w, 0);
+  }
+  void MoveSelectionLeft() override {
+    if (pageview::PageWindow* w = pageview::WindowOf(windows_.ActiveDocTag()))
+      Selection::LeadLeftArrowKey(*w, 0);
+  }
   void StopSpeech() override { voices_.ShutUpAll(); }
 
  private:
-  void Run(const char* id) {
-    if (mainframe::frmMDI* frame = side_.Frame()) frame->Dispatcher().HandleMenuItem(id, "", 0, true);
-  }
+  void Run(const char* id) { side_.RunMenuCommand(id, 0, true); }
   mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
   Reading::FrameReading& reading_;
   vocalonModule::FrameVoices& voices_;
 };
 
-// The desktop's sound service is asked for on the first sound only.
-class LazySounds final : public zt::gamepad::EventSoundPlayer {
- public:
-  bool Play(const std::string& sound) override {
-    if (!player_) player_ = zt::gamepad::MakeDesktopSoundPlayer();
-    return player_->Play(sound);
-  }
-
- private:
-  std::unique_ptr<zt::gamepad::EventSoundPlayer> player_;
-};
-
 }  // namespace
 
 struct ProgramToolbars::Impl {
-  Impl(mainframe::FrameSide& side, docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-       vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer* classroom)
-      : documents(windows, reading),
+  Impl(mainframe::FrameSide& side, docwindow::FrameDocuments& windows,
+       Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+       Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
+       std::unique_ptr<zt::gamepad::GamePad> pads)
+      : documents(side, windows, reading, autoSpell),
         padActions(side, windows, reading, voices),
-        pad(zt::gamepad::OpenSystemGamePads()),
-        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
-                                         classroom ? *classroom : server},
-                  padActions,
-                  *pad, sounds, zt::EventLoop::Ui()) {}
+        sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
+        pad(std::move(pads)),
+        subsystem(
+            Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents, classroom},
+            padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
-  Toolbars::ToolbarSetServer server;
   PadActions padActions;
-  LazySounds sounds;
+  std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds;
   std::unique_ptr<zt::gamepad::GamePad> pad;
   Toolbars::ToolbarSubsystem subsystem;
 };
 
 ProgramToolbars::ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                                 Toolbars::ToolbarSetServer* server)
-    : d_(std::make_unique<Impl>(side, documents, reading, voices, server)) {}
+                                 Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
+                                 std::unique_ptr<zt::gamepad::GamePad> pads)
+    : d_(std::make_unique<Impl>(side, documents, reading, voices, server, autoSpell,
+                                std::move(pads))) {}
 
 ProgramToolbars::~ProgramToolbars() = default;
 
@@ -156,12 +173,13 @@ void ProgramToolbars::SaveTBToDoc(int16_t tag, bool include) {
   d_->subsystem.Module().SaveTBToDoc(tag, include);
 }
 
-void ProgramToolbars::SaveDocToolbar(int16_t tag) {
-  if (d_->subsystem.Module().DocContainsToolbarInfo(tag)) d_->subsystem.Module().SaveTBToDoc(tag, true);
-}
+void ProgramToolbars::SaveDocToolbar(int16_t tag) { d_->subsystem.Module().SaveDocToolbar(tag); }
 
 Toolbars::ToolbarsFace& ProgramToolbars::Face() { return d_->subsystem; }
 QuickPicks::QuickPickList& ProgramToolbars::RecentFiles() { return d_->subsystem.RecentFiles(); }
+void ProgramToolbars::EnableBackColorButton(bool enable) {
+  d_->subsystem.BackColor().EnableBackColorButton(enable);
+}
 void ProgramToolbars::TweakBackColorButton() { d_->subsystem.TweakBackColorButton(); }
 
 }  // namespace program

@@ -34,16 +34,24 @@ class ToolbarSetServer;
 namespace QuickPicks {
 class QuickPickList;
 }
+namespace Spelling {
+class AutoSpell;
+}
+namespace zt::gamepad {
+class GamePad;
+}
 
 namespace program {
 
 class ProgramToolbars final : public docwindow::ToolbarsSeam {
  public:
   // Every argument outlives this object.  server: the classroom server's
-  // toolbar sets (null: none).
+  // toolbar sets; autoSpell queues an opened file's check; pads: the game
+  // pads whose events the toolbars turn into commands.
   ProgramToolbars(mainframe::FrameSide& side, docwindow::FrameDocuments& documents,
                   Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                  Toolbars::ToolbarSetServer* server = nullptr);
+                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
+                  std::unique_ptr<zt::gamepad::GamePad> pads);
   ~ProgramToolbars() override;
 
   Toolbars::ToolbarsFace& Face();
@@ -55,6 +63,9 @@ class ProgramToolbars final : public docwindow::ToolbarsSeam {
   // The document properties' toolbar box: the set the document carries.
   bool DocContainsToolbarInfo(int16_t tag);
   void SaveTBToDoc(int16_t tag, bool include);
+
+  // The background-colour button as the command sets enable it.
+  void EnableBackColorButton(bool enable);
 
   // docwindow::ToolbarsSeam
   void TweakBackColorButton() override;

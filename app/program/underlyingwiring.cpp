@@ -32,6 +32,7 @@
 #include "app/underlying/dialogs.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/underlying/textboxfield.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
@@ -71,42 +72,10 @@ void StorePage(int16_t doc) {
   if (m && m->bOCRPageDirty) OCR::SaveCurrentOCRPage(doc);
 }
 
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
 int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon, zt::forms::Form* owner) {
   std::string spoken = prompt;
   return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, buttons, icon, 0, owner);
 }
-
-// The window's "Selected Word:" field.
-class WindowField final : public EditOCR::EditField {
- public:
-  void Bind(zt::forms::TextBox* box) { box_ = box; }
-  std::string Text() override { return box_ ? box_->Text() : ""; }
-  void SetText(const std::string& text) override {
-    if (box_) box_->SetText(text);
-  }
-  void SetEnabled(bool on) override {
-    if (box_) box_->SetEnabled(on);
-  }
-  void SetLocked(bool on) override {
-    if (box_) box_->SetLocked(on);
-  }
-  void Focus() override {
-    if (box_ && box_->Visible()) box_->SetFocus();
-  }
-  void SelectAll() override {
-    if (box_) box_->SelectAll();
-  }
-
- private:
-  zt::forms::TextBox* box_ = nullptr;
-};
 
 // The word layer of the shown page, as both the mode and the cache read it.
 EditOCR::LayerWord LayerWordOf(int16_t doc, int32_t n) {
@@ -120,6 +89,7 @@ EditOCR::LayerWord LayerWordOf(int16_t doc, int32_t n) {
   out.word.Right = w.Right;
   out.word.Bottom = w.Bottom;
   out.lineIndex = w.LineIndex;
+  out.openSlot = w.WordID == 0;
   if (w.WordID <= 0) {
     if (frmChildDoc* win = Win(doc); win && win->Data()) {
       const app::AnnotationTables& t = win->Data()->Tables();
@@ -134,12 +104,7 @@ class ModePorts final : public EditOCR::EditOCRPorts {
  public:
   ModePorts(const docwindow::Neighbours& windows, app::FrameFace& frame, Reading::ReadingEngine& reading)
       : windows_(windows), frame_(frame), reading_(reading) {}
-  // The reading engine's table, less its leading 0.
-  std::vector<int32_t> ParagraphEnds(int16_t doc) override {
-    std::vector<int32_t> ends = reading_.ParagraphEnds(doc);
-    if (!ends.empty()) ends.erase(ends.begin());
-    return ends;
-  }
+  std::vector<int32_t> ParagraphEnds(int16_t doc) override { return reading_.ParagraphEnds(doc); }
 
   int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
   bool ShowsRecognisedPage(int16_t doc) override {
@@ -240,12 +205,34 @@ class ModePorts final : public EditOCR::EditOCRPorts {
     windows_.ReadingAloud().ResetReadingString(true);
   }
   void ReadingTextStale(int16_t) override { windows_.ReadingAloud().ResetReadingString(false); }
+  bool AskReplacement(const std::string& word, std::string& replacement) override {
+    frmProofEdit dialog([](const std::string& text) {
+      vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage());
+      vocalonModule::SpeakText(text);
+    });
+    dialog.Load();
+    dialog.lblProofEditReplaceText.SetCaption(word);
+    dialog.txtProofEditWith.SetText("");
+    {
+      app::ModalDialogGuard modal;
+      dialog.Show(true);
+    }
+    replacement = dialog.txtProofEditWith.Text();
+    return !dialog.DialogCancelled;
+  }
+  void WordReplaced(int16_t doc) override {
+    StorePage(doc);
+    if (frmChildDoc* w = Win(doc)) {
+      w->MarkDirty();
+      w->PageEvents().HighlightImageSelection(0);
+    }
+  }
 
  private:
   const docwindow::Neighbours& windows_;
   app::FrameFace& frame_;
   Reading::ReadingEngine& reading_;
-  WindowField field_;
+  EditOCR::TextBoxField field_;
   int16_t doc_ = 0;
 };
 
@@ -278,18 +265,21 @@ class CachePorts final : public CacheOCREditsModule::CachePorts {
     ports.confirm = [](const std::string& text, const std::string& prompt, zt::forms::Form& owner) {
       return Ask(text, prompt, EditOCR::kButtonsYesNo, EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
     };
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmRestoreOCREdit dialog(std::move(ports));
+    struct Showing {
+      Showing(frmRestoreOCREdit*& slot, frmRestoreOCREdit& d) : slot_(slot) { slot_ = &d; }
+      ~Showing() { slot_ = nullptr; }
+      frmRestoreOCREdit*& slot_;
+    } showing(shown, dialog);
     return dialog.ShowConflict(c.WordIndex, c.OldText, c.NewText);
   }
+  // The conflict dialog while it is up.
+  frmRestoreOCREdit* shown = nullptr;
   void ReportUnplaced(int16_t, const std::vector<CacheOCREditsModule::CachedOCRWord>& words) override {
-    std::string list;
-    for (size_t i = 0; i < words.size() && i < 8; ++i) list += (i ? ", " : "") + words[i].Text;
-    if (words.size() > 8) list += ", ...";
-    frame_.SetStatusText(std::to_string(words.size()) +
-                         (words.size() == 1 ? " word of the page before has" : " words of the page before have") +
-                         " no place on the page recognised again: " + list);
+    frame_.SetStatusText(CacheOCREditsModule::UnplacedWordsText(words));
   }
+  void StoreSettledWords(int16_t doc) override { StorePage(doc); }
 
  private:
   app::FrameFace& frame_;
@@ -315,6 +305,7 @@ ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }
 void ProgramUnderlyingText::PageChanging(int16_t doc) { d_->editor.PageChanging(doc); }
 void ProgramUnderlyingText::PageChanged(int16_t doc) { d_->editor.PageChanged(doc); }
+EditOCR::Editor& ProgramUnderlyingText::Editor() { return d_->editor; }
 
 bool ProgramUnderlyingText::EditOCRModeOn() { return d_->editor.ModeOn(); }
 int16_t ProgramUnderlyingText::EditOCRModeDoc() { return d_->editor.ModeOn() ? d_->editor.ModeDoc() : 0; }
@@ -323,55 +314,23 @@ void ProgramUnderlyingText::ExitEditOCRMode() { d_->editor.ExitEditOCRMode(); }
 bool ProgramUnderlyingText::ResizeEditOCRDocument(int32_t x, int32_t y) {
   return d_->editor.ResizeEditOCRDocument(x, y);
 }
-void ProgramUnderlyingText::ShowEditOCRTools(bool on) {
-  if (d_->editor.ModeOn()) d_->editor.ShowEditOCRTools(on);
-}
+void ProgramUnderlyingText::ShowEditOCRTools(bool on) { d_->editor.ShowEditOCRToolsInMode(on); }
 void ProgramUnderlyingText::EditOCRTextBoxMouseUp() { d_->editor.HandleEditOCRTextBox_MouseUp(false); }
 void ProgramUnderlyingText::EditOCRFieldChanged() { d_->editor.Handle_txtEditOCR_Change(); }
 bool ProgramUnderlyingText::EditOCRKeyPressed(int16_t key, int16_t shift) {
   return d_->editor.ModeOn() && d_->editor.EditOCRKeyPressed(key, shift);
 }
 std::string ProgramUnderlyingText::EditOCRSelectedWord() { return d_->editor.SelectedWordText(); }
-void ProgramUnderlyingText::UncacheOCREdits(int16_t doc) {
-  const bool pending = doc > 0 && d_->cache.GetSaveZoneDoc() == doc;
-  d_->cache.UncacheOCREdits(doc);
-  // Words settled in the conflict dialog go into the document's page.
-  if (pending && d_->cache.GetSaveZoneDoc() <= 0 && !d_->cache.Conflicts().empty()) StorePage(doc);
+void ProgramUnderlyingText::UncacheOCREdits(int16_t doc) { d_->cache.UncacheOCREdits(doc); }
+
+bool ProgramUnderlyingText::ConflictDialogShowing() { return d_->cachePorts.shown != nullptr; }
+int16_t ProgramUnderlyingText::ConflictDialogKey(int16_t key) {
+  frmRestoreOCREdit* dialog = d_->cachePorts.shown;
+  return dialog && dialog->HandleKey(key) ? 0 : key;
 }
 
 void ProgramUnderlyingText::EditUnderlyingTextCommand() { d_->editor.Command(); }
 
-void ProgramUnderlyingText::ChangeUnderlyingWordCommand() {
-  zt::Guard("frmMDI::mnuEditReplaceWord_Click()", [&] {
-    vocalonModule::SpeakControlText("Change underlying word dialog");
-    const int16_t doc = app::Docs().ActiveDocTag();
-    frmChildDoc* w = Win(doc);
-    const auto page = OcrPageOf(doc);
-    if (!w || !w->IsDisplayingPicture() || !page) return;
-    const int32_t n = d_->modePorts.SelectStartWord(doc);
-    if (n < 1 || n > OCR::VirGetNumWords(doc, page)) return;
-    const VirWord word = OCR::VirGetWordN(doc, page, n);
-    if (word.WordID == 0) return;
-    if (app::App().hideMagnifier) app::App().hideMagnifier();
-    frmProofEdit dialog([](const std::string& text) {
-      vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage());
-      vocalonModule::SpeakText(text);
-    });
-    dialog.Load();
-    dialog.lblProofEditReplaceText.SetCaption(word.Text);
-    dialog.txtProofEditWith.SetText("");
-    {
-      ModalDepth depth;
-      dialog.Show(true);
-    }
-    if (dialog.DialogCancelled) return;
-    const std::string text = dialog.txtProofEditWith.Text();
-    if (zt::text::EqualsNoCase(text, word.Text)) return;
-    WriteWord(doc, n, text);
-    StorePage(doc);
-    w->MarkDirty();
-    w->PageEvents().HighlightImageSelection(0);
-  });
-}
+void ProgramUnderlyingText::ChangeUnderlyingWordCommand() { d_->editor.ChangeUnderlyingWord(); }
 
 }  // namespace program

@@ -21,6 +21,9 @@ class FrameFace;
 namespace docwindow {
 class Neighbours;
 }
+namespace EditOCR {
+class Editor;
+}
 
 namespace Reading {
 class ReadingEngine;
@@ -44,6 +47,14 @@ class ProgramUnderlyingText final : public underlying::UnderlyingFace, public ma
   // and shows the new page's words after.
   void PageChanging(int16_t doc);
   void PageChanged(int16_t doc);
+  // The mode itself: the spell check's replacement in its box goes
+  // through it into the recognised word.
+  EditOCR::Editor& Editor();
+  // The conflict dialog of words edited before a page was recognised
+  // again: whether it is up, and a key released over the program while it
+  // is (F1 to F5 press its buttons; the key's code becomes 0).
+  bool ConflictDialogShowing();
+  int16_t ConflictDialogKey(int16_t key);
 
   // ---- underlying::UnderlyingFace
   bool EditOCRModeOn() override;

@@ -40,13 +40,13 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/spelling/spellcheck.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "app/vocabulary/frmvocabularylistedit.h"
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
-#include "app/vocabulary/frmvocabularywizard.h"
+#include "app/vocabulary/listdialogs.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
@@ -77,13 +77,6 @@ std::string WithoutFinalSlash(std::string path) {
   return path;
 }
 
-void AllPointers(int16_t pointer) {
-  pageview::Frame().SetMousePointer(pointer);
-  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
-    if (frmChildDoc* w = Win(t)) w->SetPointerOnAll(pointer);
-  }
-}
-
 class RegistryPort final : public Vocabulary::RegistryStore {
  public:
   std::string Get(const std::string& key, const std::string& fallback) override {
@@ -103,6 +96,7 @@ class EnginePort final : public Vocabulary::ListEngine {
   explicit EnginePort(ProgramPrediction& prediction) : prediction_(prediction) {}
   FORESELLibCtl::Predictor& Engine() override { return prediction_.Module().WordPredictor(); }
   void InitWordPrediction() override { prediction_.Module().InitWordPrediction(); }
+  void ClearWordContext() override { prediction_.Module().WPClearWordContext(); }
 
  private:
   ProgramPrediction& prediction_;
@@ -137,8 +131,9 @@ class MenusPort final : public Vocabulary::ListMenus {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, const docwindow::Neighbours& windows)
-      : prediction_(prediction), spelling_(spelling), windows_(windows) {}
+  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, const docwindow::Neighbours& windows,
+            TextBoxModule::TextWindows& text)
+      : prediction_(prediction), spelling_(spelling), windows_(windows), text_(text) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -156,8 +151,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void SetStatusText(const std::string& text) override { captureModule::SetStatusText(text); }
   void ClearStatusText() override { captureModule::ClearStatusText(); }
   void LockStatusText(bool locked) override { pageview::Host().State().statusTextLocked = locked; }
-  void ShowBusyPointer() override { AllPointers(kHourglass); }
-  void RestorePointer() override { AllPointers(0); }
+  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
+  void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
     return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
@@ -183,7 +178,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void ShowPredictionWindow() override {
     if (prediction_.Face().WordPredictionOn()) prediction_.ShowWindow();
   }
-  void ModalShown(bool open) override { app::ModalDialogDepth += open ? 1 : -1; }
   // The dialog's speech and its end are its own, not reading's.
   void SpeakText(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
@@ -206,6 +200,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   ProgramPrediction& prediction_;
   ProgramSpelling& spelling_;
   const docwindow::Neighbours& windows_;
+  TextBoxModule::TextWindows& text_;
 };
 
 class DocumentsPort final : public Vocabulary::VocabularyDocuments {
@@ -319,14 +314,15 @@ class SearchSpeechPort final : public mainframe::SpeakingDialog {
   void SpeechStopped() override { app::VocabularySearchSpeechActive = false; }
 };
 
-struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabulary::ListEditing {
+struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows, ProgramHighlights& highlights,
-       ProgramSpelling& spelling)
+       ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
       : prediction(predictionPart),
         engine(predictionPart),
-        framePort(predictionPart, spelling, windows),
+        framePort(predictionPart, spelling, windows, text),
         documents(windows, highlights),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}) {}
+        lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
+        editing(lists) {}
 
   // ---- WPModule::PredictionVocabulary
   void LoadLists() override { lists.VLLoadLists(false); }
@@ -345,20 +341,6 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
   }
   bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
 
-  // ---- Vocabulary::ListEditing
-  bool EditList(const std::string& lst, const std::string& caption, Vocabulary::VocabularyListInfo& options,
-                bool& entriesChanged) override {
-    Vocabulary::frmVocabularyListEdit editor(lists);
-    const bool accepted = editor.editList(lst, caption, options, false, {});
-    entriesChanged = editor.VLlistChanged;
-    return accepted;
-  }
-  std::string RunWizard(const std::string& lst, const std::string& caption,
-                        Vocabulary::VocabularyListInfo& options) override {
-    Vocabulary::frmVocabularyWizard wizard(lists);
-    return wizard.runWizard(lst, caption, options);
-  }
-
   ProgramPrediction& prediction;
   RegistryPort registry;
   EnginePort engine;
@@ -367,11 +349,13 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary, Vocabular
   DocumentsPort documents;
   SearchSpeechPort searchSpeech;
   Vocabulary::VocabularyLists lists;
+  Vocabulary::ListDialogs editing;
 };
 
 ProgramVocabulary::ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
-                                     ProgramHighlights& highlights, ProgramSpelling& spelling)
-    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling)) {}
+                                     ProgramHighlights& highlights, ProgramSpelling& spelling,
+                                     TextBoxModule::TextWindows& text)
+    : d_(std::make_unique<Impl>(prediction, windows, highlights, spelling, text)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 
@@ -384,21 +368,7 @@ bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabul
 
 void ProgramVocabulary::LoadListMenus() { d_->lists.VLLoadLists(true); }
 
-void ProgramVocabulary::ShowVocabularyLists() {
-  zt::Guard("frmMDI.mnuVocabularyLists_Click", [&] {
-    Vocabulary::VocabularyFrame& frame = d_->framePort;
-    const bool predicting = frame.HidePredictionWindow();
-    {
-      Vocabulary::frmVocabularyLists dialog(d_->lists, *d_);
-      const Vocabulary::ModalScope modal(frame);
-      dialog.Show(true);
-    }
-    if (predicting) {
-      d_->prediction.Module().WPClearWordContext();
-      frame.ShowPredictionWindow();
-    }
-  });
-}
+void ProgramVocabulary::ShowVocabularyLists() { d_->editing.ShowLists(); }
 
 void ProgramVocabulary::HighlightMenuClick(const std::string& id) { d_->lists.VLHighlightMenuClick(id); }
 

@@ -24,6 +24,9 @@ class SpeakingDialog;
 namespace Vocabulary {
 class VocabularyLists;
 }
+namespace TextBoxModule {
+class TextWindows;
+}
 namespace WPModule {
 class PredictionVocabulary;
 }
@@ -36,9 +39,11 @@ class ProgramSpelling;
 
 class ProgramVocabulary final : public mainframe::FrameVocabulary {
  public:
-  // All outlive this object and are used only once the program is made.
+  // All outlive this object and are used only once the program is made;
+  // text: the text box operations that set the pointers.
   ProgramVocabulary(ProgramPrediction& prediction, const docwindow::Neighbours& windows,
-                    ProgramHighlights& highlights, ProgramSpelling& spelling);
+                    ProgramHighlights& highlights, ProgramSpelling& spelling,
+                    TextBoxModule::TextWindows& text);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

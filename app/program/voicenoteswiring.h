@@ -78,6 +78,7 @@ class ProgramVoiceNotes final : public mainframe::FrameVoiceNotes {
   bool VoiceNoteIsEmpty(int16_t doc, int32_t id);
 
  private:
+  class Ports;
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -1,106 +1,30 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/windowwords.h"
 
-#include <memory>
-
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/docmodel.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/wordlayer/virlayer.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "outside/docstore/page.h"
-#include "outside/docstore/section.h"
-#include "outside/ocr/ocrpage.h"
-#include "outside/ocr/ocrtypes.h"
-#include "outside/richtext/atx45.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/ocrglue/windowwords.h"
 
 namespace program {
 namespace {
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-
-std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
-}
-
-std::shared_ptr<zt::docstore::Page> SectionPage(int16_t doc, int32_t page) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (!m || !m->CurrentSection) return nullptr;
-  auto pages = m->CurrentSection->Pages();
-  if (page < 1 || page > pages->Count()) return nullptr;
-  return pages->Item(page);
-}
-
-// A recognised word keeps its blanks as no-break spaces.
-std::string Blanks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\xC2\xA0") == 0) {
-      out += ' ';
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
+// The windows named by the words' callers.
+class WordsTagWindows final : public docwindow::WindowLookup {
+ public:
+  frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+};
 
 }  // namespace
 
 std::string SelectedWordsOf(const docwindow::Neighbours& windows, int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  if (!w) return {};
-  if (!w->IsDisplayingPicture()) {
-    ATX45Lib::TextDocument& box = w->TextBox();
-    return box.SelLength() > 0 ? box.SelText() : std::string();
-  }
-  const int32_t start = windows.PageView().SelectStartWord(doc);
-  const int32_t length = windows.PageView().SelectLength(doc);
-  const auto page = OcrPageOf(doc);
-  if (!page || start < 1 || length < 1) return {};
-  std::string words;
-  for (int32_t n = start; n < start + length; ++n) {
-    if (!words.empty()) words += ' ';
-    words += OCR::VirGetWordN(doc, page, n).Text;
-  }
-  return words;
+  WordsTagWindows lookup;
+  return ocrglue::SelectedWordsOf(windows, lookup, doc);
 }
-
-bool PageHasRecognisedText(int16_t doc, int32_t page) {
-  const auto p = SectionPage(doc, page);
-  return p && p->ContainsOCRInfo();
-}
-
+bool PageHasRecognisedText(int16_t doc, int32_t page) { return ocrglue::PageHasRecognisedText(doc, page); }
 std::string RecognisedTextOfPage(int16_t doc, int32_t page) {
-  const auto p = SectionPage(doc, page);
-  if (!p || !p->ContainsOCRInfo()) return {};
-  OCR::ReleaseOCRPage(doc);
-  OCR::LoadDocumentOCRPage(doc, p);
-  std::string text;
-  if (const auto ocr = OcrPageOf(doc)) {
-    for (const auto& region : ocr->Regions()) {
-      for (const auto& line : region->Lines()) {
-        std::string words;
-        for (const auto& word : line->Words()) {
-          if (!words.empty()) words += ' ';
-          words += Blanks(word->Text());
-        }
-        text += words + "\n";
-      }
-    }
-  }
-  OCR::ReleaseOCRPage(doc);
-  return text;
+  WordsTagWindows lookup;
+  return ocrglue::RecognisedTextOfPage(lookup, doc, page);
 }
-
-void RestoreShownPage(int16_t doc) {
-  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo()) OCR::LoadDocumentOCRPage(doc, m->CurrentPage());
-}
+void RestoreShownPage(int16_t doc) { ocrglue::RestoreShownPage(doc); }
 
 }  // namespace program

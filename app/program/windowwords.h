@@ -4,7 +4,8 @@
 
 // What spelling and word prediction read of a document window's words:
 // its selected words, and the recognised text of any page of an image
-// document.  UI thread only.
+// document.  UI thread only.  They are the OCR glue's
+// (app/ocrglue/windowwords.h), handed on to the wiring files here.
 
 #include <cstdint>
 #include <string>

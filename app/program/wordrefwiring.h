@@ -12,11 +12,12 @@
 // speech route, and the settings load's dictionary follow-ups.  UI thread
 // only.
 
+#include <cstdint>
 #include <memory>
 
 namespace app {
+class CommandBarSeam;
 class FrameFace;
-class SettingsSink;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -32,20 +33,24 @@ class SpeakingDialog;
 namespace Reading {
 class FrameReading;
 }
+namespace Spelling {
+class FrameSpelling;
+}
 namespace vocalonModule {
 class FrameVoices;
 }
 
 namespace program {
 
+class ProgramMagnifier;
+
 class ProgramWordRef {
  public:
   // All outlive this object.  reading is the program's reading aloud;
-  // settings the follow-ups of the settings load that are not the word
-  // reference's.
+  // spelling shows the word spelling dialog.
   ProgramWordRef(docwindow::DocumentWindows& windows, const docwindow::Neighbours& windowNeighbours,
                  app::FrameFace& frame, Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 app::SettingsSink& settings);
+                 ProgramMagnifier& magnifier, Spelling::FrameSpelling& spelling);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;
@@ -55,10 +60,15 @@ class ProgramWordRef {
   // a dictionary window is read here, everything else by reading.
   Reading::FrameReading& ReadingFace();
   mainframe::SpeakingDialog& SyllablesReceiver();
-  // The dictionary's follow-ups, the others passed on.
-  app::SettingsSink& SettingsFollowUps();
+  // The settings load's follow-ups: the dictionary in use (-1: none
+  // chosen yet) and the picture dictionaries.
+  void SetCurrentDictionary(int16_t number);
+  void LoadPictureDictionaries(bool reload);
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
+  // The Select Dictionary menu shows the language's dictionaries, its
+  // chosen one checked.
+  void ShowDictionaryChoices(app::CommandBarSeam& menus, int32_t language);
 
  private:
   struct Impl;

@@ -13,6 +13,7 @@
 
 #include "app/docwindow/docwindowseams.h"
 #include "app/frame/frameneighbours.h"
+#include "app/textedit/selectionformatting.h"
 
 namespace mainframe {
 class FrameSide;
@@ -53,9 +54,19 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void UpdateTextPageCount(int16_t doc) override;
 
  private:
+  // The text windows' boxes, as the formatting sees them.
+  class FormattedWindows final : public TextBoxModule::FormattingWindows {
+   public:
+    ATX45Lib::TextDocument* TextBox(int16_t doc) override;
+    void MarkDirty(int16_t doc) override;
+    void MarkComplexText(int16_t doc) override;
+  };
+
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
+  FormattedWindows windows_;
+  TextBoxModule::SelectionFormatting formatting_{windows_};
 };
 
 }  // namespace program

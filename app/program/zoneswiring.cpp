@@ -1,465 +1,75 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/zoneswiring.h"
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "app/common/tagproplist.h"
-#include "app/core/application.h"
-#include "app/core/preffilemodule.h"
-#include "app/core/registrysettings.h"
-#include "app/core/speechhook.h"
-#include "app/docwindow/data/annotationtables.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/pageimageevents.h"
-#include "app/docwindow/windowstate.h"
-#include "app/documents/model/docmodel.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
-#include "app/documents/wordlayer/noteplacement.h"
-#include "app/frameface/frameface.h"
-#include "app/frameface/messagebox.h"
-#include "app/modes/statemodule.h"
-#include "app/ocrglue/ocrglue.h"
-#include "app/ocrglue/ocrqueueglue.h"
-#include "app/underlying/underlyingface.h"
-#include "app/pageview/imagecontrol.h"
-#include "app/pageview/imaging.h"
-#include "app/pageview/pageviewhost.h"
-#include "app/pageview/viewstate.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "app/scanocr/ocrqueue.h"
-#include "app/zones/editorports.h"
-#include "app/zones/hfeditor.h"
-#include "app/zones/zonedialogs.h"
-#include "app/zones/zoneeditor.h"
-#include "controls/pageimage/annotationsite.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/page.h"
-#include "outside/docstore/section.h"
-#include "outside/ocr/ocrpage.h"
-#include "platform/core/errors.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/ocrglue/zoneeditors.h"
 
 namespace program {
-namespace {
 
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-pageview::PageWindow* View(int16_t doc) { return pageview::WindowOf(doc); }
-
-std::shared_ptr<zt::docstore::Page> PageAt(int16_t doc, int32_t number) {
-  app::DocModel* m = Model(doc);
-  if (!m || !m->CurrentSection) return nullptr;
-  const auto pages = m->CurrentSection->Pages();
-  if (number < 1 || number > pages->Count()) return nullptr;
-  return pages->Item(number);
-}
-
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
-constexpr int16_t kInvisibleNote = 5;
-
-// The editors' ports over the program's windows, documents and queue.
-class Ports final : public zones::EditorPorts {
- public:
-  Ports(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : windows_(windows), frame_(frame), ocr_(ocr) {}
-
-  ZoneEditor::Editor* zoneEditor = nullptr;
-
-  int16_t ActiveDocTag() override {
-    const int16_t doc = app::Docs().ActiveDocTag();
-    frmChildDoc* w = Win(doc);
-    return w && w->IsDisplayingPicture() ? doc : 0;
-  }
-  bool QueueRecognizing() override { return ocr_.QueueBusy(); }
-  bool KeysResting() override { return app::ModalDialogDepth > 0; }
-  void StopReading() override { windows_.ReadingAloud().StopReading(); }
-  void Speak(const std::string& text) override { vocalonModule::SpeakControlText(text); }
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void ClearStatusText() override { frame_.SetStatusText(""); }
-  int16_t Ask(const std::string& text, int buttons, int icon) override {
-    std::string prompt;
-    return varModule::ZNDLBox(text, &prompt, buttons, icon);
-  }
-  void CheckZoneCommands(bool on) override {
-    StateModule::CheckTool("mnuZoneEditor", on);
-    StateModule::CheckTool("mnuZoneEditorPopup", on);
-    StateModule::CheckToolbarButton(37, on);
-  }
-  void CheckHFCommands(bool on) override {
-    StateModule::CheckTool("mnuHFEditor", on);
-    StateModule::CheckTool("mnuHFEditorPopup", on);
-    StateModule::CheckToolbarButton(47, on);
-  }
-  void SetZoneEditorState(bool on) override { StateModule::SetZoneEditorState(on); }
-  void SetHFEditorState(bool on) override { StateModule::SetHFEditorState(on); }
-  void ShowZoneHelp() override {
-    ModalDepth depth;
-    frmZoneHelp help;
-    help.Show(true);
-  }
-  void ShowHFHelp() override {
-    ModalDepth depth;
-    frmHFHelp help;
-    help.Show(true);
-  }
-  void ShowZoneProps() override {
-    if (!zoneEditor) return;
-    ModalDepth depth;
-    frmZoneProps props(*zoneEditor);
-    props.Show(true);
-  }
-
-  bool Displaying150DPIColor(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->Displaying150DPIColor();
-  }
-  void EnterWindowMode(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    w->TakeFocus();
-    windows_.Highlights().CancelHighlighter(doc);
-    if (w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
-    w->UpdateEditingDisabledCaption();
-  }
-  void LeaveWindowMode(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    windows_.PageView().UpdateZoomDisplay(doc);
-    if (w->ShowNoteAnns) windows_.Highlights().RestoreImageHSNB(doc);
-    w->PageEvents().HighlightImageSelection(0);
-    w->UpdateEditingDisabledCaption();
-    w->RestorePointers();
-  }
-  bool RefuseIfPageMarked(int16_t doc) override { return app::Docs().Services().RefuseIfPageAnnotated(doc); }
-  void CacheOCREdits(int16_t doc) override {
-    if (underlying::UnderlyingFace* u = ocrglue::Underlying()) u->CacheOCREdits(doc);
-  }
-  void RemoveTempAnnotations(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (w && w->Data()) w->Data()->Tables().ImageControlRemoveTempAnnotations([w] { w->RemoveImageSelection(); });
-  }
-  void AddRectangle(int16_t doc, const zones::Box& b, uint32_t rgb) override {
-    frmChildDoc* w = Win(doc);
-    pageview::PageWindow* v = View(doc);
-    if (!w || !w->Data() || !v) return;
-    Imaging::AnnotationRef a = Imaging::ImgControlAddRect(v->Image(), rgb, true, b.left, b.top, b.right, b.bottom);
-    if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a))
-      w->Data()->Tables().AddAnnObjectToList(app::AnnListKind::kWord, own);
-  }
-  void AddZoneLabel(int16_t doc, int32_t left, int32_t top, const std::string& text) override {
-    frmChildDoc* w = Win(doc);
-    pageview::PageWindow* v = View(doc);
-    if (!w || !w->Data() || !v) return;
-    zt::Guard("ImageControlAddZoneLabel", [&] {
-      Imaging::AnnotationRef a = v->Image().CreateLabelAnnotation(false);
-      if (!a) return;
-      a->SetProperty("Transparent", Docuvant::AnnotationValue(true));
-      a->SetProperty("Border", Docuvant::AnnotationValue(false));
-      a->SetProperty("Draggable", Docuvant::AnnotationValue(false));
-      Imaging::SetEditAnnForeColor(a, 0);
-      Imaging::SetEditAnnText(a, text);
-      // Black bold text, about 10 points on a 300-dpi page.
-      const int32_t half = Displaying150DPIColor(doc) ? 2 : 1;
-      const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half, height = 46 / half;
-      const int32_t y = std::max(0, top);
-      a->Move(left, y, left + width, y + height);
-      a->Show(1);
-      if (auto own = std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(a)) {
-        app::AnnotationTables& t = w->Data()->Tables();
-        t.SetAnnListSlot(app::AnnListKind::kWord, t.AnnListUbound(app::AnnListKind::kWord) + 1, own);
-      }
-    });
-  }
-  void ImageViewChanged(int16_t doc) override {
-    Imaging::ImageViewChanged(doc);
-    if (frmChildDoc* w = Win(doc)) w->DeleteRubberBand();
-  }
-  void StartRubberBand(int16_t doc, const zones::Box& b, int16_t state) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    Imaging::SetImageSelectorMode(true);
-    docwindow::WindowState& s = docwindow::ProgramWindowState();
-    s.rubberBandCorners = {b.left, b.top, b.right, b.bottom};
-    s.imageInteractionState = state;
-    w->PageEvents().ImageControlRctImageSet(false, 0, 0);
-  }
-  int16_t RubberBandState() override { return docwindow::ProgramWindowState().imageInteractionState; }
-  void SetRubberBandState(int16_t state) override { docwindow::ProgramWindowState().imageInteractionState = state; }
-  zones::Box RubberBand() override {
-    const docwindow::Rect& r = docwindow::ProgramWindowState().rubberBandCorners;
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-            std::max(r.top, r.bottom)};
-  }
-  void ScrollToShow(int16_t doc, int32_t top) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    const double z = w->ZoomFactor();
-    const double s = w->YScroll(), h = w->VisibleHeight();
-    if (top * z < s || (top + 100) * z > s + h) w->ScrollImageToY(static_cast<int32_t>((top - 40) * z));
-  }
-  void ScrollPage(int16_t, zones::Scroll how) override {
-    switch (how) {
-      case zones::Scroll::kPageUp: Imaging::ScrollPageUp(0); break;
-      case zones::Scroll::kPageDown: Imaging::ScrollPageDown(0); break;
-      case zones::Scroll::kPageLeft: Imaging::ScrollPageLeft(0); break;
-      case zones::Scroll::kPageRight: Imaging::ScrollPageRight(0); break;
-    }
-  }
-  void RightButtonPopup(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->RightButtonPopup();
-  }
-  void MarkVeryDirty(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->MarkVeryDirty();
-  }
-  void ResetPageSelection(int16_t doc) override {
-    windows_.PageView().SetImageSelection(doc, 1, 0);
-    windows_.ReadingAloud().ResetReadingString(true);
-  }
-
-  std::shared_ptr<zt::ocr::OcrPage> OcrPage(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    const int16_t n = w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
-    return n > 0 ? OCR::PoolPage(n) : nullptr;
-  }
-  std::string PageTagValue(int16_t doc, const std::string& key) override {
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentPage() ? fileModule::GetPropValueFromObjTag(*m->CurrentPage(), key) : "";
-  }
-  void SetPageTagValue(int16_t doc, const std::string& key, const std::string& value) override {
-    app::DocModel* m = Model(doc);
-    if (m && m->CurrentPage()) fileModule::SetPropValueInObjTag(*m->CurrentPage(), key, value);
-  }
-  int32_t PageCount(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
-  }
-  int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
-  std::string PageTagValueAt(int16_t doc, int32_t page, const std::string& key) override {
-    const auto p = PageAt(doc, page);
-    return p ? fileModule::GetPropValueFromObjTag(*p, key) : "";
-  }
-  void SetPageTagValueAt(int16_t doc, int32_t page, const std::string& key, const std::string& value) override {
-    if (const auto p = PageAt(doc, page)) fileModule::SetPropValueInObjTag(*p, key, value);
-  }
-  int32_t ImageWidth(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->ImageWidth() : 0;
-  }
-  int32_t ImageHeight(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->ImageHeight() : 0;
-  }
-  std::string DocTagValue(int16_t doc, const std::string& key) override {
-    app::DocModel* m = Model(doc);
-    return m && m->ZNDLFile() ? fileModule::GetPropValueFromObjTag(*m->ZNDLFile(), key) : "";
-  }
-  void SetDocTagValue(int16_t doc, const std::string& key, const std::string& value) override {
-    app::DocModel* m = Model(doc);
-    if (m && m->ZNDLFile()) fileModule::SetPropValueInObjTag(*m->ZNDLFile(), key, value);
-  }
-  std::vector<ZoneEditor::OverrideNote> InvisibleNotes(int16_t doc) override {
-    std::vector<ZoneEditor::OverrideNote> notes;
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data()) return notes;
-    const app::AnnotationTables& t = w->Data()->Tables();
-    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      if (t.GetNoteIdent(i) == -1 || t.GetNoteType(i) != kInvisibleNote) continue;
-      const int32_t tl = t.GetNoteTopLeft(i), hw = t.GetNoteHeightWidth(i);
-      notes.push_back({tl % 32768, tl / 32768, hw % 32768, hw / 32768, t.GetNoteText(i)});
-    }
-    return notes;
-  }
-  void ReplaceInvisibleNotes(int16_t doc, const std::vector<ZoneEditor::OverrideNote>& notes) override {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Data()) return;
-    app::AnnotationTables& t = w->Data()->Tables();
-    int32_t top = 0;
-    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      top = std::max(top, t.GetNoteIdent(i));
-      if (t.GetNoteIdent(i) == -1 || t.GetNoteType(i) != kInvisibleNote) continue;
-      zt::Guard("SaveOverrideZones", [&] { fileModule::DeleteNotePage(doc, t.GetNoteIdent(i)); });
-      t.SetNoteIdent(i, -1);
-    }
-    for (const ZoneEditor::OverrideNote& n : notes) {
-      const int32_t i = t.GetNumNotes() + 1;
-      t.SetNumNotes(i);
-      t.SetNoteIdent(i, ++top);
-      t.SetNoteType(i, kInvisibleNote);
-      t.SetNotePosition(i, -1);
-      t.SetNoteTopLeft(i, std::clamp(n.Top, 0, 65535) * 32768 + std::clamp(n.Left, 0, 32767));
-      t.SetNoteHeightWidth(i, std::clamp(n.Height, 0, 65535) * 32768 + std::clamp(n.Width, 0, 32767));
-      t.SetNoteText(i, ocrglue::AddOcrSpaces(n.Text));
-    }
-    w->Data()->CacheHSN(false);
-    w->Data()->UncacheHSN(false);
-  }
-  void KeepOriginalRecognition(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    const auto ocr = OcrPage(doc);
-    if (!m || !m->CurrentPage() || !ocr) return;
-    zt::docstore::Page& page = *m->CurrentPage();
-    if (!Imaging::PageContainsColorInfo(page) || page.ContainsOCRInfo2()) return;
-    page.OCRStream2()->Write(ocr->SaveToStream());
-    page.SetContainsOCRInfo2(true);
-  }
-  bool QueueWithZones(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    frmChildDoc* w = Win(doc);
-    if (!m || !m->CurrentPage() || !w) return false;
-    w->bZoneEdited = true;
-    m->bOCRPageDirty = true;
-    m->CurrentPage()->SetContainsModifiedOCRInfo(true);
-    w->MarkVeryDirty();
-    StateModule::SetNoTextState();
-    const bool queued = OCR::ReadPageWithZones(doc, m->CurrentPage());
-    ResetPageSelection(doc);
-    return queued;
-  }
-
- private:
-  const docwindow::Neighbours& windows_;
-  app::FrameFace& frame_;
-  ocrglue::ProgramOcr& ocr_;
-};
-
-}  // namespace
-
-struct ProgramZones::Impl {
+struct ProgramZones::Impl final : docwindow::WindowLookup {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
-      : ports(windows, frame, ocr), zoneEditor(ports, false), hfEditor(ports) {
-    ports.zoneEditor = &zoneEditor;
-  }
-  Ports ports;
-  ZoneEditor::Editor zoneEditor;
-  HFEditor::Editor hfEditor;
-  // Reading's own page list, so that reading never takes the editor's.
-  HFEditor::HFStore readingMarks;
-  // The user's choice to leave without the question, read once the user
-  // has logged on.
-  bool warningSettingRead = false;
+      : editors(windows, *this, frame, ocr) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? docwindow::Window(doc) : nullptr; }
+  ocrglue::ZoneEditors editors;
 };
 
-ProgramZones::ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame, ocrglue::ProgramOcr& ocr)
+ProgramZones::ProgramZones(const docwindow::Neighbours& windows, app::FrameFace& frame,
+                           ocrglue::ProgramOcr& ocr)
     : d_(std::make_unique<Impl>(windows, frame, ocr)) {}
 ProgramZones::~ProgramZones() = default;
 
-int16_t ProgramZones::ZoneEditorDocTag() { return d_->zoneEditor.ZoneDocTag(); }
-int16_t ProgramZones::HFEditorDocTag() { return d_->hfEditor.HFDocTag(); }
-bool ProgramZones::ZoneSelected() { return d_->zoneEditor.Table().SelectedZone > 0; }
-bool ProgramZones::ZonesChangedOnPage(int16_t doc) {
-  return doc == d_->zoneEditor.ZoneDocTag() && d_->zoneEditor.Table().AnyChange();
-}
-bool ProgramZones::HFSelected() { return d_->hfEditor.SelectedHF() > 0; }
-namespace {
-// The mode's own window becoming active again (a dialog of the mode
-// closed) keeps the mode; another window, or the window closing, ends it.
-bool StillInMode(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && !w->IsUnloading() && app::Docs().ActiveDocTag() == doc;
-}
-}  // namespace
-
-void ProgramZones::ZoneEditorQuit() {
-  if (!StillInMode(d_->zoneEditor.ZoneDocTag())) d_->zoneEditor.ZoneEditorQuit();
-}
-void ProgramZones::HFEditorQuit() {
-  if (!StillInMode(d_->hfEditor.HFDocTag())) d_->hfEditor.HFEditorQuit();
-}
-void ProgramZones::ZoneAdjustFinish() { d_->zoneEditor.ZoneAdjustFinish(); }
-void ProgramZones::HFAdjustFinish() { d_->hfEditor.HFAdjustFinish(); }
+int16_t ProgramZones::ZoneEditorDocTag() { return d_->editors.ZoneEditorDocTag(); }
+int16_t ProgramZones::HFEditorDocTag() { return d_->editors.HFEditorDocTag(); }
+bool ProgramZones::ZoneSelected() { return d_->editors.ZoneSelected(); }
+bool ProgramZones::ZonesChangedOnPage(int16_t doc) { return d_->editors.ZonesChangedOnPage(doc); }
+bool ProgramZones::HFSelected() { return d_->editors.HFSelected(); }
+void ProgramZones::ZoneEditorQuit() { d_->editors.ZoneEditorQuit(); }
+void ProgramZones::HFEditorQuit() { d_->editors.HFEditorQuit(); }
+void ProgramZones::ZoneAdjustFinish() { d_->editors.ZoneAdjustFinish(); }
+void ProgramZones::HFAdjustFinish() { d_->editors.HFAdjustFinish(); }
+void ProgramZones::ZoneAdjustCancel() { d_->editors.ZoneAdjustCancel(); }
+void ProgramZones::HFAdjustCancel() { d_->editors.HFAdjustCancel(); }
 void ProgramZones::ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
-  d_->zoneEditor.ZoneMouseUp(button, shift, x, y);
+  d_->editors.ZoneMouseUp(button, shift, x, y);
 }
 void ProgramZones::HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
-  d_->hfEditor.HFMouseUp(button, shift, x, y);
+  d_->editors.HFMouseUp(button, shift, x, y);
 }
 bool ProgramZones::ZoneKeyCapHandler(int16_t key, int16_t shift) {
-  return d_->zoneEditor.ZoneKeyCapHandler(key, shift);
+  return d_->editors.ZoneKeyCapHandler(key, shift);
 }
-bool ProgramZones::HFKeyCapHandler(int16_t key, int16_t shift) { return d_->hfEditor.HFKeyCapHandler(key, shift); }
-bool ProgramZones::PageChanging(int16_t doc) {
-  return d_->zoneEditor.PageChanging(doc) && d_->hfEditor.PageChanging(doc);
+bool ProgramZones::HFKeyCapHandler(int16_t key, int16_t shift) {
+  return d_->editors.HFKeyCapHandler(key, shift);
 }
-void ProgramZones::PageChanged(int16_t doc) {
-  d_->zoneEditor.PageChanged(doc);
-  d_->hfEditor.PageChanged(doc);
+bool ProgramZones::PageChanging(int16_t doc) { return d_->editors.PageChanging(doc); }
+void ProgramZones::PageChanged(int16_t doc) { d_->editors.PageChanged(doc); }
+void ProgramZones::ClearPageZones(int16_t doc) { d_->editors.ClearPageZones(doc); }
+void ProgramZones::PutZones(int16_t doc, zt::ocr::OcrPage& page) { d_->editors.PutZones(doc, page); }
+void ProgramZones::ZoneEditorCleanup() { d_->editors.ZoneEditorCleanup(); }
+int16_t ProgramZones::FirstMinorRegion(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
+  return d_->editors.FirstMinorRegion(doc, page);
 }
-void ProgramZones::ClearPageZones(int16_t doc) {
-  d_->zoneEditor.ClearPageZones(doc);
-  app::DocModel* m = Model(doc);
-  if (m && m->CurrentPage()) m->CurrentPage()->SetContainsOCRInfo2(false);
-}
-void ProgramZones::PutZones(int16_t doc, zt::ocr::OcrPage& page) {
-  if (doc == d_->zoneEditor.QueuedDocTag()) d_->zoneEditor.PutZones(page);
-}
-void ProgramZones::ZoneEditorCleanup() { d_->zoneEditor.ZoneEditorCleanup(); }
-int16_t ProgramZones::FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>& page) {
-  if (!page) return 0;
-  return zt::GuardValue<int16_t>("FirstMinorRegion", 0, [&] {
-    return ZoneEditor::FirstMinorRegion(fileModule::GetPropValueFromObjTag(*page, "MinorText"),
-                                        static_cast<int16_t>(OCR::VirGetFirstSecondaryNoteID()));
-  });
-}
-void ProgramZones::LoadHeaderFooters(int16_t doc) {
-  HFEditor::PortsDocument document(d_->ports, doc);
-  d_->readingMarks.GetHFs(document);
-}
+void ProgramZones::LoadHeaderFooters(int16_t doc) { d_->editors.LoadHeaderFooters(doc); }
 bool ProgramZones::RectInHeaderFooter(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return d_->readingMarks.RectInHeaderFooter(left, top, right, bottom, d_->ports.Displaying150DPIColor(doc));
+  return d_->editors.RectInHeaderFooter(doc, left, top, right, bottom);
 }
-
-void ProgramZones::ZoneEditorToggle() {
-  if (!d_->warningSettingRead) {
-    d_->warningSettingRead = true;
-    d_->zoneEditor.ZoneSaveWithoutWarning = PrefFileModule::GetBoolFromPrefFile(
-        varModule::SettingsKey("HiddenSettings"), "ZoneEditorWarningDisabled", false);
-  }
-  d_->zoneEditor.Toggle();
-}
-void ProgramZones::ZoneShowHelp() { d_->zoneEditor.ZoneShowHelp(); }
-void ProgramZones::ZoneRestoreAll() { d_->zoneEditor.ZoneRestoreAll(); }
-void ProgramZones::ZoneDelete() { d_->zoneEditor.ZoneDelete(); }
-void ProgramZones::ZoneDeleteAll() { d_->zoneEditor.ZoneDeleteAll(); }
-void ProgramZones::ZoneProps() { d_->zoneEditor.ZoneProps(); }
-void ProgramZones::ZoneNew() { d_->zoneEditor.ZoneNew(); }
-void ProgramZones::ZoneAdjustStart() { d_->zoneEditor.ZoneAdjustStart(); }
-void ProgramZones::HFEditorToggle() { d_->hfEditor.Toggle(); }
-void ProgramZones::HFShowHelp() { d_->hfEditor.HFShowHelp(); }
-void ProgramZones::HFNew() { d_->hfEditor.HFNew(); }
-void ProgramZones::HFAdjustStart() { d_->hfEditor.HFAdjustStart(); }
-void ProgramZones::HFApplyAll() {
-  if (d_->hfEditor.SelectedHF() > 0) d_->hfEditor.HFApplyAll();
-}
-void ProgramZones::HFDelete() { d_->hfEditor.HFDelete(); }
-void ProgramZones::HFDeleteAll() { d_->hfEditor.HFDeleteAll(); }
-
-void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) {
-  if (pageview::PageWindow* w = View(doc)) Imaging::SetRectColor(*w, docwindow::ColorNumberToRGB(colourIndex));
-}
-
-void ProgramZones::ImageFillPick(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  if (!w) return;
-  // The next press on the page picks the colour (the page view's colour pick).
-  docwindow::ProgramWindowState().colorPickMode = true;
-  w->SetPointerOnAll(2);
-  const std::string text = "Click the desired color in the image";
-  vocalonModule::SpeakControlText(text);
-  d_->ports.SetStatusText(text);
-}
+void ProgramZones::ZoneEditorToggle() { d_->editors.ZoneEditorToggle(); }
+void ProgramZones::ZoneShowHelp() { d_->editors.ZoneShowHelp(); }
+void ProgramZones::ZoneRestoreAll() { d_->editors.ZoneRestoreAll(); }
+void ProgramZones::ZoneDelete() { d_->editors.ZoneDelete(); }
+void ProgramZones::ZoneDeleteAll() { d_->editors.ZoneDeleteAll(); }
+void ProgramZones::ZoneProps() { d_->editors.ZoneProps(); }
+void ProgramZones::ZoneNew() { d_->editors.ZoneNew(); }
+void ProgramZones::ZoneAdjustStart() { d_->editors.ZoneAdjustStart(); }
+void ProgramZones::HFEditorToggle() { d_->editors.HFEditorToggle(); }
+void ProgramZones::HFShowHelp() { d_->editors.HFShowHelp(); }
+void ProgramZones::HFNew() { d_->editors.HFNew(); }
+void ProgramZones::HFAdjustStart() { d_->editors.HFAdjustStart(); }
+void ProgramZones::HFApplyAll() { d_->editors.HFApplyAll(); }
+void ProgramZones::HFDelete() { d_->editors.HFDelete(); }
+void ProgramZones::HFDeleteAll() { d_->editors.HFDeleteAll(); }
+void ProgramZones::ImageFill(int16_t doc, int32_t colourIndex) { d_->editors.ImageFill(doc, colourIndex); }
+void ProgramZones::ImageFillPick(int16_t doc) { d_->editors.ImageFillPick(doc); }
 
 }  // namespace program

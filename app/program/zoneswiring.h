@@ -44,6 +44,8 @@ class ProgramZones final : public zones::ZonesFace, public mainframe::FrameZones
   void HFEditorQuit() override;
   void ZoneAdjustFinish() override;
   void HFAdjustFinish() override;
+  void ZoneAdjustCancel() override;
+  void HFAdjustCancel() override;
   void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override;
   void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) override;
   bool ZoneKeyCapHandler(int16_t key, int16_t shift) override;

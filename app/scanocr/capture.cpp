@@ -87,7 +87,7 @@ std::string Capture::ActiveScannerKey() {
 void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   Step("ScanCommand", [&] {
     const int16_t doc = ports_.ActiveDocTag();
-    if (!bScannerInitialized) FirstScannerInit();
+    StartScannerOnce();
     if (!ports_.CanScan()) {
       ports_.Message("There are no installed scanners available.", 64);
       return;
@@ -109,7 +109,6 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     ports_.WarnScanLanguageMismatch();
     ScanPassCount = 0;
     ScanStartPageCount = doc > 0 ? ports_.PageCount(doc) : 0;
-    ports_.ClearOpenReadOnly();
     ports_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
@@ -127,6 +126,10 @@ bool Capture::SCLIsAvailable() {
     s.SetSCLPreferred(preferred);
   });
   return available;
+}
+
+void Capture::StartScannerOnce() {
+  if (!bScannerInitialized && !bScannerFailed) FirstScannerInit();
 }
 
 void Capture::FirstScannerInit() {
@@ -246,6 +249,11 @@ bool Capture::LoadBlockThreshold() {
   return bBlockThresholdingOn;
 }
 
+void Capture::SetScannerBrightness(int16_t brightness) {
+  if (bScannerInitialized)
+    zt::Guard("TranslateBrightness", [&] { ports_.Scanner().SetBrightness(brightness); });
+}
+
 void Capture::SetBlockThreshold(bool on) {
   bBlockThresholdingOn = on;
   ports_.WriteSetting("Scan", "BlockThresholdingOn", on ? "True" : "False");
@@ -256,8 +264,79 @@ void Capture::CancelScanCommand() {
     bScanCancelled = true;
     ports_.SetStatusText("Cancelling scan...");
     ports_.Scanner().StopScan();
-    if (bBatchMode) ports_.ArmBatchTimer();
+    if (bBatchMode) ArmBatchTimer();
   });
+}
+
+void Capture::ArmBatchTimer() {
+  ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
+  ports_.ArmBatchTimer();
+}
+
+void Capture::InsertImageFile(int16_t doc) {
+  if (!ports_.IsOpenDocTag(doc)) return;
+  const std::string file = ports_.ChooseImageFile();
+  if (file.empty()) return;
+  const int32_t page = ports_.CurrentPageNumber(doc);
+  if (page < 1) {
+    ports_.OpenFile(file);
+    return;
+  }
+  ports_.QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(page), -1);
+}
+
+bool Capture::SetTwoPageMode(bool on) {
+  if (bColorScanning) {
+    ports_.Message("Two-page mode is not available when scanning in color.", 64);
+    return false;
+  }
+  if (on && !ports_.ShowNewScans()) {
+    ports_.Message(
+        "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
+        "of the \"Options\" dialog) is turned off.",
+        64);
+    return false;
+  }
+  ports_.SetTwoPageMode(on);
+  ports_.CheckTool("mnuTwoPageMode", on);
+  return true;
+}
+
+void Capture::SetDuplexMode(bool on) {
+  bDuplexMode = on;
+  ports_.CheckTool("mnuDuplex", on);
+}
+
+void Capture::SetBatchMode(bool on) {
+  if (!on) {
+    if (!ports_.ShowBatchCountdown(false)) BatchModeEnded();
+    return;
+  }
+  bBatchMode = true;
+  ports_.SetScanRun(ScanTargetDoc, false);
+  ports_.EnableTool("mnuUseADFSingle", false);
+  ports_.EnableTool("mnuUseADFDouble", false);
+  ports_.CheckTool("mnuBatchMode", true);
+  ports_.ShowBatchCountdown(true);
+}
+
+void Capture::BatchModeEnded() {
+  if (!bBatchMode) return;
+  bBatchMode = false;
+  const bool can = ports_.CanScan();
+  ports_.EnableTool("mnuUseADFSingle", can);
+  ports_.EnableTool("mnuUseADFDouble", can);
+  ports_.CheckTool("mnuBatchMode", false);
+}
+
+void Capture::NextBatchScan() {
+  if (!bBatchMode && !ports_.MarathonModeOn()) return;
+  if (bScannerInitialized && ScanTargetDoc > 0 && ports_.IsOpenDocTag(ScanTargetDoc)) {
+    bScanCancelled = false;
+    NextScan(ScanTargetDoc, -1, -1);
+  } else {
+    ScanCommand(-1, -1);
+  }
 }
 
 std::string Capture::ScanProgressText(int32_t percent) const {
@@ -422,7 +501,7 @@ void Capture::OnScanDone() {
   }
   ScanTargetDoc = target;
   Step("scnTWAIN_ScanDone", [&] {
-    if (bBatchMode) ports_.ArmBatchTimer();
+    if (bBatchMode) ArmBatchTimer();
     ports_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
   });
   Step("scnTWAIN_ScanDone", [&] { s.SetFileName(""); });
@@ -438,7 +517,10 @@ void Capture::OnScanDone() {
     } else {
       bADFReady = false;
       ports_.SetScanningState(false);
-      if (!bBatchMode && !bScanCancelled) ports_.ArmMarathonTimer();
+      if (!bBatchMode && !bScanCancelled && ports_.MarathonModeOn()) {
+        ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
+        ports_.ArmMarathonTimer();
+      }
     }
   });
 }

@@ -38,9 +38,13 @@ class CapturePorts {
   // Pages of the document's current section.
   virtual int32_t PageCount(int16_t doc) = 0;
   // A cancelled scan shows the target's current page again.
-  virtual void RedisplayCurrentPage(int16_t /*doc*/) {}
-  // Clears the program's open-read-only flag.
-  virtual void ClearOpenReadOnly() {}
+  virtual void RedisplayCurrentPage(int16_t doc) = 0;
+  // The shown page's number; 0 when the document shows none.
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+  // The open dialog for image files; "" when it was cancelled.
+  virtual std::string ChooseImageFile() = 0;
+  // fileModule.OpenFile: the file as a document of its own.
+  virtual void OpenFile(const std::string& path) = 0;
   // OCR.QueueTIFFFile.
   virtual void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                              bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) = 0;
@@ -51,22 +55,26 @@ class CapturePorts {
   virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
-  virtual void EnableTool(const std::string& /*id*/, bool /*enabled*/) {}
-  virtual void SetHourglass(bool /*on*/) {}
-  virtual void FocusFrame() {}
+  virtual void EnableTool(const std::string& id, bool enabled) = 0;
+  virtual void CheckTool(const std::string& id, bool checked) = 0;
+  virtual void SetHourglass(bool on) = 0;
+  virtual void FocusFrame() = 0;
   // varModule.ZNDLBox with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
   // OK and Cancel with the information icon and a spoken prompt; true: OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
   // OCR.WarnScanLanguageMismatch.
-  virtual void WarnScanLanguageMismatch() {}
+  virtual void WarnScanLanguageMismatch() = 0;
   // OCR.GetTwoPageMode, and the flags of a two-page scan: waiting for its
   // split, and the split scheduled.
-  virtual bool TwoPageMode() { return false; }
-  virtual void SetTwoPageSplitPending(bool /*pending*/) {}
-  virtual void SetTwoPageSplitDone(bool /*done*/) {}
+  virtual bool TwoPageMode() = 0;
+  virtual void SetTwoPageMode(bool on) = 0;
+  virtual void SetTwoPageSplitPending(bool pending) = 0;
+  virtual void SetTwoPageSplitDone(bool done) = 0;
   // OCR.LoadOCREngineCode.
-  virtual void LoadOCREngineCode() {}
+  virtual void LoadOCREngineCode() = 0;
+  // The option that shows each new scan as it comes in.
+  virtual bool ShowNewScans() = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -80,9 +88,9 @@ class CapturePorts {
   // The Scan setting ScanBrightness, -1000..1000.
   virtual int16_t ScanBrightness() = 0;
   // An installation run ("-install").
-  virtual bool InstallRun() { return false; }
+  virtual bool InstallRun() = 0;
   // The classroom network's computer name; "" without a connection.
-  virtual std::string NetworkComputerName() { return {}; }
+  virtual std::string NetworkComputerName() = 0;
 
   // fileModule.GetUniqueFileNameInTemp and SafeKill.
   virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
@@ -93,13 +101,22 @@ class CapturePorts {
   virtual void DoEvents() = 0;
   // Arms the feeder timer (tmrADF) for the next sheet, ms from now.
   virtual void ArmFeederTimer(int32_t ms) = 0;
-  // The batch-mode count-down (tmrBatchMode).
-  virtual void ArmBatchTimer() {}
-  // Marathon mode: the next scan after a pause (tmrMarathonMode), when the
-  // user's setting has it on.
-  virtual void ArmMarathonTimer() {}
+  // The batch-mode count-down (tmrBatchMode), the run's record set first.
+  virtual void ArmBatchTimer() = 0;
+  // The count-down window of batch mode: on shows it, modally, until batch
+  // mode is left; off closes it, and its closing ends batch mode
+  // (Capture::BatchModeEnded).  False when the frame has no such window
+  // yet.
+  virtual bool ShowBatchCountdown(bool on) = 0;
+  // What the timers read of the run: its document and whether it was
+  // cancelled.
+  virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
+  // The user's setting that scans again after each page.
+  virtual bool MarathonModeOn() = 0;
+  // Marathon mode: the next scan after a pause (tmrMarathonMode).
+  virtual void ArmMarathonTimer() = 0;
   // A scan failed: a scanner optimisation under way ends.
-  virtual void ScanFailedDuringOptimization() {}
+  virtual void ScanFailedDuringOptimization() = 0;
 };
 
 // The scanning module's state and procedures.
@@ -113,15 +130,37 @@ class Capture {
 
   void ScanCommand(int16_t insertBefore, int16_t replacePage);
   void FirstScannerInit();
+  // The start-up, unless it has run: a machine without a scanner is asked
+  // once, not at every scan; the scanner selection starts it again.
+  void StartScannerOnce();
   void InitScanner();
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
   void ShowScannerTWAINUI(bool show, bool noSave);
   void LoadScannerTWAINUISetting();
   bool GetScannerTWAINUISetting() const { return bShowTWAINUI; }
+  // The brightness the user set, into a started scanner; one not yet
+  // started takes the setting when it starts.
+  void SetScannerBrightness(int16_t brightness);
   bool LoadBlockThreshold();
   void SetBlockThreshold(bool on);
   void CancelScanCommand();
+  // Insert Image File: every page of the chosen file goes before the
+  // document's current page, in file order; a document without pages
+  // opens the file instead.
+  void InsertImageFile(int16_t doc);
+  // The two-page mode command: refused, with a message saying why, while
+  // scanning in colour, and turning on while new scans are not shown.
+  bool SetTwoPageMode(bool on);
+  void SetDuplexMode(bool on);
+  // Batch mode on: the feeder commands go and the count-down runs until
+  // batch mode is left.  Off: the count-down window closes.
+  void SetBatchMode(bool on);
+  // Batch mode was left: the feeder commands are back when scanning can.
+  void BatchModeEnded();
+  // The count-down ran out: the next page into the run's document, or a
+  // new scan when there is none open.
+  void NextBatchScan();
   void UpdateScanProgressDisplay(int32_t percent);
   // The progress text without writing it.
   std::string ScanProgressText(int32_t percent) const;
@@ -171,6 +210,8 @@ class Capture {
 
  private:
   class Events;
+  // A scan of batch mode is done or cancelled: the count-down starts again.
+  void ArmBatchTimer();
 
   CapturePorts& ports_;
   std::unique_ptr<Events> events_;

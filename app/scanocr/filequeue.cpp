@@ -120,17 +120,18 @@ bool FileQueue::AddNext(QueuedFileRecord& r, int32_t pageNumber) {
   if (insert >= 0) r.insertPosition = static_cast<int16_t>(insert + 1);
   // A TIFF page is taken from the file itself; PDF pages and other
   // pictures become a one-page TIFF first.
-  if (IsTiff(path)) return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView);
+  if (IsTiff(path))
+    return host_.AddPage(doc, path, colour, pageNumber, false, replace, insert, keepView, path);
   const std::string tmp = host_.RenderPage(path, pageNumber);
   if (tmp.empty()) return false;
-  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView);
+  return host_.AddPage(doc, tmp, colour, 1, true, replace, insert, keepView, path);
 }
 
 void FileQueue::FinishFirst() {
   if (files_.empty()) return;
   const QueuedFileRecord r = files_.front();
   files_.erase(files_.begin());
-  if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc);
+  if (r.keepFirstPageInView && r.pagesAdded == 0) host_.NoPageAdded(r.doc, r.path);
   if (r.deleteWhenDone) {
     host_.SafeKill(r.path);
     if (!r.colourFile.empty()) host_.SafeKill(r.colourFile);

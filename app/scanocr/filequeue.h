@@ -34,22 +34,23 @@ class FileQueueHost {
   virtual std::string RenderPage(const std::string& path, int32_t page) = 0;
   // fileModule.AddTIFFPageToDoc; true when the page was added.  keepView:
   // the page goes in behind the page in view, whatever "Show New Scans"
-  // says.
+  // says.  source: the queued file the page comes from, which a failure
+  // names.
   virtual bool AddPage(int16_t doc, const std::string& tiff, const std::string& colourFile,
                        int32_t page, bool deleteWhenDone, int16_t replacePage,
-                       int16_t insertPosition, bool keepView) = 0;
+                       int16_t insertPosition, bool keepView, const std::string& source) = 0;
   virtual void SafeKill(const std::string& path) = 0;
   // A PDF whose pages the engine cannot read: the virtual printer's
   // conversion for doc.
-  virtual void ConvertThroughPrinter(int16_t /*doc*/, const std::string& /*path*/) {}
+  virtual void ConvertThroughPrinter(int16_t doc, const std::string& path) = 0;
   // The queue ran empty after holding files: the scan-enable timer, leaving
   // the no-text state, the next command-line operation.
-  virtual void QueueEmptied() {}
+  virtual void QueueEmptied() = 0;
   // A page of a file could not be decoded or added.
-  virtual void PageSkipped(const std::string& /*path*/, int32_t /*page*/) {}
-  // A file the user opened gave its document no page at all: the empty
-  // window it was opened into goes.
-  virtual void NoPageAdded(int16_t /*doc*/) {}
+  virtual void PageSkipped(const std::string& path, int32_t page) = 0;
+  // A file the user opened (path) gave its document no page at all: the
+  // empty window it was opened into goes, and the user hears why.
+  virtual void NoPageAdded(int16_t doc, const std::string& path) = 0;
 };
 
 // One file waiting to be read.

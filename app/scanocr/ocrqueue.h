@@ -70,151 +70,136 @@ struct ColorSettingsSnapshot {
 // The two hidden page image controls of the background processing.
 enum class HiddenImage { Background, Color };
 
-// What the queue asks of the rest of the program.  Every member answers
-// "none" or does nothing by default, so a host overrides only what exists.
+// What the queue asks of the rest of the program.
 class QueueHost {
  public:
   virtual ~QueueHost() = default;
 
   // Reading.CurrentDocTag; 0 none.
-  virtual int16_t CurrentDocTag() { return 0; }
+  virtual int16_t CurrentDocTag() = 0;
   // StateModule.SetNoTextState / ClearNoTextState.
-  virtual void SetNoTextState() {}
-  virtual void ClearNoTextState() {}
+  virtual void SetNoTextState() = 0;
+  virtual void ClearNoTextState() = 0;
   // The document's window shows a page image.
-  virtual bool WindowShowsPageImage(int16_t /*doc*/) { return false; }
+  virtual bool WindowShowsPageImage(int16_t doc) = 0;
 
   // Imaging.PageContainsColorInfo.
-  virtual bool PageContainsColorInfo(const PagePtr& /*page*/) { return false; }
+  virtual bool PageContainsColorInfo(const PagePtr& page) = 0;
   // View setting LoadColorAsBlackAndWhite.
-  virtual bool LoadColorAsBlackAndWhite() { return false; }
+  virtual bool LoadColorAsBlackAndWhite() = 0;
   // The PageOrientationCode setting; 5 = automatic.
-  virtual int16_t PageOrientationCode() { return 0; }
+  virtual int16_t PageOrientationCode() = 0;
   // The page rotation setting: 0, 90, 180 or 270.
-  virtual int32_t PageRotationSetting() { return 0; }
+  virtual int32_t PageRotationSetting() = 0;
   // Colour quality flag, RemoveCrease, SolidBackground, JPEG quality now.
-  virtual ColorSettingsSnapshot ColorSettings() { return {}; }
+  virtual ColorSettingsSnapshot ColorSettings() = 0;
   // Scan setting RecognizeColumnsOn (default true).
-  virtual bool RecognizeColumnsOn() { return true; }
+  virtual bool RecognizeColumnsOn() = 0;
 
   // Main window mouse pointer (0 default, 11 hourglass, 13 arrow+hourglass).
-  virtual bool IsMouseHourglass() { return false; }
-  virtual void SetMousePointer(int16_t /*pointer*/) {}
+  virtual bool IsMouseHourglass() = 0;
+  virtual void SetMousePointer(int16_t pointer) = 0;
   // Status bar text; empty clears it.
-  virtual void SetStatusBarText(const std::string& /*text*/) {}
+  virtual void SetStatusBarText(const std::string& text) = 0;
 
   // Imaging.ApplyDefaultFit.
-  virtual void ApplyDefaultFit(int16_t /*doc*/, bool /*textFitAllowed*/) {}
+  virtual void ApplyDefaultFit(int16_t doc, bool textFitAllowed) = 0;
   // Imaging.ImgControlLoadCompressedColorPicture into the window.
-  virtual bool ImgControlLoadCompressedColorPicture(int16_t /*doc*/, const PagePtr& /*page*/,
-                                                    int16_t /*poolPage*/, bool /*applyFit*/) {
-    return false;
-  }
+  virtual bool ImgControlLoadCompressedColorPicture(int16_t doc, const PagePtr& page, int16_t poolPage,
+                                                    bool applyFit) = 0;
   // Imaging.ImgControlOpenTiffFile into the document's window (page 1).
-  virtual void ImgControlOpenTiffFile(const std::string& /*file*/, bool /*applyFit*/,
-                                      int16_t /*doc*/, bool /*lastFlag*/) {}
+  virtual void ImgControlOpenTiffFile(const std::string& file, bool applyFit, int16_t doc, bool lastFlag) = 0;
 
   // The hidden image controls.
-  virtual void ClearImageControl(HiddenImage /*which*/) {}
+  virtual void ClearImageControl(HiddenImage which) = 0;
   // Status 0 on success.
-  virtual int32_t ImgControlLoadFile(HiddenImage /*which*/, const std::string& /*file*/,
-                                     int32_t /*page*/) {
-    return -1;
-  }
-  virtual void ImgControlRotate(HiddenImage /*which*/, int32_t /*degrees*/) {}
-  virtual bool ImgControlSaveFile(HiddenImage /*which*/, const std::string& /*file*/) {
-    return false;
-  }
+  virtual int32_t ImgControlLoadFile(HiddenImage which, const std::string& file, int32_t page) = 0;
+  virtual void ImgControlRotate(HiddenImage which, int32_t degrees) = 0;
+  virtual bool ImgControlSaveFile(HiddenImage which, const std::string& file) = 0;
   // Width and height of the background control's picture; 0 when empty.
-  virtual int32_t BackgroundPictureWidth() { return 0; }
-  virtual int32_t BackgroundPictureHeight() { return 0; }
+  virtual int32_t BackgroundPictureWidth() = 0;
+  virtual int32_t BackgroundPictureHeight() = 0;
   // Imaging.HuevaneDeskewAngle on a pool page with an orientation hint.
-  virtual double HuevaneDeskewAngle(int16_t /*poolPage*/, int32_t /*hint*/) { return 0.0; }
+  virtual double HuevaneDeskewAngle(int16_t poolPage, int32_t hint) = 0;
   // Imaging.HuevaneReadRaw into the colour control.
-  virtual bool HuevaneReadRaw(const std::string& /*file*/, int32_t /*width*/, int32_t /*height*/) {
-    return false;
-  }
+  virtual bool HuevaneReadRaw(const std::string& file, int32_t width, int32_t height) = 0;
   // Imaging.HuevaneCompressImage of the colour control into the page.
-  virtual bool HuevaneCompressImage(int16_t /*doc*/, int16_t /*poolPage*/,
-                                    const PagePtr& /*page*/) {
-    return false;
-  }
+  virtual bool HuevaneCompressImage(int16_t doc, int16_t poolPage, const PagePtr& page) = 0;
   // Imaging.BkgdImgControlLoadCPCPicture.
-  virtual bool BkgdImgControlLoadCPCPicture(const PagePtr& /*page*/) { return false; }
+  virtual bool BkgdImgControlLoadCPCPicture(const PagePtr& page) = 0;
   // fileModule.SaveBkgdTextPicture: the background control's picture.
-  virtual bool SaveBkgdTextPicture(const std::string& /*file*/) { return false; }
+  virtual bool SaveBkgdTextPicture(const std::string& file) = 0;
   // The window control takes the background control's picture (after
   // clearing), and gives its picture back afterwards.
-  virtual void WindowControlTakeBackgroundPicture(int16_t /*doc*/) {}
-  virtual void WindowControlGiveBackPicture(int16_t /*doc*/) {}
+  virtual void WindowControlTakeBackgroundPicture(int16_t doc) = 0;
+  virtual void WindowControlGiveBackPicture(int16_t doc) = 0;
 
   // fileModule.GetUniqueTmpFileName; empty on failure.
-  virtual std::string GetUniqueTmpFileName() { return {}; }
+  virtual std::string GetUniqueTmpFileName() = 0;
   // fileModule.SafeKill.
-  virtual void SafeKill(const std::string& /*file*/) {}
+  virtual void SafeKill(const std::string& file) = 0;
   // fileModule.SaveTextPictureToPageViaBkgd.
-  virtual void SaveTextPictureToPageViaBkgd(const PagePtr& /*page*/, const std::string& /*file*/) {}
+  virtual void SaveTextPictureToPageViaBkgd(const PagePtr& page, const std::string& file) = 0;
   // vocalonModule.UpdatePageSelection.
-  virtual void UpdatePageSelection(int16_t /*doc*/) {}
+  virtual void UpdatePageSelection(int16_t doc) = 0;
   // ThumbnailModule.CreateThumbnailForPage and the "Show New Scans" option.
-  virtual void CreateThumbnailForPage(int16_t /*doc*/, const PagePtr& /*page*/) {}
-  virtual bool ShowNewScans() { return false; }
+  virtual void CreateThumbnailForPage(int16_t doc, const PagePtr& page) = 0;
+  virtual bool ShowNewScans() = 0;
 
   // The document is open / its window slot is free (the window was closed).
-  // Nothing reaches a window the host does not report open: a host that
-  // has windows overrides these and OpenDocTags.
-  virtual bool IsDocOpen(int16_t /*doc*/) { return false; }
-  virtual bool DocWindowFree(int16_t /*doc*/) { return false; }
+  // Nothing reaches a window the host does not report open.
+  virtual bool IsDocOpen(int16_t doc) = 0;
+  virtual bool DocWindowFree(int16_t doc) = 0;
   // Doc tags of the open document windows.
-  virtual std::vector<int16_t> OpenDocTags() { return {}; }
+  virtual std::vector<int16_t> OpenDocTags() = 0;
   // The image background colour number (15 = white) and
   // Imaging.SetImageControlBackColor with it (the host turns the number
   // into a colour with viewerModule.ColorNumberToRGB).
-  virtual int16_t ImageBackColorNumber() { return 15; }
-  virtual void SetImageControlBackColor(int16_t /*doc*/, int16_t /*colorNumber*/) {}
+  virtual int16_t ImageBackColorNumber() = 0;
+  virtual void SetImageControlBackColor(int16_t doc, int16_t colorNumber) = 0;
 
   // Completion of the shown page.
-  virtual void SetCurrentDocument(int16_t /*doc*/) {}
-  virtual void ResetReadingAfterOCR() {}
-  virtual void HighlightImageSelection(int16_t /*doc*/, int16_t /*scrollMode*/) {}
-  virtual void ApplyActiveDocumentState() {}
-  virtual void AnnotateNotes(int16_t /*doc*/) {}
-  virtual void SpeakControlText(const std::string& /*text*/) {}
+  virtual void SetCurrentDocument(int16_t doc) = 0;
+  virtual void ResetReadingAfterOCR() = 0;
+  virtual void HighlightImageSelection(int16_t doc, int16_t scrollMode) = 0;
+  virtual void ApplyActiveDocumentState() = 0;
+  virtual void AnnotateNotes(int16_t doc) = 0;
+  virtual void SpeakControlText(const std::string& text) = 0;
   // StateModule.EnableTool.
-  virtual void EnableTool(const std::string& /*command*/, bool /*enabled*/) {}
+  virtual void EnableTool(const std::string& command, bool enabled) = 0;
   // Imaging.UpdateThumbnail of the active document.
-  virtual void UpdateThumbnail() {}
+  virtual void UpdateThumbnail() = 0;
   // OCR.BeginNextQueuedPage of the file recognition queue.
-  virtual void BeginNextQueuedPage() {}
+  virtual void BeginNextQueuedPage() = 0;
   // The page view's keep-zoom-after-rotation flag.
-  virtual void ClearKeepZoomAfterRotation() {}
+  virtual void ClearKeepZoomAfterRotation() = 0;
   // The no-images picture for the user-interface language.
-  virtual std::string NoImagesPicturePath() { return {}; }
+  virtual std::string NoImagesPicturePath() = 0;
   // The file named by "-stat" on the command line; empty when none.
-  virtual std::string StatFileName() { return {}; }
+  virtual std::string StatFileName() = 0;
   // CacheOCREditsModule.UncacheOCREdits.
-  virtual void UncacheOCREdits(int16_t /*doc*/) {}
+  virtual void UncacheOCREdits(int16_t doc) = 0;
   // CacheOCREditsModule.CacheOCREdits: before the shown page of doc is
   // recognised again, its words are kept to compare.
-  virtual void CacheOCREdits(int16_t /*doc*/) {}
+  virtual void CacheOCREdits(int16_t doc) = 0;
   // frmScanOptimization running / ProcessScanOptimization.
-  virtual bool ScanOptimizationRunning() { return false; }
-  virtual void ProcessScanOptimization(int16_t /*doc*/, const PagePtr& /*page*/) {}
+  virtual bool ScanOptimizationRunning() = 0;
+  virtual void ProcessScanOptimization(int16_t doc, const PagePtr& page) = 0;
   // Two-page scanning.
-  virtual bool TwoPageSplitDone() { return true; }
-  virtual void SetTwoPageSplitDone(bool /*done*/) {}
-  virtual bool TwoPageSplitPending() { return false; }
-  virtual void StartTwoPageSplitTimer() {}
+  virtual bool TwoPageSplitDone() = 0;
+  virtual void SetTwoPageSplitDone(bool done) = 0;
+  virtual bool TwoPageSplitPending() = 0;
+  virtual void StartTwoPageSplitTimer() = 0;
   // Zones: PutZones into a pool page, ZoneEditorCleanup without saving.
-  virtual void PutZones(int16_t /*doc*/, int16_t /*poolPage*/) {}
-  virtual void ZoneEditorCleanup() {}
+  virtual void PutZones(int16_t doc, int16_t poolPage) = 0;
+  virtual void ZoneEditorCleanup() = 0;
   // OCR.GetOCREngineName: the engine's display name.
-  virtual std::string GetOCREngineName() { return {}; }
+  virtual std::string GetOCREngineName() = 0;
   // The display name of the scanning language when it differs from the
   // reading language; empty when they are the same.
-  virtual std::string DifferingScanLanguageName() { return {}; }
+  virtual std::string DifferingScanLanguageName() = 0;
   // A message to the user (the program's message box, information icon).
-  virtual void ShowMessage(const std::string& /*text*/) {}
+  virtual void ShowMessage(const std::string& text) = 0;
 };
 
 // The background page queue of this run: its items, the task under way

@@ -3,6 +3,11 @@
 
 #include <vector>
 
+#include "app/common/tagproplist.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagemarkitem.h"
+
 namespace OCR {
 namespace {
 
@@ -22,6 +27,34 @@ bool AskAll(const std::vector<std::string>& texts, const std::string& hint, cons
 }
 
 }  // namespace
+
+PageMarks StoredPageMarks(zt::docstore::Page& page, zt::docstore::Document* document) {
+  PageMarks m;
+  m.modifiedOCR = page.ContainsModifiedOCRInfo();
+  const auto marks = page.Highlights();
+  for (int32_t i = 1; i <= marks->Count(); ++i) {
+    const auto item = marks->Item(i);
+    if (item->TagType() == 2) {
+      m.languageMarks = true;
+    } else if (item->Length() > 0) {
+      m.highlights = true;
+    } else if (item->TagType() == 1) {
+      m.voiceNotes = true;
+    } else if (item->TagType() == 0) {
+      const bool invisible =
+          item->HeightWidth() == -1 && !fileModule::GetPropValueFromTag(item->Tag(), "Invis").empty();
+      (invisible ? m.hiddenNotes : m.notes) = true;
+    }
+  }
+  if (document) {
+    const auto bookmarks = document->Bookmarks();
+    for (int32_t i = 1; i <= bookmarks->Count(); ++i) {
+      const auto b = bookmarks->Item(i);
+      if (b->GetPage() && b->GetPage()->PageNumber() == page.PageNumber()) m.bookmarks = true;
+    }
+  }
+  return m;
+}
 
 bool PreserveInfoRotate(const PageMarks& m, const AskYesNo& ask, bool* zoneEditsDropped) {
   const std::string hint = "Press Enter to rotate the page";

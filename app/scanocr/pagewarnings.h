@@ -9,6 +9,11 @@
 #include <functional>
 #include <string>
 
+namespace zt::docstore {
+class Document;
+class Page;
+}  // namespace zt::docstore
+
 namespace OCR {
 
 // What the shown page carries.
@@ -22,6 +27,12 @@ struct PageMarks {
   bool languageMarks = false;
   bool bookmarks = false;
 };
+
+// What a stored page carries, from its marks as the store holds them and
+// from its document's bookmarks (document null: none): edited recognition,
+// language runs, highlighted ranges, voice notes, notes, and the zone
+// editor's override zones (notes without a place, tagged invisible).
+PageMarks StoredPageMarks(zt::docstore::Page& page, zt::docstore::Document* document);
 
 // Shows a Yes/No question with its spoken hint; true for Yes.
 using AskYesNo = std::function<bool(const std::string& text, const std::string& hint)>;

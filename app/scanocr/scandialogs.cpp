@@ -241,7 +241,7 @@ std::string frmScanArea::Shown(double inches) const {
 
 void frmScanArea::OnLoad() {
   zt::Guard("frmScanArea: Form_Load", [this] {
-    if (!capture_.bScannerInitialized) capture_.FirstScannerInit();
+    capture_.StartScannerOnce();
     capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
     maxHeight_ = CutInches(s.PhysicalHeight(), false);
     maxWidth_ = CutInches(s.PhysicalWidth(), false);

@@ -109,6 +109,17 @@ void AutoSpell::autoSpellDisableAll() {
   }
 }
 
+void AutoSpell::SwitchEverywhere(bool on) {
+  on_ = on;
+  PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck",
+                                 on ? "True" : "False");
+  if (on) {
+    autoSpellEnableAll();
+  } else {
+    autoSpellDisableAll();
+  }
+}
+
 void AutoSpell::autoSpellRemoveMarks(int16_t doc) {
   TextDocument* box = check_.Ports().documents->TextBox(doc);
   if (!box) return;
@@ -263,6 +274,26 @@ void AutoSpell::autoSpellWordLostFocus(TextDocument& box, int32_t p) {
 }
 
 // ---- entry points
+
+void AutoSpell::WindowKeyUp(int16_t doc, int keyCode) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellKeyUp(*box, keyCode);
+}
+
+void AutoSpell::WindowCaretMoved(int16_t doc) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellCaretMoved(*box);
+}
+
+void AutoSpell::WindowLostFocus(int16_t doc, int32_t position) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellLostFocus(*box, position);
+}
+
+void AutoSpell::WindowRecheckRange(int16_t doc, int32_t first, int32_t last) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellRecheckRange(*box, first, last);
+}
+
+void AutoSpell::WindowRecheckWordKeepSel(int16_t doc, int32_t position) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellRecheckWordKeepSel(*box, position);
+}
 
 void AutoSpell::autoSpellKeyUp(TextDocument& box, int keyCode) {
   EntryScope scope(box);

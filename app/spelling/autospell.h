@@ -42,6 +42,9 @@ class AutoSpell {
   void autoSpellQueueCheck(int16_t doc);
   void autoSpellEnableAll();
   void autoSpellDisableAll();
+  // The user's switch: on (or off) in every open document and in the
+  // user's preferences.
+  void SwitchEverywhere(bool on);
   void autoSpellRemoveMarks(int16_t doc);
 
   // --- the text box's events -------------------------------------------------------
@@ -54,6 +57,13 @@ class AutoSpell {
   void autoSpellRecheckRange(ATX45Lib::TextDocument& box, int32_t first, int32_t last);
   // After a cut, or a typed character's change notice.
   void autoSpellRecheckWordKeepSel(ATX45Lib::TextDocument& box, int32_t position);
+
+  // --- the same events of a document window's box; nothing without one ---------------
+  void WindowKeyUp(int16_t doc, int keyCode);
+  void WindowCaretMoved(int16_t doc);
+  void WindowLostFocus(int16_t doc, int32_t position);
+  void WindowRecheckRange(int16_t doc, int32_t first, int32_t last);
+  void WindowRecheckWordKeepSel(int16_t doc, int32_t position);
 
   // --- inner operations (they move the selection) ---------------------------------
   int32_t autoSpellwordStart(ATX45Lib::TextDocument& box, int32_t p);

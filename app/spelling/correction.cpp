@@ -5,6 +5,7 @@
 
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
+#include "app/core/errorlog.h"
 #include "app/core/lexicalmodule.h"
 #include "app/core/usersettings.h"
 #include "app/spelling/spellingtext.h"
@@ -29,10 +30,18 @@ std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void
     if (pointer) pointer(kHourglass);
     ports_.frame->SetMousePointer(kHourglass);
     ports_.frame->SetStatusText("Loading dictionary...");
-    child.LoadList(kChildListName, app::Paths.CommonFilesFolder + "/" + kChildListFile, 0);
+    const std::string path = app::Paths.CommonFilesFolder + "/" + kChildListFile;
+    const bool loaded = child.LoadList(kChildListName, path, 0);
     ports_.frame->RestoreMousePointer();
     if (pointer) pointer(kDefaultPointer);
-    ports_.frame->ClearStatusText();
+    // An unreadable list limits nothing; the user is told why every suggestion shows.
+    if (loaded) {
+      ports_.frame->ClearStatusText();
+    } else {
+      ports_.frame->SetStatusText(kChildListUnreadable);
+      LexicalModule::ErrorReporter(false,
+                                   "LimitedSuggestions: the children's word list could not be read. " + path);
+    }
   }
   if (!child.IsListLoaded(kChildListName)) return all;
   std::vector<std::string> limited;
@@ -94,14 +103,8 @@ bool SpellCheck::HandOver(int16_t document, const std::string& word, int32_t pos
       return;
     }
     run_.dialogShown = true;
-    ++app::ModalDialogDepth;
-    try {
-      view_->ShowModal();
-    } catch (...) {
-      --app::ModalDialogDepth;
-      throw;
-    }
-    --app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
+    view_->ShowModal();
   });
   if (!replaced && !handled) {
     // The word could not be shown: the check goes on past it rather than

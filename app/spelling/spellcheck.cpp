@@ -7,7 +7,6 @@
 #include "app/common/charcodes.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
-#include "app/core/help.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -17,54 +16,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
-#include "platform/forms/msgbox.h"
-#include "platform/forms/runtime.h"
 
 namespace Spelling {
-
-// ---- port defaults
-
-int SpellingFrame::MessageBox(const std::string& text, int style, zt::forms::Form* owner,
-                              const std::string* prompt) {
-  (void)prompt;
-  zt::forms::MessageBoxRequest request;
-  request.text = text;
-  request.caption = "Zandrel Tessaly";
-  request.style = style;
-  request.owner = owner;
-  return zt::forms::MsgBox(request);
-}
-
-void SpellingFrame::DoEvents() {
-  if (zt::forms::Runtime::Started()) zt::forms::Runtime::DoEvents();
-}
-
-WorkArea SpellingFrame::ScreenWorkArea() {
-  WorkArea a;
-  if (zt::forms::Runtime::Started()) {
-    a.width = zt::forms::Runtime::ScreenWidthTwips();
-    a.height = zt::forms::Runtime::ScreenHeightTwips();
-  }
-  return a;
-}
-
-void SpellingFrame::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-
-std::string SpellingSpeech::LanguageDisplayName(int32_t language) {
-  return Language::GetLangDisplayNameFromID(language);
-}
-
-struct SpellCheck::Defaults {
-  SpellingFrame frame;
-  SpellingDocuments documents;
-  SpellingReading reading;
-  SpellingLanguageTags tags;
-  SpellingWordLayer words;
-  SpellingSpeech speech;
-  SpellingSearch search;
-  ChildWordList childList;
-  CorrectionList corrections;
-};
 
 // ---- the language table
 
@@ -113,18 +66,10 @@ LexiconChoice LexiconFor(int32_t language) {
 
 // ---- construction
 
-SpellCheck::SpellCheck(SpellingPorts ports)
-    : ports_(ports), defaults_(std::make_unique<Defaults>()),
-      engine_(std::make_unique<IPRLib::IPRControl>()) {
-  if (!ports_.frame) ports_.frame = &defaults_->frame;
-  if (!ports_.documents) ports_.documents = &defaults_->documents;
-  if (!ports_.reading) ports_.reading = &defaults_->reading;
-  if (!ports_.tags) ports_.tags = &defaults_->tags;
-  if (!ports_.words) ports_.words = &defaults_->words;
-  if (!ports_.speech) ports_.speech = &defaults_->speech;
-  if (!ports_.search) ports_.search = &defaults_->search;
-  if (!ports_.childList) ports_.childList = &defaults_->childList;
-  if (!ports_.corrections) ports_.corrections = &defaults_->corrections;
+SpellCheck::SpellCheck(SpellingPorts ports) : ports_(ports), engine_(std::make_unique<IPRLib::IPRControl>()) {
+  if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
+      !ports_.speech || !ports_.search || !ports_.childList || !ports_.corrections)
+    zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
   lexiconFolders_ = {app::Paths.CommonFilesFolder, "/usr/share/hunspell"};
 }
 
@@ -159,8 +104,12 @@ void SpellCheck::SpellCheckInit(int32_t language) {
       // The lexicon checks without the private words; adding reports again.
       zt::ReportCurrentException("SpellCheckInit Step: 40 Language: " + std::to_string(languageCode_));
     }
-    if (Language::PrimaryLangID(openLanguage_) == 9)
+    if (Language::PrimaryLangID(openLanguage_) == 9) {
       SetEnglishSpellCheckDialect(GetEnglishSpellCheckDialect());
+      // Suggestions are weighed by how common each word is; without the
+      // list they keep the engine's unweighed order.
+      engine_->OpenWordFrequencies(Join(app::Paths.CommonFilesFolder, kEnglishFrequencies));
+    }
     lastEventCode_ = 0;
     lastEventText_.clear();
   } catch (...) {

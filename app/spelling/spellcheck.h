@@ -54,6 +54,10 @@ inline constexpr int16_t kEventSummary = 332;
 inline constexpr const char* kNoSuggestionsEntry = "<no suggestions>";
 inline constexpr const char* kChildListName = "tmp/ahdchild";
 inline constexpr const char* kChildListFile = "childDict.zwl";
+// The English words with how common each is, in the common-files folder.
+inline constexpr const char* kEnglishFrequencies = "PredictionEnglishLarge.zwp";
+inline constexpr const char* kChildListUnreadable =
+    "The children's word list could not be read: all suggestions are shown.";
 
 // One row of the language table.
 struct LexiconChoice {
@@ -122,6 +126,7 @@ struct SpellCheckRun {
 
 class SpellCheck {
  public:
+  // Every port is needed: a missing one is error 5 (kInvalidCall).
   explicit SpellCheck(SpellingPorts ports);
   ~SpellCheck();
   SpellCheck(const SpellCheck&) = delete;
@@ -193,8 +198,9 @@ class SpellCheck {
 
   // The engine's suggestions for the word last checked, limited to the
   // children's word list while the limit is on (all when that list cannot
-  // be loaded).  pointer shows the hourglass (11) on the asking dialog
-  // while the list loads, and the default pointer (0) after.
+  // be loaded, which the status bar says).  pointer shows the hourglass
+  // (11) on the asking dialog while the list loads, and the default
+  // pointer (0) after.
   std::vector<std::string> LimitedSuggestions(const std::function<void(int)>& pointer);
   bool NoSuggestions() const { return noSuggestions_; }
   void SetNoSuggestions(bool none) { noSuggestions_ = none; }
@@ -236,8 +242,6 @@ class SpellCheck {
   void FlushMarks();
 
   SpellingPorts ports_;
-  struct Defaults;
-  std::unique_ptr<Defaults> defaults_;
   std::unique_ptr<IPRLib::IPRControl> engine_;
   CorrectionView* view_ = nullptr;
   std::vector<std::string> lexiconFolders_;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/spelling/spellingtext.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/core/lexicalmodule.h"
@@ -79,6 +80,23 @@ void PlaceOffWord(int32_t& left, int32_t& top, int32_t width, int32_t height, in
   if (areaTop < wordTop - height) consider(wordTop - height - top, kVertical);
   if (direction == kHorizontal) left += best;
   else if (direction == kVertical) top += best;
+}
+
+int32_t FindPageWord(const std::string& text, bool caseSensitive, int32_t selStart, int32_t selLength,
+                     int32_t count, const std::function<std::string(int32_t)>& wordText) {
+  if (text.empty()) return 0;
+  const std::string folded = zt::text::Fold(text);
+  for (int32_t n = std::max(1, selLength > 0 ? selStart + 1 : selStart); n <= count; ++n) {
+    const std::string word = LexicalModule::StripTrailingNonAlphanumerics(
+        LexicalModule::StripLeadingNonAlphanumerics(wordText(n)));
+    if (caseSensitive ? word == text : zt::text::Fold(word) == folded) return n;
+  }
+  return 0;
+}
+
+std::string ReplacedPageWord(const std::string& word, const std::string& oldText,
+                             const std::string& newText) {
+  return LexicalModule::ReplaceFirst(word, oldText, FixOCRSpaces(newText));
 }
 
 }  // namespace Spelling

@@ -5,6 +5,7 @@
 // Small text helpers of the spelling dialogs.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,15 @@ bool ContainsHyphenOrApostrophe(std::string_view word);
 // A label's caption as shown: the runtime's labels draw an access key's
 // "&" as it stands, so it is dropped ("&&" stays one "&").
 std::string WithoutAccessKeys(std::string_view caption);
+
+// The first of a page's recognised words (1..count) after the selected
+// one, or from the caret word without a selection, that is the text with
+// its punctuation set aside; 0 for none (and for an empty text).
+int32_t FindPageWord(const std::string& text, bool caseSensitive, int32_t selStart, int32_t selLength,
+                     int32_t count, const std::function<std::string(int32_t)>& wordText);
+// A recognised word with the first oldText in it replaced: the word keeps
+// its punctuation, and the blanks of the new text join it into one word.
+std::string ReplacedPageWord(const std::string& word, const std::string& oldText, const std::string& newText);
 
 // Where a dialog at (left, top) of a size moves so that it does not cover
 // a word's rectangle: the nearest of right of, left of, below and above the

@@ -42,40 +42,25 @@ class ReplacePorts {
   virtual ATX45Lib::TextDocument* SearchBox(int16_t doc) = 0;
   // The shown page image a search walks (its reading string, word
   // selection and recognised words); null for a text window.
-  virtual std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) {
-    (void)doc;
-    return nullptr;
-  }
+  virtual std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) = 0;
   // Editing the recognised text of page images is allowed (the teacher's
   // lock); a page image is replaced in only then.
-  virtual bool UnderlyingTextEditingAllowed() { return false; }
+  virtual bool UnderlyingTextEditingAllowed() = 0;
   // The correction list of the recognised words: whether a correction's
   // find text occurs in the text, and adding one (the list's result: 0
   // added, -1 identical, -2 the replacement matches a correction, -3 the
   // word matches a correction's replacement; nothing when the list cannot
   // be opened).  Saved and closed as the dialog closes.
-  virtual bool CorrectionMatches(const std::string& text) {
-    (void)text;
-    return false;
-  }
+  virtual bool CorrectionMatches(const std::string& text) = 0;
   virtual std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
-                                               bool matchCase) {
-    (void)word, (void)replacement, (void)matchCase;
-    return std::nullopt;
-  }
-  virtual void SaveCorrections() {}
+                                               bool matchCase) = 0;
+  virtual void SaveCorrections() = 0;
   // The word is spelled correctly (the spelling engine opened first).
-  virtual bool IsWordInDictionary(const std::string& word) {
-    (void)word;
-    return false;
-  }
-  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
+  virtual bool IsWordInDictionary(const std::string& word) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Where the match just selected is on the screen (twips); false when it
   // is not shown.
-  virtual bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
-    (void)doc, (void)x, (void)y;
-    return false;
-  }
+  virtual bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) = 0;
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   // Pages of the window's current section (1 without one).

@@ -10,6 +10,7 @@
 
 namespace ATX45Lib {
 class ATX45;
+class TextDocument;
 }
 
 namespace TextBoxModule {
@@ -36,6 +37,15 @@ int32_t AlignmentCode(int32_t alignment);
 // The page break at the caret of a text box shown in a window, as
 // Ctrl+Enter puts it; nothing when the box is read-only.  One step of undo.
 void InsertPageBreak(ATX45Lib::ATX45& box);
+
+// The format keys' changes to the selection of a text box.
+enum class FontChange { kBold, kItalic, kUnderline, kSuperscript, kSubscript, kLarger, kSmaller };
+// Bold, italic and underline turn (a mixed bold or italic becomes set, a
+// mixed underline plain); super- and subscript turn at the font's size;
+// the size steps by one point and stays at least 1.  False when nothing
+// changed: the sized changes of a selection of mixed sizes, or smaller at
+// 1 point.
+bool ChangeFont(ATX45Lib::TextDocument& box, FontChange change);
 
 }  // namespace TextBoxModule
 

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/thumbnails/thumbnailsite.h"
 
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
@@ -16,8 +17,6 @@
 namespace ThumbnailModule {
 
 namespace {
-ThumbnailSite defaultSite;
-ThumbnailSite* installed = nullptr;
 
 // At the size of a stored thumbnail: a full page is never copied whole,
 // and a bilevel page is scaled straight from its bits.
@@ -27,65 +26,64 @@ zt::gdi::Bitmap PictureOf(Docuvant::CDocuvantCtrl& control) {
     return {};
   return picture->Bitmap();
 }
-}  // namespace
 
-zt::thumbnails::Miniara* ThumbnailSite::Control(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
-  return w ? ViewOf(w->Miniara()) : nullptr;
-}
-
-bool ThumbnailSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) {
-  return page.ContainsColorInfo();
-}
-
-bool ThumbnailSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
-  const app::DocModel* model = app::Docs().Doc(doc);
-  return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
-}
-
-int16_t ThumbnailSite::ThumbnailPercent() {
-  return ThumbnailPercentOfCode(app::Settings.ThumbnailSize);
-}
-
-zt::gdi::Bitmap ThumbnailSite::ShownPicture(int16_t doc) {
-  frmChildDoc* w = docwindow::Window(doc);
-  return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();
-}
-
-void ThumbnailSite::ClearPrintControl(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->ImageControlPrint().Clear();
-}
-
-zt::gdi::Bitmap ThumbnailSite::LoadPrintControl(int16_t doc, const std::string& tiffPath) {
-  frmChildDoc* w = docwindow::Window(doc);
-  if (!w) return {};
-  Docuvant::CDocuvantCtrl& print = w->ImageControlPrint();
-  if (print.SetPictureFromFile(tiffPath) != Docuvant::S_OK) return {};
-  return PictureOf(print);
-}
-
-void ThumbnailSite::SetStatusText(const std::string& text) {
-  // The status bar is the frame's; any window's page view reaches it.
-  if (frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag())) w->Neighbours().PageView().SetStatusText(text);
-}
-
-void ThumbnailSite::LetMessagesRun() { zt::forms::Runtime::DoEvents(); }
-
-void ThumbnailSite::SizeDocControls(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->SizeDocControls();
-}
-
-void ThumbnailSite::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) {
-    w->MarkDirty();
-  } else if (app::DocModel* model = app::Docs().Doc(doc)) {
-    model->MarkDirty();
+// The real document window of the tag and the page view seam; the colour
+// queries answer from the page's own flags.
+class WindowSite final : public ThumbnailSite {
+ public:
+  zt::thumbnails::Miniara* Control(int16_t doc) override {
+    frmChildDoc* w = docwindow::Window(doc);
+    return w ? ViewOf(w->Miniara()) : nullptr;
   }
-}
+  bool PageContainsColorInfo(int16_t, zt::docstore::Page& page) override { return page.ContainsColorInfo(); }
+  bool UseHighResColor(int16_t doc, zt::docstore::Page&) override {
+    const app::DocModel* model = app::Docs().Doc(doc);
+    return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
+  }
+  int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
+  zt::gdi::Bitmap ShownPicture(int16_t doc) override {
+    frmChildDoc* w = docwindow::Window(doc);
+    return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();
+  }
+  void ClearPrintControl(int16_t doc) override {
+    if (frmChildDoc* w = docwindow::Window(doc)) w->ImageControlPrint().Clear();
+  }
+  zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath) override {
+    frmChildDoc* w = docwindow::Window(doc);
+    if (!w) return {};
+    Docuvant::CDocuvantCtrl& print = w->ImageControlPrint();
+    if (print.SetPictureFromFile(tiffPath) != Docuvant::S_OK) return {};
+    return PictureOf(print);
+  }
+  void SetStatusText(const std::string& text) override {
+    // The status bar is the frame's; any window's page view reaches it.
+    if (frmChildDoc* w = docwindow::Window(app::Docs().ActiveDocTag()))
+      w->Neighbours().PageView().SetStatusText(text);
+  }
+  void LetMessagesRun() override { zt::forms::Runtime::DoEvents(); }
+  void SizeDocControls(int16_t doc) override {
+    if (frmChildDoc* w = docwindow::Window(doc)) w->SizeDocControls();
+  }
+  void MarkDirty(int16_t doc) override {
+    if (frmChildDoc* w = docwindow::Window(doc)) {
+      w->MarkDirty();
+    } else if (app::DocModel* model = app::Docs().Doc(doc)) {
+      model->MarkDirty();
+    }
+  }
+  // The magnifier would cover the thumbnails the window now shows.
+  void HideMagnifier() override {
+    if (app::App().hideMagnifier) app::App().hideMagnifier();
+  }
+  void FocusWindow(int16_t doc) override {
+    if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();
+  }
+};
 
-void ThumbnailSite::FocusWindow(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->TakeFocus();
-}
+WindowSite defaultSite;
+ThumbnailSite* installed = nullptr;
+
+}  // namespace
 
 ThumbnailSite& Site() { return installed ? *installed : defaultSite; }
 int16_t ThumbnailPercentOfCode(int32_t code) {

@@ -3,11 +3,11 @@
 #define APP_THUMBNAILS_THUMBNAILSITE_H
 
 // What the thumbnail procedures ask of the document window and the page
-// view around them.  The defaults work on the real document window of the
-// tag (its thumbnail control, its page image controls, its layout) and on
-// the page view seam; the colour queries answer from the page's own flags
-// until the page view installs its answers.  Tests install a fake for a
-// scope.  UI thread only.
+// view around them.  Without a site installed, the program's own works on
+// the real document window of the tag (its thumbnail control, its page
+// image controls, its layout) and on the page view seam, and the colour
+// queries answer from the page's own flags.  Tests install a fake for a
+// scope (NullThumbnailSite in tests/).  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -29,39 +29,39 @@ class ThumbnailSite {
 
   // The window's thumbnail control; null when the window has none (no
   // window, or a control that is not the thumbnail view).
-  virtual zt::thumbnails::Miniara* Control(int16_t doc);
+  virtual zt::thumbnails::Miniara* Control(int16_t doc) = 0;
 
   // The page holds a colour layer (Imaging's PageContainsColorInfo).
-  virtual bool PageContainsColorInfo(int16_t doc, zt::docstore::Page& page);
+  virtual bool PageContainsColorInfo(int16_t doc, zt::docstore::Page& page) = 0;
   // The page's colour is shown at full resolution on the screen.
-  virtual bool UseHighResColor(int16_t doc, zt::docstore::Page& page);
+  virtual bool UseHighResColor(int16_t doc, zt::docstore::Page& page) = 0;
   // The thumbnail size percent (the View setting "ThumbnailSize" as a
   // percentage).
-  virtual int16_t ThumbnailPercent();
+  virtual int16_t ThumbnailPercent() = 0;
 
   // The picture the window's page image control shows now, at most the
   // size of a stored thumbnail; empty when none.
-  virtual zt::gdi::Bitmap ShownPicture(int16_t doc);
+  virtual zt::gdi::Bitmap ShownPicture(int16_t doc) = 0;
   // The hidden print page image control: emptied, and loaded from a page
   // picture file (TIFF) answering its picture at most the size of a stored
   // thumbnail; empty when it did not load.
-  virtual void ClearPrintControl(int16_t doc);
-  virtual zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath);
+  virtual void ClearPrintControl(int16_t doc) = 0;
+  virtual zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath) = 0;
 
   // The main window's status text.
-  virtual void SetStatusText(const std::string& text);
+  virtual void SetStatusText(const std::string& text) = 0;
   // Lets pending window messages run.
-  virtual void LetMessagesRun();
+  virtual void LetMessagesRun() = 0;
   // The window lays itself out for its current display.
-  virtual void SizeDocControls(int16_t doc);
+  virtual void SizeDocControls(int16_t doc) = 0;
   // The document changed (the window's own marking, else the model's).
-  virtual void MarkDirty(int16_t doc);
+  virtual void MarkDirty(int16_t doc) = 0;
   // Hides the magnifier window even when the user keeps it shown.
-  virtual void HideMagnifier() {}
-  virtual void FocusWindow(int16_t doc);
+  virtual void HideMagnifier() = 0;
+  virtual void FocusWindow(int16_t doc) = 0;
 };
 
-// The site of the innermost ScopedThumbnailSite, or the default one.
+// The site of the innermost ScopedThumbnailSite, or the program's own.
 ThumbnailSite& Site();
 
 // The thumbnail size setting's code as a percentage: 1 gives 25, 2 gives

@@ -185,6 +185,10 @@ void ToolbarModule::SaveTBToDoc(int16_t doc, bool include) {
   });
 }
 
+void ToolbarModule::SaveDocToolbar(int16_t doc) {
+  if (DocContainsToolbarInfo(doc)) SaveTBToDoc(doc, true);
+}
+
 void ToolbarModule::ApplyDocToolbar(int16_t doc) {
   if (!DocContainsToolbarInfo(doc)) return;
   zt::Guard("Toolbars::ApplyDocToolbar()", [&] {

@@ -791,10 +791,9 @@ void frmToolbars::SaveViewClicked() {
   ToolbarModule& m = d.toolbars;
   m.SetChosenSetName("");
   {
-    ++app::ModalDialogDepth;
+    app::ModalDialogGuard modal;
     frmButtonSet dialog(m);
     zt::Guard("frmToolbars::cmdSaveButtonSet_Click()", [&] { dialog.Show(true, this); });
-    --app::ModalDialogDepth;
   }
   const std::string name = m.GetChosenSetName();
   if (name.empty()) return;

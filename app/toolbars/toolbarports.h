@@ -55,15 +55,14 @@ class ToolbarFrame {
   virtual void ApplyLayout(const ToolbarLayoutPlan& plan) = 0;
   // The command bar's main menu shown or the empty one.
   virtual void SetMainMenu(bool visible) = 0;
-  // Re-applies the language's hiding of commands and buttons.
-  virtual void LanguageAdjust() {}
-  virtual void UpdateRulers() {}
-  // Lets the bars repaint before the language adjustment.
-  virtual void LetEventsRun() {}
+  // The text documents' rulers shown or hidden as ShowRuler says.
+  virtual void UpdateRulers() = 0;
+  // Lets the bars repaint.
+  virtual void LetEventsRun() = 0;
   // The hourglass on the main window and its documents, or the default.
-  virtual void SetBusy(bool busy) { (void)busy; }
+  virtual void SetBusy(bool busy) = 0;
   // The main window, as owner of the toolbars' dialogs; null when none.
-  virtual zt::forms::Form* Window() { return nullptr; }
+  virtual zt::forms::Form* Window() = 0;
 };
 
 // The main window's command bar, by tool id.
@@ -99,23 +98,24 @@ class ToolbarDocuments {
   // The image background colour number of every black-and-white page.
   virtual void SetImageBackgroundColor(int16_t colourNumber) = 0;
   // Brings the active document's view up to date before a command.
-  virtual void UpdateActiveView() {}
+  virtual void UpdateActiveView() = 0;
   // The open procedure with an already open copy brought forward without
   // a question; its result.
   virtual int16_t OpenRecentFile(const std::string& path) = 0;
-  virtual void QueueSpellCheck(int16_t doc) { (void)doc; }
+  // The spell-as-you-type check of the whole document, queued.
+  virtual void QueueSpellCheck(int16_t doc) = 0;
   // The user's own document folder (recent files in it show by name).
-  virtual std::string UserFolder() { return {}; }
-  virtual bool IsReading() { return false; }
+  virtual std::string UserFolder() = 0;
+  virtual bool IsReading() = 0;
 };
 
 // The classroom server's toolbar sets, while connected.
 class ToolbarSetServer {
  public:
   virtual ~ToolbarSetServer() = default;
-  virtual bool IsConnected() { return false; }
-  virtual bool SetExists(const std::string& name) { return (void)name, false; }
-  virtual std::vector<std::string> SetNames() { return {}; }
+  virtual bool IsConnected() = 0;
+  virtual bool SetExists(const std::string& name) = 0;
+  virtual std::vector<std::string> SetNames() = 0;
 };
 
 struct ToolbarPorts {

@@ -282,7 +282,6 @@ void ToolbarModule::BuildButtonBar(int bar) {
     if (layout_.GetSeparator(bar, p)) AddSeparator(bar);
   }
   ports_.frame.LetEventsRun();
-  ports_.frame.LanguageAdjust();
 }
 
 void ToolbarModule::BuildComboBar(int bar) {
@@ -297,7 +296,6 @@ void ToolbarModule::BuildComboBar(int bar) {
     left = at;
     width = ports_.frame.ComboItemWidth(bar, id);
   }
-  ports_.frame.LanguageAdjust();
 }
 
 void ToolbarModule::RefreshBar(int bar) {

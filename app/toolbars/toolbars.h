@@ -88,6 +88,8 @@ class ToolbarModule {
   // --- a document's own toolbar set --------------------------------------------
   bool DocContainsToolbarInfo(int16_t doc);
   void SaveTBToDoc(int16_t doc, bool include);
+  // The document's own set saved again when it keeps one.
+  void SaveDocToolbar(int16_t doc);
   void ApplyDocToolbar(int16_t doc);
   // The document tag value of the current layout (";" and the packing
   // characters in names made "_").

@@ -9,18 +9,6 @@
 #include "platform/core/errors.h"
 
 namespace Toolbars {
-namespace {
-
-// Raised for the time of a modal dialog, on every way out.
-struct ModalDepth {
-  ModalDepth() { ++app::ModalDialogDepth; }
-  ~ModalDepth() { --app::ModalDialogDepth; }
-  ModalDepth(const ModalDepth&) = delete;
-  ModalDepth& operator=(const ModalDepth&) = delete;
-};
-
-}  // namespace
-
 ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadActions& padActions,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
@@ -46,7 +34,7 @@ std::string ToolbarSubsystem::ToolbarName(int bar) {
 
 void ToolbarSubsystem::CustomizeToolbars() {
   zt::Guard("CustomizeToolbars", [this] {
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmToolbars dialog(module_);
     dialog.Show(true, module_.Ports().frame.Window());
   });
@@ -56,7 +44,7 @@ void ToolbarSubsystem::CustomizeToolbars() {
 void ToolbarSubsystem::CustomizeRightMouseButton() {
   zt::Guard("frmMDI::mnuCustomizeRMB_Click()", [this] {
     module_.Ports().documents.UpdateActiveView();
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmRMBCustomize dialog(module_.Ports().tools);
     dialog.Show(true, module_.Ports().frame.Window());
   });

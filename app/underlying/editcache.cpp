@@ -11,6 +11,15 @@ constexpr int32_t kTolerance = 5;
 bool Near(int32_t a, int32_t b) { return a - kTolerance <= b && b <= a + kTolerance; }
 }  // namespace
 
+std::string UnplacedWordsText(const std::vector<CachedOCRWord>& words) {
+  std::string list;
+  for (size_t i = 0; i < words.size() && i < 8; ++i) list += (i ? ", " : "") + words[i].Text;
+  if (words.size() > 8) list += ", ...";
+  return std::to_string(words.size()) +
+         (words.size() == 1 ? " word of the page before has" : " words of the page before have") +
+         " no place on the page recognised again: " + list;
+}
+
 void EditCache::CacheOCREdits(int16_t doc) {
   zt::Guard("CacheOCREditsModule::CacheOCREdits()", [&] {
     saveZoneDoc_ = doc;
@@ -52,6 +61,7 @@ void EditCache::UncacheOCREdits(int16_t doc) {
       if (!matched[i]) unplaced.push_back(cache_[i]);
     if (!unplaced.empty()) ports_.ReportUnplaced(doc, unplaced);
     saveZoneDoc_ = -1;
+    if (!conflicts_.empty()) ports_.StoreSettledWords(doc);
   });
 }
 

@@ -35,26 +35,32 @@ inline constexpr int16_t kSettled = 0;
 inline constexpr int16_t kAllOld = 1;
 inline constexpr int16_t kAllNew = 2;
 
+// The status text that names the kept words no new word matched: their
+// count and the first eight of them.
+std::string UnplacedWordsText(const std::vector<CachedOCRWord>& words);
+
 class CachePorts {
  public:
   virtual ~CachePorts() = default;
   // The shown page's underlying text was edited by hand.
-  virtual bool PageContainsModifiedOCRInfo(int16_t doc) { return (void)doc, false; }
+  virtual bool PageContainsModifiedOCRInfo(int16_t doc) = 0;
   // The window holds a recognised page.
-  virtual bool HasOcrPage(int16_t doc) { return (void)doc, false; }
+  virtual bool HasOcrPage(int16_t doc) = 0;
   // The word layer of the shown page: its words, text and box.
-  virtual int32_t NumWords(int16_t doc) { return (void)doc, 0; }
-  virtual CachedOCRWord Word(int16_t doc, int32_t n) { return (void)doc, (void)n, CachedOCRWord{}; }
+  virtual int32_t NumWords(int16_t doc) = 0;
+  virtual CachedOCRWord Word(int16_t doc, int32_t n) = 0;
   // The word's text written into the layer (and the page), the layer
   // kept as it is.
-  virtual void EditWordText(int16_t doc, int32_t n, const std::string& text) { (void)doc, (void)n, (void)text; }
+  virtual void EditWordText(int16_t doc, int32_t n, const std::string& text) = 0;
   // The word selected on the page and scrolled into view.
-  virtual void SelectImageWord(int16_t doc, int32_t n) { (void)doc, (void)n; }
+  virtual void SelectImageWord(int16_t doc, int32_t n) = 0;
   // The conflict dialog, modal: kSettled, kAllOld or kAllNew.  It writes
   // the word itself when the user takes the old or another text.
-  virtual int16_t ShowConflict(int16_t doc, const OCRWordConflict& c) { return (void)doc, (void)c, kSettled; }
+  virtual int16_t ShowConflict(int16_t doc, const OCRWordConflict& c) = 0;
   // Kept words that no new word matched.
-  virtual void ReportUnplaced(int16_t doc, const std::vector<CachedOCRWord>& words) { (void)doc, (void)words; }
+  virtual void ReportUnplaced(int16_t doc, const std::vector<CachedOCRWord>& words) = 0;
+  // The words settled in the conflict dialog go into the document's page.
+  virtual void StoreSettledWords(int16_t doc) = 0;
 };
 
 class EditCache {

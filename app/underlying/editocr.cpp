@@ -118,6 +118,8 @@ void Editor::EditOCRString(bool refresh) {
     in.fontName = ports_.WritingFontName();
     in.fontSize = ports_.WritingFontSize();
     in.paragraphEnds = ports_.ParagraphEnds(doc_);
+    // The table's leading 0 is no paragraph's end.
+    if (!in.paragraphEnds.empty()) in.paragraphEnds.erase(in.paragraphEnds.begin());
     const int32_t n = ports_.NumWords(doc_);
     for (int32_t i = 1; i <= n; ++i) in.words.push_back(ports_.Word(doc_, i));
     Markup markup = BuildUnderlyingTextMarkup(in);
@@ -211,6 +213,10 @@ void Editor::ShowEditOCRTools(bool show) {
   });
 }
 
+void Editor::ShowEditOCRToolsInMode(bool show) {
+  if (modeOn_) ShowEditOCRTools(show);
+}
+
 bool Editor::ResizeEditOCRDocument(int32_t x, int32_t y) {
   return zt::GuardValue("EditOCR::ResizeEditOCRDocument()", false,
                         [&] { return modeOn_ && ports_.DragEditArea(doc_, x, y); });
@@ -287,6 +293,24 @@ void Editor::ChangeUnderlyingText(const std::string& newText) {
     std::string& text = words_[static_cast<std::size_t>(n)].Text;
     text = ReplaceFirstNoCase(text, box->SelText(), newText);
     ports_.ReadingTextStale(doc_);
+  });
+}
+
+void Editor::ChangeUnderlyingWord() {
+  zt::Guard("frmMDI::mnuEditReplaceWord_Click()", [&] {
+    ports_.Speak("Change underlying word dialog");
+    const int16_t doc = ports_.ActiveDocTag();
+    if (!ports_.ShowsRecognisedPage(doc)) return;
+    const int32_t n = ports_.SelectStartWord(doc);
+    if (n < 1 || n > ports_.NumWords(doc)) return;
+    const LayerWord word = ports_.Word(doc, n);
+    if (word.openSlot) return;
+    ports_.HideMagnifier();
+    std::string text;
+    if (!ports_.AskReplacement(word.word.Text, text)) return;
+    if (zt::text::EqualsNoCase(text, word.word.Text)) return;
+    ports_.EditWordText(doc, n, text);
+    ports_.WordReplaced(doc);
   });
 }
 

@@ -48,67 +48,73 @@ inline constexpr int kButtonsYesNo = 4;
 inline constexpr int kIconQuestion = 32;
 inline constexpr int kIconInformation = 64;
 
-// What the mode needs of the program.  Every member has a do-nothing
-// answer.
+// What the mode needs of the program.
 class EditOCRPorts {
  public:
   virtual ~EditOCRPorts() = default;
 
   // ---- the program
-  virtual int16_t ActiveDocTag() { return 0; }
+  virtual int16_t ActiveDocTag() = 0;
   // The window shows an image page with recognised words in the pool.
-  virtual bool ShowsRecognisedPage(int16_t doc) { return (void)doc, false; }
+  virtual bool ShowsRecognisedPage(int16_t doc) = 0;
   // The document was zone-edited once (its "ZoneEditingDone" tag).
-  virtual bool ZoneEdited(int16_t doc) { return (void)doc, true; }
-  virtual bool ZoneEditorWarningDisabled() { return false; }
+  virtual bool ZoneEdited(int16_t doc) = 0;
+  virtual bool ZoneEditorWarningDisabled() = 0;
   // The program's message box; the answer as kOK, kYes, kNo, kCancel.
-  virtual int16_t Ask(int16_t doc, const std::string& text, const std::string& prompt, int buttons, int icon) {
-    (void)doc, (void)text, (void)prompt, (void)icon;
-    return buttons == kButtonsOK ? kOK : kYes;
-  }
-  virtual void Speak(const std::string& text) { (void)text; }
-  virtual void HideMagnifier() {}
-  virtual void SetHourglass(bool on) { (void)on; }
+  virtual int16_t Ask(int16_t doc, const std::string& text, const std::string& prompt, int buttons,
+                      int icon) = 0;
+  virtual void Speak(const std::string& text) = 0;
+  virtual void HideMagnifier() = 0;
+  virtual void SetHourglass(bool on) = 0;
   // The command's check mark and the toolbar button pressed.
-  virtual void CheckCommands(bool on) { (void)on; }
+  virtual void CheckCommands(bool on) = 0;
   // The mode's bit of the program's state and its command set.
-  virtual void SetModeState(bool on) { (void)on; }
-  virtual std::string WritingFontName() { return "Arial"; }
-  virtual int32_t WritingFontSize() { return 18; }
+  virtual void SetModeState(bool on) = 0;
+  virtual std::string WritingFontName() = 0;
+  virtual int32_t WritingFontSize() = 0;
 
   // ---- the window
-  virtual ATX45Lib::TextDocument* EditBox(int16_t doc) { return (void)doc, nullptr; }
-  virtual EditField* Field(int16_t doc) { return (void)doc, nullptr; }
-  virtual void FocusEditBox(int16_t doc) { (void)doc; }
+  virtual ATX45Lib::TextDocument* EditBox(int16_t doc) = 0;
+  virtual EditField* Field(int16_t doc) = 0;
+  virtual void FocusEditBox(int16_t doc) = 0;
   // Lays out and shows (or hides and gives the page the window again) the
   // edit area; false when the window is too small for it.
-  virtual bool ShowEditArea(int16_t doc, bool show) { return (void)doc, (void)show, true; }
+  virtual bool ShowEditArea(int16_t doc, bool show) = 0;
   // The separator dragged to y (twips); true when it moved.
-  virtual bool DragEditArea(int16_t doc, int32_t x, int32_t y) { return (void)doc, (void)x, (void)y, false; }
+  virtual bool DragEditArea(int16_t doc, int32_t x, int32_t y) = 0;
   // Entering: the page's annotations off, its caches stale, the caret's
   // blink stopped; the window's text commands act on the edit box.
-  virtual void EnterWindow(int16_t doc) { (void)doc; }
+  virtual void EnterWindow(int16_t doc) = 0;
   // Leaving: the text commands act on the text box again, the image
   // selection back on the selection's start word, the page's marks drawn
   // again.
-  virtual void LeaveWindow(int16_t doc) { (void)doc; }
+  virtual void LeaveWindow(int16_t doc) = 0;
   // The word the page image's selection starts with (layer index).
-  virtual int32_t SelectStartWord(int16_t doc) { return (void)doc, 1; }
+  virtual int32_t SelectStartWord(int16_t doc) = 0;
   // Word n selected on the page image and scrolled into view.
-  virtual void SelectImageWord(int16_t doc, int32_t n) { (void)doc, (void)n; }
+  virtual void SelectImageWord(int16_t doc, int32_t n) = 0;
 
   // ---- the word layer of the shown page
-  virtual int32_t NumWords(int16_t doc) { return (void)doc, 0; }
-  virtual LayerWord Word(int16_t doc, int32_t n) { return (void)doc, (void)n, LayerWord{}; }
+  virtual int32_t NumWords(int16_t doc) = 0;
+  virtual LayerWord Word(int16_t doc, int32_t n) = 0;
   // The word's text written through to the recognised page (marking the
   // document and the page changed) with the layer kept valid.
-  virtual void EditWordText(int16_t doc, int32_t n, const std::string& text) { (void)doc, (void)n, (void)text; }
-  // The page's paragraph ends in its reading text (built when stale).
-  virtual std::vector<int32_t> ParagraphEnds(int16_t doc) { return (void)doc, std::vector<int32_t>{}; }
+  virtual void EditWordText(int16_t doc, int32_t n, const std::string& text) = 0;
+  // The page's paragraph ends in its reading text (built when stale),
+  // as the reading engine's table keeps them: a leading 0, then the ends.
+  virtual std::vector<int32_t> ParagraphEnds(int16_t doc) = 0;
   // The page's changes go into the document; the reading text, the layer
   // and the paragraphs are made again.
-  virtual void FlushChanges(int16_t doc) { (void)doc; }
-  virtual void ReadingTextStale(int16_t doc) { (void)doc; }
+  virtual void FlushChanges(int16_t doc) = 0;
+  virtual void ReadingTextStale(int16_t doc) = 0;
+
+  // ---- the change-underlying-word dialog
+  // Shown modally over the word's text; false when it was cancelled, else
+  // the typed replacement.
+  virtual bool AskReplacement(const std::string& word, std::string& replacement) = 0;
+  // A word replaced outside the mode: the page stored with its document,
+  // the window marked changed, the page's selection drawn again.
+  virtual void WordReplaced(int16_t doc) = 0;
 };
 
 class Editor {
@@ -137,11 +143,19 @@ class Editor {
   void PageChanged(int16_t doc);
   void SaveChanges();
   void ExitEditOCRMode();
-  // The window's layout: the edit area laid out again.
+  // The window's layout: the edit area laid out again; the window's own
+  // layout asks through ShowEditOCRToolsInMode, which does nothing out of
+  // the mode.
   void ShowEditOCRTools(bool show);
+  void ShowEditOCRToolsInMode(bool show);
   bool ResizeEditOCRDocument(int32_t x, int32_t y);
   // The window closes in the mode: the mode ends without asking.
   void WindowClosing(int16_t doc);
+
+  // The change-underlying-word command: the word the page's selection
+  // starts with, replaced by what the user types (a change of case alone
+  // changes nothing).
+  void ChangeUnderlyingWord();
 
   // Selecting and editing words.
   void HandleEditOCRTextBox_MouseUp(bool keepSelection);

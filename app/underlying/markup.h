@@ -32,6 +32,8 @@ struct EditOCRWord {
 struct LayerWord {
   EditOCRWord word;
   int32_t lineIndex = 0;
+  // A slot an insertion has just opened, with no word of its own yet.
+  bool openSlot = false;
 };
 
 struct MarkupInput {

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/vocabulary/frmvocabularylistedit.h"
 
+#include "app/core/application.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/errors.h"
@@ -193,7 +194,7 @@ bool frmVocabularyListEdit::editList(const std::string& lst, const std::string& 
                                      VocabularyListInfo& options, bool isWizardPage, DialogPlacement placement) {
   Prepare(lst, dlgCaption, options, isWizardPage, placement);
   {
-    const ModalScope modal(lists_.Frame());
+    const app::ModalDialogGuard modal;
     Show(true);
   }
   options.SetFlags(options_.Flags());

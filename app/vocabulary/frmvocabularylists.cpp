@@ -124,7 +124,7 @@ void frmVocabularyLists::OnLoad() {
       baseLefts_ = {ok_->Left(), cancel_->Left(), apply_->Left(), help_->Left()};
     }
     if (view_->ColumnCount() == 0) view_->AddColumn("List", "List", view_->Width() - 255 - 60);
-    if (auto* engine = lists_.Ports().engine) engine->InitWordPrediction();
+    lists_.Ports().engine->InitWordPrediction();
     buildDialogLists();
     fillListView();
     selectListItem(1);

@@ -32,14 +32,11 @@ class ListEditing {
   // The editor on the engine's list lst: true on OK with the options
   // updated; entriesChanged when the list's words changed.
   virtual bool EditList(const std::string& lst, const std::string& caption, VocabularyListInfo& options,
-                        bool& entriesChanged) {
-    return (void)lst, (void)caption, (void)options, (void)entriesChanged, false;
-  }
+                        bool& entriesChanged) = 0;
   // The wizard filling the engine's empty list lst: the path the user
   // chose for it, "" when the wizard was left.
-  virtual std::string RunWizard(const std::string& lst, const std::string& caption, VocabularyListInfo& options) {
-    return (void)lst, (void)caption, (void)options, std::string();
-  }
+  virtual std::string RunWizard(const std::string& lst, const std::string& caption,
+                                VocabularyListInfo& options) = 0;
 };
 
 class frmVocabularyLists : public zt::forms::Form {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/core/application.h"
 #include "app/textedit/textsearch.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/prediction/foresel.h"
@@ -181,7 +182,7 @@ void frmVocabularySearch::setStatus(const std::string& text) {
 void frmVocabularySearch::searchMenuClick(const std::string& menuID) {
   if (!zt::GuardValue("frmVocabularySearch:searchMenuClick", false, [&] { return PrepareSearch(menuID); })) return;
   VocabularyFrame& frame = lists_.Frame();
-  const ModalScope modal(frame);
+  const app::ModalDialogGuard modal;
   Show(true);
   if (!wordChoiceMode_) frame.ShowPredictionWindow();
 }
@@ -196,7 +197,7 @@ bool frmVocabularySearch::PrepareSearch(const std::string& menuID) {
   lastMatchWords_ = 0;
   lists_.Frame().LogUsage(kListSearched, list + ", file: " + (doc > 0 ? docs.CaptionName(doc) : std::string()));
   setStatus("");
-  if (auto* engine = lists_.Ports().engine) engine->InitWordPrediction();
+  lists_.Ports().engine->InitWordPrediction();
   listName_ = list;
   SetCaption(list);
   fromList_->SetCaption("Find &Next " + list);
@@ -577,7 +578,7 @@ std::string frmVocabularySearch::wordChoiceDlg(const std::string& wd, const std:
   const int32_t x = screenWidth > left + Width() ? left : std::max(0, screenWidth - Width());
   SetStartUpPosition(zt::forms::StartUpPosition::Manual);
   Move(x, y);
-  const ModalScope modal(lists_.Frame());
+  const app::ModalDialogGuard modal;
   if (lists_.SpellVocabularyWords() || lists_.ReadVocabularyWordHelp()) speakItem(selected_);
   Show(true);
   stopSpeaking();

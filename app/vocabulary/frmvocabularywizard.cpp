@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/core/application.h"
 #include "app/vocabulary/frmvocabularysearch.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/prediction/foresel.h"
@@ -578,7 +579,7 @@ std::string frmVocabularyWizard::runWizard(const std::string& lst, const std::st
       Resize(placement_.width, placement_.height);
     }
     {
-      const ModalScope modal(frame);
+      const app::ModalDialogGuard modal;
       Show(true);
     }
     if (leave_ == Leave::kTyped) {

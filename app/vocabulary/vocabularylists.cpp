@@ -17,9 +17,12 @@ constexpr const char* kHighlightSeparator = "mnuVLHighlightSeparator";
 constexpr const char* kFindSeparator = "mnuVLFindSeparator";
 constexpr const char* kStudySkills = "StudySkills";
 
-ListMenus noMenus;
-VocabularyFrame noFrame;
-VocabularyDocuments noDocuments;
+// The registry of complete ports; a missing neighbour is error 5.
+RegistryStore& Required(const VocabularyPorts& p) {
+  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents)
+    zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
+  return *p.registry;
+}
 
 bool IsAlphanumeric(char32_t c) { return zt::text::IsLetter(c) || zt::text::IsDigit(c); }
 
@@ -59,12 +62,12 @@ std::string PageWordAt(VocabularyDocuments& docs, int16_t doc, int32_t index, in
   return StripNonAlphanumerics(zt::text::Encode(w));
 }
 
-VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registry_(*ports.registry) {}
+VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registry_(Required(ports)) {}
 
 FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
-VocabularyFrame& VocabularyLists::Frame() { return ports_.frame ? *ports_.frame : noFrame; }
-VocabularyDocuments& VocabularyLists::Documents() { return ports_.documents ? *ports_.documents : noDocuments; }
-ListMenus& VocabularyLists::Menus() { return ports_.menus ? *ports_.menus : noMenus; }
+VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
+VocabularyDocuments& VocabularyLists::Documents() { return *ports_.documents; }
+ListMenus& VocabularyLists::Menus() { return *ports_.menus; }
 
 const VocabularyListInfo* VocabularyLists::Find(const std::string& name) const {
   for (const VocabularyListInfo& l : loaded_) {
@@ -137,10 +140,8 @@ void VocabularyLists::VLUnloadAll() {
 void VocabularyLists::DropAll() {
   removeListMenus();
   loaded_.clear();
-  if (ports_.engine) {
-    Engine().StopListPredictions();
-    Engine().DropAllLists();
-  }
+  Engine().StopListPredictions();
+  Engine().DropAllLists();
   listsLoaded_ = false;
 }
 
@@ -209,7 +210,7 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
   const int16_t doc = docs.ActiveDocTag();
   if (doc <= 0) return;
   frame.LogUsage(kListWordsHighlighted, list + ", file: " + docs.CaptionName(doc));
-  if (ports_.engine) ports_.engine->InitWordPrediction();
+  ports_.engine->InitWordPrediction();
   highlightInterrupted_ = false;
   highlightRunning_ = true;
   const std::string first = Engine().FirstListWord(list);

@@ -30,6 +30,7 @@ struct RefusedList {
 
 class VocabularyLists {
  public:
+  // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
 
   const std::vector<VocabularyListInfo>& LoadedLists() const { return loaded_; }

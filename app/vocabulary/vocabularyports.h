@@ -3,9 +3,9 @@
 #define APP_VOCABULARY_VOCABULARYPORTS_H
 
 // What the vocabulary lists ask of the parts around them, one small
-// interface per neighbour, given by constructor.  The defaults do the
-// least (no document, no menus, a question answered No), so a port left
-// empty reads as a program without that neighbour.  UI thread only.
+// interface per neighbour, given by constructor, every function pure: the
+// program fills them, the tests take the null objects beside them
+// (tests/vocabularyfakes.h).  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -37,7 +37,10 @@ class ListEngine {
   virtual ~ListEngine() = default;
   virtual FORESELLibCtl::Predictor& Engine() = 0;
   // Opens the prediction database; loads the lists the first time.
-  virtual void InitWordPrediction() {}
+  virtual void InitWordPrediction() = 0;
+  // Prediction forgets the words typed before: the next prediction starts
+  // afresh.
+  virtual void ClearWordContext() = 0;
 };
 
 // The Find and Highlight menu entries of the lists on the command bar.
@@ -46,12 +49,10 @@ class ListMenus {
   virtual ~ListMenus() = default;
   // A command with the caption on the band ("Highlight Menu", "Find
   // Menu"), enabled as the yellow highlighter is.
-  virtual void AddEntry(const std::string& id, const std::string& caption, const std::string& band) {
-    (void)id, (void)caption, (void)band;
-  }
-  virtual void RemoveEntry(const std::string& id) { (void)id; }
-  virtual void ShowTool(const std::string& id, bool visible) { (void)id, (void)visible; }
-  virtual void EnableTool(const std::string& id, bool enabled) { (void)id, (void)enabled; }
+  virtual void AddEntry(const std::string& id, const std::string& caption, const std::string& band) = 0;
+  virtual void RemoveEntry(const std::string& id) = 0;
+  virtual void ShowTool(const std::string& id, bool visible) = 0;
+  virtual void EnableTool(const std::string& id, bool enabled) = 0;
 };
 
 // The folders the list files live in, with no trailing separator.
@@ -66,67 +67,46 @@ class VocabularyFrame {
  public:
   virtual ~VocabularyFrame() = default;
   // The program's message box (buttons and icon as zt::mb); the answer
-  // (1 OK, 6 Yes, 7 No).  Without a frame a question is answered No.
-  virtual int MessageBox(const std::string& text, const std::string& prompt, int style) {
-    return (void)text, (void)prompt, (style & 7) == 0 ? 1 : 7;
-  }
-  virtual void LogError(const std::string& procedure, const std::string& text) {
-    (void)procedure, (void)text;
-  }
+  // (1 OK, 6 Yes, 7 No).
+  virtual int MessageBox(const std::string& text, const std::string& prompt, int style) = 0;
+  virtual void LogError(const std::string& procedure, const std::string& text) = 0;
   // The usage log and the classroom server's log.
-  virtual void LogUsage(int16_t code, const std::string& text) { (void)code, (void)text; }
-  virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void ClearStatusText() {}
+  virtual void LogUsage(int16_t code, const std::string& text) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
   // While locked, other status texts stay out of the status line.
-  virtual void LockStatusText(bool locked) { (void)locked; }
-  virtual void ShowBusyPointer() {}
-  virtual void RestorePointer() {}
+  virtual void LockStatusText(bool locked) = 0;
+  virtual void ShowBusyPointer() = 0;
+  virtual void RestorePointer() = 0;
   // Lets waiting window events run.
-  virtual void DoEvents() {}
+  virtual void DoEvents() = 0;
   // A boolean of the user's "StudySkills" settings.
-  virtual bool StudySkill(const std::string& name, bool fallback) { return (void)name, fallback; }
-  virtual ListFolders Folders() { return {}; }
+  virtual bool StudySkill(const std::string& name, bool fallback) = 0;
+  virtual ListFolders Folders() = 0;
   // The reading language is Dutch (1) or French (2), else 0.
-  virtual int ReadingLanguageFamily() { return 0; }
+  virtual int ReadingLanguageFamily() = 0;
   // The program's file dialog: 0 open, 1 save; filter "text|pattern"; ""
   // when cancelled.
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
-                                 const std::string& folder) {
-    return (void)save, (void)filter, (void)fileName, (void)folder, std::string();
-  }
-  virtual void ShowHelpTopic(const std::string& topic) { (void)topic; }
+                                 const std::string& folder) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Hides the word prediction window (true when it was shown) and shows
   // it again in front.
-  virtual bool HidePredictionWindow() { return false; }
-  virtual void ShowPredictionWindow() {}
-  // The open modal dialogs, counted.
-  virtual void ModalShown(bool open) { (void)open; }
+  virtual bool HidePredictionWindow() = 0;
+  virtual void ShowPredictionWindow() = 0;
   // Speaks on a voice of the reading language; stops all speech.
-  virtual void SpeakText(const std::string& text) { (void)text; }
-  virtual void ShutUpAll() {}
+  virtual void SpeakText(const std::string& text) = 0;
+  virtual void ShutUpAll() = 0;
   // The Shift key was down at the last key press (bit 1).
-  virtual bool ShiftWasDown() { return false; }
+  virtual bool ShiftWasDown() = 0;
   // The spelling engine of the reading language; a word it fails on
   // counts as correct.
-  virtual void SpellCheckInit() {}
-  virtual bool IsWordCorrect(const std::string& word) { return (void)word, true; }
+  virtual void SpellCheckInit() = 0;
+  virtual bool IsWordCorrect(const std::string& word) = 0;
   // What keeps a list from being made from a document: 1 scanning, 2
   // editing the underlying text, 3 the zone editor, 4 the header/footer
   // editor; 0 nothing.
-  virtual int DocumentWordsBlocked() { return 0; }
-};
-
-// A modal dialog counted by the frame while the scope lasts, however it
-// is left.
-class ModalScope {
- public:
-  explicit ModalScope(VocabularyFrame& frame) : frame_(frame) { frame_.ModalShown(true); }
-  ~ModalScope() { frame_.ModalShown(false); }
-  ModalScope(const ModalScope&) = delete;
-  ModalScope& operator=(const ModalScope&) = delete;
-
- private:
-  VocabularyFrame& frame_;
+  virtual int DocumentWordsBlocked() = 0;
 };
 
 // One recognised word of an image page.
@@ -139,51 +119,46 @@ struct PageWord {
 class VocabularyDocuments {
  public:
   virtual ~VocabularyDocuments() = default;
-  virtual int16_t ActiveDocTag() { return 0; }  // 0: none
+  virtual int16_t ActiveDocTag() = 0;  // 0: none
   // The caption without its status suffix.
-  virtual std::string CaptionName(int16_t doc) { return (void)doc, std::string(); }
+  virtual std::string CaptionName(int16_t doc) = 0;
   // The window works on its text box (its active control is the text box).
-  virtual bool OnTextBox(int16_t doc) { return (void)doc, false; }
-  virtual bool IsEditable(int16_t doc) { return (void)doc, false; }
-  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) { return (void)doc, nullptr; }
+  virtual bool OnTextBox(int16_t doc) = 0;
+  virtual bool IsEditable(int16_t doc) = 0;
+  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
   // Highlights the window's selection in the highlighter colour.
-  virtual void Highlight(int16_t doc, int16_t colour) { (void)doc, (void)colour; }
-  virtual void MarkDirty(int16_t doc) { (void)doc; }
-  virtual void SetContainsComplexText(int16_t doc) { (void)doc; }
+  virtual void Highlight(int16_t doc, int16_t colour) = 0;
+  virtual void MarkDirty(int16_t doc) = 0;
+  virtual void SetContainsComplexText(int16_t doc) = 0;
 
   // Image pages (1-based), their words (1-based) and the word selection.
-  virtual int32_t PageCount(int16_t doc) { return (void)doc, 0; }
-  virtual int32_t CurrentPage(int16_t doc) { return (void)doc, 0; }
-  virtual void GoToPage(int16_t doc, int32_t page) { (void)doc, (void)page; }
-  virtual int32_t WordCount(int16_t doc) { return (void)doc, 0; }
-  virtual PageWord Word(int16_t doc, int32_t index) { return (void)doc, (void)index, PageWord{}; }
-  virtual int32_t SelectStart(int16_t doc) { return (void)doc, 0; }
-  virtual int32_t SelectLength(int16_t doc) { return (void)doc, 0; }
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual int32_t CurrentPage(int16_t doc) = 0;
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
+  virtual int32_t WordCount(int16_t doc) = 0;
+  virtual PageWord Word(int16_t doc, int32_t index) = 0;
+  virtual int32_t SelectStart(int16_t doc) = 0;
+  virtual int32_t SelectLength(int16_t doc) = 0;
   // Sets the selection without showing it.
-  virtual void SetSelection(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-  }
+  virtual void SetSelection(int16_t doc, int32_t start, int32_t length) = 0;
   // Selects the words and scrolls them into view.
-  virtual void SelectImageWords(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-  }
-  virtual int32_t YScroll(int16_t doc) { return (void)doc, 0; }
-  virtual void SetYScroll(int16_t doc, int32_t y) { (void)doc, (void)y; }
+  virtual void SelectImageWords(int16_t doc, int32_t start, int32_t length) = 0;
+  virtual int32_t YScroll(int16_t doc) = 0;
+  virtual void SetYScroll(int16_t doc, int32_t y) = 0;
 
   // The open document windows (tag, caption) in tag order.
   struct OpenDocument {
     int16_t doc = 0;
     std::string caption;
   };
-  virtual std::vector<OpenDocument> OpenDocuments() { return {}; }
+  virtual std::vector<OpenDocument> OpenDocuments() = 0;
   // The text box's characters [start, start + length) carry a highlight.
-  virtual bool TextHighlighted(int16_t doc, int32_t start, int32_t length) {
-    return (void)doc, (void)start, (void)length, false;
-  }
+  virtual bool TextHighlighted(int16_t doc, int32_t start, int32_t length) = 0;
   // The recognised text of every page with one, page by page.
-  virtual std::vector<std::string> RecognisedPageTexts(int16_t doc) { return (void)doc, std::vector<std::string>(); }
+  virtual std::vector<std::string> RecognisedPageTexts(int16_t doc) = 0;
 };
 
+// Not owned; every one is needed (VocabularyLists refuses a missing one).
 struct VocabularyPorts {
   RegistryStore* registry = nullptr;
   ListEngine* engine = nullptr;

@@ -92,4 +92,15 @@ std::vector<std::string> TextReadingOrderList(zt::docstore::Document& file, cons
   return out;
 }
 
+void KeepAnchorPointInside(int32_t& x, int32_t& y, int32_t width, int32_t height) {
+  y = y < 15 ? 15 : (y + 15 > height ? height - 15 : y);
+  x = x < 10 ? 10 : (x + 10 > width ? width - 10 : x);
+}
+
+bool OnBookmarkIcon(int32_t x0, int32_t y0, bool largeIcon, int32_t side, int32_t x, int32_t y) {
+  int32_t left = x0 - 10, top = y0 - 15;
+  if (largeIcon) left -= side / 2, top -= side / 2;
+  return left <= x && x <= left + side && top <= y && y <= top + side;
+}
+
 }  // namespace Bookmarks

@@ -53,6 +53,14 @@ std::vector<std::string> ImageReadingOrderList(zt::docstore::Document& file);
 // anchor found (0x40000000 + id); a bookmark without an anchor is left out.
 std::vector<std::string> TextReadingOrderList(zt::docstore::Document& file, const std::vector<int32_t>& anchorTags);
 
+// An image page's bookmark icon is drawn 10 pixels left of and 15 above
+// its anchor point, its word's top-left corner moved to lie 10 pixels
+// inside the sides and 15 inside the top and bottom of the picture.
+void KeepAnchorPointInside(int32_t& x, int32_t& y, int32_t width, int32_t height);
+// The point is on the icon of side `side` drawn for the anchor point
+// (x0, y0); a large icon is centred on the corner a small one starts at.
+bool OnBookmarkIcon(int32_t x0, int32_t y0, bool largeIcon, int32_t side, int32_t x, int32_t y);
+
 }  // namespace Bookmarks
 
 #endif  // APP_VOICENOTES_BOOKMARKS_H

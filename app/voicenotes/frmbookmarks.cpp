@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/voicenotes/frmbookmarks.h"
 
+#include "app/core/application.h"
 #include "app/frameface/messagebox.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -60,6 +61,12 @@ void DeleteAllBookmarksOnCurrentPage(BookmarkPorts& ports) {
   // From a copy: the collection shrinks while this walks.
   for (const BookmarkInfo& b : DocumentBookmarks(*file))
     if (b.pageObject == page) DeleteBookmarkWithAnchor(ports, b.description);
+}
+
+void ShowBookmarksDialog(BookmarkPorts& ports, zt::forms::Form* owner) {
+  frmBookmarks dialog(ports);
+  app::ModalDialogGuard modal;
+  dialog.Show(true, owner);
 }
 
 }  // namespace Bookmarks

@@ -65,6 +65,8 @@ bool CreateBookmark(BookmarkPorts& ports, const std::string& description);
 bool DeleteBookmarkWithAnchor(BookmarkPorts& ports, const std::string& description);
 // Every bookmark of the current page (the page is turned or re-scanned).
 void DeleteAllBookmarksOnCurrentPage(BookmarkPorts& ports);
+// Shows the Bookmarks dialog modally over owner and waits for it.
+void ShowBookmarksDialog(BookmarkPorts& ports, zt::forms::Form* owner);
 
 }  // namespace Bookmarks
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/core/application.h"
+#include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -105,11 +107,12 @@ frmWAV::frmWAV(SoundModule::RecorderPorts& ports)
   tmrStatus.SetEnabled(false);
   tmrStatus.Tick = [this] { StatusTick(); };
   cmdRecord.Click = [this] {
+    const bool before = SoundModified;
     SoundModified = true;
     if (recording_)
       StopRecording();
-    else
-      StartRecording();
+    else if (!StartRecording())
+      SoundModified = before;  // nothing was recorded, so nothing is to lose
   };
   cmdPlay.Click = [this] {
     if (playing_)
@@ -219,15 +222,16 @@ void frmWAV::PausePlaying() {
   device_->Stop();
 }
 
-void frmWAV::StartRecording() {
+bool frmWAV::StartRecording() {
   std::string why;
   if (!device_->Record(&why)) {
     varModule::ZNDLBox(why + " A voice note cannot be recorded; you can open a WAV file instead.", nullptr, 0,
                        kExclamation, 0, this);
-    return;
+    return false;
   }
   SetRecordingState(true);
   ports_.ClearStatusText();
+  return true;
 }
 
 void frmWAV::StopRecording() {
@@ -376,3 +380,49 @@ void frmWAV::StopPlaying() {
   done_ = nullptr;
   if (device_) device_->Stop();
 }
+
+namespace SoundModule {
+
+bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::string& given, bool& modified,
+                     std::string& file) {
+  frmWAV dialog(ports);
+  dialog.AutoPlay = !given.empty();
+  dialog.AnnFileName = given;
+  {
+    app::ModalDialogGuard modal;
+    dialog.Show(true, owner);
+  }
+  modified = dialog.SoundModified;
+  file = dialog.AnnFileName;
+  const bool saved = dialog.SoundSaved;
+  dialog.Unload();
+  return saved;
+}
+
+ReadingPlayer::ReadingPlayer(RecorderPorts& ports) : ports_(ports) {}
+ReadingPlayer::~ReadingPlayer() = default;
+
+void ReadingPlayer::Forget() {
+  fileModule::SafeKill(file_);
+  file_.clear();
+}
+
+bool ReadingPlayer::Play(const std::string& file, std::function<void()> done) {
+  Stop();
+  if (!player_) player_ = std::make_unique<frmWAV>(ports_);
+  file_ = file;
+  const bool playing = player_->PlayForReading(file, [this, done = std::move(done)] {
+    Forget();
+    if (done) done();
+  });
+  if (!playing) Forget();
+  return playing;
+}
+
+void ReadingPlayer::Stop() {
+  if (file_.empty()) return;
+  if (player_) player_->StopPlaying();
+  Forget();
+}
+
+}  // namespace SoundModule

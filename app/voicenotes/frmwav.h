@@ -34,9 +34,10 @@ class RecorderPorts {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   virtual void ClearStatusText() = 0;
   // Seconds recorded or accepted without a question ("MaxSoundLength").
-  virtual double MaxSoundLength() { return 120; }
+  virtual double MaxSoundLength() = 0;
   virtual std::string TempFolder() = 0;
-  virtual WaveDevice::Devices Devices() { return {}; }
+  // The sound devices (empty members: the system's defaults).
+  virtual WaveDevice::Devices Devices() = 0;
 };
 
 }  // namespace SoundModule
@@ -90,7 +91,8 @@ class frmWAV : public zt::forms::Form {
   void SetRecordingState(bool on);
   void StartPlaying();
   void PausePlaying();
-  void StartRecording();
+  // False when the device cannot record (the user is told why).
+  bool StartRecording();
   void StopRecording();
   void OpenSoundFile();
   bool SaveSound();
@@ -110,5 +112,40 @@ class frmWAV : public zt::forms::Form {
   bool playingForReading_ = false;
   std::function<void()> done_;
 };
+
+namespace SoundModule {
+
+// Shows the recorder modally over owner, for a new voice note (given "")
+// or on the stored sound in given, and waits for it; true when it was
+// confirmed.  modified: the sound changed; file: the kept sound, "" for an
+// empty note.
+bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::string& given, bool& modified,
+                     std::string& file);
+
+// Plays voice notes for reading aloud on a hidden recorder, one at a time,
+// each from a temporary file of its own that goes when it has played or is
+// stopped.
+class ReadingPlayer {
+ public:
+  explicit ReadingPlayer(RecorderPorts& ports);
+  ~ReadingPlayer();
+  ReadingPlayer(const ReadingPlayer&) = delete;
+  ReadingPlayer& operator=(const ReadingPlayer&) = delete;
+
+  // Plays the file, which it takes over; done runs when it has played to
+  // its end.  False, the file gone, when it cannot be played.
+  bool Play(const std::string& file, std::function<void()> done);
+  // Stops the sound playing (done does not run) and deletes its file.
+  void Stop();
+
+ private:
+  void Forget();
+
+  RecorderPorts& ports_;
+  std::unique_ptr<frmWAV> player_;
+  std::string file_;
+};
+
+}  // namespace SoundModule
 
 #endif  // APP_VOICENOTES_FRMWAV_H

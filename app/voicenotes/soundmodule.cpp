@@ -5,6 +5,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/documents/model/filemodule.h"
+#include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/textdocument.h"
@@ -159,6 +160,57 @@ bool PageHasSounds(const app::AnnotationTables& t) {
 
 int32_t PackedCornerForPoint(int32_t x, int32_t y) {
   return std::max(0, y - 12) * 32768 + std::max(0, x - 8);
+}
+
+int32_t PackedCornerForWord(int32_t wordLeft, int32_t wordTop, bool largeIcon) {
+  const int32_t up = largeIcon ? 24 : 12, leftBy = largeIcon ? 16 : 8;
+  return std::max(0, wordTop - up) * 32768 + std::max(0, wordLeft - leftBy);
+}
+
+void AnchorPointInside(int32_t packed, int32_t width, int32_t height, int32_t& left, int32_t& top) {
+  top = std::max(0, std::min(packed / 32768, height - 24));
+  left = std::max(0, std::min(packed % 32768, width - 16));
+}
+
+namespace {
+
+// Calls f with the box of each drawn anchor until it answers true; answers
+// that anchor's id, -1 when none did.
+template <typename F>
+int32_t FirstAnchor(const app::AnnotationTables& t, F f) {
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
+    const int32_t id = t.GetSoundIdent(i);
+    const auto a = id > 0 ? t.GetSoundObject(id) : nullptr;
+    if (!a) continue;
+    int32_t l = 0, tp = 0, r = 0, b = 0;
+    a->GetImagePosition(l, tp, r, b);
+    if (f(id, l, tp, r, b)) return id;
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::vector<int32_t> SoundsInBox(const app::AnnotationTables& t, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom) {
+  std::vector<int32_t> ids;
+  FirstAnchor(t, [&](int32_t id, int32_t l, int32_t tp, int32_t r, int32_t b) {
+    if (l >= left && r <= right && tp >= top && b <= bottom) ids.push_back(id);
+    return false;
+  });
+  return ids;
+}
+
+int32_t SoundAtPoint(const app::AnnotationTables& t, int32_t x, int32_t y) {
+  return FirstAnchor(t, [&](int32_t, int32_t l, int32_t tp, int32_t r, int32_t b) {
+    return l <= x && x <= r && tp <= y && y <= b;
+  });
+}
+
+bool SoundAnchorNear(const app::AnnotationTables& t, int32_t x, int32_t y) {
+  return FirstAnchor(t, [&](int32_t, int32_t l, int32_t, int32_t, int32_t b) {
+           return b - 25 < y && y < b + 25 && l - 25 < x && x < l + 25;
+         }) > 0;
 }
 
 int16_t SoundAnchorColor(int32_t textColorNumber) { return textColorNumber == 12 ? 9 : 12; }

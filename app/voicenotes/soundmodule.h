@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zt::docstore {
 class Page;
@@ -73,6 +74,23 @@ bool PageHasSounds(const app::AnnotationTables& t);
 // The packed corner of an anchor placed at a page point: 12 pixels above
 // and 8 to the left of it.
 int32_t PackedCornerForPoint(int32_t x, int32_t y);
+
+// The packed reference point of an anchor at its word's top-left corner:
+// up and to the left of it by the icon's size.
+int32_t PackedCornerForWord(int32_t wordLeft, int32_t wordTop, bool largeIcon);
+// Where a packed reference point is drawn (a large icon's centre, a small
+// one's corner), kept inside a picture of that size.
+void AnchorPointInside(int32_t packed, int32_t width, int32_t height, int32_t& left, int32_t& top);
+
+// --- the drawn anchors of the shown page's voice notes (page pixels) ---------
+// The ids of the anchors that lie wholly in the box, in table order.
+std::vector<int32_t> SoundsInBox(const app::AnnotationTables& t, int32_t left, int32_t top, int32_t right,
+                                 int32_t bottom);
+// The id of the anchor under the point; -1 when none.
+int32_t SoundAtPoint(const app::AnnotationTables& t, int32_t x, int32_t y);
+// An anchor whose bottom-left corner is less than 25 pixels either way
+// from the point.
+bool SoundAnchorNear(const app::AnnotationTables& t, int32_t x, int32_t y);
 
 // 9 when the text colour is 12, else 12.
 int16_t SoundAnchorColor(int32_t textColorNumber);

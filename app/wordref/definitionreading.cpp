@@ -12,6 +12,13 @@ bool IsBlank(char32_t c) { return c <= 32 || c == 0xA0 || c == 0x2028 || c == 0x
 
 }  // namespace
 
+int32_t LanguageAt(const std::vector<zt::lexical::LanguageRun>& runs, int32_t at,
+                   int32_t fallback) {
+  for (const zt::lexical::LanguageRun& r : runs)
+    if (at >= r.start && at < r.start + r.length && r.language != 0) return r.language;
+  return fallback;
+}
+
 std::string DefinitionReading::MarkedText(std::u32string_view text, int32_t offset) {
   std::string out;
   bool inWord = false;

@@ -35,6 +35,10 @@ class ReadablePage {
   virtual void ClearMark() = 0;
 };
 
+// The language of the run that holds the character at (from 0); fallback
+// where no run does or its run has none.
+int32_t LanguageAt(const std::vector<zt::lexical::LanguageRun>& runs, int32_t at, int32_t fallback);
+
 // A page shown in a definition view.
 class DefinitionViewPage : public ReadablePage {
  public:

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/wordref/frmlexoptions.h"
 
+#include "app/core/application.h"
 #include "app/wordref/frmsyllables.h"
 #include "app/wordref/lexicallookup.h"
 #include "platform/core/errors.h"
@@ -61,9 +62,10 @@ frmLexOptions::frmLexOptions(LexicalModule::Lookup& lookup)
 void frmLexOptions::GetWord() {
   Load();
   if (lookup_.Windows().AllowAnotherDoc()) {
-    lookup_.Frame().ModalDialogOpened();
-    zt::Guard("frmLexOptions::GetWord", [&] { Show(true); });
-    lookup_.Frame().ModalDialogClosed();
+    zt::Guard("frmLexOptions::GetWord", [&] {
+      app::ModalDialogGuard modal;
+      Show(true);
+    });
     return;
   }
   lookup_.Frame().MessageBox(
@@ -126,12 +128,11 @@ void frmLexOptions::cmdSyllables_Click() {
     lookup_.Store().AddRecentWord(comboWord.Text());
   });
   step([&] { Hide(); });
-  frame.ModalDialogOpened();
   step([&] {
+    app::ModalDialogGuard modal;
     frmSyllables dialog(lookup_);
     dialog.Show(true);
   });
-  frame.ModalDialogClosed();
   lookup_.State().wordPromptText.clear();
   step([&] {
     if (voiceCommands) frame.RefreshVoiceCommands();

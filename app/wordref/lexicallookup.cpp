@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include "app/core/application.h"
 #include "app/wordref/frmgetword.h"
+#include "app/wordref/frmlexoptions.h"
 #include "app/wordref/frmmatchlist.h"
 #include "app/wordref/frmsyllables.h"
 #include "app/wordref/lookupword.h"
@@ -31,24 +33,6 @@ std::string PromptCaption(const std::string& command) {
   return {};
 }
 
-// The default neighbours: nothing there.
-LookupWindows& NoWindows() {
-  static LookupWindows none;
-  return none;
-}
-LookupFrame& NoFrame() {
-  static LookupFrame none;
-  return none;
-}
-LookupSpeech& NoSpeech() {
-  static LookupSpeech none;
-  return none;
-}
-LookupStore& NoStore() {
-  static LookupStore none;
-  return none;
-}
-
 // The hourglass while a command runs, unless it showed already.
 class Hourglass {
  public:
@@ -64,18 +48,6 @@ class Hourglass {
  private:
   LookupFrame& frame_;
   bool set_;
-};
-
-// ModalDialogCount around a modal dialog, lowered even when it fails.
-class ModalCount {
- public:
-  explicit ModalCount(LookupFrame& frame) : frame_(frame) { frame_.ModalDialogOpened(); }
-  ~ModalCount() { frame_.ModalDialogClosed(); }
-  ModalCount(const ModalCount&) = delete;
-  ModalCount& operator=(const ModalCount&) = delete;
-
- private:
-  LookupFrame& frame_;
 };
 
 // Wikipedia and Wiktionary of the encyclopedia's language.
@@ -97,10 +69,6 @@ Lookup::Lookup(WordRefPorts ports)
 
 Lookup::~Lookup() = default;
 
-LookupWindows& Lookup::Windows() const { return ports_.windows ? *ports_.windows : NoWindows(); }
-LookupFrame& Lookup::Frame() const { return ports_.frame ? *ports_.frame : NoFrame(); }
-LookupSpeech& Lookup::Speech() const { return ports_.speech ? *ports_.speech : NoSpeech(); }
-LookupStore& Lookup::Store() const { return ports_.store ? *ports_.store : NoStore(); }
 pictureDictionary::PictureDictionaries& Lookup::Pictures() { return *pictures_; }
 
 // --- the road ----------------------------------------------------------------
@@ -159,7 +127,7 @@ void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language
       if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
       f.HideMagnifier();
       {
-        ModalCount count(f);
+        app::ModalDialogGuard modal;
         if (syllables_) syllables_->GetSyllablesWord();
         else ShowSyllablesDialog();
       }
@@ -447,7 +415,7 @@ std::string Lookup::PromptForLookupWord(const std::string& caption) {
   Frame().HideMagnifier();
   s_.wordPromptText = caption;
   {
-    ModalCount count(Frame());
+    app::ModalDialogGuard modal;
     zt::Guard("PromptForLookupWord", [&] {
       frmGetWord dialog(*this);
       dialog.Show(true);
@@ -516,7 +484,7 @@ void Lookup::GetMatchList(const std::string& pattern, const std::string& key, zt
       return;
     }
     s_.matchList = std::move(matches);
-    ModalCount count(Frame());
+    app::ModalDialogGuard modal;
     frmMatchList dialog(*this);
     dialog.Show(true);
   });
@@ -554,12 +522,24 @@ void Lookup::SpellWordCommand() {
     if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
     f.HideMagnifier();
     {
-      ModalCount count(f);
+      app::ModalDialogGuard modal;
       f.ShowSpellingDialog();
     }
     if (f.VoiceCommandsOn()) f.RefreshVoiceCommands();
   });
   if (const DocTag doc = Windows().ActiveDocTag(); doc > 0) Windows().Focus(doc);
+}
+
+void Lookup::LookUpTypedWordCommand() {
+  LookupFrame& f = Frame();
+  const bool voiceCommands = f.VoiceCommandsOn();
+  if (voiceCommands) f.DeactivateVoiceCommands();
+  f.HideMagnifier();
+  zt::Guard("mnuSpecificLexical", [&] {
+    frmLexOptions dialog(*this);
+    dialog.GetWord();
+  });
+  if (voiceCommands) f.RefreshVoiceCommands();
 }
 
 // --- pronunciations ----------------------------------------------------------

@@ -120,6 +120,9 @@ class Lookup {
   void LookupInEncartaCommand();
   bool EncartaInstalled();
   void SpellWordCommand();
+  // Look Up Word I Type: the look-up dialog asks for the word, the voice
+  // commands off and the magnifier back while it is open.
+  void LookUpTypedWordCommand();
 
   // --- pronunciations -------------------------------------------------------
   // Fill pronunciationList; syllabified gets the word with syllable marks.
@@ -140,11 +143,10 @@ class Lookup {
   void SetOpenSyllablesDialog(frmSyllables* dialog) { syllables_ = dialog; }
   frmSyllables* OpenSyllablesDialog() const { return syllables_; }
 
-  // The ports' parts, never null.
-  LookupWindows& Windows() const;
-  LookupFrame& Frame() const;
-  LookupSpeech& Speech() const;
-  LookupStore& Store() const;
+  LookupWindows& Windows() const { return ports_.windows; }
+  LookupFrame& Frame() const { return ports_.frame; }
+  LookupSpeech& Speech() const { return ports_.speech; }
+  LookupStore& Store() const { return ports_.store; }
 
  private:
   void ShowSyllablesDialog();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/common/charcodes.h"
+#include "app/core/lexicalmodule.h"
 #include "platform/core/text.h"
 
 namespace LexicalModule {
@@ -84,6 +85,21 @@ std::string CleanLookupWord(std::string_view text, bool allowWildcards) {
   };
   while (!out.empty() && !endsWell(out.back())) out.pop_back();
   return zt::text::Encode(out);
+}
+
+std::string JoinPageWords(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) {
+    if (word.empty()) continue;
+    if (!joined.empty() && !EndsWithHyphen(joined)) {
+      joined += ' ';
+    } else if (!joined.empty() && LowerCaseBeforeHyphen(joined)) {
+      // A word broken at a line end reads as one.
+      joined = zt::text::Left(joined, zt::text::Length(joined) - 1);
+    }
+    joined += word;
+  }
+  return joined;
 }
 
 TextRange WordAtCaret(std::u32string_view text, int32_t caret) {

@@ -42,6 +42,11 @@ struct TextRange {
 };
 TextRange WordAtCaret(std::u32string_view text, int32_t caret);
 
+// The selected words of a page as they read: apart by a blank, except that
+// a word broken at a line end joins its rest (without its hyphen after a
+// small letter); empty words are passed over.
+std::string JoinPageWords(const std::vector<std::string>& words);
+
 // The opening font tag of the dictionary pages: the user's font face
 // (escaped) and the HTML size of the user's font size.
 std::string DictionaryFontTag(std::string_view fontName, int fontSize);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/core/application.h"
 #include "app/core/language.h"
 #include "app/wordref/frmpicturedictionaries.h"
 #include "app/wordref/lexicallookup.h"
@@ -223,11 +224,7 @@ void PictureDictionaries::TogglePictureDictionary(const std::string& id) {
 
 void PictureDictionaries::ShowSetupDialog() {
   zt::Guard("mnuPictDictSetup", [&] {
-    lookup_.Frame().ModalDialogOpened();
-    struct Lower {
-      LexicalModule::LookupFrame& f;
-      ~Lower() { f.ModalDialogClosed(); }
-    } lower{lookup_.Frame()};
+    app::ModalDialogGuard modal;
     frmPictureDictionaries dialog(lookup_);
     dialog.Show(true);
   });

@@ -3,10 +3,9 @@
 #define APP_WORDREF_WORDREFPORTS_H
 
 // What the word reference (look-ups, syllables, picture dictionaries)
-// asks of the rest of the program.  Each is an interface whose defaults
-// answer "none" (no window, no voice, nothing stored), so a test fills
-// only what it watches; the program's composition root gives the real
-// ones.  corestore.h gives a store over the application core.
+// asks of the rest of the program.  The program's composition root gives
+// the real ones; corestore.h gives a store over the application core, and
+// the tests' null objects answer "none".
 //
 // Positions in text boxes are 0-based characters.  A DocTag is the number
 // of a document window, 0 for none.
@@ -42,46 +41,44 @@ struct DictionaryPage {
 class LookupWindows {
  public:
   virtual ~LookupWindows() = default;
-  virtual DocTag ActiveDocTag() { return 0; }
+  virtual DocTag ActiveDocTag() = 0;
   // The window document procedures work on (CurrentDocumentTag).
-  virtual DocTag CurrentDocTag() { return ActiveDocTag(); }
-  virtual bool IsDisplayingText(DocTag) { return false; }
-  virtual bool IsDisplayingPicture(DocTag) { return false; }
+  virtual DocTag CurrentDocTag() = 0;
+  virtual bool IsDisplayingText(DocTag) = 0;
+  virtual bool IsDisplayingPicture(DocTag) = 0;
   // The text box of a text document: its reading text (made on the first
   // ask), selection and selected text.
-  virtual std::string ReadingText(DocTag) { return {}; }
-  virtual int32_t SelStart(DocTag) { return 0; }
-  virtual int32_t SelLength(DocTag) { return 0; }
+  virtual std::string ReadingText(DocTag) = 0;
+  virtual int32_t SelStart(DocTag) = 0;
+  virtual int32_t SelLength(DocTag) = 0;
   // Selects in the text box, lifting its write protection meanwhile.
-  virtual void Select(DocTag, int32_t /*start*/, int32_t /*length*/) {}
-  virtual std::string SelText(DocTag) { return {}; }
+  virtual void Select(DocTag, int32_t start, int32_t length) = 0;
+  virtual std::string SelText(DocTag) = 0;
   // The window's word or words to look up (frmChildDoc.GetSelWord).
-  virtual std::string SelectedWord(DocTag, bool /*selectionRequired*/) { return {}; }
+  virtual std::string SelectedWord(DocTag, bool selectionRequired) = 0;
   // The socket of the browser add-on that lends the window its text; 0 none.
-  virtual int32_t BrowserSocket(DocTag) { return 0; }
+  virtual int32_t BrowserSocket(DocTag) = 0;
   // The language tag in force at the caret (the reading language when none).
-  virtual int32_t LanguageAtCaret(DocTag, int32_t readingLanguage) { return readingLanguage; }
-  virtual void SavePosition(DocTag) {}
-  virtual void EndNoteEditing(DocTag) {}
-  virtual void RemoveTemporaryMarks(DocTag) {}
-  virtual void Refresh(DocTag) {}
-  virtual void Focus(DocTag) {}
+  virtual int32_t LanguageAtCaret(DocTag, int32_t readingLanguage) = 0;
+  virtual void SavePosition(DocTag) = 0;
+  virtual void EndNoteEditing(DocTag) = 0;
+  virtual void RemoveTemporaryMarks(DocTag) = 0;
+  virtual void Refresh(DocTag) = 0;
+  virtual void Focus(DocTag) = 0;
   // May another document window open?  Asks to close the dictionary
   // windows at the limit (Reading.AllowAnotherDoc).
-  virtual bool AllowAnotherDoc() { return true; }
+  virtual bool AllowAnotherDoc() = 0;
   // A new read-only dictionary window, made the active one; 0 when none
   // could be made.
-  virtual DocTag NewDictionaryWindow(const std::string& /*caption*/) { return 0; }
-  virtual bool ShowDictionaryPage(DocTag, const DictionaryPage&) { return false; }
-  virtual void CloseWindow(DocTag) {}
+  virtual DocTag NewDictionaryWindow(const std::string& caption) = 0;
+  virtual bool ShowDictionaryPage(DocTag, const DictionaryPage&) = 0;
+  virtual void CloseWindow(DocTag) = 0;
   // The document (a read-only file of the shared data) in a new window.
-  virtual DocTag OpenReadOnlyDocument(const std::string& /*path*/, const std::string& /*title*/) {
-    return 0;
-  }
+  virtual DocTag OpenReadOnlyDocument(const std::string& path, const std::string& title) = 0;
   // Places a result window beside its master (captureModule.TileDocs, type 1).
-  virtual void TileDocs(DocTag /*master*/, DocTag /*sub*/) {}
+  virtual void TileDocs(DocTag master, DocTag sub) = 0;
   // Hands a page to the browser add-on (frmAppIntegration.OpenMozillaDict).
-  virtual void OpenInBrowserAddOn(int32_t /*socket*/, const std::string& /*path*/) {}
+  virtual void OpenInBrowserAddOn(int32_t socket, const std::string& path) = 0;
 };
 
 // The main frame: messages, status bar, pointer, menus and the rest.
@@ -91,70 +88,65 @@ class LookupFrame {
   // The program's message box (varModule.ZNDLBox): style is buttons plus
   // icon; returns 1 OK, 2 Cancel, 6 Yes, 7 No.  owner: the dialog it
   // belongs to, or null.
-  virtual int MessageBox(const std::string& /*text*/, const std::string& /*spokenPrompt*/,
-                         int /*style*/, zt::forms::Form* /*owner*/) {
-    return 1;
-  }
-  virtual void SetStatusText(const std::string&) {}
-  virtual void ClearStatusText() { SetStatusText({}); }
-  virtual bool IsHourglass() { return false; }
+  virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
+                         zt::forms::Form* owner) = 0;
+  virtual void SetStatusText(const std::string&) = 0;
+  virtual void ClearStatusText() = 0;
+  virtual bool IsHourglass() = 0;
   // The hourglass on the main window and the document windows, or the
   // default pointer back.
-  virtual void SetHourglass(bool /*on*/) {}
-  // ModalDialogCount around a modal dialog.
-  virtual void ModalDialogOpened() {}
-  virtual void ModalDialogClosed() {}
-  virtual void HideMagnifier() {}
-  virtual void MagnifierNotTopmost() {}
-  virtual void ShowHelpTopic(const std::string& /*topic*/) {}
+  virtual void SetHourglass(bool on) = 0;
+  virtual void HideMagnifier() = 0;
+  virtual void MagnifierNotTopmost() = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The teacher's feature locks.
-  virtual bool DictionaryEnabled() { return true; }
-  virtual bool SynonymsEnabled() { return true; }
+  virtual bool DictionaryEnabled() = 0;
+  virtual bool SynonymsEnabled() = 0;
   // Voice commands ("VoiceCommandsOn"): off while a dialog speaks.
-  virtual bool VoiceCommandsOn() { return false; }
-  virtual void DeactivateVoiceCommands() {}
-  virtual void RefreshVoiceCommands() {}
+  virtual bool VoiceCommandsOn() = 0;
+  virtual void DeactivateVoiceCommands() = 0;
+  virtual void RefreshVoiceCommands() = 0;
   // Re-applies the command state for a window (0: none) after a dialog.
-  virtual void ApplyCommandState(DocTag) {}
+  virtual void ApplyCommandState(DocTag) = 0;
   // The command bar's tools and menu bands.
-  virtual void AddMenuTool(const std::string& /*band*/, const std::string& /*id*/,
-                           const std::string& /*caption*/) {}
-  virtual void RemoveMenuTool(const std::string& /*band*/, const std::string& /*id*/) {}
-  virtual void ShowTool(const std::string& /*id*/, bool /*visible*/) {}
-  virtual void EnableTool(const std::string& /*id*/, bool /*enabled*/) {}
-  virtual void CheckTool(const std::string& /*id*/, bool /*checked*/) {}
+  virtual void AddMenuTool(const std::string& band, const std::string& id,
+                           const std::string& caption) = 0;
+  virtual void RemoveMenuTool(const std::string& band, const std::string& id) = 0;
+  virtual void ShowTool(const std::string& id, bool visible) = 0;
+  virtual void EnableTool(const std::string& id, bool enabled) = 0;
+  virtual void CheckTool(const std::string& id, bool checked) = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
-  virtual void LetEventsRun() {}
+  virtual void LetEventsRun() = 0;
   // Shows the word spelling dialog modally (frmSpelling).
-  virtual void ShowSpellingDialog() {}
+  virtual void ShowSpellingDialog() = 0;
   // Opens an address in the user's browser (xdg-open); false when that
   // could not start.
-  virtual bool OpenAddress(const std::string& /*url*/) { return false; }
+  virtual bool OpenAddress(const std::string& url) = 0;
 };
 
 // The speaking voice and the reading engine.
 class LookupSpeech {
  public:
   virtual ~LookupSpeech() = default;
-  virtual void StopReadingIfActive() {}
-  virtual int32_t ReadingLanguage() { return 9; }
-  virtual int32_t InterfaceLanguage() { return 9; }
-  virtual void ShutUpAll() {}
+  virtual void StopReadingIfActive() = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  virtual int32_t InterfaceLanguage() = 0;
+  virtual void ShutUpAll() = 0;
   // Text in the speech tag language, as it stands (callers escape).
-  virtual void Speak(const std::string& /*text*/) {}
-  virtual void SpeakButtonName(const std::string& /*text*/) {}
-  virtual void SwitchSpeakerLanguage(int32_t /*language*/) {}
-  virtual bool SilentReading() { return false; }
-  virtual int32_t VolumeSetting() { return 100; }
-  virtual void SetVolume(int32_t /*percent*/) {}
-  virtual std::string ActiveVoiceProductName() { return {}; }
-  virtual int32_t ActiveVoiceLanguage() { return -1; }
-  virtual bool VoiceSupportsPhoTag() { return false; }
+  virtual void Speak(const std::string& text) = 0;
+  virtual void SpeakButtonName(const std::string& text) = 0;
+  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
+  virtual bool SilentReading() = 0;
+  virtual int32_t VolumeSetting() = 0;
+  virtual void SetVolume(int32_t percent) = 0;
+  virtual std::string ActiveVoiceProductName() = 0;
+  virtual int32_t ActiveVoiceLanguage() = 0;
+  virtual bool VoiceSupportsPhoTag() = 0;
   // The program-wide flag by which the frame sends the voice's events to
   // the syllables dialog: up from the dialog's first speech until it
   // unloads.
-  virtual void SetSyllablesSpeaking(bool /*on*/) {}
+  virtual void SetSyllablesSpeaking(bool on) = 0;
 };
 
 struct AvailableDictionary {
@@ -168,50 +160,48 @@ class LookupStore {
  public:
   virtual ~LookupStore() = default;
   // AvailableDictionaryList, sorted by name.
-  virtual std::vector<AvailableDictionary> Dictionaries() { return {}; }
+  virtual std::vector<AvailableDictionary> Dictionaries() = 0;
   // The chosen dictionary of a language (by primary language) and its
   // store ("Dictionary" group; "DictionaryInUse" of "User").
-  virtual int16_t LanguageDictionary(int32_t /*primaryLanguage*/) { return 0; }
-  virtual void SaveLanguageDictionary(int32_t /*primaryLanguage*/, int16_t /*number*/) {}
-  virtual void SaveDictionaryInUse(int16_t /*number*/) {}
+  virtual int16_t LanguageDictionary(int32_t primaryLanguage) = 0;
+  virtual void SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) = 0;
+  virtual void SaveDictionaryInUse(int16_t number) = 0;
   // "FontName" and "FontSize" of the "Fonts" group.
-  virtual std::string FontName() { return "Arial"; }
-  virtual int16_t FontSize() { return 18; }
+  virtual std::string FontName() = 0;
+  virtual int16_t FontSize() = 0;
   // The "Colors" group and the colour of a colour number (0x00BBGGRR).
-  virtual int16_t TextColorNumber() { return 0; }
-  virtual int16_t BackgroundColorNumber() { return 15; }
-  virtual int16_t WordColorNumber() { return 10; }
-  virtual int16_t TextHighlightMode() { return 1; }
-  virtual uint32_t ColorRgb(int16_t number);
+  virtual int16_t TextColorNumber() = 0;
+  virtual int16_t BackgroundColorNumber() = 0;
+  virtual int16_t WordColorNumber() = 0;
+  virtual int16_t TextHighlightMode() = 0;
+  virtual uint32_t ColorRgb(int16_t number) = 0;
   // "EncartaLanguage_v8" of the "User" group: the encyclopedia's language.
-  virtual int32_t EncyclopediaLanguage() { return 9; }
+  virtual int32_t EncyclopediaLanguage() = 0;
   // The user's machine-local preference file.
-  virtual std::string LocalValue(const std::string& /*group*/, const std::string& /*key*/,
-                                 const std::string& defaultValue) {
-    return defaultValue;
-  }
-  virtual void SaveLocalValue(const std::string& /*group*/, const std::string& /*key*/,
-                              const std::string& /*value*/) {}
-  virtual void DeleteLocalValue(const std::string& /*group*/, const std::string& /*key*/) {}
+  virtual std::string LocalValue(const std::string& group, const std::string& key,
+                                 const std::string& defaultValue) = 0;
+  virtual void SaveLocalValue(const std::string& group, const std::string& key,
+                              const std::string& value) = 0;
+  virtual void DeleteLocalValue(const std::string& group, const std::string& key) = 0;
   // The shared data folder and the private temp folder (no final "/").
-  virtual std::string SharedDataFolder() { return {}; }
-  virtual std::string TempFolder() { return {}; }
+  virtual std::string SharedDataFolder() = 0;
+  virtual std::string TempFolder() = 0;
   // RecentWords: newest first.
-  virtual std::vector<std::string> RecentWords() { return {}; }
-  virtual void AddRecentWord(const std::string&) {}
+  virtual std::vector<std::string> RecentWords() = 0;
+  virtual void AddRecentWord(const std::string&) = 0;
   // The usage log and the classroom server.
-  virtual void UsageEvent(int16_t /*code*/, const std::string& /*text1*/, const std::string& /*text2*/) {}
-  virtual void ServerEvent(int16_t /*code*/, const std::string& /*text*/) {}
+  virtual void UsageEvent(int16_t code, const std::string& text1, const std::string& text2) = 0;
+  virtual void ServerEvent(int16_t code, const std::string& text) = 0;
   // The program log, for what the user is not shown.
-  virtual void Log(const std::string& /*text*/) {}
+  virtual void Log(const std::string& text) = 0;
 };
 
-// The word reference's neighbours; null members take the defaults.
+// The word reference's neighbours.
 struct WordRefPorts {
-  LookupWindows* windows = nullptr;
-  LookupFrame* frame = nullptr;
-  LookupSpeech* speech = nullptr;
-  LookupStore* store = nullptr;
+  LookupWindows& windows;
+  LookupFrame& frame;
+  LookupSpeech& speech;
+  LookupStore& store;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.
   GLOSSANELib::GlossaneCtrl* dictionary = nullptr;

@@ -13,6 +13,12 @@ constexpr uint32_t kSelectedColour = 0 | (192u << 8);  // red 0, green 192, blue
 constexpr uint32_t kMarkColour = 0 | (255u << 8);      // colour number 10
 constexpr int16_t kShift = 1;
 
+// The editor's own entries of the page's pop-up menu: on only in the
+// editor.
+constexpr const char* kPopupCommands[] = {"mnuHFAdd",        "mnuHFAdjust",     "mnuHFApplyAll",
+                                          "mnuHFEditorExit", "mnuHFEditorHelp", "mnuHFDelete",
+                                          "mnuHFDeleteAll"};
+
 }  // namespace
 
 HFRect* Editor::Selected() {
@@ -23,6 +29,11 @@ HFRect* Editor::Selected() {
 void Editor::SetHFEditorMenus(bool on) {
   checked_ = on;
   ports_.CheckHFCommands(on);
+  // In the editor the pop-up menu shows them as it plans itself.
+  for (const char* id : kPopupCommands) {
+    ports_.EnableCommand(id, on);
+    if (!on) ports_.ShowCommand(id, false);
+  }
 }
 
 void Editor::Toggle() {
@@ -91,17 +102,22 @@ void Editor::HFEditorCleanup() {
   if (docTag_ <= 0) return;
   zt::Guard("HFEditorCleanup", [&] {
     const int16_t doc = docTag_;
+    // Lowered first: the view reset below drops an adjustment it finds.
+    adjusting_ = false;
     ports_.RemoveTempAnnotations(doc);
     ports_.ImageViewChanged(doc);
     store_.PageList.clear();
     changed_ = false;
-    adjusting_ = false;
     selected_ = resume_ = 0;
     ports_.SetHFEditorState(false);
     docTag_ = 0;
     ports_.LeaveWindowMode(doc);
   });
   docTag_ = 0;
+}
+
+void Editor::WindowDeactivated() {
+  if (!ports_.WindowActive(docTag_)) HFEditorQuit();
 }
 
 void Editor::HFEditorQuit() {
@@ -121,7 +137,7 @@ void Editor::DisplayHFs() {
       if (sel) top = m.Top;
       ports_.AddRectangle(docTag_, {m.Left, m.Top, m.Right, m.Bottom}, sel ? kSelectedColour : kMarkColour);
     }
-    if (top >= 0) ports_.ScrollToShow(docTag_, top);
+    if (top >= 0) zones::ScrollToShow(ports_, docTag_, top);
     ports_.SetToolTip(docTag_, store_.HFCount() == 0 ? "Use Right Mouse Button to mark Header/Footer." : "");
   });
 }

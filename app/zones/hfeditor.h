@@ -57,6 +57,9 @@ class Editor {
   bool HFEditorOn();
   void HFEditorOff();
   void HFEditorQuit();
+  // The mode's window lost the focus or closes: the mode ends unless the
+  // window is active again.
+  void WindowDeactivated();
   void HFEditorCleanup();
   void HFNew();
   void HFAdjustStart();

@@ -15,7 +15,7 @@ void Join(std::string& out, int32_t n) {
   out += std::to_string(n);
 }
 
-int32_t Next(std::string& s) { return ZoneEditor::NextNumber(s); }
+int32_t Next(std::string_view& s) { return ZoneEditor::NextNumber(s); }
 
 }  // namespace
 
@@ -23,7 +23,8 @@ void HFStore::GetHFs(HFDocument& doc) {
   zt::Guard("GetHFs", [&] {
     PageList.clear();
     const int32_t page = doc.CurrentPage();
-    std::string s = doc.PageValue(page, "HF");
+    const std::string own = doc.PageValue(page, "HF");
+    std::string_view s = own;
     while (!s.empty()) {
       const int32_t l = Next(s);
       if (l < 0) break;
@@ -35,7 +36,8 @@ void HFStore::GetHFs(HFDocument& doc) {
     // A group drawn on a page of another size never marks outside this
     // page: its rectangle is cut to the page's picture.
     const int32_t w = doc.PageWidth(), h = doc.PageHeight();
-    s = doc.PageValue(page, "HFGroupID");
+    const std::string ids = doc.PageValue(page, "HFGroupID");
+    s = ids;
     while (!s.empty()) {
       const int32_t id = Next(s);
       if (id < 1) return;
@@ -77,7 +79,8 @@ void HFStore::PutHFs(HFDocument& doc) {
 void HFStore::GetHFGroup(HFDocument& doc) {
   zt::Guard("GetHFGroup", [&] {
     Groups.clear();
-    std::string s = doc.DocValue("HFGroup");
+    const std::string groups = doc.DocValue("HFGroup");
+    std::string_view s = groups;
     while (!s.empty()) {
       const int32_t id = Next(s);
       const int32_t l = Next(s);
@@ -152,7 +155,9 @@ void HFStore::AddGroupToPages(HFDocument& doc, int16_t id) {
 
 void HFStore::RemoveGroupFromPages(HFDocument& doc, int16_t id) {
   for (int32_t p = 1; p <= doc.PageCount(); ++p) {
-    std::string s = doc.PageValue(p, "HFGroupID"), kept;
+    const std::string ids = doc.PageValue(p, "HFGroupID");
+    std::string kept;
+    std::string_view s = ids;
     while (!s.empty()) {
       const int32_t n = Next(s);
       if (n != id) Join(kept, n);

@@ -38,9 +38,9 @@ class HFDocument {
   virtual std::string DocValue(const std::string& key) = 0;
   virtual void SetDocValue(const std::string& key, const std::string& value) = 0;
   // The shown page's picture in the marks' units; 0 when unknown.
-  virtual int32_t PageWidth() { return 0; }
-  virtual int32_t PageHeight() { return 0; }
-  virtual void MarkVeryDirty() {}
+  virtual int32_t PageWidth() = 0;
+  virtual int32_t PageHeight() = 0;
+  virtual void MarkVeryDirty() = 0;
 };
 
 class HFStore {

@@ -25,7 +25,21 @@ uint32_t ZoneColour(int16_t type, bool selected) {
 constexpr int16_t kShift = 1;
 constexpr int16_t kCtrl = 2;
 
+// The editor's own entries of the page's pop-up menu: the menu shows them
+// only in the editor, and out of it they are off, so that no shortcut
+// (Del is Delete Zone's) reaches a mode that is off.
+constexpr const char* kPopupCommands[] = {"mnuZoneAdd",        "mnuZoneAdjust",    "mnuZoneProps",
+                                          "mnuZoneEditorExit", "mnuZoneResetPage", "mnuZoneEditorHelp",
+                                          "mnuDeleteZone",     "mnuDeleteZoneAll"};
+
 }  // namespace
+
+zones::Box LabelBox(int32_t left, int32_t top, const std::string& text, bool halved) {
+  const int32_t half = halved ? 2 : 1;
+  const int32_t width = (34 * static_cast<int32_t>(text.size()) + 16) / half, height = 46 / half;
+  const int32_t y = std::max(0, top);
+  return {left, y, left + width, y + height};
+}
 
 std::string KeyToText(int16_t key, int16_t m) {
   if (key == 16 || key == 17 || key == 18 || key == 20) return {};
@@ -67,15 +81,23 @@ std::string KeyToText(int16_t key, int16_t m) {
   }
 }
 
-Editor::Editor(zones::EditorPorts& ports, bool saveWithoutWarning)
-    : ZoneSaveWithoutWarning(saveWithoutWarning), ports_(ports) {}
+Editor::Editor(zones::EditorPorts& ports) : ports_(ports) {}
 
 void Editor::SetZoneEditorMenus(bool on) {
   checked_ = on;
   ports_.CheckZoneCommands(on);
+  // In the editor the pop-up menu shows them as it plans itself.
+  for (const char* id : kPopupCommands) {
+    ports_.EnableCommand(id, on);
+    if (!on) ports_.ShowCommand(id, false);
+  }
 }
 
 void Editor::Toggle() {
+  if (!warningSettingRead_) {
+    warningSettingRead_ = true;
+    ZoneSaveWithoutWarning = ports_.ZoneEditorWarningDisabled();
+  }
   if (checked_) {
     ZoneEditorOff();
   } else if (ports_.QueueRecognizing()) {
@@ -174,11 +196,12 @@ void Editor::ZoneEditorCleanup() {
   }
   zt::Guard("ZoneEditorCleanup", [&] {
     const int16_t doc = docTag_;
+    // Lowered first: the view reset below drops an adjustment it finds.
+    adjusting_ = false;
     ports_.RemoveTempAnnotations(doc);
     ports_.ImageViewChanged(doc);
     table_.Clear();
     table_.SelectedZone = table_.ResumeZone = 0;
-    adjusting_ = false;
     overrideTyping_ = false;
     queued_ = false;
     ports_.SetZoneEditorState(false);
@@ -186,6 +209,10 @@ void Editor::ZoneEditorCleanup() {
     ports_.LeaveWindowMode(doc);
   });
   docTag_ = 0;
+}
+
+void Editor::WindowDeactivated() {
+  if (!ports_.WindowActive(docTag_)) ZoneEditorQuit();
 }
 
 void Editor::ZoneEditorQuit() {
@@ -213,17 +240,20 @@ void Editor::DisplayZones() {
     if (doc <= 0) return;
     ports_.RemoveTempAnnotations(doc);
     table_.SortZones();
-    const int32_t offset = ports_.Displaying150DPIColor(doc) ? 25 : 50;
+    const bool halved = ports_.Displaying150DPIColor(doc);
+    const int32_t offset = halved ? 25 : 50;
     int16_t number = 0;
     for (int16_t k = 1; k <= table_.ZoneCount(); ++k) {
       const ZoneRecord& z = table_.Zone(k);
       ports_.AddRectangle(doc, {z.Left, z.Top, z.Right, z.Bottom}, ZoneColour(z.Type, k == table_.SelectedZone));
-      if (z.Type == kPrimaryText || z.Type == kSecondaryText)
-        ports_.AddZoneLabel(doc, z.Left, z.Top - offset, std::to_string(++number));
+      if (z.Type == kPrimaryText || z.Type == kSecondaryText) {
+        const std::string label = std::to_string(++number);
+        ports_.AddZoneLabel(doc, LabelBox(z.Left, z.Top - offset, label, halved), label);
+      }
     }
     if (table_.SelectedZone > 0 && table_.SelectedZone <= table_.ZoneCount()) {
       const int32_t top = table_.Zone(table_.SelectedZone).Top;
-      if (top >= 0) ports_.ScrollToShow(doc, top);
+      if (top >= 0) zones::ScrollToShow(ports_, doc, top);
     }
   });
 }
@@ -550,6 +580,12 @@ void Editor::PutZones(zt::ocr::OcrPage& page) {
   zt::Guard("PutZones Error", [&] { ZoneEditor::PutZones(table_, page.Template(), ports_.Displaying150DPIColor(doc)); });
 }
 
+void Editor::PutQueuedZones(int16_t doc, zt::ocr::OcrPage& page) {
+  if (doc == QueuedDocTag()) PutZones(page);
+}
+
+bool Editor::ChangedOnPage(int16_t doc) const { return doc == docTag_ && table_.AnyChange(); }
+
 void Editor::PutZoneTags() {
   zt::Guard("PutZoneTags", [&] {
     const ZoneTags tags = MakeZoneTags(table_);
@@ -585,3 +621,13 @@ bool Editor::GetFileZoneEditedFlag(int16_t doc) {
 }
 
 }  // namespace ZoneEditor
+
+namespace zones {
+
+void ScrollToShow(EditorPorts& ports, int16_t doc, int32_t top) {
+  const ViewArea v = ports.ShownArea(doc);
+  if (top * v.zoom < v.top || (top + 100) * v.zoom > v.top + v.height)
+    ports.ScrollViewTo(doc, static_cast<int32_t>((top - 40) * v.zoom));
+}
+
+}  // namespace zones

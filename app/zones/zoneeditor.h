@@ -28,10 +28,14 @@ inline constexpr int16_t kCancel = 2;
 // keyboard; bit 1 of the modifiers is Shift).
 std::string KeyToText(int16_t key, int16_t modifiers);
 
+// Where a zone's number goes: its text about 10 points high on a 300-dpi
+// page (half that on a 150-dpi colour picture) from left, top, and never
+// above the page.
+zones::Box LabelBox(int32_t left, int32_t top, const std::string& text, bool halved);
+
 class Editor {
  public:
-  // saveWithoutWarning: the user setting that leaves without asking.
-  Editor(zones::EditorPorts& ports, bool saveWithoutWarning);
+  explicit Editor(zones::EditorPorts& ports);
 
   ZoneTable& Table() { return table_; }
   const ZoneTable& Table() const { return table_; }
@@ -42,7 +46,8 @@ class Editor {
   bool Adjusting() const { return adjusting_; }
   bool OverrideTyping() const { return overrideTyping_; }
   // Leaving keeps changes without asking (the properties dialog's
-  // "Warn before accepting changes" shows the inverse).
+  // "Warn before accepting changes" shows the inverse); the user's setting,
+  // read at the first toggle, once the user has logged on.
   bool ZoneSaveWithoutWarning = false;
 
   // The commands.
@@ -51,6 +56,9 @@ class Editor {
   int16_t ZoneEditorOff();
   void ZoneEditorCleanup();
   void ZoneEditorQuit();
+  // The mode's window lost the focus or closes: the mode ends unless the
+  // window is active again.
+  void WindowDeactivated();
   void ZoneNew();
   void ZoneAdjustStart();
   void ZoneAdjustFinish();
@@ -79,6 +87,11 @@ class Editor {
   void PutZoneTags();
   // The table into a page's template (the queue's background page).
   void PutZones(zt::ocr::OcrPage& page);
+  // The queue recognises a page of doc: the table goes into its template
+  // only when that page is the one waiting with it.
+  void PutQueuedZones(int16_t doc, zt::ocr::OcrPage& page);
+  // doc's page is in the editor with zones changed and not yet stored.
+  bool ChangedOnPage(int16_t doc) const;
   void ClearPageZones(int16_t doc);
   void SetFileZoneEditedFlag(int16_t doc, bool on);
   bool GetFileZoneEditedFlag(int16_t doc);
@@ -95,6 +108,7 @@ class Editor {
   ZoneTable table_;
   int16_t docTag_ = 0;
   bool checked_ = false;
+  bool warningSettingRead_ = false;
   bool adjusting_ = false;
   bool adjustJustFinished_ = false;
   bool overrideTyping_ = false;

@@ -34,6 +34,9 @@ class ZonesFace {
   virtual void HFEditorQuit() = 0;
   virtual void ZoneAdjustFinish() = 0;
   virtual void HFAdjustFinish() = 0;
+  // ---- the page view: its view was reset under an adjustment
+  virtual void ZoneAdjustCancel() = 0;
+  virtual void HFAdjustCancel() = 0;
   virtual void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
   virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
   // Modifier bits 1 Shift, 2 Ctrl, 4 Alt; true when the editor took the key.

@@ -169,9 +169,12 @@ int16_t ZoneTable::ZoneAtPoint(int32_t x, int32_t y) const {
   return 0;
 }
 
-int32_t NextNumber(std::string& text) {
+int32_t NextNumber(std::string_view& text) {
   if (text.empty()) return -1;
-  const char* start = text.c_str();
+  const size_t comma = text.find(',');
+  const std::string field(text.substr(0, comma));
+  text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  const char* start = field.c_str();
   char* end = nullptr;
   const double value = std::strtod(start, &end);
   // Only plain decimal numbers count (no hex, no infinities).
@@ -180,8 +183,6 @@ int32_t NextNumber(std::string& text) {
     const std::string_view read(start, static_cast<size_t>(end - start));
     if (read.find_first_of("xXnNiI") == std::string_view::npos && std::isfinite(value)) n = value;
   }
-  const size_t comma = text.find(',');
-  text = comma == std::string::npos ? std::string() : text.substr(comma + 1);
   n = std::clamp(n, -2147483648.0, 2147483647.0);
   return static_cast<int32_t>(std::nearbyint(n));
 }
@@ -220,13 +221,13 @@ void GetZones(ZoneTable& table, const zt::ocr::OcrPage& page, bool halve) {
 }
 
 void ReadZoneTags(ZoneTable& table, std::string_view minorText, std::string_view graphicZones) {
-  std::string s(minorText);
+  std::string_view s = minorText;
   while (!s.empty()) {
     const int32_t n = NextNumber(s);
     if (n < 1) break;
     if (n <= table.ZoneCount()) table.Zone(static_cast<int16_t>(n)).Type = kSecondaryText;
   }
-  s = std::string(graphicZones);
+  s = graphicZones;
   while (!s.empty()) {
     const int32_t left = NextNumber(s);
     if (left < 0) break;
@@ -282,7 +283,7 @@ std::vector<OverrideNote> OverrideNotesOf(const ZoneTable& table) {
 }
 
 int16_t FirstMinorRegion(std::string_view minorText, int16_t fallback) {
-  std::string s(minorText);
+  std::string_view s = minorText;
   if (!s.empty()) {
     const int32_t n = NextNumber(s);
     if (n > 0 && n <= std::numeric_limits<int16_t>::max()) return static_cast<int16_t>(n);

@@ -103,8 +103,9 @@ class ZoneTable {
 
 // Takes the leading number off a comma list: -1 for an empty text, else
 // the decimal number at its start (leading blanks skipped, 0 when none,
-// rounded), and the text becomes what follows its first comma.
-int32_t NextNumber(std::string& text);
+// rounded), and the text becomes what follows its first comma.  Each call
+// costs its own field only, so a list of any length reads in linear time.
+int32_t NextNumber(std::string_view& text);
 
 // Fills the table from a recognised page: the template's rectangles (as
 // graphic zones, each that produced a region becomes primary), or the

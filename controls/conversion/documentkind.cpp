@@ -2,10 +2,15 @@
 #include "controls/conversion/documentkind.h"
 
 #include <magic.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 
+#include "outside/zipkit/ziparchive.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 
 namespace transmuto {
@@ -50,6 +55,56 @@ DocumentKind ByMime(const std::string& mime) {
   return DocumentKind::kUnknown;
 }
 
+// The first bytes of a file ("" when it cannot be read).
+std::string Head(const std::string& path, std::size_t n) {
+  const int fd = zt::files::OpenRegular(path);
+  if (fd < 0) return {};
+  std::string bytes(n, '\0');
+  const ssize_t got = ::read(fd, bytes.data(), n);
+  ::close(fd);
+  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return bytes;
+}
+
+bool StartsWith(const std::string& bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() && std::string_view(bytes).substr(0, magic.size()) == magic;
+}
+
+// Whether a zip archive holds the item that makes it a document.
+bool ZipHolds(const std::string& path, const char* item) {
+  try {
+    const zt::zipkit::ZipArchive zip(path, zt::zipkit::ZipArchive::Mode::kRead);
+    return zip.Find(item) >= 0;
+  } catch (const zt::Error&) {
+    return false;  // no readable archive: no document
+  }
+}
+
+// Whether the bytes can be a word-processor document of kind: its
+// container's signature, and for a zip the document inside.
+bool CanBe(DocumentKind kind, const std::string& path) {
+  const std::string head = Head(path, 8);
+  switch (kind) {
+    case DocumentKind::kWordXml:
+      return StartsWith(head, "PK\x03\x04") && ZipHolds(path, "word/document.xml");
+    case DocumentKind::kOpenText:
+      return StartsWith(head, "PK\x03\x04") && ZipHolds(path, "content.xml");
+    case DocumentKind::kWord97:
+      // An OLE compound file (Word 97 and after), or a Word 6 or 95 file.
+      return StartsWith(head, std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) ||
+             StartsWith(head, "\xDB\xA5") || StartsWith(head, "\xEC\xA5");
+    case DocumentKind::kWordPerfect:
+      return StartsWith(head, "\xFFWPC");
+    default:
+      return true;
+  }
+}
+
+bool IsWordProcessorKind(DocumentKind kind) {
+  return kind == DocumentKind::kWordXml || kind == DocumentKind::kOpenText ||
+         kind == DocumentKind::kWord97 || kind == DocumentKind::kWordPerfect;
+}
+
 }  // namespace
 
 std::string ExtensionOf(const std::string& path) {
@@ -61,6 +116,9 @@ std::string ExtensionOf(const std::string& path) {
 
 DocumentKind RecogniseDocument(const std::string& path) {
   if (path.empty() || ::access(path.c_str(), R_OK) != 0) return DocumentKind::kMissing;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+    return DocumentKind::kEmpty;
   const DocumentKind byExtension = ByExtension(ExtensionOf(path));
   std::string mime;
   if (magic_t cookie = magic_open(MAGIC_MIME_TYPE | MAGIC_ERROR)) {
@@ -77,13 +135,14 @@ DocumentKind RecogniseDocument(const std::string& path) {
     return byExtension;
   }
   if (byContent != DocumentKind::kUnknown) return byContent;
-  // A zip or unnamed bytes: an office file of the kind its name says.
-  if (mime == "application/zip" || mime == "application/octet-stream" || mime.empty() ||
-      mime == "application/x-ole-storage" || mime == "application/CDFV2") {
-    if (byExtension == DocumentKind::kWordXml || byExtension == DocumentKind::kOpenText ||
-        byExtension == DocumentKind::kWord97 || byExtension == DocumentKind::kWordPerfect) {
-      return byExtension;
-    }
+  // A zip, an OLE file or bytes of no kind under a word-processor
+  // document's name: that document when its bytes can be one (an OLE file
+  // named .docx is an older Word file), else a damaged one, which no
+  // converter is started on.
+  if (IsWordProcessorKind(byExtension)) {
+    if (CanBe(byExtension, path)) return byExtension;
+    if (CanBe(DocumentKind::kWord97, path)) return DocumentKind::kWord97;
+    return DocumentKind::kDamaged;
   }
   return DocumentKind::kUnknown;
 }

@@ -4,7 +4,10 @@
 
 // What a document is, by its content (libmagic) and its extension: the
 // content decides wherever it says something specific, the extension where
-// the content is only a generic container (zip, plain bytes).
+// the content is only a generic container (zip, plain bytes).  A file
+// named as a word-processor document whose bytes cannot be one (a .docx
+// that is no zip, or a zip without a document inside) is damaged: no
+// converter is started on it.
 
 #include <string>
 
@@ -12,6 +15,8 @@ namespace transmuto {
 
 enum class DocumentKind {
   kMissing,  // no readable file
+  kEmpty,    // a file of no bytes
+  kDamaged,  // named as a word-processor document that its bytes cannot be
   kUnknown,
   kPdf,
   kPostScript,

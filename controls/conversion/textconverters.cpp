@@ -105,24 +105,39 @@ int TextConverters::OfficeTimeoutMs() {
 }
 
 bool TextConverters::ConvertWithOffice(const std::string& source, const std::string& target,
-                                       const std::string& filter, std::string* error) {
-  auto fail = [&](const std::string& why) {
+                                       const std::string& filter, std::string* error,
+                                       std::string* reason) {
+  auto fail = [&](const std::string& why, const char* forUser) {
     if (error) *error = why;
+    if (reason) *reason = forUser;
     return false;
   };
   std::error_code ec;
   const std::string absolute = fs::absolute(source, ec).string();
-  if (ec || ::access(absolute.c_str(), R_OK) != 0) return fail(source + ": cannot be read");
+  if (ec || ::access(absolute.c_str(), R_OK) != 0)
+    return fail(source + ": cannot be read", "The file cannot be read.");
+  if (!OfficeAvailable())
+    return fail("the office suite is not installed",
+                "LibreOffice, which converts this kind of file, is not installed.");
   zt::shell::PrivateFolder out("office-out-");
-  if (!out.Ok()) return fail(std::string("no folder for the result: ") + std::strerror(errno));
+  if (!out.Ok())
+    return fail(std::string("no folder for the result: ") + std::strerror(errno),
+                "There is no room for the converted file.");
   const zt::shell::OfficeResult r = zt::shell::OfficeConvert(absolute, filter, out.Path(), OfficeTimeoutMs());
-  if (!r.ok) return fail(r.error);
-  return MoveInto(r.produced, target, error);
+  if (!r.ok)
+    return fail(r.error, r.timedOut ? "LibreOffice took too long to convert the file."
+                                    : "LibreOffice could not read the file: it may be damaged.");
+  if (MoveInto(r.produced, target, error)) return true;
+  if (reason) *reason = "The converted file could not be written.";
+  return false;
 }
 
-bool TextConverters::PdfText(const std::string& source, std::string* text, std::string* error) {
+bool TextConverters::PdfText(const std::string& source, std::string* text, std::string* error,
+                             std::string* reason) {
+  const char* forUser = "This PDF file is damaged or incomplete.";
   auto fail = [&](const std::string& why) {
     if (error) *error = source + ": " + why;
+    if (reason) *reason = forUser;
     return false;
   };
   zt::pdf::OpenResult why = zt::pdf::OpenResult::kUnreadable;
@@ -132,7 +147,10 @@ bool TextConverters::PdfText(const std::string& source, std::string* text, std::
   } catch (const std::exception& e) {
     return fail(e.what());
   }
-  if (why == zt::pdf::OpenResult::kLocked) return fail("the PDF file is locked by a password");
+  if (why == zt::pdf::OpenResult::kLocked) {
+    forUser = "This PDF file is locked by a password.";
+    return fail("the PDF file is locked by a password");
+  }
   if (!doc) return fail("not a readable PDF file");
   std::string out;
   const int pages = doc->PageCount();

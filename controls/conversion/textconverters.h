@@ -50,12 +50,15 @@ class TextConverters {
   // Whether the office suite is installed.
   static bool OfficeAvailable();
   // Converts source into target with the office suite's export filter.
-  // False, with the reason, unless the target was written.
+  // False unless the target was written, with the reason for the log in
+  // error and in words for the user in reason.
   static bool ConvertWithOffice(const std::string& source, const std::string& target,
-                                const std::string& filter, std::string* error);
+                                const std::string& filter, std::string* error,
+                                std::string* reason = nullptr);
   // The text of a PDF in reading order, pages apart by an empty line;
-  // false for a damaged or locked file.
-  static bool PdfText(const std::string& source, std::string* text, std::string* error);
+  // false for a damaged or locked file, with the reasons as above.
+  static bool PdfText(const std::string& source, std::string* text, std::string* error,
+                      std::string* reason = nullptr);
   // Writes text as an RTF document (paragraphs per line).
   static std::string RtfOfText(const std::string& utf8);
 

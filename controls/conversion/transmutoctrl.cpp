@@ -97,6 +97,8 @@ struct CTransmutoCtrl::Impl {
   std::vector<std::string> wordExtensions;
   std::unique_ptr<VirtualPrinterSystem> printer;
   std::string lastError;
+  // Why the last text conversion failed, in words for the user.
+  std::string reason;
   // The conversion to TIFF under way.
   bool converting = false;
   int32_t pageCount = 0;
@@ -193,7 +195,7 @@ struct CTransmutoCtrl::Impl {
     const char* filter = toId == kRtfOutputIdentifier      ? "rtf"
                          : toId == kMsWordOutputIdentifier ? "doc:MS Word 97"
                                                            : "docx:MS Word 2007 XML";
-    return TextConverters::ConvertWithOffice(from, to, filter, &lastError) && Exists(to);
+    return TextConverters::ConvertWithOffice(from, to, filter, &lastError, &reason) && Exists(to);
   }
 
   // A document's text read back as RTF.
@@ -201,18 +203,18 @@ struct CTransmutoCtrl::Impl {
     const DocumentKind kind = RecogniseDocument(from);
     if (kind == DocumentKind::kPdf) {
       std::string text;
-      return TextConverters::PdfText(from, &text, &lastError) && !text.empty() &&
+      return TextConverters::PdfText(from, &text, &lastError, &reason) && !text.empty() &&
              WriteWhole(to, TextConverters::RtfOfText(text));
     }
     if (!IsOfficeKind(kind) && kind != DocumentKind::kText) return false;
-    return TextConverters::ConvertWithOffice(from, to, "rtf", &lastError) && Exists(to);
+    return TextConverters::ConvertWithOffice(from, to, "rtf", &lastError, &reason) && Exists(to);
   }
 
   // A PDF's text straight into the target: text for a text target, RTF for
   // an RTF target, else RTF converted on to the target's format.
   bool PdfIntoTarget(const std::string& from, const std::string& to, int32_t toId) {
     std::string text;
-    if (!TextConverters::PdfText(from, &text, &lastError)) return false;
+    if (!TextConverters::PdfText(from, &text, &lastError, &reason)) return false;
     const uint16_t target = ConverterNumber(toId);
     if (target == 52) return WriteWhole(to, text);
     const std::string rtf = TextConverters::RtfOfText(text);
@@ -220,7 +222,7 @@ struct CTransmutoCtrl::Impl {
     if (target == 19 || !out || ExtensionOf(to) == "rtf") return WriteWhole(to, rtf);
     const std::string temp = ctlcommon::MakeUniqueTempFileName(std::string(), "rtf");
     if (temp.empty() || !WriteWhole(temp, rtf)) return false;
-    const bool ok = TextConverters::ConvertWithOffice(temp, to, out->filter, &lastError);
+    const bool ok = TextConverters::ConvertWithOffice(temp, to, out->filter, &lastError, &reason);
     ::unlink(temp.c_str());
     return ok;
   }
@@ -228,6 +230,28 @@ struct CTransmutoCtrl::Impl {
   int32_t Convert(const std::string& from, const std::string& to, int32_t fromId, int32_t toId,
                   int32_t flags) {
     lastError.clear();
+    reason.clear();
+    // What cannot be a document is refused before any converter (the
+    // office suite takes its time over random bytes).
+    switch (RecogniseDocument(from)) {
+      case DocumentKind::kMissing:
+        reason = "The file cannot be read.";
+        break;
+      case DocumentKind::kEmpty:
+        reason = "The file is empty.";
+        break;
+      case DocumentKind::kDamaged: {
+        const std::string ext = ExtensionOf(from);
+        reason = "This ." + ext + " file is damaged, or it is not really a ." + ext + " document.";
+        break;
+      }
+      default:
+        break;
+    }
+    if (!reason.empty()) {
+      lastError = from + ": " + reason;
+      return kFormatNotRecognised;
+    }
     if (flags == 1 && (toId == kRtfOutputIdentifier || toId == kMsWordOutputIdentifier ||
                        toId == kMsWord2007OutputIdentifier)) {
       if (WordConvert(from, to, toId)) return 0;
@@ -255,7 +279,11 @@ struct CTransmutoCtrl::Impl {
       in = TextConverters::Find(number, index, 'B');
       bothWays = in != nullptr;
     }
-    if (!in) return kInputConverterMissing;
+    if (!in) {
+      if (!TextConverters::OfficeAvailable())
+        reason = "LibreOffice, which converts this kind of file, is not installed.";
+      return kInputConverterMissing;
+    }
     if (recognised) fromId = static_cast<int32_t>(uint32_t{number} << 16);
     if (bothWays) {
       if (PdfIntoTarget(from, to, toId) && Exists(to)) return 0;
@@ -265,7 +293,7 @@ struct CTransmutoCtrl::Impl {
     const TextConverterFormat* out =
         TextConverters::Find(ConverterNumber(toId), FormatIndex(toId), 'T');
     if (!out) return kOutputConverterMissing;
-    if (TextConverters::ConvertWithOffice(from, to, out->filter, &lastError) && Exists(to))
+    if (TextConverters::ConvertWithOffice(from, to, out->filter, &lastError, &reason) && Exists(to))
       return fromId & 0x7FFFFFFF;
     return kConversionFailed;
   }
@@ -352,7 +380,10 @@ int32_t CTransmutoCtrl::ConvertFileEx(const std::string& FromFileName,
   });
   if (status < 0) {
     if (d_->lastError.empty()) d_->lastError = StatusText(status);
+    if (d_->reason.empty()) d_->reason = StatusText(status);
     ReportFailure("CTransmutoCtrl.ConvertFileEx", d_->lastError);
+  } else {
+    d_->reason.clear();
   }
   return status;
 }
@@ -407,5 +438,6 @@ void CTransmutoCtrl::SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> syst
 }
 
 const std::string& CTransmutoCtrl::LastError() const { return d_->lastError; }
+const std::string& CTransmutoCtrl::FailureReason() const { return d_->reason; }
 
 }  // namespace transmuto

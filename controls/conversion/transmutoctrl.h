@@ -79,6 +79,10 @@ class CTransmutoCtrl {
   void SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> system);
   // Why the last conversion failed, for the log ("" after a success).
   const std::string& LastError() const;
+  // Why the last text conversion failed, in words for the user: the file
+  // is empty, damaged, no document of its kind, or the converter could not
+  // read it ("" after a success).
+  const std::string& FailureReason() const;
 
  private:
   struct Impl;

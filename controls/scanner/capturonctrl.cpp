@@ -29,7 +29,8 @@ namespace {
 constexpr int32_t kPropertyVersion = 0x40000;
 constexpr int kQuitWaitMs = 5000;
 
-CCapturonCtrl* gCurrent = nullptr;  // control's thread only
+// Controls alive in this process (control's thread only): one is allowed.
+int gInstances = 0;
 ForegroundHooks gForeground;
 
 // Scan threads that would not end: they keep their object for as long as
@@ -59,13 +60,10 @@ int32_t ReadInt(const PropertyBag& bag, const char* name, int32_t def) {
 
 void SetForegroundHooks(ForegroundHooks hooks) { gForeground = hooks; }
 
-CCapturonCtrl* CCapturonCtrl::CurrentControlInstance() { return gCurrent; }
-
 CCapturonCtrl::CCapturonCtrl() : cache_(std::make_unique<Cache>()) {
   loop_ = ctlcommon::CurrentThreadLoop();
   if (loop_ == nullptr) loop_ = &zt::EventLoop::Ui();
-  if (gCurrent != nullptr) ShowMessage("Only one instance of CapturonCtrl is allowed per process.", "");
-  gCurrent = this;
+  if (gInstances++ > 0) ShowMessage("Only one instance of CapturonCtrl is allowed per process.", "");
   SetCurrentScannerName(currentScanner_);
   // HP's SCL library does not exist here, so the SCL and AccuPage threads
   // are never chosen (as on a machine without it).
@@ -78,7 +76,7 @@ CCapturonCtrl::~CCapturonCtrl() {
   zt::Guard("CCapturonCtrl::~CCapturonCtrl", [this] { StopScanThread(); });
   launchReceiver_.reset();
   CloseScanLog();
-  gCurrent = nullptr;
+  --gInstances;
   SetCurrentScannerName("");
 }
 
@@ -106,7 +104,7 @@ int32_t CCapturonCtrl::GetScannerOverride(const std::string& key, int32_t defaul
 
 void CCapturonCtrl::SetCurrentScanner(std::string name) {
   currentScanner_ = std::move(name);
-  if (gCurrent == this) SetCurrentScannerName(currentScanner_);
+  SetCurrentScannerName(currentScanner_);
 }
 
 // ---- Persisted properties ----

@@ -86,9 +86,6 @@ class CCapturonCtrl {
   CCapturonCtrl(const CCapturonCtrl&) = delete;
   CCapturonCtrl& operator=(const CCapturonCtrl&) = delete;
 
-  // The most recently made control, or null.
-  static CCapturonCtrl* CurrentControlInstance();
-
   void SetEventSink(CapturonEvents* sink) { sink_ = sink; }
   // The container placed the control: run mode (true) or design mode.
   void SetClientSite(bool userMode);

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/audiospooler/audiospooler.h"
 
-#include <dirent.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,27 +24,6 @@ std::string InFolder(const std::string& path, const std::string& folder) {
   const std::string name = ParseFileName(path);
   if (!IsPlainFileName(name) || path != folder + name) return {};
   return path;
-}
-
-// Files a killed writer left beside output: ".<name>.<pid>-..." ending in
-// ".tmp", of a process that is gone.
-void RemoveLeftOvers(const std::string& output) {
-  const std::size_t slash = output.rfind('/');
-  const std::string folder = output.substr(0, slash + 1);
-  const std::string prefix = "." + output.substr(slash + 1) + ".";
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  std::vector<std::string> gone;
-  while (dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 4 ||
-        name.compare(name.size() - 4, 4, ".tmp") != 0)
-      continue;
-    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
-    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) gone.push_back(folder + name);
-  }
-  ::closedir(dir);
-  for (const std::string& path : gone) ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -102,6 +79,19 @@ std::string AudioSpooler::TakeJob(bool* recovered, int* exitCode) {
   }
   std::erase(*pendingLines, std::string());
   std::erase(*currentLines, std::string());
+  // Lines that are no job (a damaged list) leave the list at once, in one
+  // write, with one report: each alone would cost a whole rewrite.
+  const auto isJob = [](const std::string& line) {
+    const std::vector<std::string> fields = LineFields(line);
+    return fields.size() >= 4 && !fields[2].empty() && !fields[3].empty();
+  };
+  const std::size_t listed = pendingLines->size();
+  std::erase_if(*pendingLines, [&](const std::string& line) { return !isJob(line); });
+  if (pendingLines->size() != listed) {
+    zt::Report(false, "AudioSpooler: " + std::to_string(listed - pendingLines->size()) +
+                          " damaged lines dropped from " + pending.Path());
+    if (!pending.Write(*pendingLines)) zt::Report(false, "AudioSpooler: " + pending.ErrorText());
+  }
   if (!currentLines->empty()) {
     // Taken up again; its line may still be pending when the take was cut.
     *recovered = true;
@@ -145,7 +135,7 @@ std::string AudioSpooler::Render(const std::string& line) {
   if (jobPath.empty() || output.empty())
     return "the job names a file outside the spooler's folders";
   int error = 0;
-  auto bytes = zt::files::ReadFile(jobPath, &error, kMaxJobFileBytes);
+  auto bytes = zt::files::ReadFileIn(pending_, ParseFileName(jobPath), &error, kMaxJobFileBytes);
   if (!bytes) return "the job file cannot be read (" + zt::files::ErrorText(error) + ")";
   std::string why;
   auto job = ParseJobFile(*bytes, &why);
@@ -186,7 +176,7 @@ bool AudioSpooler::RunNextJob(int* exitCode) {
   if (line.empty()) return false;
   if (recovered) {
     const std::string output = InFolder(FieldAt(LineFields(line), 4), completed_);
-    if (!output.empty()) RemoveLeftOvers(output);
+    if (!output.empty()) zt::files::RemoveDeadWritersFiles(output);
   }
   if (recovered && AlreadyCompleted(line)) {
     if (!Finish(line, {})) {

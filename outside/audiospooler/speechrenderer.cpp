@@ -160,7 +160,8 @@ void SpeechRenderer::Render(const AudioJob& job, const std::string& output) {
     return;
   }
   int error = 0;
-  if (!zt::files::CopyFile(wav, output, &error))
+  // The work file is private; the user's WAV gets the user's umask, as the MP3 does.
+  if (!zt::files::CopyFile(wav, output, &error, 0666))
     zt::Raise(kErrRender, "the WAV file cannot be written (" + zt::files::ErrorText(error) + ")");
 }
 

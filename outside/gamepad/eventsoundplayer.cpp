@@ -45,8 +45,22 @@ class CanberraPlayer final : public EventSoundPlayer {
   ca_context* context_ = nullptr;
 };
 
+class FirstSoundPlayer final : public EventSoundPlayer {
+ public:
+  bool Play(const std::string& sound) override {
+    if (!player_) player_ = std::make_unique<CanberraPlayer>();
+    return player_->Play(sound);
+  }
+
+ private:
+  std::unique_ptr<EventSoundPlayer> player_;
+};
+
 }  // namespace
 
 std::unique_ptr<EventSoundPlayer> MakeDesktopSoundPlayer() { return std::make_unique<CanberraPlayer>(); }
+std::unique_ptr<EventSoundPlayer> MakeDesktopSoundPlayerOnFirstSound() {
+  return std::make_unique<FirstSoundPlayer>();
+}
 
 }  // namespace zt::gamepad

@@ -22,6 +22,8 @@ class EventSoundPlayer {
 };
 
 std::unique_ptr<EventSoundPlayer> MakeDesktopSoundPlayer();
+// The same, the desktop's sound service asked for on the first sound only.
+std::unique_ptr<EventSoundPlayer> MakeDesktopSoundPlayerOnFirstSound();
 
 }  // namespace zt::gamepad
 

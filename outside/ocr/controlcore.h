@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "outside/ocr/glyphor.h"
+#include "outside/ocr/imagefiles.h"
 #include "outside/ocr/leptonica.h"
 #include "platform/core/callchannel.h"
 #include "platform/core/workerthread.h"
@@ -41,6 +42,9 @@ struct TaskResult {
 struct TaskJob {
   // Read by the worker only.
   PixPtr image;
+  // The page's own words (a PDF page's text layer), read in place of the
+  // engine's recognition; null to recognise the picture.
+  std::shared_ptr<const TextBlocks> text;
   uint16_t bits = 0;
   bool singleColumn = false;
   std::vector<ZoneData> zones;

@@ -73,6 +73,7 @@ void ControlCore::Start(OcrPage& page, int16_t& tasks, bool noColumns) {
   }
   for (const auto& z : page.template_.zones_) job->zones.push_back(ZoneData{z->Kind(), z->Rect()});
   if (Pix* pix = ImageAccess::Get(page.image_)) job->image.reset(pixCopy(nullptr, pix));
+  job->text = ImageAccess::Text(page.image_);
 
   job->core = page.core_;
   page.busy_ = true;

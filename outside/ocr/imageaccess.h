@@ -4,6 +4,9 @@
 
 // The control's own road to an OCR image's pixels.
 
+#include <memory>
+
+#include "outside/ocr/imagefiles.h"
 #include "outside/ocr/leptonica.h"
 #include "outside/ocr/ocrimage.h"
 
@@ -12,7 +15,10 @@ namespace zt::ocr::detail {
 struct ImageAccess {
   // Null when the image is empty.
   static Pix* Get(const OcrImage& image);
+  // Keeps the text layer: preparation never moves a page that has one.
   static void Set(OcrImage& image, PixPtr pix);
+  // The words of the loaded PDF page's text layer; null when it has none.
+  static std::shared_ptr<const TextBlocks> Text(const OcrImage& image);
 };
 
 }  // namespace zt::ocr::detail

@@ -1,7 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/ocr/imagefiles.h"
 
-
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>  // fmemopen for leptonica's TIFF page count
@@ -77,7 +77,90 @@ PixPtr RenderPdfPage(const pdf::Document& doc, int32_t index, int32_t dpi, bool&
   return pix;
 }
 
-PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi) {
+// Whether the page holds colour, from a small drawing of it: antialiasing
+// keeps even a thin coloured line coloured there.
+bool PdfPageHasColour(const pdf::Document& doc, int32_t index) {
+  constexpr int32_t kProbeDpi = 36;
+  bool colour = false;
+  return !RenderPdfPage(doc, index, kProbeDpi, colour) || colour;
+}
+
+// Draws a page without colour in grey and thresholds it at 128 straight
+// into 1 bit a pixel: the whole page is never held in 32 bits.
+PixPtr RenderPdfPageBlackAndWhite(const pdf::Document& doc, int32_t index, int32_t dpi) {
+  PixPtr pix;
+  const auto take = [&](const char* base, int32_t w, int32_t h, int32_t stride) {
+    if (!SizeAllowed(w, h)) return;
+    pix.reset(pixCreateNoInit(w, h, 1));
+    if (!pix) return;
+    l_uint32* out = pixGetData(pix.get());
+    const l_int32 wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < h; ++y) {
+      const auto* row =
+          reinterpret_cast<const unsigned char*>(base + static_cast<std::ptrdiff_t>(y) * stride);
+      l_uint32* line = out + static_cast<std::ptrdiff_t>(y) * wpl;
+      for (int word = 0; word < wpl; ++word) {
+        l_uint32 bits = 0;
+        const int first = word * 32, last = std::min(w, first + 32);
+        for (int x = first; x < last; ++x) bits |= static_cast<l_uint32>(row[x] < 128) << (31 - (x - first));
+        line[word] = bits;
+      }
+    }
+  };
+  if (!doc.Render(index, dpi, take, true) || !pix) return nullptr;
+  pixSetResolution(pix.get(), dpi, dpi);
+  return pix;
+}
+
+// Fonts draw "fi" and its kin as one glyph; the reader wants the letters.
+std::string SplitLigatures(const std::string& text) {
+  static const char* const kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  if (text.find("\xEF\xAC") == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c2 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+    if (text.compare(i, 2, "\xEF\xAC") == 0 && c2 >= 0x80 && c2 <= 0x86) {
+      out += kLetters[c2 - 0x80];
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+int32_t Utf8Characters(const std::string& text) {
+  int32_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The page's words in pixels at dpi, within the picture of width x height.
+std::shared_ptr<const TextBlocks> PdfPageText(const pdf::Document& doc, int32_t index, int32_t dpi,
+                                              int64_t width, int64_t height) {
+  const auto words = doc.PageWords(index);
+  if (!words || words->empty()) return nullptr;
+  const double scale = dpi / 72.0;
+  const auto pixel = [&](double points, int64_t limit) {
+    const double v = std::floor(points * scale);
+    return static_cast<int32_t>(std::clamp<double>(v, 0, static_cast<double>(limit - 1)));
+  };
+  std::vector<EngineWord> pixels;
+  for (const pdf::Document::Word& w : *words) {
+    EngineWord word;
+    word.text = SplitLigatures(w.text);
+    // Boxes include both edges.
+    word.rect = OcrRect{pixel(w.left, width), pixel(w.top, height),
+                        std::max(pixel(w.left, width), pixel(w.right, width) - (w.right > w.left)),
+                        std::max(pixel(w.top, height), pixel(w.bottom, height) - (w.bottom > w.top))};
+    word.characters = Utf8Characters(word.text);
+    pixels.push_back(std::move(word));
+  }
+  return std::make_shared<const TextBlocks>(GroupWords(std::move(pixels)));
+}
+
+PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi,
+                     std::shared_ptr<const TextBlocks>* text) {
   auto doc = OpenPdf(file.bytes);
   if (!doc) RaiseOcr(kErrFileUnreadable);
   if (index < 0 || index >= doc->PageCount()) RaiseOcr(kErrNoSuchPage);
@@ -85,16 +168,17 @@ PixPtr DecodePdfPage(const FileData& file, int32_t index, int32_t dpi) {
   if (!doc->PageSize(index, pointsWide, pointsHigh)) RaiseOcr(kErrFileUnreadable);
   int64_t w = 0, h = 0;
   if (!PdfPageSize(pointsWide, pointsHigh, dpi, w, h)) RaiseOcr(kErrImageTooLarge);
-  bool colour = false;
-  PixPtr rgb = RenderPdfPage(*doc, index, dpi, colour);
-  if (!rgb) RaiseOcr(kErrFileUnreadable);
-  if (colour) return rgb;
-  // A page without colour becomes a black-and-white text picture.
-  PixPtr grey(pixConvertRGBToLuminance(rgb.get()));
-  PixPtr bw(grey ? pixConvertTo1(grey.get(), 128) : nullptr);
-  if (!bw) RaiseOcr(kErrFileUnreadable);
-  pixSetResolution(bw.get(), dpi, dpi);
-  return bw;
+  PixPtr pix;
+  if (PdfPageHasColour(*doc, index)) {
+    bool colour = false;
+    pix = RenderPdfPage(*doc, index, dpi, colour);
+  } else {
+    // A page without colour becomes a black-and-white text picture.
+    pix = RenderPdfPageBlackAndWhite(*doc, index, dpi);
+  }
+  if (!pix) RaiseOcr(kErrFileUnreadable);
+  if (text) *text = PdfPageText(*doc, index, dpi, pixGetWidth(pix.get()), pixGetHeight(pix.get()));
+  return pix;
 }
 
 }  // namespace
@@ -200,7 +284,54 @@ int16_t PageBitsPerPixel(const FileData& file, int32_t index) {
   }
 }
 
-PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi) {
+TextBlocks GroupWords(std::vector<EngineWord> words) {
+  const auto enclose = [](OcrRect& box, const OcrRect& r) {
+    box = OcrRect{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                  std::max(box.bottom, r.bottom)};
+  };
+  const auto height = [](const OcrRect& r) { return r.bottom - r.top + 1; };
+  std::vector<EngineLine> lines;
+  for (EngineWord& w : words) {
+    if (!lines.empty()) {
+      EngineLine& line = lines.back();
+      const OcrRect& last = line.words.back().rect;
+      const int32_t overlap =
+          std::min(line.rect.bottom, w.rect.bottom) - std::max(line.rect.top, w.rect.top) + 1;
+      if (w.rect.left >= last.left && 2 * overlap >= std::min(height(line.rect), height(w.rect))) {
+        enclose(line.rect, w.rect);
+        line.words.push_back(std::move(w));
+        continue;
+      }
+    }
+    EngineLine line;
+    line.rect = w.rect;
+    line.words.push_back(std::move(w));
+    lines.push_back(std::move(line));
+  }
+  TextBlocks blocks;
+  for (EngineLine& l : lines) {
+    if (!blocks.empty()) {
+      EngineBlock& block = blocks.back();
+      const OcrRect& above = block.lines.back().rect;
+      const bool below = l.rect.top > above.top && l.rect.top - above.bottom <= height(above);
+      const bool sideBySide = l.rect.left <= above.right && l.rect.right >= above.left;
+      if (below && sideBySide) {
+        enclose(block.rect, l.rect);
+        block.lines.push_back(std::move(l));
+        continue;
+      }
+    }
+    EngineBlock block;
+    block.rect = l.rect;
+    block.lines.push_back(std::move(l));
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi,
+                  std::shared_ptr<const TextBlocks>* text) {
+  if (text) text->reset();
   PixPtr pix;
   switch (file.kind) {
     case FileKind::kTiff: {
@@ -217,7 +348,7 @@ PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi) {
       break;
     }
     case FileKind::kPdf:
-      return DecodePdfPage(file, index, pdfDpi);
+      return DecodePdfPage(file, index, pdfDpi, text);
     case FileKind::kPicture: {
       if (index != 0) RaiseOcr(kErrNoSuchPage);
       l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, cmap = 0;

@@ -7,9 +7,12 @@
 // files only; every decode is checked against the size limits first.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "outside/ocr/leptonica.h"
+#include "outside/ocr/recognitionbackend.h"
 
 namespace zt::ocr::detail {
 
@@ -28,10 +31,22 @@ FileKind KindOf(const std::string& bytes);
 int32_t CountPages(const FileData& file);
 // Bits per pixel as the page will be loaded (1, 8, 24); 0 when unreadable.
 int16_t PageBitsPerPixel(const FileData& file, int32_t index);
+// The words of a PDF page's own text layer as an engine would give them:
+// blocks of lines of words in reading order, in the rendered page's
+// pixels.
+using TextBlocks = std::vector<EngineBlock>;
+
 // Page index (0-based), normalised; raises kErrFileUnreadable,
 // kErrNoSuchPage or kErrImageTooLarge.  PDF pages are rendered at dpi:
-// 1-bit when the page holds no colour, else 24-bit.
-PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi = 300);
+// 1-bit when the page holds no colour, else 24-bit.  With text, a PDF
+// page that carries words gives them there; any other page leaves it null.
+PixPtr DecodePage(const FileData& file, int32_t index, int32_t pdfDpi = 300,
+                  std::shared_ptr<const TextBlocks>* text = nullptr);
+
+// Groups words in reading order into lines and blocks: a line goes on while
+// the words overlap it in height and run on to the right; a block while its
+// lines follow closely below each other.
+TextBlocks GroupWords(std::vector<EngineWord> words);
 
 }  // namespace zt::ocr::detail
 

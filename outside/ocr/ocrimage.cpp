@@ -13,12 +13,16 @@ namespace zt::ocr {
 
 struct OcrImage::Impl {
   detail::PixPtr pix;
+  // The words of the loaded PDF page's text layer, in the image's pixels;
+  // null for any other picture.
+  std::shared_ptr<const detail::TextBlocks> text;
 };
 
 namespace detail {
 
 Pix* ImageAccess::Get(const OcrImage& image) { return image.d_->pix.get(); }
 void ImageAccess::Set(OcrImage& image, PixPtr pix) { image.d_->pix = std::move(pix); }
+std::shared_ptr<const TextBlocks> ImageAccess::Text(const OcrImage& image) { return image.d_->text; }
 
 }  // namespace detail
 
@@ -37,7 +41,9 @@ void OcrImage::LoadImage(const std::string& path, int16_t /*flag*/, int32_t page
   try {
     detail::FileData file = detail::ReadPictureFile(path);
     const int32_t index = pageNumber <= 1 ? 0 : pageNumber - 1;
-    d_->pix = detail::DecodePage(file, index);
+    std::shared_ptr<const detail::TextBlocks> text;
+    d_->pix = detail::DecodePage(file, index, 300, &text);
+    d_->text = std::move(text);
     errorText_.clear();
   } catch (const std::exception& e) {
     errorText_ = e.what();

@@ -104,7 +104,8 @@ void Prepare(TaskJob& job, PixPtr& image) {
   if (job.bits & task::kOrientation) {
     JobProgress progress(job, true);
     progress.Report(0);
-    const int32_t degrees = job.backend->DetectOrientation(image.get(), progress);
+    // A page with its own text layer is upright as its words lie.
+    const int32_t degrees = job.text ? 0 : job.backend->DetectOrientation(image.get(), progress);
     CheckCancel(job);
     image = Need(TurnClockwise(std::move(image), degrees));
     r.orientationRan = true;
@@ -113,7 +114,7 @@ void Prepare(TaskJob& job, PixPtr& image) {
     progress.Report(100);
   }
   CheckCancel(job);
-  if (job.bits & task::kDeskew) {
+  if ((job.bits & task::kDeskew) && !job.text) {
     double angle = 0;
     image = Need(Deskew(std::move(image), angle));
     r.rotation += angle;
@@ -123,9 +124,42 @@ void Prepare(TaskJob& job, PixPtr& image) {
   CheckCancel(job);
 }
 
+// The words of the page's text layer inside area (by the centre of each
+// word), as one block.
+std::vector<EngineBlock> TextInside(const TextBlocks& text, const OcrRect& area) {
+  EngineBlock inside;
+  bool first = true;
+  for (const EngineBlock& b : text) {
+    for (const EngineLine& l : b.lines) {
+      EngineLine line;
+      for (const EngineWord& w : l.words) {
+        const int32_t x = (w.rect.left + w.rect.right) / 2, y = (w.rect.top + w.rect.bottom) / 2;
+        if (x < area.left || x > area.right || y < area.top || y > area.bottom) continue;
+        line.rect = line.words.empty() ? w.rect : Enclosing(line.rect, w.rect);
+        line.words.push_back(w);
+      }
+      if (line.words.empty()) continue;
+      inside.rect = first ? line.rect : Enclosing(inside.rect, line.rect);
+      first = false;
+      inside.lines.push_back(std::move(line));
+    }
+  }
+  if (first) return {};
+  return {std::move(inside)};
+}
+
+// The page's blocks: its own text layer where it has one (the picture is
+// not read again), else what the engine recognises.
+std::vector<EngineBlock> ReadBlocks(TaskJob& job, Pix* image, const RecognizeRequest& request,
+                                    EngineProgress& progress) {
+  if (!job.text) return job.backend->Recognize(image, request, progress);
+  if (request.area) return TextInside(*job.text, *request.area);
+  return *job.text;
+}
+
 void Recognize(TaskJob& job, Pix* image) {
   TaskResult& r = job.result;
-  if (job.languages.empty()) RaiseOcr(kErrNoLanguage);
+  if (job.languages.empty() && !job.text) RaiseOcr(kErrNoLanguage);
   JobProgress progress(job, false);
   progress.Report(0);
   RecognizeRequest request;
@@ -137,14 +171,14 @@ void Recognize(TaskJob& job, Pix* image) {
   if (!recognize) {
     // Layout alone: the template gets every block found.
     request.layoutOnly = true;
-    for (const EngineBlock& b : job.backend->Recognize(image, request, progress)) {
+    for (const EngineBlock& b : ReadBlocks(job, image, request, progress)) {
       r.zones.push_back(ZoneData{b.kind, b.rect});
     }
     r.layoutRan = true;
   } else if (layout || job.zones.empty()) {
     // The whole page: a region for each text block that holds words,
     // pointing back to the block's rectangle when the template is new.
-    std::vector<EngineBlock> blocks = job.backend->Recognize(image, request, progress);
+    std::vector<EngineBlock> blocks = ReadBlocks(job, image, request, progress);
     CheckCancel(job);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       EngineBlock& b = blocks[i];
@@ -178,7 +212,7 @@ void Recognize(TaskJob& job, Pix* image) {
       if (area.left <= area.right && area.top <= area.bottom) {
         request.area = area;
         PartProgress part(progress, k, parts);
-        std::vector<EngineBlock> blocks = job.backend->Recognize(image, request, part);
+        std::vector<EngineBlock> blocks = ReadBlocks(job, image, request, part);
         bool first = true;
         for (EngineBlock& b : blocks) {
           for (LineData& l : TakeLines(b.lines, r)) {

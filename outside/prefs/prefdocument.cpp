@@ -96,14 +96,17 @@ std::string Unescape(std::string_view s, char stop, std::size_t* stopAt) {
 PrefDocument PrefDocument::Parse(std::string_view bytes) {
   PrefDocument doc;
   std::size_t pos = 0;
-  // A byte-order mark some editors put first belongs to no line.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+  // The byte-order marks some editors put first (one or, after a second
+  // editor, two) belong to no line.
+  while (bytes.substr(pos, 3) == "\xEF\xBB\xBF") pos += 3;
   while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
+    // A line ends at "\n", "\r\n" or a lone "\r" (an old Mac editor's);
+    // the values' own line breaks are escaped, so none is lost.
+    std::size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view raw = bytes.substr(pos, end - pos);
+    const std::string_view raw = bytes.substr(pos, end - pos);
     pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
 
     Line line;
     const bool binary = raw.find('\0') != std::string_view::npos;

@@ -11,6 +11,11 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "outside/richtext/textdocument_p.h"
 #include "platform/core/errors.h"
@@ -119,6 +124,45 @@ std::string DecodeText(std::string bytes) {
   }
   if (zt::text::IsValidUtf8(bytes)) return bytes;
   return zt::text::FromCp1252(bytes);
+}
+
+// The deepest the HTML importer is handed elements: its style selector
+// takes time that grows with the square of the nesting, a minute and a
+// half at 100,000, while pages people write stay below a few dozen.
+constexpr int kMaxHtmlNesting = 512;
+
+// How deeply a page nests the elements whose end it must write: void
+// elements and those whose end may be left out (p, li, td...) are not
+// counted, as the importer closes those of itself.
+int HtmlNesting(std::string_view html) {
+  static const std::set<std::string> kUncounted = {
+      "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+      "track", "wbr", "p", "li", "dt", "dd", "tr", "td", "th", "thead", "tbody", "tfoot", "option",
+      "optgroup", "colgroup", "caption", "rt", "rp", "html", "head", "body"};
+  int depth = 0, deepest = 0;
+  for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+    if (html.compare(at, 4, "<!--") == 0) {
+      at = html.find("-->", at + 4);
+      if (at == std::string_view::npos) break;
+      continue;
+    }
+    std::size_t i = at + 1;
+    const bool closing = i < html.size() && html[i] == '/';
+    if (closing) ++i;
+    std::string name;
+    while (i < html.size() && (std::isalnum(static_cast<unsigned char>(html[i])) || html[i] == '-'))
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[i++])));
+    if (name.empty() || kUncounted.count(name)) continue;
+    const std::size_t end = html.find('>', i);
+    if (end == std::string_view::npos) break;
+    if (closing) {
+      depth = std::max(0, depth - 1);
+    } else if (html[end - 1] != '/') {
+      deepest = std::max(deepest, ++depth);
+    }
+    at = end;
+  }
+  return deepest;
 }
 
 QString FolderOf(const std::string& path) {
@@ -259,15 +303,33 @@ void TextDocument::SetSelFText(const std::string& rtf) {
   ProgramChange change(*d_);
   const bool empty = d_->Length() == 0;
   const int from = d_->QtStart();
-  QTextCursor c = d_->Cursor(from, d_->QtEnd());
+  const int to = d_->QtEnd();
+  QTextCursor c = d_->Cursor(from, to);
+  // The misspelling marks are no part of the RTF: a restore, which writes
+  // the same text back, keeps them where they were.
+  std::vector<std::pair<int, int>> marks;
+  if (d_->selFType == kSelRtfRestore) {
+    for (QTextBlock b = d_->doc.findBlock(from); b.isValid() && b.position() < to; b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const int start = std::max(f.position(), from), stop = std::min(f.position() + f.length(), to);
+        if (start < stop && f.charFormat().boolProperty(kPropUserMark)) marks.emplace_back(start, stop);
+      }
+  }
   // The fragment starts in the format of the text it replaces.
   if (c.hasSelection()) d_->typing = d_->FormatAt(from);
   else d_->typing = d_->CaretFormat();
   d_->typing->clearProperty(kPropHidden);
+  if (!marks.empty()) d_->typing->clearProperty(kPropUserMark);
   c.beginEditBlock();
   c.removeSelectedText();
   d_->ReadRtf(c, rtf, empty);
   const int end = c.position();
+  if (end - from == to - from) {
+    QTextCharFormat marked;
+    marked.setProperty(kPropUserMark, true);
+    for (const auto& [start, stop] : marks) d_->Cursor(start, stop).mergeCharFormat(marked);
+  }
   c.endEditBlock();
   d_->typing.reset();
   d_->SelectQt(from, end);
@@ -332,6 +394,10 @@ void TextDocument::SetFileLoad(int16_t run) {
       zt::Report(false, "FileLoad");
       zt::ClearPendingError();
     }
+  } else if (HtmlNesting(*bytes) > kMaxHtmlNesting) {
+    d.loadProblem = "the page nests its elements more than " + std::to_string(kMaxHtmlNesting) +
+                    " deep, more than any page can need";
+    ok = false;
   } else {
     ok = d.ReadHtml(c, QString::fromStdString(DecodeText(std::move(*bytes))), FolderOf(d.fileName));
   }

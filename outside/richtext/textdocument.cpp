@@ -139,8 +139,12 @@ void TextDocument::Impl::InsertPlain(QTextCursor& c, const std::string& text, QT
     if (ch == '\r' && i + 1 < s.size() && s.at(i + 1) == '\n') {
       paragraphEnd();
       ++i;
-    } else if (ch == QChar::ParagraphSeparator || (everyLineEnd && (ch == '\r' || ch == '\n'))) {
+    } else if (everyLineEnd && (ch == '\r' || ch == '\n' || ch == QChar::ParagraphSeparator)) {
       paragraphEnd();
+    } else if (ch == QChar::ParagraphSeparator) {
+      // One character in the text given, so one position here: a web
+      // page's highlight positions count it so.
+      run += QChar::LineSeparator;
     } else if (ch == '\r') {
       flush();
       c.insertText(QString(QChar::LineSeparator), cr);

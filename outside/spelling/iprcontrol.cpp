@@ -4,8 +4,16 @@
 #include <hunspell/hunspell.hxx>
 #include <iconv.h>  // dictionaries in 8-bit encodings
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>  // strtod
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <new>  // std::bad_alloc from hunspell
+#include <unordered_map>
 
+#include "outside/spelling/suggestionrank.h"
 #include "outside/spelling/userdictionary.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -52,12 +60,81 @@ std::string AffixPath(const std::string& dicPath) {
   return base + ".aff";
 }
 
+// The word count a dictionary's first line announces is the size of the
+// table hunspell makes before it reads a word: a count the file cannot
+// hold (each word takes a line of its own) marks the file as damaged.
+bool CountFitsTheFile(const std::string& dicPath) {
+  std::ifstream in(dicPath, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  if (first.size() >= 3 && first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
+  uint64_t count = 0;
+  for (char c : first) {
+    if (c < '0' || c > '9') break;
+    count = count * 10 + static_cast<uint64_t>(c - '0');
+    if (count > (1ull << 40)) break;
+  }
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(dicPath, ec);
+  return !ec && count <= size;
+}
+
+// The longest group of letters of a dotted abbreviation ("Ph.D.").
+constexpr std::size_t kAbbreviationPart = 3;
+
+// The longest list the engine offers.
+constexpr std::size_t kMaxSuggestions = 15;
+// The most sound-alike words added to hunspell's.
+constexpr std::size_t kMaxSoundAlikes = 8;
+
+// How common words are.
+class WordFrequencies {
+ public:
+  bool Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.size() < 5 || line[0] != 'w' || line[1] != '\t') continue;
+      const std::size_t tab = line.find('\t', 2);
+      if (tab == std::string::npos || tab + 1 >= line.size()) continue;
+      char* end = nullptr;
+      const double weight = std::strtod(line.c_str() + 2, &end);
+      if (end != line.c_str() + tab || !(weight > 0)) continue;
+      std::string word = line.substr(tab + 1);
+      if (weights_.emplace(word, weight).second) soundAlikes_.Add(word);
+    }
+    return !weights_.empty();
+  }
+  const SoundAlikes& Sounds() const { return soundAlikes_; }
+  // A word the list lacks counts as rarer than any it holds; two words
+  // count as the rarer of them.
+  double Of(const std::string& words) const {
+    double weight = 0;
+    std::size_t from = 0;
+    while (from <= words.size()) {
+      const std::size_t blank = std::min(words.find(' ', from), words.size());
+      auto it = weights_.find(words.substr(from, blank - from));
+      const double w = it == weights_.end() ? kUnknownWeight : it->second;
+      weight = from == 0 ? w : std::min(weight, w);
+      from = blank + 1;
+    }
+    return weight;
+  }
+
+ private:
+  static constexpr double kUnknownWeight = 0.5;
+  std::unordered_map<std::string, double> weights_;
+  SoundAlikes soundAlikes_;
+};
+
 }  // namespace
 
 // A loaded hunspell dictionary with the words of the user dictionary put
 // into it.
 struct Dictionary {
   std::unique_ptr<Hunspell> engine;
+  bool english = false;
   bool utf8 = true;
   std::unique_ptr<Converter> toDict, fromDict;
   std::vector<std::string> added;  // user words given to the engine
@@ -80,6 +157,54 @@ struct Dictionary {
     engine->add(w);
     added.push_back(w);
   }
+  // hunspell's suggestions and, for English, the listed words that sound
+  // alike which hunspell accepts, in the ranking's order.
+  std::vector<std::string> Suggest(const std::string& utf8Word, const WordFrequencies* weights) const {
+    std::string w;
+    if (!ToDict(utf8Word, w)) return {};
+    std::vector<Candidate> candidates;
+    int rank = 0;
+    for (const std::string& s : engine->suggest(w)) {
+      std::string u = FromDict(s);
+      if (!u.empty()) candidates.push_back({std::move(u), rank++, -1, 0});
+    }
+    rank = 0;
+    if (weights && english)
+      for (std::string& s : weights->Sounds().Find(utf8Word, kMaxSoundAlikes)) {
+        const int place = rank++;
+        auto same = std::find_if(candidates.begin(), candidates.end(),
+                                 [&](const Candidate& c) { return c.word == s; });
+        if (same != candidates.end()) {
+          same->soundRank = place;
+          continue;
+        }
+        std::string d;
+        if (ToDict(s, d) && engine->spell(d)) candidates.push_back({std::move(s), -1, place, 0});
+      }
+    if (weights)
+      for (Candidate& c : candidates) c.frequency = weights->Of(c.word);
+    std::vector<std::string> ranked = RankSuggestions(utf8Word, candidates, english);
+    if (ranked.size() > kMaxSuggestions) ranked.resize(kMaxSuggestions);
+    return ranked;
+  }
+  // A dotted abbreviation ("U.S.", "e.g.", "Ph.D."): short groups of
+  // letters joined by single full stops, each group a word.  hunspell's
+  // own tools take these as their parts.
+  bool Abbreviation(const std::string& cleaned) const {
+    std::string core = cleaned;
+    if (!core.empty() && core.back() == '.') core.pop_back();
+    const std::vector<std::string> parts = zt::text::Split(core, ".");
+    if (parts.size() < 2) return false;
+    for (const std::string& part : parts) {
+      const std::u32string letters = zt::text::Decode(part);
+      if (letters.empty() || letters.size() > kAbbreviationPart) return false;
+      for (char32_t c : letters)
+        if (!zt::text::IsLetter(c)) return false;
+      std::string w;
+      if (!ToDict(part, w) || !engine->spell(w)) return false;
+    }
+    return true;
+  }
   void DropUserWords() {
     for (const std::string& w : added) engine->remove(w);
     added.clear();
@@ -88,6 +213,8 @@ struct Dictionary {
 
 struct IPRControl::Impl {
   std::map<std::string, std::unique_ptr<Dictionary>> loaded;
+  std::map<std::string, std::unique_ptr<WordFrequencies>> frequencyLists;  // nullptr: unreadable
+  std::string frequencyPath;  // read at the first suggestions that need it
   Dictionary* open = nullptr;
   std::string lexiconPath;  // the path asked for (dialects are its siblings)
   int32_t language = 0;
@@ -98,14 +225,33 @@ struct IPRControl::Impl {
   bool haveSuggestions = false;
   std::vector<std::string> suggestions;
 
+  // Reading the list takes a quarter of a second: the first misspelling
+  // waits for it, not the opening of the lexicon.
+  const WordFrequencies* Frequencies() {
+    if (frequencyPath.empty()) return nullptr;
+    auto it = frequencyLists.find(frequencyPath);
+    if (it == frequencyLists.end()) {
+      auto list = std::make_unique<WordFrequencies>();
+      if (!list->Load(frequencyPath)) list.reset();
+      it = frequencyLists.emplace(frequencyPath, std::move(list)).first;
+    }
+    return it->second.get();
+  }
+
   Dictionary& Load(const std::string& path) {
     auto it = loaded.find(path);
     if (it != loaded.end()) return *it->second;
     const std::string aff = AffixPath(path);
     if (!zt::files::IsRegularFile(path) || !zt::files::IsRegularFile(aff))
       zt::Raise(zt::errnum::kFileNotFound, "No spelling dictionary at " + path);
+    const std::string damaged = "The spelling dictionary " + path + " could not be opened: it is damaged.";
+    if (!CountFitsTheFile(path)) zt::Raise(zt::errnum::kFileNotFound, damaged);
     auto dict = std::make_unique<Dictionary>();
-    dict->engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+    try {
+      dict->engine = std::make_unique<Hunspell>(aff.c_str(), path.c_str());
+    } catch (const std::bad_alloc&) {
+      zt::Raise(zt::errnum::kOutOfMemory, damaged);
+    }
     const std::string encoding = dict->engine->get_dict_encoding();
     dict->utf8 = encoding.empty() || zt::text::EqualsNoCase(encoding, "UTF-8");
     if (!dict->utf8) {
@@ -114,6 +260,7 @@ struct IPRControl::Impl {
       if (!dict->toDict->Valid() || !dict->fromDict->Valid())
         zt::Raise(zt::errnum::kFileNotFound, "The dictionary " + path + " is in the unknown encoding " + encoding);
     }
+    dict->english = std::filesystem::path(path).stem().string().rfind("en", 0) == 0;
     Dictionary& ref = *dict;
     loaded.emplace(path, std::move(dict));
     return ref;
@@ -146,6 +293,7 @@ void IPRControl::OpenLexicon(int32_t language, const std::string& lexiconPath) {
 void IPRControl::Close() {
   if (d_->open) d_->open->DropUserWords();
   d_->open = nullptr;
+  d_->frequencyPath.clear();
   d_->language = 0;
   d_->userOpen = false;
   d_->user = UserDictionary();
@@ -179,7 +327,8 @@ void IPRControl::CheckWord(const std::string& word) {
     d_->lastResult = kMisspelled;
     return;
   }
-  d_->lastResult = d_->open->engine->spell(w) ? kCorrect : kMisspelled;
+  d_->lastResult =
+      d_->open->engine->spell(w) || d_->open->Abbreviation(d_->lastCleaned) ? kCorrect : kMisspelled;
 }
 
 int32_t IPRControl::CheckResult() const { return d_->lastResult; }
@@ -189,15 +338,17 @@ std::vector<std::string> IPRControl::Suggestions() {
   if (!d_->haveSuggestions) {
     d_->haveSuggestions = true;
     d_->suggestions.clear();
-    std::string w;
-    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect && d_->open->ToDict(d_->lastCleaned, w)) {
-      for (const std::string& s : d_->open->engine->suggest(w)) {
-        std::string u = d_->open->FromDict(s);
-        if (!u.empty()) d_->suggestions.push_back(std::move(u));
-      }
-    }
+    if (!d_->lastCleaned.empty() && d_->lastResult != kCorrect)
+      d_->suggestions = d_->open->Suggest(d_->lastCleaned, d_->Frequencies());
   }
   return d_->suggestions;
+}
+
+bool IPRControl::OpenWordFrequencies(const std::string& path) {
+  d_->RequireOpen();
+  d_->frequencyPath = path;
+  d_->haveSuggestions = false;
+  return zt::files::IsRegularFile(path);
 }
 
 void IPRControl::OpenUserDictionary(const std::string& path) {

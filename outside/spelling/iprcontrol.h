@@ -20,7 +20,12 @@
 // A checked text is cleaned as a word: characters before its first and
 // after its last letter or digit are dropped, except one full stop right
 // after the word (so "word," is the word, "etc." is tried with its stop).
-// A text without letters or digits is correct.  Texts are UTF-8.
+// A text without letters or digits is correct, and so is a dotted
+// abbreviation of words ("U.S.", "e.g.").  Texts are UTF-8.
+//
+// Suggestions are hunspell's, with (for English, while a frequency list is
+// open) the list's words that sound alike which the dictionary accepts,
+// ranked as suggestionrank.h says, at most 15.
 //
 // Failures throw zt::Error.  UI thread only.
 
@@ -57,8 +62,17 @@ class IPRControl {
   // Checks one word; CheckResult and Suggestions tell about it.
   void CheckWord(const std::string& word);
   int32_t CheckResult() const;
-  // Suggestions for the word last checked, in the engine's order.
+  // Suggestions for the word last checked, best first.
   std::vector<std::string> Suggestions();
+
+  // Weighs the suggestions by how common each word is, and takes the
+  // list's sound-alike words into them, until Close: path names a file
+  // whose lines "w<TAB>weight<TAB>word" give the weights (the word lines of
+  // a prediction database; other lines are passed over).  The file is read
+  // once for the run, when suggestions first need it.  False when there is
+  // no such file; without a readable list the suggestions are ordered
+  // without weights.
+  bool OpenWordFrequencies(const std::string& path);
 
   // Opens the user's private dictionary (a plain word file; see
   // userdictionary.h); words added afterwards go into it.  A missing file

@@ -82,6 +82,7 @@ ZipItem ZipArchive::Stat(int64_t index) const {
   item.isFolder = !item.name.empty() && item.name.back() == '/';
   item.modified = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
   item.length = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+  item.compressedLength = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
   return item;
 }
 
@@ -108,6 +109,10 @@ void ZipArchive::ExtractTo(int64_t index, const std::string& target) {
   if (item.length > extractLeft_) {
     Fail("The item " + item.name + " of " + path_ + " is refused: its " +
          std::to_string(item.length) + " bytes are more than may be extracted from the archive");
+  }
+  if (item.length > kSmallItem && item.length / kMaxExpansion > item.compressedLength) {
+    Fail("The item " + item.name + " of " + path_ + " is refused: its " + std::to_string(item.compressedLength) +
+         " stored bytes would expand to " + std::to_string(item.length));
   }
   zip_file_t* zf = zip_fopen_index(impl_->za, static_cast<zip_uint64_t>(index), 0);
   if (!zf)

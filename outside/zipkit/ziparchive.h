@@ -23,6 +23,7 @@ struct ZipItem {
   bool isFolder = false;
   std::time_t modified = 0;
   uint64_t length = 0;  // uncompressed length in bytes
+  uint64_t compressedLength = 0;
 };
 
 // An item name that may become a path under a folder: relative, without
@@ -33,6 +34,11 @@ bool IsSafeItemName(const std::string& name);
 // What all extractions from one opened archive may write together: a
 // small archive can declare, or hold, far more than any book or patch.
 inline constexpr uint64_t kDefaultExtractLimit = uint64_t{2} << 30;  // 2 GiB
+// An item that inflates more than this many times its stored bytes is
+// refused, unless it is small: documents, books and indexes compress a few
+// times, a bomb thousands of times.
+inline constexpr uint64_t kMaxExpansion = 200;
+inline constexpr uint64_t kSmallItem = uint64_t{1} << 20;
 
 class ZipArchive {
  public:
@@ -55,8 +61,9 @@ class ZipArchive {
   // Writes the item's bytes to target (a temporary file beside it, renamed
   // into place, so an existing target is replaced only by a whole file),
   // a piece at a time.  An item is refused when its declared length is
-  // beyond what the archive's limit has left, and fails, leaving no
-  // file, when its data is longer or shorter than it declares.
+  // beyond what the archive's limit has left or it expands more than
+  // kMaxExpansion times, and fails, leaving no file, when its data is
+  // longer or shorter than it declares.
   void ExtractTo(int64_t index, const std::string& target);
   // Extracts the item under its own name below folder; an item whose name
   // would lead outside the folder is refused.  Returns the file written.

@@ -1,8 +1,11 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/core/files.h"
 
+#include <dirent.h>    // opendir: a killed writer's leftovers
 #include <fcntl.h>     // open, fcntl
 #include <linux/fs.h>  // FICLONE
+#include <signal.h>    // kill(pid, 0): is the writer alive
+#include <sys/file.h>  // flock: a folder's writers
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>  // fstat, fchmod
@@ -10,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>  // rename, renameat2
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +44,47 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// A new file's name is ".<name>.<pid>-<hex>.tmp"; a database written
+// there keeps its journal beside it ("...tmp-journal").  The writer's
+// process of such a name, and where its unique part begins; 0 for any
+// other name.
+long WriterOf(std::string_view entry, std::size_t* unique) {
+  std::string_view stem = entry;
+  if (stem.ends_with("-journal")) stem.remove_suffix(8);
+  if (stem.size() < 6 || stem.front() != '.' || !stem.ends_with(".tmp")) return 0;
+  stem.remove_suffix(4);
+  const std::size_t dot = stem.rfind('.');
+  if (dot == 0 || dot == std::string_view::npos) return 0;
+  const std::string_view part = stem.substr(dot + 1);
+  const std::size_t dash = part.find('-');
+  if (dash == 0 || dash == std::string_view::npos ||
+      part.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+    return 0;
+  *unique = dot + 1;
+  return std::strtol(std::string(part.substr(0, dash)).c_str(), nullptr, 10);
+}
+
+// The new files killed writers left in folder: those of the target name
+// (whole) or of every target whose name begins with name, of a process
+// that is gone (one alive, or another user's, keeps its).
+void RemoveDeadWriters(const std::string& folder, std::string_view name, bool whole = true) {
+  const std::string prefix = "." + std::string(name) + (whole ? "." : "");
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> gone;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    std::size_t unique = 0;
+    if (!entry.starts_with(prefix)) continue;
+    const long pid = WriterOf(entry, &unique);
+    if (pid <= 0 || (whole && unique != prefix.size())) continue;
+    if (pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      gone.push_back(folder + "/" + std::string(entry));
+  }
+  ::closedir(dir);
+  for (const std::string& path : gone) ::unlink(path.c_str());
 }
 
 void SyncFolder(const std::string& path) {
@@ -99,8 +144,10 @@ bool NewFile::Create(const std::string& target, int mode) {
       slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1),
       kKeptNameBytes));
   int error = 0;
-  // The writer's process id leads the unique part: a cleaner tells the
-  // leftovers of a killed writer by it.
+  // The writer's process id leads the unique part: the next writer of the
+  // same target tells the leftovers of a killed one by it, and removes
+  // them.
+  RemoveDeadWriters(folder, name);
   fd_ = zt::temp::CreateFile("." + name + "." + std::to_string(::getpid()) + "-", ".tmp", folder, &temp_,
                              zt::temp::kDefaultHexDigits,
                              &error, mode);
@@ -230,9 +277,10 @@ int OpenRegular(const std::string& path, int* error) {
   return fd;
 }
 
-std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_t maxBytes) {
-  const int fd = OpenRegular(path, error);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+// The rest of a regular file opened for reading, which it closes.
+std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
   // A file already longer than the limit is refused before a byte is read;
   // the check in the loop catches one that grows while it is read.
   struct stat st {};
@@ -264,13 +312,87 @@ std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_
   return out;
 }
 
-bool CopyFile(const std::string& source, const std::string& target, int* error) {
+}  // namespace
+
+void RemoveDeadWritersFilesIn(const std::string& folder, std::string_view namePrefix) {
+  RemoveDeadWriters(folder, namePrefix, false);
+}
+
+FolderHold::FolderHold(const std::string& folder)
+    : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  // Shared by every live writer; a cleaner that holds the folder alone
+  // has finished before this returns.
+  while (fd_ >= 0 && ::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
+  }
+}
+
+FolderHold::~FolderHold() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool WhileNoWriterHolds(const std::string& folder, const std::function<void()>& clean) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A folder whose file system keeps no such locks is never cleaned: its
+  // writers cannot be told apart from the dead.
+  const bool alone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (alone) clean();
+  ::close(fd);
+  return alone;
+}
+
+void RemoveDeadWritersFiles(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  RemoveDeadWriters(FolderOf(target),
+                    zt::text::LeftBytes(slash == std::string::npos ? std::string_view(target)
+                                                                   : std::string_view(target).substr(slash + 1),
+                                        kKeptNameBytes));
+}
+
+std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_t maxBytes) {
+  const int fd = OpenRegular(path, error);
+  if (fd < 0) return std::nullopt;
+  return ReadOpened(fd, error, maxBytes);
+}
+
+std::optional<std::string> ReadFileIn(const std::string& folder, const std::string& name, int* error,
+                                      uint64_t maxBytes) {
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+    SetError(error, EINVAL);
+    return std::nullopt;
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    SetError(error, errno);
+    return std::nullopt;
+  }
+  // Opened relative to the folder and never through a link: what is read
+  // is a file of that folder, whatever its name was made to point at.
+  const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int openError = errno;
+  ::close(dir);
+  if (fd < 0) {
+    SetError(error, openError);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    ::close(fd);
+    return std::nullopt;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return ReadOpened(fd, error, maxBytes);
+}
+
+bool CopyFile(const std::string& source, const std::string& target, int* error, int mode) {
   const int in = OpenRegular(source, error);
   if (in < 0) return false;
   struct stat st {};
   ::fstat(in, &st);
   NewFile out;
-  bool ok = out.Create(target, static_cast<int>(st.st_mode & 0777));
+  bool ok = out.Create(target, mode >= 0 ? mode : static_cast<int>(st.st_mode & 0777));
   std::vector<char> buf(1 << 16);
   while (ok) {
     const ssize_t n = ::read(in, buf.data(), buf.size());

@@ -14,6 +14,7 @@
 // ErrorText turns it into words.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ class NewFile {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
-  // A fresh empty file beside target; mode is narrowed by the umask.
+  // A fresh empty file beside target; mode is narrowed by the umask.  The
+  // new files of target that writers killed before their commit left are
+  // removed first.
   bool Create(const std::string& target, int mode = 0666);
   bool IsOpen() const { return !temp_.empty(); }
   const std::string& Target() const { return target_; }
@@ -80,8 +83,10 @@ enum class ReplaceResult { kOk, kCannotCreate, kCannotWrite };
 ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* error = nullptr,
                           int mode = -1);
 
-// Copies a regular file over target the same way.
-bool CopyFile(const std::string& source, const std::string& target, int* error = nullptr);
+// Copies a regular file over target the same way.  The copy takes the
+// source's mode, or mode (narrowed by the umask) when it is not -1: a
+// program's private work file copied out for the user.
+bool CopyFile(const std::string& source, const std::string& target, int* error = nullptr, int mode = -1);
 
 // Renames from over to (in the same folder) and flushes the folder, so the
 // new name survives a crash.  The old target is never removed first.
@@ -95,10 +100,41 @@ bool CloneFile(const std::string& source, const std::string& target, bool sync,
 // device (refused with EINVAL); -1 on failure.  The caller closes it.
 int OpenRegular(const std::string& path, int* error = nullptr);
 
+// Removes the new files of target (NewFile) that writers killed before
+// their commit left beside it; a live writer's stays.
+void RemoveDeadWritersFiles(const std::string& target);
+// The same in folder for every target whose name begins with namePrefix.
+void RemoveDeadWritersFilesIn(const std::string& folder, std::string_view namePrefix);
+
+// A writer's hold on a folder while files it makes stand there under names
+// that carry no process (a save's attempt copies): a cleaner must not take
+// them for a killed writer's.  Every live writer, in any process of the
+// machine, shares the folder until its hold goes (or its process ends);
+// WhileNoWriterHolds runs a cleaner only while no one holds it, so what it
+// removes was left by writers that are gone.
+class FolderHold {
+ public:
+  explicit FolderHold(const std::string& folder);
+  ~FolderHold();
+  FolderHold(const FolderHold&) = delete;
+  FolderHold& operator=(const FolderHold&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+// Runs clean, holding folder alone, when no writer holds it; false (clean
+// not run) when one does or the folder cannot be held.
+bool WhileNoWriterHolds(const std::string& folder, const std::function<void()>& clean);
+
 // The whole of a regular file; nullopt on failure, or EFBIG when it is
 // longer than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, int* error = nullptr,
                                     uint64_t maxBytes = UINT64_MAX);
+// The same of the file name (a plain name) right in folder, never through
+// a symbolic link (ELOOP): a name in a folder others can write reads that
+// folder's file, not one a planted link points at.
+std::optional<std::string> ReadFileIn(const std::string& folder, const std::string& name,
+                                      int* error = nullptr, uint64_t maxBytes = UINT64_MAX);
 
 bool IsRegularFile(const std::string& path);
 

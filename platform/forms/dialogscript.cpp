@@ -19,6 +19,7 @@ struct DialogScript::Impl {
   std::deque<std::optional<std::string>> inputs;
   std::vector<ShownMessage> messages;
   std::vector<std::string> modalForms;
+  std::vector<ShownInput> shownInputs;
 };
 
 DialogScript::DialogScript() : d_(std::make_unique<Impl>()) {
@@ -39,6 +40,7 @@ void DialogScript::AnswerInput(std::optional<std::string> text) {
 }
 const std::vector<ShownMessage>& DialogScript::Messages() const { return d_->messages; }
 const std::vector<std::string>& DialogScript::ModalForms() const { return d_->modalForms; }
+const std::vector<ShownInput>& DialogScript::Inputs() const { return d_->shownInputs; }
 int DialogScript::PendingMessageAnswers() const { return static_cast<int>(d_->answers.size()); }
 int DialogScript::PendingModalActions() const {
   return static_cast<int>(d_->modalActions.size());
@@ -69,8 +71,9 @@ int ScriptMessageAnswer(DialogScript& script, const MessageBoxRequest& request, 
   return answer;
 }
 
-std::optional<std::string> ScriptInputAnswer(DialogScript& script) {
+std::optional<std::string> ScriptInputAnswer(DialogScript& script, ShownInput shown) {
   auto& d = script.Internals();
+  d.shownInputs.push_back(std::move(shown));
   if (d.inputs.empty()) return std::nullopt;
   auto text = std::move(d.inputs.front());
   d.inputs.pop_front();

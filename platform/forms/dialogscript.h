@@ -33,6 +33,16 @@ struct ShownMessage {
   int answer = 0;
 };
 
+// A dialog that asks for a text, a file, a folder or a printer, as it was
+// shown: kind "input", "open", "save", "folder" or "printer", with what
+// it proposed.
+struct ShownInput {
+  std::string kind;
+  std::string title;
+  std::string folder;
+  std::string text;  // the proposed text or file name
+};
+
 class DialogScript {
  public:
   DialogScript();
@@ -47,6 +57,8 @@ class DialogScript {
   const std::vector<ShownMessage>& Messages() const;
   // Names of the forms shown modally, in order.
   const std::vector<std::string>& ModalForms() const;
+  // The input, file, folder and printer dialogs shown, in order.
+  const std::vector<ShownInput>& Inputs() const;
   int PendingMessageAnswers() const;
   int PendingModalActions() const;
 

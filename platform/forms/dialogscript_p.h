@@ -16,7 +16,8 @@ struct MessageBoxRequest;
 bool ScriptHasModalAction(DialogScript& script);
 void RunModalAction(DialogScript& script, Form& form);
 int ScriptMessageAnswer(DialogScript& script, const MessageBoxRequest& request, int fallback);
-std::optional<std::string> ScriptInputAnswer(DialogScript& script);
+// The next input answer, for the dialog shown.
+std::optional<std::string> ScriptInputAnswer(DialogScript& script, ShownInput shown);
 
 }  // namespace zt::forms
 

@@ -69,7 +69,8 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
   const std::vector<NameFilter> filters = ParseFilter(request.filter);
   if (DialogScript* script = DialogScript::Active()) {
     if (chosenIndex) *chosenIndex = request.filterIndex;
-    return ScriptInputAnswer(*script);
+    return ScriptInputAnswer(*script, {request.save ? "save" : "open", request.title, request.initialFolder,
+                                       request.fileName});
   }
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(request.title));
@@ -113,7 +114,8 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
 bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
   if (DialogScript* script = DialogScript::Active()) {
     // The scripted answer names the printer chosen.
-    const std::optional<std::string> answer = ScriptInputAnswer(*script);
+    const std::optional<std::string> answer =
+        ScriptInputAnswer(*script, {"printer", "", "", chosen ? *chosen : std::string()});
     if (answer && chosen && !answer->empty()) *chosen = *answer;
     if (answer && pdfFile) pdfFile->clear();
     return answer.has_value();
@@ -131,7 +133,8 @@ bool ShowPrinterDialog(bool large, std::string* chosen, std::string* pdfFile) {
 
 std::optional<std::string> ShowFolderDialog(const std::string& title,
                                             const std::string& initialFolder) {
-  if (DialogScript* script = DialogScript::Active()) return ScriptInputAnswer(*script);
+  if (DialogScript* script = DialogScript::Active())
+    return ScriptInputAnswer(*script, {"folder", title, initialFolder, ""});
   Runtime::Start();
   QFileDialog dialog(nullptr, QString::fromStdString(title),
                      QString::fromStdString(initialFolder));

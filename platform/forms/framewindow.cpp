@@ -100,6 +100,8 @@ void SetWindowState(Form& form, WindowState state) {
   w->setWindowState(s);
 }
 
+void BringToFront(Form& form) { Top(form)->raise(); }
+
 FrameMetrics MeasureFrame(const Form& form) {
   FrameMetrics m;
   QWidget* w = Top(form);

@@ -21,6 +21,8 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 WindowState GetWindowState(const Form& form);
 void SetWindowState(Form& form, WindowState state);
+// Brings the window above its siblings (an MDI child above the others).
+void BringToFront(Form& form);
 
 // The frame around a top-level window, in pixels: the sizing border on
 // either side and the caption above.  Measured from the shown window

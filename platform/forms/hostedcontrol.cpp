@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -666,6 +667,15 @@ void HostedControl::SimulateScroll(ScrollBarKind bar, int code, int position) {
       break;
     default: break;
   }
+}
+
+int HostedControl::DragText(const std::string& text) {
+  // The drag belongs to the viewport, which lets it go when it ends.
+  auto* drag = new QDrag(window_->viewport);
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromStdString(text));
+  drag->setMimeData(mime);
+  return EffectsOf(drag->exec(Qt::CopyAction));
 }
 
 int HostedControl::SimulateDrag(int kind, const DragData& data, int x, int y, int keyState,

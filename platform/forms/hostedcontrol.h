@@ -182,6 +182,10 @@ class HostedControl : public Control {
   void DestroyCaret();
 
   void AcceptDrops(bool accept);
+  // A drag of plain text out of the control, begun now with the left
+  // button held; returns once the text is dropped or the drag given up:
+  // the effect taken (1 copy, 2 move), 0 when none.
+  int DragText(const std::string& text);
 
   // The toggle state of Scroll Lock, kept from its key presses.
   static bool ScrollLockOn();

@@ -62,6 +62,13 @@ Form* MdiForm::ActiveChild() const {
   return nullptr;
 }
 
+std::string MdiForm::CaptionWithChild() const {
+  const QMdiSubWindow* active = m_->area->activeSubWindow();
+  const Form* child = ActiveChild();
+  if (!active || !child || !active->isMaximized() || child->Caption().empty()) return Caption();
+  return Caption() + " - [" + child->Caption() + "]";
+}
+
 void MdiForm::ArrangeChildren(Arrange how) {
   QMdiArea* area = m_->area;
   const auto subs = area->subWindowList();

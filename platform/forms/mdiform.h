@@ -21,6 +21,10 @@ class MdiForm : public Form {
   // The children in the order they were shown; the active one (or null).
   std::vector<Form*> Children() const;
   Form* ActiveChild() const;
+  // The caption as the frame's title reads with its children: while the
+  // active child is maximised its caption follows in brackets
+  // ("Program - [Essay.znd]"), else the frame's own caption.
+  std::string CaptionWithChild() const;
   void ArrangeChildren(Arrange how);
 
   struct MdiImpl;

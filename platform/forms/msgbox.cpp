@@ -93,7 +93,8 @@ int MsgBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) {
-  if (DialogScript* script = DialogScript::Active()) return ScriptInputAnswer(*script);
+  if (DialogScript* script = DialogScript::Active())
+    return ScriptInputAnswer(*script, {"input", title, "", defaultText});
   Runtime::Start();
   bool ok = false;
   const QString text =

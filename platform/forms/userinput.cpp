@@ -105,9 +105,8 @@ void ClickItem(ListView& view, int index) {
   QApplication::sendEvent(widget->viewport(), &release);
 }
 
-void PressKey(Form& form, int keyCode, int shift) {
-  FormWindow* window = form.Internals().window;
-  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+namespace {
+void PressAndRelease(QWidget* target, int keyCode, int shift) {
   Qt::KeyboardModifiers mods;
   if (shift & 1) mods |= Qt::ShiftModifier;
   if (shift & 2) mods |= Qt::ControlModifier;
@@ -117,12 +116,48 @@ void PressKey(Form& form, int keyCode, int shift) {
   QKeyEvent release(QEvent::KeyRelease, QtKeyOf(keyCode), mods);
   QApplication::sendEvent(target, &release);
 }
+}  // namespace
+
+void PressKey(Form& form, int keyCode, int shift) {
+  FormWindow* window = form.Internals().window;
+  PressAndRelease(window->focusWidget() ? window->focusWidget() : window, keyCode, shift);
+}
+
+void PressKeyAtFocus(int keyCode, int shift) {
+  if (QWidget* target = QApplication::focusWidget()) PressAndRelease(target, keyCode, shift);
+}
 
 void CloseBox(Form& form) { form.Internals().window->close(); }
 
 void ClickIntoMdiChild(Form& form) {
   Form::Impl& d = form.Internals();
   if (d.mdiParent && d.subWindow) d.mdiParent->MdiInternals().area->setActiveSubWindow(d.subWindow);
+}
+
+std::vector<std::string> ShownWindows() {
+  std::vector<std::string> shown;
+  const auto add = [&shown](const QWidget* w) {
+    shown.push_back(w->objectName().toStdString() + " " + w->windowTitle().toStdString());
+  };
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    add(top);
+    for (const QMdiArea* area : top->findChildren<QMdiArea*>())
+      for (const QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && sub->widget()) add(sub->widget());
+  }
+  return shown;
+}
+
+std::string FocusedControl() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus) return {};
+  // The nearest widget with a name is the control: inner widgets of a
+  // control (a combo's edit field) have none.
+  const QWidget* control = focus;
+  while (control && control->objectName().isEmpty()) control = control->parentWidget();
+  const QWidget* window = control ? control->window() : focus->window();
+  return window->objectName().toStdString() + "." + (control ? control->objectName().toStdString() : "");
 }
 
 }  // namespace zt::forms::user

@@ -7,6 +7,7 @@
 // disabled button cannot be pressed and typing fires Change key by key.
 
 #include <string>
+#include <vector>
 
 namespace zt::forms {
 
@@ -39,11 +40,20 @@ void ClickNode(TreeView& tree, int index);
 void ClickItem(ListView& view, int index);
 // A key on the form's focused control: Windows key code, shift flags.
 void PressKey(Form& form, int keyCode, int shift = 0);
+// A key where the keyboard focus is, in whichever window holds it.
+void PressKeyAtFocus(int keyCode, int shift = 0);
 // The window's close box.
 void CloseBox(Form& form);
 // A click into a child window of an MDI parent: its area makes it the
 // active child, as it does for a click anywhere on it.
 void ClickIntoMdiChild(Form& form);
+
+// What a person sees: every window shown on the screen as "name caption"
+// (top-level windows and the children of MDI parents, in no set order),
+// and the window and control that have the keyboard focus as
+// "window.control" ("" when none has).
+std::vector<std::string> ShownWindows();
+std::string FocusedControl();
 
 }  // namespace user
 }  // namespace zt::forms

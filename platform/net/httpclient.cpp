@@ -2,14 +2,18 @@
 #include "platform/net/httpclient.h"
 
 #include <arpa/inet.h>  // inet_pton
+#include <netdb.h>  // getaddrinfo
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>  // access
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>  // getenv
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -106,6 +110,76 @@ AddressKind KindOf(const char* text) {
   if (text && inet_pton(AF_INET, text, b) == 1)
     return KindOfV4(uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
   return AddressKind::kPublic;
+}
+
+// The more local of two kinds.
+AddressKind Nearer(AddressKind a, AddressKind b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
+
+// The host of a URL, lower case, without its user, port or brackets.
+std::string UrlHost(std::string_view url) {
+  const std::size_t start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view rest = url.substr(start + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  if (!rest.empty() && rest.front() == '[') {
+    const std::size_t close = rest.find(']');
+    return Lower(rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+  }
+  return Lower(rest.substr(0, rest.find(':')));
+}
+
+// Whether libcurl sends a request for url through a proxy: one of the
+// variables it reads names one for the URL's scheme, and the host is not
+// in the list of hosts reached directly.
+bool Proxied(const std::string& url, const std::string& noProxy) {
+  const std::string scheme = UrlScheme(url);
+  std::vector<const char*> names;
+  if (scheme == "http") names = {"http_proxy"};  // libcurl never reads HTTP_PROXY
+  if (scheme == "https") names = {"https_proxy", "HTTPS_PROXY"};
+  names.insert(names.end(), {"all_proxy", "ALL_PROXY"});
+  bool named = false;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    named = named || (value && *value);
+  }
+  if (!named) return false;
+  const std::string host = UrlHost(url);
+  for (std::size_t at = 0; at <= noProxy.size();) {
+    const std::size_t comma = std::min(noProxy.find(',', at), noProxy.size());
+    const std::string entry = Lower(noProxy.substr(at, comma - at));
+    if (!entry.empty() && (host == entry || (host.size() > entry.size() &&
+                                             host.compare(host.size() - entry.size(), std::string::npos, entry) == 0 &&
+                                             host[host.size() - entry.size() - 1] == '.')))
+      return false;
+    at = comma + 1;
+  }
+  return true;
+}
+
+// Where a URL's own host leads, whatever connection carries the request:
+// its address, the test names' addresses, or what the resolver gives (the
+// nearest of them).  A name the machine cannot resolve counts as public.
+AddressKind HostKind(const std::string& url, const std::vector<std::string>& resolve) {
+  const std::string host = UrlHost(url);
+  unsigned char b[16];
+  if (inet_pton(AF_INET6, host.c_str(), b) == 1 || inet_pton(AF_INET, host.c_str(), b) == 1)
+    return KindOf(host.c_str());
+  if (host == "localhost" || (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0))
+    return AddressKind::kLoopback;
+  for (const std::string& r : resolve) {  // "host:port:address"
+    const std::size_t first = r.find(':'), last = r.rfind(':');
+    if (first != std::string::npos && last > first && Lower(r.substr(0, first)) == host)
+      return KindOf(r.substr(last + 1).c_str());
+  }
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return AddressKind::kPublic;
+  AddressKind kind = AddressKind::kPublic;
+  for (const addrinfo* a = found; a; a = a->ai_next) kind = Nearer(kind, KindOf(a->ai_addr));
+  ::freeaddrinfo(found);
+  return kind;
 }
 
 // The state of one transfer, shared with libcurl's callbacks.
@@ -396,11 +470,13 @@ HttpResponse Perform(const HttpRequest& request) {
 
   std::string caFile = request.caFile;
   SList resolve;
+  std::vector<std::string> resolved;
   std::string noProxy = "localhost,127.0.0.1,::1";
   {
     std::lock_guard lock(TheSettings().mutex);
     if (caFile.empty()) caFile = TheSettings().caFile;
-    for (const std::string& r : TheSettings().resolve) resolve.Add(r);
+    resolved = TheSettings().resolve;
+    for (const std::string& r : resolved) resolve.Add(r);
     for (const std::string& n : TheSettings().loopbackNames) noProxy += "," + n;
   }
 
@@ -425,7 +501,10 @@ HttpResponse Perform(const HttpRequest& request) {
     t.request = &request;
     t.response = &res;
     t.easy = easy;
-    t.checkAddress = hop > 0;
+    // Through a proxy the connection goes to the proxy, which may well be
+    // on the machine: the hop's target was judged by its own host instead.
+    const bool proxied = Proxied(url, noProxy);
+    t.checkAddress = hop > 0 && !proxied;
     t.requestKind = requestKind;
     SList headers;
     Curl().easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -443,7 +522,7 @@ HttpResponse Perform(const HttpRequest& request) {
     if (hop == 0) {
       char* ip = nullptr;
       Curl().easyGetinfo(easy, CURLINFO_PRIMARY_IP, &ip);
-      requestKind = KindOf(ip);
+      requestKind = proxied ? HostKind(url, resolved) : KindOf(ip);
     }
 
     if (t.cancelled || (request.cancel && request.cancel->load() && rc != CURLE_OK)) {
@@ -473,6 +552,14 @@ HttpResponse Perform(const HttpRequest& request) {
       if (hop >= request.maxRedirects) {
         res.error = NetError::kTooManyRedirects;
         break;
+      }
+      if (Proxied(target, noProxy)) {
+        const AddressKind kind = HostKind(target, resolved);
+        if (kind != AddressKind::kPublic && kind != requestKind) {
+          res.error = NetError::kRedirectRefused;
+          res.detail = "redirection to an address of the machine or the local network";
+          break;
+        }
       }
       // As browsers do: the form goes only with a 307 or 308.
       if (method == Method::kPost && res.status != 307 && res.status != 308) {

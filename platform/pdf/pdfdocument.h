@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zt::pdf {
 
@@ -29,11 +30,20 @@ class Document {
   // The page's text in reading order, UTF-8; nothing when the page cannot
   // be read.
   virtual std::optional<std::string> PageText(int32_t index) const = 0;
+  // The words of the page's text layer in reading order, each with its box
+  // in points from the page's top left corner as Render draws it; empty for
+  // a page without text, nothing when the page cannot be read.
+  struct Word {
+    std::string text;  // UTF-8
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  virtual std::optional<std::vector<Word>> PageWords(int32_t index) const = 0;
   // Draws the page, antialiased, at dpi in 32-bit ARGB pixels (blue in the
-  // lowest byte of each) and hands them to take; false when it cannot.
+  // lowest byte of each), or with grey in 8-bit grey pixels (a quarter of
+  // the memory to fill), and hands them to take; false when it cannot.
   using Pixels = std::function<void(const char* data, int32_t width, int32_t height,
                                     int32_t bytesPerRow)>;
-  virtual bool Render(int32_t index, double dpi, const Pixels& take) const = 0;
+  virtual bool Render(int32_t index, double dpi, const Pixels& take, bool grey = false) const = 0;
 };
 
 enum class OpenResult { kOpened, kUnreadable, kLocked };

@@ -36,15 +36,30 @@ class PopplerDocument final : public Document {
         page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout).to_utf8();
     return std::string(bytes.begin(), bytes.end());
   }
-  bool Render(int32_t index, double dpi, const Pixels& take) const override {
+  std::optional<std::vector<Word>> PageWords(int32_t index) const override {
+    std::unique_ptr<poppler::page> page(Page(index));
+    if (!page) return std::nullopt;
+    std::vector<Word> words;
+    for (const poppler::text_box& box : page->text_list()) {
+      const std::vector<char> bytes = box.text().to_utf8();
+      if (bytes.empty()) continue;
+      const poppler::rectf r = box.bbox();
+      words.push_back(
+          Word{std::string(bytes.begin(), bytes.end()), r.left(), r.top(), r.right(), r.bottom()});
+    }
+    return words;
+  }
+  bool Render(int32_t index, double dpi, const Pixels& take, bool grey) const override {
     std::unique_ptr<poppler::page> page(Page(index));
     if (!page) return false;
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
     renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image::format_enum format =
+        grey ? poppler::image::format_gray8 : poppler::image::format_argb32;
+    renderer.set_image_format(format);
     const poppler::image img = renderer.render_page(page.get(), dpi, dpi);
-    if (!img.is_valid() || img.format() != poppler::image::format_argb32) return false;
+    if (!img.is_valid() || img.format() != format) return false;
     take(img.const_data(), img.width(), img.height(), img.bytes_per_row());
     return true;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/core/files.h"
@@ -76,6 +77,38 @@ StartResult StartProgram(const std::vector<std::string>& args, const StartOption
 
 StartResult OpenWithDesktop(const std::string& pathOrUrl) {
   return StartProgram({"xdg-open", pathOrUrl});
+}
+
+bool CanOpenWebAddresses() {
+  // $BROWSER is a colon-separated list of commands, as xdg-open reads it.
+  if (const char* browsers = std::getenv("BROWSER")) {
+    std::string list = browsers;
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t end = std::min(list.find(':', at), list.size());
+      std::string command = list.substr(at, end - at);
+      command = command.substr(0, command.find(' '));
+      if (!command.empty() && !FindProgram(command).empty()) return true;
+      at = end + 1;
+    }
+  }
+  ProcessOptions query;
+  query.args = {"xdg-mime", "query", "default", "x-scheme-handler/https"};
+  query.timeoutMs = 5000;
+  if (!FindProgram(query.args[0]).empty()) {
+    const ProcessResult r = RunProcess(query);
+    if (r.Succeeded() && r.output.find(".desktop") != std::string::npos) return true;
+  }
+  for (const char* browser : {"x-www-browser", "firefox", "firefox-esr", "chromium", "chromium-browser",
+                              "google-chrome", "epiphany", "konqueror"})
+    if (!FindProgram(browser).empty()) return true;
+  return false;
+}
+
+StartResult OpenWebAddress(const std::string& url) {
+  if (CanOpenWebAddresses()) return OpenWithDesktop(url);
+  StartResult none;
+  none.error = "no web browser is installed";
+  return none;
 }
 
 std::size_t ReapStartedPrograms() {

@@ -9,8 +9,8 @@
 // that has ended is reaped by the next start (or ReapStartedPrograms), so
 // no waiting ever blocks.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace zt::shell {
@@ -33,6 +33,16 @@ StartResult StartProgram(const std::vector<std::string>& args, const StartOption
 
 // The desktop's program for the file or address: xdg-open (xdg-utils).
 StartResult OpenWithDesktop(const std::string& pathOrUrl);
+
+// Whether a program can show a web address for xdg-open: a $BROWSER, the
+// desktop's handler for https addresses, or one of the browsers xdg-open
+// falls back on.  xdg-open itself starts without one and tells only its
+// standard error.
+bool CanOpenWebAddresses();
+
+// A web address through xdg-open, refused with its reason when nothing can
+// show it.
+StartResult OpenWebAddress(const std::string& url);
 
 // Reaps the started programs that have ended; returns how many still run.
 std::size_t ReapStartedPrograms();

@@ -105,6 +105,7 @@ OfficeResult OfficeConvert(const std::string& source, const std::string& filter,
   o.timeoutMs = timeoutMs;
   const ProcessResult r = RunProcess(o);
   result.exitCode = r.exitCode;
+  result.timedOut = r.status == ProcessStatus::kTimedOut;
   const std::string ext = filter.substr(0, filter.find(':'));
   const std::string produced = outDir + "/" + fs::path(source).stem().string() + "." + ext;
   if (r.status == ProcessStatus::kTimedOut || !zt::files::IsRegularFile(produced)) {

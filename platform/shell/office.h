@@ -43,6 +43,7 @@ struct OfficeResult {
   std::string produced;  // the converted file
   std::string error;     // why not, in words, with the end of the suite's output
   int exitCode = -1;
+  bool timedOut = false;  // the suite did not finish in the time given
 };
 
 // Converts source with the export filter ("docx:MS Word 2007 XML", "rtf")

@@ -127,6 +127,17 @@ TEST_F(BackendTest, AJobOfAQueueThatDoesNotAuthenticateIsRefusedAsRoot) {
   EXPECT_NE(log.find("ERROR: The job's user cannot be trusted"), std::string::npos) << log;
 }
 
+TEST_F(BackendTest, AsRootWithoutAQueueToAskAnotherUsersJobIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root could take on another user";
+  const std::string dir = zt::testing::MakeTempDir("noqueue");
+  transmuto::testing::WriteTextPdf(dir + "/job.pdf", {{"Page"}});
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log, 60000, {}, "nobody"),
+            kBackendCancel);
+  EXPECT_NE(log.find("ERROR: The job's user cannot be trusted: no queue is named"), std::string::npos)
+      << log;
+}
+
 TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
   const std::string dir = zt::testing::MakeTempDir("damaged");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");

@@ -17,10 +17,11 @@ std::string CurrentUserName() {
 }
 
 int RunBackendAsCups(const std::string& job, bool onStandardInput, const std::string& options,
-                     std::string* log, int timeoutMs, const std::vector<std::string>& environment) {
+                     std::string* log, int timeoutMs, const std::vector<std::string>& environment,
+                     const std::string& user) {
   const std::string logFile = zt::testing::MakeTempDir("backend") + "/stderr";
-  std::vector<std::string> argv = {ZT_BACKEND_PROGRAM, "42", CurrentUserName(), "Test job", "1",
-                                   options};
+  std::vector<std::string> argv = {ZT_BACKEND_PROGRAM, "42", user.empty() ? CurrentUserName() : user,
+                                   "Test job", "1", options};
   if (!onStandardInput) argv.push_back(job);
   std::vector<std::string> env = {"DEVICE_URI=zndl:/"};
   env.insert(env.end(), environment.begin(), environment.end());

@@ -40,10 +40,11 @@ std::string CurrentUserName();
 
 // Runs the backend as CUPS runs it: job-id, user, title, copies, options
 // and the job as a file argument or on standard input, with DEVICE_URI
-// and the environment given.  The exit code; what it logged goes to *log.
+// and the environment given, for the job's user (empty: the user running
+// the test).  The exit code; what it logged goes to *log.
 int RunBackendAsCups(const std::string& job, bool onStandardInput, const std::string& options,
                      std::string* log, int timeoutMs = 60000,
-                     const std::vector<std::string>& environment = {});
+                     const std::vector<std::string>& environment = {}, const std::string& user = {});
 
 // Waits (bounded) until check holds.
 bool WaitFor(const std::function<bool()>& check, int timeoutMs = 30000);

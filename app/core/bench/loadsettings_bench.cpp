@@ -34,7 +34,7 @@ struct World {
     app::State.Screen = {11520, 15360, 530};
     zt::SetReporter([](bool, std::string_view) {});
     varModule::InitStrings();
-    varModule::LoadSettings();  // every value stored: later loads write nothing
+    varModule::LoadSettings(nullptr);  // every value stored: later loads write nothing
   }
   zt::testing::ScopedRoots roots;
   std::string file;
@@ -47,7 +47,7 @@ World& TheWorld() {
 
 void BM_LoadSettingsExistingUser(benchmark::State& state) {
   TheWorld();
-  for (auto _ : state) varModule::LoadSettings();
+  for (auto _ : state) varModule::LoadSettings(nullptr);
 }
 BENCHMARK(BM_LoadSettingsExistingUser)->Unit(benchmark::kMicrosecond);
 
@@ -76,7 +76,7 @@ void BM_LoadSettingsNewUser(benchmark::State& state) {
     zt::testing::WriteFile(w.file, "; none\n");
     zt::prefs::PreferenceFile::ForgetCache();
     state.ResumeTiming();
-    varModule::LoadSettings();
+    varModule::LoadSettings(nullptr);
   }
 }
 BENCHMARK(BM_LoadSettingsNewUser)->Unit(benchmark::kMicrosecond);

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "app/core/application.h"
+#include "app/core/tests/nullcore.h"
 
 namespace app::testing {
 
-struct FakeStartupWindows : StartupWindows {
+struct FakeStartupWindows : NullStartupWindows {
   std::function<void()> ShowUserNameWindow_;
   std::function<void()> HideUserNameWindow_;
   std::function<void()> ShowSplash_;
@@ -33,7 +34,7 @@ struct FakeStartupWindows : StartupWindows {
   void ShowMainFrame() override { Call(ShowMainFrame_); }
   bool HasFolderChoice() const override { return bool(ShowWhichDir_); }
   bool ShowWhichDir(const std::string& a, const std::string& b, bool& shared) override {
-    return ShowWhichDir_ ? ShowWhichDir_(a, b, shared) : StartupWindows::ShowWhichDir(a, b, shared);
+    return ShowWhichDir_ ? ShowWhichDir_(a, b, shared) : NullStartupWindows::ShowWhichDir(a, b, shared);
   }
   void LoadMainFrame() override { Call(LoadMainFrame_); }
   void DoNextCommandLineOperation() override { Call(DoNextCommandLineOperation_); }

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/preffilemodule.h"
+#include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ class FakeServer : public app::NetworkPrefStore {
 };
 
 // The program's services with the server's store in them.
-struct ServerUsers final : app::UserServices {
+struct ServerUsers final : app::testing::NullUserServices {
   explicit ServerUsers(app::NetworkPrefStore& s) : store(s) {}
   app::NetworkPrefStore* NetworkPrefs() override { return &store; }
   app::NetworkPrefStore& store;

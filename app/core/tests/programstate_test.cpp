@@ -10,6 +10,7 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullcommandbar.h"
 #include "app/core/usagelog.h"
 #include "platform/core/errors.h"
 #include "platform/core/secrets.h"
@@ -22,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using zt::registry::RegistryControl;
 
-struct Bar : app::CommandBarSeam {
+struct Bar : core_test::NullCommandBar {
   std::vector<std::string> added;
   std::map<std::string, bool> shown, checked;
   bool MenuHasTools(const std::string& menu) override {
@@ -47,12 +48,10 @@ class ProgramStateTest : public ::testing::Test {
     fs::create_directories(app::Paths.CommonFilesFolder + "/WordNet");
     fs::create_directories(app::Paths.CommonFilesFolder + "/GCIDE");
     app::State = {};
-    app::SetCommandBar(&bar);
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
-    app::SetCommandBar(nullptr);
     app::ClearStartValues();
     RegistryControl::Reset();
   }
@@ -99,14 +98,14 @@ TEST_F(ProgramStateTest, DictionaryMenusAreBuiltOnceAndFollowTheLanguage) {
   fs::create_directories(extra);
   AddOn(36, "Duden", extra);  // German
   varModule::CheckAvailableDicts();
-  varModule::BuildDictMenus();
-  varModule::BuildDictMenus();
+  varModule::BuildDictMenus(bar);
+  varModule::BuildDictMenus(bar);
   const std::vector<std::string> expected = {
       "Select Dictionary Menu:mnuDictChoice0:&1 Collaborative International Dictionary of English",
       "Select Dictionary Menu:mnuDictChoice1:&2 Duden",
       "Select Dictionary Menu:mnuDictChoice2:&3 WordNet English Dictionary"};
   EXPECT_EQ(bar.added, expected);
-  varModule::EnableDictMenus(36, 1031);
+  varModule::EnableDictMenus(bar, 36, 1031);
   EXPECT_FALSE(bar.shown["mnuDictChoice0"]);
   EXPECT_TRUE(bar.shown["mnuDictChoice1"]);
   EXPECT_TRUE(bar.checked["mnuDictChoice1"]);

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/usagelog.h"
+#include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ class UsageLogTest : public ::testing::Test {
   }
   std::time_t now_ = At(2, 9, 15);
   // The test's clock and result window.
-  struct Services final : app::UsageLogServices {
+  struct Services final : app::testing::NullUsageLogServices {
     explicit Services(std::time_t& now) : now_(now) {}
     std::time_t Now() override { return now_; }
     bool OpenResultWindow(const std::string& path, const std::string& caption) override {

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/users.h"
+#include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
   SetUserSetting("SkipSignOnUser", "BOB");
   int depthInWindow = 0;
   app::testing::FakeWindows().ShowUserNameWindow_ = [&] {
-    depthInWindow = app::ModalDialogDepth;
+    depthInWindow = app::ModalDialogDepth();
     app::CandidateUserName = "CAROL";
     app::UserNameCancelled = false;
   };
@@ -175,7 +176,7 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
   EXPECT_TRUE(UserLogon("", change));
   EXPECT_EQ(app::CurrentUserName, "CAROL");
   EXPECT_EQ(depthInWindow, 1);
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   // Choosing the same user again changes nothing.
   change = true;
   EXPECT_FALSE(UserLogon("CAROL", change));
@@ -304,7 +305,7 @@ TEST_F(UsersTest, NetworkLogOn) {
   SharedLayoutWithUsers({"BOB"});
   // The server refuses the command-line user.
   app::CommandLine.UserName = "BOB";
-  struct Network final : app::UserServices {
+  struct Network final : app::testing::NullUserServices {
     app::NetworkPrefStore* NetworkPrefs() override { return &store; }
     ConnectedStore store;
     bool LogOnToServer(const std::string&) override { return false; }

@@ -18,6 +18,8 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullcore.h"
+#include "app/core/tests/nullcommandbar.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -29,12 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using zt::registry::RegistryControl;
 
-// Every follow-up, by name, in the order called.
-class RecordingSink : public app::SettingsSink {
+// Every follow-up and query, by name, in the order called.
+class RecordingSink : public app::testing::NullSettingsSink, public app::testing::NullSettingsQueries {
  public:
   std::vector<std::string> calls;
   bool expervision = false;
-  void LoadQuickPicks() override { calls.push_back("LoadQuickPicks"); }
   void SetCurrentDictionary(int16_t n) override { calls.push_back("SetCurrentDictionary " + std::to_string(n)); }
   void LoadPictureDictionaries(bool) override { calls.push_back("LoadPictureDictionaries"); }
   void LoadLanguageVoice(int32_t l) override { calls.push_back("LoadLanguageVoice " + std::to_string(l)); }
@@ -46,21 +47,18 @@ class RecordingSink : public app::SettingsSink {
   void SetHighlighterInactive() override { calls.push_back("SetHighlighterInactive"); }
   bool ValidTextColorNumber(int16_t n) override {
     calls.push_back("ValidTextColorNumber");
-    return SettingsSink::ValidTextColorNumber(n);
+    return NullSettingsQueries::ValidTextColorNumber(n);
   }
-  void ClearClickToReadMouse() override { calls.push_back("ClearClickToReadMouse"); }
   void SetWindowStateBeforeReadTheWeb(int16_t) override { calls.push_back("SetWindowStateBeforeReadTheWeb"); }
   void LoadBlockThreshold() override { calls.push_back("LoadBlockThreshold"); }
   bool ExperVisionAvailable() override {
     calls.push_back("ExperVisionAvailable");
     return expervision;
   }
-  void SetImageQuality(int16_t q) override { calls.push_back("SetImageQuality " + std::to_string(q)); }
   void ChangeScanLanguage(const std::string& n) override { calls.push_back("ChangeScanLanguage " + n); }
   void ApplyVoiceCommandsSetting() override { calls.push_back("ApplyVoiceCommandsSetting"); }
   void LoadSpeakTypingSettings() override { calls.push_back("LoadSpeakTypingSettings"); }
   void SetIllegibleCharacter(const std::string&) override { calls.push_back("SetIllegibleCharacter"); }
-  void SetJPEGQuality(int16_t q) override { calls.push_back("SetJPEGQuality " + std::to_string(q)); }
   int16_t ScannerDefaultBrightness() override { return 140; }
   void LoadScannerTWAINUISetting() override { calls.push_back("LoadScannerTWAINUISetting"); }
   void SetThumbnailSize(int16_t s) override { calls.push_back("SetThumbnailSize " + std::to_string(s)); }
@@ -71,7 +69,7 @@ class RecordingSink : public app::SettingsSink {
   void LoadNoteOptionsFromUserPrefs() override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
 };
 
-class RecordingBar : public app::CommandBarSeam {
+class RecordingBar : public core_test::NullCommandBar {
  public:
   std::map<std::string, std::string> captions;
   void SetCaption(const std::string& id, const std::string& caption) override { captions[id] = caption; }
@@ -100,13 +98,13 @@ class UserSettingsTest : public ::testing::Test {
     app::State.Screen.WidthTwips = 40000;  // wider than 16 bits hold
     varModule::InitStrings();
     app::App().settings = &sink;
-    app::SetCommandBar(&bar);
+    app::App().settingsQueries = &sink;
     zt::SetReporter([this](bool, std::string_view t) { reports.emplace_back(t); });
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
     app::App().settings = nullptr;
-    app::SetCommandBar(nullptr);
+    app::App().settingsQueries = nullptr;
     RegistryControl::Reset();
   }
   std::string Stored(const std::string& group, const std::string& name) {
@@ -166,7 +164,7 @@ class Replacements {
 TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUpsInRowOrder) {
   ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
   Replacements replaced(app::Paths.SettingsFolder, "ZTessalySettings.zqs");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(replaced.Count(), 1);
   EXPECT_TRUE(reports.empty()) << reports.front();
 
@@ -188,14 +186,13 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
   EXPECT_EQ(Stored("Scan", "IllegibleCharacter"), "<missing>");
 
   const std::vector<std::string> expected = {
-      "LoadQuickPicks", "SetCurrentDictionary -1", "LoadPictureDictionaries",
+      "SetCurrentDictionary -1", "LoadPictureDictionaries",
       "LoadLanguageVoice 9", "LoadLanguageVoice 12", "LoadLanguageVoice 10", "LoadLanguageVoice 7",
       "LoadLanguageVoice 19", "LoadLanguageVoice 16", "ChangeReadingLanguage 9", "SetMessageVoice",
       "SpeakMessage ''", "SwitchSpeakerLanguage", "ActivateVoiceForLanguage",
-      "SetHighlighterInactive", "ValidTextColorNumber", "ClearClickToReadMouse",
-      "SetWindowStateBeforeReadTheWeb", "LoadBlockThreshold", "SetImageQuality 2",
-      "ChangeScanLanguage English", "ApplyVoiceCommandsSetting", "LoadSpeakTypingSettings",
-      "SetIllegibleCharacter", "SetJPEGQuality 2", "LoadScannerTWAINUISetting",
+      "SetHighlighterInactive", "ValidTextColorNumber", "SetWindowStateBeforeReadTheWeb",
+      "LoadBlockThreshold", "ChangeScanLanguage English", "ApplyVoiceCommandsSetting",
+      "LoadSpeakTypingSettings", "SetIllegibleCharacter", "LoadScannerTWAINUISetting",
       "SetThumbnailSize 3", "LoadLockSettingsFromMachine", "GetServerLockFeatures",
       "LoadAutoSpellSetting", "SetAnchorSize", "SetAnchorSize", "LoadNoteOptionsFromUserPrefs"};
   EXPECT_EQ(sink.calls, expected);
@@ -213,14 +210,14 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
 
   // A second load of the same user writes nothing.
   sink.calls.clear();
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(replaced.Count(), 1);
 }
 
 TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBecomesBlackOnWhite) {
   Store("[Colors]\nTextColorNumber=3\nBackgroundColorNumber=7\nWordColorNumber=2\n"
         "HighlightColorNumber=12\n");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   const app::UserSettings& s = app::Settings;
   EXPECT_EQ(s.TextColorNumber, 0);  // 3 -> 11, not a text colour
   EXPECT_EQ(s.BackgroundColorNumber, 15);
@@ -232,7 +229,7 @@ TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBeco
   EXPECT_EQ(Stored("Colors", "NewColors"), "True");
   // Mapped once: a second load reads the new numbers as they stand.
   PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Colors"), "WordColorNumber", "2");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.WordColorNumber, 2);
 }
 
@@ -268,25 +265,24 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
   for (const Case& c : cases) {
     Store(std::string("[") + c.group + "]\n" + c.name + "=" + c.stored + "\n");
     app::Settings = {};
-    varModule::LoadSettings();
+    varModule::LoadSettings(&bar);
     EXPECT_EQ(c.loaded(), c.expected) << c.name << "=" << c.stored;
   }
-  // The colour JPEG choice the user made is passed on, not replaced.
+  // The colour JPEG choice the user made is kept, not replaced.
   Store("[Scan]\nColorImageQuality=1\n");
-  sink.calls.clear();
-  varModule::LoadSettings();
-  EXPECT_NE(std::find(sink.calls.begin(), sink.calls.end(), "SetJPEGQuality 1"), sink.calls.end());
+  varModule::LoadSettings(&bar);
+  EXPECT_EQ(app::Settings.ColorImageQuality, 1);
   EXPECT_EQ(Stored("Scan", "ColorImageQuality"), "1");
   // The dictionary in use only serves as the English one's default.
   Store("[User]\nDictionaryInUse=16\n");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.EnglishDictionary, 16);
   // An empty margin takes the default, written back.
   EXPECT_EQ(Stored("Printing", "LeftMargin"), "1.0");
   // A colour that is no number fails alone: the row's others still load.
   Store("[Colors]\nNewColors=True\nTextColorNumber=blue\nWordColorNumber=9\n");
   reports.clear();
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.TextColorNumber, 0);
   EXPECT_EQ(app::Settings.WordColorNumber, 9);
   EXPECT_EQ(reports, std::vector<std::string>{"LoadSettings"});
@@ -296,12 +292,12 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
   const std::pair<const char*, int> thresholds[] = {{"150", 65}, {"-3", 65}, {"100", 100}, {"0", 0}};
   for (const auto& [stored, expected] : thresholds) {
     Machine("User", "ColorThreshold", stored);
-    varModule::LoadSettings();
+    varModule::LoadSettings(&bar);
     EXPECT_EQ(app::Settings.ColorThreshold, expected) << stored;
   }
   EXPECT_TRUE(reports.empty()) << reports.front();
   Machine("User", "ColorThreshold", "lots");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.ColorThreshold, 65);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "LoadSettings");
@@ -309,13 +305,13 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
 
 TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
   Store("[Scan]\nPageOrientationCode=3\nDespeckle=False\nDeskew=True\n");
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Derived.ScanRotation, 180);
   EXPECT_FALSE(app::Derived.AutoRotation);
   app::CommandLine.PageOrientationOverride = 5;
   app::CommandLine.DespeckleOverride = 1;
   app::CommandLine.DeskewOverride = 0;
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.PageOrientationCode, 5);
   EXPECT_EQ(app::Derived.ScanRotation, 0);
   EXPECT_TRUE(app::Derived.AutoRotation);
@@ -328,7 +324,7 @@ TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
 TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
   const char damaged[] = "[Fonts]\nFontSize=\xff\xfe\x01garbage\n\x80\x81\x82\x83\n";
   Store(std::string(damaged, sizeof damaged - 1));
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   EXPECT_EQ(app::Settings.FontSize, 18);
   ASSERT_EQ(reports.size(), 1u) << reports.back();
   EXPECT_NE(reports[0].find("damaged"), std::string::npos);
@@ -341,7 +337,7 @@ TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
 
 TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneReport) {
   // The machine values exist already, so only the user's file is written.
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   const std::string before = "[Fonts]\nFontSize=24\n";
   Store(before);
   reports.clear();
@@ -351,7 +347,7 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
   struct rlimit small = old;
   small.rlim_cur = 256;  // no file beyond 256 bytes: the disk is full
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  varModule::LoadSettings();
+  varModule::LoadSettings(&bar);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
 
@@ -368,7 +364,7 @@ TEST_F(UserSettingsTest, ALoadInsideALargerBatchLeavesTheWritingToIt) {
   ASSERT_TRUE(PrefFileModule::AddNewSettingsFile("ANN"));
   {
     PrefFileModule::DeferredWrites outer;
-    varModule::LoadSettings();
+    varModule::LoadSettings(&bar);
     EXPECT_GT(outer.Pending(), 100u);
     EXPECT_EQ(Stored("Fonts", "FontName"), "<missing>");
     EXPECT_EQ(PrefFileModule::GetFromPrefFile(varModule::SettingsKey("Fonts"), "FontName"), "Arial");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/docprops/printing.h"
+#include "app/docprops/tests/nullports.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/textservices.h"
@@ -65,7 +66,7 @@ const std::string& Pictures() {
   return path;
 }
 
-class BenchPages final : public Printing::ImagePages {
+class BenchPages final : public Printing::NullImagePages {
  public:
   explicit BenchPages(bool highlights) : highlights_(highlights) { control.SetUserMode(true); }
   std::vector<int32_t> PageNumbers() override {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/common/tagproplist.h"
+#include "app/docprops/docpropsdialogs.h"
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
 #include "app/docprops/frmpictureprops.h"
+#include "app/docprops/tests/nullports.h"
 #include "app/docwindow/data/noteoptions.h"
 #include "app/core/usersettings.h"
 #include "outside/richtext/textdocument.h"
@@ -28,7 +30,7 @@ namespace {
 using doctest::DocTest;
 namespace user = zt::forms::user;
 
-struct FakePorts final : DocProps::DocPropsPorts {
+struct FakePorts final : DocProps::NullDocPropsPorts {
   std::vector<std::string> said;
   int refreshes = 0;
   std::vector<bool> toolbarSaves;
@@ -117,6 +119,27 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     EXPECT_EQ(script.Messages().size(), 1u);
     fileModule::CloseDoc(again);
   }
+}
+
+TEST_F(DocPropsTest, ACommandWhileOneOfTheirDialogsIsUpDoesNothing) {
+  DocProps::DocPropsDialogs dialogs(ports);
+  zt::forms::DialogScript script;
+  // File Join, and meanwhile File Join, Save Page Range and Picture
+  // Properties again.
+  script.OnModal([&](zt::forms::Form&) {
+    dialogs.ShowFileJoin(nullptr);
+    dialogs.SavePageRange(nullptr);
+    EXPECT_TRUE(dialogs.ShowPictureProps(nullptr));
+  });
+  dialogs.ShowFileJoin(nullptr);
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmFileJoin"});
+  // Once it is closed the next one shows; without a selected picture
+  // Picture Properties shows nothing.
+  script.OnModal([](zt::forms::Form&) {});
+  dialogs.ShowFileJoin(nullptr);
+  EXPECT_EQ(script.ModalForms().size(), 2u);
+  EXPECT_FALSE(dialogs.ShowPictureProps(nullptr));
+  EXPECT_EQ(script.ModalForms().size(), 2u);
 }
 
 TEST_F(DocPropsTest, AReadOnlyDocumentKeepsEveryBoxFixed) {
@@ -421,7 +444,7 @@ TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
 namespace {
 
 // The note panes over a document's own note options.
-struct NotePorts final : DocProps::DocPropsPorts {
+struct NotePorts final : DocProps::NullDocPropsPorts {
   void SpeakButtonName(const std::string& text) override { said.push_back(text); }
   void ShutUpAll() override {}
   void ClearStatusText() override {}

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "app/docprops/frmfilejoin.h"
 #include "app/docprops/frmprintoptions.h"
 #include "app/docprops/frmsaverange.h"
 #include "app/docprops/printing.h"
+#include "app/docprops/tests/nullports.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -112,7 +114,7 @@ void WhitePage(const std::string& path, int w, int h) {
 }
 
 // Pages of one picture; the marks as the test gives them.
-class FixturePages final : public Printing::ImagePages {
+class FixturePages final : public Printing::NullImagePages {
  public:
   FixturePages(std::string picture, std::vector<int32_t> numbers)
       : picture_(std::move(picture)), numbers_(std::move(numbers)) {
@@ -360,6 +362,10 @@ TEST_F(PrintTest, APdfFileTakesTheStoredPictureAndLooksAsTheRenderedPageDoes) {
 }
 
 TEST_F(PrintTest, APageThePdfFileCannotTakeAsStoredIsRenderedIntoTheSameFile) {
+  // The two drawings agree only where they draw with one font: the test's
+  // font configuration gives Helvetica's twin for both.
+  for (const char* family : {"Helvetica", "Arial"})
+    ASSERT_NE(Tool({"fc-match", family}).find("Nimbus Sans"), std::string::npos) << family;
   const std::string tif = dir_ + "/page.tif";
   WhitePage(tif, 600, 900);
   struct Case {
@@ -532,7 +538,7 @@ TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
   source.SetFontSize(24);
   source.SetFontColor(0x0000FF);  // red
   source.SetSelStart(0);
-  struct Host final : Printing::TextPrintHost {
+  struct Host final : Printing::NullTextPrintHost {
     std::vector<std::string> status;
     void SetStatusText(const std::string& t) override { status.push_back(t); }
   } host;
@@ -577,7 +583,7 @@ TEST(PrintLists, NotesAndHighlightsAreListedByPage) {
 
 // --- the print dialog ----------------------------------------------------
 
-struct FakePrintPorts final : Printing::PrintPorts {
+struct FakePrintPorts final : Printing::NullPrintPorts {
   void SpeakButtonName(const std::string& t) override { said.push_back(t); }
   void ShowHelpTopic(const std::string&) override {}
   void SetStatusText(const std::string&) override {}
@@ -622,7 +628,9 @@ struct FakePrintPorts final : Printing::PrintPorts {
   }
   void LetEventsRun() override {}
   std::string PrintFailure() override { return failure; }
+  void ShowHighlightOptions() override { ++highlightSetups; }
 
+  int highlightSetups = 0;
   bool images = true, ok = true;
   std::string failure;
   int32_t offset = 0;
@@ -704,16 +712,18 @@ TEST_F(PrintDialogTest, PageRangesAreReadWithTheOffsetAndRefusedWhenWrong) {
 
 TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands) {
   ASSERT_GT(OpenDoc(), 0);
-  {
-    ports.printers = {"ZNDL Virtual Printer"};
+  // By its printer name, and by the name of the print queue installed for
+  // it, which cannot hold blanks.
+  for (const char* name : {"ZNDL Virtual Printer", "ZNDL_Virtual_Printer"}) {
+    ports.printers = {name};
     zt::forms::DialogScript script;
     frmPrintOptions dialog(ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
-    ASSERT_EQ(script.Messages().size(), 1u);
+    ASSERT_EQ(script.Messages().size(), 1u) << name;
     EXPECT_EQ(Flat(script.Messages()[0].text),
               "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
-    EXPECT_EQ(ports.jobs, 0);
+    EXPECT_EQ(ports.jobs, 0) << name;
     dialog.Unload();
   }
   {
@@ -824,6 +834,41 @@ TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
   dialog.Unload();
 }
 
+TEST_F(PrintDialogTest, ThePrintCommandTakesTheMarginsOnceAndShowsOneDialogAtATime) {
+  const int16_t doc = OpenDoc();
+  ASSERT_GT(doc, 0);
+  app::Settings.LeftMargin = 1.5;
+  Printing::PrintCommand command(ports);
+  zt::forms::DialogScript script;
+  script.OnModal([&](zt::forms::Form&) { command.PrintFile(doc, nullptr); });  // meanwhile: nothing
+  command.PrintFile(doc, nullptr);
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmPrintOptions"});
+  EXPECT_DOUBLE_EQ(command.Settings().LeftMargin, 1.5);
+  // The run keeps its own margins; a tag that is no document shows nothing.
+  app::Settings.LeftMargin = 2.0;
+  script.OnModal([](zt::forms::Form&) {});
+  command.PrintFile(doc, nullptr);
+  EXPECT_DOUBLE_EQ(command.Settings().LeftMargin, 1.5);
+  command.PrintFile(99, nullptr);
+  EXPECT_EQ(script.ModalForms().size(), 2u);
+  app::Settings.LeftMargin = 1.0;
+}
+
+TEST_F(PrintDialogTest, HighlightSetupIsOfferedForHighlightedTextOnly) {
+  ASSERT_GT(OpenDoc(), 0);
+  zt::forms::DialogScript script;
+  frmPrintOptions dialog(ports, settings);
+  dialog.Load();
+  EXPECT_FALSE(dialog.cmdHighlightSetup.Enabled());
+  user::Press(dialog.optPrint2);
+  ASSERT_TRUE(dialog.cmdHighlightSetup.Enabled());
+  user::Press(dialog.cmdHighlightSetup);
+  EXPECT_EQ(ports.highlightSetups, 1);
+  user::Press(dialog.optPrint0);
+  EXPECT_FALSE(dialog.cmdHighlightSetup.Enabled());
+  dialog.Unload();
+}
+
 // --- file join and page-range save ---------------------------------------
 
 class JoinTest : public doctest::DocTest {
@@ -845,7 +890,7 @@ class JoinTest : public doctest::DocTest {
     script.AnswerInput(from);
     user::Press(dialog.cmdBrowseFrom);
   }
-  struct Ports final : DocProps::DocPropsPorts {
+  struct Ports final : DocProps::NullDocPropsPorts {
     void SpeakButtonName(const std::string&) override {}
     void ShutUpAll() override {}
     void ClearStatusText() override {}

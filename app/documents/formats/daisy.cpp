@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -126,8 +127,24 @@ bool IsXhtmlPageNumber(const pugi::xml_node& node) {
          std::string_view(node.attribute("class").value()).substr(0, 5) == "page-";
 }
 
+// Walks the text in document order on a stack of its own: a book's
+// nesting is the book's choice, and the UI thread's stack is not.
 void Walk(const pugi::xml_node& node, PageWriter& out) {
-  for (pugi::xml_node child : node.children()) {
+  enum class End { kNothing, kParagraph, kHeading };
+  struct Level {
+    pugi::xml_node next;  // the next child to take
+    End end;              // what closes the element when its children are done
+  };
+  std::vector<Level> open{{node.first_child(), End::kNothing}};
+  while (!open.empty()) {
+    const pugi::xml_node child = open.back().next;
+    if (!child) {
+      const End end = open.back().end;
+      open.pop_back();
+      if (end != End::kNothing) out.EndParagraph(end == End::kHeading);
+      continue;
+    }
+    open.back().next = child.next_sibling();
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       out.Text(child.value());
       continue;
@@ -139,16 +156,14 @@ void Walk(const pugi::xml_node& node, PageWriter& out) {
       continue;
     }
     if (n == "head" || n == "script" || n == "style" || n == "title") continue;
+    End end = End::kNothing;
     if (IsHeading(n)) {
-      out.EndParagraph();
-      Walk(child, out);
-      out.EndParagraph(true);
-      continue;
+      end = End::kHeading;
+    } else if (IsBlock(n)) {
+      end = End::kParagraph;
     }
-    const bool block = IsBlock(n);
-    if (block) out.EndParagraph();
-    Walk(child, out);
-    if (block) out.EndParagraph();
+    if (end != End::kNothing) out.EndParagraph();
+    open.push_back({child.first_child(), end});
   }
 }
 

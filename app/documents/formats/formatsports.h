@@ -73,6 +73,8 @@ class FormatsPorts {
   virtual int32_t RtfOutputIdentifier() = 0;
   virtual int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
                                 int32_t toId, int32_t flags) = 0;
+  // Why the last conversion failed, in words for the user.
+  virtual std::string ConversionFailure() = 0;
 };
 
 }  // namespace fileFormats

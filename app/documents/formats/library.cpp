@@ -71,7 +71,7 @@ void OpenFromLibrary(FormatsPorts& ports) {
     if (path.empty()) return;
     const std::string name = fileModule::FileNameFromPath(path);
     if (name.find('.') == std::string::npos) {
-      Inform("The selected file type is not supported.", 48);
+      Inform("The selected file type is not supported.\r\n" + path, 48);
       return;
     }
     const int16_t result = ports.OpenDocument(path, false, "", false);

@@ -12,6 +12,7 @@
 #include "app/documents/model/getfile.h"
 #include "app/frameface/messagebox.h"
 #include "app/textedit/textboxmodule.h"
+#include "controls/conversion/conversion.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -167,7 +168,13 @@ void frmImport::Ok() {
   }
   if (!zt::files::IsRegularFile(rtf)) {
     fileModule::SafeKill(rtf);
-    TellOver(*this, "File conversion failed!", kBoxExclamation);
+    // Which file, and why.
+    const std::string why = ports_.ConversionFailure();
+    TellOver(*this,
+             "File conversion failed!\r\n" +
+                 fileModule::FileAndReason(source,
+                                           why.empty() ? "The file could not be converted." : why),
+             kBoxExclamation);
     Unload();
     return;
   }
@@ -257,6 +264,15 @@ void frmExport::Ok() {
     TellOver(*this, "File conversion failed!", kBoxExclamation);
   }
   Unload();
+}
+
+std::vector<TextFormat> ListedFormats(const transmuto::CFormatCollection& list) {
+  std::vector<TextFormat> out;
+  for (int32_t i = 1; i <= list.Count(); ++i) {
+    if (transmuto::ConversionPtr c = list.Item(i))
+      out.push_back({c->Description(), c->Extension(), c->Identifier()});
+  }
+  return out;
 }
 
 }  // namespace fileFormats

@@ -19,6 +19,10 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 
+namespace transmuto {
+class CFormatCollection;
+}
+
 namespace fileFormats {
 
 class frmImport : public zt::forms::Form {
@@ -67,6 +71,9 @@ class frmExport : public zt::forms::Form {
 // half-written remains.
 int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const std::string& target,
                             int32_t toId, int32_t flags);
+
+// The formats of one of the conversion control's lists, in its order.
+std::vector<TextFormat> ListedFormats(const transmuto::CFormatCollection& list);
 
 }  // namespace fileFormats
 

@@ -25,14 +25,19 @@ namespace {
 using app::DisplayKind;
 using app::DocModel;
 
-// Loads a file into the text box in one of its formats.
-bool LoadTextBox(ATX45Lib::TextDocument& box, const std::string& path, int16_t format) {
+// Loads a file into the text box in one of its formats.  The message of a
+// failure says why, and names the file when it is the user's (shown), not
+// a copy of a page.
+bool LoadTextBox(ATX45Lib::TextDocument& box, const std::string& path, int16_t format,
+                 const std::string& shown) {
   box.ClearAll();
   box.SetDataType(format);
   box.SetFileName(path);
   box.SetFileLoad(1);
   if (box.FileLoad() == 0) return true;
-  zt::ShowNotice("Error opening file!", zt::mb::kOk | zt::mb::kExclamation);
+  const std::string why = FileAndReason(shown, box.LoadProblem());
+  zt::ShowNotice(why.empty() ? "Error opening file!" : "Error opening file!\r\n" + why,
+                 zt::mb::kOk | zt::mb::kExclamation);
   return false;
 }
 
@@ -179,11 +184,11 @@ bool DisplayRTFText(const std::string& file, bool deleteAfter, int16_t tag) {
     ATX45Lib::TextDocument& box = doc.View().TextBox();
     bool loaded = true;
     if (!file.empty()) {
-      loaded = LoadTextBox(box, file, ATX45Lib::kDataRtf);
+      loaded = LoadTextBox(box, file, ATX45Lib::kDataRtf, file);
       doc.strFormFile = file;
     } else if (doc.CurrentPage() && doc.CurrentPage()->ContainsRTFText()) {
       const std::string temp = doc.CurrentPage()->CopyRTFTextFromPage();
-      loaded = LoadTextBox(box, temp, ATX45Lib::kDataRtf);
+      loaded = LoadTextBox(box, temp, ATX45Lib::kDataRtf, {});
       SafeKill(temp);
     } else {
       box.ClearAll();
@@ -204,11 +209,11 @@ bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
     bool loaded = true;
     const auto& page = doc.CurrentPage();
     if (!file.empty()) {
-      loaded = LoadTextBox(box, file, ATX45Lib::kDataPlain);
+      loaded = LoadTextBox(box, file, ATX45Lib::kDataPlain, file);
       doc.strFormFile = file;
     } else if (page && page->ContainsASCIIText()) {
       const std::string temp = page->CopyASCIITextFromPage();
-      loaded = LoadTextBox(box, temp, ATX45Lib::kDataPlain);
+      loaded = LoadTextBox(box, temp, ATX45Lib::kDataPlain, {});
       SafeKill(temp);
     } else if (page && !page->ASCIIText().empty()) {
       box.ClearAll();
@@ -228,7 +233,7 @@ bool DisplayASCIIText(const std::string& file, bool deleteAfter, int16_t tag) {
 bool DisplayHTMLText(const std::string& file, int16_t tag) {
   return zt::GuardValue("DisplayHTMLText", false, [&] {
     DocModel& doc = DocOrRaise(tag);
-    if (!LoadTextBox(doc.View().TextBox(), file, ATX45Lib::kDataHtml)) return false;
+    if (!LoadTextBox(doc.View().TextBox(), file, ATX45Lib::kDataHtml, file)) return false;
     doc.strFormFile = file;
     ShowText(doc, DisplayKind::kRichText);
     return true;

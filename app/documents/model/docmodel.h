@@ -68,17 +68,18 @@ class DocView {
   // footnote is shown.
   virtual ATX45Lib::TextDocument& TextBox() = 0;
   // The lower pane of a footnote window; null when the window has none.
-  virtual ATX45Lib::TextDocument* LowerTextBox() { return nullptr; }
-  virtual void SetUseLowerTextBox(bool /*lower*/) {}
+  virtual ATX45Lib::TextDocument* LowerTextBox() = 0;
+  virtual void SetUseLowerTextBox(bool lower) = 0;
   // Whether the page image control is the one shown.
   virtual bool ImageVisible() const = 0;
   // Scroll position of the page image in zoomed image units, and zoom in
   // percent.
-  virtual int32_t XScroll() const { return 0; }
-  virtual int32_t YScroll() const { return 0; }
-  virtual int16_t ZoomPercent() const { return 100; }
-  virtual void RestoreView(int32_t /*x*/, int32_t /*y*/, int16_t /*zoomPercent*/) {}
-  virtual void Focus() {}
+  virtual int32_t XScroll() const = 0;
+  virtual int32_t YScroll() const = 0;
+  virtual int16_t ZoomPercent() const = 0;
+  virtual void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) = 0;
+  // Brings the window to the front with the focus.
+  virtual void Focus() = 0;
 };
 
 enum class DisplayKind { kNone, kPicture, kPlainText, kRichText };
@@ -125,6 +126,10 @@ class DocModel {
   bool IsDictionaryWindow = false;
   int16_t currentFileFormat = 0;  // the opened file's kind
   std::string strFormFile;        // the file shown when not an own document
+  // The picture or PDF file an own document was opened from ("" none):
+  // strFormFile follows the page picture in view, which may be a
+  // temporary copy.
+  std::string SourceFile;
   // The pronunciation list of the document's folder ("" none).
   std::string LocalPronFile;
   DisplayKind Display() const { return display_; }

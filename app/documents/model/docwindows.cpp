@@ -56,21 +56,6 @@ Documents::~Documents() {
   if (!emptyDocument.empty()) ::unlink(emptyDocument.c_str());
 }
 
-namespace {
-DocServices* gLiveServices = nullptr;
-}  // namespace
-
-DocServices::DocServices() : previous_(gLiveServices), live_(true) { gLiveServices = this; }
-DocServices::DocServices(NoneTag) {}
-DocServices::~DocServices() {
-  if (live_ && gLiveServices == this) gLiveServices = previous_;
-}
-
-DocServices& Documents::Services() {
-  static DocServices none{DocServices::NoneTag{}};
-  return gLiveServices ? *gLiveServices : none;
-}
-
 bool DocServices::DocumentHas(int16_t tag, DocContent what) { return StoredDocumentHas(tag, what); }
 std::optional<std::string> DocServices::AskOpenPassword(int attempt) {
   return fileModule::AskOpenPassword(attempt);
@@ -90,7 +75,9 @@ bool DocServices::OpenURL(int16_t, const std::string& link) {
   return fileModule::OpenFile(link) != 0;
 }
 void DocServices::UpgradeColour(int16_t) {}
-std::string DocServices::ConvertToRtf(const std::string&) { return {}; }
+ConvertedDocument DocServices::ConvertToRtf(const std::string&) {
+  return {{}, "There is no converter for the format of the file."};
+}
 bool DocServices::ImageQueueBusy() { return false; }
 bool DocServices::IsDocInFileQueue(int16_t) { return false; }
 bool DocServices::RecognizeFilePages(const std::string&, int16_t, bool) { return false; }

@@ -27,18 +27,31 @@ class Pagivane;
 namespace app {
 
 // What a document may carry that some formats cannot keep.
-enum class DocContent { kFootnotes, kTextOrStickyNotes, kVisibleNotes, kBookmarks, kVoiceNotes,
-                        kHighlights };
+enum class DocContent {
+  kFootnotes,
+  kTextOrStickyNotes,
+  kVisibleNotes,
+  kBookmarks,
+  kVoiceNotes,
+  kHighlights
+};
 
-// What the documents ask of the rest of the program.  While one lives
-// (the program makes one; a test its own), the documents ask it; a later
-// one stands in front of an earlier one until it goes.  Without one, and
-// in every member not overridden, the answer stands for a program without
-// that part: nothing there, nothing done.
+// A foreign document converted to RTF: the converted file, or "" and why
+// not, in words for the user.
+struct ConvertedDocument {
+  std::string file;
+  std::string why;
+};
+
+// What the documents ask of the rest of the program.  The program hands
+// its own to the open-documents table (Documents::UseServices), a test
+// its own to the table it makes.  In every member not overridden, and
+// while none is handed over, the answer stands for a program without that
+// part: nothing there, nothing done.
 class DocServices {
  public:
-  DocServices();
-  virtual ~DocServices();
+  DocServices() = default;
+  virtual ~DocServices() = default;
   DocServices(const DocServices&) = delete;
   DocServices& operator=(const DocServices&) = delete;
 
@@ -67,8 +80,9 @@ class DocServices {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.  Nothing by default.
   virtual void UpgradeColour(int16_t tag);
-  // Conversion of a foreign document to RTF; the converted file or "".
-  virtual std::string ConvertToRtf(const std::string& path);
+  // Conversion of a foreign document to RTF.  By default there is no
+  // converter.
+  virtual ConvertedDocument ConvertToRtf(const std::string& path);
   // The background recognition queue.
   virtual bool ImageQueueBusy();
   virtual bool IsDocInFileQueue(int16_t tag);
@@ -107,13 +121,6 @@ class DocServices {
   virtual bool TwoPageMode();
   virtual std::string ReadSetting(const std::string& name);
   virtual void WriteSetting(const std::string& name, const std::string& value);
-
- private:
-  friend class Documents;
-  struct NoneTag {};
-  explicit DocServices(NoneTag);
-  DocServices* previous_ = nullptr;
-  bool live_ = false;
 };
 
 // What the document itself says it holds: the stored marks of every page
@@ -157,8 +164,11 @@ class Documents {
 
   // --- around the table ---------------------------------------------------
   std::function<std::unique_ptr<DocView>(int16_t tag)> makeView;
-  // The live services, else the defaults.
-  DocServices& Services();
+  // The services handed over, else the defaults.
+  DocServices& Services() { return services_ ? *services_ : defaults_; }
+  // Hands the program's services to the table (not owned; they outlive
+  // the hand-over); null takes them back.
+  void UseServices(DocServices* services) { services_ = services; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
@@ -192,6 +202,8 @@ class Documents {
     bool free = true;
   };
   std::unique_ptr<zt::docstore::Pagivane> store_;
+  DocServices defaults_;
+  DocServices* services_ = nullptr;
   std::vector<Slot> slots_;
   int16_t active_ = 0;
   int untitledCount_ = 0;

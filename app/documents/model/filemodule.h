@@ -67,6 +67,9 @@ int16_t NewImageFile();
 struct PageRequest {
   int16_t tag = 0;
   std::string tiffFile;
+  // The file the user knows the page by (the PDF or picture it was made
+  // from), named when the page cannot be added; the TIFF file when empty.
+  std::string shownName;
   std::string colourFile;
   int16_t page = 1;
   bool deleteWhenDone = false;
@@ -192,8 +195,18 @@ void ReleaseDocFile(int16_t tag);
 void DeleteTempImageFiles();
 void DeleteFilesInDir(const std::string& folder, const std::string& pattern);
 void RestoreCrashBackups();
+// What saves cut off by a kill left in folder: the attempt files and their
+// part files (while no live save holds the folder), and the hidden new
+// files of half-written copies whose writers are gone.  The start-up
+// clean-up of the user folder and every save take them.
+void DeleteSaveLeftovers(const std::string& folder);
+// The file error message.  A file that could not be loaded is named in
+// it, so the user knows which of the files failed and why.
 void FileError(bool saving, const std::string& fileName, int32_t number,
                const std::string& description);
+// "<path>: <why>" for a message about a file: why alone when it names the
+// file already, the path alone when there is no why.
+std::string FileAndReason(const std::string& path, const std::string& why);
 std::string FileNameFromPath(const std::string& path);
 // The file types opened by printing them to a TIFF file ("CvtToTiff.dat"
 // in the settings folder, made with the defaults when missing).

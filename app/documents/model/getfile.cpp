@@ -29,12 +29,6 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
   name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Counts the dialog as an open modal window while it is shown.
-struct ModalScope {
-  ModalScope() { ++app::ModalDialogDepth; }
-  ~ModalScope() { --app::ModalDialogDepth; }
-};
-
 }  // namespace
 
 std::string StripExtension(const std::string& name) {
@@ -78,7 +72,7 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
   request.title = mode == kSave ? "Save As" : "Open";
   std::optional<std::string> chosen;
   {
-    ModalScope modal;
+    app::ModalDialogGuard modal;
     if (app::App().hideMagnifier) app::App().hideMagnifier();
     zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(request); });
   }
@@ -91,7 +85,7 @@ std::string FileDialog(int16_t mode, std::string filter, int16_t filterIndex,
 }
 
 bool ShowPrinterDialog(std::string* printer, std::string* pdfFile) {
-  ModalScope modal;
+  app::ModalDialogGuard modal;
   return zt::GuardValue("ShowCommonDialog", true, [&] {
     return !zt::forms::ShowPrinterDialog(Large(), printer, pdfFile);
   });

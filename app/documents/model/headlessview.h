@@ -32,6 +32,8 @@ class HeadlessDocView : public DocView {
   int PictureWidth() const { return width_; }
   int PictureHeight() const { return height_; }
   int16_t ZoomPercent() const override { return static_cast<int16_t>(zoom_); }
+  // No window to bring forward.
+  void Focus() override {}
   int ShowCount() const { return shows_; }
   // Makes the next ShowPicture calls fail, as a damaged page does.
   int failShows = 0;

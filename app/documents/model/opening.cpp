@@ -85,7 +85,8 @@ std::string ValidateOpenFileName(std::string name) {
     return {};
   }
   if (!HasFileExtension(FileNameFromPath(name))) {
-    zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);
+    zt::ShowNotice("The selected file type is not supported.\r\n" + name,
+                   zt::mb::kOk | zt::mb::kExclamation);
     return {};
   }
   return name;
@@ -202,29 +203,37 @@ int16_t OpenFile(const std::string& requested, bool asNew, const std::string& ca
         ok = false;
         quiet = true;
       } else {
+        // A page that could not be added was named to the user already.
         ok = OpenTextPictureFile(path, asNew, false, tag);
+        quiet = !ok;
       }
     } else if (ext == "pdf" && app::pictures::PdfPageCount(path) > 0) {
       // The OCR library reads the PDF: its pages become the pictures.
       kind = kKindPdf;
       ok = OpenTextPictureFile(path, asNew, false, tag);
+      quiet = !ok;
     } else {
       // Other foreign documents, and PDFs the OCR library cannot read, go
       // through the conversion to text.
       kind = kKindConverted;
-      const std::string converted =
-          docs.Services().ConvertToRtf(path);
+      const app::ConvertedDocument converted = docs.Services().ConvertToRtf(path);
       quiet = true;
-      if (converted.empty() || !Exists(converted)) {
-        zt::ShowNotice("Unable to convert the file. ID: 0", zt::mb::kOk | zt::mb::kExclamation);
+      // The messages name the user's file and say why.
+      if (converted.file.empty() || !Exists(converted.file)) {
+        zt::ShowNotice(
+            "Unable to convert the file. ID: 0\r\n" +
+                FileAndReason(path, converted.why.empty() ? "The file could not be converted."
+                                                          : converted.why),
+            zt::mb::kOk | zt::mb::kExclamation);
         ok = false;
-      } else if (!OpenTextFile(converted, tag, caption)) {
-        SafeKill(converted);
-        zt::ShowNotice("Unable to open the converted file.", zt::mb::kOk | zt::mb::kExclamation);
+      } else if (!OpenTextFile(converted.file, tag, caption)) {
+        SafeKill(converted.file);
+        zt::ShowNotice("Unable to open the converted file.\r\n" + path,
+                       zt::mb::kOk | zt::mb::kExclamation);
         ok = false;
       } else {
         doc.strFormFile = path;
-        SafeKill(converted);
+        SafeKill(converted.file);
       }
     }
     if (ok) {
@@ -336,8 +345,14 @@ bool OpenZNDLFile(const std::string& path, int16_t tag, const std::string& capti
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
-    const zt::ErrorState err = zt::PendingError();
+    zt::ErrorState err = zt::PendingError();
     zt::Report(false, "OpenZNDLFile");
+    // The store speaks of the working copy; the user knows the file.
+    if (!inPlace && !working.empty()) {
+      for (std::size_t at = err.description.find(working); at != std::string::npos;
+           at = err.description.find(working, at + path.size()))
+        err.description.replace(at, working.size(), path);
+    }
     doc.SetCurrentPage(nullptr);
     doc.CurrentSection.reset();
     doc.SetZNDLFile(nullptr);
@@ -369,9 +384,10 @@ bool CopyTextFileToPage(const std::string& path, int16_t tag) {
     else
       doc.CurrentPage()->CopyASCIITextToPage(path, false);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     zt::ShowNotice(
-        "There was an error loading the file. The file may be open in another application.",
+        "There was an error loading the file. The file may be open in another application.\r\n" +
+            FileAndReason(path, e.what()),
         zt::mb::kOk | zt::mb::kExclamation);
     return false;
   }
@@ -437,6 +453,7 @@ bool AddPdfPages(int16_t tag, const std::string& pdf) {
   for (int p = 1; p <= pages && ok; ++p) {
     PageRequest r;
     r.tag = tag;
+    r.shownName = pdf;
     r.tiffFile = GetUniqueFileNameInTemp("ZNDtemp", "tif");
     r.page = 1;
     r.deleteWhenDone = true;
@@ -456,21 +473,20 @@ bool AddPdfPages(int16_t tag, const std::string& pdf) {
 namespace {
 
 // Every picture document is backed by a crash-backup file from the start,
-// so a crash before the first save leaves its pages behind.
+// so a crash before the first save leaves its pages behind.  A failure
+// goes to the caller, whose message says why the file did not open.
 void StartPictureDocument(DocModel& doc) {
   app::Documents& docs = app::Docs();
-  zt::Guard("OpenTextPictureFile", [&] {
-    const std::string backup = GetBackupFileName();
-    NewEmptyDocumentFile(backup);
-    auto file = docs.Store().OpenDocument(backup);
-    file->SetTempFileName(file->FileName());
-    file->SetFileName("");
-    file->SetSystemIsUsingCPC(false);
-    doc.SetZNDLFile(file);
-    doc.WorkingFile = backup;
-    doc.CopyProtected = false;
-    doc.CurrentSection = file->RootSection();
-  });
+  const std::string backup = GetBackupFileName();
+  NewEmptyDocumentFile(backup);
+  auto file = docs.Store().OpenDocument(backup);
+  file->SetTempFileName(file->FileName());
+  file->SetFileName("");
+  file->SetSystemIsUsingCPC(false);
+  doc.SetZNDLFile(file);
+  doc.WorkingFile = backup;
+  doc.CopyProtected = false;
+  doc.CurrentSection = file->RootSection();
 }
 
 }  // namespace
@@ -516,6 +532,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
   } else {
     doc.SetCaption(pathIn);
     doc.strFormFile = pathIn;
+    doc.SourceFile = pathIn;
   }
   doc.FormFileIsZNDLFile = true;
   std::string converted;
@@ -540,6 +557,14 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     }
     path = converted;
   }
+  // A file of no page is refused here, with its reason, rather than left
+  // to the queue, which would find nothing to add.
+  const int pages = app::pictures::CountPages(path);
+  if (pages <= 0) {
+    SafeKill(converted);
+    if (deleteWhenDone) SafeKill(pathIn);
+    zt::Raise(20016, "File format is not supported.");
+  }
   if (converted.empty() && docs.Services().RecognizeFilePages(path, tag, deleteWhenDone)) {
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(tag);
@@ -547,12 +572,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     return true;
   }
   // Without the recognition queue every page is added at once.
-  const int pages = app::pictures::CountPages(path);
-  bool ok = pages > 0;
-  if (!ok) {
-    SafeKill(converted);
-    zt::Raise(20016, "File format is not supported.");
-  }
+  bool ok = true;
   // One commit for the whole open, after its last page.  The working copy
   // is new and holds only these pages: while their file stays on the disk
   // the commit need not be synced.
@@ -560,6 +580,7 @@ bool OpenTextPictureFile(const std::string& pathIn, bool asUntitled, bool delete
     PageRequest r;
     r.tag = tag;
     r.tiffFile = path;
+    r.shownName = pathIn;
     r.page = static_cast<int16_t>(p);
     r.deleteWhenDone = (deleteWhenDone || !converted.empty()) && p == pages;
     r.commit = p < pages        ? PageRequest::Commit::kWithNextPage
@@ -581,6 +602,7 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
                           std::to_string(r.insertPosition));
   const std::string ext = Extension(r.tiffFile);
   if (ext != "tif" && ext != "tiff") zt::Report(false, "AddTIFFPageToDoc: not TIF extension");
+  const std::string& shown = r.shownName.empty() ? r.tiffFile : r.shownName;
   DocModel* doc = docs.Doc(r.tag);
   if (!doc || !doc->CurrentSection) return false;
   // A page added hands its colour file to the background processing,
@@ -673,13 +695,13 @@ bool AddTIFFPageToDoc(const PageRequest& r) {
       return true;
     }
     withdraw();
-    FileError(false, r.tiffFile, 0, {});
+    FileError(false, shown, 0, {});
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
     const zt::ErrorState err = zt::PendingError();
     zt::ClearPendingError();
     withdraw();
-    FileError(false, r.tiffFile, err.number, err.description);
+    FileError(false, shown, err.number, err.description);
   }
   killFiles(false);
   return false;

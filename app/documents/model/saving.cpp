@@ -260,6 +260,11 @@ bool EncryptSaveFile(int16_t tag) {
     // A document opened through a link is saved through it, to its file.
     const std::string target = ThroughLinks(k.empty() ? w->FileName() : k);
     const std::string folder = FolderOf(target);
+    // What killed saves left beside the target goes first; this save's
+    // attempt files stand under the folder's hold until it ends, so no
+    // other save or start-up takes them.
+    DeleteSaveLeftovers(folder);
+    const zt::files::FolderHold hold(folder);
     std::string s;
     for (int attempt = 3; attempt >= 1; --attempt) {
       bool sound = false;
@@ -502,10 +507,10 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
     proposed = doc.strFormFile;
   else if (doc.ZNDLFile() && !doc.ZNDLFile()->FileName().empty() && !doc.bIsUntitled())
     proposed = doc.ZNDLFile()->FileName();
-  else if (!doc.strFormFile.empty() && !doc.HasUntitledCaption() && !doc.FormFileIsDaisyFile) {
+  else if (!doc.SourceFile.empty() && !doc.HasUntitledCaption() && !doc.FormFileIsDaisyFile) {
     // A picture or PDF opened into a document of its own: its own name and
     // folder, in the own format.
-    const std::filesystem::path from(doc.strFormFile);
+    const std::filesystem::path from(doc.SourceFile);
     proposed = std::filesystem::path(from).replace_extension(".znd").string();
     if (initialFolderIn.empty() && from.has_parent_path()) initialFolder = from.parent_path().string();
   } else

@@ -172,15 +172,25 @@ std::vector<std::string> CrashBackups(const std::string& folder, const char* ext
   return out;
 }
 
-// What saves cut off by a kill leave in the user folder: the attempt files
-// and their part files, and the hidden files of half-written copies.
-void DeleteSaveLeftovers(const std::string& folder) {
-  for (const char* pattern : {"Z~TS*.zbk", "Z~TS*.ops", "Z~TS*.zbk.part", "Z~TS*.ops.part",
-                              ".Z~T*.tmp", ".Z~T*.tmp-journal"})
-    DeleteFilesInDir(folder, pattern);
-}
-
 }  // namespace
+
+void DeleteSaveLeftovers(const std::string& folder) {
+  // The attempt files and their part files carry no process: they go
+  // only while no save holds the folder, in this program or another.
+  zt::files::WhileNoWriterHolds(folder, [&] {
+    for (const std::string& f : ListMatching(folder, "Z~TS*")) {
+      const std::string name = zt::text::LCase(FileNameFromPath(f));
+      for (const char* end : {".zbk", ".ops", ".zbk.part", ".ops.part"}) {
+        if (name.ends_with(end)) {
+          SafeKill(f);
+          break;
+        }
+      }
+    }
+  });
+  // The hidden new files of half-written copies name their writer.
+  zt::files::RemoveDeadWritersFilesIn(folder, "Z~T");
+}
 
 void RestoreCrashBackups() {
   app::Documents& docs = app::Docs();
@@ -236,8 +246,18 @@ void RestoreCrashBackups() {
   }
 }
 
+std::string FileAndReason(const std::string& path, const std::string& why) {
+  if (path.empty()) return why;
+  if (why.empty()) return path;
+  const std::string name = FileNameFromPath(path);
+  if (!name.empty() && why.find(name) != std::string::npos) return why;
+  return path + ": " + why;
+}
+
 void FileError(bool saving, const std::string& fileName, int32_t number,
                const std::string& description) {
+  // Which file could not be loaded: the item the messages speak of.
+  bool naming = !saving && !fileName.empty();
   std::string message;
   switch (number) {
     case 57: message = "There was an internal disk error."; break;
@@ -245,13 +265,17 @@ void FileError(bool saving, const std::string& fileName, int32_t number,
     case 68: message = "The device that was selected is unavailable."; break;
     case 70: message = "You do not have permission to access the specified file or directory."; break;
     case 71: message = "The disk is not ready."; break;
-    default:
+    default: {
       message = saving ? "There was an error saving the requested item"
                        : "There was an error loading the requested item";
-      message += description.empty() ? "." : ":\r\n" + description;
+      const std::string detail = naming ? FileAndReason(fileName, description) : description;
+      message += detail.empty() ? "." : ":\r\n" + detail;
       if (app::Docs().settings.debugMessagesOn && number != 0)
         message += " (ErrNum = " + std::to_string(number) + ")";
+      naming = false;
+    }
   }
+  if (naming) message += "\r\n" + fileName;
   LexicalModule::DebugLog("FileError: " + fileName + " " + message);
   zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
   app::Documents& docs = app::Docs();

@@ -29,14 +29,15 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/modes/commandstate.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/modes/commandstate.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
-#include "app/documents/model/docwindows.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/bitmap.h"
@@ -97,7 +98,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   // state finds its tools.
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)};
   app::SetActiveTB(&bar);
-  const docwindow::Neighbours neighbours;
+  const docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows(neighbours, nullptr);
   const std::string page = PageTiff(dir);
   const char* platform = std::getenv("QT_QPA_PLATFORM");

@@ -3,7 +3,8 @@
 #define APP_DOCWINDOW_TESTS_FAKESEAMS_H
 
 // Neighbours of the document window that write down what they were asked,
-// installed for a test's scope, with the program-wide window state reset.
+// installed for a test's scope (null objects for the rest), with the
+// program-wide window state reset.
 
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/docwindow/windowstate.h"
 #include "app/modes/commandstate.h"
 #include "outside/commandbar/catalogue.h"
@@ -30,7 +32,7 @@ inline std::string Call(const std::string& name, std::initializer_list<long> arg
   return s + ")";
 }
 
-struct FakePageView : docwindow::PageViewSeam {
+struct FakePageView : docwindow::NullPageViewSeam {
   Log& log;
   explicit FakePageView(Log& l) : log(l) {}
   // Words at page points: x / 100 gives the word (a point with x below 100
@@ -82,7 +84,7 @@ struct FakePageView : docwindow::PageViewSeam {
   }
 };
 
-struct FakeReading : docwindow::ReadingSeam {
+struct FakeReading : docwindow::NullReadingSeam {
   Log& log;
   explicit FakeReading(Log& l) : log(l) {}
   bool reading = false, session = false;
@@ -105,7 +107,7 @@ struct FakeReading : docwindow::ReadingSeam {
   }
 };
 
-struct FakeHighlights : docwindow::HighlightSeam {
+struct FakeHighlights : docwindow::NullHighlightSeam {
   Log& log;
   explicit FakeHighlights(Log& l) : log(l) {}
   bool highlighter = false;
@@ -156,7 +158,7 @@ struct FakeHighlights : docwindow::HighlightSeam {
   }
 };
 
-struct FakeNotes : docwindow::NotesSeam {
+struct FakeNotes : docwindow::NullNotesSeam {
   Log& log;
   explicit FakeNotes(Log& l) : log(l) {}
   int32_t records = 0;
@@ -166,9 +168,6 @@ struct FakeNotes : docwindow::NotesSeam {
   void AnnotateNotes(int16_t) override { log.push_back("AnnotateNotes"); }
   bool selected = false;
   bool NoteSelected(int16_t) override { return selected; }
-  void ExecuteOnSelectedNote(int16_t, const std::string& function) override {
-    log.push_back("Note." + function);
-  }
   void CreateStickyOrText(int16_t, int16_t type, int32_t n, int32_t x, int32_t y,
                           const std::string& text) override {
     log.push_back(Call("CreateStickyOrText", {type, n, x, y}) + ":" + text);
@@ -185,7 +184,7 @@ struct FakeNotes : docwindow::NotesSeam {
   void SetSoundTopLeft(int16_t, int32_t n, int32_t packed) override { topLeft[n] = packed; }
 };
 
-struct FakeOcr : docwindow::OcrSeam {
+struct FakeOcr : docwindow::NullOcrSeam {
   Log& log;
   explicit FakeOcr(Log& l) : log(l) {}
   bool editUnderlying = false;
@@ -224,7 +223,7 @@ struct CommandBar {
   ~CommandBar() { app::SetActiveTB(nullptr); }
 };
 
-struct FakeSpelling : docwindow::SpellingSeam {
+struct FakeSpelling : docwindow::NullSpellingSeam {
   bool running = false;
   bool prediction = false;
   int dropped = 0;  // the character word prediction takes away
@@ -238,6 +237,18 @@ struct FakeSpelling : docwindow::SpellingSeam {
   void AutoSpellStartDocument(int16_t doc) override {
     calls.push_back("AutoSpellStartDocument " + std::to_string(doc));
   }
+  // A note's key that word prediction takes (0: none).
+  int takenNoteKey = 0;
+  bool WPNoteKeyDown(int keyCode, int, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    calls.push_back("WPNoteKeyDown " + std::to_string(keyCode) + (note ? "" : " without a note"));
+    return keyCode == takenNoteKey;
+  }
+  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {
+    calls.push_back("WPNoteKeyPressed " + std::to_string(character));
+  }
+  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {
+    calls.push_back("WPNoteCaretMoved");
+  }
 };
 
 struct Fakes {
@@ -249,7 +260,8 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
-  docwindow::Neighbours neighbours{Install()};
+  docwindow::NullSeams nulls;
+  docwindow::TestNeighbours neighbours{Install()};
 
   docwindow::Seams Install() {
     docwindow::ResetProgramWindowState();
@@ -260,7 +272,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
-    return s;
+    return nulls.Complete(s);
   }
   bool Saw(const std::string& call) const {
     for (const std::string& c : log)

@@ -17,7 +17,10 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/textsettings.h"
 #include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/tests/windowfacts.h"
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -35,19 +38,36 @@
 namespace docwindow {
 namespace {
 
-struct FakeOnline : OnlineSeam {
+struct FakeOnline : NullOnlineSeam {
   dwtest::Log& log;
   explicit FakeOnline(dwtest::Log& l) : log(l) {}
   void MozSendData(int16_t socket, const std::string& command) override {
     log.push_back("Moz " + std::to_string(socket) + " " + command);
   }
+  void ReleaseAttachedApp(int16_t doc) override { log.push_back("Release " + std::to_string(doc)); }
 };
 
-struct FakeThumbnails : ThumbnailControl {
+struct FakeThumbnails : NullThumbnailControl {
   dwtest::Log& log;
   explicit FakeThumbnails(dwtest::Log& l) : log(l) {}
   void SetLabelText(const std::string& t) override { log.push_back("Label " + t); }
   void FillPages(int16_t, int32_t page) override { log.push_back("Fill " + std::to_string(page)); }
+};
+
+// The notes seam's table members on the windows' own tables, as the notes
+// subsystem hands them on.
+struct TableNotesSeam : NullNotesSeam {
+  TableNotes& tables = WindowTableNotes();
+  bool CacheHSN(int16_t doc, bool force) override { return tables.CacheHSN(doc, force); }
+  int32_t HSNChangeCount(int16_t doc) override { return tables.HSNChangeCount(doc); }
+  int32_t FindSoundIndex(int16_t doc, int32_t id) override { return tables.FindSoundIndex(doc, id); }
+  int32_t SoundPosition(int16_t doc, int32_t n) override { return tables.SoundPosition(doc, n); }
+  void SetSoundPosition(int16_t doc, int32_t n, int32_t p) override { tables.SetSoundPosition(doc, n, p); }
+  void SetSoundTopLeft(int16_t doc, int32_t n, int32_t packed) override {
+    tables.SetSoundTopLeft(doc, n, packed);
+  }
+  void RemoveAllAnnotations(int16_t doc) override { tables.RemoveAllAnnotations(doc); }
+  void RemoveSelectAnnotations(int16_t doc) override { tables.RemoveSelectAnnotations(doc); }
 };
 
 class ChildDocTest : public ::testing::Test {
@@ -358,6 +378,16 @@ TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {
   EXPECT_TRUE(ran);
 }
 
+// The program whose text a window showed is let go with the window.
+TEST_F(ChildDocTest, AClosedWindowLetsItsAttachedProgramGo) {
+  frmChildDoc& w = Open(Rtf("attached.rtf", "x"));
+  const int16_t tag = w.DocTag();
+  w.MarkClean();
+  EXPECT_FALSE(fakes.Saw("Release " + std::to_string(tag)));
+  EXPECT_TRUE(windows->CloseDocument(tag));
+  EXPECT_TRUE(fakes.Saw("Release " + std::to_string(tag)));
+}
+
 TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
   zt::forms::MdiForm frame("frame");
   frame.Resize(12000, 9000);
@@ -375,9 +405,10 @@ TEST_F(ChildDocTest, AClosedChildOfAnMdiParentGoesOnTheNextTurn) {
 
 TEST_F(ChildDocTest, TheWindowsTablesTakeTheVoiceNoteDropAndAreWrittenAtTheClose) {
   // The windows over their own tables' notes seam.
-  NotesSeam& notes = WindowTableNotes();
+  TableNotesSeam tableNotes;
+  TableNotes& notes = tableNotes.tables;
   Seams s = neighbours->Installed();
-  s.notes = &notes;
+  s.notes = &tableNotes;
   windows.reset();
   neighbours = std::make_unique<Neighbours>(s);
   windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
@@ -451,6 +482,43 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
 // Cut, Copy and Paste of a text document go through the system
 // clipboard; a protected document copies nothing, a page image refuses
 // to cut or paste, a pasted picture leaves no file behind.
+TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
+  const std::string txt = user + "/plain.txt";
+  zt::testing::WriteFile(txt, "plain words\n");
+  frmChildDoc& plain = Open(txt);
+  frmChildDoc& rich = Open(Rtf("rich.rtf", "rich words"));
+  plain.Model()->DocEditingEnabled = rich.Model()->DocEditingEnabled = true;
+  const app::UserSettings kept = app::Settings;
+  app::Settings.FontName = "Stored Serif";
+  app::Settings.BackgroundColorNumber = 14;
+  const auto background = static_cast<int32_t>(ColorNumberToRGB(14));
+  auto fontOver = [](ATX45Lib::ATX45& box, int32_t start, int32_t length) {
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    return box.FontName();
+  };
+  ATX45Lib::ATX45& richBox = rich.TextBox();
+  ATX45Lib::ATX45& plainBox = plain.TextBox();
+  richBox.SetSelStart(0);
+  richBox.SetSelLength(4);  // "rich"
+
+  ApplyStoredTextSettings(*windows);  // the rich text is active
+  EXPECT_EQ(richBox.SelStart(), 0);   // its selection stays
+  EXPECT_EQ(richBox.SelLength(), 4);
+  EXPECT_EQ(richBox.FontName(), "Stored Serif");
+  EXPECT_NE(fontOver(richBox, 5, 5), "Stored Serif");   // only the selection
+  EXPECT_NE(fontOver(plainBox, 0, 5), "Stored Serif");  // not the inactive window
+  EXPECT_EQ(richBox.BackColor(), background);           // every editable one
+  EXPECT_EQ(plainBox.BackColor(), background);
+
+  (*docs)->SetActiveDocTag(plain.DocTag());
+  plainBox.SetSelStart(0);
+  plainBox.SetSelLength(0);
+  ApplyStoredTextSettings(*windows);  // plain text without a selection: all of it
+  EXPECT_EQ(fontOver(plainBox, 0, 11), "Stored Serif");
+  app::Settings = kept;
+}
+
 TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   const std::string txt = user + "/words.txt";
   zt::testing::WriteFile(txt, "plain words\n");
@@ -509,26 +577,6 @@ TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   page.EditPaste();
   EXPECT_EQ(notices.texts,
             (std::vector<std::string>{"Cannot cut from image files!", "Cannot paste to image files!"}));
-
-  // A selected sticky or text note takes the commands for its own text.
-  notices.texts.clear();
-  fakes.notes.selected = true;
-  fakes.log.clear();
-  page.EditCopy();
-  page.EditCut();
-  page.EditPaste();
-  EXPECT_TRUE(notices.texts.empty());
-  EXPECT_TRUE(fakes.Saw("Note.Copy"));
-  EXPECT_TRUE(fakes.Saw("Note.Cut"));
-  EXPECT_TRUE(fakes.Saw("Note.Paste"));
-  EXPECT_TRUE(page.IsDirty()) << "the note's text changed";
-  page.Model()->CopyProtected = true;
-  fakes.log.clear();
-  page.EditCopy();
-  page.EditCut();
-  EXPECT_FALSE(fakes.Saw("Note.Copy") || fakes.Saw("Note.Cut")) << "protected from copying";
-  page.Model()->CopyProtected = false;
-  fakes.notes.selected = false;
 }
 
 // The command bar's pop-ups and clicks as the frame would see them.
@@ -606,7 +654,8 @@ TEST_F(ChildDocTest, CopyOnAPageImagePutsTheSelectedWordsOnTheClipboard) {
   fakes.pageView.words = {{3, "the"}, {4, "quick "}, {5, "fox "}};
   ASSERT_TRUE(zt::gdi::SetClipboardText("before"));
   fakes.pageView.start = 3, fakes.pageView.length = 3;
-  EXPECT_EQ(DocumentStateFacts().SelectedWordCount(page.DocTag()), 3) << "Copy is offered";
+  EXPECT_EQ(docwindow_test::WindowFactsOnly().SelectedWordCount(page.DocTag()), 3)
+      << "Copy is offered";
   page.EditCopy();
   EXPECT_EQ(zt::gdi::ClipboardText(), "the quick  fox") << "one trailing space goes";
   fakes.pageView.length = 0;

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/core/usersettings.h"
+#include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/notebox.h"
 #include "app/docwindow/tests/fakeseams.h"
-#include "app/documents/model/tests/docfixture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -24,6 +26,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
+#include "platform/gdi/clipboard.h"
 
 namespace docwindow {
 namespace {
@@ -348,6 +351,103 @@ TEST_F(StickyNoteTest, EscapeEndsTheTypingAndKeepsTheText) {
     Key(a, Docuvant::AnnotationInput::Kind::Char, 'x');
     EXPECT_EQ(TextOf(a), "kept") << "typing no longer reaches the note";
   }
+}
+
+// Cut, Copy and Paste of a page go to the selected note's own text, unless
+// the document is protected from copying.
+TEST_F(StickyNoteTest, CutCopyAndPasteWorkOnTheSelectedNotesOwnText) {
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "rivers and lakes");
+  w->Model()->DocEditingEnabled = true;
+  w->NoteGotFocus(a);
+  fakes.notes.selected = true;
+  auto select = [&](int32_t start, int32_t end) {
+    a->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{start, end}));
+  };
+  zt::gdi::SetClipboardText("");
+  select(0, 6);
+  w->EditCopy();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "rivers");
+  select(6, 10);
+  w->EditCut();
+  EXPECT_EQ(zt::gdi::ClipboardText(), " and");
+  EXPECT_EQ(TextOf(a), "rivers lakes");
+  select(12, 12);
+  w->EditPaste();
+  EXPECT_EQ(TextOf(a), "rivers lakes and");
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_TRUE(w->IsDirty()) << "the note's text changed";
+
+  w->Model()->CopyProtected = true;
+  zt::gdi::SetClipboardText("kept");
+  select(0, 6);
+  w->EditCopy();
+  w->EditCut();
+  EXPECT_EQ(zt::gdi::ClipboardText(), "kept") << "protected from copying";
+  EXPECT_EQ(TextOf(a), "rivers lakes and");
+  fakes.notes.selected = false;
+}
+
+// A note's box as word prediction reads and writes it.
+TEST_F(StickyNoteTest, ANotesBoxGivesItsTextSelectionAndFont) {
+  const app::AnnotationRef a = Make(nt::kText, 1, 100, 200, "red sky");
+  EXPECT_EQ(NoteBoxText(a), "red sky");
+  SetNoteBoxSelection(a, 4, 7);
+  int32_t start = -1, end = -1;
+  NoteBoxSelection(a, start, end);
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(end, 7);
+  ReplaceNoteBoxSelection(a, "sea");
+  EXPECT_EQ(NoteBoxText(a), "red sea");
+  EXPECT_GT(NoteBoxFontSize(a), 0.0);
+  NoteBoxSelection(nullptr, start, end);
+  EXPECT_EQ(start + end, 0) << "no note, no selection";
+}
+
+// With word prediction on, a note tells it of its focus, keys, characters
+// and selection, and a key it takes never reaches the note.
+TEST_F(StickyNoteTest, WordPredictionHearsTheNotesKeysAndCaret) {
+  using Kind = Docuvant::AnnotationInput::Kind;
+  const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "");
+  fakes.spelling.calls.clear();
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  Key(a, Kind::KeyDown, 'A');
+  Key(a, Kind::Char, 'a');
+  EXPECT_TRUE(fakes.spelling.calls.empty()) << "word prediction is off";
+
+  a->KillFocus();
+  fakes.spelling.calls.clear();
+  fakes.spelling.prediction = true;
+  fakes.spelling.takenNoteKey = 97;  // the keypad's 1 chooses a word
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  Key(a, Kind::KeyDown, 'B');
+  Key(a, Kind::Char, 'b');
+  Key(a, Kind::KeyUp, 'B');
+  Key(a, Kind::KeyDown, 97);
+  Key(a, Kind::Char, '1');
+  Key(a, Kind::KeyUp, 97);
+  EXPECT_EQ(TextOf(a), "ba") << "the chosen key typed nothing (the focus put the caret first)";
+  const std::vector<std::string>& c = fakes.spelling.calls;
+  auto seen = [&](const std::string& call) { return std::count(c.begin(), c.end(), call); };
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(c.front(), "WPNoteCaretMoved") << "the focus came";
+  EXPECT_EQ(seen("WPNoteKeyDown 66"), 1);
+  EXPECT_EQ(seen("WPNoteKeyPressed 98"), 1);
+  EXPECT_EQ(seen("WPNoteKeyDown 97"), 1);
+  EXPECT_EQ(seen("WPNoteKeyPressed 49"), 0);
+  EXPECT_GE(seen("WPNoteCaretMoved"), 2) << "the selection moved with the typing";
+}
+
+// The windows' own tables take every annotation off the page (a page
+// turned, rotated or closed).
+TEST_F(StickyNoteTest, TheWindowsTablesTakeEveryAnnotationOffThePage) {
+  Make(nt::kSticky, 1, 100, 200, "a");
+  Make(nt::kText, 2, 100, 600, "b");
+  ASSERT_FALSE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 1));
+  ASSERT_GE(w->ImageControl().AnnotationCount(), 2u);
+  WindowTableNotes().RemoveAllAnnotations(w->DocTag());
+  EXPECT_TRUE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 1));
+  EXPECT_TRUE(T().ObjectInArrayIsEmpty(app::AnnListKind::kNote, 2));
+  EXPECT_EQ(w->ImageControl().AnnotationCount(), 0u);
 }
 
 TEST_F(StickyNoteTest, AnAutomaticWidthFollowsTheZoom) {

@@ -46,6 +46,7 @@ struct FakeTextHost : TextBoxHost {
   void ForgetFootnote() override { log.push_back("ForgetFootnote()"); }
   void ForgetSound() override {}
   void OpenURL(const std::string& t) override { log.push_back("OpenURL:" + t); }
+  OnlineRefLinks* OnlineReference() override { return nullptr; }
   void UnloadSelf() override {}
   void RightButtonPopup() override { log.push_back("RightButtonPopup()"); }
 };

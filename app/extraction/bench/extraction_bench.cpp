@@ -10,12 +10,13 @@
 
 #include "app/extraction/extraction.h"
 #include "app/extraction/outline.h"
+#include "app/extraction/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/runtime.h"
 
 namespace {
 
-class BookSource final : public Extraction::ExtractionSource {
+class BookSource final : public Extraction::NullExtractionSource {
  public:
   BookSource() {
     const int16_t colours[4] = {14, 10, 11, 13};

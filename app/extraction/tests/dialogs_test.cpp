@@ -13,6 +13,7 @@
 #include "app/extraction/frmextracttext.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/frameface/messagebox.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/forms/dialogscript.h"
@@ -32,7 +33,7 @@ std::string Unwrapped(std::string text) {
   return text;
 }
 
-struct FakePorts : ExtractPorts, StickyOptionsPorts {
+struct FakePorts : NullExtractPorts, StickyOptionsPorts {
   int16_t active = 3;
   NoteCounts notes;
   int32_t highlights = 0, text = 0;

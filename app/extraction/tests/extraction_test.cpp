@@ -10,6 +10,9 @@
 #include "app/core/usersettings.h"
 #include "app/extraction/outline.h"
 #include "app/extraction/shortcutreport.h"
+#include "app/extraction/tests/nullports.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/tavrix.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Extraction {
@@ -109,7 +112,7 @@ struct FakePage {
   std::vector<PageHighlight> highlights;
 };
 
-class FakeSource : public ExtractionSource {
+class FakeSource : public NullExtractionSource {
  public:
   std::vector<FakePage> pages;
   int32_t offset = 0;
@@ -422,6 +425,17 @@ TEST(BookmarkListTest, OrdersAreStable) {
   EXPECT_EQ(TextBookmarkOrder(text, {0x40000002, 0x40000009, 0x40000001, 0x20000001}),
             (std::vector<std::string>{"two", "one"}));
   EXPECT_EQ(AlphaBookmarkOrder(text), (std::vector<std::string>{"big", "one", "two"}));
+  // The order chosen; the text's anchors are read only for the text order.
+  int asked = 0;
+  const auto tags = [&] {
+    ++asked;
+    return std::vector<int32_t>{0x40000001, 0x40000002};
+  };
+  EXPECT_EQ(BookmarkLines(text, true, false, tags), (std::vector<std::string>{"big", "one", "two"}));
+  EXPECT_EQ(BookmarkLines(image, false, true, tags), ImageBookmarkOrder(image));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(BookmarkLines(text, false, false, tags), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(asked, 1);
   ATX45Lib::TextDocument box;
   WriteBookmarkLines(box, {"two", "one"});
   EXPECT_EQ(Plain(box), "two\none\n");
@@ -456,6 +470,19 @@ TEST(ShortcutReportTest, NamesEveryCode) {
                {75, "Ctrl+Insert"}, {76, "Shift+Insert"}, {77, "Delete"},     {78, "Shift+Delete"},
                {79, "79???"},    {-2, "-2???"}};
   for (const Case& c : cases) EXPECT_EQ(ShortcutName(c.code), c.name) << c.code;
+}
+
+TEST(ShortcutReportTest, TheCommandBarIsReportedAsItsToolsAndItsMenuTree) {
+  zt::commandbar::Tavrix bar(zt::commandbar::ParseCatalogue(
+      "bar\tMain Menu\nmnuFile\t&File\tsubmenu\t\t\tFile Menu\n"
+      "bar\tFile Menu\nmnuSave\t&Save\tcommand\tCtrl+S\n",
+      "test"));
+  ATX45Lib::TextDocument fromBar, fromTools;
+  WriteShortcutReport(fromBar, bar);
+  WriteShortcutReport(fromTools, {{"&File", 0, 7, {}}, {"&Save", 19, 0, {}}},
+                      {{"&File", 0, 7, {{"&Save", 19, 0, {}}}}});
+  EXPECT_EQ(Plain(fromBar), Plain(fromTools));
+  EXPECT_NE(Plain(fromBar).find("Ctrl+S"), std::string::npos);
 }
 
 TEST(ShortcutReportTest, ListsMarksFreeAndDuplicateCodesAndNestsTheMenus) {

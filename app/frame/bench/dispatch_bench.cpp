@@ -10,6 +10,7 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/tests/dispatchfakes.h"
+#include "app/frame/tests/framenulls.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using namespace mainframe;
 
 void Dispatch(benchmark::State& state, const std::string& id, const std::string& caption) {
   testing::FakeNeighbours fakes;
-  DispatchFrame frame;
+  testing::NullDispatchFrame frame;
   CommandDispatcher d(fakes.neighbours, frame);
   d.Fill("frmMDI.mnuZoomIn_Click", [](const CommandCall&) {});
   d.Fill("frmMDI.mnuQuickPick_Click", [](const CommandCall&) {});

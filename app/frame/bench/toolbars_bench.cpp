@@ -15,6 +15,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/framestate.h"
+#include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbars.h"
 #include "platform/forms/runtime.h"
 #include "platform/registry/registry.h"
@@ -23,19 +24,6 @@
 namespace {
 
 using namespace mainframe;
-
-struct NoDocuments final : Toolbars::ToolbarDocuments {
-  int16_t ActiveDocTag() override { return 0; }
-  bool HasDocumentObject(int16_t) override { return false; }
-  std::string DocumentTag(int16_t) override { return {}; }
-  void SetDocumentTag(int16_t, const std::string&) override {}
-  void MarkDirty(int16_t) override {}
-  bool IsDisplayingPicture(int16_t) override { return false; }
-  std::vector<int16_t> OpenDocs() override { return {}; }
-  void SetTextBackColor(int16_t, int16_t) override {}
-  void SetImageBackgroundColor(int16_t) override {}
-  int16_t OpenRecentFile(const std::string&) override { return 0; }
-};
 
 struct Bench {
   Bench() {
@@ -67,8 +55,8 @@ struct Bench {
   testing::FakeNeighbours fakes;
   frmMDI frame{fakes.neighbours, ZT_CATALOGUE_FILE, ZT_ICON_FOLDER};
   ComboBars combos{frame};
-  NoDocuments documents;
-  Toolbars::ToolbarSetServer server;
+  Toolbars::testing::NullToolbarDocuments documents;
+  Toolbars::testing::NullToolbarSetServer server;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(), documents, server}};
 };
 

@@ -10,6 +10,7 @@
 
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/framecommandbar.h"
 #include "app/frame/tests/dispatchfakes.h"
@@ -39,14 +40,7 @@ using zt::commandbar::Tool;
 using zt::forms::user::Choose;
 using zt::forms::user::OpenMenu;
 
-class RecordingSpeech : public app::SpeechSink {
- public:
-  RecordingSpeech() { app::App().speech = this; }
-  ~RecordingSpeech() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override {}
-  std::vector<std::string> said;
-};
+using RecordingSpeech = app::testing::SpeechRecorder;
 
 std::vector<docwindow::WindowEntry> Windows(int count, int dictionaryAt = 0) {
   std::vector<docwindow::WindowEntry> list;

@@ -19,19 +19,19 @@ TEST(CommandBarSeamTest, DictionaryMenuIsBuiltOnceOnTheRealBarAndCaptionsReachTh
   list.names = {"Collaborative International Dictionary of English", "German-English"};
   list.folders = {"/a", "/b"};
   list.numbers = {1, 36};
-  varModule::BuildDictMenus();
-  varModule::BuildDictMenus();
+  varModule::BuildDictMenus(seam);
+  varModule::BuildDictMenus(seam);
   auto& menu = bar.Bars("Select Dictionary Menu");
   ASSERT_EQ(menu.Tools().Count(), 2);
   EXPECT_EQ(menu.Tools().Item(2)->Name(), "&2 German-English");
-  varModule::EnableDictMenus(36, 1031);
+  varModule::EnableDictMenus(seam, 36, 1031);
   EXPECT_FALSE(bar.Tools("mnuDictChoice0")->Visible());
   EXPECT_TRUE(bar.Tools("mnuDictChoice1")->Visible());
   EXPECT_EQ(bar.Tools("mnuDictChoice1")->State(), 1);
 
-  app::CommandBar().SetCaption("mnuHighlightYellow", "&1 Sunflower");
+  seam.SetCaption("mnuHighlightYellow", "&1 Sunflower");
   EXPECT_EQ(bar.Tools("mnuHighlightYellow")->Name(), "&1 Sunflower");
-  app::CommandBar().SetCaption("mnuNoSuchTool", "x");  // ignored
+  seam.SetCaption("mnuNoSuchTool", "x");  // ignored
 }
 
 }  // namespace

@@ -169,7 +169,7 @@ TEST_F(DispatchTest, FamiliesFixedIdsAndTheReadingSafeSet) {
 TEST_F(DispatchTest, VocabularySearchCountsAsAModalDialog) {
   d.HandleMenuItem("VLSearch_Animals", "Animals", 0, true);
   EXPECT_EQ(targets.depthSeen, (std::vector<int>{1}));
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 TEST_F(DispatchTest, EchoGuard) {

@@ -193,8 +193,9 @@ class FakeView : public pageview::FramePageView {
   void SetThumbnailSize(int16_t code) override { Say("viewerModule.SetThumbnailSize " + Num(code)); }
   void SetShowThumbnail(bool show) override {
     Say(std::string("captureModule.SetShowThumbnail") + (show ? " true" : " false"));
-    if (onShowThumbnail) onShowThumbnail(show);
+    thumbnailShown = show;
   }
+  bool ThumbnailPaneShown() override { return thumbnailShown; }
   int16_t GetZoomPercent() override { return zoom; }
   int32_t GetZoomFactor100() override { return zoom; }
   int16_t GetMyZoom() override { return myZoom; }
@@ -243,7 +244,7 @@ class FakeView : public pageview::FramePageView {
   int16_t zoom = 100, myZoom = 100;
   int32_t imageHeight = 0, imageWidth = 0;
   std::function<void()> onFocusText;
-  std::function<void(bool)> onShowThumbnail;
+  bool thumbnailShown = false;
 
  private:
   void Say(const std::string& line) { log_.push_back(line); }
@@ -354,7 +355,11 @@ class FakeWordRef : public LexicalModule::FrameWordRef {
     Say("pictureDictionary.TogglePictureDictionary " + id);
   }
   void PictureDictionarySetup() override { Say("frmPictureDictionaries"); }
-  bool InterruptPictureLookup() override { return false; }
+  bool InterruptPictureLookup() override {
+    Say("pictureDictionary.InterruptPictureLookup");
+    return lookingUp;
+  }
+  bool lookingUp = false;
   void SelectReadingDictionary() override { Say("LexicalModule.SelectDictionary"); }
 
  private:
@@ -384,10 +389,15 @@ class FakeFormats : public fileFormats::FrameFormats {
   }
   void OpenFromLibrary() override { Say("OpenFromLibrary", 0); }
   void SaveToLibrary() override { Say("SaveToLibrary", 0); }
-  void ConfigureLibrary() override { Say("frmUniversalLibrary", 0); }
+  void ConfigureLibrary() override {
+    Say("frmUniversalLibrary", 0);
+    if (onConfigureLibrary) onConfigureLibrary();
+  }
   void ShowImport() override { Say("frmImport", 0); }
   void ShowExport() override { Say("frmExport", 0); }
   int16_t newTag = 0;
+  // What the library dialog does while it is open (it may throw).
+  std::function<void()> onConfigureLibrary;
 
  private:
   int16_t Say(const std::string& line, int16_t result) {
@@ -451,10 +461,11 @@ class FakeNetwork : public FrameNetwork {
   bool GetNetworkAccountListOption() override { return showAccountList; }
   void GetServerRequests() override { log_.push_back("NetworkModule.GetServerRequests"); }
   void LogOffOfServer() override { log_.push_back("NetworkModule.LogOffOfServer"); }
+  bool MailAvailable() override { return mail; }
   void SendMail(bool asAttachment) override {
     log_.push_back(std::string("frmMAPI.SendMail ") + (asAttachment ? "attached" : "text"));
   }
-  bool connected = false;
+  bool connected = false, mail = true;
   bool showAccountList = true;
 
  private:
@@ -520,10 +531,10 @@ class FakePrediction : public WPModule::FramePrediction {
   bool WordPredictionOn() override { return on; }
   void RMBTrain() override { log_.push_back("WPModule.RMBTrain"); }
   bool WPInterruptTraining() override { return false; }
-  bool PredictionWindowHasFocus() override { return false; }
+  bool PredictionWindowHasFocus() override { return focused; }
   void ShowListManager() override { log_.push_back("frmWPListMgr.Show"); }
   void UnloadWordPrediction() override { log_.push_back("Toolbars.UnloadWordPrediction"); }
-  bool on = false;
+  bool on = false, focused = false;
 
  private:
   Log& log_;
@@ -663,7 +674,7 @@ class RecordingTargets {
       d.Fill(name, [this, name](const CommandCall& call) {
         ran.push_back(name + " " + call.id + " " + std::to_string(call.number) +
                       (call.text.empty() ? "" : " " + call.text));
-        depthSeen.push_back(app::ModalDialogDepth);
+        depthSeen.push_back(app::ModalDialogDepth());
       });
     }
   }

@@ -5,11 +5,12 @@
 
 #include "app/core/application.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frame/tests/framenulls.h"
 
 namespace mainframe {
 namespace {
 
-struct FakeDocProps final : FrameDocProps {
+struct FakeDocProps final : testing::NullFrameDocProps {
   std::vector<std::string>& log;
   bool picture = false;
   explicit FakeDocProps(std::vector<std::string>& l) : log(l) {}
@@ -44,7 +45,7 @@ TEST_F(DocPropsCommandTest, TheCommandsOpenTheirDialogsOrSayWhatIsMissing) {
   Run("mnuPictureProps");
   EXPECT_EQ(shown, (std::vector<std::string>{"frmDocProps", "frmPictureProps"}));
   EXPECT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct FakeExtraction final : FrameExtraction {
   bool ExtractionRunning(bool) override { return false; }
   void Saw(const std::string& form) {
     shown.push_back(form);
-    depth = app::ModalDialogDepth;
+    depth = app::ModalDialogDepth();
   }
 };
 
@@ -42,7 +42,7 @@ TEST_F(ExtractCommandTest, EachCommandOpensItsDialogModally) {
   Run("mnuExtractText");
   Run("mnuStickyOptions");
   EXPECT_EQ(extraction.shown, (std::vector<std::string>{"frmExtract", "frmExtractText", "frmStickyOptions"}));
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_TRUE(script.Messages().empty());  // none says "not available yet"
 }
 

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/framecommands.h"
+#include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
@@ -51,6 +53,7 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
   } cases[] = {
       {"mnuSave", {"vocalonModule.FileSaveCommand"}, "Saving file"},
       {"mnuCopy", {"viewerModule.CopyCommand"}, "Copying selection"},
+      {"mnuSelectAll", {"captureModule.SelectAllCommand"}, "Selecting all text"},
       {"mnuCloseAllLexical", {"Reading.CloseAllDocs dictionary"}, "Closing all open lexical windows"},
       {"mnuSaveAs", {"Reading.ResetReading", "vocalonModule.FileSaveAsCommand"}, "Save file as dialog"},
       {"mnuOpen", {"fileModule.OpenFile "}, "Open file dialog"},
@@ -63,7 +66,7 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
   }
   EXPECT_TRUE(notices.texts.empty());
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
@@ -138,7 +141,7 @@ TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
 }
 
 // The log-on window of a change of user, answered by the test.
-struct LogonWindow : app::StartupWindows {
+struct LogonWindow : app::testing::NullStartupWindows {
   bool HasUserNameWindow() const override { return true; }
   void ShowUserNameWindow() override {
     ++shown;
@@ -149,7 +152,7 @@ struct LogonWindow : app::StartupWindows {
   int shown = 0;
 };
 
-struct NetworkUsers : app::UserServices {
+struct NetworkUsers : app::testing::NullUserServices {
   int NetworkLogonOption() override { return option; }
   int option = 0;
 };
@@ -205,11 +208,13 @@ TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
 }
 
 TEST_F(FrameCommandTest, ALanguageOfTheLanguageMenuBecomesTheReadingLanguage) {
-  struct Host : app::ModeHost {
+  struct Host : modes_test::NullModeHost {
     void ChangeReadingLanguage(int32_t language) override { changed.push_back(language); }
     std::vector<int32_t> changed;
   } host;
-  app::Modes modes{{nullptr, nullptr, nullptr, nullptr, nullptr, &host}};
+  modes_test::NullStateFacts facts;
+  modes_test::NullStateActions actions;
+  app::Modes modes{{facts, actions, host}};
   ReadControls read(*frame);
   Run("mnuLangChoice7");
   Run("mnuLangChoiceX");  // not a language: nothing
@@ -227,7 +232,7 @@ TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
   EXPECT_EQ(shown, "frmLockFeatures");
   ASSERT_FALSE(speech.said.empty());
   EXPECT_EQ(speech.said.front(), "Showing options");  // then the window speaks its own
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_TRUE(notices.texts.empty());
 }
 

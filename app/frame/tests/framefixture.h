@@ -15,6 +15,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/core/usagelog.h"
 #include "app/frame/framecommands.h"
 #include "app/frameface/framestate.h"
@@ -32,15 +33,7 @@
 namespace mainframe::testing {
 
 // What the frame says aloud, while it lives.
-class SpeechRecorder : public app::SpeechSink {
- public:
-  SpeechRecorder() { app::App().speech = this; }
-  ~SpeechRecorder() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override {}
-  std::vector<std::string> said;
-};
-
+using SpeechRecorder = app::testing::SpeechRecorder;
 
 class FrameFixture : public ::testing::Test {
  protected:

@@ -61,6 +61,7 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   // The load's steps, then the first activation's.
   const std::vector<std::string> expected = {
       "Reading.InitDocWindows",         "vocalonModule.ResetVoiceIndexes",
+      "captureModule.SetShowThumbnail false",
       "Language.BuildAvailableVocalonLangList", "vocalonModule.ActivateVoiceForLanguage",
       "vocalonModule.SetVoiceSpeed true", "vocalonModule.SetVolume",
       "viewerModule.UpdateReadMenus",   "viewerModule.DisableZoomControls",
@@ -262,7 +263,7 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
 TEST_F(HandOverPollTest, AMinusXRunEndedBeforeTheMainLoopExitsClean) {
   app::Paths.ProgramDataFolder = ZT_PROGRAM_DATA;
   app::CommandLine.ExitAfterCommands = true;
-  FrameSide side(fakes.reading);
+  FrameSide side;
   SpeechReceivers receivers{fakes.reading, fakes.documents};
   bool unloaded = false;
   ProgramWindows windows(fakes.neighbours, side, receivers, [&](frmMDI& f) {

@@ -12,20 +12,14 @@
 #include "app/core/registrysettings.h"
 #include "app/core/application.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullspeech.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 
 namespace {
 
-class RecordingSpeech : public app::SpeechSink {
- public:
-  RecordingSpeech() { app::App().speech = this; }
-  ~RecordingSpeech() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override {}
-  std::vector<std::string> said;
-};
+using RecordingSpeech = app::testing::SpeechRecorder;
 
 class UserWarningTest : public ::testing::Test {
  protected:

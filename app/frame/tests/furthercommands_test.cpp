@@ -12,6 +12,7 @@
 #include "app/core/speechhook.h"
 #include "app/frame/keylayer.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frame/tests/framenulls.h"
 
 namespace mainframe {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(FurtherCommandTest, HypertextTagsFromTheAnswers) {
 }
 
 TEST_F(FurtherCommandTest, TheImageSelectorTogglesOnAShownPage) {
-  struct Keys : FrameKeys {
+  struct Keys : testing::NullFrameKeys {
     bool HighlighterOn() override { return true; }
     void CancelHighlighter(int16_t doc) override { cancelled.push_back(doc); }
     std::vector<int16_t> cancelled;

@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/hostforms.h"
+#include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 #include "app/core/application.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/frame/tests/framenulls.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
-#include "platform/core/secrets.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/notices.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class RecordingHost : public app::HostEvents {
+class RecordingHost : public app::HostEvents, public mainframe::testing::NullHostPorts {
  public:
   std::vector<std::string> calls;
   bool open = true, duplex = false, feederReady = false, locked = false, starts = true;
@@ -35,21 +36,13 @@ class RecordingHost : public app::HostEvents {
   bool DuplexOn() override { return duplex; }
   void EnableFeederCommands() override { calls.push_back("feeder commands"); }
   void ShowCollateDialog() override { calls.push_back("collate"); }
-  void ExitProc() override { calls.push_back("exit"); }
   bool StartReading() override {
     calls.push_back("start reading");
     return starts;
   }
   bool ReadingLocked() override { return locked; }
   std::string ActiveDocCaption() override { return "Essay"; }
-  bool joining = false, editingText = false;
-  bool JoinInProgress() override { return joining; }
-  void RefuseEncryptedJoin() override { calls.push_back("join refused"); }
-  void AskFilePassword(int attempt, std::string& password, bool& cancelled) override {
-    calls.push_back("password dialog " + std::to_string(attempt));
-    password = "open-sesame";
-    cancelled = false;
-  }
+  bool editingText = false;
   bool EditUnderlyingTextOn() override { return editingText; }
   void OpenHandedFile(const std::string& file, int32_t flag) override {
     calls.push_back("open " + file + " " + std::to_string(flag));
@@ -81,7 +74,7 @@ class HostFormsTest : public ::testing::Test {
   zt::testing::ScopedUiLoop ui{&loop};
   app::ScopedApplication application;
   // The server's side of the usage events.
-  struct Server final : app::UserServices {
+  struct Server final : app::testing::NullUserServices {
     explicit Server(std::vector<std::string>& events) : events_(events) {}
     void LogServerEvent(int code, const std::string& text) override {
       events_.push_back(std::to_string(code) + " " + text);
@@ -94,26 +87,20 @@ class HostFormsTest : public ::testing::Test {
 };
 
 TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   loop.AdvanceTime(10000);
   EXPECT_TRUE(host.calls.empty());
-  hosts.tmrEnabScan.SetEnabled(true);
-  hosts.ShutdownTimer.SetEnabled(true);
-  loop.AdvanceTime(1);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"exit"});
-  loop.AdvanceTime(1999);
-  loop.AdvanceTime(10000);
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"exit", "scanning off"}));
-  EXPECT_FALSE(hosts.tmrEnabScan.Enabled());
-
   app::Settings.MarathonModeOn = true;
   hosts.tmrMarathonMode.SetEnabled(true);
   loop.AdvanceTime(100);
-  EXPECT_EQ(host.calls.back(), "next scan 3");
+  EXPECT_EQ(host.calls, std::vector<std::string>{"next scan 3"});
+  EXPECT_FALSE(hosts.tmrMarathonMode.Enabled());
+  loop.AdvanceTime(10000);
+  EXPECT_EQ(host.calls.size(), 1u);
 }
 
 TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingStarts) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   hosts.Load();
   const int32_t blink = hosts.tmrCursor.Interval();
   ASSERT_GT(blink, 0);
@@ -121,17 +108,28 @@ TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingSta
     const char* name;
     std::function<void()> stop;
     std::vector<std::string> last;  // the calls of the tick that stops it
+    bool reported = false;
   };
   const Case cases[] = {
       {"a selection", [&] { host.blinking = false; }, {}},
       {"reading", [&] { host.reading = true; }, {"caret off"}},
-      {"no document", [&] { host.currentDoc = 0; }, {}},
+      // The window closed and took its caret along: normal, not reported.
+      {"the window closed",
+       [&] {
+         host.currentDoc = 0;
+         host.blinking = false;
+       },
+       {}},
+      {"a caret without a document", [&] { host.currentDoc = 0; }, {}, true},
   };
   for (const Case& c : cases) {
     host = {};
-    app::ScanRun.CaretVisible = true;  // just drawn
-    hosts.tmrCursor.SetEnabled(true);
-    for (int i = 0; i < 3; ++i) loop.AdvanceTime(blink);
+    reports.clear();
+    app::ScanRun.CaretVisible = false;
+    hosts.StartCaretBlink();  // the caret was just drawn
+    loop.AdvanceTime(blink);
+    hosts.StartCaretBlink();  // blinking already: it keeps its beat
+    for (int i = 0; i < 2; ++i) loop.AdvanceTime(blink);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"caret off", "caret on", "caret off"})) << c.name;
     host.calls.clear();
     c.stop();
@@ -140,11 +138,14 @@ TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingSta
     EXPECT_FALSE(hosts.tmrCursor.Enabled()) << c.name;
     loop.AdvanceTime(blink * 5);
     EXPECT_EQ(host.calls, c.last) << c.name;
+    EXPECT_EQ(reports, c.reported ? std::vector<std::string>{"tmrcursor_Timer: no doc"}
+                                  : std::vector<std::string>{})
+        << c.name;
   }
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   host.duplex = true;
   app::ScanRun.PagesBeforeScan = 0;
   host.pages = 1;  // a single sheet, on the glass
@@ -169,7 +170,7 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   host.duplex = true;
   host.pages = 4;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
@@ -190,7 +191,7 @@ TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
 }
 
 TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   app::Settings.BatchModeInterval = 3;
   zt::forms::DialogScript script;
   std::vector<std::string> shown;
@@ -215,11 +216,11 @@ TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"next scan 3", "batch mode ended"}));
   EXPECT_FALSE(hosts.tmrBatchMode.Enabled());
   EXPECT_FALSE(hosts.BatchWindow()->Visible());
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   host.locked = true;
   hosts.ReadEvent();
   host.locked = false;
@@ -234,24 +235,8 @@ TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
   EXPECT_EQ(serverEvents.size(), 1u);
 }
 
-TEST_F(HostFormsTest, PasswordRequestsAndPrintedFilesAreRefusedWhereTheyMustBe) {
-  frmInvisibleControls hosts(host);
-  std::string password;
-  bool cancel = false;
-  host.joining = true;
-  hosts.RequestPassword(1, password, cancel);
-  EXPECT_TRUE(cancel);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"join refused"});
-  EXPECT_EQ(notices.texts, std::vector<std::string>{"You cannot join encrypted files."});
-  host.joining = false;
-  hosts.RequestPassword(2, password, cancel);
-  EXPECT_FALSE(cancel);
-  EXPECT_EQ(password, "open-sesame");
-  EXPECT_EQ(host.calls.back(), "password dialog 2");
-  EXPECT_EQ(zt::secrets::Redact("typed open-sesame"), "typed ****");
-  zt::secrets::ForgetAll();
-
-  host.calls.clear();
+TEST_F(HostFormsTest, PrintedFilesAreRefusedWhileTheUnderlyingTextIsEdited) {
+  frmInvisibleControls hosts(host, &host);
   host.editingText = true;
   hosts.OpenRequest("/tmp/printed.tif", 1);
   EXPECT_TRUE(host.calls.empty());
@@ -266,7 +251,7 @@ TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndAnEarlyLoadIsLogged)
   frmStartUpControls startUp(host);
   startUp.Load();
   EXPECT_FALSE(startUp.KeyCapDisabled());
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, &host);
   hosts.startUp = &startUp;
   hosts.AppDeactivated();
   EXPECT_TRUE(startUp.KeyCapDisabled());

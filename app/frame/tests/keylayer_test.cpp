@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+
+#include "app/core/application.h"
 #include "app/core/programstate.h"
+#include "app/frame/commanddispatch.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frame/tests/framenulls.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "platform/forms/buttons.h"
 
 namespace mainframe {
 namespace {
@@ -16,19 +23,19 @@ constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int16_t kTab = 9, kEsc = 27, kF4 = 115, kF2 = 113;
 
 // The rest of the program as the key rules reach it, logged.
-class FakeKeys : public FrameKeys {
+class FakeKeys : public testing::NullFrameKeys {
  public:
   explicit FakeKeys(testing::Log& log) : log_(log) {}
   bool OptionsDialogShowing() override { return options; }
-  void TurnOptionsTab(bool back) override { Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab"); }
-  void PressFindBarButton(const std::string& caption) override { Say("find bar " + caption); }
+  void TurnOptionsTab(bool back) override {
+    Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab");
+  }
   bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
   void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
   bool FormatText(int16_t doc, TextChange change) override {
     Say("format " + std::to_string(static_cast<int>(change)) + " " + std::to_string(doc));
     return true;
   }
-  void UpdateWritingControls() override { Say("TextBoxModule.UpdateWritingControls"); }
   bool InterruptSearch() override {
     Say("viewerModule.InterruptSearch");
     return searching;
@@ -46,6 +53,7 @@ class FakeKeys : public FrameKeys {
   }
   bool HighlighterOn() override { return highlighter; }
   void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
+  void CancelHighlighter(int16_t doc) override { Say("Highlight.CancelHighlighter " + std::to_string(doc)); }
   void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
   void SelectedNotePopup(int16_t doc) override { Say("note popup " + std::to_string(doc)); }
   void ScanCommand(bool a, bool b) override {
@@ -72,19 +80,24 @@ class KeyLayerTest : public testing::FrameFixture {
  public:
   // The table's set-ups reach the fixture through a KeyLayerTest&.
   using FrameFixture::docs;
+  using FrameFixture::fakes;
   using FrameFixture::frame;
+  using FrameFixture::ran;
 
  protected:
   void SetUp() override {
     FrameFixture::SetUp();
     fakes.neighbours.keyCapture = &capture;
     fakes.neighbours.keys = &keys;
+    fakes.neighbours.writing = &fakes.writing;
+    fakes.neighbours.prediction = &fakes.prediction;
+    fakes.neighbours.formats = &fakes.formats;
     ShowFrame();
     docs.activeDoc = 2;
     ran.clear();
   }
   void TearDown() override {
-    app::ModalDialogDepth = 0;
+    modal.reset();
     app::FeatureLocks = app::FeatureLockFlags();
     FrameFixture::TearDown();
   }
@@ -100,6 +113,7 @@ class KeyLayerTest : public testing::FrameFixture {
  public:
   testing::FakeKeyCapture capture;
   FakeKeys keys{fakes.log};
+  std::optional<app::ModalDialogGuard> modal;  // a dialog open over the frame
 };
 
 TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
@@ -124,8 +138,12 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"an image key", 'A', 0, "passed; Selection.ImageKeyDown 65/0 2"},
       {"a key the selection takes", 39, 0, "swallowed; Selection.ImageKeyDown 39/0 2"},
       {"Esc in the document", kEsc, 0,
-       "passed; viewerModule.InterruptSearch; viewerModule.EscapeKeyCommand; "
-       "Selection.ImageKeyDown 27/0 2"},
+       "passed; viewerModule.InterruptSearch; pictureDictionary.InterruptPictureLookup; "
+       "viewerModule.EscapeKeyCommand; Selection.ImageKeyDown 27/0 2"},
+      {"Esc lets the highlighter go first", kEsc, 0,
+       "passed; viewerModule.InterruptSearch; pictureDictionary.InterruptPictureLookup; "
+       "Highlight.CancelHighlighter 2; viewerModule.EscapeKeyCommand; Selection.ImageKeyDown 27/0 2",
+       [](KeyLayerTest& t) { t.keys.highlighter = true; }},
       {"Esc stops a find and takes the key", kEsc, 0, "swallowed; viewerModule.InterruptSearch",
        [](KeyLayerTest& t) { t.keys.searching = true; }},
       {"the options dialog turns its pane", kTab, kCtrl, "swallowed; frmOptions.GoToNextTab",
@@ -133,8 +151,11 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"and back", kTab, kCtrl | kShift, "swallowed; frmOptions.GoToPreviousTab",
        [](KeyLayerTest& t) { t.keys.options = true; }},
       {"the zone editor's key", 'Q', 0, "swallowed", [](KeyLayerTest& t) { t.keys.zoneKey = 'Q'; }},
+      {"an open editor keeps the selection's keys", 39, 0, "passed",
+       [](KeyLayerTest& t) { t.docs.zoneDoc = 5; }},
+      {"the header/footer editor too", 39, 0, "passed", [](KeyLayerTest& t) { t.docs.hfDoc = 5; }},
       {"a modal dialog keeps its keys", 'Z', kCtrl | kShift, "passed",
-       [](KeyLayerTest&) { app::ModalDialogDepth = 1; }},
+       [](KeyLayerTest& t) { t.modal.emplace(); }},
       {"reading locked", 'Z', kCtrl | kShift, "passed",
        [](KeyLayerTest&) { app::FeatureLocks.ReadingEnabled = false; }},
       {"no document", 'M', kCtrl, "passed", [](KeyLayerTest& t) { t.docs.activeDoc = 0; }},
@@ -154,7 +175,19 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
          t.docs.noteSelected = true;
        }},
       {"the find bar's Alt+N", 'N', kAlt, "swallowed; find bar Find &Next",
-       [](KeyLayerTest& t) { t.frame->ShowFindBar(); }},
+       [](KeyLayerTest& t) {
+         t.frame->ShowFindBar();
+         auto* next = dynamic_cast<zt::forms::CommandButton*>(t.frame->FindControl("cmdFindNext"));
+         ASSERT_NE(next, nullptr);
+         next->Click = [&t] { t.ran.push_back("find bar Find &Next"); };
+       }},
+      {"the prediction window keeps its keys", 'A', 0, "passed",
+       [](KeyLayerTest& t) { t.fakes.prediction.on = t.fakes.prediction.focused = true; }},
+      {"but not while prediction is off", 'A', 0, "passed; Selection.ImageKeyDown 65/0 2",
+       [](KeyLayerTest& t) { t.fakes.prediction.focused = true; }},
+      {"Esc stops a picture look-up", kEsc, 0,
+       "passed; viewerModule.InterruptSearch; pictureDictionary.InterruptPictureLookup",
+       [](KeyLayerTest& t) { t.fakes.wordRef.lookingUp = true; }},
       {"Ctrl+F4 while the keys are off", kF4, kCtrl, "swallowed",
        [](KeyLayerTest& t) { t.frame->StartUpControls()->EnableKeyCap(false); }},
       {"other keys while off", 'M', kCtrl, "passed",
@@ -162,11 +195,14 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
   };
   for (const Case& c : cases) {
     keys.Reset();
+    fakes.prediction.on = fakes.prediction.focused = false;
+    fakes.wordRef.lookingUp = false;
     docs.activeDoc = 2;
     docs.copyProtected = docs.noteSelected = docs.editingText = false;
+    docs.zoneDoc = docs.hfDoc = 0;
     frame->HideFindBar();
     frame->StartUpControls()->EnableKeyCap(true);
-    app::ModalDialogDepth = 0;
+    modal.reset();
     app::FeatureLocks = app::FeatureLockFlags();
     if (c.setUp) c.setUp(*this);
     EXPECT_EQ(Down(c.key, c.flags), c.result) << c.what;
@@ -174,13 +210,28 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
   EXPECT_EQ(app::State.LastKeyShiftState, kCtrl);
 }
 
+// A dialog that fails while it is open leaves no count behind: the frame's
+// keys work again afterwards.
+TEST_F(KeyLayerTest, ADialogThatThrowsGivesTheKeysBackToTheFrame) {
+  const int before = app::ModalDialogDepth();
+  std::string whileOpen;
+  fakes.formats.onConfigureLibrary = [&] {
+    whileOpen = Down('Z', kCtrl | kShift);
+    throw std::runtime_error("the library dialog failed");
+  };
+  frame->Dispatcher().HandleMenuItem("mnuConfigureLibrary", "", 0, false);
+  EXPECT_EQ(whileOpen, "passed");
+  EXPECT_EQ(app::ModalDialogDepth(), before);
+  EXPECT_EQ(Down('Z', kCtrl | kShift), "passed; Reading.PauseOrResumeReadingCommand");
+}
+
 TEST_F(KeyLayerTest, TextDocumentsTakeTheFormatKeys) {
   docs.picture = false;
   EXPECT_EQ(Down('B', kCtrl),
-            "swallowed; format 0 2; frmChildDoc.MarkDirty 2; TextBoxModule.UpdateWritingControls");
+            "swallowed; format 0 2; frmChildDoc.MarkDirty 2; writing.UpdateWritingControls 2");
   EXPECT_EQ(Down(187, kCtrl | kShift), "swallowed; format 3 2; frmChildDoc.MarkDirty 2");
   EXPECT_EQ(Down(221, kCtrl),
-            "swallowed; format 6 2; frmChildDoc.MarkDirty 2; TextBoxModule.UpdateWritingControls");
+            "swallowed; format 6 2; frmChildDoc.MarkDirty 2; writing.UpdateWritingControls 2");
   EXPECT_EQ(Down(8), "passed; Reading.ResetReadingString true");
   docs.picture = true;  // swallowed, and nothing changes
   EXPECT_EQ(Down('B', kCtrl), "swallowed; Selection.ImageKeyDown 66/2 2");

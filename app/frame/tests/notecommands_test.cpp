@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/tests/framefixture.h"
+#include "app/frame/tests/framenulls.h"
 
 namespace mainframe {
 namespace {
 
-struct FakeNotes final : FrameNotes {
+struct FakeNotes final : testing::NullFrameNotes {
   std::vector<std::string>& log;
   bool stickySelected = false, editable = true, rectangle = false;
   int32_t footnote = -1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/frame/commanddispatch.h"
+#include "app/frame/tests/framenulls.h"
 #include "app/frame/tests/readfixture.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -186,7 +187,6 @@ TEST_F(ReadCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheCheck) {
 }
 
 TEST_F(ReadCommandsTest, ThePageThumbnailComesAndGoes) {
-  fakes.view.onShowThumbnail = [](bool show) { mainframe::Bars.showThumbnail = show; };
   Run("mnuPageThumbnail");
   EXPECT_NE(std::find(ran.begin(), ran.end(), "captureModule.SetShowThumbnail true"), ran.end());
   EXPECT_EQ(speech.said.back(), "Showing page thumbnail");
@@ -194,11 +194,10 @@ TEST_F(ReadCommandsTest, ThePageThumbnailComesAndGoes) {
   Run("mnuPageThumbnail");
   EXPECT_NE(std::find(ran.begin(), ran.end(), "captureModule.SetShowThumbnail false"), ran.end());
   EXPECT_EQ(speech.said.back(), "Hiding page thumbnail");
-  fakes.view.onShowThumbnail = nullptr;
 }
 
 TEST_F(ReadCommandsTest, TheNotePopupShowsTheNotesKindAndWidthOnce) {
-  struct Notes : FrameNotes {
+  struct Notes : testing::NullFrameNotes {
     int32_t GetNoteIndexNumber(int16_t) override { return 2; }
     int32_t GetNoteWidth(int16_t, int32_t note) override { return note == 2 ? width : 99; }
     bool IsStickyNoteAnnotation(int16_t, int32_t) override { return sticky; }

@@ -12,14 +12,16 @@
 
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullspeech.h"
 #include "app/core/usersettings.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/tests/nullmodes.h"
 
 namespace mainframe::testing {
 
-struct DocFacts : app::StateFacts {
+struct DocFacts : modes_test::NullStateFacts {
   int16_t doc = 0;  // the open window's tag, 0: none
   bool text = false, editable = true, dictionary = false, page = true, thumb = false, noteSelected = false;
   int32_t textSelection = 0, selectedWords = 0, socket = 0;
@@ -38,14 +40,7 @@ struct DocFacts : app::StateFacts {
   int32_t MozillaSocket(int16_t d) override { return Is(d) ? socket : 0; }
 };
 
-class SaidRecorder : public app::SpeechSink {
- public:
-  SaidRecorder() { app::App().speech = this; }
-  ~SaidRecorder() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override {}
-  std::vector<std::string> said;
-};
+using SaidRecorder = app::testing::SpeechRecorder;
 
 class ReadFixture : public FrameFixture {
  protected:
@@ -59,7 +54,7 @@ class ReadFixture : public FrameFixture {
     FillFrameCommands(*frame);
     read = std::make_unique<ReadControls>(*frame);
     modes = std::make_unique<app::Modes>(
-        app::ModeNeighbours{&facts, nullptr, nullptr, &read->bars.Controls()});
+        app::ModeNeighbours{facts, actions, modeHost, nullptr, &read->bars.Controls()});
     frame->Show();  // the load reads the bars' settings
     mainframe::Bars.comboBarOneVisible = mainframe::Bars.comboBarTwoVisible = true;
     frame->ApplyToolbarLayout();
@@ -96,6 +91,8 @@ class ReadFixture : public FrameFixture {
   }
 
   DocFacts facts;
+  modes_test::NullStateActions actions;
+  modes_test::NullModeHost modeHost;
   std::unique_ptr<app::Modes> modes;
   SaidRecorder speech;
   std::unique_ptr<ReadControls> read;

@@ -5,11 +5,12 @@
 
 #include "app/frame/notecommands.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/frame/tests/framenulls.h"
 
 namespace mainframe {
 namespace {
 
-struct FakeVoiceNotes final : FrameVoiceNotes {
+struct FakeVoiceNotes final : testing::NullFrameVoiceNotes {
   std::vector<std::string> log;
   int32_t selected = -1;
   void AddVoiceNote(int16_t doc) override { log.push_back("add in " + std::to_string(doc)); }
@@ -20,7 +21,7 @@ struct FakeVoiceNotes final : FrameVoiceNotes {
   }
 };
 
-struct NoNotes final : FrameNotes {
+struct NoNotes final : testing::NullFrameNotes {
   int32_t GetNoteIndexNumber(int16_t) override { return 0; }
   int32_t GetNoteWidth(int16_t, int32_t) override { return 0; }
   bool IsStickyNoteAnnotation(int16_t, int32_t) override { return false; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/application.h"
+#include "app/core/tests/nullspeech.h"
 
 #include <optional>
 #include <string>
@@ -18,14 +19,7 @@
 namespace {
 
 // Records what would be spoken; "stop" marks each ShutUpAll.
-class RecordingSpeech : public app::SpeechSink {
- public:
-  RecordingSpeech() { app::App().speech = this; }
-  ~RecordingSpeech() override { app::App().speech = nullptr; }
-  void Speak(const std::string& text, app::SpeechKind) override { said.push_back(text); }
-  void StopAll() override { said.push_back("stop"); }
-  std::vector<std::string> said;
-};
+using RecordingSpeech = app::testing::SpeechRecorder;
 
 class ZndlBoxTest : public ::testing::Test {
  protected:
@@ -40,7 +34,7 @@ class ZndlBoxTest : public ::testing::Test {
     app::MainFrameActivated = false;
     app::MainFrameWindow = nullptr;
   }
-  RecordingSpeech speech;
+  RecordingSpeech speech{true};
   zt::forms::DialogScript script;
 };
 
@@ -130,14 +124,23 @@ TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }
 
+TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
+  zt::forms::Form frame("frmMDI");
+  zt::forms::Form loading("frmPrintOptions");
+  app::MainFrameActivated = true;
+  app::MainFrameWindow = &frame;
+  varModule::ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
+  EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
+}
+
 TEST_F(ZndlBoxTest, ModalDepthIsRaisedOnlyWhileShown) {
   int depthSeen = -1;
-  app::App().hideMagnifier = [&] { depthSeen = app::ModalDialogDepth; };
-  const int before = app::ModalDialogDepth;
+  app::App().hideMagnifier = [&] { depthSeen = app::ModalDialogDepth(); };
+  const int before = app::ModalDialogDepth();
   varModule::ZNDLBox("Hello");
   app::App().hideMagnifier = nullptr;
   EXPECT_EQ(depthSeen, before);
-  EXPECT_EQ(app::ModalDialogDepth, before);
+  EXPECT_EQ(app::ModalDialogDepth(), before);
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {

@@ -18,6 +18,7 @@
 #include "app/highlights/highlighter.h"
 #include "app/highlights/positions.h"
 #include "app/highlights/shapes.h"
+#include "app/highlights/tests/nullports.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -64,7 +65,7 @@ class Window final : public Highlight::HighlightWindow {
   void NormalPointers() override {}
 
   app::AnnotationTables tables;
-  Highlight::WordNumbering words;
+  Highlight::NullWordNumbering words;
   Highlight::PageBoxes page = Page300Dpi();
   int32_t start = 101, length = 200;
   std::size_t boxes = 0;
@@ -132,11 +133,11 @@ struct Document final : Highlight::StoredPages {
 
 // The active document of the Find Object window: page 1 shown, the later
 // pages searched through their stored marks.
-struct Target final : Highlight::FindTarget {
+struct Target final : Highlight::NullFindTarget {
   Document& doc;
   app::AnnotationTables& shown;
-  Highlight::WordNumbering words;
-  Highlight::AnnotationFacts facts;
+  Highlight::NullWordNumbering words;
+  Highlight::NullAnnotationFacts facts;
   int32_t page = 1, word = 1;
   Target(Document& d, app::AnnotationTables& t) : doc(d), shown(t) {}
   bool HasDocument() override { return true; }

@@ -9,6 +9,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/highlighter.h"
+#include "app/highlights/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Highlight::testing {
@@ -63,7 +64,7 @@ class FakeWindow : public HighlightWindow {
  public:
   bool text = false;
   app::AnnotationTables tables;
-  WordNumbering words;
+  NullWordNumbering words;
   ATX45Lib::TextDocument box;
   int32_t selStart = 1, selLength = 0;
   int dirty = 0, cached = 0, redraws = 0;

@@ -8,6 +8,7 @@
 
 #include "app/highlights/frmfindobject.h"
 #include "app/highlights/highlightports.h"
+#include "app/highlights/tests/nullports.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
@@ -17,7 +18,7 @@ namespace {
 
 // An image document: per page the words where highlights and bookmarks
 // begin.
-struct Doc : FindTarget {
+struct Doc : NullFindTarget {
   int32_t pages = 3;
   int32_t page = 1;
   int32_t word = 1;

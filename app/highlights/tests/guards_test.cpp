@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/highlights/positions.h"
+#include "app/highlights/tests/nullports.h"
 
 namespace Highlight {
 namespace {
@@ -113,8 +115,8 @@ namespace {
 
 TEST(AnchorTest, TheFirstAnchorAtThePositionSaysWhy) {
   app::AnnotationTables t;
-  WordNumbering words;
-  struct OnePageBookmarks : AnnotationFacts {
+  NullWordNumbering words;
+  struct OnePageBookmarks : NullAnnotationFacts {
     int32_t CurrentPage() override { return 1; }
     std::vector<BookmarkEntry> Bookmarks() override { return {{1, 6}, {1, 8}}; }
   } facts;

@@ -109,7 +109,7 @@ TEST(ImageHighlightsTest, FullTableGrowsKeepingEveryRecord) {
 
 // Notes read in place shift the virtual words: virtual 1..3 are words
 // 1..3, virtual 4..5 a note, virtual 6.. words 4...
-class NoteInPlace : public WordNumbering {
+class NoteInPlace : public NullWordNumbering {
  public:
   int32_t ToWordNumber(int32_t v) override { return v <= 3 ? v : v <= 5 ? 3 : v - 2; }
   int32_t ToVirIndex(int32_t w) override { return w <= 3 ? w : w + 2; }
@@ -129,7 +129,7 @@ TEST(ImageHighlightsTest, StrokeOverNoteWordsStoresWordNumbersAndDrawsVirtualRan
 
 TEST(ImageHighlightsTest, NestedCirclesWidenAndBadColoursReadAsCurrent) {
   app::AnnotationTables tables;
-  WordNumbering words;
+  NullWordNumbering words;
   SetRecords(tables, {{5, 9, RED, true}, {5, 9, BLUE, true}, {20, 21, 99}, {22, 23, -3}});
   const auto shapes = HighlightShapes(tables, words, G);
   ASSERT_EQ(shapes.size(), 4u);
@@ -142,7 +142,7 @@ TEST(ImageHighlightsTest, NestedCirclesWidenAndBadColoursReadAsCurrent) {
 
 TEST(ImageHighlightsTest, StaleRecordsAfterRecognitionAreDroppedAndCounted) {
   app::AnnotationTables tables;
-  WordNumbering words;
+  NullWordNumbering words;
   SetRecords(tables, {{2, 4, Y}, {8, 12, G}, {30, 31, M}});
   ImageHighlights t(tables, words);
   EXPECT_EQ(t.DropStaleHighlights(10), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/highlights/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Highlight {
@@ -44,7 +45,7 @@ class LangTagsTest : public ::testing::TestWithParam<LangCase> {};
 
 TEST_P(LangTagsTest, TableAfterChanges) {
   app::AnnotationTables t;
-  WordNumbering words;
+  NullWordNumbering words;
   ImageLangTags tags(t, words);
   for (const auto& [first, last, language] : GetParam().settings) {
     if (language == 0) {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LangTagsQueries, ImagePositionsAnswerTagOrReadingLanguage) {
   app::AnnotationTables t;
-  WordNumbering words;
+  NullWordNumbering words;
   ImageLangTags tags(t, words);
   SetLanguage(tags, 5, 8, L);
   // A position before a tag gives its start, inside its end, after none.
@@ -86,7 +87,7 @@ TEST(LangTagsQueries, ImagePositionsAnswerTagOrReadingLanguage) {
 
 TEST(LangTagsQueries, SelectionBeforeFirstWordCountsFromWordOne) {
   // Virtual 1..2 are a note before the first recognised word.
-  struct NoteFirst : WordNumbering {
+  struct NoteFirst : NullWordNumbering {
     int32_t ToWordNumber(int32_t v) override { return v <= 2 ? 0 : v - 2; }
     int32_t ToVirIndex(int32_t w) override { return w + 2; }
   } words;

@@ -13,7 +13,7 @@ namespace {
 using testing::Rec;
 using testing::SetRecords;
 
-struct Facts : AnnotationFacts {
+struct Facts : NullAnnotationFacts {
   std::map<int32_t, std::string> texts;
   std::map<int32_t, bool> emptySounds;
   int32_t page = 1;
@@ -25,7 +25,7 @@ struct Facts : AnnotationFacts {
 };
 
 // Notes other than footnotes are read at a word the layer gives.
-struct Layer : WordNumbering {
+struct Layer : NullWordNumbering {
   std::map<int32_t, int32_t> noteWord;
   int32_t FirstWordOfNote(int32_t index, bool) override { return noteWord[index]; }
 };
@@ -197,6 +197,23 @@ TEST_F(TextPositionsTest, NextAndPreviousHighlightedRuns) {
   EXPECT_EQ(box.SelLength(), 3);
 }
 
+TEST_F(TextPositionsTest, HighlightRunsInTextOrderWithTheColourTheyShow) {
+  const std::vector<TextPositions::ColourRun> runs = pos.HighlightRunsInText(true);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].start, 4);
+  EXPECT_EQ(runs[0].length, 3);
+  EXPECT_EQ(ColourNumberOf(runs[0].rgb, testing::TestRgb), 14);
+  EXPECT_EQ(runs[1].start, 14);
+  EXPECT_EQ(ColourNumberOf(runs[1].rgb, testing::TestRgb), 10);
+  // By the text colour: the text keeps its own, which is no colour number
+  // here.
+  EXPECT_NE(pos.HighlightRunsInText(false)[0].rgb, runs[0].rgb);
+  EXPECT_EQ(ColourNumberOf(0x123456, testing::TestRgb), 0);
+  // Listing them (for printing) leaves the user's selection where it was.
+  EXPECT_EQ(box.SelStart(), 2);
+  EXPECT_EQ(box.SelLength(), 3);
+}
+
 TEST_F(TextPositionsTest, AnchorRunsByKind) {
   box.SetSelStart(8);
   box.SetSelLength(5);  // "three"
@@ -219,8 +236,19 @@ TEST_F(TextPositionsTest, AnchorRunsByKind) {
   EXPECT_EQ(pos.NextBookmarkPosInText(0, true, tag, length), 0);
   EXPECT_EQ(tag, kFootnoteTag);
   EXPECT_EQ(pos.NextFootnotePosInText(box.TextLength(), true, tag, length), kNotFoundPosition);
+  // By kind, runs of other kinds (and a footnote tag without an id) are
+  // passed over.
+  EXPECT_EQ(pos.NextAnchorOfKindInText(0, length, kBookmarkTag), 19);
+  EXPECT_EQ(length, 4);
+  EXPECT_EQ(pos.NextAnchorOfKindInText(0, length, kFootnoteTag), 8);
+  EXPECT_EQ(pos.NextAnchorOfKindInText(0, length, kSoundTag), kNotFoundPosition);
   EXPECT_TRUE(pos.BookmarkAtPosition(20));
   EXPECT_FALSE(pos.BookmarkAtPosition(10));
+  // A second bookmark before the first in the text comes first.
+  box.SetSelStart(4);
+  box.SetSelLength(3);  // "two"
+  box.SetHTag(kBookmarkTag + 7);
+  EXPECT_EQ(pos.BookmarkTagsInText(), (std::vector<int32_t>{kBookmarkTag + 7, kBookmarkTag + 1}));
 }
 
 TEST_F(TextPositionsTest, NextEmptyAnchorPassesNotesWithText) {

@@ -14,6 +14,7 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 
@@ -59,7 +60,7 @@ struct Controls : app::FrameControls {
   void SetListIndex(std::string_view, int32_t) override {}
 };
 
-struct Facts : app::StateFacts {
+struct Facts : modes_test::NullStateFacts {
   bool text = false;
   int16_t CurrentDocTag() override { return 1; }
   bool HasCurrentPage(int16_t) override { return true; }
@@ -84,7 +85,9 @@ struct Setup {
   Facts facts;
   Toolbars toolbars;
   Controls controls;
-  app::Modes modes{{&facts, nullptr, &toolbars, &controls, nullptr, nullptr}};
+  modes_test::NullStateActions actions;
+  modes_test::NullModeHost host;
+  app::Modes modes{{facts, actions, host, &toolbars, &controls}};
 };
 
 // Activating an image document window: the image set, the editable set,

@@ -372,14 +372,14 @@ namespace {
 // language changes the reading language through the host and moves the
 // check mark.
 TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
-  struct Host : app::ModeHost {
+  struct Host : NullModeHost {
     void ChangeReadingLanguage(int32_t language) override {
       changed.push_back(language);
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(language);
     }
     std::vector<int32_t> changed;
-  } host;
-  app::Modes withHost{{&facts, nullptr, &toolbars, &controls, &appBar, &host}};
+  } languageHost;
+  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar}};
   const app::SpeakerLanguageTable saved = app::SpeakerLanguageList;
   const int16_t reading = app::Settings.ReadingLanguage_v8;
   app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};
@@ -391,7 +391,7 @@ TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
   EXPECT_TRUE(checked("mnuLangChoice9"));
   EXPECT_FALSE(checked("mnuLangChoice7"));
   StateModule::SetReadLanguage(7);
-  EXPECT_EQ(host.changed, std::vector<int32_t>{7});
+  EXPECT_EQ(languageHost.changed, std::vector<int32_t>{7});
   EXPECT_FALSE(checked("mnuLangChoice9"));
   EXPECT_TRUE(checked("mnuLangChoice7"));
   EXPECT_FALSE(checked("mnuLangChoice12"));

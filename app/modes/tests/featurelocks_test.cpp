@@ -9,6 +9,7 @@
 
 #include "app/core/registrysettings.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/tests/nullmodes.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/notices.h"
@@ -37,7 +38,7 @@ std::vector<std::string> AllOnes(size_t n = 22) {
   return f;
 }
 
-struct Host : app::ModeHost {
+struct Host : modes_test::NullModeHost {
   void PostHelpCompanionLocks(int32_t bits) override { posted.push_back(bits); }
   void EnableToolbarToggles(bool on) override { toggles.push_back(on); }
   std::vector<int32_t> posted;
@@ -70,7 +71,9 @@ class FeatureLocksTest : public ::testing::Test {
   }
   zt::testing::ScopedRoots roots;
   Host host;
-  app::Modes modes{{nullptr, nullptr, nullptr, nullptr, nullptr, &host}};
+  modes_test::NullStateFacts facts;
+  modes_test::NullStateActions actions;
+  app::Modes modes{{facts, actions, host}};
   std::vector<std::string> reports;
 };
 

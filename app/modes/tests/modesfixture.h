@@ -19,6 +19,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/core/errors.h"
@@ -81,7 +82,7 @@ struct Bar : app::AppBar {
 };
 
 // One document window (tag 1) whose facts the test sets; doc 0 means none.
-struct Facts : app::StateFacts {
+struct Facts : NullStateFacts {
   int16_t doc = 0;
   bool thumb = false, page = true, editable = true, text = false, web = false, own = true;
   bool noteSel = false, textLayer = true, copyProtected = false, noPrinting = false;
@@ -151,7 +152,9 @@ class ModesTest : public ::testing::Test {
   Toolbars toolbars;
   Controls controls;
   Bar appBar;
-  app::Modes modes{{&facts, nullptr, &toolbars, &controls, &appBar, nullptr}};
+  NullStateActions actions;
+  NullModeHost host;
+  app::Modes modes{{facts, actions, host, &toolbars, &controls, &appBar}};
   std::vector<std::string> reports;
 };
 

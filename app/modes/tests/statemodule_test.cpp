@@ -225,11 +225,13 @@ TEST_F(ModesTest, ModeWord) {
   EXPECT_EQ(StateModule::AppModeFlags(), 0);
 }
 
-TEST_F(ModesTest, SendToNeedsAMailProgram) {
-  StateModule::InitSendTo("/bin/sh");  // there: the command stays
+TEST_F(ModesTest, SendToNeedsMail) {
+  StateModule::InitSendTo(true);
   EXPECT_TRUE(Shown("mnuSendTo"));
-  StateModule::InitSendTo("no-such-mail-program-here");
-  EXPECT_FALSE(Shown("mnuSendTo"));
+  EXPECT_TRUE(Shown("mnuMailRecipText"));
+  StateModule::InitSendTo(false);
+  for (const char* id : {"mnuSendTo", "mnuMailRecipText", "mnuMailRecipAttach"})
+    EXPECT_FALSE(Shown(id)) << id;
 }
 
 }  // namespace

@@ -166,13 +166,19 @@ TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
   EXPECT_EQ(reports, std::vector<std::string>{"frmMAPI.SendMail: 2 (No such file)"});
 }
 
-TEST(frmMAPI, MailIsAvailableWhenTheMailProgramIsThere) {
-  NetworkModule::MailPorts there;
-  there.mailProgram = "/bin/sh";
-  EXPECT_TRUE(frmMAPI(there).MAPIInit());
-  NetworkModule::MailPorts missing;
-  missing.mailProgram = "no-such-mail-program-here";
-  EXPECT_FALSE(frmMAPI(missing).MAPIInit());
+TEST(frmMAPI, MailIsAvailableWithTheMailProgramAndAWriterOfMessages) {
+  struct Case {
+    const char* program;
+    bool writer;  // the desktop names a program that writes messages
+    bool available;
+  };
+  for (const Case& c : {Case{"/bin/sh", true, true}, Case{"/bin/sh", false, false},
+                        Case{"no-such-mail-program-here", true, false}}) {
+    NetworkModule::MailPorts ports;
+    ports.mailProgram = c.program;
+    ports.mailClient = [&] { return c.writer; };
+    EXPECT_EQ(frmMAPI(ports).MAPIInit(), c.available) << c.program << " " << c.writer;
+  }
 }
 
 }  // namespace

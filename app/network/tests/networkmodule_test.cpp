@@ -348,10 +348,10 @@ TEST_F(LogOnWindowTest, ARefusedNameLeavesTheWindowOpenForAnother) {
   server.Answer(kUserList, "Amy¦Student1");
   server.On(kLogOn, Results({"2", ""}));
   ASSERT_TRUE(client->InitNetwork());
-  const int depth = app::ModalDialogDepth;
+  const int depth = app::ModalDialogDepth();
   int depthInside = 0;
   EXPECT_TRUE(Run("", [&](frmNetworkUserName& w) {
-    depthInside = app::ModalDialogDepth;
+    depthInside = app::ModalDialogDepth();
 
     EXPECT_EQ(w.Caption(), "Welcome to Zandrel Tessaly - Log on to Network");
     ASSERT_EQ(w.comboUserName.ListCount(), 2);
@@ -370,7 +370,7 @@ TEST_F(LogOnWindowTest, ARefusedNameLeavesTheWindowOpenForAnother) {
     Enter(w, "Student1");
   }));
   EXPECT_EQ(depthInside, depth + 1);
-  EXPECT_EQ(app::ModalDialogDepth, depth);
+  EXPECT_EQ(app::ModalDialogDepth(), depth);
   EXPECT_EQ(frame.Texts(),
             std::vector<std::string>{"The user Amy is already logged on to the Network Engine."});
   EXPECT_EQ(app::CurrentUserName, "Student1");

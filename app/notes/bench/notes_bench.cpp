@@ -12,13 +12,14 @@
 #include <string>
 
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/model/tests/docfixture.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/notes/notetable.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -92,7 +93,7 @@ struct Page {
   std::string dir;
   zt::testing::RecordedNotices notices;
   std::unique_ptr<app::ScopedDocuments> docs;
-  const docwindow::Neighbours neighbours;
+  const docwindow::TestNeighbours neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   frmChildDoc* w = nullptr;
 };

@@ -281,5 +281,19 @@ TEST(NoteQueriesTest, KindsTextAndBoxesOfATable) {
   EXPECT_EQ(notes[2].text, "t");
 }
 
+TEST(NotePlacesTest, HalvingMovesEveryNoteButTheFootnotes) {
+  app::AnnotationTables t;
+  Fill(t, {{nt::kSticky, 1, 400, 301}, {nt::kFootnote, 2, 400, 300}, {nt::kText, 3, 7, 0}});
+  HalveNotePlaces(t);
+  struct Place {
+    int32_t top, left;
+  };
+  const Place want[] = {{200, 150}, {400, 300}, {3, 0}};
+  for (int32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(t.GetNoteTop(i), want[i - 1].top) << i;
+    EXPECT_EQ(t.GetNoteLeft(i), want[i - 1].left) << i;
+  }
+}
+
 }  // namespace
 }  // namespace Highlight

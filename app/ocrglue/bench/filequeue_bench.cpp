@@ -1,17 +1,24 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// A 20-page 300 dpi TIFF opened for recognition: every page added through
-// the file recognition queue and recognised in the background, timed to
-// the last page, beside the tesseract command recognising the same file
-// in the same run.  A timed tool run:
+// A multi-page file opened for recognition: every page added through the
+// file recognition queue and recognised in the background, timed to the
+// last page, beside a public tool doing the least work on the same file in
+// the same run.  A timed tool run:
 //
-//   zt_filequeue_bench [pages] [upright]
+//   zt_filequeue_bench [pages] [upright] [pdf]
 //
-// "upright" sets the page orientation to upright (no orientation pass per
-// page, as the command does none); without it the program's default,
-// automatic orientation, is timed.
-// prints pages per minute of both roads, their ratio, and the longest
-// time the UI loop went without running a 10 ms timer while the file was
-// read (how long the program did not answer input between pages).
+// Without "pdf", a 300 dpi TIFF of 20 pages beside the tesseract command
+// recognising the same file.  "upright" sets the page orientation to
+// upright (no orientation pass per page, as the command does none);
+// without it the program's default, automatic orientation, is timed.
+// With "pdf", a Letter PDF of 100 pages that carries its text (30 lines a
+// page) beside `pdftoppm -r 300 -mono` rendering every page: the program
+// reads such pages from their text layer, so it should take about the time
+// of the rendering.
+// prints the time to the first page and to the last page in the document
+// and to the last recognised, pages per minute of both roads, their ratio,
+// and the longest time the UI loop went without running a 10 ms timer
+// while the file was read (how long the program did not answer input
+// between pages).
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -23,15 +30,18 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -73,6 +83,22 @@ PIX* Page(const std::string& dir, int n) {
   return bw;
 }
 
+// A Letter PDF of text pages, the same 30 lines of words as the pictures.
+void WritePdf(const std::string& path, int pages) {
+  std::vector<std::vector<std::string>> text(static_cast<std::size_t>(pages));
+  for (int n = 1; n <= pages; ++n) {
+    for (int line = 0; line < 30; ++line) {
+      std::string words;
+      for (int w = 0; w < 10; ++w) {
+        if (!words.empty()) words += ' ';
+        words += kWords[(n * 5 + line * 7 + w * 3) % (sizeof kWords / sizeof *kWords)];
+      }
+      text[static_cast<std::size_t>(n - 1)].push_back(words);
+    }
+  }
+  zt::ocr::testing::WriteTextPdf(path, text);
+}
+
 struct NoThumbnails : ThumbnailModule::ViewThumbnails {
   void ShowThumbnails(int16_t) override {}
   void ApplyThumbnailSize(int16_t, int16_t) override {}
@@ -80,14 +106,16 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
 
 // The windows, the page view and recognition as the program joins them.
 struct Parts {
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
-  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(),
-                                                    &reading.WindowSeam(), nullptr, nullptr,
-                                                    &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
     bool ImageQueueBusy() override { return ocr.QueueBusy(); }
@@ -103,14 +131,29 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() { ocr.FillReadingHooks(reading.Documents()); }
+  Parts() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~Parts() { app::Docs().UseServices(nullptr); }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const bool upright = argc > 2 && std::string(argv[2]) == "upright";
+  bool upright = false, pdf = false;
+  int pages = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "upright") {
+      upright = true;
+    } else if (a == "pdf") {
+      pdf = true;
+    } else {
+      pages = std::max(1, std::atoi(argv[i]));
+    }
+  }
+  if (pages == 0) pages = pdf ? 100 : 20;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Both roads on one engine thread, so the figures compare the same work.
   setenv("OMP_THREAD_LIMIT", "1", 1);
@@ -120,14 +163,18 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir + "/user");
   std::filesystem::create_directories(dir + "/temp");
 
-  PIXA* pixa = pixaCreate(pages);
-  for (int i = 1; i <= pages; ++i) pixaAddPix(pixa, Page(dir, i), L_INSERT);
-  const std::string tif = dir + "/book.tif";
-  if (pixaWriteMultipageTiff(tif.c_str(), pixa) != 0) return 1;
-  pixaDestroy(&pixa);
+  const std::string tif = dir + (pdf ? "/book.pdf" : "/book.tif");
+  if (pdf) {
+    WritePdf(tif, pages);
+  } else {
+    PIXA* pixa = pixaCreate(pages);
+    for (int i = 1; i <= pages; ++i) pixaAddPix(pixa, Page(dir, i), L_INSERT);
+    if (pixaWriteMultipageTiff(tif.c_str(), pixa) != 0) return 1;
+    pixaDestroy(&pixa);
+  }
 
   // The program's road.
-  double programSeconds = 0;
+  double programSeconds = 0, firstSeconds = 0, allInSeconds = 0;
   int64_t longestPauseMs = 0;
   int recognised = 0;
   {
@@ -145,11 +192,22 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     if (parts.windows.OpenDocument(tif) <= 0) return 1;
     last = Clock::now();
+    const auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    const auto inDocument = [&] {
+      app::DocModel* m = docs->Doc(docs->ActiveDocTag());
+      return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
+    };
+    zt::testing::RunLoopUntil(
+        loop, [&] { return inDocument() >= 1; }, 30 * 60 * 1000);
+    firstSeconds = seconds();
+    zt::testing::RunLoopUntil(
+        loop, [&] { return inDocument() >= pages; }, 30 * 60 * 1000);
+    allInSeconds = seconds();
     const bool done = zt::testing::RunLoopUntil(
         loop,
         [] { return OCR::NumQueuedFiles() == 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; },
         30 * 60 * 1000);
-    programSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    programSeconds = seconds();
     loop.StopTimer(tick);
     const int16_t tag = docs->ActiveDocTag();
     const auto section = docs->Doc(tag)->CurrentSection->Pages();
@@ -160,6 +218,7 @@ int main(int argc, char** argv) {
   // The command's road: one run over the whole file, as the engine reads it.
   zt::shell::ProcessOptions o;
   o.args = {"tesseract", tif, dir + "/out", "-l", "eng", "--psm", "3"};
+  if (pdf) o.args = {"pdftoppm", "-r", "300", "-mono", tif, dir + "/out"};
   o.timeoutMs = 30 * 60 * 1000;
   o.workingDir = dir;
   // One thread, as the control's engine runs.
@@ -168,15 +227,17 @@ int main(int argc, char** argv) {
   const auto r = zt::shell::RunProcess(o);
   const double commandSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (!r.Succeeded()) {
-    std::printf("tesseract did not run: %s\n", r.error.c_str());
+    std::printf("%s did not run: %s\n", o.args[0].c_str(), r.error.c_str());
     return 1;
   }
 
   const double programRate = pages / programSeconds * 60, commandRate = pages / commandSeconds * 60;
-  std::printf("pages: %d (recognised by the program: %d), orientation %s\n", pages, recognised,
-              upright ? "upright" : "automatic");
+  std::printf("%s pages: %d (recognised by the program: %d), orientation %s\n", pdf ? "PDF" : "TIFF", pages,
+              recognised, upright ? "upright" : "automatic");
+  std::printf("program: first page in the document %.2f s, all %.2f s\n", firstSeconds, allInSeconds);
   std::printf("program (file queue): %.1f s, %.1f pages/min\n", programSeconds, programRate);
-  std::printf("tesseract command:    %.1f s, %.1f pages/min\n", commandSeconds, commandRate);
+  std::printf("%s:    %.1f s, %.1f pages/min\n", pdf ? "pdftoppm -r 300 -mono" : "tesseract command",
+              commandSeconds, commandRate);
   std::printf("ratio: %.2f of the command's rate\n", programRate / commandRate);
   std::printf("longest UI loop pause while reading: %lld ms\n",
               static_cast<long long>(longestPauseMs));

@@ -41,6 +41,7 @@ TEST_F(OcrEngines, TesseractAnswersTheDefaultCodeAndMissingEnginesChangeNothing)
   EXPECT_EQ(EngineIndex(control_, 3), 1);
   EXPECT_FALSE(EngineAvailable(control_, 0));
   EXPECT_FALSE(EngineAvailable(control_, 2));
+  EXPECT_EQ(AvailableEngines(control_), (std::vector<int16_t>{1, 3}));
 
   EXPECT_FALSE(SelectOCREngine(control_, 0, true));
   EXPECT_EQ(app::Settings.OCREngineCode, 1);

@@ -11,22 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/pageview/pageviewhost.h"
-#include "app/thumbnails/thumbnailsface.h"
-#include "app/reading/engine/programreading.h"
-#include "app/docwindow/docwindowseams.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/nullpageview.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/thumbnails/thumbnailsface.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/ocr/ocrpage.h"
@@ -92,13 +95,16 @@ class ProgramOcrTest : public ::testing::Test {
     void ApplyThumbnailSize(int16_t, int16_t) override {}
   };
   struct Parts {
-    Reading::ProgramReading reading;
+    Reading::testing::NullReadingParts noReading;
+    Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{neighbours};
-    docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                      nullptr, nullptr, &ocr.WindowSeam()}};
+    std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+    docwindow::TestNeighbours neighbours{docwindow::Seams{
+        pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
     docwindow::DocumentWindows windows{neighbours, nullptr};
-    pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+    pageview::testing::NullProgramNeighbours programNeighbours;
+    pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
     // The documents queue their pages with recognition, as in the program.
     struct Services final : app::DocServices {
       explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
@@ -116,7 +122,11 @@ class ProgramOcrTest : public ::testing::Test {
       bool IsDocInFileQueue(int16_t tag) override { return ocr.IsDocInFileQueue(tag); }
       ocrglue::ProgramOcr& ocr;
     } services{ocr};
-    Parts() { ocr.FillReadingHooks(reading.Documents()); }
+    Parts() {
+      ocr.FillReadingHooks(reading.Documents());
+      app::Docs().UseServices(&services);
+    }
+    ~Parts() { app::Docs().UseServices(nullptr); }
   };
 
   zt::testing::ScopedRoots roots_;

@@ -85,7 +85,8 @@ class AtspiIntegration::Application final : public browserlink::AttachedApp {
     Fetch();
     owner_.QueueChange(doc_->AppId());
   }
-  void DisconnectApplication() override {}
+  // The program hears no more of this text.
+  void DisconnectApplication() override { owner_.Forget(AppID()); }
 
   TextDocument& Document() { return *doc_; }
   const LentText& Text() const { return text_; }
@@ -187,6 +188,14 @@ std::shared_ptr<AtspiIntegration::Application> AtspiIntegration::Find(int32_t ap
   auto app = it->second.lock();
   if (!app) attached_.erase(it);
   return app;
+}
+
+void AtspiIntegration::Forget(int32_t appId) {
+  attached_.erase(appId);
+  if (auto it = changeTimers_.find(appId); it != changeTimers_.end()) {
+    loop_.StopTimer(it->second);
+    changeTimers_.erase(it);
+  }
 }
 
 void AtspiIntegration::QueueChange(int32_t appId) {

@@ -72,6 +72,9 @@ class AtspiIntegration final : public browserlink::IntegrationControl {
   bool Available(std::string* reason) override;
   std::shared_ptr<browserlink::AttachedApp> AttachToApp(const std::string& programFolder,
                                                         int16_t browserKind) override;
+  // The bus has no texts of its own to translate: the reasons it gives
+  // go to the program's log as they are.
+  void SetLanguage(int32_t) override {}
   // The text object in a window of that title (tools, tests).
   std::shared_ptr<browserlink::AttachedApp> AttachToWindow(const std::string& title);
 
@@ -81,6 +84,8 @@ class AtspiIntegration final : public browserlink::IntegrationControl {
   class Listener;
   std::shared_ptr<browserlink::AttachedApp> Attach(std::shared_ptr<zt::atspi::TextDocument> doc);
   std::shared_ptr<Application> Find(int32_t appId);
+  // A program let go: none of its events reach the program any more.
+  void Forget(int32_t appId);
   // A ChangedPageEvent once the program's text has settled.
   void QueueChange(int32_t appId);
   void Pump();

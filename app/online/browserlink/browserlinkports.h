@@ -69,15 +69,13 @@ class IntegrationControl {
   // False when the control cannot watch anything here (no accessibility
   // bus); why goes to *reason.
   virtual bool Available(std::string* reason) = 0;
-  // Member 1: whether a browser of the oldest kind can be attached.
-  virtual bool CanUseOldestBrowser() { return false; }
   // Member 6: attaches to the web browser (or the application whose
   // document had the focus); null when there is none.  Throws zt::Error
   // 105 when the browser must be closed first.
   virtual std::shared_ptr<AttachedApp> AttachToApp(const std::string& programFolder,
                                                    int16_t browserKind) = 0;
   // Member 7: the user-interface language.
-  virtual void SetLanguage(int32_t languageId) { (void)languageId; }
+  virtual void SetLanguage(int32_t languageId) = 0;
 };
 
 // The floating app bar of the start-up controls.  Members by their
@@ -188,7 +186,7 @@ class LinkReading {
   virtual int32_t LanguageSpeed() = 0;
   // Gives the app bar the active voice's speed range.
   virtual void SetAppBarSpeedRange() = 0;
-  virtual bool VoiceCommandsAvailable() { return false; }
+  virtual bool VoiceCommandsAvailable() = 0;
 };
 
 // Message box buttons and icons, as the program's message box takes them.

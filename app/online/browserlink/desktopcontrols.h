@@ -24,6 +24,16 @@ class AppBarControl final : public browserlink::AppBar {
   void SetEnglish(bool english) override { bar_.SetEnglish(english); }
   void SetLanguage(int32_t id) override { bar_.SetLanguage(id); }
   void EnableVoiceCommands() override { bar_.EnableVoiceCommands(); }
+  // The program's notice to the bar: 3 its read mode, 4 its read unit, 5
+  // its speed, any other a button's state.
+  void Notify(int32_t first, int32_t second) {
+    switch (first) {
+      case 3: bar_.SetReadMode(second); break;
+      case 4: bar_.SetReadUnit(second); break;
+      case 5: bar_.SetSpeed(second); break;
+      default: bar_.SetState(first, second); break;
+    }
+  }
 
  private:
   zt::appbar::AppBarWindow& bar_;

@@ -36,8 +36,8 @@ void Quietly(F&& body) {
   try {
     body();
   } catch (...) {
-    // The Part's steps with "errors ignored": a window that cannot take
-    // the focus changes nothing else.
+    // These steps ignore their failures: a window that cannot take the
+    // focus changes nothing else.
   }
 }
 
@@ -100,6 +100,7 @@ void frmAppIntegration::EnsureLoaded() {
 bool frmAppIntegration::Loaded() const { return d_->loaded; }
 bool frmAppIntegration::Listening() const { return d_->listener.IsListening(); }
 uint16_t frmAppIntegration::ListenerPort() const { return d_->listener.Port(); }
+const std::string& frmAppIntegration::ListenerError() const { return d_->listener.Error(); }
 int16_t frmAppIntegration::MozSocketCount() const { return static_cast<int16_t>(d_->conns.size()); }
 
 const frmAppIntegration::MozSocketRecord* frmAppIntegration::MozSockets(int16_t socket) const {

@@ -78,6 +78,8 @@ class frmAppIntegration final : public browserlink::MozLink, public browserlink:
   bool Listening() const;
   // The port the listener is bound to (0 while closed).
   uint16_t ListenerPort() const;
+  // Why the listener could not be opened the last time it was started.
+  const std::string& ListenerError() const;
   int16_t MozSocketCount() const;
   // Element 0 is the listener's; null past MozSocketCount.
   const MozSocketRecord* MozSockets(int16_t socket) const;

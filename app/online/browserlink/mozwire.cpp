@@ -155,7 +155,12 @@ MozChunk ParseMozChunk(std::string_view chunk) {
         if (!IsDigits(field)) {
           m.report = "MozDoCommand: t length error";
         } else {
-          for (char c : field) length = length * 10 + (c - '0');
+          // Read no further than the bound: twenty digits would overflow,
+          // and a wrapped length would pass as a small one.
+          for (char c : field) {
+            length = length * 10 + (c - '0');
+            if (length > kMaxPageTextBytes) break;
+          }
           if (length > kMaxPageTextBytes) {
             out.broken = "MozDoCommand: t length error";
             out.consumed = i;

@@ -48,11 +48,16 @@ constexpr const char* kInstallOne =
     "it is running. After authorizing the installation, please exit Firefox.";
 constexpr const char* kOutOfDateOne = "An out-of-date version of ZNDLReader may be installed in Firefox.";
 constexpr const char* kOutOfDateMany =
-    "An out-of-date version of ZNDLReader may be installed in one or more of your Firefox profiles.";
+    "An out-of-date version of ZNDLReader may be installed in one or more of your Firefox "
+    "profiles.";
 constexpr const char* kUninstall =
     " You may need to uninstall it, using the Firefox Tools-->Extensions command.\r\n\r\nAfter "
     "uninstallng ZNDLReader, exit Firefox, restart Firefox, and exit Firefox a second time.";
 // The accessibility road has nothing to read.
+constexpr const char* kNoPackage =
+    "The ZNDLReader.xpi extension cannot be installed: its file was not found in ";
+constexpr const char* kNoListener =
+    "Read the Web cannot connect to Firefox: the connection for the ZNDLReader add-on could not be opened: ";
 constexpr const char* kNoAccessibility =
     "The text of other programs cannot be read: the desktop's accessibility service is not "
     "running.";
@@ -107,9 +112,17 @@ std::string ReadTheWeb::GetFirefoxPath() {
 }
 
 std::string ReadTheWeb::GetReaderXpiPath() {
-  std::string folder = p_.frame->CommonFilesFolder();
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder + zt::browserlink::kPackageName;
+  // Installed, the package is among the common files; in a build tree it
+  // lies beside the program, as the add-on's host does.
+  std::string common = p_.frame->CommonFilesFolder();
+  if (!common.empty() && common.back() != '/') common += '/';
+  std::string program = p_.frame->ProgramFolder();
+  if (!program.empty() && program.back() != '/') program += '/';
+  for (const std::string& folder : {common, program}) {
+    const std::string path = folder + zt::browserlink::kPackageName;
+    if (zt::files::IsRegularFile(path)) return path;
+  }
+  return common + zt::browserlink::kPackageName;
 }
 
 std::string ReadTheWeb::HostProgramPath() {
@@ -118,11 +131,20 @@ std::string ReadTheWeb::HostProgramPath() {
   return folder + "/" + zt::browserlink::kHostProgram;
 }
 
-std::string ReadTheWeb::ProfilesFolder() {
-  std::string folder = p_.frame->FirefoxProfilePath();
-  if (folder.empty()) folder = Home() + "/.mozilla/firefox";
-  if (!folder.empty() && folder.back() == '/') folder.pop_back();
-  return folder;
+std::vector<std::string> ReadTheWeb::ProfilesFolders() {
+  std::vector<std::string> folders;
+  const std::string configured = p_.frame->FirefoxProfilePath();
+  if (!configured.empty()) {
+    folders.push_back(configured);
+  } else {
+    // Firefox keeps its profiles in ~/.mozilla, a newer one under the XDG
+    // config folder when it starts on an account that has no ~/.mozilla.
+    folders.push_back(Home() + "/.mozilla/firefox");
+    folders.push_back(zt::roots::XdgConfigHome() + "/mozilla/firefox");
+  }
+  for (std::string& folder : folders)
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folders;
 }
 
 bool ReadTheWeb::CheckReadTheWeb() {
@@ -152,8 +174,10 @@ bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
     if (useFirefox) {
       if (!ReaderExtensionInstalled()) {
         const int16_t answer = p_.frame->MessageBox(kNeedsAddOn, kYesNoCancel, kIconQuestion);
-        if (answer == kAnswerYes) InstallFirefoxExtension(true);
-        else if (answer == kAnswerNo && noChoice) p_.frame->MessageBox(kChooseBrowser, kOkOnly, kIconInformation);
+        if (answer == kAnswerYes)
+          InstallFirefoxExtension(true);
+        else if (answer == kAnswerNo && noChoice)
+          p_.frame->MessageBox(kChooseBrowser, kOkOnly, kIconInformation);
         return false;
       }
       if (form_.StartMozillaListener()) {
@@ -163,15 +187,23 @@ bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
           p_.frame->SetMozillaMode(true);
           return true;
         }
+      } else {
+        listenerFailure_ = form_.ListenerError();
       }
     }
-    return AttachToApp(kAccessibleBrowser);
+    const bool attached = AttachToApp(kAccessibleBrowser);
+    listenerFailure_.clear();
+    return attached;
   });
 }
 
 bool ReadTheWeb::AttachToApp(int16_t browserKind) {
   if (!p_.integration || !p_.integration->Available(nullptr)) {
-    p_.frame->MessageBox(kNoAccessibility, kOkOnly, kIconExclamation);
+    // Firefox was the road, and its listener is what failed.
+    if (!listenerFailure_.empty())
+      p_.frame->MessageBox(kNoListener + listenerFailure_ + ".", kOkOnly, kIconExclamation);
+    else
+      p_.frame->MessageBox(kNoAccessibility, kOkOnly, kIconExclamation);
     return false;
   }
   std::shared_ptr<AttachedApp> app;
@@ -222,8 +254,12 @@ bool ReadTheWeb::InstallFirefoxExtension(bool confirmed) {
     }
     const std::string firefox = GetFirefoxPath();
     const std::string package = GetReaderXpiPath();
-    if (firefox.empty() || !zt::files::IsRegularFile(package)) {
-      ReportWhy("ZNDLReaderInstalled", firefox.empty() ? "no Firefox" : "no add-on package at " + package);
+    if (firefox.empty()) {
+      ReportWhy("ZNDLReaderInstalled", "no Firefox");
+      return false;
+    }
+    if (!zt::files::IsRegularFile(package)) {
+      p_.frame->MessageBox(kNoPackage + package.substr(0, package.rfind('/') + 1), kOkOnly, kIconExclamation);
       return false;
     }
     if (p_.frame->MessageBox(profiles > 1 ? kInstallMany : kInstallOne, kOkCancel, kIconInformation) !=
@@ -238,18 +274,19 @@ void ReadTheWeb::CountUserExtensionsInstalled(int16_t& profiles, int16_t& instal
   installed = 0;
   std::vector<std::string> folders;
   zt::Guard("CountUserExtensionsInstalled", [&] {
-    const std::string root = ProfilesFolder();
-    DIR* dir = ::opendir(root.c_str());
-    if (!dir) return;
-    while (dirent* e = ::readdir(dir)) {
-      const std::string name = e->d_name;
-      if (name == "." || name == "..") continue;
-      const std::string path = root + "/" + name;
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && Exists(path + "/prefs.js"))
-        folders.push_back(path);
+    for (const std::string& root : ProfilesFolders()) {
+      DIR* dir = ::opendir(root.c_str());
+      if (!dir) continue;
+      while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = root + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && Exists(path + "/prefs.js"))
+          folders.push_back(path);
+      }
+      ::closedir(dir);
     }
-    ::closedir(dir);
     std::sort(folders.begin(), folders.end());
   });
   bool outOfDate = false;

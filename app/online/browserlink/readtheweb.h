@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/online/browserlink/browserlinkports.h"
 
@@ -48,11 +49,16 @@ class ReadTheWeb {
   std::string GetFirefoxPath();
   void MozMessageBox(int16_t tag, const std::string& text);
 
-  std::string ProfilesFolder();
+  // Where Firefox keeps its profiles: the configured folder, else both
+  // places a Firefox makes them.
+  std::vector<std::string> ProfilesFolders();
   // The add-on's host program, beside the program.
   std::string HostProgramPath();
 
  private:
+  // Why the add-on's listener could not be opened, while the other road is
+  // tried in its place.
+  std::string listenerFailure_;
   bool ProfileHasPackage(const std::string& profile);
 
   browserlink::BrowserLinkPorts p_;

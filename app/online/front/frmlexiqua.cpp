@@ -6,7 +6,7 @@
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
-#include "app/online/front/modaldepth.h"
+#include "app/online/front/onlinegroup.h"
 #include "app/online/front/reference.h"
 #include "controls/onlinereference/article.h"
 #include "controls/onlinereference/hyperlink.h"
@@ -234,7 +234,7 @@ void frmLexiqua::SearchDone(const std::shared_ptr<lexiqua::CReferenceSite>& site
         // A search sent from the history answered with a list: the window
         // shows it, so the user can choose.
         firstActivation_ = false;
-        ModalDepth depth;
+        app::ModalDialogGuard modal;
         Show(true);
       }
       return;

@@ -7,7 +7,7 @@
 #include "app/core/help.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
-#include "app/online/front/modaldepth.h"
+#include "app/online/front/onlinegroup.h"
 #include "app/online/front/prompts.h"
 #include "controls/onlinebooks/audience.h"
 #include "controls/onlinebooks/bibliantctrl.h"
@@ -285,7 +285,7 @@ void frmOnlStatus::RequestLogin(const std::shared_ptr<bibliant::CBookSite>& site
     p.PromptPassword = password;
     p.ForSearching = true;
     {
-      ModalDepth depth;
+      app::ModalDialogGuard modal;
       frmPassword prompt(p);
       prompt.Show(true);
     }

@@ -19,7 +19,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/online/front/frmonlstatus.h"
-#include "app/online/front/modaldepth.h"
+#include "app/online/front/onlinegroup.h"
 #include "app/online/front/prompts.h"
 #include "app/online/front/searchdialogs.h"
 #include "controls/onlinebooks/bibliantctrl.h"
@@ -258,7 +258,8 @@ void OnlineBooks::FinishFile(const std::string& file, const std::string& folder,
   if (ZipFile::HasExtension(file, "zip")) {
     std::vector<zt::zipkit::ZipItem> members;
     try {
-      zt::zipkit::ZipArchive archive(file, zt::zipkit::ZipArchive::Mode::kRead);
+      // A book with its recordings: never more than a gigabyte unpacked.
+      zt::zipkit::ZipArchive archive(file, zt::zipkit::ZipArchive::Mode::kRead, uint64_t{1} << 30);
       for (const zt::zipkit::ZipItem& item : archive.Items())
         if (!item.isFolder) members.push_back(item);
       std::string into = folder;
@@ -302,7 +303,7 @@ bool OnlineBooks::BookShareDecrypt(std::string& file) {
       loginPrompt_.PromptPassword.clear();
       loginPrompt_.ForSearching = false;
       {
-        ModalDepth depth;
+        app::ModalDialogGuard modal;
         frmPassword prompt(loginPrompt_);
         prompt.Show(true);
       }
@@ -438,7 +439,7 @@ void OnlineBooks::RequestLogin(const std::shared_ptr<bibliant::CBookSite>& site,
     loginPrompt_.PromptPassword = password;
     loginPrompt_.ForSearching = false;
     {
-      ModalDepth depth;
+      app::ModalDialogGuard modal;
       frmPassword prompt(loginPrompt_);
       prompt.Show(true);
     }
@@ -457,7 +458,7 @@ void OnlineBooks::RequestMemberSelection(const std::vector<std::string>& names, 
   memberPrompt_.MemberNames = names;
   if (static_cast<int>(names.size()) - 1 < memberPrompt_.LastMemberIndex) memberPrompt_.LastMemberIndex = 0;
   {
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmMemberList list(memberPrompt_);
     list.Show(true);
   }
@@ -473,7 +474,7 @@ void OnlineBooks::RequestMemberSelection(const std::vector<std::string>& names, 
 
 // ---- the commands -----------------------------------------------------------------------
 int OnlineBooks::ShowStatusWindow() {
-  ModalDepth depth;
+  app::ModalDialogGuard modal;
   frmOnlStatus status(*this);
   status.Show(true);
   return request_.StatusResult;
@@ -482,7 +483,7 @@ int OnlineBooks::ShowStatusWindow() {
 void OnlineBooks::RunSearch(int kind) {
   for (;;) {
     {
-      ModalDepth depth;
+      app::ModalDialogGuard modal;
       if (kind == OnlineSearchRequest::kMagazines) {
         frmOnlMagSearch dialog(*this);
         dialog.Show(true);

@@ -3,7 +3,7 @@
 
 #include "app/core/lexicalmodule.h"
 #include "app/core/registrysettings.h"
-#include "app/online/front/modaldepth.h"
+#include "app/online/front/onlinegroup.h"
 #include "platform/core/text.h"
 
 namespace Online {

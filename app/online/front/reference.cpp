@@ -4,7 +4,7 @@
 #include "app/core/speechhook.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/online/front/frmlexiqua.h"
-#include "app/online/front/modaldepth.h"
+#include "app/online/front/onlinegroup.h"
 #include "controls/onlinereference/article.h"
 #include "controls/onlinereference/lexiquactrl.h"
 #include "controls/onlinereference/referencesite.h"
@@ -94,7 +94,7 @@ void OnlineReference::mnuLexiqua_Click() {
     {
       // Counted while shown only: a window a link loaded stays loaded
       // unseen and must not keep the hot keys quiet.
-      ModalDepth depth;
+      app::ModalDialogGuard modal;
       w.Show(true);
     }
     if (w.Loaded()) w.Unload();
@@ -106,7 +106,7 @@ void OnlineReference::mnuLexiquaHistory_Click() {
     if (documents_.ActiveDocTag() <= 0) return;
     vocalonModule::SpeakButtonName("Showing Lexiqua history");
     Control();
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmLexiquaHistory history(*this);
     history.Show(true);
   });
@@ -130,7 +130,7 @@ void OnlineReference::RequestLogin(const std::string& siteName, std::string& use
                                    bool& cancel) {
   bool cancelled = true;
   {
-    ModalDepth depth;
+    app::ModalDialogGuard modal;
     frmLexiquaLogin prompt(siteName, loginUser_, loginPassword_, cancelled);
     prompt.Show(true);
   }

@@ -22,6 +22,7 @@
 #include "app/options/colourchoosers.h"
 #include "app/options/generalpane.h"
 #include "app/options/imagepanes.h"
+#include "app/options/optionswindow.h"
 #include "app/options/readingpane.h"
 #include "app/options/scanningpane.h"
 #include "outside/richtext/atx45.h"
@@ -268,6 +269,31 @@ TEST_F(OptionsTest, OpensOnTheLastPaneAndCyclesWithCtrlTab) {
     zt::forms::user::Press(again.cmdOptionsOK);
   });
   again.Show(true);
+}
+
+TEST_F(OptionsTest, TheOneWindowShowsOnceAndTurnsPanesAndEndsTheSpeechTestOnlyWhileShown) {
+  Options::OptionsWindow window(ports);
+  window.TurnTab(false);  // closed: nothing to turn or reset
+  window.SpeechTestReset();
+  EXPECT_FALSE(window.Showing());
+  EXPECT_FALSE(window.SpeechTestRunning());
+  script.OnModal([&](zt::forms::Form& form) {
+    auto& f = static_cast<frmOptions&>(form);
+    EXPECT_TRUE(window.Showing());
+    window.Show(nullptr);  // asked again while it shows: no second dialog
+    window.TurnTab(false);
+    EXPECT_EQ(f.Caption(), "Options: Reading");
+    window.TurnTab(true);
+    EXPECT_EQ(f.Caption(), "Options: General");
+    f.PaneAs<Options::ReadingPane>(Options::kReading).SpeechTestRunning = true;
+    EXPECT_TRUE(window.SpeechTestRunning());
+    window.SpeechTestReset();
+    EXPECT_FALSE(window.SpeechTestRunning());
+    zt::forms::user::Press(f.cmdOptionsCancel);
+  });
+  window.Show(nullptr);
+  EXPECT_EQ(script.ModalForms().size(), 1u);
+  EXPECT_FALSE(window.Showing());
 }
 
 TEST_F(OptionsTest, GeneralChangesWaitForApplyAndCancelKeepsWhatWasApplied) {

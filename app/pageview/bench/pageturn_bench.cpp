@@ -23,6 +23,7 @@
 
 #include "app/core/usersettings.h"
 #include "app/pageview/imaging.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/viewstate.h"
 #include "controls/pageimage/bench/letterpage.h"
@@ -47,7 +48,7 @@ constexpr int kWindowW = 900, kWindowH = 1000;
 // A bilevel Letter page of textured text, its G4 about a real scan's size.
 ZNDImage::ImageRef LetterPage() { return pageimage_bench::LetterPage(1, true); }
 
-class BenchWindow : public pageview::PageWindow {
+class BenchWindow : public pageview::testing::NullPageWindow {
  public:
   explicit BenchWindow(Docuvant::CDocuvantCtrl& c) : image_(pageview::MakeDocuvantImageControl(c)) {}
   int16_t Tag() override { return 1; }
@@ -68,7 +69,7 @@ class BenchWindow : public pageview::PageWindow {
   pageview::WindowViewState view_;
 };
 
-class BenchHost : public pageview::PageViewHost {
+class BenchHost : public pageview::testing::NullPageViewHost {
  public:
   pageview::PageWindow* Window(int16_t tag) override { return tag == 1 ? window : nullptr; }
   int16_t ActiveDocTag() override { return 1; }

@@ -8,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "outside/ocr/ocrpage.h"
+#include "platform/core/convert.h"
 #include "platform/testing/notices.h"
 
 namespace pageview::testing {
@@ -149,7 +154,7 @@ class FakeImageControl : public ImageControl {
   }
 };
 
-class FakeWindow : public PageWindow {
+class FakeWindow : public NullPageWindow {
  public:
   explicit FakeWindow(int16_t tag) : tag_(tag) {}
   int16_t Tag() override { return tag_; }
@@ -230,7 +235,7 @@ class FakeWindow : public PageWindow {
   int16_t tag_;
 };
 
-class FakeFrame : public FrameControls {
+class FakeFrame : public NullFrameControls {
  public:
   void SetStatusPanel(const std::string& panel, const std::string& text) override {
     panels[panel] = text;
@@ -273,7 +278,7 @@ class FakeFrame : public FrameControls {
   int16_t pointer = 0;
 };
 
-class FakeHost : public PageViewHost {
+class FakeHost : public NullPageViewHost {
  public:
   PageWindow* Window(int16_t tag) override {
     auto it = windows.find(tag);
@@ -306,6 +311,30 @@ class FakeHost : public PageViewHost {
     const zt::ocr::OcrRect& r = p->GetWordN(n)->Rect();
     return {r.left, r.top, r.right, r.bottom};
   }
+  // The keyboard's moves read the word layer itself.
+  WordPlace VirGetWordPlace(int16_t tag, const std::shared_ptr<zt::ocr::OcrPage>& p, int32_t n) override {
+    const VirWord w = OCR::VirGetWordN(tag, p, n);
+    const VirRect line = OCR::VirGetLineRectOfWord(w);
+    return {w.Left, w.Right, line.Top, line.Bottom, OCR::VirGetWordContainerLeft(tag, w)};
+  }
+  // The bounding rectangle of the window's recognised regions, halved
+  // for the 150-dpi colour picture.
+  TextDimensions GetTextDimensions(int16_t tag) override {
+    PageWindow* w = tag >= 1 ? Window(tag) : nullptr;
+    const std::shared_ptr<zt::ocr::OcrPage> page = w ? w->OcrPage() : nullptr;
+    if (!page || page->Regions().Count() < 1) return {};
+    int32_t top = INT32_MAX, left = INT32_MAX, bottom = INT32_MIN, right = INT32_MIN;
+    for (const auto& region : page->Regions()) {
+      const zt::ocr::OcrRect& r = region->Rect();
+      top = std::min(top, r.top);
+      left = std::min(left, r.left);
+      bottom = std::max(bottom, r.bottom);
+      right = std::max(right, r.right);
+    }
+    const bool half = w->Displaying150DPIColor();
+    auto scale = [&](int32_t v) { return static_cast<int16_t>(half ? zt::vb::RoundHalfEven(v / 2.0) : v); };
+    return {scale(top), scale(left), scale(bottom), scale(right)};
+  }
   int32_t QueuedFilePageCount(int16_t) override { return queuedPages; }
   void UpdateEditCommands(int16_t) override { ++editUpdates; }
   void CheckTool(const std::string& id, bool on) override { tools[id] = on; }
@@ -336,6 +365,8 @@ class FakeHost : public PageViewHost {
   }
   std::vector<std::pair<Rect, uint32_t>> colourPageFills;
   void ReRecognizeCurrentPage(int16_t) override { ++reRecognitions; }
+  void CancelRectangleAdjustments() override { ++adjustmentsDropped; }
+  int adjustmentsDropped = 0;
   bool confirmPick = false;
   std::vector<uint32_t> confirmedColours;
   int pictureSaves = 0, reRecognitions = 0;

@@ -8,28 +8,31 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/windowfacts.h"
 #include "app/docwindow/windowstate.h"
-#include "app/documents/model/tests/docfixture.h"
+#include "app/modes/commandstate.h"
+#include "app/modes/statefacts.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/pageview/selection.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/selection.h"
 #include "app/pageview/tests/fakes.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
-#include "app/modes/commandstate.h"
-#include "app/modes/statefacts.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/shortcutkeys.h"
 #include "outside/commandbar/tavrix.h"
-#include "controls/pageimage/annotations/annotationfactory.h"
-#include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
@@ -54,9 +57,10 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
     // What the window draws of its word selection.
-    struct Drawn : docwindow::ReadingSeam {
+    struct Drawn : docwindow::NullReadingSeam {
       void HighlightImage(int16_t, int32_t start, int32_t length, int32_t, int16_t, int16_t scroll,
                           bool) override {
         last = {start, length, scroll};
@@ -64,7 +68,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
       std::array<int32_t, 3> last{};
     } drawn;
     seams.reading = &drawn;
-    const docwindow::Neighbours neighbours(seams);
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -72,7 +76,8 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/scan.tif";
@@ -93,7 +98,7 @@ TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
     EXPECT_EQ(zoom, zt::vb::CInt(150.0 * 75 / dpi));
     EXPECT_EQ(frame.zoomText, "150%");
 
-    docwindow::PageViewSeam& seam = WindowPageViewSeam();
+    docwindow::PageViewSeam& seam = *pageViewSeam;
     seam.SetImageSelection(tag, 3, 2);
     EXPECT_EQ(seam.SelectStartWord(tag), 3);
     EXPECT_EQ(seam.SelectLength(tag), 2);
@@ -137,15 +142,17 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
-    const docwindow::Neighbours neighbours(seams);
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
       void ShowThumbnails(int16_t) override {}
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string txt = user + "/words.txt";
     zt::testing::WriteFile(txt, "one two\n");
@@ -180,8 +187,9 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
-    const docwindow::Neighbours neighbours(seams);
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -189,7 +197,8 @@ TEST(PageViewInProgram, ZoomCommandsHoldAtTheNextPage) {
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
 
     const std::string tif = user + "/pages.tif";
@@ -254,12 +263,15 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       explicit ActiveBar(zt::commandbar::Tavrix& b) { app::SetActiveTB(&b); }
       ~ActiveBar() { app::SetActiveTB(nullptr); }
     } active{bar};
-    docwindow::DocumentStateFacts facts;
-    app::Modes modes{{&facts}};
+    docwindow_test::WindowFactsOnly facts;
+    modes_test::NullStateActions actions;
+    modes_test::NullModeHost host;
+    app::Modes modes{{facts, actions, host}};
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
-    const docwindow::Neighbours neighbours(seams);
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -267,7 +279,8 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/scan.tif";
     doctest::WriteTiff(tif, 1, 400, 600);
@@ -308,8 +321,9 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
-    const docwindow::Neighbours neighbours(seams);
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -317,7 +331,8 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerYes; };
     const std::string tif = user + "/scan.tif";
@@ -388,8 +403,9 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
   {
     app::ScopedDocuments docs(user, temp);
     docwindow::Seams seams;
-    seams.pageView = &WindowPageViewSeam();
-    const docwindow::Neighbours neighbours(seams);
+    const std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = MakeWindowPageViewSeam();
+    seams.pageView = pageViewSeam.get();
+    const docwindow::TestNeighbours neighbours(seams);
     docwindow::DocumentWindows windows(neighbours, nullptr);
     app::ResetPageViewState();
     struct NoThumbnails : ThumbnailModule::ViewThumbnails {
@@ -397,7 +413,8 @@ TEST(PageViewInProgram, PageKeysTurnThePageAtItsEnds) {
       void ApplyThumbnailSize(int16_t, int16_t) override {}
     } thumbnails;
     FakeFrame frame;
-    ProgramPageView view(neighbours, thumbnails, frame);
+    NullProgramNeighbours program;
+    ProgramPageView view(neighbours, thumbnails, frame, program);
     zt::testing::RecordedNotices notices;
     const std::string tif = user + "/two.tif";
     doctest::WriteTiff(tif, 2, 400, 600);

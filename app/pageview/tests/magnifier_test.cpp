@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -9,7 +10,10 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/pageview/frmhighlightdisplay.h"
+#include "app/pageview/tests/fakes.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/pageview/wordmagnifier.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
@@ -196,6 +200,28 @@ TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {
   EXPECT_EQ(words(), "elephant x|") << "no active window";
 }
 
+// Reading aloud and the dialogs reach the window only while it is loaded:
+// before, nothing loads it.
+TEST_F(MagnifierWindowTest, ReachesTheWindowOnlyWhileItIsLoaded) {
+  MagnifierWindow holder(source);
+  holder.DisplayWordString("early");
+  holder.SetTopmost();
+  holder.HideMagnifier(true);
+  holder.ApplyChangedSettings();
+  EXPECT_FALSE(holder.Loaded());
+  holder.Toggle();
+  app::Settings.MagnifyImageOn = false;
+  holder.DisplayImageWord(2);
+  ASSERT_EQ(holder.Window()->Magnifier().Words().size(), 1u);
+  EXPECT_EQ(holder.Window()->Magnifier().Words().back().text, "mation");
+  holder.DisplayTextWord(5, 10, U"The quick brown fox");
+  EXPECT_EQ(holder.Window()->Magnifier().Words().back().text, "quick");
+  holder.HideMagnifier(false);
+  EXPECT_FALSE(holder.Window()->MagnifierTopmost());
+  holder.SetTopmost();
+  EXPECT_TRUE(holder.Window()->MagnifierTopmost());
+}
+
 // The Options dialog's new colours and font reach a loaded window at
 // once: its recent words go and it repaints in the new look.
 TEST_F(MagnifierWindowTest, TakesChangedSettingsWhileShown) {
@@ -215,6 +241,39 @@ TEST_F(MagnifierWindowTest, TakesChangedSettingsWhileShown) {
   EXPECT_TRUE(f.Magnifier().Words().empty()) << "the recent words go";
   f.DisplayWordString("Magnify");
   EXPECT_EQ(f.Shown().Pixel(1, 1), zt::gdi::kBlack);
+}
+
+// In the program the magnifier reads the active window through the page
+// view: its words in shown-picture pixels, halved on a 150-dpi colour
+// picture, and nothing of a text window.
+using WindowMagnifierSourceTest = PageViewTest;
+
+TEST_F(WindowMagnifierSourceTest, ReadsTheActiveWindowsWordsInShownPixels) {
+  FakeWindow& w = host.Add(1);
+  w.ocr = MakePage({MakeRegion(100, 200, 1, 2)});
+  OCR::VirBuild(w.ocr, 1, false, nullptr);
+  WindowMagnifierSource source;
+  EXPECT_EQ(source.ActiveDocTag(), 1);
+  EXPECT_TRUE(source.ShowsPageImage(1));
+  MagnifierSource::Word word;
+  ASSERT_TRUE(source.PageWord(1, 2, word));
+  EXPECT_EQ(word.text, "w");
+  EXPECT_GT(word.id, 0);
+  EXPECT_EQ((std::array<int32_t, 4>{word.left, word.top, word.right, word.bottom}),
+            (std::array<int32_t, 4>{220, 200, 320, 240}));
+  w.color150 = true;
+  ASSERT_TRUE(source.PageWord(1, 2, word));
+  EXPECT_EQ((std::array<int32_t, 4>{word.left, word.top, word.right, word.bottom}),
+            (std::array<int32_t, 4>{110, 100, 160, 120}));
+  for (int32_t n : {0, 3}) EXPECT_FALSE(source.PageWord(1, n, word)) << n;
+  EXPECT_FALSE(source.PageWord(2, 1, word)) << "no window";
+
+  w.text = true;
+  EXPECT_FALSE(source.ShowsPageImage(1));
+  EXPECT_EQ(source.PagePicture(1), nullptr);
+  source.CheckCommand(true);
+  EXPECT_TRUE(host.tools["mnuViewMagnifySpokenWord"]);
+  OCR::VirInvalidate();
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // page-sized scrolling, rotation and the colour page's load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/pageview/colorlayerdecoder.h"
 #include "app/pageview/anchorpictures.h"
@@ -301,6 +307,52 @@ TEST_F(ZoomTest, APageHoldsColourRawOrCompressed) {
   page->SetContainsColorInfo(false);
   page->SetContainsColorJPEG(true);
   EXPECT_TRUE(Imaging::PageContainsColorInfo(*page));
+}
+
+// The View setting "HighResColor" decides, else the machine's memory; a
+// JPEG layer is always shown at 150 dpi.
+TEST_F(ZoomTest, ColourIsShownAtFullResolutionByTheSettingOrTheMachine) {
+  zt::testing::ScopedRoots roots;
+  app::InitDefaultPaths();
+  app::Paths.SettingsFolder = roots.Base() + "/data/ANN";
+  std::filesystem::create_directories(app::Paths.SettingsFolder);
+  app::CurrentUserName = "ANN";
+  zt::docstore::Pagivane store;
+  auto page = store.CreateDocument()->RootSection()->Pages()->Add();
+  page->SetContainsColorInfo(true);
+  const std::string view = varModule::SettingsKey("View");
+  struct Case {
+    const char* setting;
+    bool screen;
+  };
+  for (const Case& c : {Case{"True", true}, Case{"False", false}, Case{"1", true}, Case{"0", false},
+                        Case{"maybe", false}, Case{"", varModule::GetTotalPhysicalMemory() > 60000000}}) {
+    PrefFileModule::SaveToPrefFile(view, "HighResColor", c.setting);
+    EXPECT_EQ(Imaging::UseHighResColor(*page, false), c.screen) << c.setting;
+  }
+  PrefFileModule::SaveToPrefFile(view, "HighResColor", "True");
+  PrefFileModule::SaveToPrefFile(view, "HighResColorPrint", "False");
+  EXPECT_FALSE(Imaging::UseHighResColor(*page, true)) << "printing has its own setting";
+  page->SetContainsColorJPEG(true);
+  EXPECT_FALSE(Imaging::UseHighResColor(*page, false)) << "a JPEG layer";
+  app::CurrentUserName.clear();
+}
+
+// A view change that takes the image-area selector away drops the zone or
+// header/footer adjustment drawn in it; without the selector there is
+// nothing to drop.
+TEST_F(ZoomTest, AViewChangeDropsTheAdjustmentOfTheSelectorItLeaves) {
+  host.Add(1);
+  host.State().rubberBandMode = 1;
+  Imaging::ImageViewChanged(1);
+  EXPECT_EQ(host.State().rubberBandMode, 0);
+  EXPECT_EQ(host.adjustmentsDropped, 1);
+  Imaging::ImageViewChanged(1);
+  Imaging::ImageViewChangedNoNote(1);
+  EXPECT_EQ(host.adjustmentsDropped, 1);
+  host.State().rubberBandMode = 1;
+  Imaging::ImageViewChangedNoNote(1);
+  EXPECT_EQ(host.adjustmentsDropped, 2);
 }
 
 TEST_F(ZoomTest, DamagedColourStreamShowsTheBlackAndWhitePageAtFullResolution) {

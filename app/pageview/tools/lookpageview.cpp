@@ -11,6 +11,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -39,7 +40,7 @@ ZNDImage::ImageRef LetterPage(int seed) {
   return page;
 }
 
-class LookWindow : public pageview::PageWindow {
+class LookWindow : public pageview::testing::NullPageWindow {
  public:
   explicit LookWindow(Docuvant::CDocuvantCtrl& c) : image_(pageview::MakeDocuvantImageControl(c)) {}
   int16_t Tag() override { return 1; }
@@ -61,7 +62,7 @@ class LookWindow : public pageview::PageWindow {
   pageview::WindowViewState view_;
 };
 
-class LookHost : public pageview::PageViewHost {
+class LookHost : public pageview::testing::NullPageViewHost {
  public:
   pageview::PageWindow* Window(int16_t tag) override { return tag == 1 ? window : nullptr; }
   int16_t ActiveDocTag() override { return 1; }
@@ -76,7 +77,7 @@ class LookHost : public pageview::PageViewHost {
 };
 
 // The caption stands for the frame's zoom box and status panels.
-class CaptionFrame : public pageview::FrameControls {
+class CaptionFrame : public pageview::testing::NullFrameControls {
  public:
   explicit CaptionFrame(zt::forms::Form& f) : form_(f) {}
   void SetStatusPanel(const std::string& panel, const std::string& text) override {

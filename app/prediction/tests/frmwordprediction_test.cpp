@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prediction/predictionwindows.h"
 #include "app/prediction/tests/predictionfakes.h"
 #include "app/prediction/windowrules.h"
 #include "platform/core/errors.h"
@@ -122,11 +123,11 @@ struct Window : ::testing::Test {
   ~Window() override { zt::SetReporter(nullptr); }
 
   zt::testing::ScopedRoots roots;
-  struct Voice : PredictionSpeech {
+  struct Voice : testing::NullPredictionSpeech {
     std::vector<std::string> said;
     void SpeakText(const std::string& text) override { said.push_back(text); }
   } speech;
-  struct Lists : PredictionVocabulary {
+  struct Lists : testing::NullPredictionVocabulary {
     int32_t WordColor(const std::string& word) override { return word == "science" ? 14 : 0; }
     std::string HelpString(const std::string& word) override {
       return word == "science" ? "Science: knowledge of the world" : "";
@@ -270,6 +271,32 @@ TEST_F(Window, ThePinsSwitchCaretFollowing) {
   EXPECT_FALSE(window.pinIn().Visible());
   window.pinOut().Click();
   EXPECT_EQ(frame.settings["WPTrackCursor"], "False");
+}
+
+// The frame's switch makes the window at the first switch-on, loaded
+// before any prediction, keeps that one window, and the unload closes it.
+TEST_F(Window, TheFramesSwitchMakesOneWindowAndTheUnloadClosesIt) {
+  PredictionWindows shown(module, ports);
+  shown.ClearWindow(0);
+  shown.HideWindow();
+  shown.ShowWindow();
+  EXPECT_EQ(shown.Window(), nullptr);
+  EXPECT_FALSE(shown.PredictionWindowHasFocus());
+
+  shown.ToggleWordPrediction();
+  ASSERT_TRUE(shown.WordPredictionOn());
+  frmWordPrediction* made = shown.Window();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Loaded());
+  shown.ToggleWordPrediction();
+  EXPECT_FALSE(shown.WordPredictionOn());
+  shown.ToggleWordPrediction();
+  EXPECT_EQ(shown.Window(), made);
+  EXPECT_TRUE(made->Loaded());
+
+  shown.UnloadWordPrediction();
+  EXPECT_FALSE(shown.WordPredictionOn());
+  EXPECT_FALSE(made->Loaded());
 }
 
 }  // namespace

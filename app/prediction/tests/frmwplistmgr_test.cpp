@@ -50,8 +50,7 @@ struct ListManager : ::testing::Test {
     return out;
   }
   void Open() {
-    dialog = std::make_unique<frmWPListMgr>(
-        module, PredictionPorts{&docs, &frame, nullptr, nullptr, nullptr});
+    dialog = std::make_unique<frmWPListMgr>(module, nulls.Fill({&docs, &frame, nullptr, nullptr, nullptr}));
     dialog->Load();
   }
   std::string UserFile() {
@@ -61,7 +60,8 @@ struct ListManager : ::testing::Test {
   zt::testing::ScopedRoots roots;
   testing::FakeDocuments docs;
   testing::FakeFrame frame;
-  WordPrediction module{{&docs, &frame, nullptr, nullptr, nullptr}};
+  testing::NullPredictionPorts nulls;
+  WordPrediction module{nulls.Fill({&docs, &frame, nullptr, nullptr, nullptr})};
   std::unique_ptr<frmWPListMgr> dialog;
 };
 

@@ -16,13 +16,14 @@
 #include <vector>
 
 #include "app/prediction/predictionports.h"
+#include "app/prediction/tests/nullports.h"
 #include "app/prediction/wpmodule.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/text.h"
 
 namespace WPModule::testing {
 
-struct FakeDocuments : PredictionDocuments {
+struct FakeDocuments : NullPredictionDocuments {
   ATX45Lib::TextDocument box;
   int16_t doc = 1;
   bool picture = false;
@@ -86,7 +87,7 @@ struct FakeDocuments : PredictionDocuments {
   }
 };
 
-struct FakeFrame : PredictionFrame {
+struct FakeFrame : NullPredictionFrame {
   std::map<std::string, std::string> settings;
   PredictionFolders folders;
   std::vector<std::string> status;
@@ -134,7 +135,7 @@ struct FakeFrame : PredictionFrame {
   }
 };
 
-struct FakeSpelling : PredictionSpelling {
+struct FakeSpelling : NullPredictionSpelling {
   std::set<std::string> words;
   std::vector<std::string> added;
   bool IsWordCorrect(const std::string& word) override { return words.count(word) > 0; }

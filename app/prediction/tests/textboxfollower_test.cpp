@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/prediction/frmwordprediction.h"
+#include "app/prediction/tests/boxdocuments.h"
 #include "app/prediction/tests/predictionfakes.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"
@@ -57,10 +58,11 @@ struct Typing : ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::forms::Form form{"frmTyping"};
   ATX45Lib::ATX45& box = form.Add<ATX45Lib::ATX45>("TextBox1");
-  BoxDocuments docs{form, box};
+  testing::BoxDocuments docs{form, box};
   testing::FakeFrame frame;
   testing::FakeSpelling spelling;
-  PredictionPorts ports{&docs, &frame, nullptr, &spelling, nullptr};
+  testing::NullPredictionPorts nulls;
+  PredictionPorts ports = nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr});
   WordPrediction module{ports};
   frmWordPrediction window{module, ports};
   TextBoxFollower follower{module};

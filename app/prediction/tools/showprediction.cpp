@@ -16,6 +16,7 @@
 
 #include "app/prediction/frmwordprediction.h"
 #include "app/prediction/frmwplistmgr.h"
+#include "app/prediction/tests/boxdocuments.h"
 #include "app/prediction/textboxfollower.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-struct ToolFrame : WPModule::PredictionFrame {
+struct ToolFrame : WPModule::testing::NullPredictionFrame {
   std::string user, common, temp;
   bool follow = true;
   std::string Setting(const std::string&, const std::string& name,
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
     box.Move(0, 0, 9000, 4500);
     box.SetFontSize(16);
     box.SetWriteProtect(ATX45Lib::kEditable);
-    WPModule::BoxDocuments docs(essay, box);
-    WPModule::PredictionPorts ports{&docs, &frame, nullptr, nullptr, nullptr};
+    WPModule::testing::BoxDocuments docs(essay, box);
+    WPModule::testing::NullPredictionPorts nulls;
+    WPModule::PredictionPorts ports = nulls.Fill({&docs, &frame, nullptr, nullptr, nullptr});
     WPModule::WordPrediction wp(ports);
     WPModule::frmWordPrediction window(wp, ports);
     wp.AttachWindow(&window);

@@ -11,17 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/frameface/frameface.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
+#include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -40,6 +45,15 @@ struct NoThumbnails : ThumbnailModule::ViewThumbnails {
   void ApplyThumbnailSize(int16_t, int16_t) override {}
 };
 
+// The frame's status bar, which nothing reads here.
+struct NoStatusBar final : app::FrameFace {
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 12000; }
+  int32_t ClientHeight() override { return 9000; }
+};
+
 // No Options dialog is open: no speech test runs.
 struct NoOptions : Options::SpeechTest {
   bool SpeechTestRunning() override { return false; }
@@ -48,15 +62,20 @@ struct NoOptions : Options::SpeechTest {
 
 struct Parts {
   NoOptions options;
-  program::ProgramHighlights highlights{options};
-  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
-                                  &highlights.ReadingLanguages()};
+  NoStatusBar frame;
+  program::ProgramNotes notes{frame};
+  program::ProgramHighlights highlights{options, notes};
+  Reading::testing::NullReadingBubbleNotes noBubbles;
+  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(), noBubbles};
   NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
-  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                    &highlights, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), &highlights, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(ocrglue::ProgramOcr& o) : ocr(o) {}
     bool ImageQueueBusy() override { return ocr.QueueBusy(); }
@@ -65,7 +84,11 @@ struct Parts {
     }
     ocrglue::ProgramOcr& ocr;
   } services{ocr};
-  Parts() { ocr.FillReadingHooks(reading.Documents()); }
+  Parts() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~Parts() { app::Docs().UseServices(nullptr); }
 };
 
 void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {

@@ -11,12 +11,14 @@
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
+#include "app/program/magnifierwiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/wordref/wordrefface.h"
 #include "outside/richtext/atx45.h"
@@ -49,14 +51,15 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   app::State.AvailableDictionaries.folders = {root + "/shared/WordNet"};
   app::State.AvailableDictionaries.numbers = {0};
   zt::testing::WriteFile(root + "/user/doc.txt", "The ponies ran across the meadow.");
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
   mainframe::testing::FakeVoices voices{log};
   NoFrame frame;
-  app::SettingsSink settings;
-  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, settings);
+  mainframe::testing::FakeSpelling spelling{log};
+  program::ProgramMagnifier magnifier;
+  program::ProgramWordRef wordRef(windows, neighbours, frame, reading, voices, magnifier, spelling);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = app::Docs().ActiveDocTag();
   auto lookUp = [&] {

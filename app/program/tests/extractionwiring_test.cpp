@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "app/docprops/printing.h"
-#include "app/program/tests/wiringfakes.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/data/annotationtables.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/documents/wordlayer/wordlayerhost.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
+#include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/wordlayerhost.h"
+#include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
@@ -33,10 +33,13 @@
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -100,20 +103,33 @@ struct Rig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   ProgramNotes notes{frame};
-  ProgramHighlights highlights{options, &notes, {}, nullptr, [this] { return extraction.ExtractionRunning(false); }};
-  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
-                                  &highlights.ReadingLanguages()};
+  ProgramHighlights highlights{options, notes, {}, nullptr,
+                               [this] { return extraction.ExtractionRunning(false); }};
+  Reading::testing::NullReadingBubbleNotes noBubbles;
+  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(), noBubbles};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
-  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                    &highlights, &notes, &ocr.WindowSeam(), nullptr, nullptr,
-                                                    nullptr, {}, nullptr, nullptr, nullptr, &extraction}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{pageViewSeam.get(),
+                                                        &reading.WindowSeam(),
+                                                        &highlights,
+                                                        &notes,
+                                                        &ocr.WindowSeam(),
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        {},
+                                                        nullptr,
+                                                        nullptr,
+                                                        nullptr,
+                                                        &extraction}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
-  mainframe::FrameSide side{reading.Face()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
+  mainframe::FrameSide side;
   NewTexts formats{windows};
-  app::SettingsSink lastSink;
-  ProgramExtraction extraction{windows, neighbours, formats, notes, reading.Engine(), side, lastSink};
+  ProgramExtraction extraction{windows, neighbours, formats, notes, reading.Engine(), side};
   struct Services final : app::DocServices {
     explicit Services(Rig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -126,7 +142,11 @@ struct Rig {
     }
     Rig& rig;
   } services{*this};
-  Rig() { ocr.FillReadingHooks(reading.Documents()); }
+  Rig() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~Rig() { app::Docs().UseServices(nullptr); }
 };
 
 std::string Plain(const std::string& text) {

@@ -33,9 +33,18 @@ struct Outcome {
 
 // The environment of a fresh account in home: nothing of the test
 // program's own roots, the account's folders only, and the program's data
-// found by the program itself.
+// found by the program itself.  A web address goes to a stand-in opener,
+// which writes it down: nothing a command opens leaves the machine.
 std::vector<std::string> FreshAccount(const std::string& home, std::vector<std::string> removed) {
   std::vector<std::string> env = std::move(removed);
+  fs::create_directories(home + "/bin");
+  zt::testing::WriteFile(home + "/bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/opened.txt\"\n");
+  zt::testing::WriteFile(home + "/bin/x-www-browser", "#!/bin/sh\n");
+  for (const char* name : {"/bin/xdg-open", "/bin/x-www-browser"})
+    fs::permissions(home + name, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const char* path = std::getenv("PATH");
+  env.push_back("PATH=" + home + "/bin:" + (path ? path : "/usr/bin:/bin"));
+  env.push_back("BROWSER");
   for (const std::string& entry :
        {"HOME=" + home, "TMPDIR=" + home + "/tmp", "ZT_MACHINE_DIR=" + home + "/machine",
         "ZT_COMMON_DATA_DIR=" + home + "/machine/shared", std::string("QT_QPA_PLATFORM=offscreen"),
@@ -179,9 +188,44 @@ TEST(FirstStart, AnOpenedTextDocumentEnablesItsCommands) {
     EXPECT_NE(open.err.find(on), std::string::npos) << on << "\n" << open.err;
 }
 
+// Commands that rightly change nothing the dispatch sees in one of its
+// states (the welcome text, a text, a one-page scan), with the reason.
+const std::map<std::string, std::string> kNoVisibleEffect = {
+    {"mnuUndo", "nothing to undo yet"},
+    {"mnuCascade", "one document window: nothing to arrange"},
+    {"mnuTileHorizontal", "one document window: nothing to arrange"},
+    {"mnuTileVertical", "one document window: nothing to arrange"},
+    {"mnuArrangeIcons", "no minimised window to arrange"},
+    {"mnuReadContinuous", "the reading mode already chosen"},
+    {"mnuZoom100", "the zoom is 100% already"},
+    {"mnuZoomToMyZoom", "the zoom is the user's zoom already"},
+    {"mnuRightButtonZoomMyZoom", "the zoom is the user's zoom already"},
+    {"mnuFirstPage", "a document of one page"},
+    {"mnuLastPage", "a document of one page"},
+    {"mnuNextPage", "a document of one page"},
+    {"mnuPreviousPage", "a document of one page"},
+    {"mnuPastePopup", "nothing the page can take on the clipboard"},
+    {"tlbReadBack", "moves the reading by a unit only while reading"},
+    {"tlbReadForward", "moves the reading by a unit only while reading"},
+    // The desktop's browser shows the page (the stand-in opener here).
+    {"mnuLookupInEncarta", "opens the word's search page in the browser"},
+    // A popup menu's commands act on what the menu was opened over: a
+    // toolbar, a selected annotation.
+    {"mnuToolbarPopupTB0Large", "the toolbar popup's own command"},
+    {"mnuAnnPopupSticky", "no annotation selected"},
+    {"mnuAnnPopupFixedWidth", "no annotation selected"},
+    {"mnuAnnPopupAutoWidth", "no annotation selected"},
+    {"mnuAnnPopupText", "no annotation selected"},
+    {"mnuAnnPopupDelete", "no annotation selected"},
+    {"mnuAnnPopupMove", "no annotation selected"},
+    {"mnuAnnPopupSize", "no annotation selected"},
+    // The scan's page has no words: its selection stays empty.
+};
+
 // Every command the menus and toolbars offer, run through the whole
 // program with no document, a text and a scan open, answers the user: it
-// does its work, opens its window or says why not.  None ends in the
+// does its work, opens its window or says why not, and changes something
+// the user could see (or is named above with the reason it cannot).  None ends in the
 // program log alone, and the commands the frame has do not say they are
 // not available.
 TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
@@ -196,6 +240,8 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
   const std::vector<std::string> built = {"mnuSilentReading", "mnuMachineOptions", "mnuUsageLogOptions",
                                           "mnuSavePageSettings", "mnuForgetPageView", "mnuZoomIn",
                                           "mnuZoomOut", "mnuZoom100", "mnuCut", "mnuCopy", "mnuPaste"};
+  // The named commands that did change nothing in some state.
+  std::set<std::string> namedAndEffectless;
   for (const std::string& file : {std::string(), text, scan}) {
     SCOPED_TRACE(file.empty() ? "no document" : file);
     std::vector<std::string> answers = {"box=1", "dispatch"};
@@ -210,9 +256,17 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
     EXPECT_EQ(run.err.find("did not open"), std::string::npos) << run.err;
     std::istringstream lines(run.out);
     std::string line, command;
-    std::vector<std::string> silent, unavailable;
+    std::vector<std::string> silent, unavailable, noEffect;
     int ran = 0;
-    bool shown = false;
+    bool shown = false, changed = false;
+    auto effectless = [&] {
+      if (command.empty() || shown || changed) return;
+      const std::string id = command.substr(command.rfind(' ') + 1);
+      if (kNoVisibleEffect.count(id))
+        namedAndEffectless.insert(id);
+      else
+        noEffect.push_back(command);
+    };
     auto judge = [&](const std::vector<std::string>& logged) {
       if (command.empty() || shown) return;
       for (const std::string& l : logged) {
@@ -225,14 +279,18 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
     while (std::getline(lines, line)) {
       if (line.rfind("command ", 0) == 0) {
         judge(logged);
+        effectless();
         logged.clear();
         command.clear();
+        changed = false;
         if (line.find(": not offered") != std::string::npos) continue;
         command = line.substr(0, line.find(':'));
         shown = line.find("boxes=0 windows=0") == std::string::npos;
         ++ran;
       } else if (line.rfind("  log ", 0) == 0) {
         logged.push_back(line);
+      } else if (line.rfind("  changed ", 0) == 0) {
+        changed = true;
       } else if (line.rfind("  box ", 0) == 0 && line.find("not available yet") != std::string::npos) {
         for (const std::string& id : built)
           if (command.size() > id.size() && command.compare(command.size() - id.size() - 1, std::string::npos, " " + id) == 0)
@@ -240,10 +298,20 @@ TEST(FirstStart, EveryOfferedCommandAnswersWithNoDocumentATextAndAScan) {
       }
     }
     judge(logged);
+    effectless();
     EXPECT_GT(ran, 100);
+    std::string effectlessList;
+    for (const std::string& c : noEffect) effectlessList += " " + c.substr(c.rfind(' ') + 1);
+    EXPECT_TRUE(noEffect.empty()) << "enabled, and nothing the user could see changed:" << effectlessList;
     EXPECT_TRUE(silent.empty()) << ::testing::PrintToString(silent);
     EXPECT_TRUE(unavailable.empty()) << ::testing::PrintToString(unavailable);
   }
+  // A command named above that changes something in every state (or is
+  // no longer offered where it cannot) leaves the list.
+  std::string stale;
+  for (const auto& [id, reason] : kNoVisibleEffect)
+    if (!namedAndEffectless.count(id)) stale += " " + id;
+  EXPECT_TRUE(stale.empty()) << "named without need:" << stale;
 }
 
 // The program as cmake --install lays it out finds its data beside itself.

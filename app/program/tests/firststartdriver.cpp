@@ -16,9 +16,15 @@
 //   dispatch      once the main window is up, run every command of the
 //                 menus and toolbars and write what each did: "command
 //                 <menu|toolbar> <id>: boxes=<n> windows=<n> log=<n>" and
-//                 the boxes' texts and the new lines of the program log;
-//                 a command whose menu entry is disabled or hidden is
-//                 "not offered" and not run
+//                 the boxes' texts and the new lines of the program log,
+//                 then "  changed <what>" for each thing the user could
+//                 see that the command changed (the windows shown, the
+//                 focus, the status bar, the commands' states and check
+//                 marks, the clipboard, the frame's place and bars, the
+//                 open documents, the active document's text, selection,
+//                 page and changed flag, reading); a command whose menu
+//                 entry is disabled or hidden is "not offered" and not
+//                 run
 //   open=<file>   before dispatch, open the file into a document window
 // The arguments after "--" are the program's own.  Every message box is
 // written to standard error as "box: <text>", so the test sees what the
@@ -28,22 +34,40 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/core/errorlog.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "platform/core/clock.h"
+#include "platform/core/thread.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
 #include "app/frame/framebars.h"
+#include "app/frame/framecommandbar.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/program/program.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "outside/richtext/atx45.h"
+#include "platform/gdi/clipboard.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/toolbar.h"
@@ -71,6 +95,54 @@ const std::set<std::string> kNotDispatched = {
     "mnuExit", "mnuChangeUser", "mnuHelpTopics", "mnuHelpTutorial", "mnuOpenWithWord",
     "mnuOpenWithWordPad", "mnuReadTheWeb"};
 
+// What the user could see of the program, by name: a command that
+// changes none of it did nothing visible.
+std::map<std::string, std::string> Observe(mainframe::frmMDI& frame) {
+  std::map<std::string, std::string> seen;
+  std::string windows;
+  std::vector<std::string> shown = zt::forms::user::ShownWindows();
+  std::sort(shown.begin(), shown.end());
+  for (const std::string& w : shown) windows += w + "|";
+  seen["windows"] = windows;
+  seen["focus"] = zt::forms::user::FocusedControl();
+  seen["status"] = frame.StatusText();
+  seen["find bar"] = std::to_string(frame.FindBarVisible());
+  if (mainframe::FrameCommandBar* bar = frame.CommandBar()) {
+    zt::commandbar::ToolCollection& tools = bar->Bar().Tools();
+    for (int32_t i = 1; i <= tools.Count(); ++i) {
+      const auto tool = tools.Item(i);
+      seen["tool " + tool->ID()] = std::to_string(tool->Enabled()) + std::to_string(tool->Visible()) +
+                                   std::to_string(tool->State()) + tool->Name();
+    }
+  }
+  seen["clipboard"] = zt::gdi::ClipboardText() + (zt::gdi::ClipboardBitmap() ? "+picture" : "");
+  seen["frame"] = std::to_string(frame.Left()) + "," + std::to_string(frame.Top()) + "," +
+                  std::to_string(frame.Width()) + "," + std::to_string(frame.Height()) + "," +
+                  std::to_string(static_cast<int>(zt::forms::GetWindowState(frame))) + " bars " + std::to_string(frame.GetToolbarAreaHeight());
+  docwindow::FrameDocuments& docs = frame.Neighbours().documents;
+  std::string open;
+  for (const docwindow::WindowEntry& w : docs.OpenWindows()) open += w.caption + "|";
+  seen["documents"] = open;
+  const int16_t doc = docs.ActiveDocTag();
+  seen["active"] = std::to_string(doc);
+  if (doc > 0) {
+    seen["page"] = std::to_string(docs.CurrentPageNumber(doc));
+    seen["changed flag"] = std::to_string(docs.IsDirty(doc));
+    if (frmChildDoc* w = docwindow::Window(doc)) {
+      ATX45Lib::ATX45& box = w->TextBox();
+      seen["text"] = std::to_string(std::hash<std::string>{}(box.Text()));
+      seen["selection"] = std::to_string(box.SelStart()) + "+" + std::to_string(box.SelLength());
+    }
+  }
+  if (mainframe::ComboBars* combos = frame.Combos()) {
+    seen["zoom"] = combos->ZoomText();
+    seen["speed"] = combos->SpeedText();
+    seen["page box"] = combos->PageText();
+  }
+  seen["reading"] = std::to_string(StateModule::IsReadingState());
+  return seen;
+}
+
 std::string LogText() {
   return zt::files::ReadFile(LexicalModule::GetLogFilePath()).value_or(std::string());
 }
@@ -80,6 +152,19 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
   if (!open.empty() && frame.Neighbours().documents.OpenFile(open) <= 0)
     std::fprintf(stderr, "driver: %s did not open\n", open.c_str());
   zt::forms::Runtime::DoEvents();
+  // As the user does, the commands wait for the page to be in its
+  // document and recognised (bounded only so that a fault cannot hang).
+  if (const int16_t doc = app::Docs().ActiveDocTag(); doc > 0 && !open.empty()) {
+    zt::Clock& real = zt::RealClock();
+    const int64_t until = real.NowMs() + 120000;
+    auto busy = [&] {
+      return fileModule::GetNumPages(doc) < 1 || OCR::NumQueueItems() != 0 || OCR::Pool().bDoingOCR;
+    };
+    while (busy() && real.NowMs() < until) {
+      zt::forms::Runtime::DoEvents();
+      zt::SleepFor(1, real);
+    }
+  }
   struct Kind {
     const char* name;
     const std::vector<mainframe::CommandRow>* rows;
@@ -99,8 +184,10 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
       }
       // A window the command opens is closed as by its close box.
       while (script.PendingModalActions() < 3) script.OnModal([](zt::forms::Form&) {});
-      const std::size_t boxes = script.Messages().size(), windows = script.ModalForms().size();
+      const std::size_t boxes = script.Messages().size(),
+                        windows = script.ModalForms().size() + script.Inputs().size();
       const std::string log = LogText();
+      const std::map<std::string, std::string> seenBefore = Observe(frame);
       if (kind.menu) {
         frame.Dispatcher().HandleMenuItem(row.key, "", 0, false);
       } else {
@@ -116,10 +203,18 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, zt::forms::DialogScript& scr
         at = end + 1;
       }
       std::printf("command %s %s: boxes=%zu windows=%zu log=%zu\n", kind.name, row.key.c_str(),
-                  script.Messages().size() - boxes, script.ModalForms().size() - windows, lines.size());
+                  script.Messages().size() - boxes, script.ModalForms().size() + script.Inputs().size() - windows,
+                  lines.size());
       for (std::size_t i = boxes; i < script.Messages().size(); ++i)
         std::printf("  box %s\n", script.Messages()[i].text.c_str());
       for (const std::string& line : lines) std::printf("  log %s\n", line.c_str());
+      const std::map<std::string, std::string> seenAfter = Observe(frame);
+      for (const auto& [what, value] : seenAfter) {
+        const auto was = seenBefore.find(what);
+        if (was == seenBefore.end() || was->second != value) std::printf("  changed %s\n", what.c_str());
+      }
+      for (const auto& [what, value] : seenBefore)
+        if (!seenAfter.count(what)) std::printf("  changed %s\n", what.c_str());
     }
   }
   std::fflush(stdout);

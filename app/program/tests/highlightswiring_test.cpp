@@ -12,29 +12,30 @@
 #include <string>
 #include <vector>
 
-#include "app/program/tests/wiringfakes.h"
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/frmteachernoteedit.h"
-#include "app/program/noteswiring.h"
-#include "app/frameface/frameface.h"
-#include "platform/forms/userinput.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/frameface/frameface.h"
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/positions.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/highlightswiring.h"
+#include "app/program/noteswiring.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
@@ -50,6 +51,7 @@
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 #include "platform/testing/notices.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
@@ -61,15 +63,17 @@ struct HighlightRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   ProgramNotes notes{frame};
-  ProgramHighlights highlights{options, &notes};
-  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
-                                  &highlights.ReadingLanguages(), &notes};
+  ProgramHighlights highlights{options, notes};
+  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(), notes};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
-  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                    &highlights, &notes, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(HighlightRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -83,7 +87,11 @@ struct HighlightRig {
     bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
     HighlightRig& rig;
   } services{*this};
-  HighlightRig() { ocr.FillReadingHooks(reading.Documents()); }
+  HighlightRig() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~HighlightRig() { app::Docs().UseServices(nullptr); }
 };
 
 struct HighlightRec {

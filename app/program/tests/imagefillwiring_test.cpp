@@ -11,21 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "app/program/tests/wiringfakes.h"
-#include "app/docwindow/docstatefacts.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/windowstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/docstatefacts.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/tests/windowfacts.h"
+#include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
-#include "app/pageview/imaging.h"
+#include "app/pageview/tests/nullpageview.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/program/zoneswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -46,14 +50,17 @@ namespace {
 
 struct FillRig {
   testing::StatusFrame frame;
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   testing::NoThumbnails thumbnails;
   program::ProgramZones zones{neighbours, frame, ocr};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, &zones};
-  docwindow::Neighbours neighbours{
-      docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   FillRig() { ocr.FillReadingHooks(reading.Documents()); }
 };
 
@@ -149,7 +156,7 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   Imaging::SetImageSelectorMode(true);
   Drag(w, 10, 10, 40, 30);
   ASSERT_TRUE(w.HasRubberBand());
-  EXPECT_EQ(docwindow::DocumentStateFacts().RubberBandState(), docwindow::kInteractionRectDrawn)
+  EXPECT_EQ(docwindow_test::WindowFactsOnly().RubberBandState(), docwindow::kInteractionRectDrawn)
       << "the commands see the rectangle: Copy is offered for it";
   const docwindow::Rect first = Ordered(w.PageEvents().RubberBandRect());
   EXPECT_LT(first.left, first.right);

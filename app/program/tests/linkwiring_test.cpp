@@ -16,14 +16,16 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/framestate.h"
 #include "app/program/linkwiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
@@ -36,18 +38,29 @@
 namespace program {
 namespace {
 
+// What the windows send the add-on goes to the link, as the program's
+// online seam hands it on.
+struct LinkOnline : docwindow::NullOnlineSeam {
+  explicit LinkOnline(ProgramLink& l) : link(l) {}
+  void MozSendData(int16_t socket, const std::string& command) override { link.MozSendData(socket, command); }
+  void CloseMozSocket(int16_t socket) override { link.CloseMozSocket(socket); }
+  ProgramLink& link;
+};
+
 // The parts in the program's order: the windows' neighbours carry the
 // link's seam, the link is made after the windows.
 struct LinkRig {
   LinkRig()
-      : side(reading.Face()),
+      : online(link),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, &link}),
+                                    nullptr, &online}),
         windows(neighbours, nullptr),
         link(windows, reading, side) {}
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   mainframe::FrameSide side;
-  docwindow::Neighbours neighbours;
+  LinkOnline online;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows;
   ProgramLink link;
 };

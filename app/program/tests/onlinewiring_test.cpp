@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
-#include "app/docwindow/docwindowseams.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/onlinereflinks.h"
-#include "app/documents/model/docwindows.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
 #include "app/online/front/frmlexiqua.h"
 #include "app/online/front/reference.h"
@@ -23,6 +24,7 @@
 #include "app/program/onlinewiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "controls/onlinereference/referencesettings.h"
 #include "controls/onlinereference/requestthreads.h"
 #include "outside/richtext/atx45.h"
@@ -56,10 +58,11 @@ struct OnlineRig {
                                     &online}),
         windows(neighbours, nullptr),
         online(windows, frame, controls, reading.Face()) {}
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   NoStatusBar frame;
   ProgramControls controls;
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows;
   ProgramOnline online;
 };

@@ -13,16 +13,18 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frame/frameside.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/textedit/autobackup.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
@@ -39,18 +41,17 @@ namespace {
 
 struct TextToolsRig {
   TextToolsRig()
-      : side(reading.Face()),
-        tools(side, reading, sink),
+      : tools(side, reading),
         writing(side, tools),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   mainframe::FrameSide side;
-  app::SettingsSink sink;
   ProgramTextTools tools;
   ProgramWriting writing;
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows;
 };
 

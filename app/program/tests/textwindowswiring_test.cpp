@@ -12,20 +12,22 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/frame/frameside.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/textwindowswiring.h"
 #include "app/program/texttoolswiring.h"
+#include "app/program/textwindowswiring.h"
 #include "app/program/writingwiring.h"
-#include "app/frame/frameside.h"
-#include "app/core/settingschain.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
@@ -40,7 +42,7 @@ namespace program {
 namespace {
 
 // The main window: its place and strips, its pointer, its page controls.
-struct TextWindowsFrame final : pageview::FrameControls {
+struct TextWindowsFrame final : pageview::testing::NullFrameControls {
   pageview::MainWindowPlace MainPlace() override { return place; }
   void SetStatusPanel(const std::string&, const std::string&) override {}
   void EnablePageControls(bool) override {}
@@ -66,21 +68,20 @@ struct TextWindowsFrame final : pageview::FrameControls {
 
 struct TextWindowsRig {
   TextWindowsRig()
-      : side(reading.Face()),
-        tools(side, reading, sink),
+      : tools(side, reading),
         text(frame),
         writing(side, tools, &text.Windows()),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                     nullptr, {}, &writing}),
         windows(neighbours, nullptr) {}
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   mainframe::FrameSide side;
-  app::SettingsSink sink;
   ProgramTextTools tools;
   TextWindowsFrame frame;
   ProgramTextWindows text;
   ProgramWriting writing;
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows;
 };
 

@@ -11,21 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "app/program/tests/wiringfakes.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/selection.h"
+#include "app/pageview/tests/nullpageview.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/program/underlyingwiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -50,14 +54,17 @@ namespace {
 // in the program's order.
 struct UnderlyingRig {
   testing::StatusFrame frame;
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   testing::NoThumbnails thumbnails;
   ProgramUnderlyingText underlying{neighbours, frame, reading.Engine()};
   ocrglue::ProgramOcr ocr{neighbours, nullptr, nullptr, nullptr, &underlying};
-  docwindow::Neighbours neighbours{
-      docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), nullptr, nullptr, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   struct Services final : app::DocServices {
     explicit Services(UnderlyingRig& r) : rig(r) {}
     bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
@@ -72,7 +79,11 @@ struct UnderlyingRig {
     void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
-  UnderlyingRig() { ocr.FillReadingHooks(reading.Documents()); }
+  UnderlyingRig() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~UnderlyingRig() { app::Docs().UseServices(nullptr); }
 };
 
 class UnderlyingWiring : public ::testing::Test {
@@ -208,6 +219,33 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
                                                                     {"pupil", recognised[4]}}));
   // Keeping all new words overrides the old word taken for the first.
   EXPECT_EQ(Words(again), recognised);
+}
+
+// Change Underlying Word replaces the word the page's selection starts
+// with by what the dialog was given, and marks the document changed.
+TEST_F(UnderlyingWiring, ChangeUnderlyingWordReplacesTheSelectedWord) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(user_ + "/change.png", {"Reading aloud helps every student"});
+  frmChildDoc& w = Open(rendered.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  std::vector<std::string> words = Words(w);
+  ASSERT_GE(words.size(), 3u);
+  pageview::PageWindow* view = pageview::WindowOf(w.DocTag());
+  ASSERT_NE(view, nullptr);
+  Selection::SetImageSelectionAndScroll(*view, 2, 1);
+  std::string shown;
+  zt::forms::DialogScript script;
+  script.OnModal([&](zt::forms::Form& f) {
+    auto& d = static_cast<frmProofEdit&>(f);
+    shown = d.lblProofEditReplaceText.Caption();
+    d.txtProofEditWith.SetText("quietly");
+    zt::forms::user::Press(d.cmdProofEditOK);
+  });
+  rig_->underlying.ChangeUnderlyingWordCommand();
+  EXPECT_EQ(shown, words[1]);
+  words[1] = "quietly";
+  EXPECT_EQ(Words(w), words);
+  EXPECT_TRUE(w.IsDirty());
 }
 
 }  // namespace

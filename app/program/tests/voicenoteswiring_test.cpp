@@ -12,41 +12,48 @@
 #include <memory>
 #include <string>
 
-#include "app/program/tests/wiringfakes.h"
-#include "app/pageview/anchorpictures.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/windowstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
+#include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
+#include "app/pageview/anchorpictures.h"
 #include "app/pageview/pageviewhost.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/noteswiring.h"
+#include "app/program/tests/wiringfakes.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/voicenotes/bookmarks.h"
 #include "app/voicenotes/soundmodule.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/lists.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/section.h"
-#include "outside/richtext/atx45.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/userinput.h"
@@ -62,15 +69,18 @@ struct VoiceRig {
   testing::NoSpeechTest options;
   testing::StatusFrame frame;
   ProgramNotes notes{frame, &voiceNotes};
-  ProgramHighlights highlights{options, &notes, {}, &voiceNotes};
-  Reading::ProgramReading reading{&highlights.ReadingNeighbours(), &highlights.ReadingHighlights(),
-                                  &highlights.ReadingLanguages()};
+  ProgramHighlights highlights{options, notes, {}, &voiceNotes};
+  Reading::testing::NullReadingBubbleNotes noBubbles;
+  Reading::ProgramReading reading{highlights.ReadingNeighbours(), highlights.ReadingHighlights(),
+                                  highlights.ReadingLanguages(), noBubbles};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{neighbours};
-  docwindow::Neighbours neighbours{docwindow::Seams{&pageview::WindowPageViewSeam(), &reading.WindowSeam(),
-                                                    &highlights, &notes, &ocr.WindowSeam()}};
+  std::unique_ptr<docwindow::PageViewSeam> pageViewSeam = pageview::MakeWindowPageViewSeam();
+  docwindow::TestNeighbours neighbours{docwindow::Seams{
+      pageViewSeam.get(), &reading.WindowSeam(), &highlights, &notes, &ocr.WindowSeam()}};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame()};
+  pageview::testing::NullProgramNeighbours programNeighbours;
+  pageview::ProgramPageView pageView{neighbours, thumbnails, pageview::Frame(), programNeighbours};
   ProgramVoiceNotes voiceNotes{frame, reading, notes};
   struct Services final : app::DocServices {
     explicit Services(VoiceRig& r) : rig(r) {}
@@ -84,7 +94,11 @@ struct VoiceRig {
     }
     VoiceRig& rig;
   } services{*this};
-  VoiceRig() { ocr.FillReadingHooks(reading.Documents()); }
+  VoiceRig() {
+    ocr.FillReadingHooks(reading.Documents());
+    app::Docs().UseServices(&services);
+  }
+  ~VoiceRig() { app::Docs().UseServices(nullptr); }
 };
 
 // Records a second of the silent device in the Voice Note dialog and keeps it.
@@ -382,6 +396,36 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   box.SetSelStart(0);
   EXPECT_LE(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), id));
+}
+
+// With nothing selected, the voice note's words are written at the caret
+// and they are its anchor.
+TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordsItWrites) {
+  const std::string rtf = user_ + "/caret.rtf";
+  zt::testing::WriteFile(rtf, "{\\rtf1\\ansi Rivers flow.}");
+  frmChildDoc& plain = Open(rtf);
+  const int16_t first = plain.DocTag();
+  std::string own = user_ + "/caret.znd";
+  ASSERT_EQ(fileModule::SaveFileAs(first, own, true), fileModule::kSaved);
+  fileModule::CloseDoc(first);
+  zt::forms::Runtime::DoEvents();
+  frmChildDoc& w = Open(own);
+  ATX45Lib::TextDocument& box = w.TextBox1();
+  box.SetSelect(false);
+  box.SetSelStart(6);  // after "Rivers"
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.AddVoiceNote(w.DocTag());
+  }
+  ASSERT_EQ(w.Data()->Tables().GetNumSounds(), 1);
+  const int32_t id = w.Data()->Tables().GetSoundIdent(1);
+  EXPECT_EQ(w.Data()->Tables().GetSoundPosition(1), 6);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  ASSERT_GT(box.FindHTag(SoundModule::kSoundTag + id, 1), 0);
+  EXPECT_EQ(box.SelStart(), 6);
+  EXPECT_EQ(box.SelText(), SoundModule::kAttachedVoiceNote);
 }
 
 TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {

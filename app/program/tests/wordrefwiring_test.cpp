@@ -16,14 +16,16 @@
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/speechflags.h"
+#include "app/program/magnifierwiring.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
 #include "app/wordref/wordrefface.h"
@@ -45,12 +47,6 @@ struct NoFrame : app::FrameFace {
   zt::forms::MdiForm* MdiParent() override { return nullptr; }
   int32_t ClientWidth() override { return 12000; }
   int32_t ClientHeight() override { return 9000; }
-};
-
-struct RecordedSettings : app::SettingsSink {
-  void LoadAutoSpellSetting() override { calls.push_back("LoadAutoSpellSetting"); }
-  void LoadPictureDictionaries(bool) override { calls.push_back("LoadPictureDictionaries"); }
-  std::vector<std::string> calls;
 };
 
 bool HaveWordData() { return zt::files::IsRegularFile("/usr/share/wordnet/index.noun"); }
@@ -76,7 +72,8 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef = std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices, settings);
+    wordRef =
+        std::make_unique<ProgramWordRef>(*windows, neighbours, frame, reading, voices, magnifier, spelling);
   }
   void TearDown() override {
     wordRef.reset();
@@ -102,13 +99,14 @@ class WordRefWiringTest : public ::testing::Test {
   zt::testing::ScopedRoots roots;
   zt::forms::DialogScript script;
   std::unique_ptr<app::ScopedDocuments> docs;
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   std::unique_ptr<docwindow::DocumentWindows> windows;
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
   mainframe::testing::FakeVoices voices{log};
+  mainframe::testing::FakeSpelling spelling{log};
+  ProgramMagnifier magnifier;
   NoFrame frame;
-  RecordedSettings settings;
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
 };
@@ -187,14 +185,11 @@ TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedWhileItSpeaks) {
   EXPECT_EQ(log, (mainframe::testing::Log{"Reading.BookmarkEvent 2"}));
 }
 
-TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheirOwners) {
-  app::SettingsSink& sink = wordRef->SettingsFollowUps();
-  sink.LoadAutoSpellSetting();
-  sink.LoadPictureDictionaries(true);
-  EXPECT_EQ(settings.calls, (std::vector<std::string>{"LoadAutoSpellSetting"}));
+TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheLookUp) {
+  wordRef->LoadPictureDictionaries(true);
   EXPECT_TRUE(wordRef->Lookup().Pictures().MenuBuilt());
   wordRef->Lookup().State().current.number = 0;
-  sink.SetCurrentDictionary(-1);
+  wordRef->SetCurrentDictionary(-1);
   EXPECT_EQ(wordRef->Lookup().State().current.number, -1);
 }
 

@@ -16,20 +16,29 @@
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/ocrglue/correctionlist.h"
 #include "app/prediction/frmwordprediction.h"
 #include "app/prediction/predictionface.h"
+#include "app/prediction/tests/nullports.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
+#include "app/program/textwindowswiring.h"
+#include "app/program/underlyingwiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
+#include "app/spelling/autospell.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingface.h"
+#include "app/spelling/tests/nullports.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -53,20 +62,27 @@ class StatusBar final : public app::FrameFace {
 };
 
 // The parts in the program's order: spelling and prediction before the
-// windows' neighbours that carry their seam.
+// windows' neighbours that carry their seam; no language tags, no
+// vocabulary lists.
 struct Rig {
   Rig()
-      : spelling(neighbours, frame, reading, prediction, none),
-        prediction(neighbours, frame, spelling),
+      : spelling(neighbours, frame, reading, prediction, noTags, underlying, corrections,
+                 textWindows.Windows()),
+        prediction(neighbours, frame, spelling, noLists, textWindows.Windows()),
         neighbours(docwindow::Seams{nullptr, &reading.WindowSeam(), nullptr, nullptr, nullptr,
                                     &spelling.WindowSeam()}),
         windows(neighbours, nullptr) {}
-  Reading::ProgramReading reading;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
   StatusBar frame;
-  app::SettingsSink none;
+  Spelling::testing::NullSpellingLanguageTags noTags;
+  WPModule::testing::NullPredictionVocabulary noLists;
+  ProgramUnderlyingText underlying{neighbours, frame, reading.Engine()};
+  ocrglue::CorrectionList corrections;
+  ProgramTextWindows textWindows{pageview::Frame()};
   ProgramSpelling spelling;
   ProgramPrediction prediction;
-  docwindow::Neighbours neighbours;
+  docwindow::TestNeighbours neighbours;
   docwindow::DocumentWindows windows;
 };
 
@@ -94,7 +110,7 @@ class WritingWiring : public ::testing::Test {
     rig = std::make_unique<Rig>();
     // The start-up reset and the settings load, as the frame's load runs them.
     app::Globals().InitSpellCheckEnglishDialect();
-    rig->spelling.SettingsFollowUps().LoadAutoSpellSetting();
+    rig->spelling.AutoSpell().LoadAutoSpellSetting();
   }
   void TearDown() override {
     rig->prediction.Face().UnloadWordPrediction();

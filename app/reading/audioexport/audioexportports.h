@@ -104,16 +104,14 @@ class ExportFrame {
   virtual void SetMousePointer(int pointer) = 0;
   virtual void RestoreMousePointer() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // A string value of the machine settings; "" when missing, never
-  // written back.
-  virtual std::string MachineSetting(const std::string& key, const std::string& name) = 0;
+  // A string value of the audio spooler's machine settings; "" when
+  // missing, never written back.
+  virtual std::string SpoolerSetting(const std::string& name) = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
   // Stops reading aloud, so that no reading's events arrive while an
   // export walks the pages.
   virtual void StopReading() = 0;
-  // The program-wide count of open modal dialogs, up or down.
-  virtual void ModalDialogOpened(bool opened) = 0;
   // The main window's caption.
   virtual std::string MainCaption() = 0;
 };

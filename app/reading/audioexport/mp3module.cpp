@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <exception>
 
+#include "app/core/application.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
 #include "app/reading/audioexport/frmmp3working.h"
@@ -45,18 +46,15 @@ std::string ReserveJobFile(const std::string& folder, const std::string& base, i
 MP3Module::MP3Module(AudioExportPorts ports) : ports_(ports) {}
 
 std::string MP3Module::GetPendingMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.frame->MachineSetting(
-      audiospooler::kSpoolerSettingsKey, audiospooler::kPendingFolderValue));
+  return audiospooler::SpoolerFolder(ports_.frame->SpoolerSetting(audiospooler::kPendingFolderValue));
 }
 
 std::string MP3Module::GetCompletedMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.frame->MachineSetting(
-      audiospooler::kSpoolerSettingsKey, audiospooler::kCompletedFolderValue));
+  return audiospooler::SpoolerFolder(ports_.frame->SpoolerSetting(audiospooler::kCompletedFolderValue));
 }
 
 std::string MP3Module::GetSpoolerCommandLine() {
-  return ports_.frame->MachineSetting(audiospooler::kSpoolerSettingsKey,
-                                      audiospooler::kSpoolerCommandValue);
+  return ports_.frame->SpoolerSetting(audiospooler::kSpoolerCommandValue);
 }
 
 void MP3Module::CreateMP3File() {
@@ -65,15 +63,9 @@ void MP3Module::CreateMP3File() {
     if (doc == 0 || ports_.documents->CopyProtected(doc)) return;
     // The pages about to be walked must not move under a reading.
     ports_.frame->StopReading();
-    ports_.frame->ModalDialogOpened(true);
-    try {
-      frmCreateMP3 dialog(*this);
-      dialog.Show(true);
-    } catch (...) {
-      ports_.frame->ModalDialogOpened(false);
-      throw;
-    }
-    ports_.frame->ModalDialogOpened(false);
+    app::ModalDialogGuard modal;
+    frmCreateMP3 dialog(*this);
+    dialog.Show(true);
   });
 }
 

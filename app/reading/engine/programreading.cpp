@@ -1,16 +1,23 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/engine/programreading.h"
 
+#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/textunits.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/refereedvoice.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 
 namespace Reading {
 
@@ -70,6 +77,8 @@ void DocWindowReading::ReadOneWord() { Run("readOneWord", [&] { engine_.readOneW
 void DocWindowReading::PageRecognised(int16_t doc) {
   Run("PageRecognised", [&] { engine_.PageRecognised(doc); });
 }
+void DocWindowReading::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
+void DocWindowReading::UpdateCommandSetOnClose() { asrModule::UpdateCommandSetOnClose(); }
 void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                                       int16_t listKind, int16_t scrollType, bool clearFirst) {
   (void)clearFirst;  // the window empties the list of its kind itself
@@ -104,34 +113,45 @@ void EngineReading::SpeechStoppedEvent() {
   Run("SpeechStoppedEvent", [&] { engine_.SpeechStoppedEvent(); });
 }
 
-// The engine's status lines go to the frame's status bar through the page
-// view of the windows.
-class WindowStatusFrame final : public ReadingFrame {
+// The frame as reading meets it: the read settings, the key capture's
+// Shift, the status bar through the page view of the windows, the reading
+// mode bit, the message box and the usage log.
+class ProgramReadingFrame final : public ReadingFrame {
  public:
-  explicit WindowStatusFrame(WindowDocuments& documents) : documents_(documents) {}
+  explicit ProgramReadingFrame(WindowDocuments& documents) : documents_(documents) {}
+  std::string ReadByText() override { return app::Settings.ReadUnit; }
+  bool ContinuousMode() override { return app::Settings.ReadMode == "Continuous"; }
+  bool WordByWordMode() override { return app::Settings.ReadMode == "Word by word"; }
+  bool ShiftHeld() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SetStatusText(const std::string& text) override { documents_.SetStatusText(text); }
   void ClearStatusText() override { SetStatusText(""); }
+  void SetReadingState(bool on) override { StateModule::SetReadingState(on); }
+  void Message(const std::string& text) override { zt::ShowNotice(text, zt::mb::kExclamation | zt::mb::kOk); }
+  void LogEvent(int16_t code, const std::string& caption) override {
+    UserLog::logUserEventError(code, caption, "");
+  }
+  bool ReadingEnabled() override { return app::FeatureLocks.ReadingEnabled; }
 
  private:
   WindowDocuments& documents_;
 };
 
 struct ProgramReading::Impl {
-  Impl(ReadingNeighbours* neighbours, HighlighterRuns* highlights, LanguageTags* languages,
-       ReadingBubbleNotes* bubbles)
-      : units(highlights, languages),
-        engine(ReadingPorts{&units, &documents, &speech, neighbours, &frame, bubbles}) {}
+  Impl(ReadingNeighbours& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
+       ReadingBubbleNotes& bubbles)
+      : units(documents, &highlights, &languages),
+        engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
   TextUnitFinder units;
-  WindowStatusFrame frame{documents};
+  ProgramReadingFrame frame{documents};
   ReadingEngine engine;
   DocWindowReading seam{engine};
   EngineReading face{engine};
 };
 
-ProgramReading::ProgramReading(ReadingNeighbours* neighbours, HighlighterRuns* highlights,
-                               LanguageTags* languages, ReadingBubbleNotes* bubbles)
+ProgramReading::ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights,
+                               LanguageTags& languages, ReadingBubbleNotes& bubbles)
     : d_(std::make_unique<Impl>(neighbours, highlights, languages, bubbles)) {}
 ProgramReading::~ProgramReading() = default;
 

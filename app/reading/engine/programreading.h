@@ -56,6 +56,9 @@ class DocWindowReading : public docwindow::ReadingSeam {
   void ReadingMouseUp(int16_t button, int32_t selLength) override;
   void ReadOneWord() override;
   void PageRecognised(int16_t doc) override;
+  // The voice-command set follows the active window, and a closed one.
+  void RefreshASRCommandSet() override;
+  void UpdateCommandSetOnClose() override;
   // colour: a colour number.
   void HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,
                       int16_t listKind, int16_t scrollType, bool clearFirst) override;
@@ -89,10 +92,10 @@ class EngineReading final : public FrameReading {
 class ProgramReading {
  public:
   // The neighbours that answer for bookmarks, notes, voice notes,
-  // highlights and language tags (null: none); they outlive the engine
+  // highlights, language tags and bubble notes; they outlive the engine
   // and are asked only once the program is made.
-  explicit ProgramReading(ReadingNeighbours* neighbours = nullptr, HighlighterRuns* highlights = nullptr,
-                          LanguageTags* languages = nullptr, ReadingBubbleNotes* bubbles = nullptr);
+  ProgramReading(ReadingNeighbours& neighbours, HighlighterRuns& highlights, LanguageTags& languages,
+                 ReadingBubbleNotes& bubbles);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -8,14 +8,10 @@
 #include "app/common/charcodes.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/modes/featurelocks.h"
-#include "app/modes/statemodule.h"
-#include "app/core/usagelog.h"
 #include "app/reading/engine/textunits.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
-#include "platform/core/notices.h"
 #include "platform/core/text.h"
 #include "platform/gdi/palette.h"
 
@@ -47,25 +43,31 @@ ImageColours ImageScheme() {
 
 uint32_t ColorNumberToRGB(int16_t n) { return zt::gdi::ColourOfNumber(n); }
 
-// The defaults behind null ports.
 struct ReadingEngine::Impl {
+  explicit Impl(ReadingDocuments& documents) : units(documents) {}
+  // The finder when the ports bring none.
   TextUnitFinder units;
-  ReadingDocuments documents;
-  ReadingNeighbours neighbours;
-  ReadingFrame frame;
-  ReadingBubbleNotes bubbles;
   // The page the highlight geometry was last taken from.
   ReadingPage page;
   int16_t pageDoc = 0;
 };
 
-ReadingEngine::ReadingEngine(ReadingPorts ports) : ports_(ports), d_(std::make_unique<Impl>()) {
+namespace {
+
+ReadingDocuments& Required(ReadingDocuments* documents) {
+  if (!documents) zt::Raise(5, "The reading engine needs the document windows");
+  return *documents;
+}
+
+}  // namespace
+
+ReadingEngine::ReadingEngine(ReadingPorts ports)
+    : ports_(ports), d_(std::make_unique<Impl>(Required(ports.documents))) {
   if (!ports_.units) ports_.units = &d_->units;
-  if (!ports_.documents) ports_.documents = &d_->documents;
-  if (!ports_.neighbours) ports_.neighbours = &d_->neighbours;
-  if (!ports_.frame) ports_.frame = &d_->frame;
-  if (!ports_.bubbles) ports_.bubbles = &d_->bubbles;
   if (!ports_.speech) zt::Raise(5, "The reading engine needs a speech service");
+  if (!ports_.neighbours) zt::Raise(5, "The reading engine needs its neighbours");
+  if (!ports_.frame) zt::Raise(5, "The reading engine needs the frame");
+  if (!ports_.bubbles) zt::Raise(5, "The reading engine needs the bubble notes");
 }
 
 ReadingEngine::~ReadingEngine() = default;
@@ -101,6 +103,11 @@ void ReadingEngine::Silence() {
   staleStops_ += outstanding_;
   outstanding_ = 0;
   s_.ReadingActive = false;
+}
+
+void ReadingEngine::ClearReadingActive() {
+  s_.ReadingActive = false;
+  SyncReadingFlag();
 }
 
 void ReadingEngine::SyncReadingFlag() {
@@ -196,6 +203,18 @@ void ReadingEngine::ResetReadingString(bool clearImageSelection) {
     s_.ReadingFromImage = ports_.documents->IsDisplayingPicture(doc);
     if (s_.ReadingFromImage && clearImageSelection) ports_.documents->RemoveImageSelection(doc);
   }
+}
+
+void ReadingEngine::UpdateReadingAfterPaste() {
+  auto& docs = *ports_.documents;
+  const int16_t doc = docs.ActiveDocTag();
+  if (doc <= 0 || docs.IsDisplayingPicture(doc)) return;
+  if (s_.ReadingActive && s_.PendingContinuePos <= 0) return;
+  if (s_.ReadingStringBuilt && s_.ReadingDoc == doc &&
+      zt::text::Decode(docs.TextBoxText(doc)) == s_.ReadingString)
+    return;
+  if (s_.PendingContinuePos > 0) StopReading();
+  SetupReadingString(doc, false);
 }
 
 void ReadingEngine::ResetReading() {
@@ -1520,20 +1539,5 @@ void ReadingEngine::UnHighlightAll() {
   UnHighlightWord();
   UnHighlightUnit();
 }
-
-// ---------------------------------------------------------------------------
-// Default frame
-
-std::string ReadingFrame::ReadByText() { return app::Settings.ReadUnit; }
-bool ReadingFrame::ContinuousMode() { return app::Settings.ReadMode == "Continuous"; }
-bool ReadingFrame::WordByWordMode() { return app::Settings.ReadMode == "Word by word"; }
-void ReadingFrame::SetReadingState(bool on) { StateModule::SetReadingState(on); }
-void ReadingFrame::Message(const std::string& text) {
-  zt::ShowNotice(text, zt::mb::kExclamation | zt::mb::kOk);
-}
-void ReadingFrame::LogEvent(int16_t code, const std::string& caption) {
-  UserLog::logUserEventError(code, caption, "");
-}
-bool ReadingFrame::ReadingEnabled() { return app::FeatureLocks.ReadingEnabled; }
 
 }  // namespace Reading

@@ -83,7 +83,10 @@ struct ReadingState {
   bool ContinuousMode = true;  // the read mode at ReadingSetup
 };
 
-// The engine's neighbours; null members take the defaults ("none").
+// The engine's neighbours, each outliving the engine.  All are needed but
+// the unit finder: without one the engine cuts units with its own
+// TextUnitFinder over the documents (no highlighter runs, no language
+// tags).
 struct ReadingPorts {
   UnitFinder* units = nullptr;
   ReadingDocuments* documents = nullptr;
@@ -106,6 +109,11 @@ class ReadingEngine {
   void SetupReadingString(int16_t doc, bool force);
   void EnsureReadingString(int16_t doc);
   void ResetReadingString(bool clearImageSelection);
+  // Text was pasted into the active text document: a reading held at a
+  // stop ends and the reading string is made again from the new text.
+  // Nothing for a page image, while reading runs, or when the text is
+  // what the string already holds.
+  void UpdateReadingAfterPaste();
   void ResetReading();
   // The reading string as UTF-8.
   std::string ReadingText() const;
@@ -132,6 +140,9 @@ class ReadingEngine {
   void StopReadingNoSelect() { StopReadingCommon(false, true); }
   void StopReadingOnUserAction();
   void StopReadingAndClear();
+  // All speech was stopped from outside: the unit being spoken is read no
+  // further, so its end does not start the next one.
+  void ClearReadingActive();
   bool ReadingFinished();
   void ClearReadingSelections();
   void ReadingMouseDown(int16_t button);

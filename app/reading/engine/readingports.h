@@ -2,11 +2,9 @@
 #ifndef APP_READING_ENGINE_READINGPORTS_H
 #define APP_READING_ENGINE_READINGPORTS_H
 
-// What the reading engine asks of the parts around it.  Each is an
-// interface whose defaults answer "none", so a part that has not landed
-// yet (bookmarks, notes, voice notes, language tags, highlighter runs,
-// zones) reads as a document without any of them; the program installs the
-// real ones, the tests install fakes.
+// What the reading engine asks of the parts around it.  The program
+// installs the real ones; the tests take theirs from the null objects in
+// tests/nullreading.h.
 //
 // Positions: reading offsets are 1-based characters of the reading string;
 // text-box positions are 0-based characters (a paragraph end counts two);
@@ -19,6 +17,7 @@
 namespace Reading {
 
 struct ReadingState;
+class TextLines;
 
 // Sentinel of the stop finders: no further stop.
 inline constexpr int32_t kNoStop = 1000000000;
@@ -68,7 +67,7 @@ class UnitFinder {
   virtual int32_t CharFromVirWord(const ReadingState& s, int32_t word) = 0;
   // The paragraph table of the reading string: entry 0 is 0, then the
   // offset one past each paragraph's last non-blank character.
-  virtual std::vector<int32_t> ParagraphEnds(const ReadingState& s) { (void)s; return {0}; }
+  virtual std::vector<int32_t> ParagraphEnds(const ReadingState& s) = 0;
 };
 
 // The spoken-word magnifier: the word being spoken as a virtual word of
@@ -87,77 +86,67 @@ class ReadingMagnifier {
 class ReadingDocuments {
  public:
   virtual ~ReadingDocuments() = default;
-  virtual int16_t ActiveDocTag() { return 0; }
+  virtual int16_t ActiveDocTag() = 0;
   // The magnifier while its window is loaded; null: none.
-  virtual ReadingMagnifier* Magnifier() { return nullptr; }
-  virtual bool IsDisplayingPicture(int16_t doc) { (void)doc; return false; }
-  virtual bool InEditUnderlyingText(int16_t doc) { (void)doc; return false; }
+  virtual ReadingMagnifier* Magnifier() = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
+  virtual bool InEditUnderlyingText(int16_t doc) = 0;
   // The "Selected Word:" field of edit-underlying-text mode.
-  virtual std::string EditUnderlyingSelectedWord(int16_t doc) { (void)doc; return {}; }
-  virtual std::string Caption(int16_t doc) { (void)doc; return {}; }
-  virtual bool BrowserDoc(int16_t doc) { (void)doc; return false; }
-  // The window's selected word (frmChildDoc.GetSelWord).
-  virtual std::string SelectedWord(int16_t doc) { (void)doc; return {}; }
+  virtual std::string EditUnderlyingSelectedWord(int16_t doc) = 0;
+  virtual std::string Caption(int16_t doc) = 0;
+  virtual bool BrowserDoc(int16_t doc) = 0;
+  // The window's kind as the paragraph and line finders read it: a help
+  // file, a dictionary window, a text an application lends the window.
+  virtual bool IsHelpFile(int16_t doc) = 0;
+  virtual bool IsDictionaryWindow(int16_t doc) = 0;
+  virtual bool HasAttachedApp(int16_t doc) = 0;
+  // The window's selected word or words, as a look-up takes them (the
+  // word at the caret when nothing is selected).
+  virtual std::string SelectedWord(int16_t doc) = 0;
 
   // Text box.
-  virtual std::string TextBoxText(int16_t doc) { (void)doc; return {}; }
-  virtual int32_t TextSelStart(int16_t doc) { (void)doc; return 0; }
-  virtual int32_t TextSelLength(int16_t doc) { (void)doc; return 0; }
-  virtual void TextSelect(int16_t doc, int32_t start, int32_t length) { (void)doc, (void)start, (void)length; }
+  virtual std::string TextBoxText(int16_t doc) = 0;
+  virtual int32_t TextSelStart(int16_t doc) = 0;
+  virtual int32_t TextSelLength(int16_t doc) = 0;
+  virtual void TextSelect(int16_t doc, int32_t start, int32_t length) = 0;
   // Colours a range (background or characters by "TextHighlightMode").
-  virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) {
-    (void)doc, (void)start, (void)length, (void)rgb;
-  }
+  virtual void TextHighlight(int16_t doc, int32_t start, int32_t length, uint32_t rgb) = 0;
   // The range's formatting, to be put back exactly by RestoreTextRange.
-  virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-    return {};
-  }
-  virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) {
-    (void)doc, (void)start, (void)length, (void)saved;
-  }
+  virtual std::string SaveTextRange(int16_t doc, int32_t start, int32_t length) = 0;
+  virtual void RestoreTextRange(int16_t doc, int32_t start, int32_t length, const std::string& saved) = 0;
   // Moves the hidden caret there; the box scrolls it into view.
-  virtual void HideCaretAt(int16_t doc, int32_t position) { (void)doc, (void)position; }
+  virtual void HideCaretAt(int16_t doc, int32_t position) = 0;
+  // The visual lines of the window's text box; null without a text box.
+  virtual TextLines* LinesOf(int16_t doc) = 0;
   // The program or web page that lent the window its text shows the
   // spoken word (unit false) or the reading unit too; start is a reading
   // offset, colourNumber a colour number.
-  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) {
-    (void)doc, (void)start, (void)length, (void)colourNumber, (void)unit;
-  }
-  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) {
-    (void)doc, (void)start, (void)length, (void)unit;
-  }
+  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) = 0;
+  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) = 0;
   // The web page that lent the window its text shows a message itself;
   // false when there is no such page.
-  virtual bool LentMessage(int16_t doc, const std::string& text) {
-    (void)doc, (void)text;
-    return false;
-  }
-  virtual int32_t TextScrollVert(int16_t doc) { (void)doc; return 0; }
-  virtual void SetTextScrollVert(int16_t doc, int32_t value) { (void)doc, (void)value; }
-  virtual bool LowerPaneActive(int16_t doc) { (void)doc; return false; }
+  virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
+  virtual int32_t TextScrollVert(int16_t doc) = 0;
+  virtual void SetTextScrollVert(int16_t doc, int32_t value) = 0;
+  virtual bool LowerPaneActive(int16_t doc) = 0;
 
   // Page image.
-  virtual ReadingPage Page(int16_t doc) { (void)doc; return {}; }
-  virtual int32_t ImageSelStart(int16_t doc) { (void)doc; return 1; }
-  virtual int32_t ImageSelLength(int16_t doc) { (void)doc; return 0; }
+  virtual ReadingPage Page(int16_t doc) = 0;
+  virtual int32_t ImageSelStart(int16_t doc) = 0;
+  virtual int32_t ImageSelLength(int16_t doc) = 0;
   // Stores and draws the image word selection (no scrolling).
-  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-  }
+  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) = 0;
   // Stores it without drawing (the caret after a spoken word).
-  virtual void StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
-    (void)doc, (void)start, (void)length;
-  }
-  virtual void RemoveImageSelection(int16_t doc) { (void)doc; }
-  virtual void HighlightImageSelection(int16_t doc) { (void)doc; }
+  virtual void StoreImageSelection(int16_t doc, int32_t start, int32_t length) = 0;
+  // Takes the drawn selection off the page, and draws it again (no
+  // scrolling); the stored selection stays.
+  virtual void RemoveImageSelection(int16_t doc) = 0;
+  virtual void HighlightImageSelection(int16_t doc) = 0;
   // One highlight rectangle in page pixels, filed under its list kind.
-  virtual void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,
-                                 int32_t right, uint32_t rgb, int16_t kind) {
-    (void)doc, (void)top, (void)left, (void)bottom, (void)right, (void)rgb, (void)kind;
-  }
+  virtual void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                                 uint32_t rgb, int16_t kind) = 0;
   // Empties the list of a kind (2 word, 3 unit).
-  virtual void RemoveImageAnnotations(int16_t doc, int16_t kind) { (void)doc, (void)kind; }
+  virtual void RemoveImageAnnotations(int16_t doc, int16_t kind) = 0;
   // The page image's view in scroll units (page pixels times the zoom):
   // the scroll position and the visible extents less the scroll bars (a
   // height of 0 means unknown: the view never scrolls), the zoom, and the
@@ -167,15 +156,15 @@ class ReadingDocuments {
     double zoom = 1.0;
     int32_t marginCap = 0;
   };
-  virtual ImageView ImageViewOf(int16_t doc) { (void)doc; return {}; }
-  virtual void ScrollImageToX(int16_t doc, int32_t x) { (void)doc, (void)x; }
-  virtual void ScrollImageToY(int16_t doc, int32_t y) { (void)doc, (void)y; }
+  virtual ImageView ImageViewOf(int16_t doc) = 0;
+  virtual void ScrollImageToX(int16_t doc, int32_t x) = 0;
+  virtual void ScrollImageToY(int16_t doc, int32_t y) = 0;
 
   // Pages.
-  virtual bool IsPageBased(int16_t doc) { (void)doc; return false; }
-  virtual int32_t CurrentPage(int16_t doc) { (void)doc; return 0; }  // 0: none
-  virtual int32_t PageCount(int16_t doc) { (void)doc; return 0; }
-  virtual void GoToPage(int16_t doc, int32_t page) { (void)doc, (void)page; }
+  virtual bool IsPageBased(int16_t doc) = 0;
+  virtual int32_t CurrentPage(int16_t doc) = 0;  // 0: none
+  virtual int32_t PageCount(int16_t doc) = 0;
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
 };
 
 // Speech services of the reading voice (priority 2).
@@ -184,59 +173,47 @@ class ReadingSpeech {
   virtual ~ReadingSpeech() = default;
   virtual void Speak(const std::string& text) = 0;
   virtual void ShutUpAll() = 0;
-  virtual bool IsSpeaking() { return false; }
+  virtual bool IsSpeaking() = 0;
   // A text typed or shown by users, backslashes doubled.
-  virtual void SpeakText(const std::string& text) { Speak(text); }
-  virtual void SwitchSpeakerLanguage(int32_t language) { (void)language; }
+  virtual void SpeakText(const std::string& text) = 0;
+  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
   // The pronunciation lists, the document's first.
-  virtual std::string ChangePronunciation(const std::string& text) { return text; }
-  virtual void SetVolume(int32_t percent) { (void)percent; }
-  virtual int32_t ReadingLanguage() { return 9; }
-  virtual bool SilentReading() { return false; }
+  virtual std::string ChangePronunciation(const std::string& text) = 0;
+  virtual void SetVolume(int32_t percent) = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  virtual bool SilentReading() = 0;
   // The program's SpeechStopped flag (set by the frame's event routing).
-  virtual bool SpeechStopped() { return speechStopped_; }
-  virtual void SetSpeechStopped(bool stopped) { speechStopped_ = stopped; }
-
- private:
-  bool speechStopped_ = true;
+  virtual bool SpeechStopped() = 0;
+  virtual void SetSpeechStopped(bool stopped) = 0;
 };
 
 // Bookmarks, notes, voice notes, language tags, highlighter runs, the
-// options dialog's speech test: every answer "none" until they land.
+// options dialog's speech test.
 class ReadingNeighbours {
  public:
   virtual ~ReadingNeighbours() = default;
-  virtual int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) { (void)doc, (void)word; return kNoStop; }
-  virtual int32_t NextBookmarkPosInText(int16_t doc, int32_t position) { (void)doc, (void)position; return kNoStop; }
-  virtual int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) { (void)doc, (void)word; return -1; }
-  virtual int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) { (void)doc, (void)position; return -1; }
-  // soundIndex: the voice note's index in the window.
-  virtual int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) {
-    (void)doc, (void)word, (void)soundIndex;
-    return -1;
-  }
-  // tag: 0x30000000 + the sound id.
-  virtual int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) {
-    (void)doc, (void)position, (void)tag;
-    return kNoStop;
-  }
-  virtual int16_t GetSoundIdent(int16_t doc, int16_t index) { (void)doc, (void)index; return 0; }
-  virtual void PlaySoundWhileReading(int16_t doc, int16_t soundId) { (void)doc, (void)soundId; }
-  virtual void StopPlayingSoundWhileReading() {}
-  virtual int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) { (void)doc, (void)firstPage; return 0; }
+  // kNoStop when there is none.
+  virtual int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) = 0;
+  virtual int32_t NextBookmarkPosInText(int16_t doc, int32_t position) = 0;
+  // -1 when there is none.
+  virtual int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) = 0;
+  virtual int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) = 0;
+  // soundIndex: the voice note's index in the window; -1 when none.
+  virtual int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) = 0;
+  // tag: 0x30000000 + the sound id; kNoStop when none.
+  virtual int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) = 0;
+  virtual int16_t GetSoundIdent(int16_t doc, int16_t index) = 0;
+  virtual void PlaySoundWhileReading(int16_t doc, int16_t soundId) = 0;
+  virtual void StopPlayingSoundWhileReading() = 0;
+  // 0 when no page from firstPage on has highlights.
+  virtual int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) = 0;
   // The language tag in force; `fallback` (the reading language) when none.
-  virtual int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) {
-    (void)doc, (void)word;
-    return fallback;
-  }
-  virtual int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) {
-    (void)doc, (void)position;
-    return fallback;
-  }
-  virtual int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) { (void)doc; return fallback; }
-  virtual bool HasLanguageChanges(int16_t doc) { (void)doc; return false; }
-  virtual bool SpeechTestRunning() { return false; }
-  virtual void SpeechTestReset() {}
+  virtual int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) = 0;
+  virtual int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) = 0;
+  virtual int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) = 0;
+  virtual bool HasLanguageChanges(int16_t doc) = 0;
+  virtual bool SpeechTestRunning() = 0;
+  virtual void SpeechTestReset() = 0;
 };
 
 // The teacher's bubble notes met while reading.  Open options: 1 before
@@ -248,22 +225,13 @@ class ReadingBubbleNotes {
   virtual ~ReadingBubbleNotes() = default;
   // Virtual words fromWord..toWord (toWord 0: to the end).
   virtual int32_t NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
-                                         int16_t& noteIndex) {
-    (void)doc, (void)fromWord, (void)toWord, (void)option, (void)noteIndex;
-    return -1;
-  }
+                                         int16_t& noteIndex) = 0;
   // Text-box positions from..to (to 0: to the end); markLength: the
   // anchor's length.
   virtual int32_t NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
-                                        int16_t& noteIndex, int32_t& markLength) {
-    (void)doc, (void)from, (void)to, (void)option, (void)noteIndex, (void)markLength;
-    return -1;
-  }
+                                        int16_t& noteIndex, int32_t& markLength) = 0;
   // An image page passes position and length 0; text its anchor's.
-  virtual bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) {
-    (void)doc, (void)noteIndex, (void)position, (void)length;
-    return false;
-  }
+  virtual bool PopupBubbleHelp(int16_t doc, int16_t noteIndex, int32_t position, int32_t length) = 0;
 };
 
 // The main frame: read mode and unit, status bar, mode bit, messages,
@@ -271,16 +239,17 @@ class ReadingBubbleNotes {
 class ReadingFrame {
  public:
   virtual ~ReadingFrame() = default;
-  virtual std::string ReadByText();          // default: the "ReadUnit" setting
-  virtual bool ContinuousMode();             // "mnuReadContinuous" checked
-  virtual bool WordByWordMode();             // "mnuReadWordbyWord" checked
-  virtual bool ShiftHeld() { return false; }
-  virtual void SetStatusText(const std::string& text) { (void)text; }
-  virtual void ClearStatusText() {}
-  virtual void SetReadingState(bool on);     // the reading mode bit
-  virtual void Message(const std::string& text);  // the program's message box, exclamation
-  virtual void LogEvent(int16_t code, const std::string& caption);
-  virtual bool ReadingEnabled();             // the teacher's reading lock
+  virtual std::string ReadByText() = 0;
+  virtual bool ContinuousMode() = 0;
+  virtual bool WordByWordMode() = 0;
+  // The Shift key is held (the frame's key capture saw it last).
+  virtual bool ShiftHeld() = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
+  virtual void SetReadingState(bool on) = 0;          // the reading mode bit
+  virtual void Message(const std::string& text) = 0;  // the program's message box, exclamation
+  virtual void LogEvent(int16_t code, const std::string& caption) = 0;
+  virtual bool ReadingEnabled() = 0;  // the teacher's reading lock
 };
 
 }  // namespace Reading

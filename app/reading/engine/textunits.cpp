@@ -39,23 +39,36 @@ struct PageWords : WordLayer {
   }
 };
 
+// The window of the document read: its kind from the documents, the
+// source of the reading string from the engine's state.
 struct Window : ReadingWindow {
+  explicit Window(ReadingDocuments& d) : documents(d) {}
+  ReadingDocuments& documents;
+  int16_t doc = 0;
   bool picture = false;
-  bool HasDocument() override { return true; }
+  bool HasDocument() override { return doc > 0; }
   bool IsDisplayingPicture() override { return picture; }
+  bool IsDisplayingText() override { return !picture; }
+  bool ImageControlVisible() override { return picture; }
+  bool FormFileIsHelpFile() override { return documents.IsHelpFile(doc); }
+  bool IsDictionaryWindow() override { return documents.IsDictionaryWindow(doc); }
+  bool HoldsBrowserPage() override { return documents.BrowserDoc(doc); }
+  bool HasAttachedApp() override { return documents.HasAttachedApp(doc); }
 };
 
 }  // namespace
 
 struct TextUnitFinder::Impl {
+  explicit Impl(ReadingDocuments& documents) : window(documents) {}
   ReadingText rt;
   uint64_t version = ~uint64_t{0};
   PageWords words;
   Window window;
 };
 
-TextUnitFinder::TextUnitFinder(HighlighterRuns* highlights, LanguageTags* languages)
-    : d_(std::make_unique<Impl>()) {
+TextUnitFinder::TextUnitFinder(ReadingDocuments& documents, HighlighterRuns* highlights,
+                               LanguageTags* languages)
+    : d_(std::make_unique<Impl>(documents)) {
   d_->rt.Near.Words = &d_->words;
   d_->rt.Near.Window = &d_->window;
   d_->rt.Near.Highlights = highlights;
@@ -72,7 +85,11 @@ void TextUnitFinder::Sync(const ReadingState& s) {
   }
   rt.ReadingStringBuilt = true;
   d_->words.page = &s.Page;
+  d_->window.doc = s.ReadingDoc;
   d_->window.picture = s.ReadingFromImage;
+  // A text document's lines are its box's visual lines.
+  rt.Near.Lines =
+      s.ReadingFromImage || s.ReadingDoc <= 0 ? nullptr : d_->window.documents.LinesOf(s.ReadingDoc);
   rt.ReadingFromImage = s.ReadingFromImage;
   rt.ReadPos = s.ReadPos;
   rt.ReadEnd = s.ReadEnd;

@@ -4,9 +4,10 @@
 
 // The engine's unit finder over the reading-text rules (app/reading/text):
 // it keeps one ReadingText in step with the engine's state (the string
-// only when it changed), with the page being read as its word layer, and
-// answers the offset/word maps from the word offsets the engine recorded
-// while it built the page's string.
+// only when it changed), with the page being read as its word layer and
+// the window of the document read (its kind, its text box's visual lines)
+// as the finders' window, and answers the offset/word maps from the word
+// offsets the engine recorded while it built the page's string.
 
 #include <cstdint>
 #include <memory>
@@ -21,9 +22,11 @@ class LanguageTags;
 
 class TextUnitFinder : public UnitFinder {
  public:
-  // highlights, languages: the highlighter's runs and the language tags
-  // of the window read (null: none).
-  explicit TextUnitFinder(HighlighterRuns* highlights = nullptr, LanguageTags* languages = nullptr);
+  // documents: the windows whose document is read; highlights, languages:
+  // the highlighter's runs and the language tags of the window read (null:
+  // a text without them).  All outlive the finder.
+  explicit TextUnitFinder(ReadingDocuments& documents, HighlighterRuns* highlights = nullptr,
+                          LanguageTags* languages = nullptr);
   ~TextUnitFinder() override;
 
   int32_t FindEndOfUnit(const ReadingState& s, int32_t offset, int16_t unit,

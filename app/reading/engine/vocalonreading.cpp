@@ -46,6 +46,18 @@ bool VocalonReadingSpeech::IsSpeaking() { return refereed_ && refereed_->IsSpeak
 
 void VocalonReadingSpeech::SpeakText(const std::string& text) { Speak(DoubleBackslashes(text)); }
 
+void VocalonReadingSpeech::SwitchSpeakerLanguage(int32_t) {}
+
+std::string VocalonReadingSpeech::ChangePronunciation(const std::string& text) { return text; }
+
+int32_t VocalonReadingSpeech::ReadingLanguage() { return 9; }
+
+bool VocalonReadingSpeech::SilentReading() { return false; }
+
+bool VocalonReadingSpeech::SpeechStopped() { return speechStopped_; }
+
+void VocalonReadingSpeech::SetSpeechStopped(bool stopped) { speechStopped_ = stopped; }
+
 void VocalonReadingSpeech::SetVolume(int32_t percent) {
   // percent x 655.35, to the nearest, a half to the even neighbour.
   if (voice_) voice_->SetVolume(static_cast<int32_t>(std::nearbyint(percent * 655.35)));

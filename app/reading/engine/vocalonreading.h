@@ -41,7 +41,16 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
   void ShutUpAll() override;
   bool IsSpeaking() override;
   void SpeakText(const std::string& text) override;
+  // The one voice reads every text as English (language 9), without
+  // pronunciation lists; reading is never silent here.
+  void SwitchSpeakerLanguage(int32_t language) override;
+  std::string ChangePronunciation(const std::string& text) override;
   void SetVolume(int32_t percent) override;
+  int32_t ReadingLanguage() override;
+  bool SilentReading() override;
+  // Set by the control's stopped event and by the engine.
+  bool SpeechStopped() override;
+  void SetSpeechStopped(bool stopped) override;
 
   // Events of the control.
   void BookMark(const std::shared_ptr<vocalon::CVoice>& voice, int32_t markNum) override;
@@ -51,6 +60,7 @@ class VocalonReadingSpeech : public ReadingSpeech, public vocalon::VocalonEvents
   std::shared_ptr<vocalon::CVoice> voice_;
   std::shared_ptr<vocalon::CRefereedVoice> refereed_;
   ReadingEngine* engine_ = nullptr;
+  bool speechStopped_ = true;
 };
 
 // Each backslash doubled, so that document text never becomes a speech tag.

@@ -4,23 +4,28 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/core/lexicalmodule.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/reading/text/boxtextlines.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
+#include "platform/core/text.h"
 
 namespace Reading {
 namespace {
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 
+// The window's text box in use: the lower pane's in a split view, the
+// edit box while the window edits its underlying text.
 ATX45Lib::TextDocument* BoxOf(int16_t doc) {
   frmChildDoc* w = Win(doc);
-  return w ? &w->Box(w->BoxInUse()) : nullptr;
+  return w ? &w->TextBox() : nullptr;
 }
 
 // The box with its write protection lifted for one operation.
@@ -72,6 +77,42 @@ std::string WindowDocuments::Caption(int16_t doc) {
 bool WindowDocuments::BrowserDoc(int16_t doc) {
   frmChildDoc* w = Win(doc);
   return w && w->BrowserDoc();
+}
+
+bool WindowDocuments::IsHelpFile(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m && m->FormFileIsHelpFile;
+}
+
+bool WindowDocuments::IsDictionaryWindow(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m && m->IsDictionaryWindow;
+}
+
+std::string WindowDocuments::SelectedWord(int16_t doc) {
+  frmChildDoc* w = Win(doc);
+  if (!w) return {};
+  if (!w->IsDisplayingPicture()) {
+    ATX45Lib::TextDocument& box = w->Box(w->BoxInUse());
+    return box.SelLength() > 0 ? box.SelText() : std::string();
+  }
+  docwindow::PageViewSeam& view = w->Neighbours().PageView();
+  const int32_t first = view.SelectStartWord(doc);
+  if (first < 1) return {};
+  std::string words = view.WordText(doc, first);
+  int32_t count = view.SelectLength(doc);
+  // A caret on the first half of a word broken at a line end takes both.
+  if (count < 1) count = LexicalModule::EndsWithHyphen(words) ? 2 : 1;
+  for (int32_t n = first + 1; n < first + count; ++n) {
+    const std::string word = view.WordText(doc, n);
+    if (!LexicalModule::EndsWithHyphen(words)) {
+      words += ' ';
+    } else if (LexicalModule::LowerCaseBeforeHyphen(words)) {
+      words = zt::text::Left(words, zt::text::Length(words) - 1);
+    }
+    words += word;
+  }
+  return words;
 }
 
 std::string WindowDocuments::TextBoxText(int16_t doc) {
@@ -140,6 +181,12 @@ void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
   if (auto* box = BoxOf(doc)) Writing(*box, [&] { SelectRange(*box, position, 0); });
 }
 
+TextLines* WindowDocuments::LinesOf(int16_t doc) {
+  auto* box = BoxOf(doc);
+  lines_ = box ? std::make_unique<BoxTextLines>(*box) : nullptr;
+  return lines_.get();
+}
+
 int32_t WindowDocuments::TextScrollVert(int16_t doc) {
   frmChildDoc* w = Win(doc);
   return w ? w->TextBox().ScrollVert() : 0;
@@ -154,14 +201,15 @@ bool WindowDocuments::LowerPaneActive(int16_t doc) {
   return w && w->BoxInUse() == 2;
 }
 
-// The page view seam of the document's window (the defaults without one).
-docwindow::PageViewSeam& WindowDocuments::PageView(int16_t doc) {
-  static docwindow::PageViewSeam none;
+// The page view seam of the document's window; null without one.
+docwindow::PageViewSeam* WindowDocuments::PageView(int16_t doc) {
   frmChildDoc* w = Win(doc);
-  return w ? w->Neighbours().PageView() : none;
+  return w ? &w->Neighbours().PageView() : nullptr;
 }
 
-void WindowDocuments::SetStatusText(const std::string& text) { PageView(ActiveDocTag()).SetStatusText(text); }
+void WindowDocuments::SetStatusText(const std::string& text) {
+  if (docwindow::PageViewSeam* v = PageView(ActiveDocTag())) v->SetStatusText(text);
+}
 
 ReadingPage WindowDocuments::Page(int16_t doc) {
   frmChildDoc* w = Win(doc);
@@ -169,17 +217,29 @@ ReadingPage WindowDocuments::Page(int16_t doc) {
 }
 
 int32_t WindowDocuments::ImageSelStart(int16_t doc) {
-  return std::max(PageView(doc).SelectStartWord(doc), 1);
+  docwindow::PageViewSeam* v = PageView(doc);
+  return std::max(v ? v->SelectStartWord(doc) : 0, 1);
 }
 
-int32_t WindowDocuments::ImageSelLength(int16_t doc) { return PageView(doc).SelectLength(doc); }
+int32_t WindowDocuments::ImageSelLength(int16_t doc) {
+  docwindow::PageViewSeam* v = PageView(doc);
+  return v ? v->SelectLength(doc) : 0;
+}
 
 void WindowDocuments::SetImageSelection(int16_t doc, int32_t start, int32_t length) {
-  PageView(doc).SetImageSelection(doc, start, length);
+  if (docwindow::PageViewSeam* v = PageView(doc)) v->SetImageSelection(doc, start, length);
 }
 
 void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t length) {
-  PageView(doc).SetImageSelection(doc, start, length);
+  if (docwindow::PageViewSeam* v = PageView(doc)) v->SetImageSelection(doc, start, length);
+}
+
+void WindowDocuments::RemoveImageSelection(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->RemoveImageSelection();
+}
+
+void WindowDocuments::HighlightImageSelection(int16_t doc) {
+  if (frmChildDoc* w = Win(doc)) w->HighlightImageSelection(0);
 }
 
 void WindowDocuments::AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom,

@@ -9,12 +9,13 @@
 // hooks, filled where the page view and the window's annotation lists are
 // (until then a page reads as unrecognised and draws nothing).  The
 // engine keeps the document it reads by its tag: each call turns the tag
-// into its window once and hands the hooks the window; without one the
-// window's answers are ReadingDocuments' defaults.
+// into its window once and hands the hooks the window; a tag that is no
+// open window answers as a window without text, page or selection.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/reading/engine/readingports.h"
@@ -41,6 +42,8 @@ class WindowDocuments : public ReadingDocuments {
       lentHighlight;
   std::function<void(int16_t doc, int32_t start, int32_t length, bool unit)> lentUnHighlight;
   std::function<bool(int16_t doc, const std::string& text)> lentMessage;
+  // Whether an application lends the window its text (null: none does).
+  std::function<bool(int16_t doc)> attachedApp;
   // The spoken-word magnifier (null: none).
   ReadingMagnifier* magnifier = nullptr;
 
@@ -54,6 +57,12 @@ class WindowDocuments : public ReadingDocuments {
   std::string EditUnderlyingSelectedWord(int16_t doc) override;
   std::string Caption(int16_t doc) override;
   bool BrowserDoc(int16_t doc) override;
+  bool IsHelpFile(int16_t doc) override;
+  bool IsDictionaryWindow(int16_t doc) override;
+  bool HasAttachedApp(int16_t doc) override { return attachedApp && attachedApp(doc); }
+  // The text box's selection; on a page image the selected words joined
+  // as they read (a word broken at a line end as one), or the caret's word.
+  std::string SelectedWord(int16_t doc) override;
   std::string TextBoxText(int16_t doc) override;
   int32_t TextSelStart(int16_t doc) override;
   int32_t TextSelLength(int16_t doc) override;
@@ -63,6 +72,8 @@ class WindowDocuments : public ReadingDocuments {
   void RestoreTextRange(int16_t doc, int32_t start, int32_t length,
                         const std::string& saved) override;
   void HideCaretAt(int16_t doc, int32_t position) override;
+  // Valid until the next call.
+  TextLines* LinesOf(int16_t doc) override;
   void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) override {
     if (lentHighlight) lentHighlight(doc, start, length, colourNumber, unit);
   }
@@ -80,6 +91,8 @@ class WindowDocuments : public ReadingDocuments {
   int32_t ImageSelLength(int16_t doc) override;
   void SetImageSelection(int16_t doc, int32_t start, int32_t length) override;
   void StoreImageSelection(int16_t doc, int32_t start, int32_t length) override;
+  void RemoveImageSelection(int16_t doc) override;
+  void HighlightImageSelection(int16_t doc) override;
   void AddImageHighlight(int16_t doc, int32_t top, int32_t left, int32_t bottom, int32_t right,
                          uint32_t rgb, int16_t kind) override;
   void RemoveImageAnnotations(int16_t doc, int16_t kind) override;
@@ -92,7 +105,8 @@ class WindowDocuments : public ReadingDocuments {
   void GoToPage(int16_t doc, int32_t page) override;
 
  private:
-  static docwindow::PageViewSeam& PageView(int16_t doc);
+  static docwindow::PageViewSeam* PageView(int16_t doc);
+  std::unique_ptr<TextLines> lines_;
 };
 
 }  // namespace Reading

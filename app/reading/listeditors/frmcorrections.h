@@ -21,6 +21,12 @@ class frmCorrections : public ListEditor {
  protected:
   std::string StatusText() override;
   const char* HelpTopic() const override { return "dboxes/tools_menu/db_corrections"; }
+  // No teacher's lock, no word handed over, no built-in corrections, no
+  // test to stop.
+  bool Locked() override { return false; }
+  void AfterOpening() override {}
+  void AddBuiltInDefaults(swaplex::CSwaplexCtrl&) override {}
+  bool StopRunningTest() override { return false; }
 
  private:
   void AddNew();

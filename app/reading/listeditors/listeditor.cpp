@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/reading/listeditors/listeditors.h"
+#include "controls/replacelist/replacementlistexport.h"
 #include "controls/replacelist/swaplexerrors.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -135,8 +136,8 @@ ListEditor::ListEditor(std::string name, Kind kind, ListEditors& editors, Edited
   };
   cmdDeleteAll.Click = [this] { DeleteAll(); };
   cmdDefaults.Click = [this] { Defaults(); };
-  cmdImport.Click = [this] { editors_.Ports().frame->ImportList(*this); };
-  cmdExport.Click = [this] { editors_.Ports().frame->ExportList(*this); };
+  cmdImport.Click = [this] { ImportList(); };
+  cmdExport.Click = [this] { ExportList(); };
   cmdAdvanced.Click = [this] { ToggleAdvanced(); };
   cmdHelp.Click = [this] { editors_.Ports().frame->ShowHelpTopic(HelpTopic()); };
   cmdOK.Click = [this] {
@@ -157,6 +158,50 @@ swaplex::CSwaplexCtrl& ListEditor::EditedControl() { return list_.List(); }
 
 void ListEditor::Message(const std::string& text) {
   editors_.Ports().frame->MessageBox({text, zt::mb::kInformation, this});
+}
+
+void ListEditor::Tell(std::string message, int32_t count) {
+  const std::size_t at = message.find("%%");
+  if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
+  editors_.Ports().frame->MessageBox({message, zt::mb::kInformation, nullptr});
+}
+
+void ListEditor::ExportList() {
+  zt::Guard("ReplacementListExport", [&] {
+    const ListEditorPorts& ports = editors_.Ports();
+    const std::string path = ports.frame->ListFileName(true);
+    if (path.empty()) return;
+    const bool corrections = kind_ == Kind::kCorrections;
+    const std::string header = corrections
+                                   ? swaplex::CorrectionExportHeader(ports.scan->ScanLanguageDisplayName())
+                                   : swaplex::PronunciationExportHeader(
+                                         ports.voice->LanguageDisplayName(ports.voice->ActiveVoiceLanguage()),
+                                         ports.voice->ActiveVoiceEngineName());
+    const int32_t written = swaplex::ExportReplacementList(EditedControl(), header, path);
+    Tell(corrections ? "Export complete. %% corrections written."
+                     : "Export complete. %% pronunciations written.",
+         written);
+  });
+}
+
+void ListEditor::ImportList() {
+  zt::Guard("ReplacementListImport", [&] {
+    const std::string path = editors_.Ports().frame->ListFileName(false);
+    if (path.empty()) return;
+    swaplex::ImportResult result;
+    // Entries added before a failure stay, as Cancel can still throw them
+    // away.
+    try {
+      result = swaplex::ImportReplacementList(EditedControl(), path);
+    } catch (...) {
+      AfterImport();
+      throw;
+    }
+    AfterImport();
+    Tell(kind_ == Kind::kCorrections ? "Import Complete. %% corrections added."
+                                     : "Import Complete. %% pronunciations added.",
+         result.linesTaken);
+  });
 }
 
 void ListEditor::OnLoad() {

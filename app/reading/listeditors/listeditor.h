@@ -49,6 +49,10 @@ class ListEditor : public zt::forms::Form {
   // After the text import added entries: change pending, the rows loaded
   // again, the status and the selected entry shown.
   void AfterImport();
+  // The list's text export into a file the user picks, and the import of
+  // one (the entries it adds are pending until OK); each tells the count.
+  void ExportList();
+  void ImportList();
   // Puts a changed row into the list; false (after telling the user) when
   // the list refuses it, which leaves the change pending.
   bool CommitChange();
@@ -81,15 +85,16 @@ class ListEditor : public zt::forms::Form {
   void OnUnload() override;
 
   // The teacher's lock (pronunciations only).
-  virtual bool Locked() { return false; }
+  virtual bool Locked() = 0;
   virtual std::string StatusText() = 0;
   virtual const char* HelpTopic() const = 0;
   // A row to select after opening (pronunciations: the word handed over).
-  virtual void AfterOpening() {}
+  virtual void AfterOpening() = 0;
   // Entries for an empty factory list.
-  virtual void AddBuiltInDefaults(swaplex::CSwaplexCtrl&) {}
-  // Cancel and the close box only stop a running test (pronunciations).
-  virtual bool StopRunningTest() { return false; }
+  virtual void AddBuiltInDefaults(swaplex::CSwaplexCtrl& list) = 0;
+  // Cancel and the close box only stop a running test (pronunciations);
+  // true when one was stopped.
+  virtual bool StopRunningTest() = 0;
 
   void SelectRow(int row);
   void DeleteEntry();
@@ -99,6 +104,8 @@ class ListEditor : public zt::forms::Form {
   void EnableButtons();
   void ShowAdvancedButtons(bool show);
   void Message(const std::string& text);
+  // An information box without owner; "%%" stands for the count.
+  void Tell(std::string message, int32_t count);
 
   ListEditors& editors_;
   EditedList& list_;

@@ -5,8 +5,8 @@
 // What the pronunciation and correction list editors ask of the rest of
 // the program: the two lists they edit (the active voice's pronunciation
 // list, the scanning language's correction list), the voice that speaks
-// and the document it serves, scanning's add-correction dialog, the list
-// text import and export, and the frame.  The composition root fills them
+// and the document it serves, scanning's add-correction dialog, and the
+// frame (its message box, help, pointer, speech and file dialog).  The composition root fills them
 // (voicelists.h fills the pronunciation side over the program's voices);
 // tests give fakes.  UI thread only.
 
@@ -21,8 +21,6 @@ class Form;
 }
 
 namespace listeditors {
-
-class ListEditor;
 
 // A list that an editor edits, in the list control the program keeps open
 // on its file.  The editors change the control; the file changes only by
@@ -89,15 +87,12 @@ class EditorFrame {
   // A window's text, spoken when the user's settings ask for it.
   virtual void SpeakControlText(const std::string& text) = 0;
   virtual void StopReading() = 0;
-  // The program-wide count of open modal dialogs, up or down.
-  virtual void ModalDialogOpened(bool opened) = 0;
-  // The text export and import of the list an editor edits: they work on
-  // editor.EditedControl(), and an import ends with editor.AfterImport().
-  virtual void ImportList(ListEditor& editor) = 0;
-  virtual void ExportList(ListEditor& editor) = 0;
+  // The file a list's text export goes to (save) or its import comes
+  // from, as the user picks it in the file dialog; "" when cancelled.
+  virtual std::string ListFileName(bool save) = 0;
   // "Test All" started or ended (ListEditors::PronunciationTestRunning),
   // so that the speech control's end of an utterance comes back to it.
-  virtual void PronunciationTestRunning(bool running) { (void)running; }
+  virtual void PronunciationTestRunning(bool running) = 0;
 };
 
 struct ListEditorPorts {

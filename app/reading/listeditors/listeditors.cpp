@@ -1,28 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/listeditors/listeditors.h"
 
+#include "app/core/application.h"
 #include "app/reading/listeditors/frmcorrections.h"
 #include "app/reading/listeditors/frmpronounce.h"
 #include "app/reading/listeditors/frmpronouncenew.h"
 #include "platform/core/errors.h"
 
 namespace listeditors {
-namespace {
-
-// A modal dialog counted among the program's open ones while it shows.
-template <typename F>
-void ShowCounted(EditorFrame& frame, F&& show) {
-  frame.ModalDialogOpened(true);
-  try {
-    show();
-  } catch (...) {
-    frame.ModalDialogOpened(false);
-    throw;
-  }
-  frame.ModalDialogOpened(false);
-}
-
-}  // namespace
 
 ListEditors::ListEditors(ListEditorPorts ports) : ports_(ports) {}
 
@@ -31,16 +16,18 @@ void ListEditors::EditPronunciation() {
     ports_.frame->StopReading();
     ports_.pronunciations->SaveAndReopen();
     bool edit = false;
-    ShowCounted(*ports_.frame, [&] {
+    {
+      app::ModalDialogGuard modal;
       frmPronounceNew dialog(*this);
       dialog.Show(true);
       edit = dialog.EditRequested();
-    });
+    }
     if (!edit) return;
-    ShowCounted(*ports_.frame, [&] {
+    {
+      app::ModalDialogGuard modal;
       frmPronounce editor(*this);
       editor.Show(true);
-    });
+    }
   });
 }
 
@@ -48,10 +35,11 @@ void ListEditors::EditCorrections() {
   zt::Guard("frmMDI.mnuEditCorrections_Click", [&] {
     ports_.frame->StopReading();
     ports_.corrections->SaveAndReopen();
-    ShowCounted(*ports_.frame, [&] {
+    {
+      app::ModalDialogGuard modal;
       frmCorrections editor(*this);
       editor.Show(true);
-    });
+    }
   });
 }
 
@@ -61,7 +49,7 @@ void ListEditors::SetPronunciationTestRunning(bool running) {
 }
 
 void ListEditors::PronunciationSpeechStopped() {
-  if (OpenPronounce) OpenPronounce->pronunciationSpeechStopped();
+  if (PronunciationTestRunning && OpenPronounce) OpenPronounce->pronunciationSpeechStopped();
 }
 
 }  // namespace listeditors

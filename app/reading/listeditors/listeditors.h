@@ -9,7 +9,7 @@
 //   editors.EditPronunciation();         // "mnuEditPronounce"
 //   editors.EditCorrections();           // "mnuEditCorrections"
 //   // the frame's speech-stopped handler:
-//   if (editors.PronunciationTestRunning) editors.PronunciationSpeechStopped();
+//   editors.PronunciationSpeechStopped();
 //
 // UI thread only.
 
@@ -29,8 +29,8 @@ class ListEditors {
   // starts from the list as stored) and shows its dialog modally.
   void EditPronunciation();
   void EditCorrections();
-  // The pronunciations editor's "Test All" goes on with the next entry,
-  // 100 ms after the last one was spoken.
+  // While "Test All" runs, the pronunciations editor goes on with the next
+  // entry, 100 ms after the last one was spoken; other speech is not its.
   void PronunciationSpeechStopped();
 
   const ListEditorPorts& Ports() const { return ports_; }

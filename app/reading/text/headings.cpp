@@ -12,13 +12,26 @@
 namespace Reading {
 namespace {
 
+// What a text without the neighbour has: no highlighted run, no change
+// of language.
+struct NoRuns final : HighlighterRuns {
+  int32_t NextHighlightPosInText(int32_t, int32_t& length, bool) override { return length = 0, -1; }
+  int32_t PrevHighlightPosInText(int32_t, int32_t& length) override { return length = 0, -1; }
+  int32_t NextHighlightPosInImage(int32_t, int32_t& count, bool) override { return count = 0, -1; }
+  int32_t PrevHighlightPosInImage(int32_t, int32_t& count) override { return count = 0, -1; }
+};
+struct NoTags final : LanguageTags {
+  int32_t NextLangChangePosInText(int32_t) override { return kNoPosition; }
+  int32_t NextLangChangePosInImage(int32_t) override { return kNoPosition; }
+};
+
 HighlighterRuns& Runs(ReadingText& rt) {
-  static HighlighterRuns none;
+  static NoRuns none;
   return rt.Near.Highlights ? *rt.Near.Highlights : none;
 }
 
 LanguageTags& Tags(ReadingText& rt) {
-  static LanguageTags none;
+  static NoTags none;
   return rt.Near.Languages ? *rt.Near.Languages : none;
 }
 

@@ -5,10 +5,9 @@
 // The text side of reading aloud: the reading string with the fields of
 // the reading state that cutting it into units reads, and the neighbours
 // the finders ask (the document window's kind, the rich-text box's visual
-// lines, the page's word layer, the highlighter runs, the language tags,
-// the read commands).  Every finder is a plain function over one
-// ReadingText; the reading engine keeps the one ReadingText of the
-// program inside its state.
+// lines, the page's word layer, the highlighter runs, the language tags).  Every finder is a plain
+// function over one ReadingText; the reading engine keeps the one ReadingText of the program inside
+// its state.
 //
 // Offsets are reading offsets: 1-based character positions in
 // ReadingString; 0 means none.  A character is a Unicode code point (a
@@ -16,8 +15,9 @@
 // tab, line feed, vertical tab, carriage return and space; line breaks are
 // line feed, vertical tab and carriage return.
 //
-// A neighbour left unset answers "none": no visual lines (lines end at
-// line breaks only), no words, no highlighted passage, no language change.
+// A neighbour left unset (null) answers "none": no window (nothing to
+// cut into paragraphs), no visual lines (lines end at line breaks only), no
+// words, no highlighted passage, no language change.
 // UI thread only.
 
 #include <cstdint>
@@ -47,18 +47,17 @@ inline constexpr int32_t kNoPosition = 1000000000;
 class ReadingWindow {
  public:
   virtual ~ReadingWindow() = default;
-  virtual bool HasDocument() { return false; }
-  virtual bool IsDisplayingPicture() { return false; }
-  virtual bool IsDisplayingText() { return !IsDisplayingPicture(); }
+  virtual bool HasDocument() = 0;
+  virtual bool IsDisplayingPicture() = 0;
+  virtual bool IsDisplayingText() = 0;
   // The page image control is visible (the highlight finders' image test).
-  virtual bool ImageControlVisible() { return IsDisplayingPicture(); }
-  virtual bool FormFileIsHelpFile() { return false; }
-  virtual bool IsDictionaryWindow() { return false; }
+  virtual bool ImageControlVisible() = 0;
+  virtual bool FormFileIsHelpFile() = 0;
+  virtual bool IsDictionaryWindow() = 0;
   // The window holds a page handed over by the browser add-on.
-  virtual bool HoldsBrowserPage() { return false; }
+  virtual bool HoldsBrowserPage() = 0;
   // An application lends its text to the window.
-  virtual bool HasAttachedApp() { return false; }
-  virtual void ForceCloseStickyOrTextNoteEdit() {}
+  virtual bool HasAttachedApp() = 0;
 };
 
 // The visual lines of the text document's rich-text box.  Positions are
@@ -101,30 +100,15 @@ class WordLayer {
 };
 
 // The highlighter model.  Text positions are 0-based; image positions are
-// virtual word numbers.  Each answers -1 when there is none.
+// virtual word numbers.  Each answers -1 (and a length of 0) when there is
+// none.
 class HighlighterRuns {
  public:
   virtual ~HighlighterRuns() = default;
-  virtual int32_t NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) {
-    (void)pos, (void)includeCurrent;
-    length = 0;
-    return -1;
-  }
-  virtual int32_t PrevHighlightPosInText(int32_t pos, int32_t& length) {
-    (void)pos;
-    length = 0;
-    return -1;
-  }
-  virtual int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) {
-    (void)word, (void)includeCurrent;
-    count = 0;
-    return -1;
-  }
-  virtual int32_t PrevHighlightPosInImage(int32_t word, int32_t& count) {
-    (void)word;
-    count = 0;
-    return -1;
-  }
+  virtual int32_t NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) = 0;
+  virtual int32_t PrevHighlightPosInText(int32_t pos, int32_t& length) = 0;
+  virtual int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) = 0;
+  virtual int32_t PrevHighlightPosInImage(int32_t word, int32_t& count) = 0;
 };
 
 // The language tags: the position of the next change of tag after the
@@ -132,36 +116,17 @@ class HighlighterRuns {
 class LanguageTags {
  public:
   virtual ~LanguageTags() = default;
-  virtual int32_t NextLangChangePosInText(int32_t pos) {
-    (void)pos;
-    return kNoPosition;
-  }
-  virtual int32_t NextLangChangePosInImage(int32_t word) {
-    (void)word;
-    return kNoPosition;
-  }
+  virtual int32_t NextLangChangePosInText(int32_t pos) = 0;
+  virtual int32_t NextLangChangePosInImage(int32_t word) = 0;
 };
 
-// The read-mode commands of the main window.  ToolChecked may throw when
-// the command bar cannot answer; the unit setup then takes the fallback.
-class ReadCommands {
- public:
-  virtual ~ReadCommands() = default;
-  virtual std::string ReadByText() { return "Sentence"; }
-  virtual bool ToolChecked(std::string_view commandId) {
-    (void)commandId;
-    return false;
-  }
-};
-
-// The neighbours; a null one answers "none" (the defaults above).
+// The neighbours; a null one answers "none".
 struct Neighbours {
   ReadingWindow* Window = nullptr;
   TextLines* Lines = nullptr;
   WordLayer* Words = nullptr;
   HighlighterRuns* Highlights = nullptr;
   LanguageTags* Languages = nullptr;
-  ReadCommands* Commands = nullptr;
 };
 
 // The paragraph table of the reading string.

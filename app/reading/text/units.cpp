@@ -33,54 +33,6 @@ int16_t ReadingUnitFromText(std::string_view readBy) {
   return kUnitSentence;
 }
 
-void ReadingSetup(ReadingText& rt) {
-  ReadingWindow noWindow;
-  ReadCommands noCommands;
-  ReadingWindow& window = rt.Near.Window ? *rt.Near.Window : noWindow;
-  ReadCommands& commands = rt.Near.Commands ? *rt.Near.Commands : noCommands;
-
-  zt::Guard("ReadingSetup", [&] { rt.ReadingFromImage = window.IsDisplayingPicture(); });
-  rt.LastInPlaceNotePos = -1;
-  rt.LastAfterNotePos = -1;
-  rt.SavedSelLength = 0;
-  zt::Guard("ReadingSetup", [&] { rt.ReadingUnitCode = ReadingUnitFromText(commands.ReadByText()); });
-  const int16_t unit = rt.ReadingUnitCode;
-  const bool sectionUnit = unit == kUnitHeading || unit == kUnitHighlight;
-  rt.HighlightUnitCode = sectionUnit ? kUnitSentence : unit;
-
-  bool continuous = true;  // a command bar that cannot answer reads on
-  try {
-    continuous = commands.ToolChecked("mnuReadContinuous");
-  } catch (...) {
-    zt::ReportCurrentException("ReadingSetup");
-  }
-  rt.SpeakingUnitCode = (continuous || sectionUnit) ? kUnitParagraph : unit;
-
-  bool languageChange = true;
-  try {
-    languageChange = NextLanguageChange(rt, 1) < kNoPosition;
-  } catch (...) {
-    zt::ReportCurrentException("ReadingSetup");
-  }
-  if (languageChange) rt.SpeakingUnitCode = kUnitLanguageRun;
-
-  bool wordByWord = true;
-  try {
-    wordByWord = commands.ToolChecked("mnuReadWordbyWord");
-  } catch (...) {
-    zt::ReportCurrentException("ReadingSetup");
-  }
-  if (wordByWord) {
-    rt.SteppingUnitCode = kUnitWord;
-    rt.SpeakingUnitCode = kUnitWord;
-  } else {
-    rt.SteppingUnitCode = unit;
-  }
-  if (rt.ReadingFromImage) {
-    zt::Guard("ReadingSetup", [&] { window.ForceCloseStickyOrTextNoteEdit(); });
-  }
-}
-
 int32_t ReadLimit(const ReadingText& rt, int32_t offset) {
   if (!rt.ReadingFromImage || offset >= rt.MajorTextEnd) return rt.ReadEnd;
   if (rt.SavedSelLength > 0 && rt.ReadEnd < rt.MajorTextEnd) return rt.ReadEnd;

@@ -2,8 +2,8 @@
 #ifndef APP_READING_TEXT_UNITS_H
 #define APP_READING_TEXT_UNITS_H
 
-// Reading units: the unit fields set before each start of reading, the
-// limit up to which text at an offset may be read, the dispatch of a unit
+// Reading units: the read-by texts, the limit up to which text at an
+// offset may be read, the dispatch of a unit
 // code to its finders, and the blank and line-break helpers every finder
 // uses.  The character-class tests are app/common/charcodes.h.
 
@@ -17,10 +17,6 @@ namespace Reading {
 // The unit of a read-by text ("Word" ... "Highlight", case-sensitive);
 // any other text is the sentence unit.
 int16_t ReadingUnitFromText(std::string_view readBy);
-
-// Recomputes ReadingFromImage and the four unit fields from the window and
-// the read commands; clears the note positions and SavedSelLength.
-void ReadingSetup(ReadingText& rt);
 
 int32_t ReadLimit(const ReadingText& rt, int32_t offset);
 int32_t ReadLimitNoSelection(const ReadingText& rt, int32_t offset);

@@ -5,6 +5,7 @@
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/messagebox.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/spokenfeedback.h"
@@ -17,29 +18,43 @@ namespace vocalonModule {
 
 namespace {
 
-// The settings load's voice follow-ups.
-class VoicesSettingsSink : public app::SettingsSink {
- public:
-  void LoadLanguageVoice(int32_t language) override { varModule::LoadLanguageVoice(language); }
-  void ChangeReadingLanguage(int32_t language) override {
-    vocalonModule::ChangeReadingLanguage(language);
-  }
-  void SetMessageVoice(int16_t voice) override { app::MessageVoiceIndex = voice; }
-  void SpeakMessage(const std::string& text) override { vocalonModule::SpeakMessage(text); }
-  void SwitchSpeakerLanguage(int32_t language) override {
-    vocalonModule::SwitchSpeakerLanguage(language);
-  }
-  void ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
-    vocalonModule::ActivateVoiceForLanguage(voice, language);
-  }
-  void ApplyVoiceCommandsSetting() override { asrModule::ApplyVoiceCommandsSetting(); }
-  void ClearVoiceCommandSet() override { asrModule::DeactivateCommandSet(); }
-};
-
 int32_t ReadingVoice() { return Language::GetLanguageVoice(app::ReadingLanguage()); }
 int32_t ReadingSpeed() { return Language::GetLanguageSpeed(app::ReadingLanguage()); }
 
 ProgramVoices* gVoices = nullptr;
+
+// Before the program's voices are made and after they go: no frame, no
+// documents, nothing read; a message still shows in the program's box.
+class NoNeighbours final : public VoiceNeighbours {
+ public:
+  void SetStatusText(const std::string&) override {}
+  int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) override {
+    std::string prompt;
+    return varModule::ZNDLBox(text, noSpeech ? nullptr : &prompt, buttons, icon, noSpeech ? 1 : 0);
+  }
+  std::string WpmText() override { return {}; }
+  void SetWpmText(const std::string&) override {}
+  std::vector<std::string> ReadByItems() override { return ReadByCaptions(); }
+  std::string ReadByText() override { return {}; }
+  void SelectReadBy(int) override {}
+  std::vector<std::string> ReadModeItems() override { return ReadModeCaptions(); }
+  void SelectReadMode(int) override {}
+  bool IsReading() override { return Reading::IsReading(); }
+  void ClearReadingActive() override {}
+  void StopReadingIfActive() override {}
+  bool ReadingActive() override { return false; }
+  int32_t ActiveDocTag() override { return 0; }
+  std::string LocalPronFile(int32_t) override { return {}; }
+  bool SpeechTestRunning() override { return false; }
+  void RearmScanLanguageWarning() override {}
+  void ChangeScanLanguage(const std::string&) override {}
+  void UpdateLanguageControl() override {}
+  void DictionaryMenusFollow(int32_t) override {}
+  bool BrowserAddOn() override { return false; }
+  void SendToBrowser(int32_t, const std::string&) override {}
+  void AppBarSpeed(int32_t) override {}
+  void AppBarSpeedRange(int32_t, int32_t) override {}
+};
 
 }  // namespace
 
@@ -47,11 +62,11 @@ struct ProgramVoices::Impl {
   explicit Impl(VoiceNeighbours& n) : neighbours(n) {}
   VoiceNeighbours& neighbours;
   vocalonModule::SpeechServices services;
-  VoicesSettingsSink settings;
+  VoiceSettingsFollowUps settings;
 };
 
 VoiceNeighbours& Neighbours() {
-  static VoiceNeighbours none;
+  static NoNeighbours none;
   return gVoices ? gVoices->d_->neighbours : none;
 }
 
@@ -62,8 +77,23 @@ ProgramVoices::~ProgramVoices() {
   if (gVoices == this) gVoices = nullptr;
 }
 
-app::SpeechSink& ProgramVoices::SpeechServices() { return d_->services; }
-app::SettingsSink& ProgramVoices::SettingsFollowUps() { return d_->settings; }
+app::SpeechPorts& ProgramVoices::SpeechServices() { return d_->services; }
+VoiceSettingsFollowUps& ProgramVoices::SettingsFollowUps() { return d_->settings; }
+
+void VoiceSettingsFollowUps::LoadLanguageVoice(int32_t language) { varModule::LoadLanguageVoice(language); }
+void VoiceSettingsFollowUps::ChangeReadingLanguage(int32_t language) {
+  vocalonModule::ChangeReadingLanguage(language);
+}
+void VoiceSettingsFollowUps::SetMessageVoice(int16_t voice) { app::MessageVoiceIndex = voice; }
+void VoiceSettingsFollowUps::SpeakMessage(const std::string& text) { vocalonModule::SpeakMessage(text); }
+void VoiceSettingsFollowUps::SwitchSpeakerLanguage(int32_t language) {
+  vocalonModule::SwitchSpeakerLanguage(language);
+}
+void VoiceSettingsFollowUps::ActivateVoiceForLanguage(int16_t voice, int32_t language) {
+  vocalonModule::ActivateVoiceForLanguage(voice, language);
+}
+void VoiceSettingsFollowUps::ApplyVoiceCommandsSetting() { asrModule::ApplyVoiceCommandsSetting(); }
+void VoiceSettingsFollowUps::ClearVoiceCommandSet() { asrModule::DeactivateCommandSet(); }
 
 void ProgramVoices::ResetVoiceIndexes() { vocalonModule::ResetVoiceIndexes(); }
 bool ProgramVoices::ActivateVoiceForLanguage(int16_t voice, int32_t language) {

@@ -7,18 +7,33 @@
 // load's voice follow-ups.  The program makes one and hands these out.
 // UI thread only.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/reading/voices/voicesface.h"
 
 namespace app {
-class SettingsSink;
-class SpeechSink;
+class SpeechPorts;
 }  // namespace app
 
 namespace vocalonModule {
 
 class VoiceNeighbours;
+
+// The settings load's voice follow-ups.
+class VoiceSettingsFollowUps {
+ public:
+  void LoadLanguageVoice(int32_t language);
+  void ChangeReadingLanguage(int32_t language);
+  void SetMessageVoice(int16_t voice);
+  void SpeakMessage(const std::string& text);
+  void SwitchSpeakerLanguage(int32_t language);
+  void ActivateVoiceForLanguage(int16_t voice, int32_t language);
+  void ApplyVoiceCommandsSetting();
+  // Empties the name of the active voice-command set.
+  void ClearVoiceCommandSet();
+};
 
 // One at a time: the voices' procedures reach its neighbours while it lives.
 class ProgramVoices final : public FrameVoices {
@@ -29,8 +44,8 @@ class ProgramVoices final : public FrameVoices {
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;
 
-  app::SpeechSink& SpeechServices();
-  app::SettingsSink& SettingsFollowUps();
+  app::SpeechPorts& SpeechServices();
+  VoiceSettingsFollowUps& SettingsFollowUps();
 
   // ---- FrameVoices
   void ResetVoiceIndexes() override;

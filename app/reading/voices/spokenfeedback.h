@@ -41,8 +41,8 @@ std::string GetSpelledText(const std::string& text);
 // The active voice's proofreading form; "" without a voice.
 std::string GetProofreadText(const std::string& text);
 
-// The services as the speech seam's sink.
-class SpeechServices : public app::SpeechSink {
+// The services as the core's speech ports.
+class SpeechServices : public app::SpeechPorts {
  public:
   void ShutUpAll() override;
   bool SpeakMessage(const std::string& text) override;

@@ -6,8 +6,8 @@
 // main frame's speed boxes and reading combo boxes, the reading engine, the
 // document windows, the Options dialog's speech test, scanning, the text
 // boxes' language control, the dictionary menus, the browser add-on and the
-// app bar.  Every member does nothing, or answers "none"; the program gives
-// its own to the voices (ProgramVoices).
+// app bar.  The program gives its own to the voices (ProgramVoices); the
+// tests' null object answers "none".
 
 #include <cstdint>
 #include <string>
@@ -20,48 +20,46 @@ class VoiceNeighbours {
   virtual ~VoiceNeighbours() = default;
 
   // Main frame.
-  virtual void SetStatusText(const std::string& /*text*/) {}
+  virtual void SetStatusText(const std::string& text) = 0;
   // The program's message box (varModule::ZNDLBox): the button pressed.
-  virtual int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech);
+  virtual int16_t MessageBox(const std::string& text, int buttons, int icon, bool noSpeech) = 0;
   // The words-per-minute box (frmMDI.txtWPM); both boxes are written.
-  virtual std::string WpmText() { return {}; }
-  virtual void SetWpmText(const std::string& /*text*/) {}
+  virtual std::string WpmText() = 0;
+  virtual void SetWpmText(const std::string& text) = 0;
   // The reading-unit and reading-mode boxes: their items in order, what
   // the reading-unit box shows, and selecting a position in both copies.
-  virtual std::vector<std::string> ReadByItems();
-  virtual std::string ReadByText();
-  virtual void SelectReadBy(int /*position*/) {}
-  virtual std::vector<std::string> ReadModeItems();
-  virtual void SelectReadMode(int /*position*/) {}
-
+  virtual std::vector<std::string> ReadByItems() = 0;
+  virtual std::string ReadByText() = 0;
+  virtual void SelectReadBy(int position) = 0;
+  virtual std::vector<std::string> ReadModeItems() = 0;
+  virtual void SelectReadMode(int position) = 0;
   // Reading engine.
-  virtual bool IsReading();
+  virtual bool IsReading() = 0;
   // Clears the flag that the reading engine's speech runs.
-  virtual void ClearReadingActive() {}
-  virtual void StopReadingIfActive() {}
-  virtual bool ReadingActive() { return false; }
+  virtual void ClearReadingActive() = 0;
+  virtual void StopReadingIfActive() = 0;
+  virtual bool ReadingActive() = 0;
   // The active document (0: none) and its own pronunciation list ("" none).
-  virtual int32_t ActiveDocTag() { return 0; }
-  virtual std::string LocalPronFile(int32_t /*docTag*/) { return {}; }
+  virtual int32_t ActiveDocTag() = 0;
+  virtual std::string LocalPronFile(int32_t docTag) = 0;
 
   // Options dialog: its Test Speech button speaks a sample.
-  virtual bool SpeechTestRunning() { return false; }
+  virtual bool SpeechTestRunning() = 0;
   // Scanning: re-arms the warning that scanning and reading languages
   // differ; the scan language follows the reading language.
-  virtual void RearmScanLanguageWarning() {}
-  virtual void ChangeScanLanguage(const std::string& /*languageName*/) {}
+  virtual void RearmScanLanguageWarning() = 0;
+  virtual void ChangeScanLanguage(const std::string& languageName) = 0;
   // Text editing: the active document's language control.
-  virtual void UpdateLanguageControl() {}
+  virtual void UpdateLanguageControl() = 0;
   // Dictionary: its menus follow the reading language.
-  virtual void DictionaryMenusFollow(int32_t /*language*/) {}
-
+  virtual void DictionaryMenusFollow(int32_t language) = 0;
   // Browser add-on: whether the program works with it, and a text sent
   // on the active document's link.
-  virtual bool BrowserAddOn() { return false; }
-  virtual void SendToBrowser(int32_t /*docTag*/, const std::string& /*text*/) {}
+  virtual bool BrowserAddOn() = 0;
+  virtual void SendToBrowser(int32_t docTag, const std::string& text) = 0;
   // App bar: the current speed and the speed range.
-  virtual void AppBarSpeed(int32_t /*wordsPerMinute*/) {}
-  virtual void AppBarSpeedRange(int32_t /*minimum*/, int32_t /*maximum*/) {}
+  virtual void AppBarSpeed(int32_t wordsPerMinute) = 0;
+  virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
 };
 
 // The neighbours the program's voices were given; while there are no

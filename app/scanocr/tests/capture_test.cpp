@@ -5,6 +5,7 @@
 // progress text.
 #include "app/scanocr/capture.h"
 #include "app/scanocr/scandialogs.h"
+#include "app/scanocr/tests/nullports.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +13,9 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "controls/scanner/capturonctrl.h"
 #include "controls/scanner/sanedevice.h"
@@ -56,7 +59,7 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
                              extra);
 }
 
-struct FakePorts : CapturePorts {
+struct FakePorts : NullCapturePorts {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
   capturon::CCapturonCtrl& Scanner() override {
     if (!control) {
@@ -84,7 +87,10 @@ struct FakePorts : CapturePorts {
     scanning = on;
   }
   bool CanScan() override { return !capture || !capture->bScannerFailed; }
-  void SetUpScanner(bool found) override { scannerSet = found ? 1 : 0; }
+  void SetUpScanner(bool found) override {
+    scannerSet = found ? 1 : 0;
+    ++setUps;
+  }
   void Message(const std::string& text, int16_t) override { messages.push_back(text); }
   bool AskOkCancel(const std::string&, const std::string&) override { return true; }
   std::string ReadSetting(const std::string& g, const std::string& k) override {
@@ -117,6 +123,35 @@ struct FakePorts : CapturePorts {
   }
   void ArmMarathonTimer() override { ++marathon; }
   int marathon = 0;
+  void EnableTool(const std::string& id, bool on) override { tools[id] = on; }
+  void CheckTool(const std::string& id, bool on) override { checked[id] = on; }
+  // The frame's count-down window, when it has one: closing it ends batch
+  // mode, as the window does.
+  bool ShowBatchCountdown(bool on) override {
+    if (!countdownWindow) return false;
+    countdownShown = on;
+    if (!on) capture->BatchModeEnded();
+    return true;
+  }
+  void SetScanRun(int16_t doc, bool cancelled) override { run = {doc, cancelled}; }
+  bool MarathonModeOn() override { return marathonOn; }
+  int32_t CurrentPageNumber(int16_t) override { return currentPage; }
+  std::string ChooseImageFile() override {
+    ++dialogs;
+    return chosen;
+  }
+  void OpenFile(const std::string& path) override { opened.push_back(path); }
+  int32_t currentPage = 0;
+  int dialogs = 0;
+  std::string chosen;
+  std::vector<std::string> opened;
+  bool TwoPageMode() override { return twoPage; }
+  void SetTwoPageMode(bool on) override { twoPage = on; }
+  bool ShowNewScans() override { return showNewScans; }
+  bool twoPage = false, showNewScans = true;
+  std::map<std::string, bool> tools, checked;
+  bool countdownWindow = true, countdownShown = false, marathonOn = false;
+  std::pair<int16_t, bool> run{-1, true};
   void ArmFeederTimer(int32_t ms) override {
     ++feeder;
     if (runFeeder) zt::EventLoop::Ui().StartTimer(ms, false, [this] { capture->FeederTick(); });
@@ -133,7 +168,7 @@ struct FakePorts : CapturePorts {
   Capture* capture = nullptr;
   int64_t now = 0;
   int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
-  int newDocs = 0, names = 0, feeder = 0, scannerSet = -1;
+  int newDocs = 0, names = 0, feeder = 0, scannerSet = -1, setUps = 0;
   bool scanning = false, runFeeder = false;
   std::string status;
   std::vector<Queued> queued;
@@ -158,8 +193,11 @@ class CaptureTest : public ::testing::Test {
 
   // One scan command, run until its page is queued or the scan ended.
   void ScanOnce(int16_t insert = -1, int16_t replace = -1) {
+    RunScan([&] { capture_.ScanCommand(insert, replace); });
+  }
+  void RunScan(const std::function<void()>& start) {
     const std::size_t before = ports_.queued.size(), messages = ports_.messages.size();
-    capture_.ScanCommand(insert, replace);
+    start();
     ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] {
       return ports_.queued.size() > before || ports_.messages.size() > messages;
     }));
@@ -204,19 +242,151 @@ TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
 // scans again, unless batch mode counts down instead or the user cancelled.
 TEST_F(CaptureTest, APageDoneArmsTheMarathonTimerUnlessBatchOrCancelled) {
   struct Case {
-    bool batch, cancelled;
+    bool marathon, batch, cancelled;
     int armed;
   };
-  for (const Case& c : {Case{false, false, 1}, Case{true, false, 0}, Case{false, true, 0}}) {
-    SCOPED_TRACE(std::to_string(c.batch) + std::to_string(c.cancelled));
+  for (const Case& c : {Case{true, false, false, 1}, Case{true, true, false, 0}, Case{true, false, true, 0},
+                        Case{false, false, false, 0}}) {
+    SCOPED_TRACE(std::to_string(c.marathon) + std::to_string(c.batch) + std::to_string(c.cancelled));
     ports_.marathon = 0;
+    ports_.run = {-1, true};
+    ports_.marathonOn = c.marathon;
     capture_.bBatchMode = c.batch;
     capture_.bScanCancelled = c.cancelled;
     capture_.bADFReady = capture_.bDuplexMode = capture_.bDuplexSupported = false;
     capture_.OnScanDone();
     EXPECT_EQ(ports_.marathon, c.armed);
+    if (c.armed) EXPECT_FALSE(ports_.run.second);  // what the timer reads of the run
   }
   capture_.bBatchMode = capture_.bScanCancelled = false;
+}
+
+// Batch mode takes the feeder commands away while it counts down; leaving
+// it, through the count-down window or without one, gives them back.
+TEST_F(CaptureTest, BatchModeHoldsTheFeederCommandsUntilItIsLeft) {
+  for (const bool window : {true, false}) {
+    SCOPED_TRACE(window);
+    ports_.countdownWindow = window;
+    capture_.ScanTargetDoc = 2;
+    capture_.SetBatchMode(true);
+    EXPECT_TRUE(capture_.bBatchMode);
+    EXPECT_EQ(ports_.run, (std::pair<int16_t, bool>{2, false}));
+    EXPECT_FALSE(ports_.tools["mnuUseADFSingle"]);
+    EXPECT_FALSE(ports_.tools["mnuUseADFDouble"]);
+    EXPECT_TRUE(ports_.checked["mnuBatchMode"]);
+    EXPECT_EQ(ports_.countdownShown, window);
+    capture_.SetBatchMode(false);
+    EXPECT_FALSE(capture_.bBatchMode);
+    EXPECT_FALSE(ports_.countdownShown);
+    EXPECT_TRUE(ports_.tools["mnuUseADFSingle"]);
+    EXPECT_TRUE(ports_.tools["mnuUseADFDouble"]);
+    EXPECT_FALSE(ports_.checked["mnuBatchMode"]);
+  }
+  // Out of batch mode, its end changes nothing.
+  ports_.tools.clear();
+  capture_.BatchModeEnded();
+  EXPECT_TRUE(ports_.tools.empty());
+}
+
+// The count-down's end scans the next page into the run's document while
+// it is open, a new scan otherwise, and nothing out of batch and marathon
+// mode.
+TEST_F(CaptureTest, TheCountDownScansIntoTheRunsDocument) {
+  capture_.NextBatchScan();
+  EXPECT_TRUE(ports_.queued.empty());
+  EXPECT_TRUE(ports_.messages.empty());
+  capture_.bBatchMode = true;
+  RunScan([&] { capture_.NextBatchScan(); });
+  ASSERT_EQ(ports_.queued.size(), 1u);
+  EXPECT_EQ(ports_.newDocs, 1);
+  ports_.active = 0;  // a scan command would make another document
+  capture_.ScanTargetDoc = 1;
+  RunScan([&] { capture_.NextBatchScan(); });
+  ASSERT_EQ(ports_.queued.size(), 2u);
+  EXPECT_EQ(ports_.queued[1].doc, 1);
+  EXPECT_EQ(ports_.newDocs, 1);
+  // Marathon mode alone goes on too.
+  capture_.bBatchMode = false;
+  ports_.marathonOn = true;
+  RunScan([&] { capture_.NextBatchScan(); });
+  EXPECT_EQ(ports_.queued.size(), 3u);
+  capture_.bBatchMode = false;
+}
+
+TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
+  const std::string colour = "Two-page mode is not available when scanning in color.";
+  const std::string hidden =
+      "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab of the "
+      "\"Options\" dialog) is turned off.";
+  struct Case {
+    bool colour, showNew, on, taken;
+    std::string message;
+  };
+  const Case cases[] = {{false, true, true, true, ""},
+                        {false, false, false, true, ""},
+                        {false, false, true, false, hidden},
+                        {true, true, true, false, colour},
+                        {true, true, false, false, colour}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.colour) + std::to_string(c.showNew) + std::to_string(c.on));
+    ports_.messages.clear();
+    ports_.checked.clear();
+    ports_.twoPage = !c.on;
+    capture_.bColorScanning = c.colour;
+    ports_.showNewScans = c.showNew;
+    EXPECT_EQ(capture_.SetTwoPageMode(c.on), c.taken);
+    EXPECT_EQ(ports_.twoPage, c.taken ? c.on : !c.on);
+    EXPECT_EQ(ports_.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
+    if (c.taken) EXPECT_EQ(ports_.checked["mnuTwoPageMode"], c.on);
+  }
+  capture_.bColorScanning = false;
+}
+
+TEST_F(CaptureTest, ABrightnessSetBeforeTheStartUpWaitsForIt) {
+  ports_.brightness = 200;
+  capture_.SetScannerBrightness(-400);
+  EXPECT_EQ(ports_.Scanner().Brightness(), 0);
+  ScanOnce();
+  EXPECT_EQ(ports_.Scanner().Brightness(), 200);  // the setting, at the start-up
+  capture_.SetScannerBrightness(-400);
+  EXPECT_EQ(ports_.Scanner().Brightness(), -400);
+}
+
+// Insert Image File puts the file's pages before the current page; a
+// document without pages opens the file instead.
+TEST_F(CaptureTest, InsertImageFileGoesBeforeTheCurrentPage) {
+  struct Case {
+    const char* what;
+    int16_t doc;
+    std::string chosen;
+    int32_t currentPage;
+    int dialogs;
+    size_t queued, opened;
+  };
+  const Case cases[] = {{"before page 3", 1, "/in/a.tif", 3, 1, 1, 0},
+                        {"no pages", 1, "/in/a.tif", 0, 1, 0, 1},
+                        {"cancelled", 1, "", 3, 1, 0, 0},
+                        {"no document", 2, "/in/a.tif", 3, 0, 0, 0}};
+  ports_.docs = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ports_.queued.clear();
+    ports_.opened.clear();
+    ports_.dialogs = 0;
+    ports_.chosen = c.chosen;
+    ports_.currentPage = c.currentPage;
+    capture_.InsertImageFile(c.doc);
+    EXPECT_EQ(ports_.dialogs, c.dialogs);
+    ASSERT_EQ(ports_.queued.size(), c.queued);
+    EXPECT_EQ(ports_.opened.size(), c.opened);
+    if (c.queued) {
+      EXPECT_EQ(ports_.queued[0].doc, 1);
+      EXPECT_EQ(ports_.queued[0].path, "/in/a.tif");
+      EXPECT_FALSE(ports_.queued[0].del);
+      EXPECT_EQ(ports_.queued[0].insert, 3);
+      EXPECT_EQ(ports_.queued[0].replace, -1);
+    }
+  }
 }
 
 TEST_F(CaptureTest, ARescanReplacesOnlyItsPageAndATextDocumentGetsANewOne) {
@@ -253,6 +423,10 @@ TEST_F(NoScanner, TheScanCommandSaysSoAndTheScanCommandsGo) {
   EXPECT_EQ(ports_.scannerSet, 0);
   EXPECT_EQ(ports_.messages, std::vector<std::string>{"There are no installed scanners available."});
   EXPECT_EQ(ports_.newDocs, 0);
+  // The next scan says so again without looking for a scanner again.
+  capture_.ScanCommand(-1, -1);
+  EXPECT_EQ(ports_.messages.size(), 2u);
+  EXPECT_EQ(ports_.setUps, 1);
 }
 
 class FailingScanner : public CaptureTest {

@@ -16,6 +16,7 @@
 
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/tests/fakescanhost.h"
+#include "app/scanocr/tests/nullports.h"
 #include "outside/docstore/page.h"
 
 namespace OCR::testing {
@@ -31,7 +32,7 @@ inline const char* Name(HiddenImage which) {
   return which == HiddenImage::Background ? "Background" : "Color";
 }
 
-class FakeQueueHost : public QueueHost {
+class FakeQueueHost : public NullQueueHost {
  public:
   int16_t CurrentDocTag() override { return currentDoc; }
   void SetNoTextState() override { Call("SetNoTextState"); }

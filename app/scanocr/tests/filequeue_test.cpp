@@ -38,7 +38,8 @@ struct RecordingHost : FileQueueHost {
     return "render(" + path + "," + std::to_string(page) + ")";
   }
   bool AddPage(int16_t doc, const std::string& tiff, const std::string& colour, int32_t page,
-               bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView) override {
+               bool deleteWhenDone, int16_t replace, int16_t insert, bool keepView,
+               const std::string&) override {
     if (broken.count({tiff, page})) return false;
     added.push_back(std::to_string(doc) + ":" + tiff + ":" + std::to_string(page) + ":" +
                     std::to_string(replace) + ":" + std::to_string(insert) +
@@ -49,7 +50,7 @@ struct RecordingHost : FileQueueHost {
   void SafeKill(const std::string& path) override { killed.push_back(path); }
   void ConvertThroughPrinter(int16_t, const std::string&) override { ++printed; }
   void QueueEmptied() override { ++emptied; }
-  void NoPageAdded(int16_t doc) override { empty.push_back(doc); }
+  void NoPageAdded(int16_t doc, const std::string&) override { empty.push_back(doc); }
   void PageSkipped(const std::string& path, int32_t page) override {
     skipped.push_back(path + ":" + std::to_string(page));
   }

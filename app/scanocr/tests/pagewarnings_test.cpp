@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagemarkitem.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
+
 namespace OCR {
 namespace {
 
@@ -75,6 +81,39 @@ TEST(PageWarnings, RotateAsksAboutTextAndZonesFirstAndNamesTheKindOfNotes) {
   bool dropped = false;
   EXPECT_TRUE(PreserveInfoRotate(hidden, no.Fn(), &dropped));
   EXPECT_FALSE(dropped);
+}
+
+// Each kind of mark of a stored page, and a bookmark on it, as the
+// questions name them.
+TEST(PageWarnings, AStoredPageCarriesWhatItsMarksAndBookmarksAre) {
+  zt::docstore::Pagivane store;
+  const auto document = store.CreateDocument();
+  const auto page = document->RootSection()->Pages()->Add();
+  const auto other = document->RootSection()->Pages()->Add();
+  EXPECT_FALSE(StoredPageMarks(*page, document.get()).notes);
+  auto add = [&](int16_t type, int32_t length, int32_t heightWidth, const std::string& tag) {
+    auto item = page->Highlights()->Add();
+    item->SetTagType(type);
+    item->SetLength(length);
+    item->SetHeightWidth(heightWidth);
+    item->SetTag(tag);
+  };
+  add(0, 0, -1, "Invis=1");
+  PageMarks m = StoredPageMarks(*page, document.get());
+  EXPECT_TRUE(m.hiddenNotes);
+  EXPECT_FALSE(m.notes || m.highlights || m.voiceNotes || m.languageMarks || m.bookmarks);
+  add(0, 0, 100, "");
+  add(1, 0, 0, "");
+  add(2, 3, 0, "");
+  add(0, 4, 0, "");
+  auto bookmark = document->Bookmarks()->Add();
+  bookmark->SetPage(other);
+  m = StoredPageMarks(*page, document.get());
+  EXPECT_TRUE(m.notes && m.voiceNotes && m.languageMarks && m.highlights);
+  EXPECT_FALSE(m.bookmarks);  // it marks the other page
+  bookmark->SetPage(page);
+  EXPECT_TRUE(StoredPageMarks(*page, document.get()).bookmarks);
+  EXPECT_FALSE(StoredPageMarks(*page, nullptr).bookmarks);
 }
 
 }  // namespace

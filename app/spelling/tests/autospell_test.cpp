@@ -50,7 +50,7 @@ class AutoSpellTest : public ::testing::Test {
       zt::text::AppendUtf8(s, c);
       box().SetSelText(s);
       box().SetSelStart(box().SelStart() + box().SelLength());
-      spell.autoSpellKeyUp(box(), c == U'\r' ? 13 : static_cast<int>(c));
+      spell.WindowKeyUp(FakeWindow::kDoc, c == U'\r' ? 13 : static_cast<int>(c));
     }
   }
   void Backspace() {
@@ -61,7 +61,7 @@ class AutoSpellTest : public ::testing::Test {
   }
   void Caret(int32_t position) {
     box().SetSelStart(position);
-    spell.autoSpellCaretMoved(box());
+    spell.WindowCaretMoved(FakeWindow::kDoc);
   }
   ATX45Lib::TextDocument& box() { return rig.window.box; }
 
@@ -162,6 +162,27 @@ TEST_F(AutoSpellTest, SwitchingOnQueuesAndTheFocusMarks) {
   EXPECT_EQ(box().SelStart(), 5);
 }
 
+TEST_F(AutoSpellTest, TheUsersSwitchTurnsEveryWindowAndIsKept) {
+  rig.window.SetTextPages({"teh cat"});
+  auto kept = [] {
+    return PrefFileModule::GetFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck");
+  };
+  spell.SwitchEverywhere(false);
+  EXPECT_FALSE(spell.On());
+  EXPECT_FALSE(rig.window.autoQueued);
+  EXPECT_EQ(kept(), "False");
+  spell.SwitchEverywhere(true);
+  EXPECT_TRUE(spell.On());
+  EXPECT_TRUE(rig.window.autoQueued);
+  EXPECT_EQ(kept(), "True");
+  spell.autoSpellStartDocument(FakeWindow::kDoc);
+  EXPECT_EQ(Marks(box()), "[teh] cat");
+  spell.SwitchEverywhere(false);
+  EXPECT_FALSE(rig.window.autoEnabled);
+  EXPECT_EQ(Marks(box()), "teh cat");
+  EXPECT_EQ(kept(), "False");
+}
+
 TEST_F(AutoSpellTest, ImageReadOnlyAndLockedWindowsGetNoMarks) {
   rig.window.SetTextPages({"teh cat"});
   rig.window.editable = false;
@@ -174,6 +195,9 @@ TEST_F(AutoSpellTest, ImageReadOnlyAndLockedWindowsGetNoMarks) {
   rig.window.image = true;
   spell.autoSpellStartDocument(FakeWindow::kDoc);
   EXPECT_FALSE(rig.window.autoEnabled);
+  spell.WindowKeyUp(FakeWindow::kDoc, ' ');  // a page image has no box to mark
+  spell.WindowRecheckRange(FakeWindow::kDoc, 0, 7);
+  EXPECT_EQ(Marks(box()), "teh cat");
   // The teacher's lock wins over the setting.
   PrefFileModule::SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", "True");
   rig.frame.autoSpellAllowed = false;

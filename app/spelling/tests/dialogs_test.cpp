@@ -3,10 +3,12 @@
 // scripts.
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/frmrankspell.h"
 #include "app/spelling/frmspelling.h"
+#include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingtext.h"
 #include "app/spelling/tests/fakes.h"
 #include "controls/replacelist/cswaplexctrl.h"
@@ -89,6 +91,34 @@ TEST(CorrectionDialog, TheLastMisspellingEndsTheCheckAndClosesIt) {
   rig.check->DoSpellCheck(kDoc, true);
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(rig.frame.LastStatus(), "3 words were checked and 0 were changed.");
+}
+
+// The frame's checks share one correction dialog, made at the first; the
+// private dictionary opens in it; each is modal, the modal depth raised.
+TEST(SpellingDialogs, OneCorrectionDialogServesEveryCheckAndTheDictionary) {
+  Rig rig;
+  SpellingDialogs dialogs(*rig.check);
+  zt::forms::DialogScript script;
+  std::vector<Form*> shown;
+  std::vector<int> depths;
+  const auto record = [&](Form& form) {
+    EXPECT_NE(dynamic_cast<frmCorrectSpell*>(&form), nullptr);
+    shown.push_back(&form);
+    depths.push_back(app::ModalDialogDepth());
+  };
+  const int depth = app::ModalDialogDepth();
+  for (int check = 0; check < 2; ++check) {
+    rig.window.SetTextPages({"one wrng two"});
+    script.OnModal(record);
+    dialogs.CheckDocument(kDoc);
+  }
+  script.OnModal(record);
+  dialogs.EditPrivateDictionary();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(shown[2], shown[0]);
+  EXPECT_EQ(depths, (std::vector<int>{depth + 1, depth + 1, depth + 1}));
+  EXPECT_EQ(app::ModalDialogDepth(), depth);
 }
 
 TEST(CorrectionDialog, MovesOffTheWord) {
@@ -336,6 +366,32 @@ TEST(WordSpelling, SaysTheWordItsLettersAndTheWordAndShowsEachLetter) {
   EXPECT_EQ(rig.frame.events, (std::vector<std::string>{"310:don't", "310:don't"}));
   dialog.Unload();
   EXPECT_FALSE(dialog.SpellingWordActive());
+}
+
+// "Word Spelling" spells the selected word while it shows, modal, the
+// marks going to it; once it has gone they go nowhere, its speech is
+// over and the document has the focus back.
+TEST(WordSpelling, LivesWhileItShowsAndHandsTheFocusBack) {
+  Rig rig;
+  rig.window.selectedWord = "cat";
+  SpellingDialogs dialogs(*rig.check);
+  zt::forms::DialogScript script;
+  const int depth = app::ModalDialogDepth();
+  script.OnModal([&](Form& form) {
+    auto* dialog = dynamic_cast<frmSpelling*>(&form);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(app::ModalDialogDepth(), depth + 1);
+    EXPECT_EQ(dialog->WordBox.Text(), "cat");
+    dialogs.WordSpellingBookmark(2);
+    EXPECT_EQ(dialog->ATX.Text(), "c");
+    EXPECT_NE(rig.speech.said.back(), "<closed>");
+  });
+  dialogs.ShowWordSpelling();
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmSpelling"});
+  EXPECT_EQ(app::ModalDialogDepth(), depth);
+  EXPECT_EQ(rig.speech.said.back(), "<closed>");
+  EXPECT_EQ(rig.window.focused, std::vector<int16_t>{kDoc});
+  dialogs.WordSpellingBookmark(2);  // no dialog: nothing happens
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
+#include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/usersettings.h"
 #include "app/spelling/spellcheck.h"
+#include "app/spelling/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -44,7 +46,7 @@ class Reports {
   std::vector<std::string> lines;
 };
 
-class FakeFrame : public SpellingFrame {
+class FakeFrame : public NullSpellingFrame {
  public:
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   void ClearStatusText() override { status.push_back(""); }
@@ -79,7 +81,7 @@ class FakeFrame : public SpellingFrame {
 // One document window, doc tag 1.  Text pages live in a windowless box
 // that shows the current page; image pages are lists of words, a word
 // ending its line when it ends with "\n".
-class FakeWindow : public SpellingDocuments, public SpellingReading, public SpellingWordLayer {
+class FakeWindow : public NullSpellingDocuments, public NullSpellingReading, public NullSpellingWordLayer {
  public:
   static constexpr int16_t kDoc = 1;
 
@@ -112,6 +114,8 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
   bool IsDisplayingText(int16_t) override { return !image; }
   bool IsEditable(int16_t) override { return editable; }
   std::string CaptionName(int16_t) override { return "Essay"; }
+  std::string SelectedWord(int16_t) override { return selectedWord; }
+  void SetFocus(int16_t doc) override { focused.push_back(doc); }
   int32_t CurrentPageNumber(int16_t) override { return current; }
   int32_t PageCount(int16_t) override {
     return static_cast<int32_t>(image ? imagePages.size() : textPages.size());
@@ -218,6 +222,8 @@ class FakeWindow : public SpellingDocuments, public SpellingReading, public Spel
   ATX45Lib::TextDocument box;
   bool image = false;
   bool editable = true;
+  std::string selectedWord;
+  std::vector<int16_t> focused;
   bool lowerPane = false;
   bool autoEnabled = false, autoQueued = false;
   std::vector<std::string> textPages;
@@ -310,7 +316,7 @@ class ScriptedView : public CorrectionView {
 
 // Search and replace in the window's text box: case-sensitive whole
 // words from the caret on.
-class FakeSearch : public SpellingSearch {
+class FakeSearch : public NullSpellingSearch {
  public:
   explicit FakeSearch(FakeWindow& w) : window(w) {}
   bool InTextBox() override { return !window.image; }
@@ -347,11 +353,15 @@ class FakeSearch : public SpellingSearch {
   int finds = 0;
 };
 
-class FakeSpeech : public SpellingSpeech {
+class FakeSpeech : public NullSpellingSpeech {
  public:
+  std::string LanguageDisplayName(int32_t language) override {
+    return Language::GetLangDisplayNameFromID(language);
+  }
   void ShutUpAll() override { said.push_back("<stop>"); }
   void SpeakText(const std::string& text) override { said.push_back(text); }
   void Speak(const std::string& tagged) override { said.push_back(tagged); }
+  void WordSpellingClosed() override { said.push_back("<closed>"); }
   void SwitchSpeakerLanguage(int32_t language) override { languages.push_back(language); }
   std::string GetSpelledText(const std::string& text) override {
     std::string out;
@@ -391,13 +401,14 @@ struct Rig {
     ports.words = &window;
     ports.search = &search;
     ports.speech = &speech;
-    check = std::make_unique<SpellCheck>(ports);
+    check = std::make_unique<SpellCheck>(nulls.Fill(ports));
     check->SetLexiconFolders({kDictionaries});
     view = std::make_unique<ScriptedView>(*check);
     check->SetCorrectionView(view.get());
   }
   ~Rig() { app::CurrentUserName.clear(); }
   zt::testing::ScopedRoots roots;
+  NullSpellingPorts nulls;
   FakeFrame frame;
   FakeWindow window;
   FakeSearch search{window};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/spelling/spellingtext.h"
 #include "app/spelling/tests/fakes.h"
 
 namespace Spelling {
@@ -109,6 +110,8 @@ TEST(RankedSpelling, TheChildrensListLimitsSuggestionsWhenItCanBeLoaded) {
   children.loadable = false;
   children.loaded = false;
   EXPECT_GT(ranked.BuildReplaceList("recieve", 9, nullptr).items.size(), 1u);
+  // The user is told why every suggestion shows.
+  EXPECT_EQ(rig.frame.LastStatus(), kChildListUnreadable);
   app::Settings.SpellingLimitSuggestions = false;
 }
 
@@ -158,6 +161,34 @@ TEST(RankedSpelling, AFailedPageWriteLeavesTheDocumentAsItWas) {
   EXPECT_EQ(rig.window.PageText(3), "teh");
   ASSERT_EQ(rig.frame.messages.size(), 1u);
   EXPECT_EQ(rig.frame.messages[0], "\"teh\" could not be changed on every page, so it was changed on none.");
+}
+
+// A replacement written into one recognised word: its blanks join it into
+// that word, and nothing still leaves a word there.
+TEST(RankedSpelling, AReplacementInARecognisedWordKeepsItOneWord) {
+  EXPECT_EQ(FixOCRSpaces("a lot"), "a\xC2\xA0lot");
+  EXPECT_EQ(FixOCRSpaces("receive"), "receive");
+  EXPECT_EQ(FixOCRSpaces(""), "\xC2\xA0");
+  EXPECT_EQ(ReplacedPageWord("(teh),", "teh", "the old"), "(the\xC2\xA0old),");
+}
+
+// Finding a misspelling on a page image: the words after the selected one
+// (from the caret word without a selection), punctuation set aside.
+TEST(RankedSpelling, APageImageIsSearchedFromTheWordAfterTheSelection) {
+  const std::vector<std::string> words = {"\"Teh", "cat", "teh,", "dog", "(teh)"};
+  const auto word = [&](int32_t n) { return words.at(static_cast<std::size_t>(n - 1)); };
+  struct Case {
+    std::string text;
+    bool caseSensitive;
+    int32_t selStart, selLength, found;
+  };
+  const Case cases[] = {
+      {"teh", false, 0, 0, 1}, {"teh", false, 1, 0, 1}, {"teh", false, 1, 1, 3}, {"teh", true, 1, 0, 3},
+      {"teh", false, 3, 1, 5}, {"teh", false, 5, 1, 0}, {"", false, 1, 0, 0},    {"cow", false, 1, 0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindPageWord(c.text, c.caseSensitive, c.selStart, c.selLength, 5, word), c.found)
+        << c.text << " " << c.selStart << "+" << c.selLength;
 }
 
 TEST(RankedSpelling, SkipAllAndAddCheckNoPageAgain) {

@@ -12,6 +12,7 @@
 
 #include "app/frameface/framestate.h"
 #include "app/textedit/tests/imagepagefake.h"
+#include "app/textedit/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
@@ -22,7 +23,7 @@ namespace TextBoxModule {
 namespace {
 
 // Each page is its own box; the current one is the search box.
-class FakePages : public ReplacePorts {
+class FakePages : public NullReplacePorts {
  public:
   explicit FakePages(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) {
@@ -94,7 +95,7 @@ class PageRef : public search::ImagePage {
 };
 
 // A page image document: each page a list of recognised words.
-class FakeImages : public ReplacePorts {
+class FakeImages : public NullReplacePorts {
  public:
   explicit FakeImages(const std::vector<std::vector<std::string>>& texts) {
     for (const auto& words : texts) pages.emplace_back(words);

@@ -177,5 +177,52 @@ TEST_F(TextFormatBoxTest, APageBreakStartsTheNextParagraphOnANewPageAndIsKept) {
   EXPECT_EQ(box->Text(), "Before \r\nafter");
 }
 
+TEST_F(TextFormatBoxTest, TheFormatKeysChangeTheSelection) {
+  box->SetText("small Big");
+  Select(*box, 0, 5);
+  // Bold, italic and underline go on, and off again.
+  for (int round = 0; round < 2; ++round) {
+    const int32_t want = round == 0 ? ATX45Lib::kTrue : ATX45Lib::kFalse;
+    ASSERT_TRUE(ChangeFont(*box, FontChange::kBold));
+    ASSERT_TRUE(ChangeFont(*box, FontChange::kItalic));
+    ASSERT_TRUE(ChangeFont(*box, FontChange::kUnderline));
+    EXPECT_EQ(box->FontBold(), want) << round;
+    EXPECT_EQ(box->FontItalic(), want) << round;
+    EXPECT_EQ(box->FontUnder() != 0, round == 0) << round;
+  }
+  // Part of the selection bold: all of it becomes bold.
+  Select(*box, 6, 3);
+  box->SetFontBold(ATX45Lib::kTrue);
+  Select(*box, 0, 9);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kBold));
+  EXPECT_EQ(box->FontBold(), ATX45Lib::kTrue);
+  Select(*box, 0, 5);
+  box->SetFontSize(12);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kSuperscript));
+  EXPECT_EQ(box->FontSubSup(), 12);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kSuperscript));
+  EXPECT_EQ(box->FontSubSup(), 0);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kSubscript));
+  EXPECT_EQ(box->FontSubSup(), -12);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kSuperscript));  // lowered text is raised
+  EXPECT_EQ(box->FontSubSup(), 12);
+  ASSERT_TRUE(ChangeFont(*box, FontChange::kLarger));
+  EXPECT_EQ(box->FontSize(), 13);
+  box->SetFontSize(1);
+  EXPECT_FALSE(ChangeFont(*box, FontChange::kSmaller));
+  EXPECT_EQ(box->FontSize(), 1);
+  // Two sizes in the selection: what goes by the size changes nothing.
+  Select(*box, 6, 3);
+  box->SetFontSize(20);
+  Select(*box, 0, 9);
+  ASSERT_EQ(box->FontSize(), ATX45Lib::kMixed);
+  for (FontChange sized : {FontChange::kSuperscript, FontChange::kSubscript, FontChange::kLarger,
+                           FontChange::kSmaller})
+    EXPECT_FALSE(ChangeFont(*box, sized)) << static_cast<int>(sized);
+  Select(*box, 6, 3);
+  EXPECT_EQ(box->FontSize(), 20);
+  EXPECT_EQ(box->FontSubSup(), 0);
+}
+
 }  // namespace
 }  // namespace TextBoxModule

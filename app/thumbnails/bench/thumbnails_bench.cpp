@@ -24,11 +24,12 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/documents/model/docwindows.h"
-#include "app/thumbnails/thumbnailmodule.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/thumbnails/miniarathumbnails.h"
+#include "app/thumbnails/thumbnailmodule.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -193,7 +194,7 @@ int MakeThumbnails(const std::string& document) {
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   docwindow::Seams seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
-  const docwindow::Neighbours neighbours(seams);
+  const docwindow::TestNeighbours neighbours(seams);
   app::ScopedDocuments docs(user, temp);
   docwindow::DocumentWindows windows(neighbours, nullptr);
   if (windows.OpenDocument(document) <= 0) return 1;

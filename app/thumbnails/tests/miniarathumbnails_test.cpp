@@ -11,9 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/tests/docfixture.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/core/errors.h"
@@ -28,7 +29,7 @@ class WindowThumbnailsTest : public ::testing::Test {
     zt::forms::Runtime::Start();
     docwindow::Seams seams;
     seams.thumbnails = ThumbnailControls();
-    neighbours = std::make_unique<docwindow::Neighbours>(seams);
+    neighbours = std::make_unique<docwindow::TestNeighbours>(seams);
     user = roots.Base() + "/user";
     temp = roots.Base() + "/temp";
     std::filesystem::create_directories(user);
@@ -45,7 +46,7 @@ class WindowThumbnailsTest : public ::testing::Test {
   }
 
   zt::testing::ScopedRoots roots;
-  std::unique_ptr<docwindow::Neighbours> neighbours;
+  std::unique_ptr<docwindow::TestNeighbours> neighbours;
   std::string user, temp;
   std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<docwindow::DocumentWindows> windows;

@@ -16,6 +16,7 @@
 #include "app/common/tagproplist.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/thumbnails/tests/nullthumbnailsite.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The window as the procedures see it: a thumbnail view on a form, the
 // shown picture of a colour page, and the print control's loads.
-struct FakeSite : ThumbnailSite {
+struct FakeSite : testing::NullThumbnailSite {
   zt::thumbnails::Miniara* view = nullptr;
   std::vector<std::string> log;
   int failLoadOfPage = 0;  // the print control's load of that page fails
@@ -51,9 +52,18 @@ struct FakeSite : ThumbnailSite {
     print.get_Picture(picture);
     return picture ? picture->Bitmap() : zt::gdi::Bitmap();
   }
-  void ClearPrintControl(int16_t) override {}
+  // The colour and size answers come from the page, the model and the
+  // settings, as the program's own site gives them.
+  bool PageContainsColorInfo(int16_t, zt::docstore::Page& page) override { return page.ContainsColorInfo(); }
+  bool UseHighResColor(int16_t doc, zt::docstore::Page&) override {
+    const app::DocModel* model = app::Docs().Doc(doc);
+    return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
+  }
+  int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
+  void MarkDirty(int16_t doc) override {
+    if (app::DocModel* model = app::Docs().Doc(doc)) model->MarkDirty();
+  }
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
-  void LetMessagesRun() override {}
   void SizeDocControls(int16_t) override { log.push_back("layout"); }
   void HideMagnifier() override { log.push_back("hide magnifier"); }
   void FocusWindow(int16_t) override { log.push_back("focus"); }

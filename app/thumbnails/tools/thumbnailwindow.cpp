@@ -13,10 +13,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/docwindows.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "controls/pageimage/image/imagecreate.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   zt::SetNoticeSink(&answer);
   docwindow::Seams seams;
   seams.thumbnails = ThumbnailModule::ThumbnailControls();
-  const docwindow::Neighbours neighbours(seams);
+  const docwindow::TestNeighbours neighbours(seams);
   docwindow::DocumentWindows windows(neighbours, nullptr);
 
   auto doc = docs.Store().CreateDocument();

@@ -19,6 +19,7 @@
 #include "app/core/registrysettings.h"
 #include "app/frameface/framestate.h"
 #include "app/toolbars/layoutplan.h"
+#include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbars.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -70,7 +71,7 @@ struct FakeBar final : BarControl {
   }
 };
 
-struct FakeFrame final : ToolbarFrame {
+struct FakeFrame final : NullToolbarFrame {
   FakeBar bars[4];  // bar 0 large, small, bar 1 large, small
   std::map<int, std::pair<int32_t, bool>> combo[2];  // item -> left, shown
   ToolbarLayoutPlan plan;
@@ -126,7 +127,7 @@ struct FakeTools final : CommandTools {
   }
 };
 
-struct FakeDocs final : ToolbarDocuments {
+struct FakeDocs final : NullToolbarDocuments {
   int16_t active = 0;
   std::map<int16_t, std::string> tags;  // documents with a document object
   std::map<int16_t, bool> pictures;
@@ -195,7 +196,7 @@ class ToolbarsFixture : public ::testing::Test {
   FakeFrame frame;
   FakeTools tools;
   FakeDocs docs;
-  ToolbarSetServer server;
+  NullToolbarSetServer server;
   ToolbarModule toolbars{ToolbarPorts{frame, tools, docs, server}};
 };
 

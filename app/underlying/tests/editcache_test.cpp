@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/underlying/tests/nullports.h"
+
 namespace CacheOCREditsModule {
 namespace {
 
@@ -17,7 +19,7 @@ CachedOCRWord Box(const std::string& text, int32_t left, int32_t top = 100) {
 }
 
 // One window whose page is recognised again: the layer before and after.
-class Ports final : public CachePorts {
+class Ports final : public testing::NullCachePorts {
  public:
   bool PageContainsModifiedOCRInfo(int16_t) override { return edited; }
   bool HasOcrPage(int16_t) override { return true; }
@@ -36,12 +38,14 @@ class Ports final : public CachePorts {
   void ReportUnplaced(int16_t, const std::vector<CachedOCRWord>& words) override {
     for (const auto& w : words) unplaced.push_back(w.Text);
   }
+  void StoreSettledWords(int16_t doc) override { stored.push_back(doc); }
   bool edited = true;
   std::vector<CachedOCRWord> layer;
   std::vector<int16_t> answers;
   std::vector<int32_t> shown;
   std::map<int32_t, std::string> written;
   std::vector<std::string> unplaced;
+  std::vector<int16_t> stored;  // documents whose settled words were stored
 };
 
 TEST(EditCacheTest, NewWordsMeetTheKeptWordsByTheirBoxes) {
@@ -74,6 +78,8 @@ TEST(EditCacheTest, NewWordsMeetTheKeptWordsByTheirBoxes) {
     EXPECT_EQ(ports.unplaced, c.unplaced) << c.what;
     EXPECT_TRUE(ports.written.empty()) << c.what;
     EXPECT_LE(cache.GetSaveZoneDoc(), 0) << c.what;
+    // The page is stored after the dialog, and only when it was asked.
+    EXPECT_EQ(ports.stored, c.conflicts.empty() ? std::vector<int16_t>{} : std::vector<int16_t>{3}) << c.what;
   }
 }
 
@@ -115,12 +121,23 @@ TEST(EditCacheTest, APageNeverEditedOrAnotherDocumentsJobComparesNothing) {
   ports.layer = {Box("cot", 0)};
   cache.UncacheOCREdits(5);  // another document: still pending
   EXPECT_TRUE(ports.shown.empty());
+  EXPECT_TRUE(ports.stored.empty());
   EXPECT_EQ(cache.GetSaveZoneDoc(), 2);
   cache.UncacheOCREdits(2);
   EXPECT_EQ(ports.shown, std::vector<int32_t>{1});
   cache.UncacheOCREdits(2);  // nothing pending any more
   EXPECT_EQ(ports.shown, std::vector<int32_t>{1});
   EXPECT_TRUE(EditCache::WordIsEmpty(cache.FindWordMatch(Box("x", 5000))));
+}
+
+TEST(EditCacheTest, TheUnplacedWordsAreCountedAndTheFirstEightNamed) {
+  EXPECT_EQ(UnplacedWordsText({Box("cat", 0)}),
+            "1 word of the page before has no place on the page recognised again: cat");
+  std::vector<CachedOCRWord> many;
+  for (int i = 1; i <= 9; ++i) many.push_back(Box("w" + std::to_string(i), i * 100));
+  EXPECT_EQ(UnplacedWordsText(many),
+            "9 words of the page before have no place on the page recognised again: "
+            "w1, w2, w3, w4, w5, w6, w7, w8, ...");
 }
 
 }  // namespace

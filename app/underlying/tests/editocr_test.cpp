@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/underlying/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 
 namespace EditOCR {
@@ -37,11 +38,11 @@ class FakeField final : public EditField {
 };
 
 // A window showing one page of three short paragraphs.
-class Ports final : public EditOCRPorts {
+class Ports final : public testing::NullEditOCRPorts {
  public:
   Ports() : field(editor) { box.SetDocWidth(30000); }
   int16_t ActiveDocTag() override { return 1; }
-  bool ShowsRecognisedPage(int16_t) override { return true; }
+  bool ShowsRecognisedPage(int16_t) override { return recognised; }
   bool ZoneEdited(int16_t) override { return zoneEdited; }
   int16_t Ask(int16_t, const std::string& text, const std::string&, int buttons, int) override {
     asked.push_back(text);
@@ -60,8 +61,15 @@ class Ports final : public EditOCRPorts {
     layer[static_cast<size_t>(n - 1)].word.Text = text;
     written[n] = text;
   }
-  std::vector<int32_t> ParagraphEnds(int16_t) override { return {9, 20, 31}; }
+  std::vector<int32_t> ParagraphEnds(int16_t) override { return {0, 9, 20, 31}; }
   void FlushChanges(int16_t) override { ++flushes; }
+  void HideMagnifier() override { ++magnifierHidden; }
+  bool AskReplacement(const std::string& word, std::string& replacement) override {
+    dialogWord = word;
+    replacement = typed;
+    return !cancel;
+  }
+  void WordReplaced(int16_t) override { ++replaced; }
 
   static LayerWord W(const std::string& t, int32_t line, int16_t kind = 0) {
     LayerWord w;
@@ -77,6 +85,9 @@ class Ports final : public EditOCRPorts {
   Editor* editor = nullptr;
   FakeField field;
   bool zoneEdited = true, checked = false, modeState = false, shown = false;
+  bool recognised = true, cancel = false;
+  std::string typed, dialogWord;
+  int magnifierHidden = 0, replaced = 0;
   int16_t answer = kYes;
   int32_t startWord = 1, imageWord = 0, flushes = 0;
   std::vector<std::string> asked;
@@ -208,6 +219,18 @@ TEST_F(EditOCRTest, LeavingWithNoOrCancelWritesNothingAndWithoutChangesAsksNothi
   EXPECT_TRUE(ports.asked.empty());
 }
 
+TEST_F(EditOCRTest, TheWindowsLayoutShowsTheEditAreaOnlyInTheMode) {
+  Enter();
+  editor.ShowEditOCRToolsInMode(false);
+  EXPECT_FALSE(ports.shown);
+  editor.ShowEditOCRToolsInMode(true);
+  EXPECT_TRUE(ports.shown);
+  editor.ExitEditOCRMode();
+  ASSERT_FALSE(editor.ModeOn());
+  editor.ShowEditOCRToolsInMode(true);
+  EXPECT_FALSE(ports.shown);
+}
+
 TEST_F(EditOCRTest, ADocumentNeverZoneEditedAsksFirst) {
   ports.zoneEdited = false;
   ports.answer = kNo;
@@ -254,6 +277,43 @@ TEST_F(EditOCRTest, ASpellCheckReplacementChangesOnlyTheFirstMatchingPart) {
   editor.ChangeUnderlyingText("x");
   EXPECT_EQ(editor.Words()[1].Text, "xABC");
   EXPECT_TRUE(editor.Changed());
+}
+
+// The command replaces the word the page's selection starts with; it asks
+// nothing without a recognised page or a word there.
+TEST_F(EditOCRTest, ChangeUnderlyingWordReplacesTheSelectedWordOnly) {
+  struct Case {
+    const char* what;
+    bool recognised, openSlot, cancel;
+    int32_t start;
+    std::string typed;
+    bool asked, written;
+  };
+  const Case cases[] = {
+      {"replaced", true, false, false, 2, "dog", true, true},
+      {"cancelled", true, false, true, 2, "dog", true, false},
+      {"only its case", true, false, false, 2, "CAT", true, false},
+      {"no recognised page", false, false, false, 2, "dog", false, false},
+      {"past the last word", true, false, false, 7, "dog", false, false},
+      {"an opened slot", true, true, false, 2, "dog", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ports p;
+    Editor e{p};
+    p.recognised = c.recognised;
+    p.layer[1].openSlot = c.openSlot;
+    p.cancel = c.cancel;
+    p.startWord = c.start;
+    p.typed = c.typed;
+    e.ChangeUnderlyingWord();
+    EXPECT_EQ(p.dialogWord, c.asked ? "cat" : "");
+    EXPECT_EQ(p.magnifierHidden, c.asked ? 1 : 0);
+    using Written = std::map<int32_t, std::string>;
+    EXPECT_EQ(p.written, (c.written ? Written{{2, "dog"}} : Written{}));
+    EXPECT_EQ(p.replaced, c.written ? 1 : 0);
+    EXPECT_FALSE(e.ModeOn());
+  }
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ class ListEditTest : public ::testing::Test {
   MemoryRegistry store;
   RealEngine engine;
   RecordingFrame frame;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, nullptr, &frame, nullptr}};
+  NullListMenus menus;
+  NullVocabularyDocuments docs;
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs}};
   VocabularyListInfo options;
   std::unique_ptr<frmVocabularyListEdit> dialog;
 };

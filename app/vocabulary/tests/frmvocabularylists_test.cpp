@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/core/application.h"
+#include "app/vocabulary/listdialogs.h"
 #include "app/vocabulary/tests/vocabularyfakes.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
 #include "platform/forms/listview.h"
 #include "platform/forms/runtime.h"
 
@@ -71,7 +74,8 @@ class ListsDialogTest : public ::testing::Test {
   RealEngine engine;
   RecordingMenus menus;
   RecordingFrame frame;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, nullptr}};
+  NullVocabularyDocuments docs;
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs}};
   FakeEditing editing;
   std::unique_ptr<frmVocabularyLists> dialog;
 };
@@ -228,6 +232,33 @@ TEST_F(ListsDialogTest, NewListGoesThroughTheWizardAndOptionsThroughTheEditor) {
   dialog->CancelButtonClick();
   EXPECT_EQ(engine.engine.IsInList("Animals", "lion"), 1);
   EXPECT_EQ(store.values["VocabularyList1"], user + "/Animals.zwl 6 g");  // options not applied
+}
+
+// The command's dialog is modal; a prediction window shown steps aside
+// while it is open and comes back with prediction started afresh.
+TEST_F(ListsDialogTest, TheCommandsDialogPutsAShownPredictionWindowAsideWhileOpen) {
+  ListDialogs dialogs(lists);
+  for (const bool predicting : {false, true}) {
+    SCOPED_TRACE(predicting ? "predicting" : "not predicting");
+    frame.predicting = predicting;
+    frame.said.clear();
+    engine.contextsCleared = 0;
+    zt::forms::DialogScript script;
+    script.OnModal([&](zt::forms::Form& form) {
+      EXPECT_NE(dynamic_cast<frmVocabularyLists*>(&form), nullptr);
+      frame.said.push_back("dialog, modal " + std::to_string(app::ModalDialogDepth()));
+    });
+    dialogs.ShowLists();
+    EXPECT_EQ(app::ModalDialogDepth(), 0);
+    std::vector<std::string> expected = {"dialog, modal 1"};
+    if (predicting) {
+      expected.insert(expected.begin(), "prediction hidden");
+      expected.push_back("prediction shown");
+    }
+    EXPECT_EQ(frame.said, expected);
+    EXPECT_EQ(engine.contextsCleared, predicting ? 1 : 0);
+    EXPECT_EQ(script.ModalForms().size(), 1u);
+  }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(VocabularyWordScanTest, WordsJoinersAndSkips) {
   EXPECT_EQ(pos, 4);
 }
 
-class TextWindow final : public VocabularyDocuments {
+class TextWindow final : public NullVocabularyDocuments {
  public:
   int16_t ActiveDocTag() override { return doc; }
   std::string CaptionName(int16_t) override { return "Story.rtf"; }
@@ -99,7 +99,8 @@ class SearchTest : public ::testing::Test {
   RealEngine engine;
   RecordingFrame frame;
   TextWindow docs;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, nullptr, &frame, &docs}};
+  NullListMenus menus;
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs}};
   std::unique_ptr<frmVocabularySearch> dialog;
 };
 

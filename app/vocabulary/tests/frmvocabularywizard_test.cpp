@@ -32,7 +32,7 @@ TEST(VocabularyWizardWordsTest, SortedWithoutDuplicatesLowerCaseWins) {
   EXPECT_EQ(some, std::vector<std::string>{"green"});
 }
 
-class WizardDocuments final : public VocabularyDocuments {
+class WizardDocuments final : public NullVocabularyDocuments {
  public:
   int16_t ActiveDocTag() override { return 2; }
   bool OnTextBox(int16_t doc) override { return doc == 2; }
@@ -44,7 +44,7 @@ class WizardDocuments final : public VocabularyDocuments {
   std::vector<std::string> pages;
 };
 
-class SpellingFrame final : public VocabularyFrame {
+class SpellingFrame final : public NullVocabularyFrame {
  public:
   bool IsWordCorrect(const std::string& word) override { return word != "teh"; }
   int DocumentWordsBlocked() override { return blocked; }
@@ -74,7 +74,8 @@ class WizardTest : public ::testing::Test {
   RealEngine engine;
   SpellingFrame frame;
   WizardDocuments docs;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, nullptr, &frame, &docs}};
+  NullListMenus menus;
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs}};
   std::unique_ptr<frmVocabularyWizard> wizard;
 };
 

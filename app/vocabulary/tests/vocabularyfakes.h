@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/vocabulary/tests/nullports.h"
 #include "app/vocabulary/vocabularyports.h"
 #include "outside/prediction/foresel.h"
 #include "platform/testing/testroots.h"
@@ -38,8 +39,9 @@ class RealEngine final : public ListEngine {
  public:
   FORESELLibCtl::Predictor& Engine() override { return engine; }
   void InitWordPrediction() override { ++inits; }
+  void ClearWordContext() override { ++contextsCleared; }
   FORESELLibCtl::Predictor engine;
-  int inits = 0;
+  int inits = 0, contextsCleared = 0;
 };
 
 class RecordingMenus final : public ListMenus {
@@ -62,7 +64,7 @@ class RecordingMenus final : public ListMenus {
   std::map<std::string, bool> shown, enabled_;
 };
 
-class RecordingFrame final : public VocabularyFrame {
+class RecordingFrame final : public NullVocabularyFrame {
  public:
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     messages.push_back(text);
@@ -85,12 +87,21 @@ class RecordingFrame final : public VocabularyFrame {
   }
   ListFolders Folders() override { return folders; }
   int ReadingLanguageFamily() override { return language; }
+  // A prediction window is shown while predicting: it is put aside and back.
+  bool HidePredictionWindow() override {
+    if (predicting) said.push_back("prediction hidden");
+    return predicting;
+  }
+  void ShowPredictionWindow() override {
+    if (predicting) said.push_back("prediction shown");
+  }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
     (void)save, (void)filter, (void)fileName, (void)folder;
     return chosenFile;
   }
-  std::vector<std::string> messages, errors, usage, status;
+  std::vector<std::string> messages, errors, usage, status, said;
+  bool predicting = false;
   std::vector<int> answers;
   std::function<void()> onEvents;
   ListFolders folders;

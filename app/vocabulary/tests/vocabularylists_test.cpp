@@ -30,7 +30,8 @@ class ListsTest : public ::testing::Test {
   RealEngine engine;
   RecordingMenus menus;
   RecordingFrame frame;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, nullptr}};
+  NullVocabularyDocuments noDocuments;
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &noDocuments}};
 };
 
 TEST_F(ListsTest, LoadsRegisteredListsIntoEngineTableAndMenus) {
@@ -110,7 +111,7 @@ TEST_F(ListsTest, FirstLoadSetsUpTheFactoryListsOnce) {
 
 // ---- highlighting a list's words ------------------------------------------
 
-class HighlightDocuments final : public VocabularyDocuments {
+class HighlightDocuments final : public NullVocabularyDocuments {
  public:
   int16_t ActiveDocTag() override { return 1; }
   std::string CaptionName(int16_t) override { return "Story.rtf"; }

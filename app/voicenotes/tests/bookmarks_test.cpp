@@ -75,4 +75,23 @@ TEST(BookmarkNamesTest, ANameNeedsAVisibleCharacterAndCaseDoesNotCount) {
   EXPECT_FALSE(SameDescription("Chapter One", "Chapter 1"));
 }
 
+// A word at the picture's edge puts its icon's point inside; the icon is
+// hit on its square, a large one around its point.
+TEST(BookmarkIconTest, TheIconStaysInsideThePictureAndIsHitOnItsSquare) {
+  struct Case {
+    int32_t x, y, wantX, wantY;
+  };
+  for (const Case& c : {Case{50, 60, 50, 60}, Case{2, 3, 10, 15}, Case{639, 479, 630, 465}}) {
+    int32_t x = c.x, y = c.y;
+    KeepAnchorPointInside(x, y, 640, 480);
+    EXPECT_EQ(x, c.wantX) << c.x;
+    EXPECT_EQ(y, c.wantY) << c.y;
+  }
+  EXPECT_TRUE(OnBookmarkIcon(100, 100, false, 20, 90, 85));
+  EXPECT_TRUE(OnBookmarkIcon(100, 100, false, 20, 110, 105));
+  EXPECT_FALSE(OnBookmarkIcon(100, 100, false, 20, 111, 105));
+  EXPECT_TRUE(OnBookmarkIcon(100, 100, true, 20, 80, 75));
+  EXPECT_FALSE(OnBookmarkIcon(100, 100, true, 20, 101, 96));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -98,6 +99,21 @@ TEST(BookmarksDialog, AddedBookmarksAreListedInEitherOrderAndFoundAgain) {
   EXPECT_EQ(ports.wentTo, "Zebra");
   EXPECT_FALSE(d.Loaded());
   EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST(BookmarksDialog, IsShownModallyAndClosedByTheUser) {
+  FakeBookmarkPorts ports;
+  zt::forms::DialogScript script;
+  int depth = -1;
+  script.OnModal([&](zt::forms::Form& form) {
+    depth = app::ModalDialogDepth();
+    auto* dialog = dynamic_cast<frmBookmarks*>(&form);
+    ASSERT_NE(dialog, nullptr);
+    user::Press(dialog->OKButton);
+  });
+  Bookmarks::ShowBookmarksDialog(ports, nullptr);
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 TEST(BookmarksDialog, BadOrDuplicateDescriptionsAreRefused) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "app/core/application.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/clock.h"
 #include "platform/forms/dialogscript.h"
@@ -150,6 +152,17 @@ TEST_F(Recorder, WithoutAnInputDeviceItSaysSoAndAFileCanStillBeOpened) {
   EXPECT_EQ(zt::audio::ReadWav(w.AnnFileName).Frames(), 3 * 22050);
 }
 
+TEST_F(Recorder, ARecordingThatCouldNotStartLeavesNothingToLoseOnCancel) {
+  ports.noInput = true;
+  frmWAV w(ports);
+  w.Load();
+  user::Press(w.cmdRecord);
+  ASSERT_EQ(script.Messages().size(), 1u);  // why it cannot record
+  EXPECT_FALSE(w.SoundModified);
+  user::Press(w.cmdCancel);
+  EXPECT_EQ(script.Messages().size(), 1u) << "no question about changes";
+}
+
 TEST_F(Recorder, ABadFileIsRefusedWithAMessageAndTheSoundStays) {
   frmWAV w(ports);
   w.Load();
@@ -224,6 +237,52 @@ TEST_F(Recorder, PlayingForReadingCallsItsHookOnceAtTheEnd) {
   clock.Advance(2000);
   w.StatusTick();
   EXPECT_EQ(done, 1) << "a stopped sound does not go on reading";
+}
+
+// Each sound played for reading goes when the next one starts or it is
+// stopped; a file that is not a sound is refused and goes too.
+TEST_F(Recorder, TheReadingPlayerDeletesEverySoundItIsGiven) {
+  SoundModule::ReadingPlayer player(ports);
+  int done = 0;
+  const std::string first = WavOf(ports.temp, 1);
+  const std::string second = ports.temp + "/second.wav";
+  std::filesystem::copy_file(first, second);
+  ASSERT_TRUE(player.Play(first, [&] { ++done; }));
+  ASSERT_TRUE(player.Play(second, [&] { ++done; }));
+  EXPECT_FALSE(std::filesystem::exists(first));
+  player.Stop();
+  EXPECT_FALSE(std::filesystem::exists(second));
+  EXPECT_EQ(done, 0);
+
+  const std::string bad = ports.temp + "/bad.wav";
+  zt::testing::WriteFile(bad, "not a sound");
+  EXPECT_FALSE(player.Play(bad, [&] { ++done; }));
+  EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+// The recorder's answer as the caller gets it, with the modal depth raised
+// while it is up; a cancelled one keeps nothing.
+TEST_F(Recorder, ARecordedVoiceNoteIsAnsweredWithItsKeptSound) {
+  int depth = -1;
+  script.OnModal([&](zt::forms::Form& form) {
+    depth = app::ModalDialogDepth();
+    auto& w = dynamic_cast<frmWAV&>(form);
+    user::Press(w.cmdRecord);
+    clock.Advance(1000);
+    user::Press(w.cmdRecord);
+    user::Press(w.cmdOK);
+  });
+  bool modified = false;
+  std::string file;
+  ASSERT_TRUE(SoundModule::RecordVoiceNote(ports, nullptr, "", modified, file));
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
+  EXPECT_TRUE(modified);
+  EXPECT_EQ(zt::audio::ReadWav(file).Frames(), 22050);
+
+  script.OnModal([](zt::forms::Form& form) { user::Press(dynamic_cast<frmWAV&>(form).cmdCancel); });
+  EXPECT_FALSE(SoundModule::RecordVoiceNote(ports, nullptr, file, modified, file));
+  EXPECT_FALSE(modified);
 }
 
 TEST(RecorderNames, TheFirstFreeTempNameIsTaken) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/tests/datafixture.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -149,6 +150,40 @@ TEST(SoundTableTest, APointAnchorSitsUpAndLeftOfTheClickInsideThePage) {
   EXPECT_EQ(PackedCornerForPoint(3, 5), 0);
   EXPECT_EQ(SoundAnchorColor(12), 9);
   EXPECT_EQ(SoundAnchorColor(0), 12);
+}
+
+TEST(SoundTableTest, AWordAnchorSitsUpAndLeftByTheIconsSizeAndIsDrawnInsideThePicture) {
+  EXPECT_EQ(PackedCornerForWord(100, 200, true), 176 * 32768 + 84);
+  EXPECT_EQ(PackedCornerForWord(100, 200, false), 188 * 32768 + 92);
+  EXPECT_EQ(PackedCornerForWord(5, 5, true), 0);
+  int32_t left = 0, top = 0;
+  AnchorPointInside(176 * 32768 + 84, 640, 480, left, top);
+  EXPECT_EQ(left, 84);
+  EXPECT_EQ(top, 176);
+  AnchorPointInside(600 * 32768 + 700, 640, 480, left, top);
+  EXPECT_EQ(left, 640 - 16);
+  EXPECT_EQ(top, 480 - 24);
+}
+
+// Three drawn anchors and a freed row: the box, the point and the
+// neighbourhood find the drawn ones only.
+TEST(SoundTableTest, DrawnAnchorsAreFoundInABoxAtAPointAndNearAPoint) {
+  app::AnnotationTables t;
+  int32_t highest = 0;
+  for (int32_t word : {1, 2, 3, 4}) AddSoundToTable(t, highest, word);
+  t.RedimAnnObjectArray(app::AnnListKind::kVoiceNote, 4);
+  t.SetSoundObject(1, app::testing::MakeAnnotation(10, 10, 26, 34));
+  t.SetSoundObject(2, app::testing::MakeAnnotation(100, 100, 116, 124));
+  t.SetSoundObject(3, app::testing::MakeAnnotation(200, 10, 216, 34));
+  t.SetSoundObject(4, app::testing::MakeAnnotation(50, 50, 66, 74));
+  FreeSoundEntry(t, 4);
+  EXPECT_EQ(SoundsInBox(t, 0, 0, 150, 150), (std::vector<int32_t>{1, 2}));
+  EXPECT_TRUE(SoundsInBox(t, 0, 0, 20, 20).empty());
+  EXPECT_EQ(SoundAtPoint(t, 116, 124), 2);
+  EXPECT_EQ(SoundAtPoint(t, 55, 55), -1);
+  EXPECT_TRUE(SoundAnchorNear(t, 210, 50));
+  EXPECT_FALSE(SoundAnchorNear(t, 225, 50));
+  EXPECT_FALSE(SoundAnchorNear(t, 60, 70));
 }
 
 // Red text: the voice-note anchors of the range turn blue, other tagged

@@ -59,13 +59,12 @@ Setup& Shared() {
 
 void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int dictionary, bool espeak) {
   Setup& s = Shared();
-  LexicalModule::WordRefPorts ports;
-  ports.windows = s.windows.get();
-  ports.frame = &s.bench->frame;
-  ports.speech = &s.bench->speech;
-  ports.store = &s.bench->store;
-  ports.dictionary = espeak ? &s.data.dictionary : s.bench->dictionary.get();
-  ports.lexical = espeak ? &s.data.lexical : s.bench->lexical.get();
+  LexicalModule::WordRefPorts ports{*s.windows,
+                                    s.bench->frame,
+                                    s.bench->speech,
+                                    s.bench->store,
+                                    espeak ? &s.data.dictionary : s.bench->dictionary.get(),
+                                    espeak ? &s.data.lexical : s.bench->lexical.get()};
   s.bench->store.chosen[9] = static_cast<int16_t>(dictionary);
   LexicalModule::Lookup lookup(ports);
   FakeDoc doc;

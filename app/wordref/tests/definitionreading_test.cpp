@@ -33,6 +33,16 @@ TEST(DefinitionReading, EveryWordGetsAMarkAndTheTextStaysText) {
   EXPECT_EQ(DefinitionReading::MarkedText(U"  \n", 0), "  \n");
 }
 
+TEST(DefinitionReading, TheLanguageAtACharacterIsItsRunsElseTheFallback) {
+  const std::vector<zt::lexical::LanguageRun> runs = {{0, 4, 1036}, {4, 3, 0}, {7, 2, 1031}};
+  struct Case {
+    int32_t at, language;
+  };
+  for (Case c : {Case{0, 1036}, Case{3, 1036}, Case{4, 9}, Case{8, 1031}, Case{9, 9}, Case{-1, 9}})
+    EXPECT_EQ(LexicalModule::LanguageAt(runs, c.at, 9), c.language) << c.at;
+  EXPECT_EQ(LexicalModule::LanguageAt({}, 2, 12), 12);
+}
+
 TEST(DefinitionReading, RunsAreReadInTheirLanguagesAndTheSpokenWordIsMarked) {
   FakeSpeech speech;
   FakeStore store;

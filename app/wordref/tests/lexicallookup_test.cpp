@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
 #include "app/wordref/frmgetword.h"
 #include "app/wordref/frmmatchlist.h"
 #include "app/wordref/frmsyllables.h"
@@ -132,7 +133,7 @@ TEST_F(LookupRoad, WithoutAWordTheUserIsAsked) {
   ASSERT_NE(Result(), nullptr);
   EXPECT_EQ(Result()->caption, "Definition of 'pony' from " + kWordNet);
   EXPECT_EQ(b->store.recent.front(), "pony");
-  EXPECT_EQ(b->frame.modal, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 
   // "DefinitionNoDialog": no prompt, no message.
   Reset();
@@ -346,8 +347,10 @@ TEST(LookupDictionaries, ATooManyWindowsRefusalEndsTheLookUp) {
 
 TEST_F(LookupRoad, SyllablesOpenTheSyllablesDialog) {
   std::string shown;
+  int depthShown = 0;
   script.OnModal([&](Form& f) {
     shown = static_cast<frmSyllables&>(f).txtSyllables.Text();
+    depthShown = app::ModalDialogDepth();
     f.Unload();
   });
   FakeDoc d;
@@ -356,8 +359,8 @@ TEST_F(LookupRoad, SyllablesOpenTheSyllablesDialog) {
   b->windows.Open(d);
   b->lookup->LexicalCommand("Syllables");
   EXPECT_EQ(shown, "ex·per·i·ment");
-  EXPECT_EQ(b->frame.modal, 0);
-  EXPECT_EQ(b->frame.modalOpened, 1);
+  EXPECT_EQ(depthShown, 1);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "app/core/application.h"
 #include "app/wordref/frmgetword.h"
 #include "app/wordref/frmlexoptions.h"
 #include "app/wordref/frmsyllables.h"
@@ -60,8 +61,20 @@ TEST_F(LookupDialogs, TheLookupDialogAsksForAWordThenLooksItUp) {
   // Without data the look-up says what is missing; it was made for "cat".
   EXPECT_NE(b.frame.messages[1].text.find("wordnet-base"), std::string::npos);
   EXPECT_EQ(b.store.recent.front(), "cat");
-  EXPECT_EQ(b.frame.modal, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_FALSE(b.frame.commandStates.empty());
+}
+
+TEST_F(LookupDialogs, LookUpWordITypeHasTheVoiceCommandsOffWhileItsDialogIsOpen) {
+  b.frame.voiceCommands = true;
+  std::vector<std::string> whileOpen;
+  script.OnModal([&](Form& f) {
+    whileOpen = b.frame.voiceCommandChanges;
+    f.Unload();
+  });
+  b.lookup->LookUpTypedWordCommand();
+  EXPECT_EQ(whileOpen, (std::vector<std::string>{"off"}));
+  EXPECT_EQ(b.frame.voiceCommandChanges, (std::vector<std::string>{"off", "on"}));
 }
 
 TEST_F(LookupDialogs, AtTheWindowLimitTheLookupDialogDoesNotOpen) {
@@ -90,7 +103,7 @@ TEST_F(LookupDialogs, TheSyllablesButtonHandsTheWordToTheSyllablesDialog) {
   d.GetWord();
   EXPECT_EQ(word, "pony");
   EXPECT_TRUE(b.lookup->State().wordPromptText.empty());
-  EXPECT_EQ(b.frame.modal, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_EQ(b.frame.voiceCommandChanges, (std::vector<std::string>{"off", "on"}));
 }
 

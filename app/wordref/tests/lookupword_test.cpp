@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/text.h"
 
 namespace LexicalModule {
@@ -60,6 +63,22 @@ TEST(WordAtCaret, TheCaretFindsItsWord) {
               c.word)
         << c.text << " @" << c.caret;
   }
+}
+
+TEST(JoinPageWords, SelectedPageWordsReadAsTheyStand) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {{"Rivers", "carry", "water"}, "Rivers carry water"},
+      {{"ri-", "vers"}, "rivers"},     // broken at a line end after a small letter
+      {{"UK-", "wide"}, "UK-wide"},    // a hyphen after a capital stays
+      {{"co\xC2\xAC", "op"}, "coop"},  // the not sign stands for the hyphen
+      {{"", "water", ""}, "water"},
+      {{}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinPageWords(c.words), c.joined) << c.joined;
 }
 
 TEST(LookupWord, FontTagsFollowTheFontSize) {

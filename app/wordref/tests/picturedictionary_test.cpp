@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/core/application.h"
 #include "app/wordref/frmpicturedictionaries.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/tests/wordreffakes.h"
@@ -259,7 +260,7 @@ TEST_F(PictureLookup, TheSetupDialogEditsACopyUntilOK) {
   ASSERT_EQ(Pictures().List().size(), 2u);
   EXPECT_EQ(Pictures().List()[0].path, root_ + "/tree/");
   EXPECT_FALSE(Pictures().ShowAllMatches());
-  EXPECT_EQ(b.frame.modal, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   // Cancel leaves everything as it was.
   script.OnModal([](Form& f) {
     auto& d = static_cast<frmPictureDictionaries&>(f);

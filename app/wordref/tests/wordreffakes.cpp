@@ -130,14 +130,8 @@ Bench::Bench(bool withData) {
 }
 
 void Bench::MakeLookup() {
-  LexicalModule::WordRefPorts ports;
-  ports.windows = &windows;
-  ports.frame = &frame;
-  ports.speech = &speech;
-  ports.store = &store;
-  ports.dictionary = dictionary.get();
-  ports.lexical = lexical.get();
-  lookup = std::make_unique<LexicalModule::Lookup>(ports);
+  lookup = std::make_unique<LexicalModule::Lookup>(
+      LexicalModule::WordRefPorts{windows, frame, speech, store, dictionary.get(), lexical.get()});
 }
 
 }  // namespace wordreftest

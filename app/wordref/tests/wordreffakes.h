@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/wordref/lexicallookup.h"
+#include "app/wordref/tests/nullwordrefports.h"
 #include "outside/lexical/glossane.h"
 #include "outside/lexical/lexicon.h"
 #include "outside/lexical/phonetics.h"
@@ -40,7 +41,7 @@ struct FakeDoc {
   bool closed = false;
 };
 
-class FakeWindows : public LexicalModule::LookupWindows {
+class FakeWindows : public NullLookupWindows {
  public:
   DocTag Open(FakeDoc doc);  // a document window, made the active one
   FakeDoc& Doc(DocTag tag) { return docs[tag]; }
@@ -85,14 +86,12 @@ struct Message {
   int style;
 };
 
-class FakeFrame : public LexicalModule::LookupFrame {
+class FakeFrame : public NullLookupFrame {
  public:
   int MessageBox(const std::string& text, const std::string&, int style, zt::forms::Form*) override;
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   bool IsHourglass() override { return hourglass; }
   void SetHourglass(bool on) override { hourglass = on; }
-  void ModalDialogOpened() override { ++modal; ++modalOpened; }
-  void ModalDialogClosed() override { --modal; }
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   bool DictionaryEnabled() override { return dictionaryEnabled; }
   bool VoiceCommandsOn() override { return voiceCommands; }
@@ -123,13 +122,13 @@ class FakeFrame : public LexicalModule::LookupFrame {
   std::map<std::string, bool> checks;
   std::vector<DocTag> commandStates;
   bool hourglass = false;
-  int modal = 0, modalOpened = 0, eventPasses = 0;
+  int eventPasses = 0;
   bool dictionaryEnabled = true, synonymsEnabled = true, voiceCommands = false;
   std::vector<std::string> voiceCommandChanges;
   std::function<void()> onEvents;
 };
 
-class FakeSpeech : public LexicalModule::LookupSpeech {
+class FakeSpeech : public NullLookupSpeech {
  public:
   int32_t ReadingLanguage() override { return readingLanguage; }
   int32_t InterfaceLanguage() override { return interfaceLanguage; }
@@ -153,7 +152,7 @@ class FakeSpeech : public LexicalModule::LookupSpeech {
   int shutUps = 0, readingStops = 0;
 };
 
-class FakeStore : public LexicalModule::LookupStore {
+class FakeStore : public NullLookupStore {
  public:
   FakeStore();
   std::vector<LexicalModule::AvailableDictionary> Dictionaries() override { return dictionaries; }

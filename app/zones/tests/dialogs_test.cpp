@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/zones/tests/nullports.h"
 #include "app/zones/zonedialogs.h"
 #include "app/zones/zoneeditor.h"
 #include "outside/ocr/ocrpage.h"
@@ -18,7 +19,7 @@ using ZoneEditor::ZoneRecord;
 // A zone editor on a page of the given zone types, in the mode.
 class ZonePropsTest : public ::testing::Test {
  protected:
-  struct Ports final : zones::EditorPorts {
+  struct Ports final : zones::testing::NullEditorPorts {
     int16_t ActiveDocTag() override { return 1; }
   };
   void Zones(std::initializer_list<int16_t> types) {
@@ -37,7 +38,7 @@ class ZonePropsTest : public ::testing::Test {
   }
 
   Ports ports;
-  ZoneEditor::Editor editor{ports, false};
+  ZoneEditor::Editor editor{ports};
   zt::forms::DialogScript script;
 };
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/zones/hfeditor.h"
+#include "app/zones/tests/nullports.h"
 #include "app/zones/zoneeditor.h"
 #include "outside/ocr/ocrpage.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 using zones::Box;
 
-class FakePorts : public zones::EditorPorts {
+class FakePorts : public zones::testing::NullEditorPorts {
  public:
   FakePorts() : page(std::make_shared<zt::ocr::OcrPage>(std::weak_ptr<zt::ocr::detail::ControlCore>{})) {}
 
@@ -34,7 +36,13 @@ class FakePorts : public zones::EditorPorts {
   void ClearStatusText() override { status.clear(); }
   void ShowZoneProps() override { ++propsShown; }
   void AddRectangle(int16_t, const Box& box, uint32_t rgb) override { drawn.push_back({box, rgb}); }
-  void RemoveTempAnnotations(int16_t) override { drawn.clear(); }
+  void RemoveTempAnnotations(int16_t) override {
+    drawn.clear();
+    labels.clear();
+  }
+  void AddZoneLabel(int16_t, const Box& box, const std::string& text) override {
+    labels.push_back({box, text});
+  }
   void StartRubberBand(int16_t, const Box& box, int16_t state) override {
     band = box;
     bandState = state;
@@ -67,8 +75,17 @@ class FakePorts : public zones::EditorPorts {
     ++queued;
     return queueWorks;
   }
+  bool WindowActive(int16_t) override { return windowActive; }
+  bool ZoneEditorWarningDisabled() override { return warningDisabled; }
+  zones::ViewArea ShownArea(int16_t) override { return view; }
+  void ScrollViewTo(int16_t, int32_t y) override { scrolledTo.push_back(y); }
+  void EnableCommand(const std::string& id, bool enabled) override { commandEnabled[id] = enabled; }
+  void ShowCommand(const std::string& id, bool shown) override { commandShown[id] = shown; }
 
   int16_t active = 1;
+  bool windowActive = true, warningDisabled = false;
+  zones::ViewArea view{1.0, 0, 100000};
+  std::vector<int32_t> scrolledTo;
   int32_t current = 1;
   std::shared_ptr<zt::ocr::OcrPage> page;
   std::deque<int16_t> answers;
@@ -76,6 +93,7 @@ class FakePorts : public zones::EditorPorts {
   std::string status;
   int propsShown = 0;
   std::vector<std::pair<Box, uint32_t>> drawn;
+  std::vector<std::pair<Box, std::string>> labels;
   Box band;
   int16_t bandState = zones::kBandOff;
   std::map<std::pair<int32_t, std::string>, std::string> tags;
@@ -84,7 +102,24 @@ class FakePorts : public zones::EditorPorts {
   int notesWritten = 0;
   int queued = 0;
   bool queueWorks = true;
+  std::map<std::string, bool> commandShown, commandEnabled;
 };
+
+// Each command is enabled while the editor is on, and disabled and hidden
+// once it is off; the editor itself shows none (the pop-up menu does).
+void ExpectCommandsFollowTheMode(FakePorts& p, std::initializer_list<const char*> ids,
+                                 const std::function<void()>& on, const std::function<void()>& off) {
+  p.commandShown.clear();
+  on();
+  for (const char* id : ids) EXPECT_TRUE(p.commandEnabled[id]) << id;
+  EXPECT_TRUE(p.commandShown.empty());
+  off();
+  for (const char* id : ids) {
+    EXPECT_FALSE(p.commandEnabled[id]) << id;
+    auto it = p.commandShown.find(id);
+    EXPECT_TRUE(it != p.commandShown.end() && !it->second) << id;
+  }
+}
 
 // A recognised page of n text zones in a column.
 void Recognised(FakePorts& p, int n) {
@@ -111,8 +146,44 @@ class ZoneEditorTest : public ::testing::Test {
   void Key(int16_t key, int16_t m = 0) { editor.ZoneKeyCapHandler(key, m); }
 
   FakePorts ports;
-  ZoneEditor::Editor editor{ports, false};
+  ZoneEditor::Editor editor{ports};
 };
+
+bool operator==(const Box& a, const Box& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Each text zone is numbered just above its top left corner, in reading
+// order, and a number never goes above the page.
+TEST_F(ZoneEditorTest, TextZonesAreNumberedAboveTheirCorners) {
+  On(2);
+  ASSERT_EQ(ports.labels.size(), 2u);
+  EXPECT_EQ(ports.labels[0].second, "1");
+  EXPECT_TRUE(ports.labels[0].first == (Box{100, 50, 150, 96}));
+  EXPECT_EQ(ports.labels[1].second, "2");
+  EXPECT_TRUE(ports.labels[1].first == (Box{100, 450, 150, 496}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, -20, "12", false) == (Box{7, 0, 91, 46}));
+  EXPECT_TRUE(ZoneEditor::LabelBox(7, 30, "12", true) == (Box{7, 30, 49, 53}));
+}
+
+// A mark out of view is scrolled to just below the view's top; one in
+// view stays where it is.
+TEST(ScrollToShow, OnlyAMarkOutOfViewScrolls) {
+  struct Case {
+    double zoom;
+    int32_t viewTop, markTop;
+    std::vector<int32_t> scrolled;
+  };
+  const Case cases[] = {{1.0, 0, 300, {}},   {1.0, 500, 300, {260}}, {1.0, 0, 950, {910}},
+                        {0.5, 100, 300, {}}, {0.5, 200, 300, {130}}, {2.0, 0, 600, {1120}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markTop);
+    FakePorts p;
+    p.view = {c.zoom, c.viewTop, 1000};
+    zones::ScrollToShow(p, 1, c.markTop);
+    EXPECT_EQ(p.scrolledTo, c.scrolled);
+  }
+}
 
 TEST_F(ZoneEditorTest, TabStepsThroughNoSelectionBetweenLastAndFirst) {
   On(3);
@@ -223,6 +294,8 @@ TEST_F(ZoneEditorTest, LeavingWithTextZoneChangesStoresThemAndQueuesThePage) {
   On(2);
   Key(kTab);
   Key('2', kCtrl);  // secondary
+  EXPECT_TRUE(editor.ChangedOnPage(1));
+  EXPECT_FALSE(editor.ChangedOnPage(2));
   ports.answers = {ZoneEditor::kCancel};
   editor.Toggle();
   EXPECT_EQ(editor.ZoneDocTag(), 1);  // Cancel: still on
@@ -237,9 +310,12 @@ TEST_F(ZoneEditorTest, LeavingWithTextZoneChangesStoresThemAndQueuesThePage) {
   editor.ZoneEditorQuit();
   EXPECT_EQ(editor.ZoneDocTag(), 0);
   EXPECT_EQ(editor.QueuedDocTag(), 1);
-  // The queue takes the zones into its own page and ends the wait.
+  // The queue takes the zones into its own page of that document only, and
+  // ends the wait.
   auto background = std::make_shared<zt::ocr::OcrPage>(std::weak_ptr<zt::ocr::detail::ControlCore>{});
-  editor.PutZones(*background);
+  editor.PutQueuedZones(2, *background);
+  EXPECT_EQ(background->Template().Count(), 0);
+  editor.PutQueuedZones(1, *background);
   EXPECT_EQ(background->Template().Count(), 2);
   editor.ZoneEditorCleanup();
   EXPECT_EQ(editor.QueuedDocTag(), 0);
@@ -280,8 +356,11 @@ TEST_F(ZoneEditorTest, OnlyOverrideChangesAreStoredAsNotesWithoutRecognition) {
 }
 
 TEST_F(ZoneEditorTest, WithoutTheWarningChangesAreKeptWithoutAsking) {
-  editor.ZoneSaveWithoutWarning = true;
-  On(2);
+  ports.warningDisabled = true;
+  Recognised(ports, 2);
+  editor.Toggle();
+  ASSERT_EQ(editor.ZoneDocTag(), 1);
+  EXPECT_TRUE(editor.ZoneSaveWithoutWarning);
   Key(kTab);
   Key(kDelete);
   editor.Toggle();
@@ -301,6 +380,28 @@ TEST_F(ZoneEditorTest, APageTurnAsksAndNoEntersTheNewPage) {
   EXPECT_EQ(editor.ZoneDocTag(), 1);
   EXPECT_EQ(editor.Table().ZoneCount(), 2);  // the page's own zones, nothing stored
   EXPECT_EQ(ports.queued, 0);
+}
+
+// The pop-up menu's entries of the editor: outside it nothing offers
+// them (Del is Delete Zone's shortcut).
+TEST_F(ZoneEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
+  ExpectCommandsFollowTheMode(
+      ports,
+      {"mnuZoneAdd", "mnuZoneAdjust", "mnuZoneProps", "mnuZoneEditorExit", "mnuZoneResetPage",
+       "mnuZoneEditorHelp", "mnuDeleteZone", "mnuDeleteZoneAll"},
+      [&] { On(2); }, [&] { editor.Toggle(); });
+}
+
+// A dialog of the mode closing leaves its window active again: the mode
+// stays; another window or the window closing ends it.
+TEST_F(ZoneEditorTest, TheModeEndsWhenItsWindowIsLeft) {
+  On(1);
+  editor.WindowDeactivated();
+  EXPECT_EQ(editor.ZoneDocTag(), 1);
+  ports.windowActive = false;
+  editor.WindowDeactivated();
+  EXPECT_EQ(editor.ZoneDocTag(), 0);
+  EXPECT_FALSE(editor.CommandsChecked());
 }
 
 TEST_F(ZoneEditorTest, RestoreAllReloadsThePage) {
@@ -366,6 +467,27 @@ TEST_F(HFEditorTest, QuitDropsMarksNotYetWritten) {
   Draw({0, 0, 100, 100});
   editor.HFEditorQuit();
   EXPECT_EQ((ports.tags[{1, "HF"}]), "");
+}
+
+TEST_F(HFEditorTest, TheModeEndsWhenItsWindowIsLeft) {
+  editor.Toggle();
+  editor.WindowDeactivated();
+  EXPECT_EQ(editor.HFDocTag(), 1);
+  ports.windowActive = false;
+  editor.WindowDeactivated();
+  EXPECT_EQ(editor.HFDocTag(), 0);
+  EXPECT_FALSE(editor.CommandsChecked());
+}
+
+TEST_F(HFEditorTest, TheEditorsOwnCommandsAreOnOnlyInTheMode) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "toggled off");
+    ExpectCommandsFollowTheMode(
+        ports,
+        {"mnuHFAdd", "mnuHFAdjust", "mnuHFApplyAll", "mnuHFEditorExit", "mnuHFEditorHelp", "mnuHFDelete",
+         "mnuHFDeleteAll"},
+        [&] { editor.Toggle(); }, [&] { quit ? editor.HFEditorQuit() : editor.Toggle(); });
+  }
 }
 
 TEST_F(HFEditorTest, ApplyToAllPagesMakesAGroupAndUnmarkingItAsksAboutTheOthers) {

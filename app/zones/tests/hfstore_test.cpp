@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/zones/hfstore.h"
+#include "app/zones/tests/nullports.h"
 #include "platform/core/errors.h"
 
 namespace HFEditor {
 namespace {
 
 // A document of pages held as tag values.
-class FakeDocument final : public HFDocument {
+class FakeDocument final : public testing::NullHFDocument {
  public:
   explicit FakeDocument(int pages) : pages_(static_cast<size_t>(pages)) {}
   int16_t DocTag() override { return 1; }
@@ -75,6 +76,24 @@ TEST(HFStoreTest, PageMarksAndGroupsAreReadFromTheTags) {
     EXPECT_EQ(store.PageList, k.marks) << k.what;
     EXPECT_EQ(reports.lines.size(), k.reports) << k.what;
   }
+}
+
+TEST(HFStoreTest, APageOfHalfAMillionMarksIsReadWhole) {
+  // A crafted page's tag: the marks are read once, each field in its turn.
+  const int marks = 500000;
+  std::string hf, ids, groups = "1,0,0,5,5";
+  hf.reserve(static_cast<size_t>(marks) * 12);
+  for (int i = 0; i < marks; ++i) hf += "1,2,300,40,";
+  for (int i = 0; i < marks; ++i) ids += "1,";
+  FakeDocument doc(1);
+  doc.SetPageValue(1, "HF", hf);
+  doc.SetPageValue(1, "HFGroupID", ids);
+  doc.SetDocValue("HFGroup", groups);
+  HFStore store;
+  store.GetHFs(doc);
+  ASSERT_EQ(store.PageList.size(), static_cast<size_t>(2 * marks));
+  EXPECT_EQ(store.PageList.front(), (HFRect{1, 2, 300, 40, 0}));
+  EXPECT_EQ(store.PageList.back(), (HFRect{0, 0, 5, 5, 1}));
 }
 
 TEST(HFStoreTest, WritingKeepsOwnMarksAndGroupIdsAndDropsNullMarks) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/zones/hfstore.h"
+#include "app/zones/tests/nullports.h"
 #include "app/zones/zonetable.h"
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/tests/recordingsink.h"
@@ -92,7 +93,7 @@ TEST(ZoneRecognitionTest, TwoColumnsAreReadInZoneOrder) {
 }
 
 // The page's tags and its document's, held in maps.
-class MapDocument final : public HFEditor::HFDocument {
+class MapDocument final : public HFEditor::testing::NullHFDocument {
  public:
   int16_t DocTag() override { return 1; }
   int32_t CurrentPage() override { return 1; }

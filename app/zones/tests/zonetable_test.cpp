@@ -133,7 +133,7 @@ TEST(ZoneLoadTest, NextNumberTakesTheLeadingDecimal) {
       {"99999999999", 2147483647, ""},
   };
   for (const Case& k : cases) {
-    std::string s = k.in;
+    std::string_view s = k.in;
     EXPECT_EQ(NextNumber(s), k.n) << k.in;
     EXPECT_EQ(s, k.rest) << k.in;
   }

@@ -10,6 +10,7 @@
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/textconverters.h"
 #include "controls/conversion/transmutoctrl.h"
+#include "platform/core/eventloop.h"
 #include "platform/shell/office.h"
 #include "platform/testing/testroots.h"
 
@@ -35,7 +36,8 @@ std::string Fixture() {
 void BM_ControlDocxToRtf(benchmark::State& state) {
   const std::string docx = Fixture();
   const std::string out = zt::testing::MakeTempDir("ctl") + "/fifty.rtf";
-  transmuto::CTransmutoCtrl control;
+  zt::EventLoop loop;
+  transmuto::CTransmutoCtrl control(&loop);
   for (auto _ : state) {
     if (control.ConvertFileEx(docx, out, 0, control.RTFOutputIdentifier(), 0) != 0)
       state.SkipWithError("conversion failed");

@@ -3,6 +3,7 @@
 // slow, so only a few cases start it; each test program has its own
 // profile folder under its private temp folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "controls/conversion/tests/conversiontestsupport.h"
 #include "controls/conversion/textconverters.h"
 #include "controls/conversion/transmutoctrl.h"
+#include "outside/zipkit/ziparchive.h"
 #include "platform/testing/testroots.h"
 
 namespace transmuto {
@@ -161,6 +163,69 @@ TEST(TextConversion, AWordDocumentBecomesTextAndRtfThroughTheOfficeSuite) {
             0)
       << control.LastError();
   EXPECT_EQ(zt::testing::ReadFile(dir + "/essay.rtf").rfind("{\\rtf", 0), 0u);
+}
+
+TEST(TextConversion, WhatCannotBeADocumentIsRefusedBeforeTheOfficeSuiteStarts) {
+  const std::string dir = zt::testing::MakeTempDir("refused");
+  // An office suite that notes each run and reads nothing.
+  const std::string runs = dir + "/runs";
+  const std::string office = dir + "/soffice";
+  zt::testing::WriteFile(office, "#!/bin/sh\necho run >> '" + runs + "'\nexit 1\n");
+  ASSERT_EQ(::chmod(office.c_str(), 0755), 0);
+  ScopedOffice scoped(office.c_str());
+  std::string noise;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 7919 + 13) % 251);
+  // A zip that holds no word-processor document.
+  zt::testing::WriteFile(dir + "/item.txt", "not a document");
+  {
+    zt::zipkit::ZipArchive zip(dir + "/archive.docx", zt::zipkit::ZipArchive::Mode::kCreate);
+    zip.AddFile(dir + "/item.txt", "notes/item.txt");
+    zip.Commit();
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;  // none: the file is there already
+    const char* why;
+  } cases[] = {
+      {"noise.docx", noise, "This .docx file is damaged, or it is not really a .docx document."},
+      {"archive.docx", {}, "This .docx file is damaged, or it is not really a .docx document."},
+      {"noise.odt", noise, "This .odt file is damaged, or it is not really a .odt document."},
+      {"noise.doc", noise, "This .doc file is damaged, or it is not really a .doc document."},
+      {"empty.docx", "-", "The file is empty."},
+      {"gone.docx", "", "The file cannot be read."},
+  };
+  CTransmutoCtrl control;
+  for (const Case& c : cases) {
+    const std::string path = dir + "/" + c.name;
+    if (c.bytes == "-")
+      zt::testing::WriteFile(path, "");
+    else if (!c.bytes.empty())
+      zt::testing::WriteFile(path, c.bytes);
+    for (int32_t flags : {0, 1}) {  // by the reading route and the word processor's
+      EXPECT_EQ(
+          control.ConvertFileEx(path, dir + "/out.rtf", 0, control.RTFOutputIdentifier(), flags),
+          kFormatNotRecognised)
+          << c.name;
+      EXPECT_EQ(control.FailureReason(), c.why) << c.name;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(runs));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.rtf"));
+  // What can be a Word file goes to the suite, whose failure is told too.
+  zt::testing::WriteFile(dir + "/old.doc",
+                         std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + noise);
+  EXPECT_EQ(control.ConvertFileEx(dir + "/old.doc", dir + "/out.rtf", 0,
+                                  control.RTFOutputIdentifier(), 0),
+            kConversionFailed);
+  EXPECT_TRUE(std::filesystem::exists(runs));
+  EXPECT_EQ(control.FailureReason(), "LibreOffice could not read the file: it may be damaged.");
+  // A PDF cut short.
+  zt::testing::WriteFile(dir + "/cut.pdf",
+                         "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 o");
+  EXPECT_EQ(control.ConvertFileEx(dir + "/cut.pdf", dir + "/out.rtf", 0,
+                                  control.RTFOutputIdentifier(), 0),
+            kConversionFailed);
+  EXPECT_EQ(control.FailureReason(), "This PDF file is damaged or incomplete.");
 }
 
 }  // namespace

@@ -173,14 +173,11 @@ TEST_F(SimulatedScanner, ASimulatedCancelEndsAsCanceled) {
 }
 
 TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
-  CCapturonCtrl* second = nullptr;
   std::string shown;
   SetMessageHandler([&](const std::string& text, const std::string&) { shown = text; });
   {
     CCapturonCtrl other;
-    second = &other;
     EXPECT_EQ(shown, "Only one instance of CapturonCtrl is allowed per process.");
-    EXPECT_EQ(CCapturonCtrl::CurrentControlInstance(), second);
     other.SetClientSite(false);
     EXPECT_EQ(ErrorOf([&] { other.SourceCount(); }), kErrGetNotSupported);
     EXPECT_EQ(ErrorOf([&] { other.SetLeftMargin(1); }), kErrSetNotSupported);
@@ -188,7 +185,6 @@ TEST_F(SimulatedScanner, DesignModeRefusesRunTimeMembers) {
     EXPECT_EQ(other.ScanThread(), nullptr);
   }
   SetMessageHandler(nullptr);
-  EXPECT_EQ(CCapturonCtrl::CurrentControlInstance(), nullptr);
 }
 
 TEST_F(SimulatedScanner, PropertiesOfOlderVersionsLoadTheirDefaults) {

@@ -119,6 +119,16 @@ TEST_F(SpoolerTest, AFailedJobIsRecordedAndTheQueueGoesOn) {
          return line;
        },
        "Failed: the job file cannot be read (No such file or directory)"},
+      {"job file a link to a file elsewhere",
+       [&] {
+         const std::string line = Job("Bad", "x");
+         const std::string secret = pending + "../secret.txt";
+         zt::testing::WriteFile(secret, "<zmdTextBlock \"COMMAND\" = \"TEXT\">\r\nprivate words\r\n");
+         ::unlink((pending + "Bad1.zmd").c_str());
+         EXPECT_EQ(::symlink(secret.c_str(), (pending + "Bad1.zmd").c_str()), 0);
+         return line;
+       },
+       "Failed: the job file cannot be read (Too many levels of symbolic links)"},
       {"voice not installed", [&] { return Job("Bad", "unknown voice"); },
        "Failed: the voice \"Nobody\" is not installed"},
       {"output outside the folder",
@@ -156,6 +166,25 @@ TEST_F(SpoolerTest, AFailedJobIsRecordedAndTheQueueGoesOn) {
     EXPECT_EQ(LineFields(done[1]).size(), 6u);
     EXPECT_FALSE(zt::files::IsRegularFile(completed + "Bad.mp3")) << c.name;
   }
+}
+
+TEST_F(SpoolerTest, ADamagedPendingListLosesItsJunkInOnePassAndKeepsItsJobs) {
+  std::vector<std::string> reports;
+  zt::SetReporter([&](bool, std::string_view text) { reports.emplace_back(text); });
+  std::string junk;
+  for (int i = 0; i < 3000; ++i) junk += "\x07garbage " + std::to_string(i) + (i % 7 ? "" : "|x|y") + "\n";
+  const std::string good = Job("Good", "fine", false);
+  zt::testing::WriteFile(pending + kPendingJobsFile, junk + good + "\n" + junk);
+  AudioSpooler spooler(pending, completed, renderer);
+  EXPECT_EQ(spooler.Run(), kSpoolerDone);
+  zt::SetReporter(nullptr);
+  EXPECT_EQ(renderer.rendered, std::vector<std::string>{"Good.mp3"});
+  const auto done = Completed();
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0].rfind(good + "|", 0), 0u);
+  EXPECT_TRUE(PendingList().Lines()->empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("6000 damaged lines dropped"), std::string::npos) << reports[0];
 }
 
 // A spooler that ended in the middle of a job, at each step of it: the job

@@ -56,7 +56,10 @@ TEST(KeyCaptureTest, TheProgramsKeysComeBeforeTheFocusedControl) {
   Sink sink(capture);
   capture.Advise(&sink);
   box.SetText("abcd");
+  // The keys go to the focused control, as the user's would: they are
+  // typed once the window is on the screen and the box has the focus.
   zt::forms::user::Focus(box);
+  ASSERT_TRUE(RunUntil([&] { return box.HasFocus(); }));
   box.SetSelection(0, 1);
   zt::forms::user::Keystroke(form, 46, 0);
   sink.swallowed = {46};

@@ -10,6 +10,7 @@
 
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrerrors.h"
+#include "outside/ocr/tests/recordingsink.h"
 #include "outside/ocr/tests/scriptedbackend.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/testing/testroots.h"
@@ -177,6 +178,66 @@ TEST_F(PictureFiles, APdfPageIsRenderedAt300DpiInBlackAndWhiteOrColour) {
   page->Image().LoadImage(Path("colour.pdf"), 1, 1);
   EXPECT_EQ(page->Image().BitsPerPixel(), 24);
   EXPECT_EQ(control_.BitsPerPixel(Path("colour.pdf"), 1), 24);
+}
+
+// A PDF page that carries text is read from its text layer, in the
+// rendered page's pixels, and never goes to the engine; one that carries
+// only a picture of text is recognised.
+TEST_F(PictureFiles, APdfPageWithTextGivesItsOwnWordsAndOneWithoutIsRecognised) {
+  testing::WritePdf(Path("text.pdf"), 2);
+  testing::WritePdf(Path("picture.pdf"), 1, false, false, true);
+  auto engine = std::make_shared<testing::ScriptedBackend>();
+  engine->orientation = 90;
+  engine->blocks = {testing::TextBlock(OcrRect{30, 80, 600, 140}, {{"Scripted", "words"}})};
+  Glyphor control({engine});
+  testing::RecordingSink sink;
+  control.SetEventSink(&sink);
+  auto page = control.Pages().Add(1);
+  const auto words = [&] {
+    std::vector<std::string> out;
+    for (int32_t n = 1; n <= page->WordCount(); ++n) out.push_back(page->GetWordN(n)->Text());
+    return out;
+  };
+  const auto run = [&](int16_t tasks) {
+    sink.done = 0;
+    while (tasks != 0) {
+      page->AsyncMultipleTasks(tasks, false);
+      ASSERT_TRUE(sink.WaitDone());
+      sink.done = 0;
+    }
+  };
+
+  page->Image().LoadImage(Path("text.pdf"), 1, 2);
+  run(task::kOrientation | task::kDeskew | task::kLayout | task::kRecognize);
+  EXPECT_EQ(words(), (std::vector<std::string>{"Page", "2", "of", "the", "test", "file"}))
+      << page->ErrorText();
+  EXPECT_EQ(page->RotationAngle(), 0);
+  ASSERT_EQ(page->Regions().Count(), 1);
+  EXPECT_EQ(page->Regions().Item(1)->Lines().Count(), 1);
+  const OcrRect first = page->GetWordN(1)->Rect();
+  EXPECT_NEAR(first.left, 30, 6);
+  EXPECT_LT(first.top, 120 - 25);
+  EXPECT_GT(first.bottom, 120 - 3);
+  EXPECT_LT(first.bottom, 120 + 25);
+  for (int32_t n = 2; n <= page->WordCount(); ++n) {
+    EXPECT_GT(page->GetWordN(n)->Rect().left, page->GetWordN(n - 1)->Rect().right);
+  }
+  int32_t chars = 0, illegible = 0, suspect = 0, broken = 0, touched = 0;
+  page->GetStatistics(chars, illegible, suspect, broken, touched);
+  EXPECT_EQ(chars, 18);
+  // Inside a template rectangle only the words within it.
+  page->Template().Clear();
+  page->Template().Add(1, first.left - 2, first.top - 2, page->GetWordN(2)->Rect().right + 2,
+                       first.bottom + 2);
+  run(task::kRecognize);
+  EXPECT_EQ(words(), (std::vector<std::string>{"Page", "2"}));
+  EXPECT_TRUE(engine->Requests().empty());
+
+  page->Template().Clear();
+  page->Image().LoadImage(Path("picture.pdf"), 1, 1);
+  run(task::kLayout | task::kRecognize);
+  EXPECT_EQ(words(), (std::vector<std::string>{"Scripted", "words"}));
+  EXPECT_EQ(engine->Requests().size(), 1u);
 }
 
 struct BadFile {

@@ -54,7 +54,7 @@ void WriteTiff(const std::string& path, int width, int height, int pages, int bi
   }
 }
 
-void WritePdf(const std::string& path, int pages, bool colour, bool small) {
+void WritePdf(const std::string& path, int pages, bool colour, bool small, bool asPicture) {
   NeedApp();
   QPdfWriter writer(QString::fromStdString(path));
   writer.setPageSize(small ? QPageSize(QSizeF(2, 1), QPageSize::Inch)
@@ -64,9 +64,42 @@ void WritePdf(const std::string& path, int pages, bool colour, bool small) {
   QPainter p(&writer);
   for (int i = 0; i < pages; ++i) {
     if (i > 0) writer.newPage();
+    const QString text = QString("Page %1 of the test file").arg(i + 1);
+    const QColor ink = colour ? QColor(200, 30, 30) : QColor(0, 0, 0);
+    if (asPicture) {
+      QImage line(600, 160, QImage::Format_RGB32);
+      line.fill(Qt::white);
+      QPainter lp(&line);
+      QFont font(DejaVuSans());
+      font.setPixelSize(50);
+      lp.setFont(font);
+      lp.setPen(ink);
+      lp.drawText(30, 120, text);
+      lp.end();
+      p.drawImage(0, 0, line);
+      continue;
+    }
     p.setFont(QFont(DejaVuSans(), 12));
-    p.setPen(colour ? QColor(200, 30, 30) : QColor(0, 0, 0));
-    p.drawText(30, 120, QString("Page %1 of the test file").arg(i + 1));
+    p.setPen(ink);
+    p.drawText(30, 120, text);
+  }
+}
+
+void WriteTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages) {
+  NeedApp();
+  QPdfWriter writer(QString::fromStdString(path));
+  writer.setPageSize(QPageSize(QPageSize::Letter));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(300);
+  QPainter p(&writer);
+  QFont font(DejaVuSans());
+  font.setPixelSize(50);
+  p.setFont(font);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    if (n > 0) writer.newPage();
+    for (std::size_t line = 0; line < pages[n].size(); ++line) {
+      p.drawText(150, 200 + static_cast<int>(line) * 95, QString::fromStdString(pages[n][line]));
+    }
   }
 }
 

@@ -17,9 +17,16 @@ namespace zt::ocr::testing {
 // pages can be told apart.  bits: 1, 8 or 24.
 void WriteTiff(const std::string& path, int width, int height, int pages = 1, int bits = 1);
 
-// A PDF of pages pages, each with a line of text: Letter, or small (2 x 1
-// inches) for tests that read many.
-void WritePdf(const std::string& path, int pages, bool colour = false, bool small = false);
+// A PDF of pages pages, each with a line of text ("Page <n> of the test
+// file", its baseline 30 by 120 pixels at 300 dpi from the top left):
+// Letter, or small (2 x 1 inches) for tests that read many.  asPicture
+// draws the line as a picture, so that the PDF carries no text.
+void WritePdf(const std::string& path, int pages, bool colour = false, bool small = false,
+              bool asPicture = false);
+
+// A Letter PDF that carries its text: each page its lines of words in
+// DejaVu Sans, 12 points, from the top left margin.
+void WriteTextPdf(const std::string& path, const std::vector<std::vector<std::string>>& pages);
 
 struct RenderedWord {
   std::string text;

@@ -72,10 +72,31 @@ TEST_F(PrefTest, BytesThatAreNotTextReadBackExactlyOrAreRefused) {
   EXPECT_FALSE(pref.SetValue(std::string("s\xff", 2), "k", "v"));
 }
 
-TEST_F(PrefTest, AByteOrderMarkAtTheStartIsSkipped) {
-  zt::testing::WriteFile(path, "\xEF\xBB\xBF[View]\r\nFontName=Arial\r\n");
-  EXPECT_EQ(Fresh("View", "FontName"), "Arial");
-  EXPECT_TRUE(reports.empty());
+TEST_F(PrefTest, FilesOfOtherEditorsReadAsWrittenAndKeepOneSection) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF[View]\r\nFontName=Arial\r\nFontSize=18\r\n"},
+      {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF[View]\nFontName=Arial\nFontSize=18\n"},
+      {"lone carriage returns", "[View]\rFontName=Arial\rFontSize=18\r"},
+      {"mixed line ends", "[View]\r\nFontName=Arial\rFontSize=18\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zt::testing::WriteFile(path, c.bytes);
+    EXPECT_EQ(Fresh("View", "FontName"), "Arial");
+    EXPECT_EQ(Fresh("View", "FontSize"), "18");
+    // Saved again, the section is the one it was, not a second of its name.
+    PreferenceFile::ForgetCache();
+    pref.FileName(path);
+    ASSERT_TRUE(pref.SetValue("View", "FontSize", "24"));
+    const std::string saved = zt::testing::ReadFile(path);
+    EXPECT_EQ(saved.find("[View]"), saved.rfind("[View]")) << saved;
+    EXPECT_EQ(Fresh("View", "FontName"), "Arial");
+    EXPECT_EQ(Fresh("View", "FontSize"), "24");
+    EXPECT_TRUE(reports.empty());
+  }
 }
 
 TEST_F(PrefTest, OddSectionAndKeyNamesRoundTrip) {

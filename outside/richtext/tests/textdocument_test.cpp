@@ -57,6 +57,8 @@ TEST(TextDocumentPositions, TextReadsBackWithOneCharacterPerPosition) {
       // Lone line ends are line breaks of one position, read back as written.
       {"x\ny\rz", 5, "x\ny\rz"},
       {"end\r\n", 5, "end\r\n"},
+      // A paragraph separator is one position as well.
+      {"a\u2029b \u2029", 5, "a\nb \n"},
       // Only a picture stands for an object.
       {"a\uFFFCb", 3, "a\uFFFDb"},
   };
@@ -189,6 +191,31 @@ TEST(TextDocumentFormats, MarksOnManyRangesKeepTheSelectionAndThePositions) {
   EXPECT_EQ(d.SelText(), "w\xF0\x9F\x98\x80rd");
   d.SetFontUserMark1Ranges({{0, 25}}, kFalse);
   EXPECT_EQ(marked(0, 25), kFalse);
+}
+
+// The reading highlight saves a sentence's look, colours it, and writes the
+// saved look back: the spell checker's marks come back with it.
+TEST(TextDocumentFormats, ARestoredRangeKeepsItsMisspellingMarks) {
+  TextDocument d;
+  d.SetText("They swimd fastr. The dog runz home.");
+  d.SetFontUserMark1Ranges({{5, 5}, {11, 5}, {26, 4}}, kTrue);
+  Select(d, 0, 17);
+  d.SetSelFType(kSelRtfRestore);
+  const std::string saved = d.SelFText();
+  d.SetFontBackColor(0x00FFFF);
+  Select(d, 0, 17);
+  d.SetSelFText(saved);
+  auto marked = [&](int32_t start, int32_t length) {
+    Select(d, start, length);
+    return d.FontUserMark1();
+  };
+  EXPECT_EQ(marked(0, 5), kFalse);
+  EXPECT_EQ(marked(5, 5), kTrue);
+  EXPECT_EQ(marked(10, 1), kFalse);
+  EXPECT_EQ(marked(11, 5), kTrue);
+  EXPECT_EQ(marked(16, 10), kFalse);
+  EXPECT_EQ(marked(26, 4), kTrue);
+  EXPECT_EQ(d.Text(), "They swimd fastr. The dog runz home.");
 }
 
 TEST(TextDocumentFormats, MixedValuesAndTheTypingFormat) {
@@ -579,6 +606,29 @@ TEST(TextDocumentFiles, Html) {
   e.SetFileName(dir + "/missing.htm");
   e.SetFileLoad(1);
   EXPECT_LT(e.FileLoad(), 0);
+}
+
+TEST(TextDocumentFiles, HtmlNestedDeeperThanAnyPageIsRefusedWithItsReason) {
+  const std::string dir = MakeTempDir("deephtml");
+  std::string open, close;
+  for (int i = 0; i < 100000; ++i) open += "<b>", close += "</b>";
+  WriteFile(dir + "/deep.htm", "<html><body>" + open + "words" + close + "</body></html>");
+  // Many paragraphs and items left unclosed, as old pages leave them, are
+  // no nesting.
+  std::string flat = "<html><body><ul>";
+  for (int i = 0; i < 3000; ++i) flat += "<li><p>item " + std::to_string(i) + "<br>";
+  WriteFile(dir + "/flat.htm", flat + "</ul></body></html>");
+  TextDocument d;
+  d.SetDataType(kDataHtml);
+  d.SetFileName(dir + "/deep.htm");
+  d.SetFileLoad(1);
+  EXPECT_LT(d.FileLoad(), 0);
+  EXPECT_NE(d.LoadProblem().find("nests its elements more than 512 deep"), std::string::npos)
+      << d.LoadProblem();
+  d.SetFileName(dir + "/flat.htm");
+  d.SetFileLoad(1);
+  EXPECT_EQ(d.FileLoad(), 0) << d.LoadProblem();
+  EXPECT_NE(d.Text().find("item 2999"), std::string::npos);
 }
 
 TEST(TextDocumentSearch, TagRuns) {

@@ -76,6 +76,21 @@ TEST(IPRControl, MissingLexiconThrowsAndLeavesNothingOpen) {
   EXPECT_THROW(engine.CheckWord("word"), zt::Error);
 }
 
+TEST(IPRControl, ADictionaryThatAnnouncesMoreWordsThanItHoldsIsNamedAsDamaged) {
+  // hunspell would make a table of that many entries before reading one.
+  const std::string lexicon = SmallLexicon();
+  WriteFile(lexicon, "300000000\nword\nwell\n");
+  IPRControl engine;
+  try {
+    engine.OpenLexicon(1033, lexicon);
+    ADD_FAILURE() << "the damaged dictionary opened";
+  } catch (const zt::Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The spelling dictionary " + lexicon + " could not be opened: it is damaged.");
+  }
+  EXPECT_FALSE(engine.IsOpen());
+}
+
 TEST(IPRControl, UserWordsAreCorrectAndSurviveReopening) {
   const std::string lexicon = SmallLexicon();
   const std::string user = MakeTempDir() + "/MySpellCheck.dic";
@@ -165,6 +180,21 @@ TEST(IPRControl, DialectsAreTheTwoEnglishDictionaries) {
   IPRControl german;
   german.OpenLexicon(1031, us);
   EXPECT_EQ(german.SetDialect(kDialectBritish), 0);
+}
+
+TEST(IPRControl, DottedAbbreviationsOfWordsAreCorrect) {
+  const std::string dic = "/usr/share/hunspell/en_US.dic";
+  if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
+  IPRControl engine;
+  engine.OpenLexicon(1033, dic);
+  const struct {
+    const char* text;
+    bool correct;
+  } cases[] = {
+      {"U.S.", true}, {"U.S", true},     {"e.g.", true},       {"i.e.", true},    {"Ph.D.", true},
+      {"a.m.", true}, {"(U.K.),", true}, {"end.start", false}, {"qx.zq.", false}, {"U..S.", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Correct(engine, c.text), c.correct) << c.text;
 }
 
 }  // namespace

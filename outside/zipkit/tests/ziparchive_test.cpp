@@ -134,6 +134,31 @@ TEST(ZipArchive, ExtractionIsBoundByTheDeclaredLengthAndTheLimit) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/again"));
 }
 
+TEST(ZipArchive, AnItemThatExpandsLikeABombIsRefusedAndAnOrdinaryOneIsNot) {
+  const std::string dir = MakeTempDir("ratio");
+  WriteFile(dir + "/zeros", std::string(64 << 20, '\0'));  // some thousand times smaller stored
+  std::string text;
+  while (text.size() < (4 << 20)) text += "A sentence of a book, numbered " + std::to_string(text.size()) + ".\n";
+  WriteFile(dir + "/book.txt", text);
+  const std::string zip = dir + "/bomb.zip";
+  {
+    ZipArchive za(zip, ZipArchive::Mode::kCreate);
+    za.AddFile(dir + "/zeros", "zeros.bin");
+    za.AddFile(dir + "/book.txt", "book.txt");
+    za.Commit();
+  }
+  ZipArchive za(zip, ZipArchive::Mode::kRead);
+  try {
+    za.ExtractTo(za.Find("zeros.bin"), dir + "/out");
+    FAIL() << "the bomb was extracted";
+  } catch (const zt::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("would expand to 67108864"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out"));
+  za.ExtractTo(za.Find("book.txt"), dir + "/book.out");
+  EXPECT_EQ(ReadFile(dir + "/book.out"), text);
+}
+
 TEST(ZipArchive, DamagedOrMissingArchiveFailsCleanly) {
   const std::string dir = MakeTempDir("bad");
   WriteFile(dir + "/bad.zip", "this is not a zip archive at all");

@@ -2,7 +2,9 @@
 #include "platform/core/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,6 +63,19 @@ TEST(Files, ALinkPlantedBesideTheTargetIsNeverWrittenThrough) {
   EXPECT_EQ(*ReadFile(victim), "someone else's");
 }
 
+TEST(Files, ACopyTakesTheSourcesModeOrTheGivenOneUnderTheUmask) {
+  const std::string dir = testing::MakeTempDir("files");
+  const std::string source = dir + "/work.wav";
+  testing::WriteFile(source, "RIFF");
+  ASSERT_EQ(::chmod(source.c_str(), 0600), 0);
+  const mode_t old = ::umask(022);
+  ASSERT_TRUE(CopyFile(source, dir + "/private.wav"));
+  ASSERT_TRUE(CopyFile(source, dir + "/shared.wav", nullptr, 0666));
+  ::umask(old);
+  EXPECT_EQ(fs::status(dir + "/private.wav").permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(dir + "/shared.wav").permissions(), fs::perms(0644));
+}
+
 TEST(Files, ReadingRefusesAFifoAtOnceAndAFileOverTheLimit) {
   const std::string dir = testing::MakeTempDir("files");
   const std::string fifo = dir + "/pipe.wav";
@@ -75,6 +90,102 @@ TEST(Files, ReadingRefusesAFifoAtOnceAndAFileOverTheLimit) {
   EXPECT_FALSE(ReadFile(dir + "/big", &err, 99));
   EXPECT_EQ(err, EFBIG);
   EXPECT_EQ(ReadFile(dir + "/big", &err, 100)->size(), 100u);
+}
+
+TEST(Files, TheNextWriterOfAFileRemovesWhatAKilledWriterLeftAndNothingElse) {
+  const std::string dir = testing::MakeTempDir("files");
+  // A process that is gone: a child that has ended and was reaped.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = dir + "/.store.db." + std::to_string(child) + "-1a2b.tmp";
+  const std::string alive = dir + "/.store.db." + std::to_string(::getppid()) + "-3c4d.tmp";
+  const std::string other = dir + "/.notes.db." + std::to_string(child) + "-5e6f.tmp";
+  for (const std::string& f : {dead, alive, other}) testing::WriteFile(f, "half");
+  NewFile file;
+  ASSERT_TRUE(file.Create(dir + "/store.db"));
+  ASSERT_TRUE(file.Write("whole"));
+  ASSERT_TRUE(file.Commit({}));
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(alive));
+  EXPECT_TRUE(fs::exists(other));  // another file's: its own writer cleans it
+  EXPECT_EQ(*ReadFile(dir + "/store.db"), "whole");
+}
+
+TEST(Files, AFolderIsCleanedOnlyWhileNoLiveWriterHoldsIt) {
+  const std::string dir = testing::MakeTempDir("held");
+  int cleaned = 0;
+  const auto clean = [&] { ++cleaned; };
+  // A writer in this process.
+  {
+    const FolderHold hold(dir);
+    EXPECT_FALSE(WhileNoWriterHolds(dir, clean));
+  }
+  EXPECT_TRUE(WhileNoWriterHolds(dir, clean));
+  EXPECT_EQ(cleaned, 1);
+  // A writer in another process, while it lives, and once it is killed.
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const FolderHold hold(dir);
+    (void)!::write(ready[1], "h", 1);
+    char c;
+    (void)!::read(release[0], &c, 1);  // until the parent lets it go
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_FALSE(WhileNoWriterHolds(dir, clean));
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_TRUE(WhileNoWriterHolds(dir, clean));
+  EXPECT_EQ(cleaned, 2);
+  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  EXPECT_FALSE(WhileNoWriterHolds(dir + "/none", clean));
+}
+
+TEST(Files, TheNewFilesOfKilledWritersOfNamesWithAPrefixGo) {
+  const std::string dir = testing::MakeTempDir("prefix");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+  const std::vector<std::string> gone = {".Z~TS3.zbk." + dead + "-1a2b.tmp",
+                                         ".Z~TS3.zbk." + dead + "-1a2b.tmp-journal",
+                                         ".Z~T2.zbk." + dead + "-3c.tmp"};
+  const std::vector<std::string> kept = {".Z~TS4.zbk." + alive + "-5e.tmp",
+                                         ".essay.znd." + dead + "-6f.tmp", "Z~TS5.zbk",
+                                         ".Z~TS6.zbk.tmp"};
+  for (const auto& names : {gone, kept})
+    for (const std::string& n : names) testing::WriteFile(dir + "/" + n, "half");
+  RemoveDeadWritersFilesIn(dir, "Z~T");
+  std::vector<std::string> left = kept;
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Names(dir), left);
+}
+
+TEST(Files, AFileOfAFolderIsReadOnlyWhenItIsThereItself) {
+  const std::string dir = testing::MakeTempDir("files");
+  testing::WriteFile(dir + "/job.zmd", "words");
+  testing::WriteFile(dir + "/../private.txt", "someone else's");
+  ASSERT_EQ(::symlink((dir + "/../private.txt").c_str(), (dir + "/planted.zmd").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/pipe.zmd").c_str(), 0600), 0);
+  EXPECT_EQ(ReadFileIn(dir, "job.zmd").value_or(""), "words");
+  const struct {
+    const char* name;
+    int error;
+  } refused[] = {{"planted.zmd", ELOOP}, {"pipe.zmd", EINVAL}, {"../private.txt", EINVAL},
+                 {"", EINVAL}, {"..", EINVAL}, {"gone.zmd", ENOENT}};
+  for (const auto& r : refused) {
+    int err = 0;
+    EXPECT_FALSE(ReadFileIn(dir, r.name, &err)) << r.name;
+    EXPECT_EQ(err, r.error) << r.name;
+  }
 }
 
 TEST(Files, AClonedFileIsAWholeNewCopyOrNothing) {

@@ -166,6 +166,25 @@ TEST(HttpClient, RedirectionsFollowOnlyToAllowedSchemes) {
   SetCaFile("");
 }
 
+TEST(HttpClient, ThroughAProxyOnTheMachineARedirectionIsJudgedByItsOwnTarget) {
+  // A school's proxy on the machine itself: it answers for the sites, and
+  // a site's redirection to the machine must not reach the machine.
+  TestServer proxy, local;
+  local.Serve("/secret", Reply::Html("private"));
+  proxy.Serve("http://site.example.test/start", Reply::Redirect(local.Url("/secret")));
+  proxy.Serve("http://site.example.test/away", Reply::Redirect("http://other.example.test/final"));
+  proxy.Serve("http://other.example.test/final", Reply::Html("elsewhere"));
+  ::setenv("http_proxy", proxy.Url("").c_str(), 1);
+  const HttpResponse refused = Perform(Get("http://site.example.test/start"));
+  const HttpResponse followed = Perform(Get("http://site.example.test/away"));
+  ::unsetenv("http_proxy");
+  EXPECT_EQ(refused.error, NetError::kRedirectRefused) << refused.detail;
+  EXPECT_TRUE(refused.body.empty());
+  EXPECT_EQ(local.RequestCount(), 0u);
+  EXPECT_TRUE(followed.Ok()) << followed.detail;
+  EXPECT_EQ(followed.body, "elsewhere");
+}
+
 TEST(HttpClient, CertificatesAreAlwaysChecked) {
   TestServer https(TestServer::kHttps);
   https.Serve("/", Reply::Html("secure"));

@@ -13,8 +13,7 @@ namespace {
 
 // One page of 200 x 100 points with a line of text, its cross-reference
 // table computed so that no repair is needed.
-std::string OnePagePdf() {
-  const std::string content = "BT /F1 24 Tf 20 40 Td (Hello page) Tj ET";
+std::string OnePagePdf(const std::string& content = "BT /F1 24 Tf 20 40 Td (Hello page) Tj ET") {
   const std::string objects[] = {
       "<< /Type /Catalog /Pages 2 0 R >>",
       "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -62,11 +61,34 @@ TEST(PdfDocument, APageGivesItsSizeTextAndPixelsFromBytesAndFromItsFile) {
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 200);
     EXPECT_GT(dark, 0) << "the text is drawn";
+    // The text layer's words, boxed in points from the top left.
+    const auto words = doc->PageWords(0);
+    ASSERT_TRUE(words.has_value());
+    ASSERT_EQ(words->size(), 2u);
+    EXPECT_EQ((*words)[0].text, "Hello");
+    EXPECT_EQ((*words)[1].text, "page");
+    EXPECT_NEAR((*words)[0].left, 20, 1);
+    EXPECT_GT((*words)[1].left, (*words)[0].right);
+    for (const auto& word : *words) {
+      EXPECT_LT(word.top, 60 - 12) << word.text;  // above the baseline, 60 from the top
+      EXPECT_GT(word.bottom, 60 - 1) << word.text;
+      EXPECT_LT(word.bottom, 60 + 8) << word.text;
+    }
+    EXPECT_FALSE(doc->PageWords(1).has_value());
     // Pages it does not have.
     EXPECT_FALSE(doc->PageSize(1, w, h));
     EXPECT_FALSE(doc->PageText(-1).has_value());
     EXPECT_FALSE(doc->Render(1, 72, [](const char*, int32_t, int32_t, int32_t) {}));
   }
+}
+
+TEST(PdfDocument, APageOfOnlyDrawingHasNoWords) {
+  const std::string bytes = OnePagePdf("0 0 m 100 50 l S");
+  const auto doc = OpenBytes(bytes);
+  ASSERT_TRUE(doc);
+  const auto words = doc->PageWords(0);
+  ASSERT_TRUE(words.has_value());
+  EXPECT_TRUE(words->empty());
 }
 
 TEST(PdfDocument, WhatIsNoPdfOpensToNothing) {

@@ -51,5 +51,37 @@ TEST(StartProgram, EndedProgramsAreReapedByTheNextStart) {
   EXPECT_EQ(::waitpid(r.pid, nullptr, WNOHANG), -1);  // already reaped
 }
 
+// A PATH of stand-ins: what can show an address is a $BROWSER, the
+// desktop's https handler, or a browser xdg-open falls back on.
+TEST(CanOpenWebAddresses, ABrowserTheHandlerOrNothing) {
+  zt::testing::ScopedRoots roots;
+  const std::string bin = zt::testing::MakeTempDir("bin");
+  auto program = [&](const std::string& name, const std::string& body) {
+    zt::testing::WriteFile(bin + "/" + name, "#!/bin/sh\n" + body + "\n");
+    ::chmod((bin + "/" + name).c_str(), 0755);
+  };
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const char* oldBrowser = std::getenv("BROWSER");
+  const std::string keptBrowser = oldBrowser ? oldBrowser : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  ::unsetenv("BROWSER");
+  program("xdg-mime", "exit 0");  // no handler
+  program("xdg-open", "exit 3");
+  EXPECT_FALSE(CanOpenWebAddresses());
+  EXPECT_FALSE(OpenWebAddress("https://example.org/").Started());
+  ::setenv("BROWSER", "no-such-browser:lynx", 1);
+  EXPECT_FALSE(CanOpenWebAddresses());
+  program("lynx", "exit 0");
+  EXPECT_TRUE(CanOpenWebAddresses());
+  ::unsetenv("BROWSER");
+  program("xdg-mime", "echo firefox-esr.desktop");
+  EXPECT_TRUE(CanOpenWebAddresses());
+  program("xdg-mime", "exit 0");
+  program("chromium", "exit 0");
+  EXPECT_TRUE(CanOpenWebAddresses());
+  ::setenv("PATH", oldPath.c_str(), 1);
+  if (oldBrowser) ::setenv("BROWSER", keptBrowser.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace zt::shell

@@ -23,11 +23,11 @@ namespace {
 
 // Foreign documents go through the conversion control, as in the program.
 struct Conversion final : app::DocServices {
-  std::string ConvertToRtf(const std::string& path) override {
+  app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
     fileModule::SafeKill(rtf);
     control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
-    return zt::files::IsRegularFile(rtf) ? rtf : std::string();
+    return {zt::files::IsRegularFile(rtf) ? rtf : std::string(), control.FailureReason()};
   }
   transmuto::CTransmutoCtrl control;
 };
@@ -39,6 +39,7 @@ struct Setup {
     std::filesystem::create_directories(dir + "/out");
     docs = std::make_unique<app::ScopedDocuments>(dir + "/user", dir + "/temp");
     services = std::make_unique<Conversion>();
+    (*docs)->UseServices(services.get());
     // Twenty pages of text, made a .docx by the suite once.
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ";
     for (int p = 1; p <= 20; ++p) {
@@ -54,6 +55,7 @@ struct Setup {
         zt::shell::OfficeConvert(dir + "/book.rtf", "docx:MS Word 2007 XML", dir, 180000);
     docx = r.ok ? r.produced : std::string();
   }
+  ~Setup() { (*docs)->UseServices(nullptr); }
   std::string dir, docx;
   zt::testing::RecordedNotices notices;
   std::unique_ptr<app::ScopedDocuments> docs;

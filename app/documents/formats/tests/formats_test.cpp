@@ -88,6 +88,7 @@ struct FakePorts final : FormatsPorts {
                     std::to_string(flags));
     return convert ? convert(from, to) : -1;
   }
+  std::string ConversionFailure() override { return "The format of the file was not recognised."; }
 
   std::vector<std::string> log, opened, calls;
   std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
@@ -428,7 +429,10 @@ TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
   // Auto-detect, then once more without flags.
   EXPECT_EQ(ports.calls.size(), 2u);
   EXPECT_EQ(ports.calls.back(), "0>2 0");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"File conversion failed!"}));
+  // The message names the file and says why.
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"File conversion failed! \n" + dir_ +
+                                      "/source.xyz: The format of the file was not recognised."}));
 }
 
 TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
@@ -726,6 +730,34 @@ TEST_F(FormatsTest, Daisy202BookIsReadThroughItsNavigationCentre) {
   EXPECT_NE(book.problems[0].find("../x.smil"), std::string::npos);
 }
 
+TEST_F(FormatsTest, DeeplyNestedDaisyTextIsReadWhole) {
+  // Deeper than any thread's stack could follow element by element.
+  const int depth = 200000;
+  std::string open, close;
+  for (int i = 0; i < depth; ++i) open += "<span>", close += "</span>";
+  {
+    const std::string folder = dir_ + "/deep3";
+    WriteDaisy3(folder, "book.xml",
+                "<dtbook><book><p>" + open + "Down here." + close + "</p><pagenum>2</pagenum><p>Up again.</p>"
+                "</book></dtbook>\n");
+    const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+    ASSERT_EQ(book.pages.size(), 2u);
+    EXPECT_NE(PlainText(book.pages[0]).find("Down here."), std::string::npos);
+    EXPECT_NE(PlainText(book.pages[1]).find("Up again."), std::string::npos);
+  }
+  const std::string folder = dir_ + "/deep202";
+  std::filesystem::create_directories(folder);
+  zt::testing::WriteFile(folder + "/ncc.html",
+      "<html><body><h1><a href=\"a.smil#t1\">Deep</a></h1></body></html>\n");
+  zt::testing::WriteFile(folder + "/a.smil",
+                         "<smil><body><par><text src=\"content.html#c1\"/></par></body></smil>\n");
+  zt::testing::WriteFile(folder + "/content.html",
+                         "<html><body><p id=\"c1\">" + open + "Far down." + close + "</p></body></html>\n");
+  const DaisyBook book = ReadDaisyBook(folder + "/ncc.html");
+  ASSERT_EQ(book.pages.size(), 1u);
+  EXPECT_NE(PlainText(book.pages[0]).find("Far down."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fileFormats
 
@@ -903,6 +935,7 @@ struct OfficePorts final : FormatsPorts {
                         int32_t toId, int32_t flags) override {
     return control.ConvertFileEx(from, to, fromId, toId, flags);
   }
+  std::string ConversionFailure() override { return control.FailureReason(); }
   transmuto::CTransmutoCtrl control;
 };
 
@@ -913,7 +946,8 @@ TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
     const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
     fileModule::SafeKill(rtf);
     office.control.ConvertFileEx(path, rtf, 0, office.control.RTFOutputIdentifier(), 0);
-    return zt::files::IsRegularFile(rtf) ? rtf : std::string();
+    return app::ConvertedDocument{zt::files::IsRegularFile(rtf) ? rtf : std::string(),
+                                  office.control.FailureReason()};
   };
   // An .odt made by the suite from RTF, opened as a text document.
   zt::testing::WriteFile(dir_ + "/essay.rtf", "{\\rtf1\\ansi Rivers carry water to the sea.\\par}");

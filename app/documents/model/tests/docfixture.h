@@ -119,7 +119,7 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
 }
 
 // The documents' services with each answer a function a test may set;
-// an unset one gives the default.
+// an unset one gives the default.  The fixture hands them to its table.
 struct FakeServices final : app::DocServices {
   std::function<bool(int16_t, app::DocContent)> documentHas;
   std::function<std::optional<std::string>(int)> askOpenPassword;
@@ -131,7 +131,7 @@ struct FakeServices final : app::DocServices {
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;
   std::function<bool(int16_t, const std::string&, const std::string&)> openDaisyBook;
-  std::function<std::string(const std::string&)> convertToRtf;
+  std::function<app::ConvertedDocument(const std::string&)> convertToRtf;
 
   bool DocumentHas(int16_t tag, app::DocContent what) override {
     return documentHas ? documentHas(tag, what) : DocServices::DocumentHas(tag, what);
@@ -154,7 +154,7 @@ struct FakeServices final : app::DocServices {
   }
   bool IsServerLost() override { return isServerLost && isServerLost(); }
   bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
-  std::string ConvertToRtf(const std::string& path) override {
+  app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     return convertToRtf ? convertToRtf(path) : DocServices::ConvertToRtf(path);
   }
   bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
@@ -170,6 +170,7 @@ class DocTest : public ::testing::Test {
         user_(dir_ + "/user"),
         temp_(dir_ + "/temp"),
         docs_(Mkdirs(user_, temp_), temp_) {
+    docs_->UseServices(&services);
     notices.answer = [this](const zt::Notice& n) {
       if (!answers.empty()) {
         const int a = answers.front();
@@ -179,6 +180,8 @@ class DocTest : public ::testing::Test {
       return (n.style & 0xf) == zt::mb::kOk ? zt::mb::kAnswerOk : zt::mb::kAnswerYes;
     };
   }
+
+  ~DocTest() override { docs_->UseServices(nullptr); }
 
   static const std::string& Mkdirs(const std::string& user, const std::string& temp) {
     ::mkdir(user.c_str(), 0700);

@@ -182,13 +182,18 @@ TEST_F(DocTest, FileErrorTexts) {
     const char* text;
   } cases[] = {
       {true, 61, "", "The disk that you are writing to is full."},
-      {false, 70, "", "You do not have permission to access the specified file or directory."},
-      {false, 0, "", "There was an error loading the requested item."},
       {true, 5, "bad", "There was an error saving the requested item:\r\nbad"},
+      // A file that could not be loaded is named.
+      {false, 70, "",
+       "You do not have permission to access the specified file or directory.\r\n/d/Essay.znd"},
+      {false, 0, "", "There was an error loading the requested item:\r\n/d/Essay.znd"},
+      {false, 5, "bad", "There was an error loading the requested item:\r\n/d/Essay.znd: bad"},
+      {false, 5, "Essay.znd is damaged",
+       "There was an error loading the requested item:\r\nEssay.znd is damaged"},
   };
   for (const Case& c : cases) {
     notices.texts.clear();
-    fileModule::FileError(c.saving, "f", c.number, c.description);
+    fileModule::FileError(c.saving, "/d/Essay.znd", c.number, c.description);
     ASSERT_EQ(notices.texts.size(), 1u);
     EXPECT_EQ(notices.texts[0], c.text);
   }

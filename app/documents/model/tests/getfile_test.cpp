@@ -26,7 +26,7 @@ TEST_F(DocTest, TheDialogRemembersTheFolderButNotTheSamples) {
   script.AnswerInput(std::nullopt);  // cancelled
   EXPECT_EQ(GetFile::FileDialog(GetFile::kSave, "", 1, "", ""), "");
   EXPECT_EQ(Docs().DocumentFolder, dir_);
-  EXPECT_EQ(app::ModalDialogDepth, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 // Every picture kind the opener takes is offered by the Open dialog, in

@@ -135,7 +135,7 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
   EXPECT_EQ(fileModule::OpenFile(newer), 0);
   ASSERT_GE(notices.texts.size(), 2u);
   EXPECT_EQ(notices.texts[0], "This ZND file is not compatible with this version of Zandrel Tessaly.");
-  EXPECT_EQ(notices.texts[1], "There was an error loading the requested item.");
+  EXPECT_EQ(notices.texts[1], "There was an error loading the requested item:\r\n" + newer);
   // A foreign file under the name.
   notices.texts.clear();
   const std::string foreign = dir_ + "/foreign.znd";
@@ -150,9 +150,9 @@ TEST_F(DocTest, RefusedAndDamagedOwnDocumentsLeaveNothingBehind) {
   EXPECT_EQ(fileModule::OpenFile(dir_ + "/none.znd"), 0);
   WriteFile(dir_ + "/readme", "x");
   EXPECT_EQ(fileModule::OpenFile(dir_ + "/readme"), 0);
-  EXPECT_EQ(notices.texts,
-            (std::vector<std::string>{"The file " + dir_ + "/none.znd cannot be found.",
-                                      "The selected file type is not supported."}));
+  EXPECT_EQ(notices.texts, (std::vector<std::string>{
+                               "The file " + dir_ + "/none.znd cannot be found.",
+                               "The selected file type is not supported.\r\n" + dir_ + "/readme"}));
 }
 
 TEST_F(DocTest, AFifoUnderADocumentsNameNeverBlocks) {
@@ -642,6 +642,114 @@ TEST_F(DocTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
   }
 }
 
+// A process that is gone: a child that has ended and was reaped.
+pid_t DeadProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A save at work in another process: it holds the folder, as a save does,
+// with its attempt files there, until Release.
+class LiveSave {
+ public:
+  explicit LiveSave(const std::string& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const zt::files::FolderHold hold(folder);
+      for (const char* name : {"/Z~TS90.zbk", "/Z~TS90.zbk.part"})
+        WriteFile(folder + name, "a live save's");
+      (void)!::write(ready[1], "h", 1);
+      char c;
+      (void)!::read(release_[0], &c, 1);
+      ::_exit(0);
+    }
+    char c;
+    (void)!::read(ready[0], &c, 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~LiveSave() { Release(); }
+  void Release() {
+    if (pid_ <= 0) return;
+    (void)!::write(release_[1], "r", 1);
+    ::waitpid(pid_, nullptr, 0);
+    ::close(release_[0]);
+    ::close(release_[1]);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+};
+
+TEST_F(DocTest, WhatKilledSavesLeftBesideADocumentGoesAtTheNextSaveThereButALiveSavesStays) {
+  const std::string big = dir_ + "/big.tif";
+  WriteTiff(big, 1, 1600, 1600);
+  const std::string path = dir_ + "/essay.znd";  // outside the user folder
+  {
+    auto doc = Docs().Store().CreateDocument();
+    for (int i = 0; i < 20; ++i)
+      doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(big, false);
+    doc->SetFileName(path);
+    doc->SaveFile();
+  }
+  ::unlink(big.c_str());
+  const auto leftovers = [&] { return Matching(dir_, "*Z~T*"); };
+  // Saves killed at moments through a save, each by an alarm as a kill;
+  // and what a kill leaves in the worst case, planted as a dead saver's.
+  for (int delayUs : {500, 2000, 6000, 15000, 40000}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (fileModule::OpenFile(path) <= 0) ::_exit(2);
+      const int16_t tag = Reading::ActiveDocTag();
+      itimerval timer{};
+      timer.it_value.tv_usec = delayUs;
+      ::setitimer(ITIMER_REAL, &timer, nullptr);
+      for (;;) {
+        Doc(tag).MarkDirty();
+        fileModule::SaveFile(tag);
+      }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << delayUs;
+  }
+  const std::string dead = std::to_string(DeadProcess());
+  for (const std::string& name :
+       std::vector<std::string>{"Z~TS7.zbk", "Z~TS8.zbk.part", ".Z~TS9.zbk." + dead + "-1a2b.tmp",
+                                ".Z~TS9.zbk." + dead + "-1a2b.tmp-journal"})
+    WriteFile(dir_ + "/" + name, "cut off");
+  for (const std::string& left : Matching(user_, "Z~T*"))
+    fileModule::SafeKill(left);  // working copies
+  // A save running meanwhile in another program keeps its files.
+  LiveSave live(dir_);
+  const auto save = [&] {
+    ASSERT_GT(fileModule::OpenFile(path), 0);
+    const int16_t tag = Reading::ActiveDocTag();
+    Doc(tag).MarkDirty();
+    ASSERT_EQ(fileModule::SaveFile(tag), fileModule::kSaved);
+    fileModule::CloseDoc(tag);
+  };
+  // The dead writers' hidden files go; attempt files cannot be told from
+  // the live save's while it runs, so they all wait.
+  save();
+  EXPECT_TRUE(Matching(dir_, ".Z~T*").empty()) << ::testing::PrintToString(leftovers());
+  EXPECT_EQ(Matching(dir_, "Z~TS90.zbk*").size(), 2u);
+  EXPECT_EQ(Matching(dir_, "Z~TS7.zbk").size(), 1u);
+  // Once it has ended, the next save takes them, as one a kill left.
+  live.Release();
+  save();
+  EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+  EXPECT_TRUE(Docs().Store().CheckStoreFile(path, 1));
+  EXPECT_EQ(Docs().Store().OpenDocument(path)->RootSection()->Pages()->Count(), 20);
+}
+
 TEST_F(DocTest, ASaveKeepsWhoMayReadTheDocumentAndGoesThroughItsLink) {
   struct Case {
     const char* name;
@@ -722,8 +830,10 @@ TEST_F(DocTest, ADamagedDocumentSavesWhatCanBeReadAndSaysWhatCouldNot) {
 TEST_F(DocTest, TheLeftoversOfAKilledSaveGoAfterTheBackupIsDealtWith) {
   const std::string backup = MakeZnd("backup.znd", 1);
   ASSERT_EQ(::rename(backup.c_str(), (user_ + "/Z~T2.zbk").c_str()), 0);
-  for (const char* left : {"/Z~TS3.zbk", "/Z~TS3.zbk.part", "/.Z~T2.zbk.77-0-1.tmp",
-                           "/.Z~TS3.zbk.77-1-2.tmp-journal"})
+  const std::string dead = std::to_string(DeadProcess());
+  for (const std::string& left :
+       std::vector<std::string>{"/Z~TS3.zbk", "/Z~TS3.zbk.part", "/.Z~T2.zbk." + dead + "-0a1.tmp",
+                                "/.Z~TS3.zbk." + dead + "-1b2.tmp-journal"})
     WriteFile(user_ + left, "cut off");
   WriteFile(user_ + "/letter (not saved) 1.znd", "kept for the user");
   fileModule::RestoreCrashBackups();
@@ -967,7 +1077,9 @@ TEST_F(DocTest, APdfOpensAsItsPagesPictures) {
   const std::string broken = dir_ + "/broken.pdf";
   WriteFile(broken, "%PDF-1.4 nothing more");
   EXPECT_EQ(fileModule::OpenFile(broken), 0);
-  EXPECT_EQ(notices.texts, std::vector<std::string>{"Unable to convert the file. ID: 0"});
+  EXPECT_EQ(notices.texts,
+            std::vector<std::string>{"Unable to convert the file. ID: 0\r\n" + broken +
+                                     ": There is no converter for the format of the file."});
 }
 
 TEST_F(DocTest, ATextDocumentSavesAsDocAndDocx) {

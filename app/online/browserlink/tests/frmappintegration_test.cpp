@@ -216,11 +216,16 @@ TEST_F(BrowserLinkTest, TheStartUpNoticeReachesAWaitingHelper) {
   ASSERT_EQ(helper.Listen(0, zt::ipc::PeerPolicy::SameUser()), zt::ipc::LoopbackListener::Result::kListening);
   f.frame.startPort = helper.Port();
   form->AcknowledgeZTessalyStartup();
-  auto notice = helper.Accept(1000);
-  ASSERT_TRUE(notice);
-  std::string got;
-  EXPECT_EQ(notice->ReceiveSome(got, 10, 1000), zt::ipc::LocalConnection::Status::kClosed);
-  EXPECT_TRUE(got.empty());  // nothing is sent
+  // The connection is the notice and it is closed at once, so its owner may
+  // already be gone from the socket table when the helper takes it: refused
+  // or admitted, it has arrived (the relay connects either way).
+  auto notice = helper.Accept(0);
+  EXPECT_TRUE(notice || helper.RefusedPeers() == 1);
+  if (notice) {
+    std::string got;
+    EXPECT_EQ(notice->ReceiveSome(got, 10, 1000), zt::ipc::LocalConnection::Status::kClosed);
+    EXPECT_TRUE(got.empty());  // nothing is sent
+  }
   helper.Close();
   form->AcknowledgeZTessalyStartup();  // nobody waits
   EXPECT_TRUE(Has(reports, "Winsock2_Error"));

@@ -196,7 +196,24 @@ class FakeWindows final : public LinkedWindows {
   Log& log_;
 };
 
-class FakeReading final : public LinkReading {
+// Reading that does nothing and allows everything, for the fakes below.
+class NullLinkReading : public LinkReading {
+ public:
+  void StopReading() override {}
+  void StartReading() override {}
+  void ResetReading() override {}
+  void ResetReadingString(bool) override {}
+  bool ReadingAllowed() override { return true; }
+  int32_t MinSpeed() override { return 80; }
+  int32_t MaxSpeed() override { return 350; }
+  void SetSpeedOnToolbar(int32_t) override {}
+  void ChangeSpeedInternational(int32_t) override {}
+  int32_t LanguageSpeed() override { return 180; }
+  void SetAppBarSpeedRange() override {}
+  bool VoiceCommandsAvailable() override { return false; }
+};
+
+class FakeReading final : public NullLinkReading {
  public:
   explicit FakeReading(Log& log) : log_(log) {}
   void StopReading() override { ++stops; }

@@ -73,6 +73,10 @@ TEST(MozCommandParserTest, EachLetterWithItsArguments) {
       {endless, "BROKEN MozDoCommand missing sep: d" + std::string(79, 'x'), 0},
       {"c1" + std::string(5000, '9'), "BROKEN MozDoCommand missing sep: c1" + std::string(78, '9'), 0},
       {"at99999999999,", "a BROKEN MozDoCommand: t length error", 1},
+      // Twenty digits: more than the length can hold, and one that would
+      // wrap to -5.
+      {"at99999999999999999999,ab", "a BROKEN MozDoCommand: t length error", 1},
+      {"at18446744073709551611,abcdef", "a BROKEN MozDoCommand: t length error", 1},
   };
   for (const Case& c : cases) {
     const MozChunk parsed = ParseMozChunk(c.chunk);

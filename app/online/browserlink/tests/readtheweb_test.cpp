@@ -9,6 +9,7 @@
 
 #include "app/online/browserlink/tests/browserlinkfixture.h"
 #include "outside/browserlink/nativehost.h"
+#include "platform/ipc/loopback.h"
 #include "platform/testing/testroots.h"
 
 namespace browserlink::testing {
@@ -54,14 +55,16 @@ class ReadTheWebTest : public BrowserLinkTest {
   }
   // A profile; installed: the add-on's package is in it; version: its
   // entry in the add-on list ("" for none).
-  void Profile(const std::string& name, bool installed, const std::string& version = "") {
-    const std::string p = base_ + "/home/.mozilla/firefox/" + name;
+  void Profile(const std::string& name, bool installed, const std::string& version = "",
+               const std::string& root = "/home/.mozilla/firefox/") {
+    const std::string p = base_ + root + name;
     fs::create_directories(p + "/extensions");
     zt::testing::WriteFile(p + "/prefs.js", "");
     if (installed) zt::testing::WriteFile(p + "/extensions/" + kId + ".xpi", "PK");
     if (!version.empty())
-      zt::testing::WriteFile(p + "/extensions.json", "{\"addons\":[{\"id\":\"" + kId + "\",\"syncGUID\":\"x\",\"version\":\"" +
-                                                         version + "\"},{\"id\":\"other@x\",\"version\":\"2.5\"}]}");
+      zt::testing::WriteFile(p + "/extensions.json", "{\"addons\":[{\"id\":\"" + kId +
+                                                         "\",\"syncGUID\":\"x\",\"version\":\"" + version +
+                                                         "\"},{\"id\":\"other@x\",\"version\":\"2.5\"}]}");
   }
   bool HasBox(const std::string& start) {
     return std::any_of(f.log.begin(), f.log.end(),
@@ -97,7 +100,8 @@ TEST_F(ReadTheWebTest, WithoutTheAddOnAndNoChoiceMadeNoAsksForAChoice) {
 TEST_F(ReadTheWebTest, FirefoxIsStartedWithAWebAddressOnly) {
   HasFirefox();
   Profile("a.default", true, "2.0");
-  ASSERT_TRUE(zt::browserlink::InstallNativeHost(web->HostProgramPath(), base_ + "/home", base_ + "/home/.config"));
+  ASSERT_TRUE(
+      zt::browserlink::InstallNativeHost(web->HostProgramPath(), base_ + "/home", base_ + "/home/.config"));
   struct Case {
     std::string link, started;
   } cases[] = {
@@ -114,6 +118,29 @@ TEST_F(ReadTheWebTest, FirefoxIsStartedWithAWebAddressOnly) {
     EXPECT_TRUE(f.frame.mozillaMode);
     EXPECT_TRUE(form->Listening());
   }
+}
+
+// The add-on's port taken by another program: the student is told that,
+// not that the desktop's accessibility service is missing.
+TEST_F(ReadTheWebTest, AListenerThatCannotOpenSaysSo) {
+  HasFirefox();
+  Profile("a.default", true, "2.0");
+  ASSERT_TRUE(
+      zt::browserlink::InstallNativeHost(web->HostProgramPath(), base_ + "/home", base_ + "/home/.config"));
+  zt::ipc::LoopbackListener other;
+  ASSERT_EQ(other.Listen(0, zt::ipc::PeerPolicy::SameUser()), zt::ipc::LoopbackListener::Result::kListening);
+  f.frame.port = other.Port();
+  f.integration.available = false;
+  EXPECT_FALSE(web->AttachToWebBrowser(""));
+  EXPECT_TRUE(
+      HasBox("Read the Web cannot connect to Firefox: the connection for the ZNDLReader add-on could "
+             "not be opened: "));
+  EXPECT_FALSE(HasBox("The text of other programs cannot be read"));
+  EXPECT_FALSE(form->Listening());
+
+  f.log.clear();
+  web->AttachToApp(ReadTheWeb::kAccessibleBrowser);  // the other road alone
+  EXPECT_TRUE(HasBox("The text of other programs cannot be read"));
 }
 
 TEST_F(ReadTheWebTest, TheOtherRoadAttachesToTheDocumentInFront) {
@@ -164,6 +191,27 @@ TEST_F(ReadTheWebTest, InstallingWritesTheHostsManifestsAndOpensThePackageInFire
   EXPECT_TRUE(HasBox("No Firefox user profiles were found."));
 }
 
+// Run from its build tree the program finds the package beside itself;
+// with no package anywhere the student is told, and no browser starts.
+TEST_F(ReadTheWebTest, ThePackageBesideTheProgramIsUsedAndNoPackageIsAMessage) {
+  HasFirefox();
+  Profile("a.default", false);
+  fs::remove(base_ + "/common/zndlreader.xpi");
+  zt::testing::WriteFile(base_ + "/program/zndlreader.xpi", "PK");
+  f.frame.answers = {kAnswerOk};
+  EXPECT_TRUE(web->InstallFirefoxExtension(true));
+  EXPECT_TRUE(Started("start [" + f.frame.browserPath + "] [" + base_ + "/program/zndlreader.xpi]"));
+
+  f.log.clear();
+  fs::remove(base_ + "/program/zndlreader.xpi");
+  EXPECT_FALSE(web->InstallFirefoxExtension(true));
+  EXPECT_TRUE(HasBox("The ZNDLReader.xpi extension cannot be installed: its file was not found in " + base_ +
+                     "/common/"));
+  EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
+                          [](const std::string& l) { return l.rfind("start", 0) == 0; }),
+            0);
+}
+
 TEST_F(ReadTheWebTest, ProfilesWithTheAddOnInSomeOrAtAnOldVersion) {
   HasFirefox();
   Profile("a", true, "2.0");
@@ -177,7 +225,9 @@ TEST_F(ReadTheWebTest, ProfilesWithTheAddOnInSomeOrAtAnOldVersion) {
   f.frame.answers = {kAnswerNo};
   EXPECT_TRUE(web->InstallFirefoxExtension(true));
   EXPECT_TRUE(HasBox("You have previously installed ZNDLReader"));
-  EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(), [](const std::string& l) { return l.rfind("start", 0) == 0; }), 0);
+  EXPECT_EQ(std::count_if(f.log.begin(), f.log.end(),
+                          [](const std::string& l) { return l.rfind("start", 0) == 0; }),
+            0);
 
   Profile("a", true, "1.3");
   f.log.clear();
@@ -190,11 +240,29 @@ TEST_F(ReadTheWebTest, ProfilesWithTheAddOnInSomeOrAtAnOldVersion) {
   EXPECT_FALSE(web->ProfileHasReader(base_ + "/home/.mozilla/firefox/b", current));
 }
 
+// A Firefox started first on a new account keeps its profiles under the
+// XDG config folder; they count as the ~/.mozilla ones do.
+TEST_F(ReadTheWebTest, ProfilesUnderTheXdgConfigFolderCountBesideTheOldPlace) {
+  HasFirefox();
+  ::setenv("XDG_CONFIG_HOME", (base_ + "/home/.config").c_str(), 1);
+  Profile("x.default-esr", true, "2.1", "/home/.config/mozilla/firefox/");
+  int16_t profiles = 0, installed = 0;
+  web->CountUserExtensionsInstalled(profiles, installed);
+  EXPECT_EQ(profiles, 1);
+  EXPECT_EQ(installed, 1);
+  Profile("a", false);
+  web->CountUserExtensionsInstalled(profiles, installed);
+  EXPECT_EQ(profiles, 2);
+  EXPECT_EQ(installed, 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(ReadTheWebTest, AMessageGoesToTheLinkedPageOrTheProgramsBox) {
   Listen();
   Peer peer = Connect();
   web->MozMessageBox(1, "No accessible text was found on the web page. Try using ZNDL Virtual Printer.");
-  EXPECT_TRUE(Receives(peer, "SNo accessible text was found on the web page. Try using ZNDL Virtual Printer.;"));
+  EXPECT_TRUE(
+      Receives(peer, "SNo accessible text was found on the web page. Try using ZNDL Virtual Printer.;"));
   form->Documents().CreateTextExtractionDocument();
   web->MozMessageBox(2, "Plain window");
   EXPECT_TRUE(HasBox("Plain window] 0/48"));

@@ -112,6 +112,7 @@ class ToolReading final : public browserlink::LinkReading {
   void ChangeSpeedInternational(int32_t) override {}
   int32_t LanguageSpeed() override { return 160; }
   void SetAppBarSpeedRange() override {}
+  bool VoiceCommandsAvailable() override { return false; }
 };
 
 class ToolFrame final : public browserlink::LinkFrame {

@@ -16,6 +16,7 @@
 #include "app/online/front/frmonlstatus.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/reference.h"
+#include "app/online/front/referencewindows.h"
 #include "app/online/front/searchdialogs.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/featurelocks.h"
@@ -499,3 +500,23 @@ TEST(FixSystemFontTest, OnlyTheFontTableIsTouched) {
 
 }  // namespace
 }  // namespace Online
+
+TEST(ReferenceWord, TheWordAtTheCaretCountsCharactersLettersDigitsAndApostrophes) {
+  struct Case {
+    const char* text;
+    int32_t caret;
+    const char* word;
+  } cases[] = {
+      {"the cat sat", 5, "cat"},    // inside a word
+      {"the cat sat", 7, "cat"},    // just after it
+      {"the cat  sat", 8, ""},      // between two blanks
+      {"don't go", 2, "don't"},     // an apostrophe inside the word
+      {"caf\xC3\xA9 42", 5, "42"},  // characters, not bytes
+      {"a,b", 1, "a"},              // punctuation right after a word
+      {"abc", -3, "abc"},           // before the start
+      {"abc", 10, ""},              // past the end
+      {"", 0, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Online::WordAtPosition(c.text, c.caret), c.word) << c.text << " @" << c.caret;
+}

@@ -86,7 +86,6 @@ struct FakeFrame : ExportFrame {
   int pointerChanges = 0;
   std::vector<std::string> help;
   int stops = 0;
-  int modalCount = 0;
   std::string caption = "Zandrel Tessaly - [Report.Final.znd]";
 
   int MessageBox(const ExportMessage& m) override {
@@ -104,14 +103,12 @@ struct FakeFrame : ExportFrame {
   }
   void RestoreMousePointer() override { pointer = 0; }
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
-  std::string MachineSetting(const std::string& key, const std::string& name) override {
-    if (key != audiospooler::kSpoolerSettingsKey) return {};
+  std::string SpoolerSetting(const std::string& name) override {
     auto it = settings.find(name);
     return it == settings.end() ? std::string() : it->second;
   }
   void DoEvents() override {}
   void StopReading() override { ++stops; }
-  void ModalDialogOpened(bool opened) override { modalCount += opened ? 1 : -1; }
   std::string MainCaption() override { return caption; }
 
   std::vector<std::string> Texts() const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "app/reading/audioexport/tests/exportfakes.h"
 #include "outside/audiospooler/audiojob.h"
@@ -224,7 +225,7 @@ TEST_F(MP3ModuleTest, TheExportCommandNeedsACopyableDocument) {
   module.CreateMP3File();
   EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmCreateMP3"});
   EXPECT_EQ(frame.stops, 1);  // reading stopped before the pages are walked
-  EXPECT_EQ(frame.modalCount, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
 }  // namespace

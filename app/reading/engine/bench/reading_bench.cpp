@@ -77,6 +77,8 @@ struct Setup {
   std::unique_ptr<Reading::VocalonReadingSpeech> speech;
   FakeDocuments docs;
   FakeFrame frame;
+  Reading::testing::NullReadingNeighbours none;
+  Reading::testing::NullReadingBubbleNotes noBubbles;
   std::unique_ptr<Reading::ReadingEngine> engine;
 
   Setup() {
@@ -88,7 +90,7 @@ struct Setup {
     speech = std::make_unique<Reading::VocalonReadingSpeech>(*control, FindVoice(*control, "English (America)"));
     control->SetEventSink(speech.get());
     engine = std::make_unique<Reading::ReadingEngine>(
-        Reading::ReadingPorts{nullptr, &docs, speech.get(), nullptr, &frame});
+        Reading::ReadingPorts{nullptr, &docs, speech.get(), &none, &frame, &noBubbles});
     speech->Attach(engine.get());
   }
   ~Setup() {
@@ -214,7 +216,9 @@ void BM_HighlightLag(benchmark::State& state) {
     docs.speech = &speech;
     docs.text = Paragraph(40, 0) + "\r\n";
     FakeFrame frame;
-    Reading::ReadingEngine engine(Reading::ReadingPorts{nullptr, &docs, &speech, nullptr, &frame});
+    Reading::testing::NullReadingNeighbours none;
+    Reading::testing::NullReadingBubbleNotes noBubbles;
+    Reading::ReadingEngine engine(Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
     speech.Attach(&engine);
     for (auto _ : state) {
       engine.PauseOrResumeReadingCommand();

@@ -11,6 +11,7 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/readingfakes.h"
 #include "app/reading/engine/vocalonreading.h"
+#include "app/reading/text/tests/fixture.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/text.h"
@@ -25,7 +26,8 @@ class ReadingTest : public ::testing::Test {
   void SetUp() override {
     app::Settings = app::UserSettings{};
     ui = std::make_unique<zt::testing::ScopedUiLoop>(&loop);
-    engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, nullptr, &frame});
+    engine =
+        std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
   }
   void TearDown() override {
     engine.reset();
@@ -54,6 +56,8 @@ class ReadingTest : public ::testing::Test {
   FakeDocuments docs;
   FakeFrame frame;
   RecordingSpeech speech;
+  NullReadingNeighbours none;
+  NullReadingBubbleNotes noBubbles;
   std::unique_ptr<ReadingEngine> engine;
 };
 
@@ -122,6 +126,26 @@ TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
   EXPECT_FALSE(engine->IsReading());
   EXPECT_FALSE(frame.readingBit);
   EXPECT_FALSE(S().SpokenWordValid || S().UnitHighlighted);
+}
+
+// A paste into a text document makes the reading string again from the
+// new text; a page image, or a reading under way, is left alone.
+TEST_F(ReadingTest, APasteIntoATextDocumentMakesTheReadingStringAgain) {
+  docs.text = "One two.";
+  engine->SetupReadingString(1, false);
+  docs.text = "One pasted two.";
+  engine->UpdateReadingAfterPaste();
+  EXPECT_EQ(engine->ReadingText(), "One pasted two.");
+  docs.picture = true;
+  docs.text = "Other.";
+  engine->UpdateReadingAfterPaste();
+  EXPECT_EQ(engine->ReadingText(), "One pasted two.") << "a page image";
+  docs.picture = false;
+  engine->PauseOrResumeReadingCommand();
+  ASSERT_TRUE(engine->IsReading());
+  docs.text = "Read on.";
+  engine->UpdateReadingAfterPaste();
+  EXPECT_EQ(engine->ReadingText(), "One pasted two.") << "while reading runs";
 }
 
 TEST_F(ReadingTest, SteppingModesHoldAtEachUnitUntilRead) {
@@ -442,12 +466,13 @@ TEST_F(ReadingTest, ReadWaitsBoundedForEarlierSpeechAndIsNeverReentered) {
 }
 
 TEST_F(ReadingTest, ABookmarkStopsReadingAtItsWord) {
-  struct Bookmarks : ReadingNeighbours {
+  struct Bookmarks : NullReadingNeighbours {
     int32_t NextBookmarkPosInText(int16_t, int32_t position) override {
       return position < 10 ? 10 : kNoStop;  // 0-based: the blank before "gamma"
     }
   } bookmarks;
-  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &bookmarks, &frame});
+  engine =
+      std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &bookmarks, &frame, &noBubbles});
   app::Settings.PauseAtBookmarks = true;
   docs.text = "Alpha beta gamma delta.";
   engine->PauseOrResumeReadingCommand();
@@ -495,7 +520,7 @@ struct FakeBubbles : ReadingBubbleNotes {
 
 TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
   FakeBubbles bubbles;
-  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, nullptr, &frame, &bubbles});
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &none, &frame, &bubbles});
   // The text read by each request, without its trailing blanks.
   auto sent = [&] {
     std::string text = engine->ReadingText().substr(S().UnitStart - 1, S().UnitEnd - S().UnitStart);
@@ -546,7 +571,7 @@ TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
 // A voice note in the text: reading stops at it, plays it, and goes on
 // from there once it has played; a bookmark further on then pauses it.
 TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
-  struct Marks : ReadingNeighbours {
+  struct Marks : NullReadingNeighbours {
     int32_t NextSoundPosInText(int16_t, int32_t position, int32_t& tag) override {
       tag = 0x30000000 + 7;
       return position <= 6 ? 6 : kNoStop;  // 0-based: the blank before "beta"
@@ -564,7 +589,8 @@ TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
       selLength = 0;
     }
   } caretDocs;
-  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &caretDocs, &speech, &marks, &frame});
+  engine =
+      std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &caretDocs, &speech, &marks, &frame, &noBubbles});
   app::Settings.ReadVoiceNote = true;
   app::Settings.PauseAtBookmarks = true;
   caretDocs.text = "Alpha beta gamma delta.";
@@ -588,6 +614,66 @@ TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
   EXPECT_FALSE(engine->IsReading());
   EXPECT_EQ(frame.status, "Pausing at bookmark.");
   EXPECT_EQ(marks.played.size(), 1u);
+}
+
+// The unit fields from the read-by text, the read mode and the language
+// tags; a read-by text is taken exactly as it is written.
+TEST_F(ReadingTest, SetupDerivesTheFourUnits) {
+  struct Tags : NullReadingNeighbours {
+    bool changes = false;
+    bool HasLanguageChanges(int16_t) override { return changes; }
+  } tags;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &tags, &frame, &noBubbles});
+  struct Case {
+    const char* readBy;
+    const char* mode;
+    bool languageChange;
+    int16_t reading, highlight, speaking, stepping;
+  } cases[] = {
+      {"Phrase", "Self-paced", false, kUnitPhrase, kUnitPhrase, kUnitPhrase, kUnitPhrase},
+      {"Phrase", "Continuous", false, kUnitPhrase, kUnitPhrase, kUnitParagraph, kUnitPhrase},
+      {"Heading", "Self-paced", false, kUnitHeading, kUnitSentence, kUnitParagraph, kUnitHeading},
+      {"Highlight", "Self-paced", true, kUnitHighlight, kUnitSentence, kUnitLanguageRun, kUnitHighlight},
+      {"Line", "Word by word", true, kUnitLine, kUnitLine, kUnitWord, kUnitWord},
+      {"word", "Continuous", false, kUnitSentence, kUnitSentence, kUnitParagraph, kUnitSentence},
+  };
+  for (const Case& c : cases) {
+    frame.readBy = c.readBy;
+    frame.mode = c.mode;
+    tags.changes = c.languageChange;
+    engine->ReadingSetup();
+    EXPECT_EQ(S().ReadingUnitCode, c.reading) << c.readBy << " " << c.mode;
+    EXPECT_EQ(S().HighlightUnitCode, c.highlight) << c.readBy << " " << c.mode;
+    EXPECT_EQ(S().SpeakingUnitCode, c.speaking) << c.readBy << " " << c.mode;
+    EXPECT_EQ(S().SteppingUnitCode, c.stepping) << c.readBy << " " << c.mode;
+    EXPECT_EQ(S().SavedSelLength, 0);
+  }
+}
+
+// Stepping by line follows the lines the window shows; with Shift held
+// the step selects what it passed.
+TEST_F(ReadingTest, StepsByTheWindowsLinesAndSelectWithShift) {
+  docs.text = "Alpha beta gamma delta.";
+  FakeLines lines;
+  lines.length = 23;
+  lines.starts = {0, 11};  // "Alpha beta " | "gamma delta."
+  docs.lines = &lines;
+  frame.readBy = "Line";
+  engine->ReadNextUnit();
+  EXPECT_EQ(docs.selStart, 11);
+  EXPECT_EQ(docs.selLength, 0);
+  docs.lines = nullptr;
+  engine->ResetReadingString(false);
+  docs.selStart = 0;
+  engine->ReadNextUnit();
+  EXPECT_EQ(docs.selStart, 23);  // one line without the window's
+  docs.lines = &lines;
+  engine->ResetReadingString(false);
+  docs.selStart = 0;
+  frame.shift = true;
+  engine->ReadNextUnit();
+  EXPECT_EQ(docs.selStart, 0);
+  EXPECT_EQ(docs.selLength, 11);
 }
 
 TEST_F(ReadingTest, TheFramesFaceRunsTheEngine) {

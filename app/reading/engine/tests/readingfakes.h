@@ -12,6 +12,7 @@
 
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/engine/tests/nullreading.h"
 
 namespace Reading::testing {
 
@@ -58,7 +59,7 @@ struct FakeMagnifier : ReadingMagnifier {
   std::vector<std::string> seen;
 };
 
-struct FakeDocuments : ReadingDocuments {
+struct FakeDocuments : NullReadingDocuments {
   FakeMagnifier magnifier;
   ReadingMagnifier* Magnifier() override { return &magnifier; }
   int16_t active = 1;
@@ -87,6 +88,9 @@ struct FakeDocuments : ReadingDocuments {
     return true;
   }
   std::string SelectedWord(int16_t) override { return selectedWord; }
+  // The text box's visual lines (null: lines end at line breaks).
+  TextLines* lines = nullptr;
+  TextLines* LinesOf(int16_t) override { return lines; }
   std::string TextBoxText(int16_t) override { return text; }
   int32_t TextSelStart(int16_t) override { return selStart; }
   int32_t TextSelLength(int16_t) override { return selLength; }
@@ -154,10 +158,11 @@ struct FakeDocuments : ReadingDocuments {
   }
 };
 
-struct FakeFrame : ReadingFrame {
+struct FakeFrame : NullReadingFrame {
   std::string readBy = "Sentence";
   std::string mode = "Continuous";
   bool enabled = true;
+  bool shift = false;
   std::string status;
   std::vector<std::string> messages;
   std::vector<std::string> events;
@@ -165,6 +170,7 @@ struct FakeFrame : ReadingFrame {
   std::string ReadByText() override { return readBy; }
   bool ContinuousMode() override { return mode == "Continuous"; }
   bool WordByWordMode() override { return mode == "Word by word"; }
+  bool ShiftHeld() override { return shift; }
   void SetStatusText(const std::string& text) override { status = text; }
   void ClearStatusText() override { status.clear(); }
   void SetReadingState(bool on) override { readingBit = on; }
@@ -176,7 +182,7 @@ struct FakeFrame : ReadingFrame {
 };
 
 // Speech that only records; the test delivers the events itself.
-struct RecordingSpeech : ReadingSpeech {
+struct RecordingSpeech : NullReadingSpeech {
   std::vector<std::string> spoken;
   int shutUps = 0;
   bool speaking = false;

@@ -32,7 +32,8 @@ class ReadingLoopTest : public ::testing::Test {
     control = std::make_unique<vocalon::CVocalonCtrl>();
     speech = std::make_unique<VocalonReadingSpeech>(*control);
     control->SetEventSink(speech.get());
-    engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, speech.get(), nullptr, &frame});
+    engine = std::make_unique<ReadingEngine>(
+        ReadingPorts{nullptr, &docs, speech.get(), &none, &frame, &noBubbles});
     speech->Attach(engine.get());
   }
   void TearDown() override {
@@ -59,6 +60,8 @@ class ReadingLoopTest : public ::testing::Test {
   std::unique_ptr<VocalonReadingSpeech> speech;
   FakeDocuments docs;
   FakeFrame frame;
+  NullReadingNeighbours none;
+  NullReadingBubbleNotes noBubbles;
   std::unique_ptr<ReadingEngine> engine;
 };
 

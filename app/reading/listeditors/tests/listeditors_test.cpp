@@ -8,12 +8,16 @@
 #include <tuple>
 #include <vector>
 
+#include "app/core/application.h"
 #include "app/reading/listeditors/frmcorrections.h"
 #include "app/reading/listeditors/frmpronounce.h"
 #include "app/reading/listeditors/frmpronouncenew.h"
 #include "app/reading/listeditors/listeditors.h"
+#include "app/reading/listeditors/tests/nulllisteditors.h"
 #include "controls/replacelist/cswaplexctrl.h"
+#include "controls/replacelist/replacementlistexport.h"
 #include "platform/core/eventloop.h"
+#include "platform/core/files.h"
 #include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/userinput.h"
@@ -123,11 +127,13 @@ struct FakeScan : CorrectionScan {
   }
 };
 
-struct FakeFrame : EditorFrame {
+struct FakeFrame : testing::NullEditorFrame {
   std::vector<EditorMessage> messages;
   std::deque<int> answers;
   std::vector<std::string> help, controlTexts;
-  int beeps = 0, stops = 0, modal = 0, imports = 0;
+  int beeps = 0, stops = 0;
+  // The files the user picks for the text import and export.
+  std::string importFile, exportFile;
   int MessageBox(const EditorMessage& m) override {
     messages.push_back(m);
     if (answers.empty()) return (m.style & 7) == zt::mb::kYesNo ? zt::mb::kAnswerYes : 1;
@@ -141,14 +147,7 @@ struct FakeFrame : EditorFrame {
   void Beep() override { ++beeps; }
   void SpeakControlText(const std::string& t) override { controlTexts.push_back(t); }
   void StopReading() override { ++stops; }
-  void ModalDialogOpened(bool opened) override { modal += opened ? 1 : -1; }
-  void ImportList(ListEditor& editor) override {
-    ++imports;
-    int32_t r = 0;
-    editor.EditedControl().Add("imported", "in ported", false, r);
-    editor.AfterImport();
-  }
-  void ExportList(ListEditor&) override {}
+  std::string ListFileName(bool save) override { return save ? exportFile : importFile; }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
     for (const auto& m : messages) out.push_back(m.text);
@@ -165,7 +164,7 @@ const Entries kStored = {{"dr", "doctor", false},
 class ListEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string base = zt::testing::MakeTempDir("lists");
+    base = zt::testing::MakeTempDir("lists");
     pron.path = base + "/eSpeak NG English.srp";
     pron.factory = base + "/factory.srp";
     corr.path = base + "/English Corrections.srp";
@@ -175,6 +174,7 @@ class ListEditorTest : public ::testing::Test {
     corr.Open();
     voice.list = &pron.list;
   }
+  std::string base;
   // Shows the pronunciations editor; action runs while it is open.
   void RunPronounce(const std::function<void(frmPronounce&)>& action) {
     frmPronounce editor(editors);
@@ -415,7 +415,7 @@ TEST_F(ListEditorTest, NewPronunciationAddsOneEntry) {
   });
   editors.EditPronunciation();
   EXPECT_EQ(frame.stops, 1);
-  EXPECT_EQ(frame.modal, 0);
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_EQ(frame.beeps, 1);
   EXPECT_EQ(voice.spoken, std::vector<std::string>{"Smyth's"});  // Test every word
   ASSERT_EQ(frame.messages.size(), 3u);
@@ -465,7 +465,11 @@ TEST_F(ListEditorTest, NewPronunciationRefusalsAndEdit) {
   EXPECT_EQ(voice.spoken, std::vector<std::string>{"hello"});
 }
 
-TEST_F(ListEditorTest, CorrectionsAddNewAndImport) {
+TEST_F(ListEditorTest, CorrectionsAddNewImportAndExport) {
+  frame.importFile = base + "/Import.txt";
+  zt::testing::WriteFile(frame.importFile,
+                         swaplex::CorrectionExportHeader("English") + "\r\nimported in ported N\r\n");
+  frame.exportFile = base + "/Export.txt";
   scan.addCorrection = [&] {
     int32_t r = 0;
     corr.list.Add("cl", "d", false, r);
@@ -481,12 +485,17 @@ TEST_F(ListEditorTest, CorrectionsAddNewAndImport) {
     user::Press(e.cmdImport);
     EXPECT_EQ(Rows(e), (std::vector<std::string>{"cl", "imported", "rn"}));
     EXPECT_TRUE(e.ChangePending());
+    user::Press(e.cmdExport);
+    EXPECT_EQ(frame.Texts(), (std::vector<std::string>{"Import Complete. 1 corrections added.",
+                                                       "Export complete. 3 corrections written."}));
     user::Press(e.cmdOK);
   });
   editors.EditCorrections();
   EXPECT_EQ(scan.shown, 1);
   EXPECT_EQ(ReadList(corr.path),
             Sorted({{"cl", "d", false}, {"imported", "in ported", false}, {"rn", "m", false}}));
+  EXPECT_EQ(zt::files::ReadFile(frame.exportFile).value_or(""),
+            swaplex::CorrectionExportHeader("English") + "\r\ncl d N\r\nimported in ported N\r\nrn m N\r\n");
 }
 
 }  // namespace

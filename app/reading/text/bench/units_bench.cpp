@@ -7,13 +7,14 @@
 
 #include "app/reading/text/paragraph.h"
 #include "app/reading/text/positions.h"
+#include "app/reading/text/tests/nulltext.h"
 #include "app/reading/text/units.h"
 
 namespace {
 
 using namespace Reading;
 
-class Window : public ReadingWindow {
+class Window : public Reading::testing::NullReadingWindow {
  public:
   bool HasDocument() override { return true; }
 };

@@ -6,12 +6,13 @@
 #include "app/reading/text/paragraph.h"
 #include "app/reading/text/phrases.h"
 #include "app/reading/text/positions.h"
+#include "app/reading/text/tests/nulltext.h"
 #include "app/reading/text/units.h"
 
 namespace Reading::fuzz {
 namespace {
 
-class Window : public ReadingWindow {
+class Window : public Reading::testing::NullReadingWindow {
  public:
   bool HasDocument() override { return true; }
 };

@@ -5,41 +5,26 @@
 // Fakes of the finders' neighbours and a reading text built from a UTF-8
 // string, with "|" marking no character: tests write offsets by counting.
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/reading/text/readingtext.h"
+#include "app/reading/text/tests/nulltext.h"
 #include "app/reading/text/units.h"
 #include "platform/core/text.h"
 
 namespace Reading::testing {
 
-class FakeWindow : public ReadingWindow {
+class FakeWindow : public NullReadingWindow {
  public:
   bool picture = false;
   bool helpFile = false;
   bool browserPage = false;
-  bool closedNoteEdit = false;
   bool HasDocument() override { return true; }
   bool IsDisplayingPicture() override { return picture; }
   bool FormFileIsHelpFile() override { return helpFile; }
   bool HoldsBrowserPage() override { return browserPage; }
-  void ForceCloseStickyOrTextNoteEdit() override { closedNoteEdit = true; }
-};
-
-class FakeCommands : public ReadCommands {
- public:
-  std::string readBy = "Sentence";
-  std::map<std::string, bool, std::less<>> checked;
-  bool failing = false;
-  std::string ReadByText() override { return readBy; }
-  bool ToolChecked(std::string_view id) override {
-    if (failing) throw std::runtime_error("command bar gone");
-    auto it = checked.find(id);
-    return it != checked.end() && it->second;
-  }
 };
 
 // Visual lines laid out from a list of line lengths in positions.
@@ -154,7 +139,6 @@ class FakeLanguages : public LanguageTags {
 
 struct Reader {
   FakeWindow window;
-  FakeCommands commands;
   FakeLines lines;
   FakeLayer layer;
   FakeHighlights highlights;
@@ -163,7 +147,6 @@ struct Reader {
 
   explicit Reader(const std::string& text = std::string()) {
     rt.Near.Window = &window;
-    rt.Near.Commands = &commands;
     rt.Near.Words = &layer;
     rt.Near.Highlights = &highlights;
     rt.Near.Languages = &languages;

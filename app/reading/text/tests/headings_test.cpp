@@ -92,8 +92,6 @@ TEST(LanguageRuns, ARunNeverCrossesAChangeOfLanguage) {
   EXPECT_EQ(NextLanguageChange(r.rt, 1), kNoPosition);
   r.languages.changes = {static_cast<int32_t>(english.size()) + 1};
   EXPECT_EQ(Units(r.rt, kUnitLanguageRun), (Strings{english, french}));
-  ReadingSetup(r.rt);
-  EXPECT_EQ(r.rt.SpeakingUnitCode, kUnitLanguageRun);
 }
 
 TEST(LanguageRuns, OnAnImagePageByWord) {

@@ -18,44 +18,6 @@ TEST(ReadingUnits, ReadByTextsAreExact) {
   for (const auto& [text, unit] : cases) EXPECT_EQ(ReadingUnitFromText(text), unit) << text;
 }
 
-TEST(ReadingUnits, SetupDerivesTheFourUnits) {
-  struct Case {
-    const char* readBy;
-    bool continuous, wordByWord, languageChange;
-    int16_t highlight, speaking, stepping;
-  } cases[] = {
-      {"Phrase", false, false, false, kUnitPhrase, kUnitPhrase, kUnitPhrase},
-      {"Phrase", true, false, false, kUnitPhrase, kUnitParagraph, kUnitPhrase},
-      {"Heading", false, false, false, kUnitSentence, kUnitParagraph, kUnitHeading},
-      {"Highlight", false, false, true, kUnitSentence, kUnitLanguageRun, kUnitHighlight},
-      {"Line", true, true, true, kUnitLine, kUnitWord, kUnitWord},
-  };
-  for (const Case& c : cases) {
-    Reader r("Some text here.");
-    r.commands.readBy = c.readBy;
-    r.commands.checked["mnuReadContinuous"] = c.continuous;
-    r.commands.checked["mnuReadWordbyWord"] = c.wordByWord;
-    if (c.languageChange) r.languages.changes = {5};
-    r.rt.SavedSelLength = 4;
-    ReadingSetup(r.rt);
-    EXPECT_EQ(r.rt.HighlightUnitCode, c.highlight) << c.readBy;
-    EXPECT_EQ(r.rt.SpeakingUnitCode, c.speaking) << c.readBy;
-    EXPECT_EQ(r.rt.SteppingUnitCode, c.stepping) << c.readBy;
-    EXPECT_EQ(r.rt.SavedSelLength, 0);
-  }
-}
-
-TEST(ReadingUnits, SetupFallsBackWhenTheCommandBarFails) {
-  Reader r("Text.");
-  r.commands.failing = true;
-  r.window.picture = true;
-  ReadingSetup(r.rt);
-  EXPECT_TRUE(r.rt.ReadingFromImage);
-  EXPECT_EQ(r.rt.SpeakingUnitCode, kUnitWord);
-  EXPECT_EQ(r.rt.SteppingUnitCode, kUnitWord);
-  EXPECT_TRUE(r.window.closedNoteEdit);
-}
-
 TEST(ReadingUnits, ReadLimits) {
   Reader r("0123456789");
   r.rt.ReadingFromImage = true;

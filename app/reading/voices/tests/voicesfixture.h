@@ -20,13 +20,15 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
-#include "app/reading/voices/programvoices.h"
-#include "app/reading/voices/voicechoice.h"
 #include "app/modes/commandstate.h"
+#include "app/reading/voices/programvoices.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/tests/nullvoiceneighbours.h"
+#include "app/reading/voices/voicechoice.h"
 #include "app/reading/voices/voiceneighbours.h"
 #include "app/reading/voices/voices.h"
 #include "controls/speech/engineregistry.h"
@@ -45,7 +47,7 @@
 namespace voicetests {
 
 // The frame, the reading engine and the documents as the services see them.
-struct FakeFrame : vocalonModule::VoiceNeighbours {
+struct FakeFrame : NullVoiceNeighbours {
   std::vector<std::string> status, wpm, boxes, browser;
   std::vector<bool> boxSpeechFlags;  // SpeakMessagesOn while each box showed
   std::string wpmText = "170";
@@ -116,7 +118,7 @@ class VoicesFixture : public ::testing::Test {
     app::SetActiveTB(&bar);
     program = std::make_unique<vocalonModule::ProgramVoices>(frame);
     app::App().speech = &program->SpeechServices();
-    app::App().settings = &program->SettingsFollowUps();
+    app::App().settings = &settings;
     app::App().languages = &languages;
   }
   void TearDown() override {
@@ -194,7 +196,7 @@ class VoicesFixture : public ::testing::Test {
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
   // The language procedures' view of the voices, as the program gives it.
-  struct Languages : app::LanguageServices {
+  struct Languages : app::testing::NullLanguageServices {
     int16_t GetVoiceCount() override { return vocalonModule::GetVoiceCount(); }
     int32_t VoiceLanguage(int16_t v) override { return vocalonModule::VocalonSpeakerLanguage(v); }
     int16_t FindVoiceIndex(int32_t language, const std::string& speaker,
@@ -205,6 +207,22 @@ class VoicesFixture : public ::testing::Test {
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   } languages;
   std::unique_ptr<vocalonModule::ProgramVoices> program;
+  // The settings load's follow-ups: the voices' reach the voices.
+  struct Settings : app::testing::NullSettingsSink {
+    explicit Settings(VoicesFixture& f) : f_(f) {}
+    vocalonModule::VoiceSettingsFollowUps& V() { return f_.program->SettingsFollowUps(); }
+    void LoadLanguageVoice(int32_t language) override { V().LoadLanguageVoice(language); }
+    void ChangeReadingLanguage(int32_t language) override { V().ChangeReadingLanguage(language); }
+    void SetMessageVoice(int16_t voice) override { V().SetMessageVoice(voice); }
+    void SpeakMessage(const std::string& text) override { V().SpeakMessage(text); }
+    void SwitchSpeakerLanguage(int32_t language) override { V().SwitchSpeakerLanguage(language); }
+    void ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
+      V().ActivateVoiceForLanguage(voice, language);
+    }
+    void ApplyVoiceCommandsSetting() override { V().ApplyVoiceCommandsSetting(); }
+    void ClearVoiceCommandSet() override { V().ClearVoiceCommandSet(); }
+    VoicesFixture& f_;
+  } settings{*this};
 };
 
 }  // namespace voicetests

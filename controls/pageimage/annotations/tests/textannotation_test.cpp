@@ -4,6 +4,7 @@
 #include "controls/pageimage/annotations/textannotation.h"
 #include "controls/pageimage/wordcollection.h"
 #include "outside/richtext/textservices.h"
+#include "platform/core/errors.h"
 
 namespace Docuvant::testing {
 namespace {

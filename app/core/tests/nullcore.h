@@ -1,0 +1,105 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_CORE_TESTS_NULLCORE_H
+#define APP_CORE_TESTS_NULLCORE_H
+
+// What the core asks of the program, as a program without windows,
+// network, voices or scanner: nothing is shown or asked, no server
+// answers, no voice speaks.  Test fakes derive from these and answer what
+// their test is about.
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/core/application.h"
+#include "app/core/usersettings.h"
+
+namespace app::testing {
+
+struct NullStartupWindows : StartupWindows {
+  bool HasUserNameWindow() const override { return false; }
+  void ShowUserNameWindow() override {}
+  void HideUserNameWindow() override {}
+  void ShowSplash() override {}
+  void UnloadSplash() override {}
+  bool HasMainFrame() const override { return false; }
+  void ShowMainFrame() override {}
+  bool HasFolderChoice() const override { return false; }
+  bool ShowWhichDir(const std::string&, const std::string&, bool& sharedChosen) override {
+    sharedChosen = false;
+    return false;
+  }
+  void LoadMainFrame() override {}
+  void DoNextCommandLineOperation() override {}
+  int RunMainLoop() override { return 0; }
+  bool DisplayInfo(int&, int&) override { return false; }
+};
+
+struct NullUserServices : UserServices {
+  void FreeNetworkUserNames() override {}
+  bool GetNetworkUserList() override { return false; }
+  bool LogOnToServer(const std::string&) override { return false; }
+  bool GetNetworkUserName(const std::string&) override { return false; }
+  std::vector<std::string> LoadNetworkUserNames() override { return {}; }
+  void LogServerEvent(int, const std::string&) override {}
+  bool InitNetwork(bool, bool) override { return false; }
+  void UnloadWordPrediction() override {}
+  NetworkPrefStore* NetworkPrefs() override { return nullptr; }
+  int NetworkLogonOption() override { return 0; }
+};
+
+struct NullLanguageServices : LanguageServices {
+  int16_t GetVoiceCount() override { return 0; }
+  int32_t VoiceLanguage(int16_t) override { return 0; }
+  int16_t FindVoiceIndex(int32_t, const std::string&, const std::string&) override { return 0; }
+  void SetDefaultVoice(int16_t) override {}
+  void SetStatusText(const std::string&) override {}
+  int32_t ReadingLanguage() override { return 9; }
+  std::string ScanLanguageName() override { return "English"; }
+};
+
+struct NullUsageLogServices : UsageLogServices {
+  bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
+  void SetStatusText(const std::string&) override {}
+  void ClearStatusText() override {}
+  std::time_t Now() override { return std::time(nullptr); }
+};
+
+// The standard dark colours below 9 and white colour text; no second OCR
+// engine; no scanner.
+struct NullSettingsQueries : SettingsQueries {
+  bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
+  bool ExperVisionAvailable() override { return false; }
+  int16_t ScannerDefaultBrightness() override { return 0; }
+};
+
+// No subsystem takes a follow-up of the settings load.
+struct NullSettingsSink : SettingsSink {
+  void SetCurrentDictionary(int16_t) override {}
+  void LoadPictureDictionaries(bool) override {}
+  void LoadLanguageVoice(int32_t) override {}
+  void ChangeReadingLanguage(int32_t) override {}
+  void SetMessageVoice(int16_t) override {}
+  void SpeakMessage(const std::string&) override {}
+  void SwitchSpeakerLanguage(int32_t) override {}
+  void ActivateVoiceForLanguage(int16_t, int32_t) override {}
+  void SetHighlighterInactive() override {}
+  void SetWindowStateBeforeReadTheWeb(int16_t) override {}
+  void LoadBlockThreshold() override {}
+  void ChangeScanLanguage(const std::string&) override {}
+  void ApplyVoiceCommandsSetting() override {}
+  void LoadSpeakTypingSettings() override {}
+  void SetIllegibleCharacter(const std::string&) override {}
+  void LoadScannerTWAINUISetting() override {}
+  void SetThumbnailSize(int16_t) override {}
+  void LoadLockSettingsFromMachine() override {}
+  void GetServerLockFeatures() override {}
+  void LoadAutoSpellSetting() override {}
+  void SetAnchorSize(int16_t) override {}
+  void LoadNoteOptionsFromUserPrefs() override {}
+  void ClearVoiceCommandSet() override {}
+};
+
+}  // namespace app::testing
+
+#endif  // APP_CORE_TESTS_NULLCORE_H

@@ -1,0 +1,56 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docprops/docpropsdialogs.h"
+
+#include "app/docprops/frmdocprops.h"
+#include "app/docprops/frmfilejoin.h"
+#include "app/docprops/frmpictureprops.h"
+#include "app/docprops/frmsaverange.h"
+
+namespace DocProps {
+
+namespace {
+
+// Marks a dialog as up for its lifetime.
+class Showing {
+ public:
+  explicit Showing(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Showing() { flag_ = false; }
+  Showing(const Showing&) = delete;
+  Showing& operator=(const Showing&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
+  if (showing_) return;
+  Showing up(showing_);
+  frmDocProps dialog(ports_);
+  dialog.Show(true, owner);
+}
+
+bool DocPropsDialogs::ShowPictureProps(zt::forms::Form* owner) {
+  if (showing_) return true;
+  if (!SinglePictureSelected()) return false;
+  Showing up(showing_);
+  frmPictureProps dialog(ports_);
+  dialog.Show(true, owner);
+  return true;
+}
+
+void DocPropsDialogs::ShowFileJoin(zt::forms::Form* owner) {
+  if (showing_) return;
+  Showing up(showing_);
+  frmFileJoin dialog(ports_);
+  dialog.Show(true, owner);
+}
+
+void DocPropsDialogs::SavePageRange(zt::forms::Form* owner) {
+  if (showing_) return;
+  Showing up(showing_);
+  DocProps::SavePageRange(ports_, owner);
+}
+
+}  // namespace DocProps

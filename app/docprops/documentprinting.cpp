@@ -1,0 +1,230 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docprops/documentprinting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "app/documents/model/docmodel.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/files.h"
+#include "platform/gdi/printer.h"
+
+namespace Printing {
+namespace {
+
+constexpr int32_t kPrintToTheEnd = 99999999;
+
+bool SameTextNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+OpenPrinter OpenerFor(const Target& target, const std::string& title) {
+  return [target, title](bool landscape, std::string* error) {
+    return OpenTarget(target, title, landscape, error);
+  };
+}
+
+// The pages of a window's current section for the print loop, loaded
+// into the window's print control.
+class SectionPages final : public ImagePages {
+ public:
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes)
+      : doc_(doc), w_(w), ports_(ports), notes_(notes) {
+    if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
+      auto pages = m->CurrentSection->Pages();
+      for (int32_t i = 1; i <= pages->Count(); ++i) pages_.push_back(pages->Item(i));
+      shown_ = m->CurrentPage();
+    }
+  }
+
+  std::vector<int32_t> PageNumbers() override {
+    std::vector<int32_t> out;
+    for (const auto& p : pages_) out.push_back(p->PageNumber());
+    return out;
+  }
+
+  bool Load(int32_t number, bool blackAndWhite, LoadedPage& loaded) override {
+    const auto page = Find(number);
+    if (!page || !page->ContainsTextPicture()) return false;
+    loaded.hasColour = ports_.PageContainsColour(*page);
+    bool ok = false;
+    if (!blackAndWhite && loaded.hasColour) ok = w_.LoadColourPicture(*page);
+    if (!ok) {
+      const std::string file = page->CopyTextPictureFromPage();
+      if (file.empty()) return false;
+      ok = w_.LoadPictureFile(file);
+      ports_.RemoveFile(file);
+    }
+    if (!ok) return false;
+    int16_t dpi = 0;
+    w_.PrintControl().get_PictureOriginalDPI(dpi);
+    loaded.dpi = dpi > 0 ? dpi : 300;
+    return true;
+  }
+
+  Docuvant::CDocuvantCtrl& Control() override { return w_.PrintControl(); }
+
+  // The page's text picture as its TIFF bytes; a colour page prints its
+  // colour picture, which only the print control loads.
+  bool Stored(int32_t number, bool blackAndWhite, StoredPicture& picture) override {
+    const auto page = Find(number);
+    if (!page || !page->ContainsTextPicture()) return false;
+    if (!blackAndWhite && ports_.PageContainsColour(*page)) return false;
+    const std::string file = page->CopyTextPictureFromPage();
+    if (file.empty()) return false;
+    std::optional<std::string> bytes = zt::files::ReadFile(file);
+    ports_.RemoveFile(file);
+    if (!bytes) return false;
+    picture.tiffBytes = std::move(*bytes);
+    picture.page = 0;
+    return true;
+  }
+
+  std::vector<PrintHighlight> Highlights(int32_t number) override {
+    const auto page = Find(number);
+    if (!page) return {};
+    // Reading another page's marks loads its recognition in the window's place.
+    if (page != shown_ && page->ContainsOCRInfo()) touched_ = true;
+    return w_.HighlightBoxes(page);
+  }
+
+  std::vector<PrintNote> Notes(int32_t number) override { return notes_.Notes(doc_, number, number); }
+  int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
+  std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.Caption() + "]"; }
+  void SetStatusText(const std::string& text) override { ports_.SetStatusText(text); }
+  void LetEventsRun() override { ports_.LetEventsRun(); }
+  void Finished() override {
+    w_.PrintControl().Clear();
+    // The window's own page and recognition as they were.
+    if (touched_ && shown_) {
+      w_.ReleaseRecognisedPage();
+      if (shown_->ContainsOCRInfo()) w_.LoadRecognisedPage(shown_);
+    }
+  }
+
+ private:
+  std::shared_ptr<zt::docstore::Page> Find(int32_t number) {
+    for (const auto& p : pages_)
+      if (p->PageNumber() == number) return p;
+    return nullptr;
+  }
+
+  int16_t doc_;
+  PrintWindow& w_;
+  DocumentPrintPorts& ports_;
+  NotesForPrinting& notes_;
+  std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
+  std::shared_ptr<zt::docstore::Page> shown_;
+  bool touched_ = false;
+};
+
+class StatusOfPrinting final : public TextPrintHost {
+ public:
+  explicit StatusOfPrinting(DocumentPrintPorts& p) : p_(p) {}
+  void SetStatusText(const std::string& text) override { p_.SetStatusText(text); }
+  void LetEventsRun() override { p_.LetEventsRun(); }
+
+ private:
+  DocumentPrintPorts& p_;
+};
+
+}  // namespace
+
+DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, NotesForPrinting& notes,
+                                   PrintSettings& settings)
+    : ports_(ports), notes_(notes), settings_(settings) {}
+
+bool DocumentPrinting::Finish(const PrintResult& result, const std::string& where) {
+  if (result.failed) ports_.ReportFailure(where + ": " + result.error);
+  failure_ = result.failed ? result.error : std::string();
+  return !result.failed;
+}
+
+TextPrintRequest DocumentPrinting::TextRequest(bool blackAndWhite, int16_t copies) const {
+  TextPrintRequest r;
+  r.blackAndWhite = blackAndWhite;
+  r.copies = copies;
+  r.left = settings_.LeftMargin;
+  r.right = settings_.RightMargin;
+  r.top = settings_.TopMargin;
+  r.bottom = settings_.BottomMargin;
+  r.orientation = settings_.PrintOrientation;
+  return r;
+}
+
+bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
+                                          const ImagePrintRequest& request) {
+  auto w = ports_.Window(doc);
+  if (!w) return false;
+  // Every page's stored marks current, the shown page's among them.
+  if (w->Data()) w->Data()->CacheHSN(false);
+  SectionPages pages(doc, *w, ports_, notes_);
+  ImagePrintRequest r = request;
+  r.printerName = target.printer;
+  const bool printerWants = !target.printer.empty() && w->PrinterWantsMemoryRendering(target.printer);
+  r.renderViaMemory = SameTextNoCase(ports_.RenderViaMemorySetting(), "True") || printerWants;
+  // A PDF file takes the stored pictures as they are; a printer gets the
+  // rendered pages.
+  const PrintResult result =
+      target.printer.empty()
+          ? PrintImagePagesToPdf(pages, r, settings_.PrintCancelled, target.pdfFile)
+          : PrintImagePages(pages, r, settings_.PrintCancelled, OpenerFor(target, w->Caption()));
+  return Finish(result, "ImgControlPrintCommand");
+}
+
+bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite,
+                                         int16_t copies) {
+  auto w = ports_.Window(doc);
+  if (!w) return false;
+  TextPrintRequest r = TextRequest(blackAndWhite, copies);
+  r.whiteText = ports_.WhiteText();
+  StatusOfPrinting host(ports_);
+  return Finish(PrintText(w->Text(), w->PrintText(), r, settings_.PrintCancelled, host,
+                          OpenerFor(target, w->Caption())),
+                "TextBoxPrintBox");
+}
+
+bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
+                                 const std::string& text) {
+  auto w = ports_.Window(doc);
+  if (!w) return false;
+  ATX45Lib::TextDocument list;
+  list.SetText(text);
+  StatusOfPrinting host(ports_);
+  return Finish(PrintText(list, w->PrintText(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
+                          host, OpenerFor(target, w->Caption())),
+                "TextBoxPrintBox");
+}
+
+bool DocumentPrinting::PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
+                                     int32_t to, int16_t copies) {
+  auto w = ports_.Window(doc);
+  const int32_t offset = w && w->Model() ? w->Model()->nPageOffset : 0;
+  return PrintList(doc, target, blackAndWhite, copies, NotesListText(notes_.Notes(doc, from, to), offset));
+}
+
+bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
+                                       int32_t to, int16_t copies) {
+  auto w = ports_.Window(doc);
+  if (!w || !w->ShowsPageImages()) from = 1, to = kPrintToTheEnd;
+  const int32_t offset = w && w->Model() ? w->Model()->nPageOffset : 0;
+  return PrintList(doc, target, blackAndWhite, copies,
+                   HighlightsListText(notes_.HighlightedText(doc, from, to), offset));
+}
+
+std::string DocumentPrinting::AskPdfFile(int16_t doc) {
+  auto w = ports_.Window(doc);
+  std::string name = w && w->Model() ? w->Model()->GetMyFileName() : std::string();
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return ports_.ChoosePdfFile(name.empty() ? "" : name + ".pdf");
+}
+
+}  // namespace Printing

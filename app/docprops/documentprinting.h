@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCPROPS_DOCUMENTPRINTING_H
+#define APP_DOCPROPS_DOCUMENTPRINTING_H
+
+// The printing routines of a document window: its page images page by
+// page through the window's print control (or as stored into a PDF
+// file), its text, and the lists of its notes and highlighted text, with
+// the settings of the print options.  The window, the page view and the
+// frame are reached through DocumentPrintPorts.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docprops/printing.h"
+
+namespace ATX45Lib {
+class TextDocument;
+}
+namespace app {
+class ChildDocData;
+class DocModel;
+}  // namespace app
+namespace Docuvant {
+class CDocuvantCtrl;
+}
+namespace zt::docstore {
+class Page;
+}
+
+namespace Printing {
+
+// One document window as printing meets it; made for one job.
+class PrintWindow {
+ public:
+  virtual ~PrintWindow() = default;
+  virtual app::DocModel* Model() = 0;
+  // The window's marks; null while it has none.
+  virtual app::ChildDocData* Data() = 0;
+  virtual std::string Caption() = 0;
+  virtual bool ShowsPageImages() = 0;
+  // The text shown and the copy printing fills.
+  virtual const ATX45Lib::TextDocument& Text() = 0;
+  virtual ATX45Lib::TextDocument& PrintText() = 0;
+  // The print control, and a page's picture put into it (its colour
+  // picture, or a picture file); false when it would not load.
+  virtual Docuvant::CDocuvantCtrl& PrintControl() = 0;
+  virtual bool LoadColourPicture(zt::docstore::Page& page) = 0;
+  virtual bool LoadPictureFile(const std::string& path) = 0;
+  // The printer wants its pages drawn through a memory picture.
+  virtual bool PrinterWantsMemoryRendering(const std::string& printer) = 0;
+  // The highlight boxes of a page, in its picture's pixels.
+  virtual std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  // The window's recognised page let go, and a page's recognition loaded
+  // as the window's again.
+  virtual void ReleaseRecognisedPage() = 0;
+  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
+};
+
+class DocumentPrintPorts {
+ public:
+  virtual ~DocumentPrintPorts() = default;
+  // The window of a document tag; null when there is none.
+  virtual std::unique_ptr<PrintWindow> Window(int16_t doc) = 0;
+  virtual bool PageContainsColour(zt::docstore::Page& page) = 0;
+  // The "RenderPrintViaMem" setting, as stored.
+  virtual std::string RenderViaMemorySetting() = 0;
+  // The text colour setting is white.
+  virtual bool WhiteText() = 0;
+  // The save dialog on PDF files; "" when cancelled.
+  virtual std::string ChoosePdfFile(const std::string& suggested) = 0;
+  virtual void RemoveFile(const std::string& path) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void LetEventsRun() = 0;
+  // A failed job, for the log.
+  virtual void ReportFailure(const std::string& text) = 0;
+};
+
+class DocumentPrinting {
+ public:
+  // All three outlive this object.
+  DocumentPrinting(DocumentPrintPorts& ports, NotesForPrinting& notes, PrintSettings& settings);
+
+  // The routines of PrintPorts; false when the job failed (Failure() says why).
+  bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request);
+  bool PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies);
+  bool PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite, int32_t from, int32_t to,
+                     int16_t copies);
+  // A text document's highlights are the whole document's.
+  bool PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite, int32_t from, int32_t to,
+                       int16_t copies);
+  const std::string& Failure() const { return failure_; }
+  // The PDF file a job goes into, offered under the document's name.
+  std::string AskPdfFile(int16_t doc);
+
+ private:
+  bool PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
+                 const std::string& text);
+  bool Finish(const PrintResult& result, const std::string& where);
+  TextPrintRequest TextRequest(bool blackAndWhite, int16_t copies) const;
+
+  DocumentPrintPorts& ports_;
+  NotesForPrinting& notes_;
+  PrintSettings& settings_;
+  std::string failure_;  // of the last job
+};
+
+}  // namespace Printing
+
+#endif  // APP_DOCPROPS_DOCUMENTPRINTING_H

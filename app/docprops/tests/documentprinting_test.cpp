@@ -1,0 +1,144 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docprops/documentprinting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>  // std::abort
+#include <memory>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/headlessview.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/files.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using namespace Printing;
+
+// A window of a text or page-image document that prints only lists.
+struct FakePrintDocument {
+  app::DocModel model{1, std::make_unique<app::HeadlessDocView>()};
+  ATX45Lib::TextDocument text, printCopy;
+  bool pageImages = false;
+};
+
+class ListOnlyWindow final : public PrintWindow {
+ public:
+  explicit ListOnlyWindow(FakePrintDocument& d) : d_(d) {}
+  app::DocModel* Model() override { return &d_.model; }
+  app::ChildDocData* Data() override { return nullptr; }
+  std::string Caption() override { return "Caption"; }
+  bool ShowsPageImages() override { return d_.pageImages; }
+  const ATX45Lib::TextDocument& Text() override { return d_.text; }
+  ATX45Lib::TextDocument& PrintText() override { return d_.printCopy; }
+  Docuvant::CDocuvantCtrl& PrintControl() override { std::abort(); }
+  bool LoadColourPicture(zt::docstore::Page&) override { return false; }
+  bool LoadPictureFile(const std::string&) override { return false; }
+  bool PrinterWantsMemoryRendering(const std::string&) override { return false; }
+  std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  void ReleaseRecognisedPage() override {}
+  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
+
+ private:
+  FakePrintDocument& d_;
+};
+
+// Document tag 1 has the window; the notes record the pages asked for.
+class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForPrinting {
+ public:
+  std::unique_ptr<PrintWindow> Window(int16_t doc) override {
+    return doc == 1 ? std::make_unique<ListOnlyWindow>(document) : nullptr;
+  }
+  bool PageContainsColour(zt::docstore::Page&) override { return false; }
+  std::string RenderViaMemorySetting() override { return ""; }
+  bool WhiteText() override { return false; }
+  std::string ChoosePdfFile(const std::string& suggested) override { return offered = suggested; }
+  void RemoveFile(const std::string&) override {}
+  void SetStatusText(const std::string&) override {}
+  void LetEventsRun() override {}
+  void ReportFailure(const std::string& text) override { failures.push_back(text); }
+
+  std::vector<PrintNote> Notes(int16_t, int32_t from, int32_t to) override {
+    ranges.emplace_back(from, to);
+    return {{"a note", 3, from, {}}};
+  }
+  std::vector<PrintedHighlight> HighlightedText(int16_t, int32_t from, int32_t to) override {
+    ranges.emplace_back(from, to);
+    return {{from, "highlighted words", 1}};
+  }
+
+  FakePrintDocument document;
+  std::string offered;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  std::vector<std::string> failures;
+};
+
+class DocumentPrintingTest : public ::testing::Test {
+ protected:
+  Target Pdf(const std::string& name) { return {"", dir + "/" + name}; }
+  FakeDocumentPrintPorts ports;
+  PrintSettings settings;
+  DocumentPrinting printing{ports, ports, settings};
+  std::string dir = zt::testing::MakeTempDir("documentprinting");
+};
+
+TEST_F(DocumentPrintingTest, ThePdfFileIsOfferedUnderTheDocumentsName) {
+  struct Case {
+    const char* file;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"/home/me/essay.znd", "/home/me/essay.pdf"},
+      {"/home/me/notes.v2.rtf", "/home/me/notes.v2.pdf"},
+      {"plain", "plain.pdf"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ports.document.model.strFormFile = c.file;
+    printing.AskPdfFile(1);
+    EXPECT_EQ(ports.offered, c.offered);
+  }
+  ports.offered = "unchanged";
+  printing.AskPdfFile(2);
+  EXPECT_EQ(ports.offered, "") << "no window, no name";
+}
+
+// A text document's highlights are the whole document's; a page-image
+// document prints the pages asked for, and so do the notes of either.
+TEST_F(DocumentPrintingTest, TheListsPrintThePagesAskedForButATextsHighlightsAreWhole) {
+  struct Case {
+    const char* what;
+    bool pageImages, highlights;
+    std::pair<int32_t, int32_t> asked;
+  };
+  const Case cases[] = {
+      {"highlights of a text", false, true, {1, 99999999}},
+      {"highlights of page images", true, true, {2, 3}},
+      {"notes of a text", false, false, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ports.ranges.clear();
+    ports.document.pageImages = c.pageImages;
+    const Target target = Pdf(std::string(c.what) + ".pdf");
+    const bool printed = c.highlights ? printing.PrintHighlights(1, target, true, 2, 3, 1)
+                                      : printing.PrintAllNotes(1, target, true, 2, 3, 1);
+    EXPECT_TRUE(printed) << printing.Failure();
+    ASSERT_EQ(ports.ranges.size(), 1u);
+    EXPECT_EQ(ports.ranges[0], c.asked);
+    EXPECT_TRUE(zt::files::ReadFile(target.pdfFile).has_value());
+  }
+  EXPECT_TRUE(ports.failures.empty());
+}
+
+TEST_F(DocumentPrintingTest, NoWindowPrintsNothing) {
+  EXPECT_FALSE(printing.PrintTextDocument(2, Pdf("none.pdf"), true, 1));
+  EXPECT_FALSE(printing.PrintHighlights(2, Pdf("none.pdf"), true, 1, 1, 1));
+  EXPECT_FALSE(zt::files::ReadFile(dir + "/none.pdf").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCPROPS_TESTS_NULLPORTS_H
+#define APP_DOCPROPS_TESTS_NULLPORTS_H
+
+// Do-nothing stand-ins for what the document properties and printing ask
+// of the program, for the tests' fakes to derive from: no document facts,
+// no speech, nothing printed.  Each answers as a document without notes,
+// marks or printers would.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/docprops/docpropsports.h"
+#include "app/docprops/printing.h"
+#include "app/docprops/printports.h"
+
+namespace DocProps {
+
+class NullDocPropsPorts : public DocPropsPorts {
+ public:
+  void SpeakButtonName(const std::string&) override {}
+  void ShutUpAll() override {}
+  void ClearStatusText() override {}
+  void ShowHelpTopic(const std::string&) override {}
+  void RefreshState() override {}
+  bool DocContainsToolbarInfo(int16_t) override { return false; }
+  void SaveTBToDoc(int16_t, bool) override {}
+  // The page box's own rule: a page before the first numbered one shows
+  // its place in brackets.
+  std::string PageBoxText(int32_t page, int32_t offset) override {
+    return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
+  }
+  bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
+  void SetStatusText(const std::string&) override {}
+  app::DocumentNoteOptions* NoteOptions(int16_t) override { return nullptr; }
+  void UpdateStickyOrTextNoteFontAndColor(int16_t) override {}
+  std::vector<std::string> WritingFonts() override { return {}; }
+  bool WritingSizesListed() override { return false; }
+  void ShowNoteOptionsNotice() override {}
+};
+
+}  // namespace DocProps
+
+namespace Printing {
+
+class NullPrintPorts : public PrintPorts {
+ public:
+  void SpeakButtonName(const std::string&) override {}
+  void ShowHelpTopic(const std::string&) override {}
+  void SetStatusText(const std::string&) override {}
+  bool ShowsPageImages(int16_t) override { return false; }
+  int32_t CurrentPage(int16_t) override { return 1; }
+  int32_t PageOffset(int16_t) override { return 0; }
+  int32_t PageCount(int16_t) override { return 1; }
+  bool HasPrintableNotes(int16_t) override { return false; }
+  bool HasHighlights(int16_t) override { return false; }
+  bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
+  int16_t RulerUnits() override { return 0; }
+  void EnablePrintCommands(bool) override {}
+  bool DocPrintAllowed(int16_t) override { return true; }
+  std::vector<std::string> Printers() override { return {}; }
+  bool ChoosePrinter(std::string&, std::string&) override { return false; }
+  std::string AskPdfFile(int16_t) override { return {}; }
+  bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }
+  bool PrintTextDocument(int16_t, const Target&, bool, int16_t) override { return false; }
+  bool PrintAllNotes(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  bool PrintHighlights(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  std::string PrintFailure() override { return {}; }
+  void ShowHighlightOptions() override {}
+  void LetEventsRun() override {}
+};
+
+// Pages without stored pictures, marks or notes.  The print control is
+// the fake's own: it stays to be given.
+class NullImagePages : public ImagePages {
+ public:
+  std::vector<int32_t> PageNumbers() override { return {}; }
+  bool Load(int32_t, bool, LoadedPage&) override { return false; }
+  bool Stored(int32_t, bool, StoredPicture&) override { return false; }
+  std::vector<PrintHighlight> Highlights(int32_t) override { return {}; }
+  std::vector<PrintNote> Notes(int32_t) override { return {}; }
+  int32_t PageOffset() override { return 0; }
+  std::string HeaderText() override { return {}; }
+  void SetStatusText(const std::string&) override {}
+  void LetEventsRun() override {}
+  void Finished() override {}
+};
+
+class NullTextPrintHost : public TextPrintHost {
+ public:
+  void SetStatusText(const std::string&) override {}
+  void LetEventsRun() override {}
+};
+
+}  // namespace Printing
+
+#endif  // APP_DOCPROPS_TESTS_NULLPORTS_H

@@ -1,0 +1,32 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/documents/model/conversion.h"
+
+#include "app/documents/model/filemodule.h"
+#include "controls/conversion/transmutoctrl.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+
+namespace app {
+
+ConvertedDocument ConvertToRtfWith(transmuto::CTransmutoCtrl& control, const std::string& path) {
+  using fileModule::SafeKill;
+  const std::string rtf = fileModule::GetUniqueFileNameInTemp("ZND", "rtf");
+  if (rtf.size() < 4) return {{}, "There is no room for the converted file."};
+  const std::string txt = rtf.substr(0, rtf.size() - 4) + ".txt";
+  SafeKill(rtf);
+  SafeKill(txt);
+  std::string why = "The file could not be converted.";
+  zt::Guard("ConvertToRTF", [&] {
+    // 0: the converter finds the input format.
+    control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
+    if (!control.FailureReason().empty()) why = control.FailureReason();
+  });
+  if (zt::files::IsRegularFile(rtf)) {
+    SafeKill(txt);
+    return {rtf, {}};
+  }
+  if (zt::files::IsRegularFile(txt)) return {txt, {}};
+  return {{}, why};
+}
+
+}  // namespace app

@@ -1,0 +1,309 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_TESTS_NULLSEAMS_H
+#define APP_DOCWINDOW_TESTS_NULLSEAMS_H
+
+// Do-nothing neighbours of the document window for tests: each answers
+// as a program without that subsystem would (nothing happens, nothing is
+// running, nothing is selected, a question is answered yes).  A test's
+// fake derives from the one it needs and overrides what it watches;
+// TestNeighbours gives the windows a test's own seams and these for the
+// rest.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/docwindow/docwindowseams.h"
+
+namespace docwindow {
+
+class NullPageViewSeam : public PageViewSeam {
+ public:
+  std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc&) override { return nullptr; }
+  WordHit GetWordXY(int16_t, int32_t, int32_t) override { return {}; }
+  void MouseSelection(int16_t, int, int16_t, int32_t, int32_t, bool) override {}
+  int32_t SelectStartWord(int16_t) override { return 0; }
+  int32_t SelectLength(int16_t) override { return 0; }
+  void SetImageSelection(int16_t, int32_t, int32_t) override {}
+  void CollapseImageSelection(int16_t) override {}
+  void ForgetArrowKeyColumn() override {}
+  std::string WordText(int16_t, int32_t) override { return {}; }
+  int32_t WordCount(int16_t) override { return 0; }
+  bool WordRect(int16_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+  void CopyImageRectCommand(int16_t) override {}
+  bool InternalTextDrag() override { return false; }
+  void FinishColorPick(int16_t, int32_t, int32_t) override {}
+  void ImageViewChanged(int16_t) override {}
+  void UpdateThumbnail(int16_t) override {}
+  void UpdateZoomDisplay(int16_t) override {}
+  bool SetPictureZoom(int16_t, double) override { return false; }
+  void UpdateShowAnnotationsMenus(int16_t) override {}
+  void UpdatePageDisplay(int32_t, int32_t, int32_t) override {}
+  void UpdatePageSelection(int16_t) override {}
+  void EnablePageSelection(int16_t, bool, int32_t, int32_t) override {}
+  void SetThumbnailView(bool) override {}
+  bool ThumbnailPaneShown() override { return false; }
+  void ShowThumbnailViewRect(double, double, double, double) override {}
+  bool RestorePageView(int16_t) override { return false; }
+  void ApplyZoomDecision(int16_t, bool) override {}
+  int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
+  int16_t AnchorSize() override { return 0; }
+  void SetStatusText(const std::string&) override {}
+};
+
+class NullReadingSeam : public ReadingSeam {
+ public:
+  bool IsReading() override { return false; }
+  bool DocumentReading() override { return false; }
+  bool SessionActive() override { return false; }
+  void StopReading() override {}
+  void StopReadingAndClear() override {}
+  void StopReadingOnUserAction() override {}
+  void ResetReading() override {}
+  void ResetReadingString(bool) override {}
+  void ClearReadingSelections() override {}
+  void ReadingMouseDown(int16_t, int32_t) override {}
+  void ReadingMouseUp(int16_t, int32_t) override {}
+  void ReadOneWord() override {}
+  void HighlightImage(int16_t, int32_t, int32_t, int32_t, int16_t, int16_t, bool) override {}
+  void RefreshASRCommandSet() override {}
+  void UpdateCommandSetOnClose() override {}
+  void PageRecognised(int16_t) override {}
+};
+
+class NullHighlightSeam : public HighlightSeam {
+ public:
+  bool HighlighterActive() override { return false; }
+  int32_t CurrentHighlighterColor() override { return 14; }
+  bool HighlighterCircle() override { return false; }
+  int16_t NotePlacementKind() override { return 0; }
+  int32_t SelectedFootnoteId() override { return -1; }
+  void SetSelectedFootnoteId(int32_t) override {}
+  int32_t SelectedSoundId() override { return -1; }
+  void SetSelectedSoundId(int32_t) override {}
+  void CancelHighlighter(int16_t) override {}
+  void CancelCreateNote() override {}
+  void ContinueCreateStickyOrTextOrVoiceNote(int16_t, int32_t, int32_t) override {}
+  void DoHighlight(int16_t, int32_t, bool) override {}
+  void MoveNoteAnchor(int16_t, int32_t, int32_t) override {}
+  int32_t NoteIdent(int16_t, int32_t) override { return -1; }
+  void SelectFootnote(int16_t, int32_t, bool) override {}
+  void OpenFootnote(int16_t, int32_t, int32_t) override {}
+  void CloseFootnote(int16_t) override {}
+  bool IsFootnoteWindow(int16_t) override { return false; }
+  bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+  void OpenClickedBookmark(int16_t, int32_t) override {}
+  void ResetBookmarkCache(int16_t) override {}
+  bool ExtractionRunning() override { return false; }
+  bool VocabularyHighlightRunning() override { return false; }
+  int32_t GetNoteIndexFromID(int16_t, int32_t) override { return -1; }
+  void NoteTextAnchorSelect(int16_t, int32_t) override {}
+  void HighlightPointers(int16_t) override {}
+  void NormalPointers(int16_t) override {}
+  void RestoreImageHSNB(int16_t) override {}
+  bool ConfirmRotateLoss(int16_t) override { return true; }
+  bool RefuseIfPageMarked(int16_t) override { return false; }
+  bool ConfirmLoseLangTags(int16_t) override { return true; }
+  void SelectSound(int16_t, int32_t, bool) override {}
+  void PlayOrEditSoundAnnotation(int16_t, int32_t) override {}
+  int32_t GetSoundNumFromID(int16_t, int32_t) override { return -1; }
+  void SelectSoundInText(int16_t, int32_t) override {}
+  bool SoundAnchorCorner(int16_t, int32_t, int32_t&, int32_t&) override { return false; }
+  int32_t SoundAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t BookmarkAtXY(int16_t, int32_t, int32_t) override { return -1; }
+};
+
+class NullNotesSeam : public NotesSeam {
+ public:
+  int32_t AddZNDLNoteRecord(int16_t) override { return -1; }
+  void CreateStickyOrText(int16_t, int16_t, int32_t, int32_t, int32_t, const std::string&) override {}
+  void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
+  void AnnotateNotes(int16_t) override {}
+  int32_t FootnoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  int32_t InvisNoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  void RequestNotePopup(int16_t) override {}
+  void UpdateAllStickies(int16_t) override {}
+  bool NoteSelected(int16_t) override { return false; }
+  bool CacheHSN(int16_t, bool) override { return true; }
+  int32_t HSNChangeCount(int16_t) override { return 0; }
+  void CountTableChange(int16_t) override {}
+  int32_t FindSoundIndex(int16_t, int32_t) override { return 0; }
+  int32_t SoundPosition(int16_t, int32_t) override { return 0; }
+  void SetSoundPosition(int16_t, int32_t, int32_t) override {}
+  void SetSoundTopLeft(int16_t, int32_t, int32_t) override {}
+  void RemoveAllAnnotations(int16_t) override {}
+  void RemoveSelectAnnotations(int16_t) override {}
+};
+
+class NullOcrSeam : public OcrSeam {
+ public:
+  bool EditUnderlyingTextActive() override { return false; }
+  int16_t EditUnderlyingTextDocTag() override { return 0; }
+  int16_t ZoneEditorDocTag() override { return 0; }
+  int16_t HFEditorDocTag() override { return 0; }
+  bool ZoneSelected() override { return false; }
+  bool ZonesChangedOnPage(int16_t) override { return false; }
+  bool HFSelected() override { return false; }
+  bool ScanOptimizationRunning() override { return false; }
+  bool OpenedByScanOptimization(int16_t) override { return false; }
+  void EditOCRClickedInImage(int32_t) override {}
+  void ExitEditOCRMode() override {}
+  bool ResizeEditOCRDocument(int32_t, int32_t) override { return false; }
+  void ShowEditOCRTools(bool) override {}
+  void EditOCRTextBoxMouseUp() override {}
+  void EditOCRFieldChanged() override {}
+  bool EditOCRKeyPressed(int16_t, int16_t) override { return false; }
+  std::string EditOCRSelectedWord() override { return {}; }
+  void ZoneEditorQuit() override {}
+  void HFEditorQuit() override {}
+  void ZoneAdjustFinish() override {}
+  void HFAdjustFinish() override {}
+  void ZoneMouseUp(int16_t, int16_t, int32_t, int32_t) override {}
+  void HFMouseUp(int16_t, int16_t, int32_t, int32_t) override {}
+  bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
+  bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
+  void InvalidatePageCaches() override {}
+  bool PageBeingRecognised(int16_t) override { return false; }
+  int16_t NumOcrPage(int16_t) override { return 0; }
+  bool OcrWordAt(int16_t, int32_t, int32_t) override { return false; }
+  void SaveCurrentOCRPage(int16_t) override {}
+  void ReleaseOCRPage(int16_t) override {}
+  int32_t VirIndexToWordNumber(int32_t n) override { return n; }
+  void ClearPageZones(int16_t) override {}
+  bool ReadPageForReRecognize(int16_t) override { return false; }
+};
+
+class NullSpellingSeam : public SpellingSeam {
+ public:
+  bool IsSpellCheckRunning() override { return false; }
+  bool WordPredictionOn() override { return false; }
+  void WPClearDialog(int16_t) override {}
+  bool WPKeyDown(int, int) override { return false; }
+  void WPKeyPressed(int&) override {}
+  void WPCaretMoved() override {}
+  void TurnOffWordPrediction() override {}
+  bool WPInterruptTraining() override { return false; }
+  bool WPNoteKeyDown(int, int, const std::shared_ptr<Docuvant::CAnnotationBase>&) override { return false; }
+  void WPNoteKeyPressed(int&, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
+  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
+  void AutoSpellQueueCheck(int16_t) override {}
+  void AutoSpellStartDocument(int16_t) override {}
+  void AutoSpellCaretMoved(int16_t) override {}
+  void AutoSpellKeyUp(int16_t, int) override {}
+  void AutoSpellLostFocus(int16_t, int32_t) override {}
+  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
+  void AutoSpellRecheckWordKeepSel(int16_t, int32_t) override {}
+};
+
+class NullToolbarsSeam : public ToolbarsSeam {
+ public:
+  void TweakBackColorButton() override {}
+};
+
+class NullOnlineSeam : public OnlineSeam {
+ public:
+  int16_t OnlineRefArticleDocTag() override { return -1; }
+  void SetOnlineRefArticleDocTag(int16_t) override {}
+  void MozSendData(int16_t, const std::string&) override {}
+  void CloseMozSocket(int16_t) override {}
+  void ReleaseAttachedApp(int16_t) override {}
+  void LogServerEvent(int32_t, const std::string&) override {}
+  void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+};
+
+class NullWritingSeam : public WritingSeam {
+ public:
+  void UpdateWritingControls(int16_t) override {}
+  std::string GetTextBackupFileName() override { return {}; }
+  void AutoBackupTextFile(int16_t) override {}
+  void SpeakTyping(int16_t, int) override {}
+  void UpdateTextPageCount(int16_t) override {}
+};
+
+class NullThumbnailControl : public ThumbnailControl {
+ public:
+  void SetLabelText(const std::string&) override {}
+  void FillPages(int16_t, int32_t) override {}
+  void Move(int32_t, int32_t, int32_t, int32_t) override {}
+  void SetVisible(bool) override {}
+  bool Visible() const override { return false; }
+  void SetFocus() override {}
+};
+
+class NullPrintingSeam : public PrintingSeam {
+ public:
+  void PrintFile(int16_t) override {}
+};
+
+class NullMagnifierSeam : public MagnifierSeam {
+ public:
+  bool MagnifierShown() override { return false; }
+  void InvalidateMagPicture() override {}
+  void ClearMagnifier() override {}
+  void ShowMagnifier() override {}
+};
+
+class NullCaretSeam : public CaretSeam {
+ public:
+  void StartCaretBlink() override {}
+};
+
+class NullNoteDefaultsSeam : public NoteDefaultsSeam {
+ public:
+  app::NoteOptionValues UserNoteDefaults() override { return {}; }
+  int16_t StickyInitialWidth() override { return 600; }
+  int16_t TextInitialWidth() override { return -600; }
+};
+
+// One null object for each seam; Complete fills in those a test left out.
+struct NullSeams {
+  NullPageViewSeam pageView;
+  NullReadingSeam reading;
+  NullHighlightSeam highlight;
+  NullNotesSeam notes;
+  NullOcrSeam ocr;
+  NullSpellingSeam spelling;
+  NullToolbarsSeam toolbars;
+  NullOnlineSeam online;
+  NullWritingSeam writing;
+  NullPrintingSeam printing;
+  NullCaretSeam caret;
+  NullNoteDefaultsSeam noteDefaults;
+  NullMagnifierSeam magnifier;
+
+  Seams Complete(Seams s) {
+    if (!s.pageView) s.pageView = &pageView;
+    if (!s.reading) s.reading = &reading;
+    if (!s.highlight) s.highlight = &highlight;
+    if (!s.notes) s.notes = &notes;
+    if (!s.ocr) s.ocr = &ocr;
+    if (!s.spelling) s.spelling = &spelling;
+    if (!s.toolbars) s.toolbars = &toolbars;
+    if (!s.online) s.online = &online;
+    if (!s.writing) s.writing = &writing;
+    if (!s.printing) s.printing = &printing;
+    if (!s.caret) s.caret = &caret;
+    if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
+    if (!s.magnifier) s.magnifier = &magnifier;
+    if (!s.thumbnails) {
+      s.thumbnails = [](zt::forms::Form&, const std::string&) -> std::unique_ptr<ThumbnailControl> {
+        return std::make_unique<NullThumbnailControl>();
+      };
+    }
+    return s;
+  }
+};
+
+// The windows' neighbours in a test: the seams it gives, null objects for
+// the others (which live as long as these neighbours).
+struct NullSeamsHolder {
+  NullSeams nulls;
+};
+class TestNeighbours : private NullSeamsHolder, public Neighbours {
+ public:
+  explicit TestNeighbours(Seams given = {}) : Neighbours(nulls.Complete(std::move(given))) {}
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_TESTS_NULLSEAMS_H

@@ -1,0 +1,295 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The windows' notes on a page image on the offscreen display: footnote
+// anchors placed at their words, the placing of sticky, text and voice
+// notes at a click, and the deletion of the notes inside a selection box.
+
+#include "app/docwindow/windownotes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/tests/docfixture.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/fakeseams.h"
+#include "app/docwindow/windowstate.h"
+#include "app/frameface/frameface.h"
+#include "controls/pageimage/annotations/annotationfactory.h"
+#include "outside/richtext/textservices.h"
+#include "platform/core/errors.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
+
+namespace docwindow {
+namespace {
+
+namespace nt = app::notetype;
+
+struct NotesStatusBar : app::FrameFace {
+  std::string status;
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 0; }
+  int32_t ClientHeight() override { return 0; }
+};
+
+struct SilentBubble : TeacherNotes::BubbleSpeech {
+  void SpeakText(const std::string&) override {}
+  void ShutUpAll() override {}
+  std::string GetSpelledText(const std::string& word) override { return word; }
+  int32_t SectionColour() override { return 0; }
+  int32_t WordColour() override { return 0; }
+  bool HighlightBackground() override { return false; }
+};
+
+// A message as one line: the box wraps long texts.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\r';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out += blank ? ' ' : c;
+  }
+  return out;
+}
+
+struct DrawnAnchor {
+  bool bubble = false;
+  int32_t x = 0, y = 0;
+  std::string label;
+};
+
+// The page's words stand in reading order as recognised; anchors are
+// recorded, not drawn.
+struct RecordedPage : WindowNotes::PagePorts {
+  std::vector<NoteWord> words;
+  std::vector<DrawnAnchor> anchors;
+  frmChildDoc* DocumentWindow(int16_t doc) override { return docwindow::Window(doc); }
+  std::vector<NoteWord> PageWords(frmChildDoc&) override { return words; }
+  int32_t ReadingIndexOf(int16_t, int32_t n) override { return n < 0 ? -n : n; }
+  bool DrawsAnchors(frmChildDoc&) override { return true; }
+  app::AnnotationRef CreateAnchor(frmChildDoc&, bool bubble, int32_t x, int32_t y,
+                                  const std::string& label) override {
+    anchors.push_back({bubble, x, y, label});
+    return nullptr;
+  }
+  app::AnnotationRef SelectAnchor(frmChildDoc&, const app::AnnotationRef&, bool, bool, int32_t,
+                                  int32_t) override {
+    return nullptr;
+  }
+  void TileFootnotePane(int16_t) override {}
+  void EndFootnotePane(int16_t) override {}
+};
+
+struct RecordedVoice : WindowNotes::VoicePorts {
+  std::vector<std::string> calls;
+  std::vector<int32_t> inBox;
+  void PlaceVoiceNote(int16_t, int32_t x, int32_t y) override {
+    calls.push_back("Place " + std::to_string(x) + "," + std::to_string(y));
+  }
+  std::vector<int32_t> SoundsInBox(int16_t, int32_t, int32_t, int32_t, int32_t) override { return inBox; }
+  void DeleteSounds(int16_t, const std::vector<int32_t>& ids) override {
+    calls.push_back("Delete " + std::to_string(ids.size()));
+  }
+  bool AddAnswerSound(int16_t, int32_t, int32_t) override { return false; }
+};
+
+class WindowNotesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zt::forms::Runtime::Start();
+    zt::richtext::RegisterWindowlessTextServices();
+    Docuvant::InstallAnnotationKinds();
+    neighbours = std::make_unique<Neighbours>(fakes.Install());
+    user = roots.Base() + "/user";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(roots.Base() + "/temp");
+    docs = std::make_unique<app::ScopedDocuments>(user, roots.Base() + "/temp");
+    windows = std::make_unique<DocumentWindows>(*neighbours, nullptr);
+    zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
+    app::Settings.DeleteNoteWarningDisabled = false;
+    const std::string path = user + "/page.tif";
+    doctest::WriteTiff(path, 1, 800, 1000);
+    EXPECT_GT(windows->OpenDocument(path), 0);
+    doc = (*docs)->ActiveDocTag();
+    w = docwindow::Window(doc);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->Data(), nullptr);
+    ASSERT_TRUE(w->IsDisplayingPicture());
+  }
+  void TearDown() override {
+    notes.reset();
+    windows.reset();
+    docs.reset();
+    zt::forms::Runtime::DoEvents();
+    zt::SetReporter(nullptr);
+  }
+  WindowNotes& Notes(bool withVoice = true) {
+    notes = std::make_unique<WindowNotes>(frame, bubbles, page, withVoice ? &voice : nullptr, nullptr);
+    return *notes;
+  }
+  app::AnnotationTables& T() { return w->Data()->Tables(); }
+
+  zt::testing::ScopedRoots roots;
+  dwtest::Fakes fakes;
+  std::unique_ptr<Neighbours> neighbours;
+  std::string user;
+  std::unique_ptr<app::ScopedDocuments> docs;
+  std::unique_ptr<DocumentWindows> windows;
+  zt::testing::RecordedNotices notices;
+  std::vector<std::string> reports;
+  int16_t doc = 0;
+  frmChildDoc* w = nullptr;
+  NotesStatusBar frame;
+  SilentBubble speech;
+  TeacherNotes::TeacherNoteWindows bubbles{speech};
+  RecordedPage page;
+  RecordedVoice voice;
+  std::unique_ptr<WindowNotes> notes;
+};
+
+TEST_F(WindowNotesTest, AFootnotesAnchorStandsAtItsWord) {
+  struct Case {
+    const char* what;
+    bool pageHasWords;
+    int32_t position;
+    std::string text;
+    std::optional<DrawnAnchor> anchor;
+  };
+  const std::vector<Case> cases = {
+      {"the first word's top-left corner", true, 1, "", DrawnAnchor{false, 10, 20, "1"}},
+      {"a later word's", true, 2, "", DrawnAnchor{false, 60, 25, "1"}},
+      {"the sign of the position does not count", true, -2, "", DrawnAnchor{false, 60, 25, "1"}},
+      {"past the last word: its right edge", true, 3, "", DrawnAnchor{false, 100, 25, "1"}},
+      {"a bubble note's anchor is a question mark", true, 1, "29830,1", DrawnAnchor{true, 10, 20, "?"}},
+      {"no word: no anchor", true, 0, "", std::nullopt},
+      {"a page without words: no anchor", false, 1, "", std::nullopt},
+  };
+  WindowNotes& n = Notes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    T().SetNumNotes(0);
+    page.anchors.clear();
+    page.words.clear();
+    if (c.pageHasWords) page.words = {{10, 20, 50, 40, "one"}, {60, 25, 100, 45, "two"}};
+    const int32_t index = n.AddZNDLNoteRecord(doc);
+    ASSERT_GT(index, 0);
+    T().SetNotePosition(index, c.position);
+    T().SetNoteText(index, c.text);
+    n.AnnotateNotes(doc);
+    if (!c.anchor) {
+      EXPECT_TRUE(page.anchors.empty());
+      continue;
+    }
+    ASSERT_EQ(page.anchors.size(), 1u);
+    EXPECT_EQ(page.anchors[0].bubble, c.anchor->bubble);
+    EXPECT_EQ(page.anchors[0].x, c.anchor->x);
+    EXPECT_EQ(page.anchors[0].y, c.anchor->y);
+    EXPECT_EQ(page.anchors[0].label, c.anchor->label);
+  }
+}
+
+TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
+  struct Case {
+    int16_t kind;
+    bool withVoice;
+    const char* status;
+    int16_t madeType;  // the record made, 0 none
+    std::vector<std::string> voiceCalls;
+  };
+  const std::vector<Case> cases = {
+      {2, true, "Point mouse to desired position and click to create text note.", nt::kText, {}},
+      {3, true, "Point mouse to desired position and click to create sticky note.", nt::kSticky, {}},
+      {4, true, "Point mouse to desired position and click to create voice note.", 0, {"Place 120,340"}},
+      {4, false, "Point mouse to desired position and click to create voice note.", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    WindowNotes& n = Notes(c.withVoice);
+    T().SetNumNotes(0);
+    voice.calls.clear();
+    n.CreateStickyOrTextOrVoiceNote(doc, c.kind);
+    EXPECT_EQ(n.NotePlacementKind(), c.kind);
+    EXPECT_EQ(frame.status, c.status);
+    n.ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 340);
+    EXPECT_EQ(n.NotePlacementKind(), 0) << "the placing ends with the click";
+    EXPECT_EQ(frame.status, "");
+    EXPECT_EQ(voice.calls, c.voiceCalls);
+    if (c.madeType == 0) {
+      EXPECT_EQ(T().GetNumNotes(), 0);
+      continue;
+    }
+    ASSERT_EQ(T().GetNumNotes(), 1);
+    EXPECT_EQ(T().GetNoteType(1), c.madeType);
+    EXPECT_EQ(T().GetNoteLeft(1), 120);
+    ASSERT_NE(T().GetNoteObject(1), nullptr);
+  }
+  WindowNotes& n = Notes();
+  n.CreateStickyOrTextOrVoiceNote(doc, 3);
+  n.CreateStickyOrTextOrVoiceNote(doc, 3);
+  EXPECT_EQ(n.NotePlacementKind(), 0) << "the same command again ends the placing";
+}
+
+TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {
+  struct Case {
+    int stickies, texts, sounds;
+    int answer;  // 6 yes, 7 no
+    const char* question;
+    int kept;
+    std::vector<std::string> voiceCalls;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, 6, "There are no text notes, sticky notes or voice notes in the selection box.", 0, {}},
+      {1, 0, 0, 6, "The selection contains 1 sticky note. Do you want to delete it?", 0, {}},
+      {1,
+       2,
+       0,
+       7,
+       "The selection contains 2 text notes and 1 sticky note. Do you want to delete all of them?",
+       3,
+       {}},
+      {2,
+       1,
+       3,
+       6,
+       "The selection contains 3 voice notes, 1 text note and 2 sticky notes. Do you want to delete all of "
+       "them?",
+       0,
+       {"Delete 3"}},
+  };
+  WindowNotes& n = Notes();
+  ProgramWindowState().rubberBandCorners = {0, 0, 700, 900};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    T().ImageControlRemoveNoteAnnotations();
+    T().SetNumNotes(0);
+    voice.calls.clear();
+    voice.inBox.assign(static_cast<std::size_t>(c.sounds), 7);
+    for (int i = 0; i < c.stickies + c.texts; ++i) {
+      const int32_t index = n.AddZNDLNoteRecord(doc);
+      n.CreateStickyOrText(doc, i < c.stickies ? nt::kSticky : nt::kText, index, 50, 50 + 150 * i, "note");
+    }
+    zt::forms::DialogScript script;
+    script.AnswerMessage(c.answer);
+    n.DeleteMultipleNotes(doc);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(OneLine(script.Messages()[0].text), c.question);
+    int kept = 0;
+    for (int32_t i = 1; i <= T().GetNumNotes(); ++i) kept += T().GetNoteIdent(i) > 0;
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(voice.calls, c.voiceCalls);
+  }
+}
+
+}  // namespace
+}  // namespace docwindow

@@ -1,0 +1,66 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/textsettings.h"
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/textedit/textcolours.h"
+#include "app/voicenotes/soundmodule.h"
+#include "outside/richtext/atx45.h"
+
+namespace docwindow {
+
+void ApplyStoredTextSettings(FrameDocuments& documents) {
+  const app::UserSettings& s = app::Settings;
+  const auto text = static_cast<int32_t>(ColorNumberToRGB(s.TextColorNumber));
+  const auto background = static_cast<int32_t>(ColorNumberToRGB(s.BackgroundColorNumber));
+  const int16_t active = documents.ActiveDocTag();
+  for (const WindowEntry& entry : documents.OpenWindows()) {
+    frmChildDoc* w = Window(entry.docTag);
+    if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
+    for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
+      const int16_t protect = box->WriteProtect();
+      const int32_t start = box->SelStart(), length = box->SelLength();
+      const int32_t scroll = box->ScrollVert();
+      box->SetWriteProtect(ATX45Lib::kProgramWrites);
+      if (box->BackColor() != background) box->SetBackColor(background);
+      auto storedFont = [&] {
+        box->SetFontName(s.FontName);
+        box->SetFontSize(s.FontSize);
+        box->SetFontBold(s.FontBold ? 1 : 0);
+        box->SetFontItalic(s.FontItalic ? 1 : 0);
+        box->SetFontUnder(s.FontUnderline ? 1 : 0);
+      };
+      // The selection takes the font; a plain-text first pane without one
+      // takes it over its whole text.
+      const bool wholeText = box == &w->TextBox1() && documents.IsTextDocument(entry.docTag) && length == 0;
+      if (entry.docTag == active && !wholeText) storedFont();
+      box->SetSelStart(0);
+      box->SetSelLength(box->TextLength());
+      if (entry.docTag == active && wholeText) storedFont();
+      // Red text: the voice-note anchors turn blue first, so they stay
+      // seen.
+      if (s.TextColorNumber == 12)
+        SoundModule::ResetSoundTagsInRange(*box, 0, box->TextLength(),
+                                           static_cast<int32_t>(ColorNumberToRGB(9)));
+      // Highlighter-coloured words and the blue anchors of notes keep
+      // their colour.
+      TextBoxModule::SetTextColorKeepHighlights(*box, 0, box->TextLength(), text,
+                                                [](int16_t number) { return ColorNumberToRGB(number); });
+      box->SetSpaceWidthAdjustment(s.TextWordSpacing);
+      box->SetSelStart(start);
+      box->SetSelLength(length);
+      box->SetScrollVert(scroll);
+      box->SetWriteProtect(protect);
+    }
+  }
+}
+
+void FollowDragDropSetting(FrameDocuments& documents) {
+  for (const WindowEntry& entry : documents.OpenWindows())
+    if (frmChildDoc* w = Window(entry.docTag)) w->CheckDragDropEnabled();
+}
+
+}  // namespace docwindow

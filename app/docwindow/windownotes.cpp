@@ -1,0 +1,1018 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/windownotes.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/frmteachernoteedit.h"
+#include "app/bubblenotes/teachernotetext.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
+#include "app/docprops/printing.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/windowstate.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/highlights/positions.h"
+#include "app/modes/commandsets.h"
+#include "app/modes/statemodule.h"
+#include "app/notes/blankfinder.h"
+#include "app/notes/notetable.h"
+#include "app/notes/textfootnotes.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/textboxmodule.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
+
+namespace docwindow {
+namespace {
+
+namespace nt = app::notetype;
+using app::AnnotationRef;
+
+TableNotes& SharedTableNotes() { return WindowTableNotes(); }
+
+// Bubble notes are made by their own editor; their texts are recognised
+// by it.  Until a document holds one, every footnote text is a footnote's.
+bool IsBubbleText(const std::string& text) { return TeacherNotes::noteIsTeacherNote(text); }
+
+void StopReadingAloud(frmChildDoc& w) {
+  if (w.Neighbours().ReadingAloud().IsReading()) w.Neighbours().ReadingAloud().StopReading();
+}
+
+// The start of the run that carries the tag; -1 when none does.
+int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
+  const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+  Highlight::TextPositions pos(box, colours);
+  int32_t found = 0;
+  const int32_t p = pos.NextTagPosInText(0, true, found, length, tag - 1, tag + 1);
+  return p >= Highlight::kNotFoundPosition ? -1 : p;
+}
+
+// The note's page into the footnote pane.  A page that is missing or
+// cannot be read opens the note with the text the table holds (empty
+// when none), after a report; the other notes are not touched.
+void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
+  ATX45Lib::TextDocument& box = w.TextBox2();
+  box.SetText("");
+  bool shown = false;
+  zt::Guard("DisplayFootnotePage", [&] {
+    auto page = fileModule::GetPageForNote(doc, id, true);
+    if (!page) throw zt::Error(5, "the page of note " + std::to_string(id) + " is missing");
+    if (!page->ContainsRTFText()) return;
+    const std::string path = page->CopyRTFTextFromPage();
+    box.SetDataType(ATX45Lib::kDataRtf);
+    box.SetFileName(path);
+    box.SetFileLoad(1);
+    fileModule::SafeKill(path);
+    shown = true;
+  });
+  if (!shown && !tableText.empty()) box.SetText(tableText);
+}
+
+// The footnotes of a text document numbered 1, 2, 3 ... in text order.
+void RenumberTextFootnotes(frmChildDoc& w) {
+  zt::Guard("fixFootnoteNumbersText", [&] {
+    ATX45Lib::TextDocument& box = w.TextBox1();
+    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+    Highlight::TextPositions pos(box, colours);
+    app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
+    Highlight::FixFootnoteNumbersText(
+        box,
+        [&](int32_t from, int32_t& tag, int32_t& length) {
+          return pos.NextFootnotePosInText(from, true, tag, length);
+        },
+        [&](int32_t id) {
+          const int32_t i = t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
+          return i > 0 && !IsBubbleText(t->GetNoteText(i));
+        });
+  });
+}
+
+// Where a footnote's anchor word (an OCR word number) lies on the shown
+// picture: the top-left corner of its word in the reading order, the last
+// word's right edge for a position past the last word.  False when the
+// page has no words.
+bool AnchorWordPlace(WindowNotes::PagePorts& page, int16_t doc, const std::vector<NoteWord>& words,
+                     int32_t position, int32_t& x, int32_t& y) {
+  const auto n = static_cast<int32_t>(words.size());
+  const int32_t word = position == 0 ? 0 : page.ReadingIndexOf(doc, std::abs(position));
+  if (word < 1 || n == 0) return false;
+  const NoteWord& pwd = words[static_cast<std::size_t>(std::min(word, n) - 1)];
+  x = word > n ? pwd.right : pwd.left;
+  y = pwd.top;
+  return true;
+}
+
+}  // namespace
+
+WindowNotes::WindowNotes(app::FrameFace& frame, TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
+                         VoicePorts* voice, TextBoxModule::TextWindows* text)
+    : frame_(frame), bubbles_(bubbles), page_(page), voice_(voice), text_(text) {}
+
+frmChildDoc* WindowNotes::WindowFor(int16_t doc) { return doc > 0 ? page_.DocumentWindow(doc) : nullptr; }
+
+app::AnnotationTables* WindowNotes::TablesFor(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->Data() ? &w->Data()->Tables() : nullptr;
+}
+
+// Every document window's pointer (TextBoxModule's SetMousePointer).
+void WindowNotes::PointerOnAll(int16_t pointer) {
+  app::Documents& docs = app::Docs();
+  for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+    if (frmChildDoc* w = WindowFor(t)) w->SetPointerOnAll(pointer);
+}
+
+void WindowNotes::SetStatus(const std::string& text) {
+  zt::Guard("SetStatusText", [&] { frame_.SetStatusText(text); });
+}
+
+// The notes of stored pages as printing lists and draws them.
+std::vector<Printing::PrintNote> WindowNotes::PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) {
+  std::vector<Printing::PrintNote> out;
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Model() || !w->Model()->CurrentSection) return out;
+  const int32_t last = std::min<int32_t>(toPage, w->Model()->CurrentSection->Pages()->Count());
+  for (int32_t page = std::max<int32_t>(fromPage, 1); page <= last; ++page)
+    for (const ::Notes::NoteInfo& n : StoredPageNotes(doc, page)) {
+      using K = ::Notes::NoteKind;
+      if (n.kind == K::kHidden) continue;
+      Printing::PrintNote p;
+      p.text = n.text;
+      p.kind = n.kind == K::kSticky ? 3 : n.kind == K::kText ? 2 : 1;
+      p.page = page;
+      p.box = {n.left, n.top, n.left + n.width, n.top + n.height};
+      out.push_back(std::move(p));
+    }
+  return out;
+}
+
+bool WindowNotes::EditBubbleNote(int16_t doc, int32_t index) {
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Data()) return false;
+  app::AnnotationTables& t = w->Data()->Tables();
+  std::string text = t.GetNoteText(index);
+  if (!bubbles_.Editor().editTeacherNote(text)) return false;
+  t.SetNoteText(index, text);
+  w->MarkDirty();
+  w->Data()->CacheHSN(false);
+  return true;
+}
+
+namespace {
+
+// A window's notes as the bubble-note searches read them.
+class WindowAnchors final : public TeacherNotes::NoteAnchors {
+ public:
+  WindowAnchors(WindowNotes::PagePorts& page, int16_t doc, frmChildDoc& w)
+      : page_(page), doc_(doc), w_(w), t_(w.Data()->Tables()) {}
+  int32_t NumNotes() override { return t_.GetNumNotes(); }
+  bool IsFootnote(int32_t i) override { return t_.GetNoteType(i) == nt::kFootnote; }
+  int32_t AnchorWord(int32_t i) override {
+    return page_.ReadingIndexOf(doc_, std::abs(t_.GetNotePosition(i)));
+  }
+  std::string NoteText(int32_t i) override { return t_.GetNoteText(i); }
+  int32_t IndexFromId(int32_t id) override { return Highlight::GetNoteIndexFromID(t_, id); }
+  int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
+    const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
+    Highlight::TextPositions pos(w_.TextBox(), colours);
+    const int32_t r = pos.NextFootnotePosInText(position, true, tag, length);
+    return r >= Highlight::kNotFoundPosition ? -1 : r;
+  }
+
+ private:
+  WindowNotes::PagePorts& page_;
+  int16_t doc_;
+  frmChildDoc& w_;
+  app::AnnotationTables& t_;
+};
+
+struct BubbleAnchorRect {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Where a note's anchor is on the screen, in twips: the anchor word of an
+// image page as the page shows it now, or the anchor's characters in the
+// text box.  Null when the window does not show it.
+std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextBoxModule::TextWindows* text,
+                                             int16_t doc, frmChildDoc& w, int32_t index, int32_t tagStart,
+                                             int32_t tagLength) {
+  std::optional<BubbleAnchorRect> out;
+  zt::Guard("popupBubbleHelp", [&] {
+    if (w.IsDisplayingPicture()) {
+      // The note keeps its OCR word number; the page's words stand in
+      // reading order.
+      const std::vector<NoteWord> words = page.PageWords(w);
+      const int32_t word = page.ReadingIndexOf(doc, std::abs(w.Data()->Tables().GetNotePosition(index)));
+      if (word < 1 || word > static_cast<int32_t>(words.size())) return;
+      const NoteWord& pw = words[static_cast<std::size_t>(word - 1)];
+      BubbleAnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
+      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
+      return;
+    }
+    if (!text) return;
+    // The anchor is measured by selecting it; the student's selection and
+    // the box's protection come back afterwards.
+    ATX45Lib::ATX45& box = w.TextBox();
+    const int16_t protect = box.WriteProtect();
+    const int32_t selStart = box.SelStart(), selLength = box.SelLength();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    BubbleAnchorRect a;
+    text->TextBoxSelectGetRect(doc, tagStart, tagLength, a.x1, a.y1, a.x2, a.y2);
+    box.SetSelect(false);
+    box.SetSelStart(selStart);
+    box.SetSelLength(selLength);
+    box.SetWriteProtect(protect);
+    out = a;
+  });
+  return out;
+}
+
+}  // namespace
+
+int32_t WindowNotes::NextTeacherNoteInImage(int16_t doc, int32_t fromWord, int32_t toWord, int16_t& option,
+                                            int16_t& noteIndex) {
+  noteIndex = 0;
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Data()) return -1;
+  WindowAnchors anchors(page_, doc, *w);
+  return TeacherNotes::nextTeacherNoteInImage(bubbles_.Codec(), anchors, fromWord, toWord, option, noteIndex);
+}
+
+int32_t WindowNotes::NextTeacherNoteInText(int16_t doc, int32_t from, int32_t to, int16_t& option,
+                                           int16_t& noteIndex, int32_t& markLength) {
+  markLength = 0;
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Data() || w->IsDisplayingPicture()) return -1;
+  WindowAnchors anchors(page_, doc, *w);
+  return TeacherNotes::nextTeacherNoteInText(bubbles_.Codec(), anchors, from, to, option, noteIndex,
+                                             markLength);
+}
+
+// The bubble stands at its anchor; an anchor the window does not show
+// puts it beside the window's page.
+bool WindowNotes::PopupBubbleHelp(int16_t doc, int16_t index, int32_t position, int32_t length) {
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Data()) return false;
+  app::AnnotationTables& t = w->Data()->Tables();
+  if (index < 1 || index > t.GetNumNotes()) return false;
+  const std::string text = t.GetNoteText(index);
+  BubbleAnchorRect a;
+  if (const std::optional<BubbleAnchorRect> shown =
+          ScreenAnchor(page_, text_, doc, *w, index, position, length)) {
+    a = *shown;
+  } else {
+    zt::forms::Form* frame = w->Owner();
+    a.x1 = (frame ? frame->Left() : 0) + w->Left() + w->Width() / 3;
+    a.y1 = (frame ? frame->Top() : 0) + w->Top() + w->Height() / 3;
+    a.x2 = a.x1 + 240;
+    a.y2 = a.y1 + 240;
+  }
+  if (!bubbles_.Bubble().showBubbleHelp(text, a.x1, a.y1, a.x2, a.y2)) return false;
+  const std::string& answered = bubbles_.Bubble().NewNoteText();
+  if (answered == text) return true;
+  t.SetNoteText(index, answered);
+  w->MarkDirty();
+  w->Data()->CacheHSN(false);
+  return true;
+}
+
+// ---- the notes seam -----------------------------------------------------------------
+
+int32_t WindowNotes::AddZNDLNoteRecord(int16_t doc) {
+  return zt::GuardValue("AddZNDLNoteRecord", int32_t{-1}, [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->Model()) return int32_t{-1};
+    return Highlight::AddZNDLNoteRecord(w->Data()->Tables(), w->Model()->HighestNoteID);
+  });
+}
+
+void WindowNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
+                                     const std::string& text) {
+  if (frmChildDoc* w = WindowFor(doc)) w->CreateStickyOrText(type, index, x, y, text, false);
+}
+
+void WindowNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc)) w->ForceCloseStickyOrTextNoteEdit();
+}
+void WindowNotes::UpdateAllStickies(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc)) w->UpdateAllStickies();
+}
+bool WindowNotes::NoteSelected(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->StickyOrTextNoteIsSelected();
+}
+
+void WindowNotes::AnnotateNotes(int16_t doc) {
+  zt::Guard("AnnotateNotes", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    w->StoreStickyOrTextNoteStrings();
+    t.ImageControlRemoveNoteAnnotations();
+    Highlight::SortNotes(t, w->OpenFootnoteIndex);
+    if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
+    const bool drawsAnchors = page_.DrawsAnchors(*w);
+    // The page's footnotes are numbered on from those of the pages before.
+    int32_t base = 0;
+    zt::Guard("GetPrevPageNoteCount", [&] {
+      auto* m = w->Model();
+      if (!m || !m->CurrentSection || !m->CurrentPage()) return;
+      auto pages = m->CurrentSection->Pages();
+      base = Highlight::FootnotesBefore(
+          t, m->CurrentPage()->PageNumber(), [&](int32_t p) { w->Data()->UncachePageHSN(pages->Item(p)); },
+          IsBubbleText);
+    });
+    const std::vector<NoteWord> words = page_.PageWords(*w);
+    for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
+      if (t.GetNoteIdent(i) <= 0) continue;
+      if (w->IsStickyOrTextNote(i)) {
+        int32_t top = t.GetNoteTop(i);
+        w->ImageControlAddStickyOrTextNote(top, t.GetNoteLeft(i), t.GetNoteWidth(i), i, t.GetNoteText(i),
+                                           t.GetNoteType(i) == nt::kText ? 9 : 10, false);
+        // The size the note had is the size it keeps.
+        if (const AnnotationRef a = t.GetNoteObject(i)) {
+          const int32_t hw = t.GetNoteHeightWidth(i);
+          const int32_t h = app::PackedHeightWidth::Height(hw),
+                        wd = std::abs(app::PackedHeightWidth::Width(hw));
+          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw))
+            a->Move(t.GetNoteLeft(i), top, t.GetNoteLeft(i) + wd, top + h);
+          t.SetNoteHeightWidth(i, hw);
+        }
+      }
+    }
+    if (!drawsAnchors) return;
+    for (const Highlight::AnchorLabel& l : Highlight::FootnoteLabels(t, base, IsBubbleText)) {
+      int32_t x = 0, y = 0;
+      if (!AnchorWordPlace(page_, doc, words, t.GetNotePosition(l.index), x, y)) continue;
+      if (const AnnotationRef a = page_.CreateAnchor(*w, l.bubble, x, y, l.label))
+        t.SetAnnListSlot(app::AnnListKind::kNote, l.index, a);
+    }
+  });
+}
+
+void WindowNotes::RequestNotePopup(int16_t) {
+  zt::Guard("RequestNotePopup", [&] {
+    if (!app::MainFrameWindow) return;
+    if (auto* timer = dynamic_cast<zt::forms::Timer*>(app::MainFrameWindow->FindControl("tmrAnnPopup")))
+      timer->SetEnabled(true);
+  });
+}
+
+int32_t WindowNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  return zt::GuardValue("FootnoteAnchorAtXY", int32_t{-1}, [&] {
+    frmChildDoc* w = WindowFor(doc);
+    app::AnnotationTables* t = TablesFor(doc);
+    if (!w || !t) return int32_t{-1};
+    for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
+      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
+      int32_t l = 0, tp = 0, r = 0, b = 0;
+      t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
+      if (x >= l && x <= r && y >= tp && y <= b) return i;
+    }
+    return int32_t{-1};
+  });
+}
+
+int32_t WindowNotes::InvisNoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
+  app::AnnotationTables* t = TablesFor(doc);
+  return t ? Highlight::InvisNoteAnchorAtXY(*t, x, y) : -1;
+}
+
+bool WindowNotes::CacheHSN(int16_t doc, bool force) { return SharedTableNotes().CacheHSN(doc, force); }
+int32_t WindowNotes::HSNChangeCount(int16_t doc) { return SharedTableNotes().HSNChangeCount(doc); }
+void WindowNotes::CountTableChange(int16_t doc) { SharedTableNotes().CountTableChange(doc); }
+int32_t WindowNotes::FindSoundIndex(int16_t doc, int32_t id) {
+  return SharedTableNotes().FindSoundIndex(doc, id);
+}
+int32_t WindowNotes::SoundPosition(int16_t doc, int32_t index) {
+  return SharedTableNotes().SoundPosition(doc, index);
+}
+void WindowNotes::SetSoundPosition(int16_t doc, int32_t index, int32_t position) {
+  SharedTableNotes().SetSoundPosition(doc, index, position);
+}
+void WindowNotes::SetSoundTopLeft(int16_t doc, int32_t index, int32_t packed) {
+  SharedTableNotes().SetSoundTopLeft(doc, index, packed);
+}
+void WindowNotes::RemoveAllAnnotations(int16_t doc) { SharedTableNotes().RemoveAllAnnotations(doc); }
+void WindowNotes::RemoveSelectAnnotations(int16_t doc) { SharedTableNotes().RemoveSelectAnnotations(doc); }
+
+// ---- placing notes ----------------------------------------------------------------------
+
+int16_t WindowNotes::NotePlacementKind() { return placement_; }
+int32_t WindowNotes::SelectedFootnoteId() { return selectedFootnote_; }
+
+bool WindowNotes::SelectedFootnoteIsBubbleNote(int16_t doc) {
+  app::AnnotationTables* t = TablesFor(doc);
+  const int32_t index = t ? Highlight::GetNoteIndexFromID(*t, selectedFootnote_) : -1;
+  return index > 0 && IsBubbleText(t->GetNoteText(index));
+}
+void WindowNotes::SetSelectedFootnoteId(int32_t id) { selectedFootnote_ = id; }
+
+void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
+  zt::Guard("CreateStickyOrTextOrVoiceNote", [&] {
+    if (doc <= 0) return;
+    if (placement_ != 0 && placement_ == kind) {
+      CancelCreateNote();
+      return;
+    }
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->IsDisplayingPicture()) return;
+    fileModule::FlushFootnote(doc);
+    StateModule::EnableHighlighterButtons(false);
+    StateModule::CheckToolbarButton(22, kind == 2);
+    StateModule::CheckToolbarButton(21, kind == 3);
+    StateModule::CheckToolbarButton(24, kind == 4);
+    StateModule::CheckTool("mnuTransNote", kind == 2);
+    StateModule::CheckTool("mnuStickyNote", kind == 3);
+    StateModule::CheckTool("mnuAddSound", kind == 4);
+    StopReadingAloud(*w);
+    placement_ = kind;
+    w->RemoveImageSelection();
+    const char* what = kind == 2 ? "text" : kind == 3 ? "sticky" : "voice";
+    SetStatus(std::string("Point mouse to desired position and click to create ") + what + " note.");
+    PointerOnAll(kind == 4 ? 2 : 3);
+  });
+}
+
+void WindowNotes::CancelCreateNote() {
+  placement_ = 0;
+  zt::Guard("CancelCreateNote", [&] {
+    app::Documents& docs = app::Docs();
+    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
+      if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
+    StateModule::EnableHighlighterButtons(true);
+    for (int16_t b : {22, 21, 24}) StateModule::CheckToolbarButton(b, false);
+    for (const char* id : {"mnuTransNote", "mnuStickyNote", "mnuAddSound"}) StateModule::CheckTool(id, false);
+  });
+}
+
+void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, int32_t y) {
+  zt::Guard("ContinueCreateStickyOrTextOrVoiceNote", [&] {
+    docwindow::ProgramWindowState().imageInteractionState = docwindow::kInteractionIdle;
+    SetStatus("");
+    frmChildDoc* w = WindowFor(doc);
+    const int16_t mode = placement_;
+    if (w && mode == 4 && voice_) {
+      // The recorder comes up once the placing is over.
+      CancelCreateNote();
+      voice_->PlaceVoiceNote(doc, x, y);
+      StateModule::UpdateAnnotationTools(true);
+      return;
+    }
+    if (w && (mode == 2 || mode == 3)) {
+      const int32_t index = AddZNDLNoteRecord(doc);
+      if (index > 0) {
+        int32_t top = y;
+        const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
+        if (a) a->SetFocus();
+        w->Neighbours().Ocr().InvalidatePageCaches();
+      }
+    }
+    CancelCreateNote();
+    StateModule::UpdateAnnotationTools(true);
+  });
+}
+
+void WindowNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
+  zt::Guard("MoveNoteAnchor", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    app::AnnotationTables* t = TablesFor(doc);
+    if (!w || !t) return;
+    const int32_t index = Highlight::GetNoteIndexFromID(*t, noteId);
+    if (index <= 0) return;
+    const int32_t position = w->Neighbours().Ocr().VirIndexToWordNumber(word);
+    if (position == t->GetNotePosition(index)) return;
+    if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+    t->SetNotePosition(index, position);
+    w->Data()->CacheHSN(false);
+    w->RemoveImageSelection();
+    AnnotateNotes(doc);
+    SelectFootnote(doc, noteId, true);
+    w->MarkExtraDirty();
+  });
+}
+
+int32_t WindowNotes::NoteIdent(int16_t doc, int32_t index) {
+  app::AnnotationTables* t = TablesFor(doc);
+  return t && index > 0 && index <= t->GetNumNotes() ? t->GetNoteIdent(index) : -1;
+}
+
+int32_t WindowNotes::GetNoteIndexFromID(int16_t doc, int32_t id) {
+  app::AnnotationTables* t = TablesFor(doc);
+  return t ? Highlight::GetNoteIndexFromID(*t, id) : -1;
+}
+
+// ---- footnotes ------------------------------------------------------------------------------
+
+void WindowNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
+  zt::Guard("SelectFootnote", [&] {
+    selectedFootnote_ = flag ? id : -1;
+    if (doc <= 0) return;
+    StateModule::UpdateNoteTools(doc);
+    frmChildDoc* w = WindowFor(doc);
+    app::AnnotationTables* t = TablesFor(doc);
+    if (!w || !t || !w->IsDisplayingPicture() || !w->ShowNoteAnns) return;
+    const int32_t index = Highlight::GetNoteIndexFromID(*t, id);
+    if (index <= 0 || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, index)) return;
+    if (flag) {
+      w->Neighbours().ReadingAloud().StopReadingOnUserAction();
+      selectedFootnote_ = id;
+    }
+    // The anchor is drawn again, in red while selected.
+    if (t->GetNoteType(index) != nt::kFootnote) return;
+    int32_t x = 0, y = 0;
+    if (!page_.DrawsAnchors(*w) ||
+        !AnchorWordPlace(page_, doc, page_.PageWords(*w), t->GetNotePosition(index), x, y))
+      return;
+    const AnnotationRef old = t->GetNoteObject(index);
+    t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
+    if (const AnnotationRef a = page_.SelectAnchor(*w, old, IsBubbleText(t->GetNoteText(index)), flag, x, y))
+      t->SetAnnListSlot(app::AnnListKind::kNote, index, a);
+    if (flag) w->RemoveImageSelection();
+  });
+}
+
+void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
+  zt::Guard("CreateFootnote", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    StopReadingAloud(*w);
+    std::string bubbleText;
+    if (bubble) {
+      // The selected bubble note is edited; else a new one is written
+      // first and placed only when the teacher keeps it.
+      app::AnnotationTables& tables = w->Data()->Tables();
+      const int32_t selected = Highlight::GetNoteIndexFromID(tables, selectedFootnote_);
+      if (selected > 0 && IsBubbleText(tables.GetNoteText(selected))) {
+        EditBubbleNote(doc, selected);
+        return;
+      }
+      if (!bubbles_.Editor().editTeacherNote(bubbleText)) return;
+    }
+    fileModule::FlushFootnote(doc);
+    if (placement_ != 0) CancelCreateNote();
+    app::AnnotationTables& t = w->Data()->Tables();
+    int32_t index = -1, id = -1;
+    if (w->IsDisplayingPicture()) {
+      const int32_t word = w->Neighbours().PageView().SelectStartWord(doc);
+      if (w->Neighbours().Highlights().AnnotationAtPosition(word, doc)) return;
+      index = AddZNDLNoteRecord(doc);
+      if (index <= 0) return;
+      w->OpenFootnoteIndex = static_cast<int16_t>(index);
+      id = t.GetNoteIdent(index);
+      t.SetNotePosition(index, w->Neighbours().Ocr().VirIndexToWordNumber(word));
+      w->Data()->CacheHSN(false);
+      w->RemoveImageSelection();
+      // The redraw sorts the table: the open index follows its note.
+      AnnotateNotes(doc);
+      SelectFootnote(doc, id, true);
+    } else {
+      // A footnote in a text document anchors to the selected text.
+      ATX45Lib::TextDocument& box = w->TextBox1();
+      const int32_t keptProtect = box.WriteProtect();
+      box.SetWriteProtect(2);
+      if (box.SelLength() == 0) {
+        const std::string anchor = bubble ? " (attached note) " : " (attached footnote) ";
+        // The inserted words are the anchor, wherever the box leaves its
+        // caret after the insertion.
+        const int32_t at = box.SelStart();
+        box.SetSelText(anchor);
+        box.SetSelStart(at);
+        box.SetSelLength(static_cast<int32_t>(anchor.size()));
+      }
+      index = AddZNDLNoteRecord(doc);
+      if (index <= 0) {
+        box.SetWriteProtect(keptProtect);
+        return;
+      }
+      w->OpenFootnoteIndex = static_cast<int16_t>(index);
+      t.SetNotePosition(index, box.SelStart());
+      w->Data()->CacheHSN(false);
+      id = t.GetNoteIdent(index);
+      // A footnote gets a provisional number, set right by the renumbering
+      // below.  A bubble note's anchor is the selected words alone, told
+      // apart by its colour: a mark in the text would be read with it.
+      if (bubble) t.SetNoteText(index, bubbleText);
+      if (!bubble) Highlight::AddAnnSuperScript(box, std::to_string(id));
+      const int16_t colour = bubble ? 5 : 9;
+      box.SetHTag(Highlight::kFootnoteTag + id);
+      box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(colour)));
+      box.SetFontUnder(ATX45Lib::MakeUnderline(1, 0, colour));
+      const int32_t end = box.SelStart() + box.SelLength() + 1;
+      box.SetSelect(false);
+      box.SetSelStart(end);
+      if (end > box.TextLength()) {
+        // A plain blank closes an anchor at the end, so typing after it is
+        // not part of it.
+        box.SetSelStart(end - 1);
+        box.SetHTag(0);
+        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
+        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        box.SetFontSubSup(0);
+        box.SetSelLength(1);
+        box.SetSelText(" ");
+        box.SetSelect(false);
+        box.SetSelStart(end);
+      }
+      box.SetWriteProtect(keptProtect);
+      RenumberTextFootnotes(*w);
+      w->Model()->ContainsComplexText = true;
+    }
+    if (bubble) {
+      // A bubble note has no pane: its text is the teacher's note.
+      w->Data()->Tables().SetNoteText(index, bubbleText);
+      w->Data()->CacheHSN(false);
+      w->MarkExtraDirty();
+      if (w->IsDisplayingPicture()) AnnotateNotes(doc);
+      return;
+    }
+    // The footnote pane opens empty for the new note.
+    w->Model()->FootnoteID = id;
+    selectedFootnote_ = id;
+    page_.TileFootnotePane(doc);
+    w->TextBox2().SetText("");
+    w->TextBox2().SetFocus();
+    w->MarkExtraDirty();
+    StateModule::UpdateAnnotationTools(false);
+    StateModule::EnablePageNavigation(false);
+  });
+}
+
+void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
+  zt::Guard("OpenFootnote", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Model() || !w->Data()) return;
+    StopReadingAloud(*w);
+    if (w->Model()->FootnoteID == id && id > 0) {
+      CloseFootnote(doc);
+      return;
+    }
+    fileModule::FlushFootnote(doc);
+    SelectFootnote(doc, id, true);
+    app::AnnotationTables& t = w->Data()->Tables();
+    if (w->OpenFootnoteIndex > 0 && w->OpenFootnoteIndex <= t.GetNumNotes() &&
+        t.GetNoteType(w->OpenFootnoteIndex) == nt::kFootnote && t.GetNoteIdent(w->OpenFootnoteIndex) != id)
+      CloseFootnote(doc);
+    const int32_t index = Highlight::GetNoteIndexFromID(t, id);
+    if (index <= 0) return;
+    if (IsBubbleText(t.GetNoteText(index))) {
+      int32_t start = 0, length = 0;
+      if (!w->IsDisplayingPicture())
+        start = std::max(FindTextTag(w->TextBox(), Highlight::kFootnoteTag + id, length), 0);
+      PopupBubbleHelp(doc, static_cast<int16_t>(index), start, length);
+      return;
+    }
+    w->OpenFootnoteIndex = static_cast<int16_t>(index);
+    w->Model()->FootnoteID = id;
+    page_.TileFootnotePane(doc);
+    if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
+      w->Neighbours().PageView().SetImageSelection(doc, position, 1);
+    ShowNotePage(*w, doc, id, t.GetNoteText(index));
+    selectedFootnote_ = id;
+    StateModule::UpdateAnnotationTools(false);
+    w->TextBox2().SetFocus();
+    StateModule::EnablePageNavigation(false);
+  });
+}
+
+void WindowNotes::CloseFootnote(int16_t doc) {
+  zt::Guard("CloseFootnote", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Model() || !w->Data()) return;
+    StopReadingAloud(*w);
+    if (w->OpenFootnoteIndex < 1) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    const int32_t index = w->OpenFootnoteIndex;
+    if (index <= t.GetNumNotes() && t.GetNoteType(index) == nt::kFootnote) {
+      t.SetNoteText(index, w->TextBox2().Text());
+    } else {
+      zt::Report(false, "CloseFootnote: not footnote");
+    }
+    w->Neighbours().ReadingAloud().ClearReadingSelections();
+    w->Data()->CacheHSN(false);
+    fileModule::FlushFootnote(doc);
+    page_.EndFootnotePane(doc);
+    w->TextBox2().SetText("");
+    w->Model()->FootnoteID = -1;
+    StateModule::UpdateNoteTools(doc);
+    if (w->IsDisplayingPicture()) w->TakeFocus();
+    w->OpenFootnoteIndex = -1;
+    SelectFootnote(doc, selectedFootnote_, false);
+    selectedFootnote_ = -1;
+    StateModule::SetStateForDocument(doc, false);
+    StateModule::UpdateAnnotationTools(true);
+  });
+}
+
+void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
+  zt::Guard("DeleteFootnote", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || id == -1) return;
+    if (!app::Settings.DeleteNoteWarningDisabled) {
+      std::string prompt = "Press Enter to delete the selected footnote";
+      if (varModule::ZNDLBox("Do you want to permanently delete the selected footnote?", &prompt, 4, 32) != 6)
+        return;
+    }
+    w->Neighbours().PageView().ImageViewChanged(doc);
+    StateModule::UpdateNoteTools(doc);
+    if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
+    app::AnnotationTables& t = w->Data()->Tables();
+    if (!w->IsDisplayingPicture()) {
+      ATX45Lib::TextDocument& box = w->TextBox1();
+      int32_t length = 0;
+      const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
+      if (p >= 0) {
+        const int32_t kept = box.WriteProtect();
+        box.SetWriteProtect(2);
+        box.SetSelStart(p);
+        box.SetSelLength(length);
+        box.SetHTag(0);
+        box.SetFontColor(static_cast<int32_t>(docwindow::ColorNumberToRGB(app::Settings.TextColorNumber)));
+        box.SetFontUnder(ATX45Lib::MakeUnderline(0, 0, 9));
+        // The number at the anchor's end goes, with the blank before it.
+        int32_t s0 = p, l0 = length;
+        if (Highlight::FnNumberFromSuperscript(box, s0, l0) >= 0) {
+          if (s0 > p) {
+            --s0;
+            ++l0;
+          }
+          box.SetSelStart(s0);
+          box.SetSelLength(l0);
+          box.SetSelText("");
+        }
+        box.SetSelect(false);
+        box.SetWriteProtect(kept);
+      }
+    } else {
+      t.ImageControlRemoveNoteAnnotations();
+    }
+    fileModule::DeleteNotePage(doc, id);
+    Highlight::FreeNoteRecord(t, id);
+    w->Data()->CacheHSN(false);
+    w->Data()->UncacheHSN(false);
+    if (w->IsDisplayingPicture()) {
+      AnnotateNotes(doc);
+      w->Neighbours().Ocr().InvalidatePageCaches();
+    } else {
+      RenumberTextFootnotes(*w);
+    }
+    w->MarkExtraDirty();
+    if (w->Model()) w->Model()->FootnoteID = -1;
+    w->OpenFootnoteIndex = -1;
+    selectedFootnote_ = -1;
+    StateModule::UpdateNoteTools(doc);
+  });
+}
+
+void WindowNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
+  zt::Guard("NoteTextAnchorSelect", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w) return;
+    int32_t length = 0;
+    ATX45Lib::TextDocument& box = w->TextBox1();
+    const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
+    if (p < 0) return;
+    box.SetSelStart(p);
+    box.SetSelLength(length);
+  });
+}
+
+// ---- the frame's note commands --------------------------------------------------------------
+
+int32_t WindowNotes::GetNoteIndexNumber(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->Data() ? w->GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
+}
+int32_t WindowNotes::GetNoteWidth(int16_t doc, int32_t note) {
+  app::AnnotationTables* t = TablesFor(doc);
+  return t && note > 0 && note <= t->GetNumNotes() ? t->GetNoteWidth(note) : 0;
+}
+bool WindowNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->IsStickyNoteAnnotation(note);
+}
+bool WindowNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->IsTextNoteAnnotation(note);
+}
+void WindowNotes::ClearPropsAnn(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc); w && w->Data()) w->Data()->Fields.objPropsAnn = nullptr;
+}
+bool WindowNotes::StickyOrTextNoteIsSelected(int16_t doc) { return NoteSelected(doc); }
+bool WindowNotes::IsEditable(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->IsEditable();
+}
+void WindowNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc)) w->DeleteSelectedStickyOrTextNote();
+}
+void WindowNotes::MakeSelectedNoteSticky(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteSticky();
+}
+void WindowNotes::MakeSelectedNoteText(int16_t doc) {
+  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteText();
+}
+void WindowNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
+  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteManualOrAutoWidth(manual);
+}
+
+bool WindowNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
+  frmChildDoc* w = WindowFor(doc);
+  return zt::GuardValue(function, false, [&] { return w && w->ExecuteOnSelectedNote(function); });
+}
+
+void WindowNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
+  zt::Guard("mnuAnnPopupMoveResize_Click", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->Data()->Fields.objSelectedNote) return;
+    const Docuvant::HRESULT hr =
+        w->ImageControl().DragAnnotation(w->Data()->Fields.objSelectedNote, move ? 0xF010 : 0xF000);
+    if (hr < 0) throw zt::Error(5, "the note cannot be moved or sized");
+  });
+}
+
+bool WindowNotes::ImageOperationInProgress(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  return w && w->IsDisplayingPicture() &&
+         docwindow::ProgramWindowState().imageInteractionState > docwindow::kInteractionIdle + 1;
+}
+
+void WindowNotes::DeleteMultipleNotes(int16_t doc) {
+  zt::Guard("DeleteMultipleNotes", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->IsEditable()) return;
+    const docwindow::Rect& c = docwindow::ProgramWindowState().rubberBandCorners;
+    const Highlight::NotesInBox in =
+        Highlight::NotesInsideBox(w->Data()->Tables(), {c.left, c.top, c.right, c.bottom});
+    std::string phrase;
+    int32_t parts = 0;
+    Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
+    Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
+    const std::vector<int32_t> sounds =
+        voice_ ? voice_->SoundsInBox(doc, std::min(c.left, c.right), std::min(c.top, c.bottom),
+                                     std::max(c.left, c.right), std::max(c.top, c.bottom))
+               : std::vector<int32_t>{};
+    const int32_t voiceCount = static_cast<int32_t>(sounds.size());
+    Highlight::AppendCountPhrase(phrase, parts, "1 voice note", "%% voice notes", voiceCount);
+    if (parts == 0) {
+      varModule::ZNDLBox("There are no text notes, sticky notes or voice notes in the selection box.",
+                         nullptr, 0);
+      return;
+    }
+    std::string question = in.sticky + in.text + voiceCount == 1
+                               ? "The selection contains %%. Do you want to delete it?"
+                               : "The selection contains %%. Do you want to delete all of them?";
+    question.replace(question.find("%%"), 2, phrase);
+    if (varModule::ZNDLBox(question, nullptr, 4) != 6) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    for (int32_t id : in.ids) {
+      fileModule::DeleteNotePage(doc, id);
+      Highlight::FreeNoteRecord(t, id);
+    }
+    // Their sound pages go in the same save.
+    if (voice_ && !sounds.empty()) voice_->DeleteSounds(doc, sounds);
+    t.ImageControlRemoveNoteAnnotations();
+    w->Data()->CacheHSN(false);
+    w->Data()->UncacheHSN(false);
+    w->MarkExtraDirty();
+    AnnotateNotes(doc);
+    w->Neighbours().Ocr().InvalidatePageCaches();
+    StateModule::UpdateNoteTools(doc);
+    w->Neighbours().PageView().ImageViewChanged(doc);
+  });
+}
+
+void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
+  zt::Guard("AddAnswerNotesToTest", [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
+    PointerOnAll(11);
+    int32_t placed = 0;
+    // The user's answer kind: text notes (0), else voice notes.
+    const bool voiceAnswers =
+        voice_ && PrefFileModule::GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
+                                                     "FillInTheBlanksType", 0) != 0;
+    zt::Guard("AddAnswerNotesToTest", [&] {
+      const OCR::TextDimensions dims = OCR::GetTextDimensions(doc);
+      Highlight::TextArea area{dims.top, dims.left, dims.bottom, dims.right};
+      const std::vector<NoteWord> words = page_.PageWords(*w);
+      if (area.bottom <= area.top && !words.empty()) {
+        // A page whose regions are not kept: the words' bounds stand in.
+        area = {INT32_MAX, INT32_MAX, 0, 0};
+        for (const NoteWord& pw : words) {
+          area.top = std::min(area.top, pw.top);
+          area.left = std::min(area.left, pw.left);
+          area.bottom = std::max(area.bottom, pw.bottom);
+          area.right = std::max(area.right, pw.right);
+        }
+      }
+      app::AnnotationTables& t = w->Data()->Tables();
+      t.ImageControlRemoveTempAnnotations([&] { w->RemoveImageSelection(); });
+      Notes::PagePixels pixels;
+      Docuvant::PicturePtr picture;
+      if (w->ImageControl().get_Picture(picture) >= 0 && picture) {
+        const zt::gdi::Bitmap& b = picture->Bitmap();
+        pixels.width = b.Width();
+        pixels.height = b.Height();
+        pixels.dark.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+        for (int y = 0; y < b.Height(); ++y)
+          for (int x = 0; x < b.Width(); ++x) {
+            const uint32_t c = b.Pixel(x, y);
+            const uint32_t grey = ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
+            pixels.dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width()) +
+                        static_cast<std::size_t>(x)] = grey < 128;
+          }
+      }
+      auto wordAt = [&](int32_t x, int32_t y) -> const NoteWord* {
+        for (const NoteWord& pw : words)
+          if (x >= pw.left && x <= pw.right && y >= pw.top && y <= pw.bottom) return &pw;
+        return nullptr;
+      };
+      for (const Highlight::NoteRect& f : Notes::FindBlankFields(pixels)) {
+        if (!Highlight::FieldIsCandidate(f, area)) continue;
+        // BlankAlreadyFilled: a word just above the field's end, or at its
+        // middle, that is not the blank's own underscores.
+        const NoteWord* word = wordAt(f.right - 20, f.top - 20);
+        if (!word) word = wordAt((f.left + f.right) / 2, (f.top + f.bottom) / 2);
+        if (word && word->text.find('_') == std::string::npos) continue;
+        const int32_t x = f.left + 5, y = f.top - 5;
+        if (voiceAnswers) {
+          if (voice_->AddAnswerSound(doc, x, y)) ++placed;
+          continue;
+        }
+        // AddFIBTextNote: not beside a note already there.
+        bool near = false;
+        for (int32_t i = 1; i <= t.GetNumNotes() && !near; ++i) {
+          const AnnotationRef a = t.GetNoteObject(i);
+          if (!a) continue;
+          Highlight::NoteRect r;
+          a->GetImagePosition(r.left, r.top, r.right, r.bottom);
+          near = Highlight::NoteNearPoint(r, x, y);
+        }
+        if (near) continue;
+        const int32_t index = AddZNDLNoteRecord(doc);
+        if (index <= 0) continue;
+        int32_t top = y;
+        w->CreateStickyOrText(nt::kText, index, x, top, "", true);
+        ++placed;
+      }
+      w->Data()->CacheHSN(false);
+      w->Neighbours().Ocr().InvalidatePageCaches();
+    });
+    SetStatus(std::to_string(placed) + " fields found.");
+    app::Documents& docs = app::Docs();
+    for (int16_t tg = 1; tg <= docs.UpperBound(); ++tg)
+      if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+    w->Neighbours().ReadingAloud().ClearReadingSelections();
+  });
+}
+
+// ---- note queries --------------------------------------------------------------------------
+
+std::vector<Notes::NoteInfo> WindowNotes::PageNotes(int16_t doc) {
+  frmChildDoc* w = WindowFor(doc);
+  if (!w || !w->Data()) return {};
+  w->StoreStickyOrTextNoteStrings();
+  return Notes::NotesOf(w->Data()->Tables(), false, w->Data()->NoteOptions().Values(), IsBubbleText);
+}
+
+std::vector<Notes::NoteInfo> WindowNotes::StoredPageNotes(int16_t doc, int32_t page) {
+  return zt::GuardValue("StoredPageNotes", std::vector<Notes::NoteInfo>{}, [&] {
+    frmChildDoc* w = WindowFor(doc);
+    if (!w || !w->Data() || !w->Model() || !w->Model()->CurrentSection) return std::vector<Notes::NoteInfo>{};
+    auto pages = w->Model()->CurrentSection->Pages();
+    if (page < 1 || page > pages->Count()) return std::vector<Notes::NoteInfo>{};
+    w->Data()->UncachePageHSN(pages->Item(page));
+    app::AnnotationTables& t = w->Data()->Tables();
+    Highlight::SortNotesTemp(t);
+    return Notes::NotesOf(t, true, w->Data()->NoteOptions().Values(), IsBubbleText);
+  });
+}
+
+std::optional<Notes::NoteInfo> WindowNotes::NoteById(int16_t doc, int32_t id) {
+  for (Notes::NoteInfo& n : PageNotes(doc))
+    if (n.id == id) return n;
+  return std::nullopt;
+}
+
+}  // namespace docwindow

@@ -1,0 +1,171 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_EXTRACTION_DOCUMENTEXTRACTION_H
+#define APP_EXTRACTION_DOCUMENTEXTRACTION_H
+
+// Extraction over the open document windows: the Extract dialogs on the
+// active document (its stored pages, notes, highlights, recognised text
+// and bookmarks), each extraction writing into a new text document tiled
+// beside its source; the user's default note options and their dialog,
+// which offers new values to the open windows; the highlighted text the
+// printing lists.  Each window is reached through
+// ExtractionNeighbours::Window for one call.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bubblenotes/teachernotetext.h"
+#include "app/extraction/frmextract.h"
+#include "app/extraction/frmstickyoptions.h"
+#include "app/extraction/notedefaults.h"
+
+namespace app {
+class ChildDocData;
+}
+namespace ATX45Lib {
+class TextDocument;
+}
+namespace Notes {
+class NoteQueries;
+}
+namespace Printing {
+struct PrintedHighlight;
+}
+namespace zt::commandbar {
+class Tavrix;
+}
+namespace zt::forms {
+class ComboBox;
+class Form;
+}  // namespace zt::forms
+
+namespace Extraction {
+
+// One open document window, made for one call.
+class ExtractionWindow {
+ public:
+  virtual ~ExtractionWindow() = default;
+  // The window's data; null when it has none.
+  virtual app::ChildDocData* Data() = 0;
+  virtual bool IsDisplayingPicture() = 0;
+  // The text box in use.
+  virtual ATX45Lib::TextDocument& TextBox() = 0;
+  // The shown notes take the window's note options again.
+  virtual void UpdateNoteLook() = 0;
+};
+
+// The paragraphs of a page's reading text: the paragraph table (its first
+// entry the text's start), each word's start and the text's length.
+struct ReadingParagraphs {
+  std::vector<int32_t> ends;
+  std::vector<int32_t> wordStarts;
+  int32_t length = 0;
+};
+
+class ExtractionNeighbours {
+ public:
+  virtual ~ExtractionNeighbours() = default;
+  // The window of the document (null: none open).
+  virtual std::unique_ptr<ExtractionWindow> Window(int16_t doc) = 0;
+  virtual int16_t ActiveDocTag() = 0;
+  virtual std::string Caption(int16_t doc) = 0;
+  virtual void FocusDocument(int16_t doc) = 0;
+  virtual void MarkDirty(int16_t doc) = 0;
+  // The documents of the open windows.
+  virtual std::vector<int16_t> OpenDocs() = 0;
+  // The window's marks kept with its page (forced: also when unchanged).
+  virtual void CacheHSN(int16_t doc, bool forced) = 0;
+  // A new empty text document (its tag, 0 when none could be made) and
+  // its window tiled beside the source's.
+  virtual int16_t NewTextFile() = 0;
+  virtual void TileBeside(int16_t source, int16_t made) = 0;
+  // The shown page's recognised words back in the window's place.
+  virtual void RestoreShownPage(int16_t doc) = 0;
+  // Reading aloud: a reading under way stopped, its text made again, and
+  // the paragraphs of the window's reading text.
+  virtual void StopReadingIfActive() = 0;
+  virtual void ResetReadingString() = 0;
+  virtual ReadingParagraphs ParagraphsOf(int16_t doc) = 0;
+  // The status text stays while highlights are extracted.
+  virtual void LockStatusText(bool locked) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual uint32_t Rgb(int16_t colourNumber) = 0;
+  virtual void StartAutoSpell(int16_t doc) = 0;
+  // The frame's command bar, its writing-font (sizes false) or size list,
+  // and the frame as the dialogs' owner; null when there is none.
+  virtual zt::commandbar::Tavrix* CommandBar() = 0;
+  virtual const zt::forms::ComboBox* WritingList(bool sizes) = 0;
+  virtual zt::forms::Form* Owner() = 0;
+  // The warning that can be switched off ("User" group, valueName).
+  virtual void DisplayWarning(const std::string& message, const std::string& valueName,
+                              const std::string& caption) = 0;
+};
+
+class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
+ public:
+  // Both outlive this object.
+  DocumentExtraction(ExtractionNeighbours& neighbours, Notes::NoteQueries& notes);
+  ~DocumentExtraction() override;
+  DocumentExtraction(const DocumentExtraction&) = delete;
+  DocumentExtraction& operator=(const DocumentExtraction&) = delete;
+
+  // The dialogs, each modal over the frame.
+  void ShowExtract();
+  void ShowExtractText();
+  void ShowNoteOptions();
+  void ShowHighlightOptions(int16_t flavor);
+  // A highlight extraction is under way; stop: it ends at its next page.
+  bool ExtractionRunning(bool stop);
+
+  // The user's default note options.
+  NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }
+
+  // The highlighted text printing lists: an image document's highlights
+  // of stored pages from..to with their recognised words, or a text
+  // document's highlighted runs (every page).
+  std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+
+  // ExtractPorts
+  int16_t ActiveDocTag() override;
+  std::string Caption(int16_t doc) override;
+  void FocusDocument(int16_t doc) override;
+  NoteCounts ExtractNotes(NoteKinds kinds) override;
+  bool HasBookmarks(int16_t doc) override;
+  void ExtractBookmarks() override;
+  int32_t ExtractHighlights() override;
+  int32_t ExtractText(bool includeNotes, bool includeSecondary, bool includePrimary) override;
+  bool ShortcutReportWanted(int16_t doc) override;
+  void WriteShortcutReport(int16_t doc) override;
+  void StartAutoSpell(int16_t doc) override;
+  void SetStatusText(const std::string& text) override;
+  void ClearStatusText() override;
+  void ShowHelpTopic(const std::string& topic) override;
+
+  // StickyOptionsPorts
+  std::vector<std::string> WritingFonts() override;
+  bool WritingSizesListed() override;
+  void SpeakButtonName(const std::string& text) override;
+  void DisplayWarning(const std::string& message, const std::string& valueName,
+                      const std::string& caption) override;
+  void OfferToWindows(const app::NoteOptionValues& values) override;
+  uint32_t Rgb(int16_t colourNumber) override;
+  int16_t RulerUnits() override;
+
+ private:
+  TargetMaker Maker(int16_t source);
+  void Finish(ATX45Lib::TextDocument* target);
+  int32_t ExtractImageText(int16_t doc, bool includeNotes, bool includeSecondary, bool includePrimary);
+  int32_t ExtractRichText(ATX45Lib::TextDocument& box, int16_t doc);
+
+  ExtractionNeighbours& n_;
+  Notes::NoteQueries& notes_;
+  NoteDefaultOptions noteDefaults_;
+  TeacherNotes::TeacherNoteText codec_;
+  bool extracting_ = false;
+  int16_t made_ = 0;  // the document the running extraction made
+};
+
+}  // namespace Extraction
+
+#endif  // APP_EXTRACTION_DOCUMENTEXTRACTION_H

@@ -1,0 +1,155 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Extraction over the document windows: a text document's whole text into
+// a new document beside it (or nothing, for a protected or empty one or
+// when no new document can be made), and the notes redrawn in every open
+// window that has its data once new default note options are offered.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/headlessview.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/extraction/documentextraction.h"
+#include "app/notes/notequeries.h"
+#include "outside/richtext/textdocument.h"
+
+namespace Extraction {
+namespace {
+
+struct TestWin {
+  std::unique_ptr<app::ChildDocData> data;
+  ATX45Lib::TextDocument box;
+  int noteLooks = 0;
+};
+
+class TestExtractionWindow final : public ExtractionWindow {
+ public:
+  explicit TestExtractionWindow(TestWin& w) : w_(w) {}
+  app::ChildDocData* Data() override { return w_.data.get(); }
+  bool IsDisplayingPicture() override { return false; }
+  ATX45Lib::TextDocument& TextBox() override { return w_.box; }
+  void UpdateNoteLook() override { ++w_.noteLooks; }
+
+ private:
+  TestWin& w_;
+};
+
+class TestNeighbours final : public ExtractionNeighbours {
+ public:
+  std::map<int16_t, TestWin> wins;
+  int16_t active = 0, next = 0;  // next: the tag a new document takes (0: none)
+  std::vector<int16_t> dirty, focused, tiled;
+  std::unique_ptr<ExtractionWindow> Window(int16_t doc) override {
+    auto it = wins.find(doc);
+    return it == wins.end() ? nullptr : std::make_unique<TestExtractionWindow>(it->second);
+  }
+  int16_t ActiveDocTag() override { return active; }
+  std::string Caption(int16_t) override { return "Doc"; }
+  void FocusDocument(int16_t doc) override { focused.push_back(doc); }
+  void MarkDirty(int16_t doc) override { dirty.push_back(doc); }
+  std::vector<int16_t> OpenDocs() override {
+    std::vector<int16_t> out;
+    for (const auto& [tag, w] : wins) out.push_back(tag);
+    return out;
+  }
+  void CacheHSN(int16_t, bool) override {}
+  int16_t NewTextFile() override {
+    if (next > 0) wins[next];
+    return next;
+  }
+  void TileBeside(int16_t, int16_t made) override { tiled.push_back(made); }
+  void RestoreShownPage(int16_t) override {}
+  void StopReadingIfActive() override {}
+  void ResetReadingString() override {}
+  ReadingParagraphs ParagraphsOf(int16_t) override { return {}; }
+  void LockStatusText(bool) override {}
+  void SetStatusText(const std::string&) override {}
+  uint32_t Rgb(int16_t) override { return 0; }
+  void StartAutoSpell(int16_t) override {}
+  zt::commandbar::Tavrix* CommandBar() override { return nullptr; }
+  const zt::forms::ComboBox* WritingList(bool) override { return nullptr; }
+  zt::forms::Form* Owner() override { return nullptr; }
+  void DisplayWarning(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class NoStoredNotes final : public Notes::NoteQueries {
+ public:
+  std::vector<Notes::NoteInfo> PageNotes(int16_t) override { return {}; }
+  std::vector<Notes::NoteInfo> StoredPageNotes(int16_t, int32_t) override { return {}; }
+  std::optional<Notes::NoteInfo> NoteById(int16_t, int32_t) override { return std::nullopt; }
+};
+
+// A document in the program's table, as the source of an extraction.
+struct SourceDoc {
+  int16_t tag;
+  SourceDoc() {
+    app::Docs().makeView = [](int16_t) { return std::make_unique<app::HeadlessDocView>(); };
+    tag = app::Docs().GetNewDocumentIndex();
+  }
+  ~SourceDoc() { app::Docs().Unload(tag); }
+  app::DocModel& Model() { return *app::Docs().Doc(tag); }
+};
+
+TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
+  struct Case {
+    const char* text;
+    bool copyProtected;
+    int16_t next;  // the new document's tag, 0: none can be made
+    int32_t extracted;
+    bool made;
+  };
+  const Case cases[] = {
+      {"Two words.", false, 9, 10, true},
+      {"Two words.", true, 9, 0, false},
+      {"", false, 9, 0, false},
+      {"Two words.", false, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SourceDoc doc;
+    doc.Model().CopyProtected = c.copyProtected;
+    TestNeighbours n;
+    NoStoredNotes notes;
+    n.active = doc.tag;
+    n.next = c.next;
+    ATX45Lib::TextDocument& source = n.wins[doc.tag].box;
+    source.SetText(c.text);
+    source.SetSelStart(4);
+    source.SetSelLength(2);
+    const int32_t start = source.SelStart(), length = source.SelLength();
+    DocumentExtraction extraction(n, notes);
+    EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
+    EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
+    EXPECT_EQ(n.focused, n.dirty);
+    EXPECT_EQ(source.SelStart(), start);
+    EXPECT_EQ(source.SelLength(), length);
+    if (c.made) {
+      ATX45Lib::TextDocument& made = n.wins[9].box;
+      EXPECT_EQ(made.Text(), c.text);
+      EXPECT_EQ(made.PageMarginTop(), 1440);
+      EXPECT_EQ(made.SelStart(), 0);
+      EXPECT_EQ(n.tiled, std::vector<int16_t>{9});
+    }
+  }
+}
+
+TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
+  SourceDoc doc;
+  TestNeighbours n;
+  NoStoredNotes notes;
+  n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model());
+  n.wins[2];  // a window still without its data
+  DocumentExtraction extraction(n, notes);
+  extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
+  EXPECT_EQ(n.wins[1].noteLooks, 1);
+  EXPECT_EQ(n.wins[2].noteLooks, 0);
+}
+
+}  // namespace
+}  // namespace Extraction

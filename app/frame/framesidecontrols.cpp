@@ -1,0 +1,128 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The frame's own controls behind mainframe::FrameSide: each call does
+// nothing (or answers "none") while no frame is attached.
+#include <string>
+#include <vector>
+
+#include "app/frame/combobars.h"
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameside.h"
+#include "app/frame/frmmdi.h"
+#include "app/frame/hostforms.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/statusbar.h"
+#include "platform/forms/toolbar.h"
+
+namespace mainframe {
+namespace {
+
+enum class SideCombo { kReadMode, kReadBy, kWritingFont, kWritingFontSize };
+
+// The reading boxes of combo bar one; the writing boxes of either copy.
+zt::forms::ComboBox* SideComboOf(frmMDI* frame, SideCombo which, int copy = 0) {
+  ComboBars* bars = frame ? frame->Combos() : nullptr;
+  if (!bars) return nullptr;
+  switch (which) {
+    case SideCombo::kReadMode:
+      return bars->Bar(0).comboReadMode;
+    case SideCombo::kReadBy:
+      return bars->Bar(0).comboReadBy;
+    case SideCombo::kWritingFont:
+      return bars->Bar(copy).comboWritingFont;
+    case SideCombo::kWritingFontSize:
+      return bars->Bar(copy).comboWritingFontSize;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> SideComboItems(frmMDI* frame, SideCombo which, int copy) {
+  std::vector<std::string> items;
+  if (const zt::forms::ComboBox* box = SideComboOf(frame, which, copy))
+    for (int i = 0; i < box->ListCount(); ++i) items.push_back(box->List(i));
+  return items;
+}
+
+std::string SideComboText(frmMDI* frame, SideCombo which) {
+  zt::forms::ComboBox* box = SideComboOf(frame, which);
+  return box ? box->Text() : std::string();
+}
+
+int32_t SideComboIndex(frmMDI* frame, SideCombo which) {
+  zt::forms::ComboBox* box = SideComboOf(frame, which);
+  return box ? box->ListIndex() : 0;
+}
+
+void SetSideComboIndex(frmMDI* frame, SideCombo which, int32_t index) {
+  if (zt::forms::ComboBox* box = SideComboOf(frame, which)) box->SetListIndex(index);
+}
+
+void SetSideWindowState(frmMDI* frame, zt::forms::WindowState state) {
+  if (frame) zt::forms::SetWindowState(*frame, state);
+}
+
+}  // namespace
+
+void FrameSide::SetStatusBarVisible(bool visible) {
+  if (frmMDI* f = Frame()) f->sbrStatusBar.SetVisible(visible);
+}
+
+void FrameSide::SetToolbarButtonTip(const std::string& key, const std::string& tip) {
+  frmMDI* f = Frame();
+  if (!f) return;
+  for (zt::forms::ToolBar* bar : {&f->tlbTB0Large, &f->tlbTB0Small, &f->tlbTB1Large, &f->tlbTB1Small})
+    if (zt::forms::ToolButton* b = bar->Button(key)) b->SetToolTipText(tip);
+}
+
+std::vector<std::string> FrameSide::WritingFontNames(int copy) {
+  return SideComboItems(Frame(), SideCombo::kWritingFont, copy);
+}
+std::vector<std::string> FrameSide::WritingFontSizes(int copy) {
+  return SideComboItems(Frame(), SideCombo::kWritingFontSize, copy);
+}
+
+void FrameSide::BuildVoiceCombos(int16_t language) {
+  frmMDI* f = Frame();
+  if (ComboBars* bars = f ? f->Combos() : nullptr) bars->BuildMDIVoiceCombos(language, true);
+}
+
+std::string FrameSide::ReadModeText() { return SideComboText(Frame(), SideCombo::kReadMode); }
+int32_t FrameSide::ReadModeIndex() { return SideComboIndex(Frame(), SideCombo::kReadMode); }
+std::string FrameSide::ReadByText() { return SideComboText(Frame(), SideCombo::kReadBy); }
+int32_t FrameSide::ReadByIndex() { return SideComboIndex(Frame(), SideCombo::kReadBy); }
+void FrameSide::SetReadModeIndex(int32_t index) { SetSideComboIndex(Frame(), SideCombo::kReadMode, index); }
+void FrameSide::SetReadByIndex(int32_t index) { SetSideComboIndex(Frame(), SideCombo::kReadBy, index); }
+
+bool FrameSide::Minimized() {
+  frmMDI* f = Frame();
+  return f && zt::forms::GetWindowState(*f) == zt::forms::WindowState::Minimized;
+}
+void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
+void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
+void FrameSide::ShowInState(int16_t state) {
+  SetSideWindowState(Frame(), state > 0 && state <= 2 ? static_cast<zt::forms::WindowState>(state)
+                                                      : zt::forms::WindowState::Normal);
+}
+
+void FrameSide::RunMenuCommand(const std::string& id, int16_t tag, bool setFocus) {
+  if (frmMDI* f = Frame()) f->Dispatcher().HandleMenuItem(id, "", tag, setFocus);
+}
+void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
+  if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);
+}
+
+void FrameSide::EnableToolbarToggles(bool enabled) {
+  if (frmMDI* f = Frame()) f->EnableToolbarToggles(enabled);
+}
+void FrameSide::StartScanEndTimer(int32_t intervalMs) {
+  if (frmMDI* f = Frame()) f->StartScanEndTimer(intervalMs);
+}
+void FrameSide::StopScanEndTimer() {
+  if (frmMDI* f = Frame()) f->StopScanEndTimer();
+}
+void FrameSide::StartCaretBlink() {
+  frmMDI* f = Frame();
+  if (frmInvisibleControls* hidden = f ? f->InvisibleControls() : nullptr) hidden->StartCaretBlink();
+}
+
+}  // namespace mainframe

@@ -1,0 +1,115 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAME_TESTS_FRAMENULLS_H
+#define APP_FRAME_TESTS_FRAMENULLS_H
+
+// Do-nothing neighbours of the frame for tests: no dialog shows, nothing
+// runs, no key is taken, nothing is selected.  A test's fake derives from
+// one and answers what the test is about.
+
+#include <cstdint>
+#include <string>
+
+#include "app/frame/commanddispatch.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/hostforms.h"
+#include "app/frame/keylayer.h"
+
+namespace mainframe::testing {
+
+class NullDispatchFrame : public DispatchFrame {
+ public:
+  void ShowHourglass() override {}
+  void StartShutdownTimer(int32_t) override {}
+  void ShowToolbarPopup(int16_t) override {}
+};
+
+class NullFrameKeys : public FrameKeys {
+ public:
+  bool OptionsDialogShowing() override { return false; }
+  void TurnOptionsTab(bool) override {}
+  bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
+  bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
+  void ActivateNextDocument() override {}
+  bool FormatText(int16_t, TextChange) override { return false; }
+  bool InterruptVocabularyHighlight() override { return false; }
+  bool InterruptSpellCheck() override { return false; }
+  bool InterruptSearch() override { return false; }
+  bool InterruptHighlightExtraction() override { return false; }
+  void EscapeKeyCommand() override {}
+  bool ShowsThumbnails(int16_t) override { return false; }
+  bool IsEditable(int16_t) override { return true; }
+  bool ImageKeyDown(int16_t, int16_t, int16_t) override { return false; }
+  bool EditOCRKeyPressed(int16_t, int16_t) override { return false; }
+  bool RestoreOCREditShowing() override { return false; }
+  int16_t RestoreOCREditHandleKey(int16_t key) override { return key; }
+  bool HighlighterOn() override { return false; }
+  void DoHighlight(int16_t) override {}
+  void CancelHighlighter(int16_t) override {}
+  void RightButtonPopup(int16_t) override {}
+  void SelectedNotePopup(int16_t) override {}
+  void ScanCommand(bool, bool) override {}
+  void ExtractAndReadCommand(bool) override {}
+};
+
+class NullFrameNotes : public FrameNotes {
+ public:
+  int32_t GetNoteIndexNumber(int16_t) override { return -1; }
+  int32_t GetNoteWidth(int16_t, int32_t) override { return 0; }
+  bool IsStickyNoteAnnotation(int16_t, int32_t) override { return false; }
+  bool IsTextNoteAnnotation(int16_t, int32_t) override { return false; }
+  void ClearPropsAnn(int16_t) override {}
+  void CreateStickyOrTextOrVoiceNote(int16_t, int16_t) override {}
+  void CreateFootnote(int16_t, bool) override {}
+  void CloseFootnote(int16_t) override {}
+  int32_t SelectedFootnoteId() override { return -1; }
+  bool IsEditable(int16_t) override { return true; }
+  bool StickyOrTextNoteIsSelected(int16_t) override { return false; }
+  void DeleteSelectedStickyOrTextNote(int16_t) override {}
+  void DeleteFootnote(int16_t, int32_t) override {}
+  bool ImageOperationInProgress(int16_t) override { return false; }
+  void DeleteMultipleNotes(int16_t) override {}
+  void AddAnswerNotesToTest(int16_t) override {}
+  void MakeSelectedNoteSticky(int16_t) override {}
+  void MakeSelectedNoteText(int16_t) override {}
+  void MakeSelectedNoteManualOrAutoWidth(int16_t, bool) override {}
+  bool SelectedNoteExecute(int16_t, const std::string&) override { return false; }
+  void MoveResizeSelectedNote(int16_t, bool) override {}
+};
+
+class NullFrameDocProps : public FrameDocProps {
+ public:
+  void ShowFileProps() override {}
+  bool ShowPictureProps() override { return false; }
+  void ShowFileJoin() override {}
+  void SavePageRange() override {}
+};
+
+class NullFrameVoiceNotes : public FrameVoiceNotes {
+ public:
+  void AddVoiceNote(int16_t) override {}
+  void ShowBookmarks(int16_t) override {}
+  int32_t SelectedVoiceNote() override { return -1; }
+  void DeleteVoiceNote(int16_t, int32_t) override {}
+  void RedrawAnchors(int16_t) override {}
+};
+
+// No document, nothing running, no scanner; the password request is
+// cancelled.
+class NullHostPorts : public app::HostPorts {
+ public:
+  bool DocumentOpen(int32_t) override { return false; }
+  int32_t PageCount(int32_t) override { return 0; }
+  bool ADFReady() override { return false; }
+  bool DuplexOn() override { return false; }
+  bool StartReading() override { return false; }
+  bool ReadingLocked() override { return false; }
+  std::string ActiveDocCaption() override { return {}; }
+  bool IsReading() override { return false; }
+  int32_t CurrentDocTag() override { return 0; }
+  bool CaretBlinking() override { return true; }
+  bool EditUnderlyingTextOn() override { return false; }
+};
+
+}  // namespace mainframe::testing
+
+#endif  // APP_FRAME_TESTS_FRAMENULLS_H

@@ -1,0 +1,724 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/highlights/documenthighlights.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/core/application.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/noteplacement.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/highlights/frmfindobject.h"
+#include "app/highlights/guards.h"
+#include "app/highlights/langtags.h"
+#include "app/highlights/positions.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/pagewarnings.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
+
+namespace Highlight {
+namespace {
+
+// The pointer codes of the text boxes: the highlighter's and the I-beam.
+constexpr int16_t kHighlighterPointer = 10;
+constexpr int16_t kIBeamPointer = 3;
+
+bool DocHasRecognisedPage(DocumentWindow& w) { return w.Data() && w.Data()->Fields.NumOcrPage > 0; }
+
+// The word numbering of a window's page: the page's word layer when it is
+// recognised, else both numberings alike.
+class LayerWords final : public WordNumbering {
+ public:
+  LayerWords(int16_t doc, DocumentWindow& w) : doc_(doc), layer_(DocHasRecognisedPage(w)) {}
+  int32_t ToWordNumber(int32_t v) override {
+    if (!layer_) return v;
+    OCR::WordNumberToVirIndex(1, doc_);  // the layer is the window's page
+    return OCR::VirIndexToWordNumber(v);
+  }
+  int32_t ToVirIndex(int32_t w) override { return layer_ ? OCR::WordNumberToVirIndex(w, doc_) : std::abs(w); }
+  int32_t FirstWordOfNote(int32_t index, bool exact) override {
+    if (!layer_) return kNone;
+    bool atWord = false;
+    const int32_t v = OCR::VirGetFirstWordOfNote(doc_, static_cast<int16_t>(index), atWord);
+    return !exact && !atWord ? v - 1 : v;
+  }
+
+ private:
+  int16_t doc_;
+  bool layer_;
+};
+
+// The notes, voice notes and bookmarks of a window.
+class WindowAnnotations final : public AnnotationFacts {
+ public:
+  WindowAnnotations(DocumentWindow& w, DocumentNeighbours& n) : w_(w), n_(n) {}
+  std::string NoteText(int32_t index) override {
+    // The open footnote's pane holds what the user typed into it.
+    if (w_.OpenFootnoteIndex() == index && w_.FootnotePaneVisible()) return w_.FootnotePaneText();
+    return w_.Data() ? w_.Data()->Tables().GetNoteText(index) : std::string();
+  }
+  int32_t CurrentPage() override {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+  }
+  bool VoiceNoteIsEmpty(int32_t ident) override {
+    app::DocModel* m = w_.Model();
+    return !m || n_.StoredVoiceNoteEmpty(*m, ident);
+  }
+  std::vector<BookmarkEntry> Bookmarks() override {
+    std::vector<BookmarkEntry> out;
+    app::DocModel* m = w_.Model();
+    if (!m || !m->ZNDLFile()) return out;
+    auto marks = m->ZNDLFile()->Bookmarks();
+    for (int32_t i = 1; marks && i <= marks->Count(); ++i) {
+      const auto b = marks->Item(i);
+      if (b && b->GetPage()) out.push_back({b->GetPage()->PageNumber(), b->Position()});
+    }
+    return out;
+  }
+
+ private:
+  DocumentWindow& w_;
+  DocumentNeighbours& n_;
+};
+
+// The stored marks of a window's section, page by page into its Temp
+// tables.
+class SectionPages final : public StoredPages {
+ public:
+  explicit SectionPages(DocumentWindow& w) : w_(w) {}
+  int32_t PageCount() override {
+    auto pages = Pages();
+    return pages ? pages->Count() : 0;
+  }
+  void LoadTemp(int32_t page) override {
+    auto pages = Pages();
+    if (pages && w_.Data()) w_.Data()->UncachePageHSN(pages->Item(page));
+  }
+
+ private:
+  std::shared_ptr<zt::docstore::PageCollection> Pages() {
+    app::DocModel* m = w_.Model();
+    return m && m->CurrentSection ? m->CurrentSection->Pages() : nullptr;
+  }
+  DocumentWindow& w_;
+};
+
+// One document window as the highlighter uses it.
+class HighlighterWindow final : public HighlightWindow {
+ public:
+  HighlighterWindow(DocumentHighlights& owner, DocumentWindow& w, int16_t doc)
+      : owner_(owner), w_(w), doc_(doc), words_(doc, w) {}
+  bool IsDisplayingText() override { return w_.IsDisplayingText(); }
+  app::AnnotationTables* Tables() override { return w_.Data() ? &w_.Data()->Tables() : nullptr; }
+  WordNumbering& Words() override { return words_; }
+  ATX45Lib::TextDocument* TextBox() override { return &w_.TextBox(); }
+  int32_t SelectStartWord() override { return w_.SelectStartWord(); }
+  int32_t SelectLength() override { return w_.SelectLength(); }
+  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void CollapseImageSelection() override { w_.CollapseImageSelection(); }
+  void CacheHSN() override {
+    if (w_.Data()) w_.Data()->CacheHSN(false);
+  }
+  void RedrawHighlights() override { owner_.RefreshImageHighlights(doc_); }
+  void MarkDirty() override { w_.MarkDirty(); }
+  void SetContainsComplexText() override {
+    if (w_.Model()) w_.Model()->ContainsComplexText = true;
+  }
+  void HighlightPointers(bool) override {
+    zt::Guard("HighlightPointers", [&] { w_.TakeFocus(); });
+    w_.SetMousePointerCode(kHighlighterPointer);
+  }
+  void NormalPointers() override { w_.SetMousePointerCode(kIBeamPointer); }
+
+ private:
+  DocumentHighlights& owner_;
+  DocumentWindow& w_;
+  int16_t doc_;
+  LayerWords words_;
+};
+
+HighlighterSettings SettingsNow() {
+  HighlighterSettings s;
+  s.HighlightColorNumber = app::Settings.HighlightColorNumber;
+  s.TextHighlightMode = app::Settings.TextHighlightMode;
+  s.TextColorNumber = app::Settings.TextColorNumber;
+  s.BackgroundColorNumber = app::Settings.BackgroundColorNumber;
+  return s;
+}
+
+// The voice notes and the document's bookmarks on the shown page.
+PageFacts ShownPageFacts(DocumentWindow& w) {
+  PageFacts facts;
+  const app::AnnotationTables& t = w.Data()->Tables();
+  for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
+    if (t.GetSoundIdent(i) >= 1) facts.hasSounds = true;
+  app::DocModel* m = w.Model();
+  if (m && m->ZNDLFile() && m->CurrentPage()) {
+    auto marks = m->ZNDLFile()->Bookmarks();
+    for (int32_t i = 1; marks && i <= marks->Count(); ++i)
+      if (marks->Item(i) && marks->Item(i)->GetPage() == m->CurrentPage()) facts.hasFileBookmarks = true;
+  }
+  return facts;
+}
+
+}  // namespace
+
+// The Find Object window's view of the active document.
+class DocumentHighlights::ActiveTarget final : public FindTarget {
+ public:
+  explicit ActiveTarget(DocumentNeighbours& n) : n_(n) {}
+  bool HasDocument() override { return W() != nullptr; }
+  bool HasCurrentPage() override {
+    auto w = W();
+    return w && w->Model() && w->Model()->CurrentSection && w->Model()->CurrentPage();
+  }
+  bool IsImage() override {
+    auto w = W();
+    return w && w->IsDisplayingPicture();
+  }
+  int32_t PageCount() override {
+    auto w = W();
+    return w ? SectionPages(*w).PageCount() : 0;
+  }
+  int32_t CurrentPage() override {
+    auto w = W();
+    return w ? WindowAnnotations(*w, n_).CurrentPage() : 0;
+  }
+  void GoToPage(int32_t page) override { fileModule::GoToPage(n_.ActiveDoc(), page); }
+  int32_t SelectStartWord() override {
+    auto w = W();
+    return w ? w->SelectStartWord() : 1;
+  }
+  void SetSelectStartWord(int32_t word) override {
+    if (auto w = W()) w->SetImageSelection(word, 0);
+  }
+  void SelectImageWords(int32_t word) override {
+    if (auto w = W()) w->SelectImageWordsAndScroll(word);
+  }
+  template <class F>
+  auto OnImage(F&& f) {
+    const int16_t doc = n_.ActiveDoc();
+    auto w = n_.Window(doc);
+    LayerWords words(doc, *w);
+    static app::AnnotationTables none;
+    WindowAnnotations facts(*w, n_);
+    ImagePositions pos(w->Data() ? w->Data()->Tables() : none, words, facts);
+    return f(pos);
+  }
+  int32_t NextNotePosInImage(int32_t word, int16_t& index) override {
+    return OnImage([&](ImagePositions& p) { return p.NextNotePosInImage(word, index); });
+  }
+  int32_t NextSoundPosInImage(int32_t word, int16_t& index) override {
+    return OnImage([&](ImagePositions& p) { return p.NextSoundPosInImage(word, index); });
+  }
+  int32_t NextHighlightPosInImage(int32_t word, int32_t& length) override {
+    return OnImage([&](ImagePositions& p) { return p.NextHighlightPosInImage(word, length, false); });
+  }
+  int32_t NextBookmarkPosInImage(int32_t word) override {
+    return OnImage([&](ImagePositions& p) { return p.NextBookmarkPosInImage(word); });
+  }
+  template <class F>
+  int32_t OnPages(F&& f) {
+    auto w = W();
+    if (!w || !w->Data()) return -1;
+    SectionPages pages(*w);
+    return f(w->Data()->Tables(), pages);
+  }
+  int32_t NextPageWithNotes(int32_t first) override {
+    return OnPages(
+        [&](app::AnnotationTables& t, SectionPages& p) { return Highlight::NextPageWithNotes(t, p, first); });
+  }
+  int32_t NextPageWithSounds(int32_t first) override {
+    return OnPages([&](app::AnnotationTables& t, SectionPages& p) {
+      return Highlight::NextPageWithSounds(t, p, first);
+    });
+  }
+  int32_t NextPageWithHighlights(int32_t first) override {
+    return OnPages([&](app::AnnotationTables& t, SectionPages& p) {
+      return Highlight::NextPageWithHighlights(t, p, first);
+    });
+  }
+  void FoundNote(int16_t index) override {
+    auto w = W();
+    if (!w || !w->Data() || index < 1) return;
+    if (w->Data()->Tables().GetNoteType(index) == app::notetype::kFootnote)
+      n_.SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index));
+  }
+  void FoundSound(int16_t index) override {
+    auto w = W();
+    if (w && w->Data() && index >= 1)
+      n_.SelectSound(n_.ActiveDoc(), w->Data()->Tables().GetSoundIdent(index));
+  }
+  int32_t TextSelStart() override {
+    auto w = W();
+    return w ? w->TextBox().SelStart() : 0;
+  }
+  void SelectText(int32_t start, int32_t length) override {
+    auto w = W();
+    if (!w) return;
+    ATX45Lib::TextDocument& box = w->TextBox();
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelect(false);
+    box.SetSelStart(start);
+    box.SetSelLength(length);
+    box.SetWriteProtect(protect);
+  }
+  int32_t NextTag(int32_t position, int32_t& length, int32_t base) {
+    auto w = W();
+    if (!w) return kNotFoundPosition;
+    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    return TextPositions(w->TextBox(), colours).NextAnchorOfKindInText(position, length, base);
+  }
+  int32_t NextFootnotePosInText(int32_t position, int32_t& length) override {
+    return NextTag(position, length, kFootnoteTag);
+  }
+  int32_t NextSoundPosInText(int32_t position, int32_t& length) override {
+    return NextTag(position, length, kSoundTag);
+  }
+  int32_t NextBookmarkPosInText(int32_t position, int32_t& length) override {
+    return NextTag(position, length, kBookmarkTag);
+  }
+  int32_t NextHighlightPosInText(int32_t position, int32_t& length) override {
+    auto w = W();
+    if (!w) return -1;
+    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    return TextPositions(w->TextBox(), colours).NextHighlightPosInText(position, length, false);
+  }
+  void LetEventsRun() override { zt::forms::Runtime::DoEvents(); }
+  void Log(const std::string& text) override { zt::Report(false, text); }
+
+ private:
+  std::unique_ptr<DocumentWindow> W() { return n_.Window(n_.ActiveDoc()); }
+  DocumentNeighbours& n_;
+};
+
+DocumentHighlights::DocumentHighlights(DocumentNeighbours& neighbours, HighlighterBar& bar,
+                                       VoiceNoteMarks* voice)
+    : n_(neighbours),
+      bar_(bar),
+      voice_(voice),
+      highlighter_(
+          SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
+          [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
+      active_(std::make_unique<ActiveTarget>(neighbours)) {}
+
+DocumentHighlights::~DocumentHighlights() = default;
+
+// The starting colour is the setting's at the first use (after the
+// settings were loaded); the text colours follow the settings as they are
+// now.
+Highlighter& DocumentHighlights::H() {
+  if (!settingsRead_) {
+    highlighter_ = Highlighter(
+        SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
+        [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); });
+    settingsRead_ = true;
+  } else {
+    highlighter_.UpdateTextColours(SettingsNow());
+  }
+  return highlighter_;
+}
+
+bool DocumentHighlights::HighlighterActive() { return H().State().Active; }
+int32_t DocumentHighlights::CurrentHighlighterColor() { return H().State().Color; }
+bool DocumentHighlights::HighlighterCircle() { return H().State().Circle; }
+
+bool DocumentHighlights::PenChosen(int32_t colour, bool circle) {
+  const HighlighterState& s = H().State();
+  return s.Active && s.Color == colour && s.Circle == circle;
+}
+
+void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool circle) {
+  zt::Guard("SelectHighlighter", [&] {
+    auto w = n_.Window(doc);
+    if (!w) {
+      H().SelectHighlighter(nullptr, bar_, colour, circle);
+      return;
+    }
+    HighlighterWindow window(*this, *w, doc);
+    H().SelectHighlighter(&window, bar_, colour, circle);
+  });
+}
+
+void DocumentHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
+  auto w = n_.Window(doc);
+  if (!w) return;
+  HighlighterWindow window(*this, *w, doc);
+  H().DoHighlight(window, colour, circle);
+}
+
+void DocumentHighlights::HighlightPointers(int16_t doc) {
+  // The text boxes ask on every move of the mouse: once is enough.
+  auto w = n_.Window(doc);
+  if (w && w->MousePointerCode() != kHighlighterPointer)
+    HighlighterWindow(*this, *w, doc).HighlightPointers(H().State().Circle);
+}
+
+void DocumentHighlights::NormalPointers(int16_t doc) {
+  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc).NormalPointers();
+}
+
+template <class F>
+void DocumentHighlights::EachShapeBox(DocumentWindow& w, int16_t doc, const app::AnnotationTables& t,
+                                      F&& fn) {
+  const std::optional<PageBoxes> boxes = w.RecognisedBoxes();
+  if (!boxes) return;
+  LayerWords words(doc, w);
+  for (const HighlightShape& s : HighlightShapes(t, words, H().State().Color))
+    for (const Box& b : RangeBoxes(*boxes, s.first, s.count, s.widening)) fn(s, b);
+}
+
+void DocumentHighlights::RefreshImageHighlights(int16_t doc) {
+  zt::Guard("RefreshImageHighlights", [&] {
+    auto w = n_.Window(doc);
+    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    t.ImageControlRemoveHighlightAnnotations();
+    if (!w->HasPageImage() || t.GetNumHighlights() == 0) return;
+    const bool showCircles = w->ShowsCircles(), showHighlights = w->ShowsHighlights();
+    EachShapeBox(*w, doc, t, [&](const HighlightShape& s, const Box& b) {
+      const bool circle = s.kind == 12;
+      if (circle ? !showCircles : !showHighlights) return;
+      if (app::AnnotationRef own = w->DrawShape(b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
+        t.AddAnnObjectToList(circle ? app::AnnListKind::kHighlightCircle : app::AnnListKind::kHighlight, own);
+    });
+  });
+}
+
+std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
+    int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
+  std::vector<PrintedBox> out;
+  zt::Guard("DrawAnnotationsForPrinting", [&] {
+    auto w = n_.Window(doc);
+    if (!w || !w->Data() || !w->Model() || !page) return;
+    app::AnnotationTables& own = w->Data()->Tables();
+    app::AnnotationTables scratch;
+    app::AnnotationTables* t = &own;
+    if (w->Model()->CurrentPage() != page) {
+      w->Data()->UncachePageHSN(page);
+      const int32_t n = own.GetNumHighlightsTemp();
+      if (n <= 0) return;
+      scratch.RedimHighlights(n);
+      scratch.SetNumHighlights(n);
+      for (int32_t i = 1; i <= n; ++i) {
+        scratch.SetHighlightStart(i, own.GetHighlightStartTemp(i));
+        scratch.SetHighlightLength(i, own.GetHighlightLengthTemp(i));
+        scratch.SetHighlightColor(i, own.GetHighlightColorTemp(i));
+        scratch.SetHighlightEllipse(i, own.GetHighlightEllipseTemp(i));
+      }
+      t = &scratch;
+      if (!page->ContainsOCRInfo()) return;
+      // The page's words take the window's place in the pool meanwhile.
+      OCR::ReleaseOCRPage(doc);
+      OCR::LoadDocumentOCRPage(doc, page);
+    }
+    if (t->GetNumHighlights() == 0) return;
+    EachShapeBox(*w, doc, *t, [&](const HighlightShape& s, const Box& b) {
+      out.push_back({b.left, b.top, b.right, b.bottom, n_.Rgb(static_cast<int16_t>(s.colour)), s.kind == 12});
+    });
+  });
+  return out;
+}
+
+void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
+  zt::Guard("RestoreImageHSNB", [&] {
+    auto w = n_.Window(doc);
+    if (!w || !w->Data() || !w->IsDisplayingPicture() || !DocHasRecognisedPage(*w)) return;
+    // Highlights on words the page no longer has (after a new recognition)
+    // go, never drawn at a place that is no longer theirs.
+    if (const std::optional<PageBoxes> page = w->RecognisedBoxes()) {
+      LayerWords words(doc, *w);
+      const int32_t last = words.ToWordNumber(static_cast<int32_t>(page->words.size()));
+      ImageHighlights table(w->Data()->Tables(), words);
+      const int32_t dropped = table.DropStaleHighlights(last);
+      if (dropped > 0) {
+        w->Data()->CacheHSN(false);
+        w->MarkDirty();
+        n_.SetStatusText(std::to_string(dropped) + (dropped == 1 ? " highlight was" : " highlights were") +
+                         " removed: the page no longer has their words.");
+      }
+    }
+    RefreshImageHighlights(doc);
+  });
+  if (auto w = n_.Window(doc); w && w->IsDisplayingPicture()) w->AnnotateNotes();
+  if (voice_) {
+    voice_->AnnotateSounds(doc);
+    voice_->AnnotateBookmarks(doc);
+  }
+}
+
+bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
+  return zt::GuardValue("AnnotationAtPosition", false, [&] {
+    auto w = n_.Window(doc);
+    if (!w || !w->Data()) return false;
+    const app::AnnotationTables& t = w->Data()->Tables();
+    LayerWords words(doc, *w);
+    WindowAnnotations facts(*w, n_);
+    ImagePositions positions(t, words, facts);
+    const bool image = w->IsDisplayingPicture();
+    int32_t wordId = position;
+    if (image && DocHasRecognisedPage(*w)) {
+      OCR::WordNumberToVirIndex(1, doc);  // the layer is the window's page
+      wordId = OCR::VirGetWordID(position);
+    } else if (image) {
+      wordId = 0;
+    }
+    const std::string message = AnchorBlockedMessage(positions, t, words, position, image, wordId);
+    if (message.empty()) return false;
+    n_.Warn(message);
+    return true;
+  });
+}
+
+bool DocumentHighlights::IsFootnoteWindow(int16_t doc) {
+  auto w = n_.Window(doc);
+  app::DocModel* m = w ? w->Model() : nullptr;
+  return m && m->IsSubDocument && m->SubDocumentType == 2 && m->FootnoteID >= 1;
+}
+
+bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return true;
+  app::AnnotationTables& t = w->Data()->Tables();
+  const bool highlights = PageHasHighlights(t), languages = PageHasLangTags(t);
+  // What the turned page loses: its edited recognition, its zones and
+  // overrides (which go with it), its highlighting and language marks.
+  OCR::PageMarks marks;
+  marks.modifiedOCR =
+      w->Model() && w->Model()->CurrentPage() && w->Model()->CurrentPage()->ContainsModifiedOCRInfo();
+  marks.zoneEdited = w->ZonesEdited();
+  marks.hiddenNotes = PageHasHiddenNotes(t);
+  marks.highlights = highlights;
+  marks.languageMarks = languages;
+  if (OCR::PreserveInfoRotate(marks, [this](const std::string& text, const std::string& hint) {
+        return n_.Tell(text, true, nullptr, hint);
+      }))
+    return false;
+  // The rotated page is recognised anew: its words are no longer these.
+  if (highlights) t.SetNumHighlights(0);
+  if (languages) t.SetNumLangTags(0);
+  if (highlights || languages) {
+    t.ImageControlRemoveHighlightAnnotations();
+    w->Data()->CacheHSN(false);
+  }
+  return true;
+}
+
+bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
+  bool done = false;
+  zt::Guard("ComboLanguageClicked", [&] {
+    auto w = n_.Window(doc);
+    if (!w) return;
+    if (!w->IsDisplayingPicture()) {
+      if (w->TextBox().SelLength() <= 0) return;
+      SetTextSelectionLanguage(w->TextBox(), language);
+      if (w->Model()) w->Model()->ContainsComplexText = true;
+    } else {
+      const int32_t start = w->SelectStartWord(), length = w->SelectLength();
+      if (length <= 0 || !w->Data()) {
+        n_.SetStatusText("Some text must be selected in order to change the language.");
+        return;
+      }
+      LayerWords words(doc, *w);
+      ImageLangTags tags(w->Data()->Tables(), words);
+      if (!tags.RemoveImageLangTags(start, length)) return;
+      tags.AddImageLangTags(start, length, language);
+      w->Data()->CacheHSN(false);
+    }
+    w->MarkDirty();
+    done = true;
+  });
+  return done;
+}
+
+void DocumentHighlights::ShowFindObject() {
+  zt::Guard("mnuSearchObject_Click", [&] {
+    FindObjectServices services;
+    services.tell = [this](const std::string& text, bool ask, zt::forms::Form& owner) {
+      return n_.Tell(text, ask, &owner, {});
+    };
+    services.showHelp = [this](const std::string& topic) { n_.ShowHelpTopic(topic); };
+    frmFindObject form(*active_, std::move(services));
+    app::ModalDialogGuard modal;
+    findObjectOpen_ = true;
+    struct Lower {
+      bool& open;
+      ~Lower() { open = false; }
+    } lower{findObjectOpen_};
+    form.Show(true);
+  });
+}
+
+bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return false;
+  return Highlight::RefuseIfPageAnnotated(
+      w->Data()->Tables(), ShownPageFacts(*w),
+      [this](const std::string& text, bool ask) { return n_.Tell(text, ask, nullptr, {}); });
+}
+
+bool DocumentHighlights::RefuseIfPageMarked(int16_t doc) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return false;
+  return Highlight::RefuseIfPageMarked(
+      w->Data()->Tables(), ShownPageFacts(*w),
+      [this](const std::string& text, bool ask) { return n_.Tell(text, ask, nullptr, {}); });
+}
+
+bool DocumentHighlights::ConfirmLoseLangTags(int16_t doc) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return true;
+  return Highlight::ConfirmLoseLangTags(w->Data()->Tables(), [this](const std::string& text, bool ask) {
+    return n_.Tell(text, ask, nullptr, {});
+  });
+}
+
+// ---- what reading aloud asks ----------------------------------------------------------------
+
+template <class R, class F>
+R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return none;
+  LayerWords words(doc, *w);
+  WindowAnnotations facts(*w, n_);
+  ImagePositions pos(w->Data()->Tables(), words, facts);
+  return f(pos, *w, words);
+}
+
+template <class R, class F>
+R DocumentHighlights::OnText(int16_t doc, R none, F&& f) {
+  auto w = n_.Window(doc);
+  if (!w) return none;
+  HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+  TextPositions pos(w->TextBox(), colours);
+  return f(pos, *w);
+}
+
+int32_t DocumentHighlights::NextBookmarkPosInImage(int16_t doc, int32_t word) {
+  return OnImage(doc, kNotFoundPosition,
+                 [&](auto& p, auto&, auto&) { return p.NextBookmarkPosInImage(word); });
+}
+
+int32_t DocumentHighlights::NextBookmarkPosInText(int16_t doc, int32_t position) {
+  return OnText(doc, kNotFoundPosition, [&](auto& p, auto&) {
+    int32_t tag = 0, length = 0;
+    return p.NextBookmarkPosInText(position, false, tag, length);
+  });
+}
+
+int32_t DocumentHighlights::NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) {
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) { return p.NextEmptyNoteOrSoundPosInImage(word); });
+}
+
+int32_t DocumentHighlights::NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) {
+  return OnText(doc, -1, [&](auto& p, DocumentWindow& w) {
+    auto footnoteEmpty = [&](int32_t id) {
+      if (!w.Data()) return false;
+      const app::AnnotationTables& t = w.Data()->Tables();
+      for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
+        if (t.GetNoteIdent(i) == id) return IsBlankText(WindowAnnotations(w, n_).NoteText(i));
+      return false;
+    };
+    auto soundEmpty = [&](int32_t id) { return voice_ && voice_->VoiceNoteIsEmpty(doc, id); };
+    const int32_t r = p.NextEmptyFootnoteOrSoundPosInText(position, false, footnoteEmpty, soundEmpty);
+    return r >= kNotFoundPosition ? -1 : r;
+  });
+}
+
+int32_t DocumentHighlights::NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) {
+  return OnImage(doc, -1, [&](auto& p, auto&, auto&) { return p.NextSoundPosInImage(word, soundIndex); });
+}
+
+int32_t DocumentHighlights::NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) {
+  return OnText(doc, kNotFoundPosition, [&](auto& p, auto&) {
+    int32_t length = 0;
+    return p.NextSoundPosInText(position, false, tag, length);
+  });
+}
+
+int16_t DocumentHighlights::GetSoundIdent(int16_t doc, int16_t index) {
+  auto w = n_.Window(doc);
+  return w && w->Data() ? static_cast<int16_t>(w->Data()->Tables().GetSoundIdent(index)) : 0;
+}
+
+int32_t DocumentHighlights::NextPageWithHighlights(int16_t doc, int32_t firstPage) {
+  auto w = n_.Window(doc);
+  if (!w || !w->Data()) return 0;
+  SectionPages pages(*w);
+  return std::max(Highlight::NextPageWithHighlights(w->Data()->Tables(), pages, firstPage), 0);
+}
+
+int32_t DocumentHighlights::ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) {
+  return OnImage(doc, fallback, [&](auto&, DocumentWindow& w, LayerWords& words) {
+    return Highlight::ForeignLangAtImagePos(w.Data()->Tables(), words, word, fallback);
+  });
+}
+
+int32_t DocumentHighlights::ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) {
+  return OnText(doc, fallback, [&](auto&, DocumentWindow& w) {
+    return Highlight::ForeignLangAtTextPos(w.TextBox(), position, fallback);
+  });
+}
+
+int32_t DocumentHighlights::ForeignLangAtCaret(int16_t doc, int32_t fallback) {
+  auto w = n_.Window(doc);
+  if (!w) return fallback;
+  if (w->IsDisplayingPicture()) return ForeignLangAtImagePos(doc, w->SelectStartWord(), fallback);
+  return Highlight::ForeignLangAtCaret(w->TextBox(), fallback);
+}
+
+bool DocumentHighlights::HasLanguageChanges(int16_t doc) {
+  auto w = n_.Window(doc);
+  if (!w) return false;
+  if (w->IsDisplayingPicture()) return w->Data() && w->Data()->Tables().GetNumLangTags() > 0;
+  return Highlight::NextLangChangePosInText(w->TextBox(), 0) < kNotFoundPosition;
+}
+
+int32_t DocumentHighlights::NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) {
+  length = 0;
+  return OnText(n_.ActiveDoc(), -1,
+                [&](auto& p, auto&) { return p.NextHighlightPosInText(pos, length, includeCurrent); });
+}
+
+int32_t DocumentHighlights::PrevHighlightPosInText(int32_t pos, int32_t& length) {
+  length = 0;
+  return OnText(n_.ActiveDoc(), -1, [&](auto& p, auto&) { return p.PrevHighlightPosInText(pos, length); });
+}
+
+int32_t DocumentHighlights::NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) {
+  count = 0;
+  return OnImage(n_.ActiveDoc(), -1, [&](auto& p, auto&, auto&) {
+    return p.NextHighlightPosInImage(word, count, includeCurrent);
+  });
+}
+
+int32_t DocumentHighlights::PrevHighlightPosInImage(int32_t word, int32_t& count) {
+  count = 0;
+  return OnImage(n_.ActiveDoc(), -1,
+                 [&](auto& p, auto&, auto&) { return p.PrevHighlightPosInImage(word, count); });
+}
+
+int32_t DocumentHighlights::NextLangChangePosInText(int32_t pos) {
+  auto w = n_.Window(n_.ActiveDoc());
+  return w ? Highlight::NextLangChangePosInText(w->TextBox(), pos) : kNotFoundPosition;
+}
+
+int32_t DocumentHighlights::NextLangChangePosInImage(int32_t word) {
+  return OnImage(n_.ActiveDoc(), kNotFoundPosition, [&](auto&, DocumentWindow& w, LayerWords& words) {
+    return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
+  });
+}
+
+}  // namespace Highlight

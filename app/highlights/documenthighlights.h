@@ -1,0 +1,207 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_HIGHLIGHTS_DOCUMENTHIGHLIGHTS_H
+#define APP_HIGHLIGHTS_DOCUMENTHIGHLIGHTS_H
+
+// The highlights over the open document windows: the one highlighter and
+// its pointers, the page's highlights drawn from its table (and listed for
+// printing), the stale highlights of a page read again, the anchor and
+// page guards, the language of a selection, Find Object over the active
+// document, and the positions reading aloud and the spelling check ask
+// for (bookmarks, empty notes, voice notes, highlights, language tags).
+// Each window is reached through DocumentNeighbours::Window for one call.
+// UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/data/annotationtables.h"
+#include "app/highlights/findobject.h"
+#include "app/highlights/highlighter.h"
+#include "app/highlights/shapes.h"
+
+namespace app {
+class ChildDocData;
+class DocModel;
+}  // namespace app
+namespace zt::docstore {
+class Page;
+}
+namespace zt::forms {
+class Form;
+}
+
+namespace Highlight {
+
+// One open document window, made for one call.
+class DocumentWindow {
+ public:
+  virtual ~DocumentWindow() = default;
+  // The window's data and document; null when it has none.
+  virtual app::ChildDocData* Data() = 0;
+  virtual app::DocModel* Model() = 0;
+  virtual bool IsDisplayingPicture() = 0;
+  virtual bool IsDisplayingText() = 0;
+  // The text box in use.
+  virtual ATX45Lib::TextDocument& TextBox() = 0;
+  // The footnote pane: the note it shows (-1 none), whether it is shown,
+  // and what the user typed into it.
+  virtual int32_t OpenFootnoteIndex() = 0;
+  virtual bool FootnotePaneVisible() = 0;
+  virtual std::string FootnotePaneText() = 0;
+  // The mouse pointer of the window's text boxes (the main box's; set on
+  // both).
+  virtual int16_t MousePointerCode() = 0;
+  virtual void SetMousePointerCode(int16_t code) = 0;
+  virtual void TakeFocus() = 0;
+  virtual void MarkDirty() = 0;
+  // The word selection of the shown page (virtual word indexes).
+  virtual int32_t SelectStartWord() = 0;
+  virtual int32_t SelectLength() = 0;
+  virtual void SetImageSelection(int32_t word, int32_t length) = 0;
+  virtual void SelectImageWordsAndScroll(int32_t word) = 0;
+  virtual void RemoveImageSelection() = 0;
+  virtual void CollapseImageSelection() = 0;
+  // The user shows highlights and circles on the page.
+  virtual bool ShowsHighlights() = 0;
+  virtual bool ShowsCircles() = 0;
+  // The page image can be drawn on; DrawShape draws one box (null when
+  // the image keeps no annotation of it).
+  virtual bool HasPageImage() = 0;
+  virtual app::AnnotationRef DrawShape(const Box& box, uint32_t rgb, bool circle) = 0;
+  // The boxes of the page's recognised words as read now; nullopt when the
+  // page holds no recognised text.
+  virtual std::optional<PageBoxes> RecognisedBoxes() = 0;
+  // The page's zones were edited since it was loaded.
+  virtual bool ZonesEdited() = 0;
+  // Draws the page's note anchors again.
+  virtual void AnnotateNotes() = 0;
+};
+
+// The voice notes and bookmarks of the windows.
+class VoiceNoteMarks {
+ public:
+  virtual ~VoiceNoteMarks() = default;
+  virtual bool VoiceNoteIsEmpty(int16_t doc, int32_t id) = 0;
+  virtual void AnnotateSounds(int16_t doc) = 0;
+  virtual void AnnotateBookmarks(int16_t doc) = 0;
+};
+
+class DocumentNeighbours {
+ public:
+  virtual ~DocumentNeighbours() = default;
+  // The window of the document (null: none open).
+  virtual std::unique_ptr<DocumentWindow> Window(int16_t doc) = 0;
+  virtual int16_t ActiveDoc() = 0;
+  virtual uint32_t Rgb(int16_t colourNumber) = 0;
+  // The message box: OK (ask false) or Yes/No with the hint; true for Yes.
+  virtual bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) = 0;
+  // The warning box with OK.
+  virtual void Warn(const std::string& text) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // No recording is stored for the document's voice note.
+  virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
+  // Selects the footnote or voice note of the ident in the window.
+  virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
+  virtual void SelectSound(int16_t doc, int32_t ident) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+};
+
+// One highlight's box as printed, in pixels of the page's 300-dpi picture.
+struct PrintedBox {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  uint32_t rgb = 0;
+  bool circle = false;
+};
+
+class DocumentHighlights {
+ public:
+  // voice: null when there are none.  The highlighter's bar takes the
+  // pen's button and command checks.
+  DocumentHighlights(DocumentNeighbours& neighbours, HighlighterBar& bar, VoiceNoteMarks* voice);
+  ~DocumentHighlights();
+  DocumentHighlights(const DocumentHighlights&) = delete;
+  DocumentHighlights& operator=(const DocumentHighlights&) = delete;
+
+  // The highlighter.
+  bool HighlighterActive();
+  int32_t CurrentHighlighterColor();
+  bool HighlighterCircle();
+  bool PenChosen(int32_t colour, bool circle);
+  void SelectHighlighter(int16_t doc, int32_t colour, bool circle);
+  void DoHighlight(int16_t doc, int32_t colour, bool circle);
+  void HighlightPointers(int16_t doc);
+  void NormalPointers(int16_t doc);
+
+  // Draws the page's highlight table again (its shapes replace those
+  // drawn before).
+  void RefreshImageHighlights(int16_t doc);
+  // The boxes of a page's highlights as printed: the shown page's table,
+  // or another page's stored marks with that page's recognition loaded
+  // into the window meanwhile (the printing restores the shown page's).
+  std::vector<PrintedBox> PrintedHighlightBoxes(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
+  // The shown page's marks drawn again, dropping highlights on words the
+  // page no longer has.
+  void RestoreImageHSNB(int16_t doc);
+
+  // The guards: true (after the message) when an annotation sits at the
+  // position or the page may not lose its marks; false when the user
+  // keeps the page's marks from a turn.
+  bool AnnotationAtPosition(int32_t position, int16_t doc);
+  bool ConfirmRotateLoss(int16_t doc);
+  bool RefuseIfPageAnnotated(int16_t doc);
+  bool RefuseIfPageMarked(int16_t doc);
+  bool ConfirmLoseLangTags(int16_t doc);
+  bool IsFootnoteWindow(int16_t doc);
+
+  bool SetSelectionLanguage(int16_t doc, int32_t language);
+  void ShowFindObject();
+  bool FindObjectOpen() const { return findObjectOpen_; }
+
+  // What reading aloud and the spelling check ask of the window doc;
+  // kNotFoundPosition (or the fallback) when there is none.
+  int32_t NextBookmarkPosInImage(int16_t doc, int32_t word);
+  int32_t NextBookmarkPosInText(int16_t doc, int32_t position);
+  int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word);
+  int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position);
+  int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex);
+  int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag);
+  int16_t GetSoundIdent(int16_t doc, int16_t index);
+  int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage);
+  int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback);
+  int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback);
+  int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback);
+  bool HasLanguageChanges(int16_t doc);
+  // The same of the active window.
+  int32_t NextHighlightPosInText(int32_t position, int32_t& length, bool includeCurrent);
+  int32_t PrevHighlightPosInText(int32_t position, int32_t& length);
+  int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent);
+  int32_t PrevHighlightPosInImage(int32_t word, int32_t& count);
+  int32_t NextLangChangePosInText(int32_t position);
+  int32_t NextLangChangePosInImage(int32_t word);
+
+ private:
+  class ActiveTarget;
+  Highlighter& H();
+  template <class R, class F>
+  R OnImage(int16_t doc, R none, F&& f);
+  template <class R, class F>
+  R OnText(int16_t doc, R none, F&& f);
+  // The page's highlight shapes as boxes: fn(shape, box) for each.
+  template <class F>
+  void EachShapeBox(DocumentWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
+
+  DocumentNeighbours& n_;
+  HighlighterBar& bar_;
+  VoiceNoteMarks* voice_;
+  Highlighter highlighter_;
+  bool settingsRead_ = false;
+  bool findObjectOpen_ = false;
+  std::unique_ptr<ActiveTarget> active_;
+};
+
+}  // namespace Highlight
+
+#endif  // APP_HIGHLIGHTS_DOCUMENTHIGHLIGHTS_H

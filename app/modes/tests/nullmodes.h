@@ -1,0 +1,114 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_MODES_TESTS_NULLMODES_H
+#define APP_MODES_TESTS_NULLMODES_H
+
+// Do-nothing neighbours of the modes for tests: the facts of a program
+// with no document open, a scanner never initialised and nothing running;
+// actions and host services that do nothing.  A test's fake derives from
+// one and answers what the test is about.
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/modes/statefacts.h"
+
+namespace modes_test {
+
+class NullStateFacts : public app::StateFacts {
+ public:
+  int16_t CurrentDocTag() override { return 0; }
+  bool ThumbView(int16_t) override { return false; }
+  bool HasCurrentPage(int16_t) override { return false; }
+  bool IsEditable(int16_t) override { return false; }
+  bool StickyOrTextNoteSelected(int16_t) override { return false; }
+  bool NoteAnnotationSelected(int16_t) override { return false; }
+  bool ShowsWebPage(int16_t) override { return false; }
+  bool PageBeingRecognised(int16_t) override { return false; }
+  bool CopyProtected(int16_t) override { return false; }
+  bool NoPrinting(int16_t) override { return false; }
+  int32_t SelectedWordCount(int16_t) override { return 0; }
+  int32_t TextSelLength(int16_t) override { return 0; }
+  bool IsDisplayingText(int16_t) override { return false; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  bool DisplayingColor(int16_t) override { return false; }
+  bool ImageControlVisible(int16_t) override { return false; }
+  bool MainTextBoxVisible(int16_t) override { return false; }
+  bool FootnotePaneCurrent(int16_t) override { return false; }
+  bool FootnotePaneVisible(int16_t) override { return false; }
+  bool IsOwnFormat(int16_t) override { return false; }
+  bool IsHelpFile(int16_t) override { return false; }
+  bool IsDictionaryWindow(int16_t) override { return false; }
+  bool LendsTextToBrowser(int16_t) override { return false; }
+  bool IsPlainTextFile(int16_t) override { return false; }
+  bool FileReadOnly(int16_t) override { return false; }
+  bool DocEditingEnabled(int16_t) override { return true; }
+  bool SectionHasManyPages(int16_t) override { return false; }
+  bool PageHasTextLayer(int16_t) override { return true; }
+  bool IsFootnoteWindow(int16_t) override { return false; }
+  bool HasRubberBand(int16_t) override { return false; }
+  int32_t MozillaSocket(int16_t) override { return 0; }
+  bool SelectedFootnoteIsBubbleNote(int16_t) override { return false; }
+  int32_t SelectedFootnote() override { return 0; }
+  int32_t SelectedVoiceNote() override { return -1; }
+  int32_t OpenFootnoteIndex(int16_t) override { return 0; }
+  int16_t RubberBandState() override { return 0; }
+  bool EditOCRActive() override { return false; }
+  bool ScannerInitialized() override { return false; }
+  bool ScannerInitFailed() override { return false; }
+  bool TwoPageScanPending() override { return false; }
+  bool ColorScanningOn() override { return false; }
+  bool ScannerOwnDialogInUse() override { return false; }
+  bool BatchModeOn() override { return false; }
+  bool SyllablesAvailable() override { return false; }
+  bool ImportConvertersPresent() override { return false; }
+  bool BrowserAttached() override { return false; }
+  bool SilentReadingOn() override { return false; }
+  bool EncartaInstalled() override { return false; }
+  bool ChangeUserAllowed() override { return true; }
+  bool ClipboardHasPasteable() override { return false; }
+  int16_t ZoneEditorDocTag() override { return 0; }
+  int16_t HFEditorDocTag() override { return 0; }
+};
+
+class NullStateActions : public app::StateActions {
+ public:
+  void LockTextBoxes(int16_t) override {}
+  void UnlockTextBoxes(int16_t) override {}
+  void ShowEnabledRuler(int16_t) override {}
+  void ShowDisabledRuler(int16_t) override {}
+  void HideRuler(int16_t) override {}
+  void CheckNoteEditingEnabled(int16_t) override {}
+  void CheckStickyOrTextNoteEditOptions(int16_t) override {}
+  void UpdateLanguageControl(int16_t) override {}
+  void BuildZoomCombos(bool) override {}
+  void UpdateThumbnail(int16_t) override {}
+  void EnableQuickPicks(bool) override {}
+  void EnableBackColorButton(bool) override {}
+  void TweakBackColorButton() override {}
+  void TurnOffWordPrediction() override {}
+  void CloseFootnote(int16_t) override {}
+  void FocusDocument(int16_t) override {}
+  void SelectSound(int16_t, int32_t) override {}
+  void SelectFootnote(int16_t, int32_t) override {}
+  void SendToBrowser(int32_t, std::string_view) override {}
+  void VLEnableHighlightMenu(bool) override {}
+  void EnableOnlineMenus(bool) override {}
+  void SetStatusText(std::string_view) override {}
+  void ClearStatusText() override {}
+};
+
+class NullModeHost : public app::ModeHost {
+ public:
+  void ShowHelpTopic(std::string_view) override {}
+  void PostHelpCompanionLocks(int32_t) override {}
+  void PostHelpCompanionSettings() override {}
+  void EnableToolbarToggles(bool) override {}
+  void SetSpellAsYouType(bool) override {}
+  void StartScanEndTimer(int32_t) override {}
+  void StopScanEndTimer() override {}
+  void ChangeReadingLanguage(int32_t) override {}
+};
+
+}  // namespace modes_test
+
+#endif  // APP_MODES_TESTS_NULLMODES_H

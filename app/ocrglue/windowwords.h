@@ -1,0 +1,34 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_OCRGLUE_WINDOWWORDS_H
+#define APP_OCRGLUE_WINDOWWORDS_H
+
+// What spelling and word prediction read of a document window's words:
+// its selected words, and the recognised text of any page of an image
+// document; lookup finds the window of a tag.  UI thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace docwindow {
+class Neighbours;
+class WindowLookup;
+}  // namespace docwindow
+
+namespace ocrglue {
+
+// The text box's selection, or the selected recognised words of the shown
+// page joined by blanks; "" when nothing is selected.
+std::string SelectedWordsOf(const docwindow::Neighbours& windows, docwindow::WindowLookup& lookup,
+                            int16_t doc);
+
+// Whether page (from 1) of the window's section holds recognised text.
+bool PageHasRecognisedText(int16_t doc, int32_t page);
+// The recognised text of that page, a line break after each line; the
+// window's own recognised page is released for it (RestoreShownPage gives
+// it back).
+std::string RecognisedTextOfPage(docwindow::WindowLookup& lookup, int16_t doc, int32_t page);
+void RestoreShownPage(int16_t doc);
+
+}  // namespace ocrglue
+
+#endif  // APP_OCRGLUE_WINDOWWORDS_H

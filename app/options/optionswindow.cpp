@@ -1,0 +1,33 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/options/optionswindow.h"
+
+#include "app/options/frmoptions.h"
+#include "app/options/readingpane.h"
+
+namespace Options {
+
+void OptionsWindow::Show(zt::forms::Form* owner) {
+  if (showing_) return;
+  frmOptions dialog(ports_);
+  showing_ = &dialog;
+  dialog.Show(true, owner);
+  showing_ = nullptr;
+}
+
+void OptionsWindow::TurnTab(bool back) {
+  if (!showing_) return;
+  if (back)
+    showing_->GoToPreviousTab();
+  else
+    showing_->GoToNextTab();
+}
+
+bool OptionsWindow::SpeechTestRunning() const {
+  return showing_ && showing_->PaneAs<ReadingPane>(kReading).SpeechTestRunning;
+}
+
+void OptionsWindow::SpeechTestReset() {
+  if (showing_) showing_->PaneAs<ReadingPane>(kReading).SpeechTestReset();
+}
+
+}  // namespace Options

@@ -1,0 +1,115 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PREDICTION_TESTS_NULLPORTS_H
+#define APP_PREDICTION_TESTS_NULLPORTS_H
+
+// Do-nothing neighbours of word prediction for the tests, one per port:
+// no document, nothing said, every word spelled right, no vocabulary
+// lists, a question answered No (Cancel where it is offered).  Fakes
+// derive from them; NullPredictionPorts fills the ports a test leaves
+// empty.
+
+#include <cstdint>
+#include <string>
+
+#include "app/prediction/predictionports.h"
+
+namespace WPModule::testing {
+
+class NullPredictionDocuments : public PredictionDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  ATX45Lib::TextDocument* TextBox(int16_t) override { return nullptr; }
+  bool TextBoxVisible(int16_t) override { return false; }
+  void FocusTextBox(int16_t) override {}
+  void FocusImageControl(int16_t) override {}
+  void FocusWindow(int16_t) override {}
+  void MarkDirty(int16_t) override {}
+  bool CaretOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
+  int32_t ImageSelectionLength(int16_t) override { return 0; }
+  std::string SelectedWords(int16_t) override { return {}; }
+  int32_t PageCount(int16_t) override { return 0; }
+  bool PageHasText(int16_t, int32_t) override { return false; }
+  std::string PageText(int16_t, int32_t) override { return {}; }
+  void RestoreShownPage(int16_t) override {}
+  void RemoveImageSelection(int16_t) override {}
+  NoteBox* SelectedNote(int16_t) override { return nullptr; }
+  void StoreNoteText(int16_t, NoteBox&) override {}
+  void SelectWordAtCaret(int16_t) override {}
+};
+
+class NullPredictionFrame : public PredictionFrame {
+ public:
+  void SetStatusText(const std::string&) override {}
+  void ClearStatusText() override {}
+  int MessageBox(const std::string&, const std::string&, int style, bool) override {
+    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
+  }
+  void CheckTool(const std::string&, bool) override {}
+  void CheckToolbarButton(int, bool) override {}
+  bool BusyPointerShown() override { return false; }
+  void ShowBusyPointer() override {}
+  void RestorePointer() override {}
+  std::string Setting(const std::string&, const std::string&, const std::string& fallback) override {
+    return fallback;
+  }
+  void SaveSetting(const std::string&, const std::string&, const std::string&) override {}
+  PredictionFolders Folders() override { return {}; }
+  WorkArea DesktopWorkArea() override { return {}; }
+  void LogUserEvent(int16_t, const std::string&, const std::string&) override {}
+  void LogServerEvent(int16_t, const std::string&) override {}
+  std::string FileDialog(int, const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  void ShowHelpTopic(const std::string&) override {}
+  void DoEvents() override {}
+};
+
+class NullPredictionSpeech : public PredictionSpeech {
+ public:
+  void SpeakText(const std::string&) override {}
+  void ShutUpAll() override {}
+};
+
+class NullPredictionSpelling : public PredictionSpelling {
+ public:
+  void SpellCheckInit() override {}
+  bool IsWordCorrect(const std::string&) override { return true; }
+  void AddWordToDictionaryOnly(const std::string&) override {}
+  bool AutoSpellOn(int16_t) override { return false; }
+  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
+};
+
+class NullPredictionVocabulary : public PredictionVocabulary {
+ public:
+  void LoadLists() override {}
+  void UnloadAll() override {}
+  int32_t WordColor(const std::string&) override { return 0; }
+  std::string HelpListName(const std::string&) override { return {}; }
+  std::string HelpString(const std::string&) override { return {}; }
+  std::string WordChoice(const std::string&, const std::string&, int32_t, int32_t, int32_t) override {
+    return {};
+  }
+  bool ReadWordHelp() override { return true; }
+};
+
+// One null of each port, for the ports a test leaves empty.
+struct NullPredictionPorts {
+  PredictionPorts Fill(PredictionPorts ports) {
+    if (!ports.documents) ports.documents = &documents;
+    if (!ports.frame) ports.frame = &frame;
+    if (!ports.speech) ports.speech = &speech;
+    if (!ports.spelling) ports.spelling = &spelling;
+    if (!ports.vocabulary) ports.vocabulary = &vocabulary;
+    return ports;
+  }
+  NullPredictionDocuments documents;
+  NullPredictionFrame frame;
+  NullPredictionSpeech speech;
+  NullPredictionSpelling spelling;
+  NullPredictionVocabulary vocabulary;
+};
+
+}  // namespace WPModule::testing
+
+#endif  // APP_PREDICTION_TESTS_NULLPORTS_H

@@ -1,0 +1,52 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_PAGEVIEWWIRING_H
+#define APP_PROGRAM_PAGEVIEWWIRING_H
+
+// The page view's neighbours in the program that the document windows'
+// neighbours do not reach: the zone and header/footer editors, the find
+// dialogs, the text windows' pointer and reading.  UI thread only.
+
+#include <cstdint>
+
+#include "app/pageview/pageviewinstall.h"
+
+namespace Reading {
+class ProgramReading;
+}
+namespace TextBoxModule {
+class TextWindows;
+}
+
+namespace program {
+
+class ProgramHighlights;
+class ProgramSearch;
+class ProgramZones;
+
+class ProgramPageViewNeighbours final : public pageview::ProgramNeighbours {
+ public:
+  // All outlive this object; the search is made after the page view and
+  // asked only once the program is made.
+  ProgramPageViewNeighbours(ProgramZones& zones, ProgramSearch& search, ProgramHighlights& highlights,
+                            TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading)
+      : zones_(zones), search_(search), highlights_(highlights), text_(textWindows), reading_(reading) {}
+
+  void CancelRectangleAdjustments() override;
+  bool SearchRunning() override;
+  void RequestSearchStop() override;
+  bool FindDialogsOpen() override;
+  void SetMousePointer(int16_t pointer) override;
+  void RestoreMousePointer() override;
+  void UpdateReadingAfterPaste() override;
+
+ private:
+  ProgramZones& zones_;
+  ProgramSearch& search_;
+  ProgramHighlights& highlights_;
+  TextBoxModule::TextWindows& text_;
+  Reading::ProgramReading& reading_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_PAGEVIEWWIRING_H

@@ -1,0 +1,239 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document window's joints with the parts around it, as the whole
+// program answers them.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/core/apppaths.h"
+#include "app/core/usersettings.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/framecommandbar.h"
+#include "app/frame/frmmdi.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "controls/pageimage/annotations/annotation.h"
+#include "controls/pageimage/docuvantctrl.h"
+#include "outside/browserlink/nativehost.h"
+#include "outside/commandbar/shortcutkeys.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/files.h"
+#include "platform/forms/hostedcontrol.h"
+#include "platform/gdi/clipboard.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+using program::testing::ProgramStart;
+
+constexpr int kCtrl = 2;
+
+std::string TextOf(const app::AnnotationRef& a) {
+  std::string text;
+  if (a) a->get_Text(text);
+  return text;
+}
+
+void Select(const app::AnnotationRef& a, int32_t start, int32_t end) {
+  a->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{start, end}));
+}
+
+// The page's recognition, which a page opened goes to, is over.
+bool Recognised(ProgramRun& run, frmChildDoc& w) {
+  return run.WaitUntil(
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; });
+}
+
+// A page without words, opened and recognised; its window.
+frmChildDoc& OpenBlankPage(ProgramRun& run) {
+  const std::string path = run.Home() + "/page.tif";
+  zt::ocr::testing::WriteTiff(path, 800, 1000);
+  const int16_t doc = run.Open(path);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  if (!w || !w->Data()) throw std::runtime_error("the page did not open");
+  if (!Recognised(run, *w)) throw std::runtime_error("the page was not recognised");
+  return *w;
+}
+
+// A sticky note placed on the page as the user places one: the command,
+// then a click where it goes.  It has the keyboard focus.
+app::AnnotationRef PlaceStickyNote(ProgramRun& run, frmChildDoc& w) {
+  run.Menu("mnuStickyNote");
+  w.PageEvents().MouseDownImage(1, 0, 200, 300);
+  w.PageEvents().MouseUpImage(1, 0, 200, 300);
+  run.Settle();
+  return w.Data()->Fields.objSelectedNote;
+}
+
+// Keys typed into the page image control, as the window system delivers
+// them to the note that has the focus.
+void Type(frmChildDoc& w, const std::string& text) {
+  zt::forms::HostedControl* c = w.ImageControl().Window();
+  for (char ch : text) {
+    const int key = ch == ' ' ? 32 : std::toupper(static_cast<unsigned char>(ch));
+    c->SimulateKey(key, 0, true);
+    c->SimulateText(std::string(1, ch));
+    c->SimulateKey(key, 0, false);
+  }
+}
+
+TEST(DocumentWindowJoints, CutCopyAndPasteWorkOnTheTextOfTheSelectedNoteOfAPage) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w);
+    ASSERT_NE(note, nullptr) << "the placed note has the focus";
+    note->put_Text("rivers and lakes");
+
+    Select(note, 0, 6);
+    zt::gdi::SetClipboardText("");
+    run.Menu("mnuCopy");
+    EXPECT_EQ(zt::gdi::ClipboardText(), "rivers");
+    EXPECT_EQ(TextOf(note), "rivers and lakes");
+
+    Select(note, 6, 10);
+    run.Menu("mnuCut");
+    EXPECT_EQ(zt::gdi::ClipboardText(), " and");
+    EXPECT_EQ(TextOf(note), "rivers lakes");
+
+    Select(note, 12, 12);
+    run.Menu("mnuPaste");
+    EXPECT_EQ(TextOf(note), "rivers lakes and");
+  });
+}
+
+TEST(DocumentWindowJoints, WordPredictionOffersWordsInANoteOfAPageAndCtrlDigitTakesOne) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(run.Checked("mnuWordPrediction"));
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w);
+    ASSERT_NE(note, nullptr);
+    Type(w, "th");
+    ASSERT_EQ(TextOf(note), "th");
+    // Ctrl+1 takes the first word offered for what was typed.
+    zt::forms::HostedControl* c = w.ImageControl().Window();
+    c->SimulateKey('1', kCtrl, true);
+    c->SimulateKey('1', kCtrl, false);
+    run.Settle();
+    const std::string text = TextOf(note);
+    EXPECT_GT(text.size(), 3u) << text;
+    EXPECT_EQ(text.rfind("th", 0), 0u) << text;
+    EXPECT_EQ(text.back(), ' ') << "a chosen word at the end takes a blank after it: " << text;
+  });
+}
+
+// The stand-in browser writes down what it was started with; the test's
+// account has the reading add-on in a profile, as a user who installed it.
+TEST(DocumentWindowJoints, AWebLinkInATextGoesToReadTheWeb) {
+  const std::string bin = zt::testing::MakeTempDir("browser");
+  zt::testing::WriteFile(bin + "/firefox", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/browser-args\"\n");
+  ::chmod((bin + "/firefox").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  ProgramStart start;
+  start.environment = {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin")};
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const std::string profile = run.Home() + "/.mozilla/firefox/a.default";
+        std::filesystem::create_directories(profile + "/extensions");
+        zt::testing::WriteFile(profile + "/prefs.js", "");
+        zt::testing::WriteFile(
+            profile + "/extensions/" + std::string(zt::browserlink::kFirefoxAddonId) + ".xpi", "PK");
+        // The add-on's messaging host as installing it writes it down.
+        const std::string host = app::Paths.ProgramFolder + "/" + zt::browserlink::kHostProgram;
+        for (const auto& place : zt::browserlink::ManifestPlaces(run.Home(), run.Home() + "/.config")) {
+          if (place.family != zt::browserlink::BrowserFamily::kFirefox) continue;
+          std::filesystem::create_directories(std::filesystem::path(place.path).parent_path());
+          zt::testing::WriteFile(place.path, zt::browserlink::HostManifest(place.family, host));
+        }
+        ASSERT_TRUE(zt::browserlink::NativeHostInstalled(host, run.Home()));
+        // The add-on's listener on a port of the system's choosing: the
+        // stored port is below 1024, which only root may open.
+        app::Settings.ZndlReaderPort = 0;
+
+        const int16_t doc = run.Open(run.Write(
+            "Links.html",
+            "<html><body><p>See <a href=\"http://example.org/rivers\">rivers</a> here.</p></body></html>"));
+        frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+        ASSERT_NE(w, nullptr);
+        // A click inside the link's words.
+        ATX45Lib::ATX45& box = w->TextBox();
+        box.SetSelStart(6);
+        box.SetSelLength(0);
+        ASSERT_TRUE(box.Click);
+        box.Click();
+        run.Settle();
+        const std::string args = run.Home() + "/browser-args";
+        ASSERT_TRUE(run.WaitUntil([&] {
+          return zt::files::ReadFile(args).value_or("").find('\n') != std::string::npos;
+        })) << "the browser was never started";
+        EXPECT_EQ(zt::files::ReadFile(args).value_or(""), "http://example.org/rivers\n");
+      },
+      start);
+}
+
+// A page of known words, opened and recognised; its window.
+frmChildDoc& OpenKnownWordsPage(ProgramRun& run) {
+  const auto rendered =
+      zt::ocr::testing::RenderTextPage(run.Home() + "/words.png", {"Rivers carry water to the sea."});
+  const int16_t doc = run.Open(rendered.path);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  if (!w || !w->Data()) throw std::runtime_error("the page did not open");
+  if (!Recognised(run, *w)) throw std::runtime_error("the page was not recognised");
+  return *w;
+}
+
+// The footnotes of the shown page whose anchor is drawn on it.
+int32_t DrawnFootnotes(frmChildDoc& w) {
+  app::AnnotationTables& t = w.Data()->Tables();
+  int32_t drawn = 0;
+  for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
+    if (t.GetNoteIdent(i) > 0 && t.GetNoteType(i) == app::notetype::kFootnote &&
+        !t.ObjectInArrayIsEmpty(app::AnnListKind::kNote, i))
+      ++drawn;
+  return drawn;
+}
+
+// Add Footnote from its menu entry and from its key, as the command bar
+// takes them: the anchor is drawn at the selected word and the footnote's
+// pane opens to be written in.
+TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenKnownWordsPage(run);
+    const int16_t doc = w.DocTag();
+    zt::commandbar::Tavrix& bar = run.Frame().CommandBar()->Bar();
+    w.Neighbours().PageView().SetImageSelection(doc, 2, 1);  // "carry"
+    ASSERT_TRUE(run.Offered("mnuNote"));
+    auto tool = bar.Tools().Find("mnuNote");
+    ASSERT_TRUE(tool);
+    run.Frame().Dispatcher().HandleToolClick(*tool);
+    run.Settle();
+    EXPECT_EQ(DrawnFootnotes(w), 1);
+    EXPECT_TRUE(w.TextBox2Visible()) << "the footnote's pane is open";
+
+    run.Menu("mnuRemoveNote");
+    EXPECT_FALSE(w.TextBox2Visible());
+    w.Neighbours().PageView().SetImageSelection(doc, 4, 1);  // "to"
+    ASSERT_TRUE(run.Offered("mnuNote"));
+    EXPECT_TRUE(bar.UserPressedShortcut(zt::commandbar::ShortcutFromKey(116, 1)));  // Shift+F5
+    run.Settle();
+    EXPECT_EQ(DrawnFootnotes(w), 2);
+    EXPECT_TRUE(w.TextBox2Visible());
+  });
+}
+
+}  // namespace

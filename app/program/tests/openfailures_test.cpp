@@ -1,0 +1,106 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Files that cannot be opened, as the user meets them in the whole
+// program: one message that names the file and says why, and no window
+// left behind, whichever road the file takes (the own documents, text,
+// pictures, PDF pages through the recognition queue, the conversion).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docwindows.h"
+#include "app/program/tests/wholeprogram.h"
+#include "platform/core/files.h"
+#include "platform/forms/dialogscript.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+// The messages shown since the first `from` of them.
+std::vector<std::string> MessagesSince(ProgramRun& run, std::size_t from) {
+  std::vector<std::string> texts;
+  const auto& shown = run.Script().Messages();
+  for (std::size_t i = from; i < shown.size(); ++i) texts.push_back(shown[i].text);
+  return texts;
+}
+
+// Bytes of no kind.
+std::string Noise(std::size_t n) {
+  std::string bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+  return bytes;
+}
+
+// A word processor in LibreOffice's place that notes each run in `marker`
+// and reads nothing.
+void FakeOffice(ProgramRun& run, const std::string& marker) {
+  const std::string program =
+      run.Write("soffice", "#!/bin/sh\necho run >> '" + marker + "'\nexit 1\n");
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  ::setenv("ZT_OFFICE_PROGRAM", program.c_str(), 1);
+}
+
+TEST(OpenFailures, EachSaysOnceWhichFileAndWhyAndLeavesNoWindow) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string marker = run.Home() + "/office-runs";
+    FakeOffice(run, marker);
+    const std::string pdf =
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+        "xref\n0 4\n0000000000 65535 f \n0000000009 00000 n \n0000000052 00000 n \n"
+        "0000000101 00000 n \ntrailer<</Size 4/Root 1 0 R>>\nstartxref\n170\n%%EOF\n";
+    struct Case {
+      const char* name;
+      std::string bytes;
+      const char* why;
+    } cases[] = {
+        // The page tree loops: the queue finds no page it can show.
+        {"Loop.pdf",
+         "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+         "2 0 obj<</Type/Pages/Kids[2 0 R]/Count 1>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n",
+         "None of its pages could be read"},
+        // Cut off: neither pages nor text.
+        {"Cut.pdf", pdf.substr(0, 60), "This PDF file is damaged or incomplete."},
+        // Refused before LibreOffice starts.
+        {"Noise.docx", Noise(3000),
+         "This .docx file is damaged, or it is not really a .docx document."},
+        {"Nothing.docx", "", "The file is empty."},
+        // The store's reason names the user's file, not its working copy.
+        {"Noise.znd", Noise(3000), "is not a document of this program."},
+        {"Noise.rtf", Noise(3000), "the file is not RTF"},
+        {"Noise.tif", Noise(3000), "File format is not supported."},
+    };
+    for (const Case& c : cases) {
+      const int16_t windows = app::Docs().CountOpenDocs();
+      const std::size_t from = run.Script().Messages().size();
+      const std::string path = run.Write(c.name, c.bytes);
+      run.Open(path);
+      // A PDF's pages come through the recognition queue: its window goes
+      // once the queue has tried them.
+      EXPECT_TRUE(run.WaitUntil([&] { return app::Docs().CountOpenDocs() == windows; })) << c.name;
+      const std::vector<std::string> shown = MessagesSince(run, from);
+      ASSERT_EQ(shown.size(), 1u) << c.name << ": " << ::testing::PrintToString(shown);
+      EXPECT_NE(shown[0].find(path), std::string::npos) << shown[0];
+      EXPECT_NE(shown[0].find(c.why), std::string::npos) << shown[0];
+    }
+    EXPECT_FALSE(zt::files::IsRegularFile(marker)) << "LibreOffice was started";
+    // A file that can be a Word document is handed to LibreOffice, and its
+    // failure is told the same way.
+    const std::string doc =
+        run.Write("Old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + Noise(600));
+    const std::size_t from = run.Script().Messages().size();
+    EXPECT_EQ(run.Open(doc), 0);
+    EXPECT_TRUE(zt::files::IsRegularFile(marker));
+    const std::vector<std::string> shown = MessagesSince(run, from);
+    ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "Unable to convert the file. ID: 0\r\n" + doc +
+                            ": LibreOffice could not read the file: it may be damaged.");
+  });
+}
+
+}  // namespace

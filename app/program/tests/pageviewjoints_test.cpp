@@ -1,0 +1,145 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The page view's joints as the whole program answers them: Select All in
+// a text document and on a recognised page, and the zone and
+// header/footer editors' adjustments when the view is reset under them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/pageview/pageviewface.h"
+#include "app/program/tests/wholeprogram.h"
+#include "controls/pageimage/annotationsite.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+// A scanned page of two lines, opened and recognised: its window.
+frmChildDoc* OpenRecognisedPage(ProgramRun& run) {
+  const auto page = zt::ocr::testing::RenderTextPage(
+      run.Home() + "/Scan.png", {"Rivers carry water to the sea.", "Rain falls on the hills."});
+  const int16_t doc = run.Open(page.path);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  EXPECT_NE(w, nullptr) << "the page did not open (" << doc << ")";
+  if (!w) return nullptr;
+  const bool recognised = run.WaitUntil([&] { return w->Neighbours().PageView().WordCount(doc) > 0; });
+  EXPECT_TRUE(recognised) << "the page was never recognised";
+  return recognised ? w : nullptr;
+}
+
+TEST(PageViewJoints, SelectAllSelectsTheWholeTextOfATextDocument) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc =
+        run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.\\par To the sea.}"));
+    frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ATX45Lib::ATX45& box = w->TextBox();
+    box.SetSelStart(3);
+    box.SetSelLength(0);
+    run.Menu("mnuSelectAll");
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(box.SelLength(), box.TextLength());
+    EXPECT_GT(box.SelLength(), 20);
+    EXPECT_TRUE(run.Offered("mnuCopy"));
+  });
+}
+
+TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::PageViewSeam& view = w->Neighbours().PageView();
+    view.SetImageSelection(doc, 2, 1);
+    run.Menu("mnuSelectAll");
+    EXPECT_EQ(view.SelectStartWord(doc), 1);
+    EXPECT_EQ(view.SelectLength(doc), view.WordCount(doc));
+    EXPECT_TRUE(run.Offered("mnuCopy"));
+
+    // With a text note selected on the page, its whole text.
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 2, top, left, bottom, right));
+    run.Frame().Neighbours().notes->CreateStickyOrTextOrVoiceNote(doc, 2);
+    w->Neighbours().Highlights().ContinueCreateStickyOrTextOrVoiceNote(doc, left, top);
+    app::AnnotationTables& notes = w->Data()->Tables();
+    ASSERT_EQ(notes.GetNumNotes(), 1);
+    const app::AnnotationRef note = notes.GetNoteObject(1);
+    ASSERT_TRUE(note);
+    note->put_Text("quartz grains");
+    w->UpdateStickyOrTextNoteInfo(note, 1);
+    w->Data()->Fields.objSelectedNote = note;
+    view.SetImageSelection(doc, 2, 1);
+    run.Menu("mnuSelectAll");
+    Docuvant::AnnotationValue selected;
+    ASSERT_EQ(note->GetProperty("SelText", selected), Docuvant::S_OK);
+    ASSERT_TRUE(std::holds_alternative<std::string>(selected));
+    EXPECT_EQ(std::get<std::string>(selected), "quartz grains");
+    EXPECT_EQ(view.SelectStartWord(doc), 2);
+    EXPECT_EQ(view.SelectLength(doc), 1);
+  });
+}
+
+// The zone and header/footer editors adjust a rectangle in the image-area
+// selector.  A zoom keeps the adjustment (the rectangle is stored); a
+// reset of the view that takes the selector away drops it, so the next
+// key starts afresh.
+TEST(PageViewJoints, AZoneAdjustmentIsKeptByAZoomAndDroppedWhenTheViewIsReset) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::OcrSeam& zones = w->Neighbours().Ocr();
+    pageview::FramePageView& view = run.Frame().Neighbours().view;
+    run.Menu("mnuZoneEditor");
+    ASSERT_EQ(zones.ZoneEditorDocTag(), doc);
+    ASSERT_TRUE(zones.ZoneKeyCapHandler(9, 0));   // Tab: the first zone
+    ASSERT_TRUE(zones.ZoneKeyCapHandler(65, 0));  // A: its adjustment
+    ASSERT_TRUE(view.ImageSelectorOn());
+    run.Menu("mnuZoomIn");
+    EXPECT_TRUE(zones.ZoneSelected());
+    EXPECT_FALSE(view.ImageSelectorOn());
+
+    ASSERT_TRUE(zones.ZoneKeyCapHandler(65, 0));
+    ASSERT_TRUE(view.ImageSelectorOn());
+    view.ImageViewChanged(doc);
+    EXPECT_FALSE(zones.ZoneSelected());
+    EXPECT_FALSE(view.ImageSelectorOn());
+    ASSERT_TRUE(zones.ZoneKeyCapHandler(9, 0));
+    ASSERT_TRUE(zones.ZoneKeyCapHandler(65, 0));
+    EXPECT_TRUE(view.ImageSelectorOn()) << "the A key starts the next adjustment";
+    run.Menu("mnuZoneEditor");
+  });
+}
+
+TEST(PageViewJoints, AHeaderFooterAdjustmentIsDroppedWhenTheViewIsReset) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::OcrSeam& marks = w->Neighbours().Ocr();
+    pageview::FramePageView& view = run.Frame().Neighbours().view;
+    run.Menu("mnuHFEditor");
+    ASSERT_EQ(marks.HFEditorDocTag(), doc);
+    ASSERT_TRUE(marks.HFKeyCapHandler(187, 1));  // Shift+=: a new mark
+    ASSERT_TRUE(marks.HFSelected());
+    ASSERT_TRUE(view.ImageSelectorOn());
+    view.ImageViewChanged(doc);
+    EXPECT_FALSE(marks.HFSelected());
+    EXPECT_FALSE(view.ImageSelectorOn());
+    ASSERT_TRUE(marks.HFKeyCapHandler(187, 1));
+    EXPECT_TRUE(view.ImageSelectorOn()) << "Shift+= starts the next mark";
+    run.Menu("mnuHFEditor");
+  });
+}
+
+}  // namespace

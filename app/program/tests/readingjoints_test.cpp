@@ -1,0 +1,170 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Reading aloud as the whole program joins it: the frame's keys, the
+// document window's text box and kind, the usage log, the core's
+// language status and the settings' scanner default.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/core/apppaths.h"
+#include "app/core/language.h"
+#include "app/core/programstate.h"
+#include "app/core/registrysettings.h"
+#include "app/core/startup.h"
+#include "app/core/usagelog.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowstate.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/network/networkmessage.h"
+#include "app/network/tests/scriptedserver.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/core/files.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+TEST(ReadingJoints, StepsForwardWithShiftHeldSelectTheUnit) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water. Seas keep it.")), 0);
+    run.SelectActiveText(0, 0);
+    // The user holds Shift: the key capture keeps its flag as the last
+    // key's.
+    app::State.LastKeyShiftState = 1;
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(run.ActiveTextSelStart(), 0);
+    EXPECT_EQ(run.ActiveTextSelLength(), 20);  // "Rivers carry water." and its blank
+  });
+}
+
+TEST(ReadingJoints, ALineOfATextIsALineOfItsWindow) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string paragraph;
+    for (int i = 0; i < 200; ++i) paragraph += "word" + std::to_string(i) + " ";
+    ASSERT_GT(run.Open(run.Write("Long.txt", paragraph + "end.")), 0);
+    app::Settings.ReadUnit = "Line";
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuReadForward");
+    // The caret stands at the end of the first line the window shows, not
+    // at the end of the paragraph.
+    EXPECT_GT(run.ActiveTextSelStart(), 10);
+    EXPECT_LT(run.ActiveTextSelStart(), 600);
+  });
+}
+
+// A window the online reference marks as its article, and one that holds
+// a page the browser add-on handed over, take each line as a paragraph.
+TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string lines = "Alpha one\r\nBeta two\r\nGamma three";
+    app::Settings.ReadUnit = "Paragraph";
+    // A plain text's short lines run on as one paragraph.
+    ASSERT_GT(run.Open(run.Write("Notes.txt", lines)), 0);
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_GT(run.ActiveTextSelStart(), 20);
+
+    const int16_t article = run.Open(run.Write("Article.txt", lines));
+    ASSERT_GT(article, 0);
+    app::Docs().Doc(article)->IsDictionaryWindow = true;
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(run.ActiveTextSelStart(), 11);  // before "Beta two"
+
+    const int16_t page = run.Open(run.Write("Page.txt", lines));
+    ASSERT_GT(page, 0);
+    docwindow::Window(page)->nMozillaSocket = 1;
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuReadForward");
+    EXPECT_EQ(run.ActiveTextSelStart(), 11);
+  });
+}
+
+TEST(ReadingJoints, ADoubleClickedWordIsReadAloud) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water."));
+    ASSERT_GT(doc, 0);
+    app::LogEvents = true;
+    run.SelectActiveText(7, 5);  // the window selected "carry" at the double click
+    docwindow::Window(doc)->Neighbours().ReadingAloud().ReadOneWord();
+    run.Settle();
+    const std::string log =
+        zt::files::ReadFile(app::Paths.UserDataFolder + "/UserLog.log").value_or(std::string());
+    EXPECT_NE(log.find(",343,\"carry\""), std::string::npos) << log;
+  });
+}
+
+// A new reading string of a page takes the drawn word selection off the
+// page, the caret's blink with it.
+TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string path = run.Home() + "/Page.tif";
+    zt::ocr::testing::WriteTiff(path, 800, 600);
+    const int16_t doc = run.Open(path);
+    ASSERT_GT(doc, 0);
+    // The page's recognition ends before the user goes on.
+    ASSERT_TRUE(run.WaitUntil([] { return !app::Docs().Services().ImageQueueBusy(); }));
+    frmChildDoc& window = *docwindow::Window(doc);
+    ASSERT_TRUE(window.IsDisplayingPicture());
+    window.HighlightImageSelection(0);
+    ASSERT_TRUE(docwindow::ProgramWindowState().caretBlinking);
+    run.Frame().Neighbours().reading.ResetReadingString(true);
+    EXPECT_FALSE(docwindow::ProgramWindowState().caretBlinking);
+  });
+}
+
+TEST(ReadingJoints, TheLanguageStatusNamesTheScanningLanguage) {
+  InWholeProgram([](ProgramRun& run) {
+    app::ScanLanguageName = "French";
+    Language::ShowLanguageStatus();
+    EXPECT_EQ(run.Frame().StatusText(), "Reading Language is English and Scanning Language is French.");
+  });
+}
+
+TEST(ReadingJoints, AFreshAccountsScanBrightnessIsTheScannersDefault) {
+  InWholeProgram([](ProgramRun&) {
+    // No scanner was initialised: its default brightness is 0.
+    EXPECT_EQ(app::Settings.ScanBrightness, 0);
+  });
+}
+
+// A station the classroom server logs on under the account's name keeps
+// its user: Change User tells so and changes nothing.
+TEST(ReadingJoints, AStationLoggedOnByTheServerKeepsItsUser) {
+  std::unique_ptr<NetworkModule::testing::ScriptedServer> server;
+  program::testing::ProgramStart start;
+  start.beforeStart = [&server] {
+    server = std::make_unique<NetworkModule::testing::ScriptedServer>();
+    server->On(NetworkConstants::kServerOption, [](const NetworkModule::testing::ServedRequest& r) {
+      return NetworkModule::testing::Replies{
+          NetworkModule::testing::ScriptedServer::Ack(r, r.Field(3) == "UserLogon" ? "1" : "True")};
+    });
+    zt::registry::RegistryControl::Reset();
+    varModule::SaveRegistrySetting(varModule::SettingsKey("Installed"), "ServerName", "127.0.0.1");
+    varModule::SaveRegistrySetting(varModule::SettingsKey("Network"), "PortNumber",
+                                   std::to_string(server->Port()));
+  };
+  InWholeProgram(
+      [](ProgramRun& run) {
+        run.Menu("mnuChangeUser");
+        bool told = false;
+        for (const zt::forms::ShownMessage& m : run.Script().Messages())
+          told = told || m.text.find("This Network Station is set up to automatically") != std::string::npos;
+        EXPECT_TRUE(told);
+      },
+      start);
+}
+
+}  // namespace

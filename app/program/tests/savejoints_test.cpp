@@ -1,0 +1,50 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Saving, reopening and the questions of closing, as the whole program
+// answers them for a student's documents.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "platform/forms/dialogscript.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+// A gray picture opened as File > Open does, once its page is recognised:
+// the page in view is a black-and-white copy in the temporary folder.
+frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& path) {
+  zt::ocr::testing::WriteTiff(path, 800, 1000, 1, 8);
+  const int16_t doc = run.Open(path);
+  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
+  if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
+  if (!run.WaitUntil([&] {
+        return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+      }))
+    throw std::runtime_error("the scan was not recognised");
+  return *w;
+}
+
+TEST(SaveJoints, SavingAnOpenedScanProposesItsOwnNameInTheFolderItCameFrom) {
+  InWholeProgram([](ProgramRun& run) {
+    OpenRecognisedScanForSaving(run, run.Home() + "/Worksheet.tif");
+    run.Script().AnswerInput(std::nullopt);  // the user looks, then cancels
+    run.Menu("mnuSave");
+    ASSERT_FALSE(run.Script().Inputs().empty());
+    const zt::forms::ShownInput& shown = run.Script().Inputs().back();
+    EXPECT_EQ(shown.kind, "save");
+    EXPECT_EQ(shown.folder, run.Home());
+    EXPECT_EQ(shown.text, "Worksheet");
+  });
+}
+
+}  // namespace

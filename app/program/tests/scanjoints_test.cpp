@@ -1,0 +1,92 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Scanning as the whole program does it, over SANE's test backend (or
+// over no backend at all: a machine without a scanner).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/frmmdi.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "platform/testing/testroots.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+using program::testing::ProgramStart;
+
+// SANE with its test backend alone, or with no backend, in a folder of the
+// test's own, never the machine's.  The test scanner hands its page over
+// in small pieces with a tenth of a second after each (some twelve seconds
+// a page), so the user's cancel comes while the page is still on its way
+// however loaded the machine is.  The backend cancels its reader thread
+// asynchronously: a reader cancelled just as it ends can hang in the C
+// library's thread exit, and the scan then never ends.  That is the test
+// backend's own hazard, seen only on a heavily loaded machine.
+ProgramStart WithSane(bool scanner) {
+  const std::string dir = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(dir + "/dll.conf", scanner ? "test\n" : "");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Grid\"\nenable-test-options true\nread-limit true\n"
+                         "read-limit-size 256\nread-delay true\nread-delay-duration 100000\n"
+                         "geometry_min 0.0\ngeometry_max 300.0\ntl_x 0.0\ntl_y 0.0\n"
+                         "br_x 80.0\nbr_y 100.0\n");
+  return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
+}
+
+bool QueueIdle() { return OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR; }
+
+// A scan started with no document open makes an image document for its
+// pages; cancelled before its first page, that document is shown as the
+// image document it is, not left as an empty text window.
+TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        run.Menu("mnuScanNew");
+        const int16_t doc = app::Docs().ActiveDocTag();
+        ASSERT_GT(doc, 0);
+        ASSERT_TRUE(
+            run.WaitUntil([&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
+        run.Menu("mnuScanCancelScanning");
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
+        ASSERT_TRUE(run.WaitUntil(QueueIdle));
+        EXPECT_EQ(fileModule::GetNumPages(doc), 0);
+        frmChildDoc* w = docwindow::Window(doc);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->IsDisplayingPicture());
+        EXPECT_TRUE(run.Offered("mnuViewFitToWidth"));
+        EXPECT_FALSE(run.Offered("mnuPageBreak"));
+      },
+      WithSane(true));
+}
+
+// No scanner is a state the program knows after its first look: a scan
+// says so each time, but the machine is searched (seconds of SANE's
+// probing), and the failed search logged, once.
+TEST(ScanJoints, AMachineWithoutAScannerIsSearchedOnce) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        run.Menu("mnuScanNew");
+        EXPECT_FALSE(run.Offered("mnuScanNew"));
+        // The scan command as a hot key or the game pad reach it.
+        run.Menu("mnuScanNew");
+        run.Menu("mnuScanNew");
+        const std::vector<std::string> log = run.LogLines();
+        EXPECT_EQ(std::count_if(
+                      log.begin(), log.end(),
+                      [](const std::string& l) { return l.find("SourceCount zero.") != std::string::npos; }),
+                  1);
+      },
+      WithSane(false));
+}
+
+}  // namespace

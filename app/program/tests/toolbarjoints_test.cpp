@@ -1,0 +1,97 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The game pad in the whole program: its directions move the word
+// selection of a recognised page as the arrow keys do, and in the
+// thumbnail view its directions and buttons go to the thumbnails.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowface.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/frame/frameneighbours.h"
+#include "app/frame/frmmdi.h"
+#include "app/pageview/pageviewhost.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "outside/gamepad/gamepad.h"
+#include "outside/ocr/tests/testpictures.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+
+// A press and its release, as a pad reports a direction pushed once.
+void Push(ProgramRun& run, int direction) {
+  run.Pad().Direction(direction, true);
+  run.Pad().Direction(direction, false);
+  run.Settle();
+}
+
+void Press(ProgramRun& run, int button) {
+  run.Pad().Button(button, true);
+  run.Pad().Button(button, false);
+  run.Settle();
+}
+
+// The page opened and recognised; its window's tag.
+int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
+  const int16_t doc = run.Open(path);
+  frmChildDoc* w = docwindow::Window(doc);
+  if (!w) return 0;
+  const bool done = run.WaitUntil([&] {
+    return w->Data() && w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 &&
+           !OCR::Pool().bDoingOCR;
+  });
+  return done ? doc : 0;
+}
+
+TEST(ToolbarJoints, ThePadsDirectionsMoveTheWordSelectionOfAPage) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto page = zt::ocr::testing::RenderTextPage(
+        run.Home() + "/page.png",
+        {"Reading aloud helps every student,", "one word after another."});
+    const int16_t doc = OpenRecognised(run, page.path);
+    ASSERT_GT(doc, 0);
+    pageview::PageWindow* w = pageview::WindowOf(doc);
+    ASSERT_NE(w, nullptr);
+    const int32_t first = w->View().gSelectStartWord;
+    Push(run, zt::gamepad::kEast);
+    EXPECT_EQ(w->View().gSelectStartWord, first + 1);
+    Push(run, zt::gamepad::kWest);
+    EXPECT_EQ(w->View().gSelectStartWord, first);
+    Push(run, zt::gamepad::kSouth);  // to the second line's words
+    EXPECT_GT(w->View().gSelectStartWord, 5);
+    Push(run, zt::gamepad::kNorth);
+    EXPECT_LE(w->View().gSelectStartWord, 5);
+    EXPECT_EQ(w->View().gSelectLength, 0);
+  });
+}
+
+TEST(ToolbarJoints, InTheThumbnailViewThePadStepsAndChoosesAPage) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string scan = run.Home() + "/scan.tif";
+    zt::ocr::testing::WriteTiff(scan, 400, 500, 3);
+    const int16_t doc = OpenRecognised(run, scan);
+    ASSERT_GT(doc, 0);
+    docwindow::FrameDocuments& documents = run.Frame().Neighbours().documents;
+    frmChildDoc* w = docwindow::Window(doc);
+    ASSERT_EQ(documents.CurrentPageNumber(doc), 1);
+    run.Menu("mnuThumbnailView");
+    ASSERT_TRUE(w->bThumbView);
+    Push(run, zt::gamepad::kEast);
+    EXPECT_TRUE(run.WaitUntil([&] { return documents.CurrentPageNumber(doc) == 2; }));
+    EXPECT_TRUE(w->bThumbView);
+    Press(run, 1);  // chooses the page: the window leaves its thumbnails for it
+    EXPECT_TRUE(run.WaitUntil([&] { return !w->bThumbView; }));
+    EXPECT_EQ(documents.CurrentPageNumber(doc), 2);
+  });
+}
+
+}  // namespace

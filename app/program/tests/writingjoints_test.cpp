@@ -1,0 +1,135 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Spelling and word prediction as the user meets them in the whole
+// program: the Word Prediction key over a text shows the prediction
+// window and takes it away again, and a correction the spell check makes
+// in the underlying-text edit mode reaches the page's recognised words
+// when the mode saves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/ocrqueue.h"
+#include "app/spelling/frmcorrectspell.h"
+#include "app/spelling/frmrankspell.h"
+#include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/userinput.h"
+
+namespace {
+
+using program::testing::InWholeProgram;
+using program::testing::ProgramRun;
+namespace user = zt::forms::user;
+
+// The prediction window is on the screen ("name caption").
+bool PredictionWindowShown() {
+  const std::vector<std::string> shown = user::ShownWindows();
+  return std::any_of(shown.begin(), shown.end(),
+                     [](const std::string& w) { return w.rfind("frmWordPrediction ", 0) == 0; });
+}
+
+// The recognised words of the window's shown page.
+std::vector<std::string> RecognisedWords(frmChildDoc& w) {
+  std::vector<std::string> words;
+  const auto page = OCR::PoolPage(w.Data()->Fields.NumOcrPage);
+  if (!page) return words;
+  for (int32_t i = 1; i <= OCR::VirGetNumWords(w.DocTag(), page); ++i)
+    words.push_back(OCR::VirGetWordN(w.DocTag(), page, i).Text);
+  return words;
+}
+
+bool Has(const std::vector<std::string>& words, const std::string& word) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+TEST(WritingJoints, TheWordPredictionKeyShowsThePredictionWindowOverAText) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi The cat sat on th}")), 0);
+    ASSERT_TRUE(run.Offered("mnuWordPrediction"));
+    run.Toolbar("tlbWordPrediction");
+    EXPECT_TRUE(run.Checked("mnuWordPrediction"));
+    EXPECT_TRUE(PredictionWindowShown()) << ::testing::PrintToString(user::ShownWindows());
+    run.Menu("mnuWordPrediction");
+    EXPECT_FALSE(run.Checked("mnuWordPrediction"));
+    EXPECT_FALSE(PredictionWindowShown()) << ::testing::PrintToString(user::ShownWindows());
+  });
+}
+
+TEST(WritingJoints, ASpellingCorrectionInTheUnderlyingTextIsKeptWhenTheModeSaves) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto rendered =
+        zt::ocr::testing::RenderTextPage(run.Home() + "/letter.png", {"The students recieve a prize"});
+    const int16_t doc = run.Open(rendered.path);
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(doc);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && OCR::NumQueueItems() == 0 && !OCR::Pool().bDoingOCR;
+    }));
+    ASSERT_TRUE(Has(RecognisedWords(*w), "recieve")) << ::testing::PrintToString(RecognisedWords(*w));
+
+    zt::forms::DialogScript& script = run.Script();
+    script.AnswerMessage(6);  // edit the text of a page that was never zone-edited
+    run.Menu("mnuEditUnderlyingText");
+    ASSERT_TRUE(run.Checked("mnuEditUnderlyingText"));
+
+    std::vector<std::string> asked;
+    script.OnModal([&](zt::forms::Form& form) {
+      auto& dialog = dynamic_cast<frmCorrectSpell&>(form);
+      while (dialog.Loaded() && asked.size() < 10) {
+        asked.push_back(dialog.TextOrig.Text());
+        if (asked.back() != "recieve") {
+          user::Press(dialog.DoneButton);
+          break;
+        }
+        dialog.TextReplace.SetText("receive");
+        user::Press(dialog.ChangeButton);
+      }
+    });
+    run.Menu("mnuSpellCheck");
+    EXPECT_TRUE(Has(asked, "recieve")) << ::testing::PrintToString(asked);
+
+    script.AnswerMessage(6);  // apply the changes
+    run.Menu("mnuEditUnderlyingText");
+    EXPECT_FALSE(run.Checked("mnuEditUnderlyingText"));
+    const std::vector<std::string> words = RecognisedWords(*w);
+    EXPECT_TRUE(Has(words, "receive")) << ::testing::PrintToString(words);
+    EXPECT_FALSE(Has(words, "recieve")) << ::testing::PrintToString(words);
+  });
+}
+
+// Ranked spelling finds each occurrence through the text box's find and
+// replaces it there.
+TEST(WritingJoints, RankedSpellingChangesEveryOccurrenceInAText) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc =
+        run.Open(run.Write("Letter.rtf", "{\\rtf1\\ansi They recieve mail and we recieve gifts.}"));
+    ASSERT_GT(doc, 0);
+    bool listed = false;
+    run.Script().OnModal([&](zt::forms::Form& form) {
+      auto& dialog = dynamic_cast<frmRankSpell&>(form);
+      listed = run.WaitUntil([&] { return dialog.lvMisspellings.RowCount() > 0; });
+      if (listed && dialog.TextOrig.Text() == "recieve") {
+        dialog.TextReplace.SetText("receive");
+        user::Press(dialog.ChangeAllButton);
+      }
+      user::Press(dialog.DoneButton);
+    });
+    run.Menu("mnuRankedSpelling");
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(docwindow::Window(doc)->TextBox().Text(), "They receive mail and we receive gifts.");
+  });
+}
+
+}  // namespace

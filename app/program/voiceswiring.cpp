@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/program/voiceswiring.h"
+
+#include "app/frame/frameside.h"
+#include "app/ocrglue/ocrengines.h"
+#include "app/program/linkwiring.h"
+#include "app/program/wordrefwiring.h"
+#include "app/program/writingwiring.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
+#include "app/scanocr/scanocrhost.h"
+
+namespace program {
+
+ProgramVoiceNeighbours::ProgramVoiceNeighbours(mainframe::FrameSide& side,
+                                               Reading::ProgramReading& reading, ProgramLink& link,
+                                               ProgramWriting& writing, ProgramWordRef& wordRef)
+    : FrameVoiceNeighbours(side, reading.Face()),
+      reading_(reading),
+      link_(link),
+      writing_(writing),
+      wordRef_(wordRef) {}
+
+void ProgramVoiceNeighbours::ClearReadingActive() { reading_.Engine().ClearReadingActive(); }
+void ProgramVoiceNeighbours::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
+
+void ProgramVoiceNeighbours::ChangeScanLanguage(const std::string& languageName) {
+  if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+    ocrglue::ChangeScanLanguage(host->OcrControl(), languageName);
+}
+
+void ProgramVoiceNeighbours::UpdateLanguageControl() {
+  writing_.UpdateLanguageControl(ActiveDocTag());
+}
+void ProgramVoiceNeighbours::DictionaryMenusFollow(int32_t language) {
+  if (app::CommandBarSeam* menus = Side().Menus()) wordRef_.ShowDictionaryChoices(*menus, language);
+}
+void ProgramVoiceNeighbours::AppBarSpeed(int32_t wordsPerMinute) {
+  link_.Notify(5, wordsPerMinute);
+}
+
+void ProgramVoiceNeighbours::AppBarSpeedRange(int32_t minimum, int32_t maximum) {
+  link_.AppBarSpeedRange(minimum, maximum);
+}
+
+}  // namespace program

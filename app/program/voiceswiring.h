@@ -1,0 +1,50 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_PROGRAM_VOICESWIRING_H
+#define APP_PROGRAM_VOICESWIRING_H
+
+// The voices' neighbours in the program: the main frame's share
+// (framevoices.h) and, from the other parts, the reading engine's flag,
+// the scanning language and its warning, the writing row's language, the
+// Select Dictionary menu and the app bar's speed.  Made before the voices;
+// the parts made after them are reached only once the program is made.
+// UI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "app/frame/framevoices.h"
+
+namespace Reading {
+class ProgramReading;
+}
+
+namespace program {
+
+class ProgramLink;
+class ProgramWordRef;
+class ProgramWriting;
+
+class ProgramVoiceNeighbours final : public mainframe::FrameVoiceNeighbours {
+ public:
+  // All outlive this object.
+  ProgramVoiceNeighbours(mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                         ProgramLink& link, ProgramWriting& writing, ProgramWordRef& wordRef);
+
+  void ClearReadingActive() override;
+  void RearmScanLanguageWarning() override;
+  void ChangeScanLanguage(const std::string& languageName) override;
+  void UpdateLanguageControl() override;
+  void DictionaryMenusFollow(int32_t language) override;
+  void AppBarSpeed(int32_t wordsPerMinute) override;
+  void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
+
+ private:
+  Reading::ProgramReading& reading_;
+  ProgramLink& link_;
+  ProgramWriting& writing_;
+  ProgramWordRef& wordRef_;
+};
+
+}  // namespace program
+
+#endif  // APP_PROGRAM_VOICESWIRING_H

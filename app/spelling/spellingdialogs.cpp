@@ -1,0 +1,73 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/spelling/spellingdialogs.h"
+
+#include "app/core/application.h"
+#include "app/spelling/frmcorrectspell.h"
+#include "app/spelling/frmrankspell.h"
+#include "app/spelling/frmspelling.h"
+#include "app/spelling/spellcheck.h"
+#include "platform/core/errors.h"
+
+namespace Spelling {
+SpellingDialogs::SpellingDialogs(SpellCheck& check) : check_(check) {}
+
+SpellingDialogs::~SpellingDialogs() { Close(); }
+
+frmCorrectSpell& SpellingDialogs::Correction() {
+  if (!correction_) {
+    correction_ = std::make_unique<frmCorrectSpell>(check_);
+    check_.SetCorrectionView(correction_.get());
+  }
+  return *correction_;
+}
+
+void SpellingDialogs::CheckDocument(int16_t doc) {
+  Correction();
+  check_.DoSpellCheck(doc, true);
+}
+
+void SpellingDialogs::ShowRankedSpelling() {
+  zt::Guard("mnuRankedSpelling_Click", [&] {
+    frmRankSpell dialog(check_);
+    app::ModalDialogGuard modal;
+    dialog.Show(true);
+  });
+}
+
+void SpellingDialogs::EditPrivateDictionary() {
+  app::ModalDialogGuard modal;
+  Correction().EditPrivateDictionary();
+}
+
+void SpellingDialogs::ShowWordSpelling() {
+  zt::Guard("SpellWordCommand", [&] {
+    frmSpelling dialog(check_);
+    // The dialog is forgotten, and its speech, on every way out.
+    struct Showing {
+      SpellingDialogs& dialogs;
+      ~Showing() {
+        dialogs.wordSpelling_ = nullptr;
+        dialogs.check_.Ports().speech->WordSpellingClosed();
+      }
+    } showing{*this};
+    wordSpelling_ = &dialog;
+    app::ModalDialogGuard modal;
+    dialog.Show(true);
+  });
+  SpellingDocuments& documents = *check_.Ports().documents;
+  if (const int16_t doc = documents.ActiveDocTag(); doc > 0) documents.SetFocus(doc);
+}
+
+void SpellingDialogs::WordSpellingBookmark(int32_t mark) {
+  if (wordSpelling_ && wordSpelling_->SpellingWordActive()) wordSpelling_->SpellingBookmark(mark);
+}
+
+void SpellingDialogs::Close() {
+  zt::Guard("SpellCheckTerminate", [&] {
+    if (correction_) correction_->Unload();
+    check_.SetCorrectionView(nullptr);
+    correction_.reset();
+  });
+}
+
+}  // namespace Spelling

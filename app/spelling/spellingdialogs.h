@@ -1,0 +1,54 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_SPELLINGDIALOGS_H
+#define APP_SPELLING_SPELLINGDIALOGS_H
+
+// The spelling dialogs the frame opens over one check: the correction
+// dialog, made at the first check and kept for the next ones (the private
+// dictionary editor is a frame of it), and ranked spelling, made for each
+// use, and word spelling, which lives as long as it shows.  The modal
+// ones raise the program's modal depth while they show.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+
+class frmCorrectSpell;
+class frmSpelling;
+
+namespace Spelling {
+
+class SpellCheck;
+
+class SpellingDialogs {
+ public:
+  // check outlives this object.
+  explicit SpellingDialogs(SpellCheck& check);
+  // Closes as Close does.
+  ~SpellingDialogs();
+  SpellingDialogs(const SpellingDialogs&) = delete;
+  SpellingDialogs& operator=(const SpellingDialogs&) = delete;
+
+  // The interactive check of a document window, through the correction
+  // dialog.
+  void CheckDocument(int16_t doc);
+  void ShowRankedSpelling();
+  void EditPrivateDictionary();
+  // "Word Spelling", modal; the active document has the focus back after
+  // it.  The speech control's marks go to WordSpellingBookmark meanwhile.
+  void ShowWordSpelling();
+  // A mark of the word being spelled; nothing while no word is spelled.
+  void WordSpellingBookmark(int32_t mark);
+  // The correction dialog unloads and goes; the check no longer uses it.
+  void Close();
+
+ private:
+  frmCorrectSpell& Correction();
+
+  SpellCheck& check_;
+  std::unique_ptr<frmCorrectSpell> correction_;
+  // The word spelling dialog while it shows.
+  frmSpelling* wordSpelling_ = nullptr;
+};
+
+}  // namespace Spelling
+
+#endif  // APP_SPELLING_SPELLINGDIALOGS_H

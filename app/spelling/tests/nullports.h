@@ -1,0 +1,174 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_TESTS_NULLPORTS_H
+#define APP_SPELLING_TESTS_NULLPORTS_H
+
+// Do-nothing neighbours of spelling for the tests, one per port: a program
+// without that neighbour (no document, no voice, no language tags, a
+// question answered No).  A test's fake derives from one and overrides
+// what the test watches; NullSpellingPorts fills the ports a test leaves
+// empty.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/spelling/spellingports.h"
+
+namespace Spelling::testing {
+
+class NullSpellingFrame : public SpellingFrame {
+ public:
+  void SetStatusText(const std::string&) override {}
+  void ClearStatusText() override {}
+  int MessageBox(const std::string&, int style, zt::forms::Form*, const std::string*) override {
+    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
+  }
+  void SetMousePointer(int) override {}
+  void RestoreMousePointer() override {}
+  bool IsMouseHourglass() override { return false; }
+  void DoEvents() override {}
+  void LogServerEvent(int, const std::string&) override {}
+  bool AutoSpellAllowed() override { return true; }
+  bool UnderlyingTextEditingEnabled() override { return true; }
+  bool WordPredictionOn() override { return false; }
+  void HideWordPrediction() override {}
+  void ShowWordPrediction() override {}
+  void AddPredictionWord(const std::string&) override {}
+  WorkArea ScreenWorkArea() override { return {}; }
+  void ShowHelpTopic(const std::string&) override {}
+};
+
+class NullSpellingDocuments : public SpellingDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool IsOpenDocTag(int16_t) override { return false; }
+  std::vector<int16_t> OpenDocTags() override { return {}; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  bool IsDisplayingText(int16_t) override { return false; }
+  bool IsEditable(int16_t) override { return false; }
+  bool EditingUnderlyingText(int16_t) override { return false; }
+  bool TextBoxActive(int16_t) override { return false; }
+  std::string CaptionName(int16_t) override { return {}; }
+  std::string SelectedWord(int16_t) override { return {}; }
+  int32_t CurrentPageNumber(int16_t) override { return 0; }
+  int32_t PageCount(int16_t) override { return 0; }
+  bool GoToPage(int16_t, int32_t) override { return true; }
+  void BeginGroupedChange(int16_t) override {}
+  void EndGroupedChange(int16_t, bool) override {}
+  ATX45Lib::TextDocument* TextBox(int16_t) override { return nullptr; }
+  bool LowerPaneActive(int16_t) override { return false; }
+  void MarkDirty(int16_t) override {}
+  void TextReplaced(int16_t, int32_t, int32_t) override {}
+  void CacheHSN(int16_t) override {}
+  void SetFocus(int16_t) override {}
+  int32_t ImageSelStart(int16_t) override { return 0; }
+  void SelectImageWords(int16_t, int32_t, int32_t) override {}
+  void SetImageCaret(int16_t, int32_t) override {}
+  TwipsRect ImageSelectionRect(int16_t) override { return {}; }
+  TwipsRect TextRangeRect(int16_t, int32_t, int32_t) override { return {}; }
+  bool AutoSpellEnabled(int16_t) override { return false; }
+  void SetAutoSpellEnabled(int16_t, bool) override {}
+  bool AutoSpellQueued(int16_t) override { return false; }
+  void SetAutoSpellQueued(int16_t, bool) override {}
+  int32_t ImageScrollX(int16_t) override { return 0; }
+  int32_t ImageScrollY(int16_t) override { return 0; }
+  void SetImageScroll(int16_t, int32_t, int32_t) override {}
+};
+
+class NullSpellingReading : public SpellingReading {
+ public:
+  void ReadingSetup() override {}
+  void SetupReadingString(int16_t) override {}
+  void SetupReadingStringQuick(int16_t) override {}
+  std::u32string ReadingText() override { return {}; }
+  bool ReadingTextValid(int16_t) override { return false; }
+  void SetReadingStringBuilt(bool) override {}
+  int32_t VirWordFromChar(int32_t) override { return 0; }
+  int32_t CharFromVirWord(int32_t) override { return 0; }
+  void StopReadingIfActive() override {}
+};
+
+// No tags: the fallback language everywhere.
+class NullSpellingLanguageTags : public SpellingLanguageTags {
+ public:
+  int32_t AtImageWord(int16_t, int32_t, int32_t fallback) override { return fallback; }
+  int32_t AtTextPosition(int16_t, int32_t, int32_t fallback) override { return fallback; }
+};
+
+class NullSpellingWordLayer : public SpellingWordLayer {
+ public:
+  LayerWord GetWord(int16_t, int32_t) override { return {}; }
+  void EditWordText(int16_t, int32_t, const std::string&) override {}
+  void SetWordText(int16_t, int32_t, const std::string&) override {}
+  void MarkOCRPageModified(int16_t) override {}
+  void SaveCurrentOCRPage(int16_t) override {}
+  void ChangeUnderlyingText(int16_t, const std::string&) override {}
+};
+
+// No voice: nothing said, texts as they stand.
+class NullSpellingSpeech : public SpellingSpeech {
+ public:
+  void ShutUpAll() override {}
+  void SwitchSpeakerLanguage(int32_t) override {}
+  void SpeakText(const std::string&) override {}
+  void Speak(const std::string&) override {}
+  void WordSpellingClosed() override {}
+  std::string LanguageDisplayName(int32_t) override { return {}; }
+  std::string GetSpelledText(const std::string& text) override { return text; }
+  bool IsDECtalkVoice() override { return false; }
+  bool IsViaVoiceVoice() override { return false; }
+  void SetVolume(int32_t) override {}
+  std::string ChangePronunciation(const std::string& text) override { return text; }
+  bool SilentReading() override { return false; }
+};
+
+class NullSpellingSearch : public SpellingSearch {
+ public:
+  bool InTextBox() override { return false; }
+  bool FindTextInTextDoc(int16_t, const std::string&, bool, bool, bool, int32_t) override { return false; }
+  bool FindTextInImageDoc(int16_t, const std::string&, bool, bool, bool, int32_t) override { return false; }
+  void ReplaceSelection(const std::string&, const std::string&) override {}
+  void TextBoxSelect(int16_t, int32_t, int32_t) override {}
+};
+
+class NullChildWordList : public ChildWordList {
+ public:
+  bool IsListLoaded(const std::string&) override { return false; }
+  bool LoadList(const std::string&, const std::string&, int) override { return false; }
+  bool IsWordInList(const std::string&, const std::string&) override { return false; }
+};
+
+class NullCorrectionList : public CorrectionList {
+ public:
+  void InitSrCorrect() override {}
+  swaplex::CSwaplexCtrl* srCorrect() override { return nullptr; }
+};
+
+// One null of each port, for the ports a test leaves empty.
+struct NullSpellingPorts {
+  SpellingPorts Fill(SpellingPorts ports) {
+    if (!ports.frame) ports.frame = &frame;
+    if (!ports.documents) ports.documents = &documents;
+    if (!ports.reading) ports.reading = &reading;
+    if (!ports.tags) ports.tags = &tags;
+    if (!ports.words) ports.words = &words;
+    if (!ports.speech) ports.speech = &speech;
+    if (!ports.search) ports.search = &search;
+    if (!ports.childList) ports.childList = &childList;
+    if (!ports.corrections) ports.corrections = &corrections;
+    return ports;
+  }
+  NullSpellingFrame frame;
+  NullSpellingDocuments documents;
+  NullSpellingReading reading;
+  NullSpellingLanguageTags tags;
+  NullSpellingWordLayer words;
+  NullSpellingSpeech speech;
+  NullSpellingSearch search;
+  NullChildWordList childList;
+  NullCorrectionList corrections;
+};
+
+}  // namespace Spelling::testing
+
+#endif  // APP_SPELLING_TESTS_NULLPORTS_H

@@ -1,0 +1,44 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TEXTEDIT_TESTS_NULLPORTS_H
+#define APP_TEXTEDIT_TESTS_NULLPORTS_H
+
+// A do-nothing stand-in for what the find and replace dialog asks of the
+// document windows, for the tests' fakes to derive from: no document, no
+// correction list, no spelling engine, nothing on the screen.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/textedit/frmreplace.h"
+#include "app/textedit/imagesearch.h"
+
+namespace TextBoxModule {
+
+class NullReplacePorts : public ReplacePorts {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  ATX45Lib::TextDocument* SearchBox(int16_t) override { return nullptr; }
+  std::unique_ptr<search::ImagePage> SearchPage(int16_t) override { return nullptr; }
+  bool UnderlyingTextEditingAllowed() override { return false; }
+  bool CorrectionMatches(const std::string&) override { return false; }
+  std::optional<int32_t> AddCorrection(const std::string&, const std::string&, bool) override {
+    return std::nullopt;
+  }
+  void SaveCorrections() override {}
+  bool IsWordInDictionary(const std::string&) override { return false; }
+  void ShowHelpTopic(const std::string&) override {}
+  bool MatchScreenPoint(int16_t, int32_t&, int32_t&) override { return false; }
+  bool IsEditable(int16_t) override { return false; }
+  void MarkDirty(int16_t) override {}
+  int32_t PageCount(int16_t) override { return 1; }
+  int32_t CurrentPage(int16_t) override { return 1; }
+  void GoToPage(int16_t, int32_t) override {}
+  void FocusDocument(int16_t) override {}
+  void RememberFindBarSearch(const std::string&) override {}
+};
+
+}  // namespace TextBoxModule
+
+#endif  // APP_TEXTEDIT_TESTS_NULLPORTS_H

@@ -1,0 +1,59 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_TOOLBARS_TESTS_NULLTOOLBARPORTS_H
+#define APP_TOOLBARS_TESTS_NULLTOOLBARPORTS_H
+
+// The toolbars' neighbours that answer "none": no main window, no
+// documents, no classroom server.  A test's fake derives from one and
+// overrides what it watches.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/toolbars/toolbarports.h"
+
+namespace Toolbars::testing {
+
+class NullToolbarFrame : public ToolbarFrame {
+ public:
+  BarControl* ButtonBarControl(int, bool) override { return nullptr; }
+  int32_t ComboItemWidth(int, int) override { return 0; }
+  void HideComboItem(int, int) override {}
+  void PlaceComboItem(int, int, int32_t, int32_t) override {}
+  void SetComboStripHeight(int, int32_t) override {}
+  void ApplyLayout(const ToolbarLayoutPlan&) override {}
+  void SetMainMenu(bool) override {}
+  void UpdateRulers() override {}
+  void LetEventsRun() override {}
+  void SetBusy(bool) override {}
+  zt::forms::Form* Window() override { return nullptr; }
+};
+
+class NullToolbarDocuments : public ToolbarDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool HasDocumentObject(int16_t) override { return false; }
+  std::string DocumentTag(int16_t) override { return {}; }
+  void SetDocumentTag(int16_t, const std::string&) override {}
+  void MarkDirty(int16_t) override {}
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  std::vector<int16_t> OpenDocs() override { return {}; }
+  void SetTextBackColor(int16_t, int16_t) override {}
+  void SetImageBackgroundColor(int16_t) override {}
+  void UpdateActiveView() override {}
+  int16_t OpenRecentFile(const std::string&) override { return 0; }
+  void QueueSpellCheck(int16_t) override {}
+  std::string UserFolder() override { return {}; }
+  bool IsReading() override { return false; }
+};
+
+class NullToolbarSetServer : public ToolbarSetServer {
+ public:
+  bool IsConnected() override { return false; }
+  bool SetExists(const std::string&) override { return false; }
+  std::vector<std::string> SetNames() override { return {}; }
+};
+
+}  // namespace Toolbars::testing
+
+#endif  // APP_TOOLBARS_TESTS_NULLTOOLBARPORTS_H

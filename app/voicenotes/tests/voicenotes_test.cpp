@@ -1,0 +1,133 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/voicenotes/voicenotes.h"
+
+#include <gtest/gtest.h>
+
+#include "app/voicenotes/soundmodule.h"
+#include "app/voicenotes/tests/fakevoicenoteports.h"
+
+namespace {
+
+using SoundModule::VoiceNotes;
+using SoundModule::testing::FakeVoiceNotePorts;
+using SoundModule::testing::UnusedRecorderPorts;
+
+class VoiceNotesOnAPage : public ::testing::Test {
+ protected:
+  app::AnnotationTables& Tables() { return ports.document.data->Tables(); }
+  FakeVoiceNotePorts ports;
+  UnusedRecorderPorts recorder;
+  VoiceNotes notes{ports, recorder};
+};
+
+// A fill-in-the-blanks voice note sits beside the blank's corner, by the
+// icon's size, at the word under the corner when there is one.
+TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteSitsBesideItsCornerAtTheWordUnderIt) {
+  struct Case {
+    const char* what;
+    int32_t hitPosition;
+    bool nearestOnly;
+    int16_t anchorSize;
+    int32_t word, dx;
+  };
+  const Case cases[] = {
+      {"on word 3, large icons", 6, false, 0, 3, 40}, {"on word 3, small icons", 6, false, 1, 3, 20},
+      {"between words", 5, false, 0, 0, 40},          {"only near a word", 6, true, 0, 0, 40},
+      {"off the words", -1, false, 0, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeVoiceNotePorts p;
+    VoiceNotes v{p, recorder};
+    p.document.hit = {c.hitPosition, c.nearestOnly};
+    p.anchorSize = c.anchorSize;
+    ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));
+    app::AnnotationTables& t = p.document.data->Tables();
+    ASSERT_EQ(t.GetNumSounds(), 1);
+    EXPECT_EQ(t.GetSoundPosition(1), c.word);
+    EXPECT_EQ(t.GetSoundTopLeft(1), SoundModule::PackedCornerForPoint(300 + c.dx, 390));
+    EXPECT_EQ(p.document.data->Fields.soundID, t.GetSoundIdent(1));
+    ASSERT_EQ(p.document.anchors.size(), 1u) << "the new anchor is drawn";
+    EXPECT_GT(p.document.dirty, 0);
+  }
+}
+
+TEST_F(VoiceNotesOnAPage, NoSecondBlanksVoiceNoteNextToOneAndNoneWithoutAWindow) {
+  ASSERT_TRUE(notes.AddFIBSoundAnnotation(1, 300, 400));
+  ASSERT_EQ(ports.document.anchors.size(), 1u);
+  // The anchor's bottom-left corner, where the next blank's corner is.
+  const auto a = ports.document.anchors[0];
+  EXPECT_FALSE(notes.AddFIBSoundAnnotation(1, a.x + 5, a.y + 20 - 5));
+  EXPECT_EQ(Tables().GetNumSounds(), 1);
+  EXPECT_FALSE(notes.AddFIBSoundAnnotation(2, 300, 400));
+}
+
+// A voice note kept at a word takes its anchor from the word's corner,
+// which is kept for the next drawing; every anchor stays inside the
+// picture.
+TEST_F(VoiceNotesOnAPage, AnchorsAreDrawnAtTheirWordsAndKeptInsideThePicture) {
+  ports.document.words = {{100, 200}, {5, 5}};
+  ports.document.width = 600, ports.document.height = 800;
+  int32_t highest = 0;
+  const int32_t atWord = SoundModule::AddSoundToTable(Tables(), highest, 1);
+  const int32_t atEdge = SoundModule::AddSoundToTable(Tables(), highest, 2);
+  const int32_t atPoint = SoundModule::AddSoundToTable(Tables(), highest, 0);
+  Tables().SetSoundTopLeft(atPoint, SoundModule::PackedCornerForPoint(590, 790));
+
+  notes.AnnotateSounds(1);
+
+  struct Expect {
+    int32_t index, wordLeft, wordTop;
+  };
+  for (const Expect& e : {Expect{atWord, 100, 200}, Expect{atEdge, 5, 5}})
+    EXPECT_EQ(Tables().GetSoundTopLeft(e.index),
+              SoundModule::PackedCornerForWord(e.wordLeft, e.wordTop, true));
+  ASSERT_EQ(ports.document.anchors.size(), 3u);
+  const int32_t packed[] = {Tables().GetSoundTopLeft(atWord), Tables().GetSoundTopLeft(atEdge),
+                            Tables().GetSoundTopLeft(atPoint)};
+  for (std::size_t i = 0; i < 3; ++i) {
+    int32_t left = 0, top = 0;
+    SoundModule::AnchorPointInside(packed[i], 600, 800, left, top);
+    EXPECT_EQ(ports.document.anchors[i].x, left);
+    EXPECT_EQ(ports.document.anchors[i].y, top);
+    EXPECT_FALSE(ports.document.anchors[i].bookmark);
+  }
+  EXPECT_EQ(notes.SoundAtXY(1, ports.document.anchors[0].x + 1, ports.document.anchors[0].y + 1),
+            Tables().GetSoundIdent(atWord));
+}
+
+TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
+  struct Case {
+    const char* what;
+    bool warningDisabled;
+    int16_t answer;
+    bool asked, deleted;
+  };
+  const Case cases[] = {
+      {"answered yes", false, 6, true, true},
+      {"answered no", false, 7, true, false},
+      {"question turned off", true, 7, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeVoiceNotePorts p;
+    VoiceNotes v{p, recorder};
+    p.warningDisabled = c.warningDisabled;
+    p.answers = {c.answer};
+    ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));
+    const int32_t id = p.document.data->Tables().GetSoundIdent(1);
+    v.SetSelected(id);
+    v.DeleteVoiceNote(1, id);
+    EXPECT_EQ(!p.asked.empty(), c.asked);
+    EXPECT_EQ(v.GetSoundNumFromID(1, id) == -1, c.deleted);
+    EXPECT_EQ(v.Selected() == -1, c.deleted);
+  }
+}
+
+TEST_F(VoiceNotesOnAPage, AddingOnAPageImageWaitsForTheClick) {
+  notes.AddVoiceNote(1);
+  EXPECT_EQ(ports.placing, 1);
+  EXPECT_EQ(Tables().GetNumSounds(), 0);
+}
+
+}  // namespace

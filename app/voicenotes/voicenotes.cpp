@@ -1,0 +1,497 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/voicenotes/voicenotes.h"
+
+#include <algorithm>
+#include <cstdlib>  // std::abs
+
+#include "app/documents/model/docmodel.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/voicenotes/bookmarks.h"
+#include "app/voicenotes/frmbookmarks.h"
+#include "app/voicenotes/soundmodule.h"
+#include "app/voicenotes/textanchors.h"
+#include "controls/pageimage/annotationsite.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/richtext/atx45.h"
+#include "platform/core/errors.h"
+
+namespace SoundModule {
+namespace {
+
+constexpr int kVoiceNoteExclamation = 48;
+constexpr const char* kVoiceNotesOwnFormatOnly =
+    "Voice notes can be kept only in a document of the program's own format.";
+
+SoundSections SectionsOf(app::DocModel& m) { return {m.CurrentSection, m.SoundSection}; }
+
+// A click on a word of the page image, not between words nor beside them.
+bool HitsWord(const VoiceNoteWindow::WordHit& hit) {
+  return hit.position > 0 && hit.position % 2 == 0 && !hit.nearestOnly;
+}
+
+// The top-left corner of a word of the page shown by its OCR word number;
+// false when the page has no such word.
+bool WordCorner(VoiceNoteWindow& w, int32_t word, VoiceNoteWindow::Corner& out) {
+  const std::vector<VoiceNoteWindow::Corner> corners = w.WordCorners();
+  if (word < 1 || word > static_cast<int32_t>(corners.size())) return false;
+  out = corners[static_cast<std::size_t>(word - 1)];
+  return true;
+}
+
+// The anchor point of a bookmark's word, kept inside the picture.
+bool BookmarkAnchorPoint(VoiceNoteWindow& w, int32_t position, int32_t& x, int32_t& y) {
+  VoiceNoteWindow::Corner corner;
+  if (!WordCorner(w, std::abs(position), corner)) return false;
+  x = corner.left, y = corner.top;
+  if (w.HasPageImage()) Bookmarks::KeepAnchorPointInside(x, y, w.PictureWidth(), w.PictureHeight());
+  return true;
+}
+
+// What the Bookmarks dialog asks of the active window.
+class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
+ public:
+  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, VoiceNotes& notes)
+      : doc_(doc), ports_(ports), notes_(notes) {}
+  zt::docstore::Document* File() override {
+    auto w = ports_.Window(doc_);
+    return w && w->Model() ? w->Model()->ZNDLFile().get() : nullptr;
+  }
+  std::shared_ptr<zt::docstore::Page> CurrentPage() override {
+    auto w = ports_.Window(doc_);
+    return w && w->Model() ? w->Model()->CurrentPage() : nullptr;
+  }
+  bool IsImageDocument() override {
+    auto w = ports_.Window(doc_);
+    return w && w->ShowsPicture();
+  }
+  bool MayEdit() override {
+    auto w = ports_.Window(doc_);
+    return w && w->ShowsBookmarkAnchors() && w->IsEditable() && !w->IsFootnoteWindow();
+  }
+  std::string SelectedWord() override {
+    auto w = ports_.Window(doc_);
+    if (!w) return "";
+    if (w->ShowsPicture()) return w->SelectedImageText();
+    return w->TextBox().SelText();
+  }
+  int32_t ClickedBookmark() override {
+    auto w = ports_.Window(doc_);
+    return w && w->Data() ? w->Data()->Tables().GetClickedBookmark() : 0;
+  }
+  bool AnnotationAtSelection() override {
+    auto w = ports_.Window(doc_);
+    if (!w) return true;
+    return w->AnnotationAt(w->ShowsPicture() ? w->SelectStartWord() : w->TextBox().SelStart());
+  }
+  int32_t SelectedWordNumber() override {
+    auto w = ports_.Window(doc_);
+    return w ? w->WordNumberOf(w->SelectStartWord()) : 0;
+  }
+  bool AnchorTextBookmark(int32_t id, const std::string& fallbackText) override {
+    auto w = ports_.Window(doc_);
+    if (!w) return false;
+    TextAnchors::SelectAnchorText(w->TextBox(), fallbackText);
+    TextAnchors::AnchorBookmark(w->TextBox(), id);
+    w->Model()->ContainsComplexText = true;
+    return true;
+  }
+  void RemoveTextAnchor(int32_t id) override {
+    if (auto w = ports_.Window(doc_))
+      TextAnchors::RemoveBookmarkAnchor(w->TextBox(), id, ports_.ColorRgb(ports_.TextColorNumber()));
+  }
+  std::vector<int32_t> TextAnchorTags() override {
+    auto w = ports_.Window(doc_);
+    return w ? TextAnchors::BookmarkAnchorTags(w->TextBox()) : std::vector<int32_t>{};
+  }
+  bool GoTo(const Bookmarks::BookmarkInfo& b) override {
+    auto w = ports_.Window(doc_);
+    if (!w || !w->Model()) return false;
+    if (b.page > 0 && (!w->Model()->CurrentPage() || w->Model()->CurrentPage()->PageNumber() != b.page))
+      w->GoToPage(b.page);
+    if (w->ShowsPicture()) {
+      if (b.position < 0) zt::Report(false, "GoToBookmark: Position inconsistent.");
+      w->SelectImageWords(w->VirtualIndexOf(std::abs(b.position)), 0);
+      w->HighlightImageSelection();
+      return true;
+    }
+    return TextAnchors::SelectAnchor(w->TextBox(), Bookmarks::kBookmarkTag + std::abs(b.position), true);
+  }
+  void BookmarksChanged() override {
+    auto w = ports_.Window(doc_);
+    if (!w) return;
+    w->MarkExtraDirty();
+    if (w->ShowsPicture()) notes_.AnnotateBookmarks(doc_);
+  }
+  void SpeakEntry(const std::string& text) override { ports_.SpeakEntry(text); }
+  void ShowHelpTopic(const std::string& topic) override { ports_.ShowHelpTopic(topic); }
+  bool Alphabetical() override { return ports_.BookmarksAlphabetical(); }
+  void SetAlphabetical(bool on) override { ports_.SetBookmarksAlphabetical(on); }
+
+ private:
+  int16_t doc_;
+  VoiceNotePorts& ports_;
+  VoiceNotes& notes_;
+};
+
+}  // namespace
+
+VoiceNotes::VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder)
+    : ports_(ports), recorder_(recorder), player_(recorder) {}
+VoiceNotes::~VoiceNotes() = default;
+
+// The recorder shown for a new voice note or on a stored one; true when
+// it was confirmed (file: the kept sound, "" for an empty note).
+bool VoiceNotes::Record(const std::string& given, bool& modified, std::string& file) {
+  return RecordVoiceNote(recorder_, ports_.Owner(), given, modified, file);
+}
+
+// Stores the kept sound; a refused file is told and the note stays as it
+// was.  The temporary file goes either way.
+void VoiceNotes::Store(VoiceNoteWindow& w, int32_t id, const std::string& file) {
+  if (file.empty()) return;
+  try {
+    FlushSound(SectionsOf(*w.Model()), id, file);
+  } catch (const zt::Error& e) {
+    Tell(e.what());
+  }
+  ports_.RemoveFile(file);
+}
+
+int32_t VoiceNotes::NextIdBase(VoiceNoteWindow& w) {
+  int32_t& highest = w.Data()->Fields.HighestSoundID;
+  highest = std::max(highest, GetHighestSoundID(SectionsOf(*w.Model())));
+  return highest;
+}
+
+void VoiceNotes::StopReading(VoiceNoteWindow& w) {
+  if (w.IsReading()) w.StopReading();
+}
+
+void VoiceNotes::Tell(const std::string& text) { ports_.Ask(text, nullptr, 0, kVoiceNoteExclamation); }
+
+uint32_t VoiceNotes::TextRgb() { return ports_.ColorRgb(ports_.TextColorNumber()); }
+
+void VoiceNotes::AddVoiceNote(int16_t doc) {
+  zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model() || !w->IsEditable()) return;
+    if (w->ShowsPicture()) {
+      // The next click on the page places it.
+      ports_.PlaceAtNextClick(doc);
+      return;
+    }
+    StopReading(*w);
+    ATX45Lib::TextDocument& box = w->TextBox();
+    const int32_t s = box.SelStart();
+    if (!w->Model()->CurrentSection) {
+      Tell(kVoiceNotesOwnFormatOnly);
+      return;
+    }
+    if (w->AnnotationAt(s)) return;
+    // The text is changed only once the recorder was confirmed, so a
+    // cancel leaves it as it was.
+    std::string file;
+    bool modified = false;
+    if (!Record("", modified, file)) return;
+    TextAnchors::SelectAnchorText(box, kAttachedVoiceNote);
+    app::AnnotationTables& t = w->Data()->Tables();
+    int32_t highest = NextIdBase(*w);
+    const int32_t index = AddSoundToTable(t, highest, box.SelStart());
+    w->Data()->Fields.HighestSoundID = highest;
+    const int32_t id = t.GetSoundIdent(index);
+    const int16_t colour = SoundAnchorColor(ports_.TextColorNumber());
+    TextAnchors::AnchorVoiceNote(box, id, ports_.ColorRgb(colour), TextRgb());
+    w->Model()->ContainsComplexText = true;
+    w->Data()->Fields.soundID = id;
+    Store(*w, id, file);
+    w->Data()->CacheHSN(false);
+    w->MarkExtraDirty();
+  });
+}
+
+void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
+  zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model() || !w->ShowsPicture()) return;
+    StopReading(*w);
+    const VoiceNoteWindow::WordHit hit = w->WordAt(x, y);
+    const bool atWord = HitsWord(hit);
+    const int32_t vir = atWord ? hit.position / 2 : 0;
+    if (atWord && w->AnnotationAt(vir)) return;
+    if (!w->Model()->CurrentSection) {
+      Tell(kVoiceNotesOwnFormatOnly);
+      return;
+    }
+    std::string file;
+    bool modified = false;
+    if (!Record("", modified, file)) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    int32_t highest = NextIdBase(*w);
+    const int32_t word = atWord ? w->WordNumberOf(vir) : 0;
+    const int32_t index = AddSoundToTable(t, highest, word);
+    w->Data()->Fields.HighestSoundID = highest;
+    const int32_t id = t.GetSoundIdent(index);
+    if (!atWord) t.SetSoundTopLeft(index, PackedCornerForPoint(x, y));
+    w->Data()->Fields.soundID = id;
+    Store(*w, id, file);
+    w->Data()->CacheHSN(false);
+    w->MarkExtraDirty();
+    AnnotateSounds(doc);
+  });
+}
+
+bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
+  bool added = false;
+  zt::Guard("SoundModule::AddFIBSoundAnnotation()", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model() || !w->ShowsPicture() || !w->Model()->CurrentSection) return;
+    StopReading(*w);
+    app::AnnotationTables& t = w->Data()->Tables();
+    if (SoundAnchorNear(t, x, y)) return;
+    const VoiceNoteWindow::WordHit hit = w->WordAt(x, y);
+    const int32_t word = HitsWord(hit) ? w->WordNumberOf(hit.position / 2) : 0;
+    // Beside the blank, by the icon's size.
+    y -= 10;
+    x += ports_.AnchorSize() == 0 ? 40 : 20;
+    int32_t highest = NextIdBase(*w);
+    const int32_t index = AddSoundToTable(t, highest, word);
+    if (index <= 0) return;
+    w->Data()->Fields.HighestSoundID = highest;
+    t.SetSoundTopLeft(index, PackedCornerForPoint(x, y));
+    w->Data()->Fields.soundID = t.GetSoundIdent(index);
+    w->Data()->CacheHSN(false);
+    w->MarkDirty();
+    AnnotateSounds(doc);
+    added = true;
+  });
+  return added;
+}
+
+std::vector<int32_t> VoiceNotes::SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                             int32_t bottom) {
+  auto w = ports_.Window(doc);
+  if (!w || !w->Data()) return {};
+  return SoundModule::SoundsInBox(w->Data()->Tables(), left, top, right, bottom);
+}
+
+void VoiceNotes::DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) {
+  zt::Guard("DeleteSoundAnnotation", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    for (int32_t id : ids) {
+      DeleteSoundPage(SectionsOf(*w->Model()), id);
+      FreeSoundEntry(w->Data()->Tables(), id);
+    }
+    w->Data()->CacheHSN(false);
+    AnnotateSounds(doc);
+    w->MarkExtraDirty();
+    selected_ = -1;
+  });
+}
+
+void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
+  const int32_t before = selected_;
+  selected_ = selected ? id : -1;
+  // The selected voice note's icon is framed in red; the one before is
+  // plain again.
+  zt::Guard("SelectSound", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->ShowsPicture()) return;
+    const app::AnnotationTables& t = w->Data()->Tables();
+    const bool large = ports_.AnchorSize() == 0;
+    auto draw = [&](int32_t sound, bool on) {
+      const auto& list = t.AnnList(app::AnnListKind::kVoiceNote);
+      if (sound <= 0 || static_cast<std::size_t>(sound) >= list.size() ||
+          !list[static_cast<std::size_t>(sound)])
+        return;
+      list[static_cast<std::size_t>(sound)]->SetProperty(
+          "Picture", Docuvant::AnnotationValue(ports_.AnchorPicture(on ? "SoundSelected" : "Sound", large)));
+    };
+    if (before > 0 && before != selected_) draw(before, false);
+    draw(id, selected);
+  });
+  if (doc > 0) ports_.UpdateNoteTools(doc);
+}
+
+void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
+  zt::Guard("DeleteSoundAnnotation", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model() || id <= 0) return;
+    if (!ports_.DeleteWarningDisabled()) {
+      std::string prompt = "Press Enter to delete this voice note";
+      if (ports_.Ask("Do you want to permanently delete this voice note?", &prompt, 4, 32) != 6) return;
+    }
+    if (!w->ShowsPicture()) TextAnchors::RemoveVoiceNoteAnchor(w->TextBox(), id, TextRgb());
+    DeleteSoundPage(SectionsOf(*w->Model()), id);
+    FreeSoundEntry(w->Data()->Tables(), id);
+    w->Data()->CacheHSN(false);
+    if (w->ShowsPicture()) AnnotateSounds(doc);
+    w->MarkExtraDirty();
+    selected_ = -1;
+    ports_.UpdateNoteTools(doc);
+  });
+}
+
+void VoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
+  zt::Guard("PlayOrEditSoundAnnotation", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    StopReading(*w);
+    std::string unpacked;
+    try {
+      unpacked = UnpackSound(SectionsOf(*w->Model()), id);
+    } catch (const zt::Error& e) {
+      // A damaged sound page: the note opens ready to record again.
+      Tell("The sound of this voice note cannot be read: " + std::string(e.what()));
+    }
+    if (unpacked.empty()) ports_.SetStatusText("Voice note is empty.");
+    std::string file;
+    bool modified = false;
+    const bool saved = Record(unpacked, modified, file);
+    if (modified && saved && w->IsEditable()) {
+      if (file.empty()) {
+        DeleteSoundPage(SectionsOf(*w->Model()), id);
+      } else {
+        w->Data()->Fields.soundID = id;
+        Store(*w, id, file);
+      }
+      w->MarkExtraDirty();
+    } else if (!file.empty()) {
+      ports_.RemoveFile(file);
+    }
+    if (!unpacked.empty()) ports_.RemoveFile(unpacked);
+  });
+}
+
+int32_t VoiceNotes::GetSoundNumFromID(int16_t doc, int32_t id) {
+  auto w = ports_.Window(doc);
+  if (!w || !w->Data()) return -1;
+  const int32_t n = FindSoundIndex(w->Data()->Tables(), static_cast<int16_t>(id));
+  return n > 0 ? n : -1;
+}
+
+void VoiceNotes::SelectSoundInText(int16_t doc, int32_t id) {
+  if (auto w = ports_.Window(doc)) TextAnchors::SelectAnchor(w->TextBox(), kSoundTag + id, false);
+}
+
+bool VoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
+  auto w = ports_.Window(doc);
+  if (!w || !w->Data() || id <= 0) return false;
+  const auto a = w->Data()->Tables().GetSoundObject(id);
+  if (!a) return false;
+  int32_t r = 0, b = 0;
+  a->GetImagePosition(left, top, r, b);
+  return true;
+}
+
+int32_t VoiceNotes::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
+  return zt::GuardValue("SoundModule::SoundAtXY()", int32_t{-1}, [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data()) return int32_t{-1};
+    return SoundAtPoint(w->Data()->Tables(), x, y);
+  });
+}
+
+void VoiceNotes::AnnotateSounds(int16_t doc) {
+  zt::Guard("AnnotateSounds", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    t.ImageControlRemoveSoundAnnotations();
+    if (!w->ShowsPicture() || !w->ShowsSoundAnchors() || !w->HasPageImage()) return;
+    const bool large = ports_.AnchorSize() == 0;
+    const int32_t width = w->PictureWidth(), height = w->PictureHeight();
+    for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
+      const int32_t id = t.GetSoundIdent(i);
+      if (id <= 0) continue;
+      int32_t packed = t.GetSoundTopLeft(i);
+      VoiceNoteWindow::Corner word;
+      if (packed == 0 && t.GetSoundPosition(i) > 0 && WordCorner(*w, t.GetSoundPosition(i), word)) {
+        packed = PackedCornerForWord(word.left, word.top, large);
+        t.SetSoundTopLeft(i, packed);
+      }
+      int32_t left = 0, top = 0;
+      AnchorPointInside(packed, width, height, left, top);
+      if (app::AnnotationRef a = w->CreateAnchor(false, left, top))
+        t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, a);
+    }
+  });
+}
+
+void VoiceNotes::AnnotateBookmarks(int16_t doc) {
+  zt::Guard("AnnotateBookmarks", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Data() || !w->Model()) return;
+    app::AnnotationTables& t = w->Data()->Tables();
+    t.ImageControlRemoveBookmarkAnnotations();
+    if (!w->ShowsPicture() || !w->ShowsBookmarkAnchors() || !w->Model()->ZNDLFile()) return;
+    auto page = w->Model()->CurrentPage();
+    if (!page || !w->HasPageImage()) return;
+    for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
+      int32_t x = 0, y = 0;
+      if (b.pageObject != page || !BookmarkAnchorPoint(*w, b.position, x, y)) continue;
+      if (app::AnnotationRef a = w->CreateAnchor(true, x - 10, y - 15))
+        t.SetAnnListSlot(app::AnnListKind::kBookmark, t.FirstFreeBookmarkSlot(), a);
+    }
+  });
+}
+
+int32_t VoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
+  return zt::GuardValue("BookmarkAtXY", int32_t{-1}, [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Model() || !w->Model()->ZNDLFile() || !w->Model()->CurrentPage()) return int32_t{-1};
+    const bool large = ports_.AnchorSize() == 0;
+    const int32_t d = w->AnchorDimension();
+    auto page = w->Model()->CurrentPage();
+    for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
+      int32_t px = 0, py = 0;
+      if (b.pageObject != page || !BookmarkAnchorPoint(*w, b.position, px, py)) continue;
+      if (Bookmarks::OnBookmarkIcon(px, py, large, d, x, y)) return b.index;
+    }
+    return int32_t{-1};
+  });
+}
+
+void VoiceNotes::ResetBookmarkCache(int16_t doc) {
+  if (auto w = ports_.Window(doc); w && w->Data()) w->Data()->Tables().SetNumBookmarks(0);
+}
+
+void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
+  zt::Guard("OpenClickedBookmark", [&] {
+    {
+      auto w = ports_.Window(doc);
+      if (!w || !w->Data()) return;
+      w->Data()->Tables().SetClickedBookmark(std::max(0, clicked));
+    }
+    WindowBookmarkPorts ports(doc, ports_, *this);
+    Bookmarks::ShowBookmarksDialog(ports, ports_.Owner());
+    ResetBookmarkCache(doc);
+    if (auto again = ports_.Window(doc)) again->FocusDocumentText();
+  });
+}
+
+bool VoiceNotes::VoiceNoteIsEmpty(int16_t doc, int32_t id) {
+  auto w = ports_.Window(doc);
+  return !w || !w->Model() || SoundModule::VoiceNoteIsEmpty(SectionsOf(*w->Model()), id);
+}
+
+void VoiceNotes::PlaySoundWhileReading(int16_t doc, int32_t id) {
+  zt::Guard("SoundModule::PlaySoundWhileReading()", [&] {
+    auto w = ports_.Window(doc);
+    if (!w || !w->Model()) return;
+    StopPlayingSoundWhileReading();
+    const std::string file = UnpackSound(SectionsOf(*w->Model()), id);
+    if (file.empty()) return;
+    const bool playing = player_.Play(file, [this] {
+      zt::Guard("SoundModule::SoundReadingFinishedEvent()", [&] { ports_.ContinueReading(); });
+    });
+    if (!playing) ports_.SetStatusText("The voice note cannot be played.");
+  });
+}
+
+void VoiceNotes::StopPlayingSoundWhileReading() {
+  zt::Guard("SoundModule::StopPlayingSoundWhileReading()", [&] { player_.Stop(); });
+}
+
+}  // namespace SoundModule

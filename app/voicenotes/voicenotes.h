@@ -1,0 +1,188 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_VOICENOTES_VOICENOTES_H
+#define APP_VOICENOTES_VOICENOTES_H
+
+// The voice notes and bookmarks of the document windows: adding one at
+// the caret or at a click on the page image, playing, editing and
+// deleting it, its anchors drawn on the page image (the selected one
+// framed in red), the Bookmarks dialog over the active window, and the
+// voice note played while reading aloud stops for it.  The windows, the
+// page view and the frame are reached through VoiceNotePorts, which the
+// program implements.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/docwindow/data/annotationtables.h"
+#include "app/voicenotes/frmwav.h"
+#include "controls/pageimage/picture.h"
+
+namespace ATX45Lib {
+class TextDocument;
+}
+namespace app {
+class ChildDocData;
+class DocModel;
+}  // namespace app
+namespace zt::forms {
+class Form;
+}
+
+namespace SoundModule {
+
+// One document window as the voice notes meet it; made for one call of
+// VoiceNotes and not kept.
+class VoiceNoteWindow {
+ public:
+  virtual ~VoiceNoteWindow() = default;
+  // The window's marks and its document; null while it has none.
+  virtual app::ChildDocData* Data() = 0;
+  virtual app::DocModel* Model() = 0;
+  virtual bool ShowsPicture() = 0;
+  virtual bool IsEditable() = 0;
+  // The window shows voice-note or bookmark anchors.
+  virtual bool ShowsSoundAnchors() = 0;
+  virtual bool ShowsBookmarkAnchors() = 0;
+  // The window is an open footnote's.
+  virtual bool IsFootnoteWindow() = 0;
+  virtual ATX45Lib::TextDocument& TextBox() = 0;
+  virtual bool IsReading() = 0;
+  virtual void StopReading() = 0;
+  // True, after telling the user, when the position (the caret, or a
+  // virtual word index on the page image) already holds an annotation.
+  virtual bool AnnotationAt(int32_t position) = 0;
+
+  // The page image: the hit at a point (position: twice the virtual word
+  // index on a word, odd between words; nearestOnly: no word under it).
+  struct WordHit {
+    int32_t position = -1;
+    bool nearestOnly = false;
+  };
+  virtual WordHit WordAt(int32_t x, int32_t y) = 0;
+  virtual int32_t WordNumberOf(int32_t virtualIndex) = 0;
+  virtual int32_t VirtualIndexOf(int32_t wordNumber) = 0;
+  // The first selected word (virtual index) and its text.
+  virtual int32_t SelectStartWord() = 0;
+  virtual std::string SelectedImageText() = 0;
+  virtual void SelectImageWords(int32_t virtualIndex, int32_t length) = 0;
+  virtual void HighlightImageSelection() = 0;
+  // The top-left corners of the recognised words of the page shown, in
+  // OCR word order.
+  struct Corner {
+    int32_t left = 0, top = 0;
+  };
+  virtual std::vector<Corner> WordCorners() = 0;
+  // The page image's window part: false without one.
+  virtual bool HasPageImage() = 0;
+  virtual int32_t PictureWidth() = 0;
+  virtual int32_t PictureHeight() = 0;
+  // An anchor of a page-view kind drawn at a point; null when none was made.
+  virtual app::AnnotationRef CreateAnchor(bool bookmark, int32_t x, int32_t y) = 0;
+  // The side of the anchor icons on the page shown.
+  virtual int32_t AnchorDimension() = 0;
+
+  virtual void GoToPage(int32_t page) = 0;
+  virtual void MarkDirty() = 0;
+  virtual void MarkExtraDirty() = 0;
+  virtual void FocusDocumentText() = 0;
+};
+
+// What the voice notes ask of the program.
+class VoiceNotePorts {
+ public:
+  virtual ~VoiceNotePorts() = default;
+  // The window of a document tag; null when there is none.
+  virtual std::unique_ptr<VoiceNoteWindow> Window(int16_t doc) = 0;
+  // The owner of the recorder and of the Bookmarks dialog.
+  virtual zt::forms::Form* Owner() = 0;
+  // A message box; the button pressed (6: Yes).
+  virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // The next click on the page image places a voice note.
+  virtual void PlaceAtNextClick(int16_t doc) = 0;
+  virtual void UpdateNoteTools(int16_t doc) = 0;
+  // Reading aloud goes on after the voice note it stopped for.
+  virtual void ContinueReading() = 0;
+  virtual void RemoveFile(const std::string& path) = 0;
+
+  virtual bool DeleteWarningDisabled() = 0;
+  virtual int16_t TextColorNumber() = 0;
+  virtual uint32_t ColorRgb(int32_t colorNumber) = 0;
+  // 0: the large anchor icons.
+  virtual int16_t AnchorSize() = 0;
+  virtual Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) = 0;
+
+  // The Bookmarks dialog's.
+  virtual void SpeakEntry(const std::string& text) = 0;
+  virtual void ShowHelpTopic(const std::string& topic) = 0;
+  virtual bool BookmarksAlphabetical() = 0;
+  virtual void SetBookmarksAlphabetical(bool on) = 0;
+};
+
+class VoiceNotes {
+ public:
+  // Both outlive this object.
+  VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder);
+  ~VoiceNotes();
+  VoiceNotes(const VoiceNotes&) = delete;
+  VoiceNotes& operator=(const VoiceNotes&) = delete;
+
+  // Add Voice Note: in a text document at the caret once the recorder was
+  // confirmed; on a page image the next click places it.
+  void AddVoiceNote(int16_t doc);
+  // A voice note at a click on the page image: at the word under the
+  // point, else at the point.
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
+  // Fill-in-the-blanks: an empty voice note beside a blank's corner (page
+  // pixels) unless one sits there already; true when one was added.
+  bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y);
+
+  // The voice notes whose anchors lie wholly inside a page box, and their
+  // deletion without a question (the caller asked), sound pages with them.
+  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
+  // The selected voice note deleted, after the question unless the user
+  // turned it off.
+  void DeleteVoiceNote(int16_t doc, int32_t id);
+
+  // The selected voice note (-1: none).
+  int32_t Selected() const { return selected_; }
+  void SetSelected(int32_t id) { selected_ = id; }
+  void SelectSound(int16_t doc, int32_t id, bool selected);
+  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id);
+  int32_t GetSoundNumFromID(int16_t doc, int32_t id);
+  void SelectSoundInText(int16_t doc, int32_t id);
+  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top);
+  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y);
+  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y);
+  void OpenClickedBookmark(int16_t doc, int32_t clicked);
+  void ResetBookmarkCache(int16_t doc);
+  // The page's voice-note anchors and bookmark icons drawn again.
+  void AnnotateSounds(int16_t doc);
+  void AnnotateBookmarks(int16_t doc);
+
+  // Reading aloud: the voice note played where reading stopped for it;
+  // reading goes on when it has played, not after the stop.
+  void PlaySoundWhileReading(int16_t doc, int32_t id);
+  void StopPlayingSoundWhileReading();
+  bool VoiceNoteIsEmpty(int16_t doc, int32_t id);
+
+ private:
+  bool Record(const std::string& given, bool& modified, std::string& file);
+  void Store(VoiceNoteWindow& w, int32_t id, const std::string& file);
+  int32_t NextIdBase(VoiceNoteWindow& w);
+  void StopReading(VoiceNoteWindow& w);
+  void Tell(const std::string& text);
+  uint32_t TextRgb();
+
+  VoiceNotePorts& ports_;
+  RecorderPorts& recorder_;
+  int32_t selected_ = -1;
+  ReadingPlayer player_;
+};
+
+}  // namespace SoundModule
+
+#endif  // APP_VOICENOTES_VOICENOTES_H

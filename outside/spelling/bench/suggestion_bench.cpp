@@ -1,0 +1,255 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// How often the engine's first suggestion, and its first five, hold the
+// word meant, on a published list of real misspellings, beside hunspell's
+// and GNU aspell's own suggestions for the same words (aspell where its
+// library is installed).
+//
+// The list is the rules of Debian's misspell-fixer package (gathered from
+// Wikipedia's lists of common misspellings; BSD-3-Clause), read from
+// /usr/share/misspell-fixer/rules: every lower-case rule whose misspelling
+// the en_US dictionary rejects and whose correction it accepts.  Words on
+// even lines of the sorted list are the half the ranking was tuned on
+// ("tuned"), the odd ones the half it never saw ("held out").
+//
+//   zt_spelling_suggestion_bench [--misspellings=DIR] [--features=FILE]
+//
+// Counters per engine: first (the first suggestion is the word meant, in
+// %), first5 (among the first five), split5 (lists with a two-word split
+// among their first five), and the same for the held-out half.
+// --features writes what the ranking weighs for every candidate of every
+// word (to tune its weights) and exits.
+
+#include <benchmark/benchmark.h>
+#ifdef ZT_BENCH_ASPELL
+#include <aspell.h>
+#endif
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include "outside/spelling/iprcontrol.h"
+#include "outside/spelling/suggestionrank.h"
+
+namespace {
+
+std::string gRules = "/usr/share/misspell-fixer/rules";
+const char* const kDictionary = "/usr/share/hunspell/en_US";
+const char* const kFrequencies = ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp";
+
+struct Misspelling {
+  std::string typed, meant;
+};
+
+const std::vector<Misspelling>& List() {
+  static const std::vector<Misspelling> list = [] {
+    Hunspell check((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
+    std::map<std::string, std::string> rules;
+    const std::regex rule(R"(^s/\\b([a-z]+)\\b/([a-z ]+)/g$)");
+    for (const char* file : {"safe.0.sed", "safe.1.sed", "safe.2.sed", "safe.3.sed"}) {
+      std::ifstream in(gRules + "/" + file);
+      std::string line;
+      std::smatch m;
+      while (std::getline(in, line))
+        if (std::regex_match(line, m, rule) && m[1] != m[2]) rules.emplace(m[1], m[2]);
+    }
+    std::vector<Misspelling> out;
+    for (const auto& [typed, meant] : rules) {
+      if (check.spell(typed)) continue;  // a real word: no checker can tell
+      bool known = true;
+      std::size_t from = 0;
+      while (known && from <= meant.size()) {
+        const std::size_t blank = std::min(meant.find(' ', from), meant.size());
+        known = check.spell(meant.substr(from, blank - from));
+        from = blank + 1;
+      }
+      if (known) out.push_back({typed, meant});
+    }
+    return out;
+  }();
+  return list;
+}
+
+struct Tally {
+  int words = 0, first = 0, first5 = 0, split5 = 0;
+  void Add(const Misspelling& m, const std::vector<std::string>& s) {
+    ++words;
+    if (!s.empty() && s[0] == m.meant) ++first;
+    const std::size_t n = std::min<std::size_t>(5, s.size());
+    if (std::find(s.begin(), s.begin() + static_cast<long>(n), m.meant) != s.begin() + static_cast<long>(n))
+      ++first5;
+    if (std::any_of(s.begin(), s.begin() + static_cast<long>(n),
+                    [](const std::string& w) { return w.find(' ') != std::string::npos; }))
+      ++split5;
+  }
+};
+
+void Report(benchmark::State& state, const Tally& all, const Tally& held) {
+  auto pct = [](int n, int of) { return of ? 100.0 * n / of : 0.0; };
+  state.counters["words"] = all.words;
+  state.counters["first"] = pct(all.first, all.words);
+  state.counters["first5"] = pct(all.first5, all.words);
+  state.counters["split5"] = pct(all.split5, all.words);
+  state.counters["held_first"] = pct(held.first, held.words);
+  state.counters["held_first5"] = pct(held.first5, held.words);
+}
+
+template <class Suggest>
+void RunList(benchmark::State& state, Suggest&& suggest) {
+  const std::vector<Misspelling>& list = List();
+  if (list.empty()) {
+    state.SkipWithError("no misspellings: install Debian's misspell-fixer and hunspell-en-us");
+    return;
+  }
+  Tally all, held;
+  for (auto _ : state) {
+    all = held = Tally();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::vector<std::string> s = suggest(list[i].typed);
+      all.Add(list[i], s);
+      if (i % 2 == 1) held.Add(list[i], s);
+    }
+  }
+  Report(state, all, held);
+}
+
+// The program's engine: the control the spelling code asks.
+void BM_ProgramSuggestions(benchmark::State& state) {
+  IPRLib::IPRControl engine;
+  engine.OpenLexicon(1033, std::string(kDictionary) + ".dic");
+  // As the program opens English: weighed by the shipped word frequencies.
+  if (!engine.OpenWordFrequencies(kFrequencies)) {
+    state.SkipWithError("the shipped word frequencies cannot be read");
+    return;
+  }
+  RunList(state, [&](const std::string& w) {
+    engine.CheckWord(w);
+    return engine.Suggestions();
+  });
+}
+BENCHMARK(BM_ProgramSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The first suggestions of a run: reading the shipped frequencies with
+// their sound-alike keys, then one word's suggestions.
+void BM_OpenWordFrequencies(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    IPRLib::IPRControl engine;
+    engine.OpenLexicon(1033, std::string(kDictionary) + ".dic");
+    state.ResumeTiming();
+    if (!engine.OpenWordFrequencies(kFrequencies))
+      state.SkipWithError("the shipped word frequencies cannot be read");
+  }
+}
+BENCHMARK(BM_OpenWordFrequencies)->Unit(benchmark::kMillisecond);
+
+// hunspell's own order (what "hunspell -a" lists).
+void BM_HunspellSuggestions(benchmark::State& state) {
+  Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
+  RunList(state, [&](const std::string& w) { return h.suggest(w); });
+}
+BENCHMARK(BM_HunspellSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+
+#ifdef ZT_BENCH_ASPELL
+// GNU aspell's own order in its default mode (what "aspell -a" lists).
+void BM_AspellSuggestions(benchmark::State& state) {
+  AspellConfig* config = new_aspell_config();
+  aspell_config_replace(config, "lang", "en_US");
+  aspell_config_replace(config, "encoding", "utf-8");
+  AspellCanHaveError* made = new_aspell_speller(config);
+  delete_aspell_config(config);
+  if (aspell_error_number(made) != 0) {
+    state.SkipWithError(aspell_error_message(made));
+    delete_aspell_can_have_error(made);
+    return;
+  }
+  AspellSpeller* speller = to_aspell_speller(made);
+  RunList(state, [&](const std::string& w) {
+    std::vector<std::string> out;
+    AspellStringEnumeration* e =
+        aspell_word_list_elements(aspell_speller_suggest(speller, w.c_str(), static_cast<int>(w.size())));
+    while (const char* s = aspell_string_enumeration_next(e)) out.emplace_back(s);
+    delete_aspell_string_enumeration(e);
+    return out;
+  });
+  delete_aspell_speller(speller);
+}
+BENCHMARK(BM_AspellSuggestions)->Unit(benchmark::kSecond)->Iterations(1);
+#endif
+
+// One line per candidate: word number, held out, candidate, is it the word
+// meant, hunspell's place, its place among the sound-alikes, frequency, then
+// the features.
+int WriteFeatures(const std::string& path, const std::string& frequencies) {
+  std::map<std::string, double> weight;
+  std::ifstream fin(frequencies);
+  std::string line;
+  while (std::getline(fin, line)) {
+    if (line.rfind("w\t", 0) != 0) continue;
+    const std::size_t tab = line.find('\t', 2);
+    weight[line.substr(tab + 1)] = std::atof(line.substr(2, tab - 2).c_str());
+  }
+  Hunspell h((std::string(kDictionary) + ".aff").c_str(), (std::string(kDictionary) + ".dic").c_str());
+  IPRLib::SoundAlikes sounds;
+  for (const auto& [word, w] : weight) sounds.Add(word);
+  std::ofstream out(path);
+  const std::vector<Misspelling>& list = List();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string& w = list[i].typed;
+    std::vector<IPRLib::Candidate> c;
+    int rank = 0;
+    for (const std::string& s : h.suggest(w)) c.push_back({s, rank++, -1, 0});
+    rank = 0;
+    for (const std::string& s : sounds.Find(w, 8)) {
+      const int place = rank++;
+      auto same = std::find_if(c.begin(), c.end(), [&](const IPRLib::Candidate& x) { return x.word == s; });
+      if (same != c.end())
+        same->soundRank = place;
+      else if (h.spell(s))
+        c.push_back({s, -1, place, 0});
+    }
+    for (IPRLib::Candidate& x : c) {
+      double f = 0;
+      std::size_t from = 0;  // a split weighs as its rarer word
+      while (from <= x.word.size()) {
+        const std::size_t blank = std::min(x.word.find(' ', from), x.word.size());
+        auto it = weight.find(x.word.substr(from, blank - from));
+        const double v = it == weight.end() ? 0.5 : it->second;
+        f = from == 0 ? v : std::min(f, v);
+        from = blank + 1;
+      }
+      x.frequency = f;
+      const IPRLib::CandidateFeatures ft = IPRLib::FeaturesOf(w, x, true);
+      out << i << '\t' << (i % 2) << '\t' << x.word << '\t' << (x.word == list[i].meant) << '\t'
+          << x.hunspellRank << '\t' << x.soundRank << '\t' << x.frequency << '\t' << ft.typing << '\t'
+          << ft.sound << '\t' << ft.split << '\t' << ft.caseChanged << '\n';
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string features;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--misspellings=", 15) == 0)
+      gRules = argv[i] + 15;
+    else if (std::strncmp(argv[i], "--features=", 11) == 0)
+      features = argv[i] + 11;
+    else
+      rest.push_back(argv[i]);
+  }
+  if (!features.empty()) return WriteFeatures(features, kFrequencies);
+  int n = static_cast<int>(rest.size());
+  benchmark::Initialize(&n, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,91 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "outside/spelling/suggestionrank.h"
+
+#include <gtest/gtest.h>
+
+#include "outside/spelling/iprcontrol.h"
+#include "platform/core/files.h"
+#include "platform/testing/testroots.h"
+
+namespace IPRLib {
+namespace {
+
+TEST(SuggestionRank, SoundAlikeSpellingsShareTheirKey) {
+  const char* const same[][2] = {
+      {"adress", "address"},   {"acuracy", "accuracy"}, {"fone", "phone"}, {"nite", "night"},
+      {"nolege", "knowledge"}, {"sed", "said"},         {"wuz", "was"},    {"skool", "school"},
+  };
+  for (const auto& pair : same) EXPECT_EQ(SoundKey(pair[0]), SoundKey(pair[1])) << pair[0];
+  EXPECT_NE(SoundKey("adress"), SoundKey("dress"));
+  EXPECT_EQ(SoundKey("Über"), SoundKey("über"));  // other letters stand for themselves
+}
+
+TEST(SuggestionRank, TypingSlipsCostLessThanOtherEdits) {
+  EXPECT_EQ(TypingDistance("Word", "word"), 0);
+  EXPECT_LT(TypingDistance("adress", "address"), TypingDistance("adress", "dress"));      // a double dropped
+  EXPECT_LT(TypingDistance("wprd", "word"), TypingDistance("wxrd", "word"));              // a key's neighbour
+  EXPECT_LT(TypingDistance("recieve", "receive"), TypingDistance("recieve", "relieve"));  // swapped
+  EXPECT_LT(TypingDistance("seperate", "separate"), TypingDistance("seperate", "sewerate"));  // vowels
+}
+
+TEST(SuggestionRank, ASplitGoesBehindTheSingleWordsItIsNoLikelierThan) {
+  // hunspell's own order put the split first.
+  const std::vector<Candidate> candidates = {
+      {"a dress", 0, -1, 100}, {"dress", 1, 3, 2000}, {"address", 2, 0, 2000}};
+  EXPECT_EQ(RankSuggestions("adress", candidates, true),
+            (std::vector<std::string>{"address", "dress", "a dress"}));
+}
+
+TEST(SuggestionRank, EachWordOnceEvenFromBothSources) {
+  const std::vector<Candidate> candidates = {{"the", 0, -1, 0}, {"the", -1, 0, 0}, {"", -1, 1, 0}};
+  EXPECT_EQ(RankSuggestions("teh", candidates, true), std::vector<std::string>{"the"});
+}
+
+TEST(SuggestionRank, TheEngineWeighsItsSuggestionsByTheFrequencyList) {
+  const std::string dir = zt::testing::MakeTempDir("lex");
+  zt::testing::WriteFile(dir + "/xx_XX.aff", "SET UTF-8\nTRY abiotu\n");
+  zt::testing::WriteFile(dir + "/xx_XX.dic", "3\nbat\nbit\nbut\n");
+  zt::testing::WriteFile(dir + "/bit.zwp",
+                         "Zandrel Tessaly word prediction database\nw\t6000\tbit\nw\t10\tbut\n");
+  zt::testing::WriteFile(dir + "/but.zwp", "w\t6000\tbut\nw\tdamaged\tbit\nw\t10\tbit\n");
+  IPRControl engine;
+  engine.OpenLexicon(1033, dir + "/xx_XX.dic");
+  auto first = [&] {
+    engine.CheckWord("bxt");
+    const std::vector<std::string> s = engine.Suggestions();
+    return s.empty() ? std::string() : s.front();
+  };
+  ASSERT_TRUE(engine.OpenWordFrequencies(dir + "/bit.zwp"));
+  EXPECT_EQ(first(), "bit");
+  ASSERT_TRUE(engine.OpenWordFrequencies(dir + "/but.zwp"));
+  EXPECT_EQ(first(), "but");
+  // A list that cannot be read leaves the order unweighed, the engine working.
+  EXPECT_FALSE(engine.OpenWordFrequencies(dir + "/missing.zwp"));
+  EXPECT_EQ(engine.Suggestions().size(), 3u);
+}
+
+// The engine on Debian's en_US dictionary: the first suggestion for
+// misspellings whose first suggestion was a shorter real word.
+TEST(SuggestionRank, TheEngineOffersTheWordMeantFirst) {
+  const std::string dic = "/usr/share/hunspell/en_US.dic";
+  if (!zt::files::IsRegularFile(dic)) GTEST_SKIP() << "hunspell-en-us is not installed";
+  IPRControl engine;
+  engine.OpenLexicon(1033, dic);
+  ASSERT_TRUE(engine.OpenWordFrequencies(ZT_SHIPPED_DATA "/Common Files/PredictionEnglishLarge.zwp"));
+  const char* const cases[][2] = {
+      {"adress", "address"},  {"acording", "according"}, {"aparent", "apparent"}, {"acuracy", "accuracy"},
+      {"walkd", "walked"},    {"becaus", "because"},     {"recieve", "receive"},  {"freind", "friend"},
+      {"porshon", "portion"}, {"rythem", "rhythm"},  // sound-alikes hunspell lacks
+      {"ofthe", "of the"},                           // a split far likelier than any single word
+  };
+  for (const auto& c : cases) {
+    engine.CheckWord(c[0]);
+    const std::vector<std::string> s = engine.Suggestions();
+    ASSERT_FALSE(s.empty()) << c[0];
+    EXPECT_EQ(s.front(), c[1]) << c[0];
+    EXPECT_LE(s.size(), 15u);
+  }
+}
+
+}  // namespace
+}  // namespace IPRLib
