@@ -2,6 +2,7 @@
 #include "controls/scanner/sanesourcemanager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -148,6 +149,10 @@ class CSaneSourceManager final : public TwainSourceManager {
   uint16_t condition_ = TWCC_SUCCESS;
   std::mutex sourceMutex_;  // guards source_ against CancelAsync
   std::unique_ptr<Source> source_;
+  // The user stopped the running scan.  A backend may answer the cancel
+  // with the end of the page instead of "cancelled": the page is still
+  // not a page, and no next sheet is drawn in.
+  std::atomic<bool> cancelAsked_{false};
 };
 
 uint16_t CSaneSourceManager::Fail(uint16_t condition, const std::string& why) {
@@ -157,6 +162,7 @@ uint16_t CSaneSourceManager::Fail(uint16_t condition, const std::string& why) {
 }
 
 void CSaneSourceManager::CancelAsync() {
+  cancelAsked_ = true;
   std::lock_guard<std::mutex> lock(sourceMutex_);
   if (source_ && source_->dev) source_->dev->Cancel();
 }
@@ -512,6 +518,7 @@ uint16_t CSaneSourceManager::UserInterface(uint16_t msg, TW_USERINTERFACE& ui) {
   s.parent = static_cast<CTwainWindow*>(ui.hParent);
   if (s.parent == nullptr) return Fail(TWCC_BADVALUE);
   s.cancelled = false;
+  cancelAsked_ = false;
   // SANE scanners have no window of their own: enabling starts the page.
   if (!EnsureStarted()) return TWRC_FAILURE;
   Post(kEventXferReady);
@@ -533,6 +540,7 @@ uint16_t CSaneSourceManager::Pending(uint16_t msg, TW_PENDINGXFERS& p) {
     p.Count = s.started ? 0xFFFF : 0;
     return TWRC_SUCCESS;
   }
+  if (cancelAsked_) s.cancelled = true;
   // The page is over.  What is left of it is read and dropped (a short
   // way), so a feeder's batch goes on; beyond that the page is cancelled.
   if (s.started && !s.eof && msg == MSG_ENDXFER && !s.cancelled) {
@@ -620,12 +628,12 @@ uint16_t CSaneSourceManager::MemoryStrip(TW_IMAGEMEMXFER& x) {
     const Status st = s.dev->Read(mem + filled, ask, &n);
     if (st == Status::kGood) {
       filled += static_cast<std::size_t>(std::clamp(n, 0, ask));
-    } else if (st == Status::kEof) {
-      s.eof = true;
-    } else if (st == Status::kCancelled) {
+    } else if (st == Status::kCancelled || (st == Status::kEof && cancelAsked_)) {
       s.started = false;
       s.cancelled = true;
       return TWRC_CANCEL;
+    } else if (st == Status::kEof) {
+      s.eof = true;
     } else {
       s.started = false;
       return Fail(TWCC_OPERATIONERROR, std::string("sane_read: ") + sane::StatusText(st));
@@ -669,11 +677,11 @@ uint16_t CSaneSourceManager::Native(TW_HANDLE* out) {
     const Status st = s.dev->Read(buf, sizeof buf, &n);
     if (st == Status::kGood) {
       image.insert(image.end(), buf, buf + std::clamp<int32_t>(n, 0, sizeof buf));
-    } else if (st == Status::kEof) {
+    } else if (st == Status::kEof && !cancelAsked_) {
       break;
     } else {
       s.started = false;
-      if (st == Status::kCancelled) {
+      if (st == Status::kCancelled || st == Status::kEof) {
         s.cancelled = true;
         return TWRC_CANCEL;
       }

@@ -24,22 +24,22 @@ using program::testing::ProgramRun;
 using program::testing::ProgramStart;
 
 // SANE with its test backend alone, or with no backend, in a folder of the
-// test's own, never the machine's.  The test scanner hands its page over
-// in small pieces with a tenth of a second after each (some twelve seconds
-// a page), so the user's cancel comes while the page is still on its way
-// however loaded the machine is.  The backend cancels its reader thread
-// asynchronously: a reader cancelled just as it ends can hang in the C
-// library's thread exit, and the scan then never ends.  That is the test
-// backend's own hazard, seen only on a heavily loaded machine.
+// test's own, never the machine's.  The backend's reader thread is
+// cancelled asynchronously, and a reader cancelled just as it ends can hang
+// in the C library's thread exit: the scan then never ends.  So the reader
+// must still be far from its end when the user cancels, and spend its life
+// asleep: a tall white page (100 pieces of 64 KiB at 300 dpi), each piece
+// after a fifth of a second, some twenty seconds a page, while the first
+// piece comes after a fifth of a second.
 ProgramStart WithSane(bool scanner) {
   const std::string dir = zt::testing::MakeTempDir("sane");
   zt::testing::WriteFile(dir + "/dll.conf", scanner ? "test\n" : "");
   zt::testing::WriteFile(dir + "/test.conf",
                          "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
-                         "test-picture \"Grid\"\nenable-test-options true\nread-limit true\n"
-                         "read-limit-size 256\nread-delay true\nread-delay-duration 100000\n"
-                         "geometry_min 0.0\ngeometry_max 300.0\ntl_x 0.0\ntl_y 0.0\n"
-                         "br_x 80.0\nbr_y 100.0\n");
+                         "test-picture \"Solid white\"\nenable-test-options true\n"
+                         "read-limit true\nread-limit-size 256\nread-delay true\n"
+                         "read-delay-duration 200000\ngeometry_min 0.0\ngeometry_max 600.0\n"
+                         "tl_x 0.0\ntl_y 0.0\nbr_x 80.0\nbr_y 100.0\n");
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
 }
 

@@ -182,6 +182,45 @@ TEST_F(SaneScan, ACancelInTheMiddleEndsTheScan) {
   EXPECT_EQ(Scan("after.tif"), "started picture done");
 }
 
+// A feeder whose pages come slowly, in pieces, as a real one's do: the
+// user's cancel reaches the backend while it waits for the next piece, and
+// the test backend then answers with the end of the page.
+class SlowFeeder : public SaneScanBase {
+ protected:
+  SlowFeeder()
+      : SaneScanBase("test-picture \"Solid white\"\nenable-test-options true\n"
+                     "read-delay true\nread-delay-duration 100000\n") {}
+};
+
+TEST_F(SlowFeeder, ACancelledSheetIsNoPageAndDrawsInNoOther) {
+  struct Stopper : EventSink {
+    CCapturonCtrl* ctrl = nullptr;
+    void ScanPercentDone(int32_t p) override {
+      EventSink::ScanPercentDone(p);
+      if (p > 0) ctrl->StopScan();
+    }
+  } stopper;
+  stopper.ctrl = &ctrl_;
+  Start(kGray256, 150);
+  ASSERT_TRUE(ctrl_.ADFReady());
+  ctrl_.SetEventSink(&stopper);
+  ctrl_.SetFileName(dir_ + "/stopped.tif");
+  ctrl_.Acquire();
+  ASSERT_TRUE(RunUntilEnded(stopper));
+  EXPECT_EQ(stopper.Summary(), "started canceled");
+  EXPECT_FALSE(testing::FileExists(dir_ + "/stopped.tif"));
+  // The feeder's ten sheets: the cancelled one and nine more, none of them
+  // drawn in and dropped by the cancel.
+  ctrl_.SetEventSink(&sink_);
+  ctrl_.SetResolution(30);
+  int pages = 0;
+  while (pages < 20 && ctrl_.ADFReady()) {
+    ASSERT_EQ(Scan("feed" + std::to_string(pages) + ".tif"), "started picture done") << pages;
+    ++pages;
+  }
+  EXPECT_EQ(pages, 9);
+}
+
 class HandScanner : public SaneScanBase {
  protected:
   HandScanner() : SaneScanBase("hand-scanner true\n") {}
