@@ -329,11 +329,17 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- sticky and text notes on the page image
   // A new note of noteType 2 (text) or 3 (sticky) at a point; nTop may
-  // come back moved up (bBottomY: the point is the note's bottom).
+  // come back moved up (bBottomY: the point is the note's bottom), and
+  // the note is moved left as far as it takes to end inside the page.
   app::AnnotationRef CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
                                         const std::string& text, bool bBottomY);
-  void ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t rLeft, int32_t width, int32_t subscript,
-                                       const std::string& dispStr, int16_t objType, bool bBottomY);
+  // rTop and rLeft come back where the note was put.
+  void ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
+                                       int32_t subscript, const std::string& dispStr,
+                                       int16_t objType, bool bBottomY);
+  // The left edge of a note of that width moved so that the note ends
+  // inside the page (a note wider than the page starts at its left).
+  int32_t NoteLeftInsidePage(int32_t left, int32_t width) const;
   void ImageControlSetSizing(const app::AnnotationRef& annotation, int32_t width);
   // The annotation's preferred size scaled by the EmptyNoteSize setting.
   void GetScaledPreferredSize(const app::AnnotationRef& annotation, int32_t& width, int32_t& height,

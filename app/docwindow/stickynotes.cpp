@@ -4,6 +4,7 @@
 // upkeep that carries their place, size and text back into the note
 // table, their own pages of RTF, their conversions and their deletion.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -194,8 +195,15 @@ void frmChildDoc::GetScaledPreferredSize(const AnnotationRef& a, int32_t& width,
   height = h * scale / 32;
 }
 
-void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t rLeft, int32_t width, int32_t subscript,
-                                                  const std::string& dispStr, int16_t objType, bool bBottomY) {
+int32_t frmChildDoc::NoteLeftInsidePage(int32_t left, int32_t width) const {
+  const int32_t page = ImageWidth();
+  if (page <= 0) return left;
+  return std::clamp(left, 0, std::max(0, page - width));
+}
+
+void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
+                                                  int32_t subscript, const std::string& dispStr,
+                                                  int16_t objType, bool bBottomY) {
   zt::Guard("ImageControlAddStickyOrTextNote", [&] {
     if (!data_) return;
     if (!ShowNoteAnns) {
@@ -245,6 +253,8 @@ void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t rLeft, 
     h = std::max(h, 8);
     if (bBottomY) rTop -= unscaled;
     if (rTop < 0) rTop = 0;
+    // A note that ran off the page's edge would show only its start.
+    rLeft = NoteLeftInsidePage(rLeft, w);
     ImageControlSetSizing(a, width);
     Check(a->Move(rLeft, rTop, rLeft + w, rTop + h), "Move");
     Check(a->put_Text(dispStr), "Text");

@@ -346,16 +346,18 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
       if (w->IsStickyOrTextNote(i)) {
-        int32_t top = t.GetNoteTop(i);
-        w->ImageControlAddStickyOrTextNote(top, t.GetNoteLeft(i), t.GetNoteWidth(i), i, t.GetNoteText(i),
+        int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
+        w->ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                            t.GetNoteType(i) == nt::kText ? 9 : 10, false);
-        // The size the note had is the size it keeps.
+        // The size the note had is the size it keeps, inside the page.
         if (const AnnotationRef a = t.GetNoteObject(i)) {
           const int32_t hw = t.GetNoteHeightWidth(i);
           const int32_t h = app::PackedHeightWidth::Height(hw),
                         wd = std::abs(app::PackedHeightWidth::Width(hw));
-          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw))
-            a->Move(t.GetNoteLeft(i), top, t.GetNoteLeft(i) + wd, top + h);
+          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw)) {
+            left = w->NoteLeftInsidePage(left, wd);
+            a->Move(left, top, left + wd, top + h);
+          }
           t.SetNoteHeightWidth(i, hw);
         }
       }

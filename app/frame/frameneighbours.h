@@ -170,8 +170,11 @@ class FrameOnline {
 class FrameScanning {
  public:
   virtual ~FrameScanning() = default;
-  // captureModule.ScanCommand: -1 for an unused page number.
+  // captureModule.ScanCommand: into the active page document, -1 for an
+  // unused page number.
   virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
+  // Start New Scan: the pages make a document of their own.
+  virtual void NewScanCommand() = 0;
   virtual void CancelScanCommand() = 0;
   // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
   virtual bool PreserveInfoRescan(int16_t doc) = 0;

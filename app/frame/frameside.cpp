@@ -50,6 +50,10 @@ class FrameControlsOf final : public pageview::FrameControls {
     const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*f);
     p.left = f->Left();
     p.top = f->Top();
+    p.width = f->Width();
+    p.height = f->Height();
+    zt::forms::DocumentAreaOnScreen(*f, p.documentsLeft, p.documentsTop, p.documentsRight,
+                                    p.documentsBottom);
     p.toolbarArea = f->GetToolbarAreaHeight();
     p.nonClientTop = f->NonClientTopHeight();
     p.toolbarsAtTop = mainframe::Bars.toolbarAlignment == 1;

@@ -82,7 +82,7 @@ void FillScanCommands(frmMDI& frame) {
   Fill(d, "mnuScanNew", [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Starting new scan");
-    n.scanning->ScanCommand(-1, -1);
+    n.scanning->NewScanCommand();
   });
   Fill(d, "mnuScanCancelScanning", [&n](const CommandCall&) {
     if (!n.scanning) return;

@@ -2,6 +2,7 @@
 #include "app/pageview/frmhighlightdisplay.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/core/lexicalmodule.h"
@@ -27,6 +28,15 @@ constexpr int kHistoryMax = 10;
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
+using Area = MagnifierSource::Area;
+
+bool Overlap(const Area& a, const Area& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool Inside(const Area& a, const Area& in) {
+  return a.left >= in.left && a.right <= in.right && a.top >= in.top && a.bottom <= in.bottom;
+}
+
 // The hyphen at the end of a word (one character of one or two bytes).
 std::string DropFinalHyphen(const std::string& s) {
   if (!s.empty() && s.back() == '-') return s.substr(0, s.size() - 1);
@@ -41,7 +51,11 @@ class WordBox final : public zt::forms::HostedControlHandler {
     dc.FillRect(dc.Bounds(), zt::gdi::kWhite);
     if (!shown.IsEmpty()) dc.Blit({0, 0}, shown, shown.Bounds());
   }
+  void OnMouse(const zt::forms::MouseInput& input) override {
+    if (mouse) mouse(input);
+  }
   zt::gdi::Bitmap shown;
+  std::function<void(const zt::forms::MouseInput&)> mouse;
 };
 
 }  // namespace
@@ -60,6 +74,11 @@ struct frmHighlightDisplay::Impl {
   zt::forms::Slider* sldHistory = nullptr;
   bool topmost = false;
   bool pagePictureCached = false;
+  // A drag of the word box: where it began on the screen (pixels) and
+  // where the window was then (twips).
+  bool dragging = false;
+  zt::gdi::Point pressed;
+  int32_t startLeft = 0, startTop = 0;
 
   void Show(zt::gdi::Bitmap picture) {
     box.shown = std::move(picture);
@@ -93,6 +112,39 @@ frmHighlightDisplay::frmHighlightDisplay(MagnifierSource& source)
   d_->sldHistory->GotFocus = [this] {
     if (d_->pbWord) d_->pbWord->SetFocus();
   };
+  d_->box.mouse = [this](const zt::forms::MouseInput& input) { DragBy(input); };
+}
+
+// The word box moves the window as its caption does: the mouse is held,
+// and each move puts the window at its first place plus the way the
+// pointer went on the screen since the press, so no step is lost however
+// fast the pointer goes.
+void frmHighlightDisplay::DragBy(const zt::forms::MouseInput& input) {
+  zt::forms::HostedControl* box = d_->pbWord;
+  if (!box) return;
+  const zt::gdi::Point origin = box->ScreenToClient({0, 0});
+  const zt::gdi::Point screen{input.x - origin.x, input.y - origin.y};
+  switch (input.action) {
+    case zt::forms::MouseAction::LeftDown:
+      d_->dragging = true;
+      d_->pressed = screen;
+      d_->startLeft = Left();
+      d_->startTop = Top();
+      box->SetCapture();
+      break;
+    case zt::forms::MouseAction::Move:
+      if (!d_->dragging) return;
+      Move(d_->startLeft + zt::forms::PixelsToTwipsX(screen.x - d_->pressed.x),
+           d_->startTop + zt::forms::PixelsToTwipsY(screen.y - d_->pressed.y));
+      break;
+    case zt::forms::MouseAction::LeftUp:
+      if (!d_->dragging) return;
+      d_->dragging = false;
+      box->ReleaseCapture();
+      break;
+    default:
+      break;
+  }
 }
 
 frmHighlightDisplay::~frmHighlightDisplay() {
@@ -120,6 +172,7 @@ void frmHighlightDisplay::OnLoad() {
   d_->magnifier.SetHistoryLength(length);
   d_->sldHistory->SetValue(length);
   d_->ApplyLook();
+  zt::Guard("frmHighlightDisplay::Form_Load()", [&] { KeepClear(nullptr); });
   LayOut();
 }
 
@@ -133,6 +186,31 @@ void frmHighlightDisplay::LayOut() {
     d_->sldHistory->SetVisible(true);
     d_->magnifier.SetSize(width / tx, height / ty);
   });
+}
+
+void frmHighlightDisplay::KeepClear(const Area* word) {
+  Area frame, documents;
+  if (!d_->source.FrameAreas(frame, documents)) return;
+  const int32_t w = zt::forms::OuterWidth(*this), h = zt::forms::OuterHeight(*this);
+  const Area me{Left(), Top(), Left() + w, Top() + h};
+  const bool inside = Inside(me, documents);
+  const bool coversWord = word && Overlap(me, *word);
+  if (inside ? !coversWord : !Overlap(me, frame) && !coversWord) return;
+  const int32_t gapX = 4 * zt::forms::Runtime::TwipsPerPixelX(),
+                gapY = 4 * zt::forms::Runtime::TwipsPerPixelY();
+  // Where it was put in the document area it keeps its left edge.
+  const int32_t left = inside ? me.left : std::max(documents.left, documents.right - w - gapX);
+  const int32_t foot = std::max(documents.top, documents.bottom - h - gapY);
+  const int32_t head = documents.top + gapY;
+  const Area atFoot{left, foot, left + w, foot + h};
+  int32_t top = foot;
+  if (inside) {
+    // Over the word: to the other end.
+    top = me.top - documents.top < documents.bottom - me.bottom ? foot : head;
+  } else if (word && Overlap(atFoot, *word)) {
+    top = head;
+  }
+  Move(left, top);
 }
 
 void frmHighlightDisplay::OnActivate() {
@@ -222,6 +300,7 @@ void frmHighlightDisplay::DisplayImageWord(int32_t n) {
     if (d_->source.PageWord(doc, n, w) && w.id > 0) {
       d_->magnifier.AddImageWord(w.top, w.left, w.bottom, w.right);
       UpdateMagnifier();
+      KeepClearOfWord(doc, n);
       return;
     }
   }
@@ -234,6 +313,14 @@ void frmHighlightDisplay::DisplayImageWord(int32_t n) {
     text = JoinHyphenated(text, following.text);
   }
   DisplayWordString(text);
+  KeepClearOfWord(doc, n);
+}
+
+void frmHighlightDisplay::KeepClearOfWord(int16_t doc, int32_t n) {
+  zt::Guard("frmHighlightDisplay::DisplayImageWord()", [&] {
+    Area word;
+    if (d_->source.WordOnScreen(doc, n, word)) KeepClear(&word);
+  });
 }
 
 void frmHighlightDisplay::DisplayTextWord(int32_t first, int32_t last, const std::u32string& readingText) {

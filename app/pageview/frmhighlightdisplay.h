@@ -7,7 +7,9 @@
 // piece of the page picture (with "MagnifyImageOn") or its text, in a text
 // document its text.  The slider on its right sets how many recent words
 // it keeps.  Its place, size and history length are kept in the user
-// settings from one run to the next.
+// settings from one run to the next; it opens clear of the main window's
+// bars and moves off a spoken word of the page that it would cover.  A
+// drag of the word box moves it, following the pointer at any speed.
 //
 // MagnifierWindow owns the window while it is loaded; reading aloud and
 // the frame reach it through that object.  UI thread only.
@@ -20,6 +22,9 @@
 
 namespace zt::gdi {
 class Bitmap;
+}
+namespace zt::forms {
+struct MouseInput;
 }
 
 namespace pageview {
@@ -44,6 +49,15 @@ class MagnifierSource {
   virtual bool PageWord(int16_t doc, int32_t n, Word& word) = 0;
   // "mnuViewMagnifySpokenWord" checked and toolbar button 32 pressed.
   virtual void CheckCommand(bool on) = 0;
+  // A rectangle on the screen, twips.
+  struct Area {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+  };
+  // The main window's outside and its document area, what its menu bar,
+  // toolbars and status bar leave; false while it is not shown.
+  virtual bool FrameAreas(Area& frame, Area& documents) = 0;
+  // Where word n of the page is shown on the screen; false when it is not.
+  virtual bool WordOnScreen(int16_t doc, int32_t n, Area& place) = 0;
 };
 
 class frmHighlightDisplay : public zt::forms::Form {
@@ -75,12 +89,19 @@ class frmHighlightDisplay : public zt::forms::Form {
   WordMagnifier& Magnifier();
   // The window's layout for its present size (the resize handling).
   void LayOut();
+  // Moves the window off the main window's bars and off the spoken word
+  // (null: none), into the document area: to its foot, or to its head
+  // when the word is below.  A window beside the main window stays.
+  void KeepClear(const MagnifierSource::Area* word);
 
   void OnLoad() override;
   void OnActivate() override;
   void OnUnload() override;
 
  private:
+  void KeepClearOfWord(int16_t doc, int32_t n);
+  void DragBy(const zt::forms::MouseInput& input);
+
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -186,6 +186,11 @@ class PageWindow {
 struct MainWindowPlace {
   int32_t left = 0;  // the outer top-left on the screen
   int32_t top = 0;
+  int32_t width = 0;  // the outer size
+  int32_t height = 0;
+  // The document area on the screen, between the bars; all 0 while the
+  // window is not shown.
+  int32_t documentsLeft = 0, documentsTop = 0, documentsRight = 0, documentsBottom = 0;
   int32_t toolbarArea = 0;   // its caption, menu, frame and shown toolbar strips
   int32_t nonClientTop = 0;  // its caption, menu and frame alone
   bool toolbarsAtTop = true;  // the toolbar area lies above the document area

@@ -364,11 +364,15 @@ ScreenOrigin WindowScreenOrigin(const pageview::MainWindowPlace& main, int32_t w
 }
 
 pageview::Rect getImageSelectionRect(PageWindow& window) {
+  return getImageWordRect(window, window.View().gSelectStartWord);
+}
+
+pageview::Rect getImageWordRect(PageWindow& window, int32_t n) {
   PageWindow* w = &window;
   pageview::Rect r;
   zt::Guard("getImageSelectionRect", [&] {
     const auto page = w->OcrPage();
-    const pageview::Rect word = Host().VirGetWordRect(w->Tag(), page, w->View().gSelectStartWord);
+    const pageview::Rect word = Host().VirGetWordRect(w->Tag(), page, n);
     const bool half = Imaging::ShowsHalfResolution(*w);
     const double f = app::ZoomState().factor;
     auto zoomed = [&](int32_t e) {

@@ -80,6 +80,8 @@ void MouseSelection(PageWindow& window, int16_t kind, int16_t shift, int32_t x, 
 
 // The screen rectangle, twips, of the first selected word.
 pageview::Rect getImageSelectionRect(PageWindow& window);
+// The same of word n of the window's page.
+pageview::Rect getImageWordRect(PageWindow& window, int32_t n);
 // Where a document window's contents begin on the screen, twips: below
 // the main window's toolbar area (or its caption, menu and frame alone
 // when the toolbars lie below), and, for a window in its normal state,

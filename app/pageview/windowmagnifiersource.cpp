@@ -5,6 +5,7 @@
 
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/selection.h"
 #include "outside/ocr/ocrpage.h"
 
 namespace pageview {
@@ -35,6 +36,26 @@ bool WindowMagnifierSource::PageWord(int16_t doc, int32_t n, Word& word) {
   word.left = v.Left / k;
   word.bottom = v.Bottom / k;
   word.right = v.Right / k;
+  return true;
+}
+
+bool WindowMagnifierSource::FrameAreas(Area& frame, Area& documents) {
+  FrameControls& f = Frame();
+  const MainWindowPlace m = f.MainPlace();
+  if (m.width <= 0 || m.height <= 0 || m.documentsRight <= m.documentsLeft ||
+      m.documentsBottom <= m.documentsTop || f.Minimized())
+    return false;
+  frame = {m.left, m.top, m.left + m.width, m.top + m.height};
+  documents = {m.documentsLeft, m.documentsTop, m.documentsRight, m.documentsBottom};
+  return true;
+}
+
+bool WindowMagnifierSource::WordOnScreen(int16_t doc, int32_t n, Area& place) {
+  PageWindow* w = WindowOf(doc);
+  if (!w || w->IsDisplayingText() || !w->OcrPage() || n < 1) return false;
+  const Rect r = Selection::getImageWordRect(*w, n);
+  if (r.right <= r.left || r.bottom <= r.top) return false;
+  place = {r.left, r.top, r.right, r.bottom};
   return true;
 }
 

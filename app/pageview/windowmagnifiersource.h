@@ -22,6 +22,8 @@ class WindowMagnifierSource final : public MagnifierSource {
   // In shown-picture pixels: halved on the 150-dpi colour picture.
   bool PageWord(int16_t doc, int32_t n, Word& word) override;
   void CheckCommand(bool on) override;
+  bool FrameAreas(Area& frame, Area& documents) override;
+  bool WordOnScreen(int16_t doc, int32_t n, Area& place) override;
 
  private:
   Docuvant::PicturePtr picture_;

@@ -173,6 +173,18 @@ void DockControl(MdiForm& frame, Control& control, Dock side, int32_t extent) {
   widget->setVisible(control.Visible());
 }
 
+bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int32_t& right,
+                          int32_t& bottom) {
+  const QMdiArea* area = frame.MdiInternals().area;
+  if (!area || !area->isVisible()) return false;
+  const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+  left = PixelsToTwipsX(origin.x());
+  top = PixelsToTwipsY(origin.y());
+  right = PixelsToTwipsX(origin.x() + area->width());
+  bottom = PixelsToTwipsY(origin.y() + area->height());
+  return true;
+}
+
 void SetDockedExtent(Control& control, Dock side, int32_t extent) {
   QWidget* widget = control.Internals().widget;
   if (side == Dock::Right) {

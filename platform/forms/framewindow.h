@@ -57,6 +57,10 @@ enum class Dock { Top, Bottom, Right };
 void DockControl(MdiForm& frame, Control& control, Dock side, int32_t extent);
 // Changes a docked control's height or width.
 void SetDockedExtent(Control& control, Dock side, int32_t extent);
+// The document area, what the docked controls and the menu bar leave,
+// on the screen in twips; false while the frame is not shown.
+bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int32_t& right,
+                          int32_t& bottom);
 
 }  // namespace zt::forms
 

@@ -151,8 +151,9 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
   // Drawn again from the table (a page turn), it fits its text again.
   const int32_t typed = Width(empty);
   T().ImageControlRemoveNoteAnnotations();
-  int32_t top2 = 500;
-  w->ImageControlAddStickyOrTextNote(top2, 100, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9, false);
+  int32_t top2 = 500, left2 = 100;
+  w->ImageControlAddStickyOrTextNote(top2, left2, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9,
+                                     false);
   ASSERT_NE(T().GetNoteObject(2), nullptr);
   EXPECT_GE(Width(T().GetNoteObject(2)), typed - 2);
 
@@ -160,6 +161,27 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
   const int32_t n = NewRecord(4);
   int32_t top = 10;
   EXPECT_EQ(w->CreateStickyOrText(1, n, 10, top, "", false), nullptr);
+}
+
+// Made in the right margin of the 800-pixel page, a sticky note keeps its
+// width and moves in to end at the page's edge; one made further in stays
+// where it was made.
+TEST_F(StickyNoteTest, ANoteMadeAtTheRightEdgeMovesInsideThePage) {
+  struct Case {
+    int32_t x, left;
+  };
+  int32_t id = 0;
+  for (const Case& c :
+       {Case{780, 200}, Case{799, 200}, Case{201, 200}, Case{150, 150}, Case{-5, 0}}) {
+    SCOPED_TRACE(c.x);
+    const app::AnnotationRef a = Make(nt::kSticky, ++id, c.x, 300, "As");
+    ASSERT_NE(a, nullptr);
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    a->GetImagePosition(l, t, r, b);
+    EXPECT_EQ(l, c.left);
+    EXPECT_EQ(r - l, 600);
+    EXPECT_EQ(T().GetNoteTopLeft(id), PackedTopLeft::Pack(300, c.left));
+  }
 }
 
 TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {

@@ -1,14 +1,20 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// How To: the how-to page in its own web page window, reused while open.
+// How To: the how-to page in its own web page window, reused while open;
+// the tips and the welcome document name the menus and keys there are.
 #include "app/frame/helpcommands.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/core/usersettings.h"
 #include "app/frame/tests/framefixture.h"
+#include "outside/commandbar/catalogue.h"
+#include "outside/commandbar/shortcutkeys.h"
+#include "platform/core/files.h"
 #include "platform/testing/testroots.h"
 
 namespace mainframe {
@@ -64,6 +70,106 @@ TEST_F(HelpCommandTest, TheHiddenDiagnosticShowsTheFreeSlotCount) {
   const std::string& text = notices.texts[0];
   EXPECT_EQ(text.rfind("Free TLS slots: ", 0), 0u) << text;
   EXPECT_GT(std::stoi(text.substr(16)), 0);
+}
+
+// The program's menus as its command bar catalogue lays them out, asked
+// by what a text says of them.
+class ShippedMenus {
+ public:
+  ShippedMenus() : bar_(zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE)) {}
+
+  // "the X menu", or "the X menu of the Z menu" with Z on the menu bar.
+  std::optional<std::size_t> Menu(const std::string& x, const std::string& z) const {
+    if (z.empty()) return SubMenu(0, x);
+    const std::optional<std::size_t> outer = SubMenu(0, z);
+    return outer ? SubMenu(*outer, x) : std::nullopt;
+  }
+  // The entry of that menu whose caption ends the words, the longest.
+  const zt::commandbar::CatalogueTool* Entry(std::size_t menu, const std::string& words) const {
+    for (std::size_t from = 0; from < words.size(); from = words.find(' ', from) + 1) {
+      const std::string tail = Plain(words.substr(from));
+      for (std::size_t i : bar_.bars[menu].entries)
+        if (Plain(bar_.tools[i].caption) == tail) return &bar_.tools[i];
+      if (words.find(' ', from) == std::string::npos) break;
+    }
+    return nullptr;
+  }
+  bool IsShortcut(const std::string& key) const {
+    for (const auto& t : bar_.tools)
+      if (t.shortcut != 0 && zt::commandbar::ShortcutText(t.shortcut) == key) return true;
+    return false;
+  }
+
+ private:
+  // A caption as a text names it: no access key, no closing dots.
+  static std::string Plain(std::string caption) {
+    std::erase(caption, '&');
+    while (!caption.empty() && (caption.back() == '.' || caption.back() == ' ')) caption.pop_back();
+    return caption;
+  }
+  std::optional<std::size_t> SubMenu(std::size_t menu, const std::string& caption) const {
+    for (std::size_t i : bar_.bars[menu].entries) {
+      const auto& t = bar_.tools[i];
+      if (t.type != 7 || Plain(t.caption) != caption) continue;
+      for (std::size_t b = 0; b < bar_.bars.size(); ++b)
+        if (bar_.bars[b].name == t.opens) return b;
+    }
+    return std::nullopt;
+  }
+  zt::commandbar::Catalogue bar_;
+};
+
+// The welcome document's words: its RTF without the control words.
+std::string RtfWords(const std::string& rtf) {
+  std::string text = std::regex_replace(rtf, std::regex(R"(\{\\fonttbl[^}]*\}\})"), "");
+  text = std::regex_replace(text, std::regex(R"(\\par\b ?)"), "\n");
+  text = std::regex_replace(text, std::regex(R"(\\[a-z]+-?[0-9]* ?)"), "");
+  std::erase_if(text, [](char c) { return c == '{' || c == '}'; });
+  return text;
+}
+
+// Every menu a shipped text names is on the menu bar (or in the menu it
+// says), every command it names is in that menu with the key it gives,
+// and every key it names is a key of the program's.
+TEST(ShippedTexts, NameTheMenusAndKeysThereAre) {
+  const ShippedMenus menus;
+  const std::string data = ZT_PROGRAM_DATA;
+  const std::optional<std::string> tips = zt::files::ReadFile(data + "/tips/TipList.txt");
+  const std::optional<std::string> welcome =
+      zt::files::ReadFile(data + "/Zandrel Tessaly Homepage.rtf");
+  ASSERT_TRUE(tips && welcome);
+  const std::string words = RtfWords(*welcome);
+  ASSERT_NE(words.find("Welcome to Zandrel Tessaly"), std::string::npos) << words;
+  const std::string caps = R"([A-Z][\w'-]*(?:\.\.\.)?)";
+  const std::string menu =
+      R"(the ([A-Z]\w*(?: [A-Z]\w*)*) menu(?: of the ([A-Z]\w*(?: [A-Z]\w*)*) menu)?)";
+  const std::regex named(menu);
+  const std::regex command("((?:" + caps + " )+)(?:\\(([^)]+)\\) )?(?:on|from) " + menu);
+  const std::regex key(
+      R"(\b(?:Ctrl\+|Shift\+|Alt\+)*(?:F[0-9]{1,2}\b|[A-Z]\b)|[Ss]pace(?: bar)?|Enter key)");
+  int commands = 0;
+  for (const std::string& text : {*tips, words}) {
+    for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m)
+      EXPECT_TRUE(menus.Menu((*m)[1], (*m)[2])) << m->str();
+    for (std::sregex_iterator m(text.begin(), text.end(), command), end; m != end; ++m) {
+      SCOPED_TRACE(m->str());
+      const std::optional<std::size_t> in = menus.Menu((*m)[3], (*m)[4]);
+      if (!in) continue;  // said above
+      const zt::commandbar::CatalogueTool* entry = menus.Entry(*in, (*m)[1].str());
+      ASSERT_NE(entry, nullptr) << "no such command in that menu";
+      ++commands;
+      if ((*m)[2].matched) {
+        EXPECT_EQ(zt::commandbar::ShortcutText(entry->shortcut), (*m)[2].str());
+      }
+    }
+    for (std::sregex_iterator m(text.begin(), text.end(), key), end; m != end; ++m) {
+      const std::string k = m->str();
+      // A lone capital is a word ("A book"), not a key.
+      if (k.size() == 1) continue;
+      EXPECT_TRUE(menus.IsShortcut(k)) << "\"" << k << "\" is no key of the program's";
+    }
+  }
+  EXPECT_GE(commands, 6);
 }
 
 }  // namespace

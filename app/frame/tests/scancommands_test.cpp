@@ -15,6 +15,7 @@ struct FakeScanning : FrameScanning {
   void ScanCommand(int16_t insert, int16_t replace) override {
     log_.push_back("ScanCommand " + std::to_string(insert) + " " + std::to_string(replace));
   }
+  void NewScanCommand() override { log_.push_back("NewScanCommand"); }
   void CancelScanCommand() override { log_.push_back("CancelScanCommand"); }
   bool PreserveInfoRescan(int16_t) override { return keepPage; }
   bool ColorScanning() override { return colour; }
@@ -76,8 +77,8 @@ TEST_F(ScanCommandTest, ScansGoToTheActivePageOrANewDocument) {
     bool keepPage;
     std::vector<std::string> asked;
   } cases[] = {
-      {"mnuScanNew", false, {"ScanCommand -1 -1"}},
-      {"mnuScanNewColor", false, {"ScanCommand -1 -1"}},
+      {"mnuScanNew", false, {"NewScanCommand"}},
+      {"mnuScanNewColor", false, {"NewScanCommand"}},
       {"mnuScanReplacePage", false, {"ScanCommand -1 4"}},
       {"mnuScanReplacePage", true, {}},  // a warning was answered No
       {"mnuScanInsertScan", false, {"ScanCommand 4 -1"}},

@@ -83,8 +83,8 @@ struct Page {
     }
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (!w->IsStickyOrTextNote(i)) continue;
-      int32_t top = t.GetNoteTop(i);
-      w->ImageControlAddStickyOrTextNote(top, t.GetNoteLeft(i), t.GetNoteWidth(i), i, t.GetNoteText(i),
+      int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
+      w->ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                          t.GetNoteType(i) == nt::kText ? 9 : 10, false);
     }
   }

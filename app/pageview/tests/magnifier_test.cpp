@@ -16,6 +16,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/pageview/wordmagnifier.h"
 #include "platform/forms/framewindow.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/testing/testroots.h"
@@ -93,6 +94,23 @@ class FakeSource : public MagnifierSource {
     return true;
   }
   void CheckCommand(bool on) override { checked = on; }
+  bool FrameAreas(Area& f, Area& d) override {
+    if (!framed) return false;
+    f = frame;
+    d = documents;
+    return true;
+  }
+  bool WordOnScreen(int16_t, int32_t n, Area& place) override {
+    auto it = onScreen.find(n);
+    if (it == onScreen.end()) return false;
+    place = it->second;
+    return true;
+  }
+  bool framed = false;
+  // A main window filling a screen of 1366 by 768 pixels: menu bar and
+  // toolbars above the document area, the status bar below.
+  Area frame{0, 0, 20490, 11520}, documents{0, 1800, 20490, 11100};
+  std::map<int32_t, Area> onScreen;
   int16_t doc = 1;
   bool image = true, checked = false;
   zt::gdi::Bitmap page{200, 100};
@@ -159,6 +177,85 @@ TEST_F(MagnifierWindowTest, OpensWhereItWasLeftAndKeepsItsHistoryLength) {
   EXPECT_FALSE(holder.Window()->MagnifierTopmost()) << "a dialog needs the screen";
   holder.Window()->ShowMagnifier();
   EXPECT_TRUE(holder.Window()->MagnifierTopmost());
+}
+
+// Over the main window's bars (the first place, at the screen's top
+// left) the window opens at the foot of the document area, or at its head
+// when the spoken word is at the foot; a word it comes to cover sends it
+// to the other end.  A place beside the main window, or one in the
+// document area clear of the word, is kept.
+TEST_F(MagnifierWindowTest, OpensClearOfTheBarsAndMovesOffTheSpokenWord) {
+  source.framed = true;
+  app::Settings.MagnifyImageOn = false;
+  MagnifierWindow holder(source);
+  holder.Toggle();
+  frmHighlightDisplay& f = *holder.Window();
+  const int32_t w = zt::forms::OuterWidth(f), h = zt::forms::OuterHeight(f);
+  const int32_t tx = zt::forms::Runtime::TwipsPerPixelX(),
+                ty = zt::forms::Runtime::TwipsPerPixelY();
+  EXPECT_EQ(f.Left(), 20490 - w - 4 * tx);
+  EXPECT_EQ(f.Top(), 11100 - h - 4 * ty);
+  const int32_t foot = f.Top(), head = 1800 + 4 * ty;
+
+  source.onScreen[1] = {15000, 10000, 16000, 10300};  // under the window
+  source.onScreen[2] = {1000, 5000, 2000, 5300};      // clear of it
+  f.DisplayImageWord(2);
+  EXPECT_EQ(f.Top(), foot);
+  f.DisplayImageWord(1);
+  EXPECT_EQ(f.Top(), head);
+  EXPECT_EQ(f.Magnifier().Words().back().text, "information");
+  source.onScreen[3] = {15000, 2000, 16000, 2300};
+  f.DisplayImageWord(3);
+  EXPECT_EQ(f.Top(), foot);
+
+  f.Move(3000, 4005);  // whole pixels
+  f.DisplayImageWord(2);
+  EXPECT_EQ(f.Left(), 3000) << "clear of the word";
+  EXPECT_EQ(f.Top(), 4005);
+  holder.Toggle();
+
+  // Opened over the bars again, then the word at the foot: at the head.
+  app::Settings.MagnifyWindowLeft = 150;
+  app::Settings.MagnifyWindowTop = 300;
+  holder.Toggle();
+  holder.Window()->DisplayImageWord(1);
+  EXPECT_EQ(holder.Window()->Top(), head);
+  holder.Toggle();
+
+  // Beside a main window that does not fill the screen.
+  source.frame = {0, 0, 10000, 8000};
+  source.documents = {0, 1800, 10000, 7600};
+  app::Settings.MagnifyWindowLeft = 11010;
+  app::Settings.MagnifyWindowTop = 300;
+  holder.Toggle();
+  EXPECT_EQ(holder.Window()->Left(), 11010);
+  EXPECT_EQ(holder.Window()->Top(), 300);
+}
+
+// A drag of the word box moves the window by the whole way the pointer
+// went, in one step far beyond the window as well; the window stays when
+// the button goes up, and a move without a press moves nothing.
+TEST_F(MagnifierWindowTest, ADragOfTheWordBoxMovesTheWindowAtAnySpeed) {
+  MagnifierWindow holder(source);
+  holder.Toggle();
+  frmHighlightDisplay& f = *holder.Window();
+  f.Move(3000, 3000);
+  auto* box = dynamic_cast<zt::forms::HostedControl*>(f.FindControl("pbWord"));
+  ASSERT_NE(box, nullptr);
+  const int32_t tx = zt::forms::Runtime::TwipsPerPixelX(),
+                ty = zt::forms::Runtime::TwipsPerPixelY();
+  using zt::forms::MouseAction;
+  box->SimulateMouse(MouseAction::LeftDown, 10, 10);
+  box->SimulateMouse(MouseAction::Move, 610, 310);
+  EXPECT_EQ(f.Left(), 3000 + 600 * tx);
+  EXPECT_EQ(f.Top(), 3000 + 300 * ty);
+  // The window went with the pointer: the pointer is at (10, 10) again.
+  box->SimulateMouse(MouseAction::Move, -90, 10);
+  EXPECT_EQ(f.Left(), 3000 + 500 * tx);
+  box->SimulateMouse(MouseAction::LeftUp, 10, 10);
+  box->SimulateMouse(MouseAction::Move, 200, 200);
+  EXPECT_EQ(f.Left(), 3000 + 500 * tx);
+  EXPECT_EQ(f.Top(), 3000 + 300 * ty);
 }
 
 TEST_F(MagnifierWindowTest, ShowsTheSpokenWordAsTextOrAsItsPieceOfThePage) {

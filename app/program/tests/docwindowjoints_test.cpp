@@ -15,6 +15,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -72,10 +73,11 @@ frmChildDoc& OpenBlankPage(ProgramRun& run) {
 
 // A sticky note placed on the page as the user places one: the command,
 // then a click where it goes.  It has the keyboard focus.
-app::AnnotationRef PlaceStickyNote(ProgramRun& run, frmChildDoc& w) {
+app::AnnotationRef PlaceStickyNote(ProgramRun& run, frmChildDoc& w, int32_t x = 200,
+                                   int32_t y = 300) {
   run.Menu("mnuStickyNote");
-  w.PageEvents().MouseDownImage(1, 0, 200, 300);
-  w.PageEvents().MouseUpImage(1, 0, 200, 300);
+  w.PageEvents().MouseDownImage(1, 0, x, y);
+  w.PageEvents().MouseUpImage(1, 0, x, y);
   run.Settle();
   return w.Data()->Fields.objSelectedNote;
 }
@@ -113,6 +115,50 @@ TEST(DocumentWindowJoints, CutCopyAndPasteWorkOnTheTextOfTheSelectedNoteOfAPage)
     Select(note, 12, 12);
     run.Menu("mnuPaste");
     EXPECT_EQ(TextOf(note), "rivers lakes and");
+  });
+}
+
+struct Place {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+Place PlaceOf(const app::AnnotationRef& a) {
+  Place p;
+  if (a) a->GetImagePosition(p.left, p.top, p.right, p.bottom);
+  return p;
+}
+
+// A sticky note made in the right margin of the 800-pixel page keeps its
+// width of 600 pixels and moves in to end at the edge: what is typed
+// shows, and the note is the same when the page is drawn again.
+TEST(DocumentWindowJoints, AStickyNoteMadeInTheRightMarginMovesInsideThePage) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc& w = OpenBlankPage(run);
+    const app::AnnotationRef note = PlaceStickyNote(run, w, 790, 300);
+    ASSERT_NE(note, nullptr);
+    Type(w, "As rain");
+    ASSERT_EQ(TextOf(note), "As rain");
+    const Place typed = PlaceOf(note);
+    EXPECT_EQ(typed.right - typed.left, 600);
+    EXPECT_EQ(typed.right, 800);
+    EXPECT_EQ(typed.top, 300);
+    run.Menu("mnuSelectAll");  // the page takes the focus back; the note is stored
+
+    app::AnnotationTables& t = w.Data()->Tables();
+    ASSERT_EQ(t.GetNumNotes(), 1);
+    EXPECT_EQ(t.GetNoteLeft(1), 200);
+    EXPECT_EQ(t.GetNoteWidth(1), 600);
+    w.Neighbours().Notes().AnnotateNotes(w.DocTag());
+    const Place again = PlaceOf(t.GetNoteObject(1));
+    EXPECT_EQ(again.left, 200);
+    EXPECT_EQ(again.right, 800);
+    EXPECT_EQ(TextOf(t.GetNoteObject(1)), "As rain");
+
+    // A note kept from before, out at the edge, comes back inside.
+    t.SetNoteTopLeft(1, app::PackedTopLeft::Pack(300, 790));
+    w.Neighbours().Notes().AnnotateNotes(w.DocTag());
+    const Place kept = PlaceOf(t.GetNoteObject(1));
+    EXPECT_EQ(kept.left, 200);
+    EXPECT_EQ(kept.right - kept.left, 600);
   });
 }
 

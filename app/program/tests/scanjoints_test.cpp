@@ -15,6 +15,7 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "outside/ocr/tests/testpictures.h"
 #include "platform/testing/testroots.h"
 
 namespace {
@@ -65,6 +66,32 @@ TEST(ScanJoints, ACancelledScanShowsItsDocumentAgain) {
         EXPECT_TRUE(w->IsDisplayingPicture());
         EXPECT_TRUE(run.Offered("mnuViewFitToWidth"));
         EXPECT_FALSE(run.Offered("mnuPageBreak"));
+      },
+      WithSane(true));
+}
+
+// Start New Scan with a page document of the user's active: the scan gets
+// a document of its own, and the user's keeps its one page.
+TEST(ScanJoints, StartNewScanLeavesTheActiveDocumentAlone) {
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const std::string path = run.Home() + "/Notes.tif";
+        zt::ocr::testing::WriteTiff(path, 640, 480);
+        const int16_t notes = run.Open(path);
+        ASSERT_GT(notes, 0);
+        ASSERT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanNew"); }));
+        ASSERT_EQ(fileModule::GetNumPages(notes), 1);
+        run.Menu("mnuScanNew");
+        ASSERT_TRUE(run.WaitUntil(
+            [&] { return run.Frame().StatusText().find("% complete") != std::string::npos; }));
+        const int16_t scan = app::Docs().ActiveDocTag();
+        EXPECT_GT(scan, 0);
+        EXPECT_NE(scan, notes);
+        run.Menu("mnuScanCancelScanning");
+        ASSERT_TRUE(
+            run.WaitUntil([&] { return run.Frame().StatusText() != "Cancelling scan..."; }));
+        ASSERT_TRUE(run.WaitUntil(QueueIdle));
+        EXPECT_EQ(fileModule::GetNumPages(notes), 1);
       },
       WithSane(true));
 }

@@ -77,7 +77,8 @@ struct FakePorts : NullCapturePorts {
     active = ++docs;
     return active;
   }
-  int32_t PageCount(int16_t) override { return 0; }
+  int32_t PageCount(int16_t doc) override { return pages[doc]; }
+  std::map<int16_t, int32_t> pages;
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string&, bool del,
                      int16_t insert, int16_t replace) override {
     queued.push_back({doc, path, del, insert, replace});
@@ -236,6 +237,41 @@ TEST_F(CaptureTest, EachScanCommandAddsItsPageToTheActiveDocument) {
   ASSERT_EQ(ports_.queued.size(), 3u);
   for (const auto& q : ports_.queued) EXPECT_EQ(q.doc, 1);
   EXPECT_EQ(ports_.feeder, 3);  // each would go on with the next sheet
+}
+
+// Start New Scan makes a document for its pages unless the active one is
+// a page document still without pages; Insert Page, Rescan Page and the
+// scan optimisation's (-1, -1) keep to the active document.
+TEST_F(CaptureTest, ANewScanGoesIntoADocumentOfItsOwn) {
+  ScanOnce();
+  ASSERT_EQ(ports_.newDocs, 1);
+  ports_.pages[1] = 1;
+  RunScan([&] { capture_.NewScanCommand(); });
+  EXPECT_EQ(ports_.newDocs, 2);
+  EXPECT_EQ(ports_.queued.back().doc, 2);
+  EXPECT_EQ(ports_.active, 2);
+
+  // The new document has no page yet (the fake's queue adds none).
+  RunScan([&] { capture_.NewScanCommand(); });
+  EXPECT_EQ(ports_.newDocs, 2);
+  EXPECT_EQ(ports_.queued.back().doc, 2);
+
+  ports_.pages[2] = 2;
+  ScanOnce(1, -1);
+  ScanOnce(-1, 2);
+  ScanOnce();
+  EXPECT_EQ(ports_.newDocs, 2);
+  ASSERT_EQ(ports_.queued.size(), 6u);
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(ports_.queued[i].doc, 2);
+  EXPECT_EQ(ports_.queued[3].insert, 1);
+  EXPECT_EQ(ports_.queued[4].replace, 2);
+
+  // A text document never takes a scan.
+  ports_.textDoc = ++ports_.docs;
+  ports_.active = ports_.textDoc;
+  RunScan([&] { capture_.NewScanCommand(); });
+  EXPECT_EQ(ports_.newDocs, 3);
+  EXPECT_EQ(ports_.queued.back().doc, ports_.docs);
 }
 
 // A page done without a feeder or a back side to come: marathon mode

@@ -502,8 +502,9 @@ void CTextAnnotation::TxRequestSize(gdi::Size size) {
   const auto w = static_cast<int32_t>(std::ceil(size.width * perPixel));
   const auto h = static_cast<int32_t>(std::ceil(size.height * perPixel));
   const gdi::Rect p = Place();
-  CAnnotationCommon::Move(p.left, p.top, p.left + std::max(w, preferredWidth_),
-                          p.top + std::max(h, preferredHeight_));
+  // A fixed width stays: a bottomless box grows downwards alone.
+  const int32_t right = automatic ? p.left + std::max(w, preferredWidth_) : p.right;
+  CAnnotationCommon::Move(p.left, p.top, right, p.top + std::max(h, preferredHeight_));
 }
 
 // ---- the record: property bits, then the text

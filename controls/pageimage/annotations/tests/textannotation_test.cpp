@@ -183,6 +183,15 @@ TEST_F(TextAnnotations, ABottomlessBoxWrapsBetweenWordsAndGrowsDown) {
   int32_t pw = 0, ph = 0;
   a->GetPreferredImageSize(pw, ph);
   EXPECT_GT(r.Height(), 2 * ph) << "several lines";
+  // At another zoom and with more text the width stays too: the box's own
+  // margins never widen it.
+  for (int32_t zoom : {40, 160}) {
+    ctl->put_Zoom(zoom);
+    a->put_Text("one two three four five six seven eight nine ten " + std::to_string(zoom));
+    a->GetImagePosition(r.left, r.top, r.right, r.bottom);
+    EXPECT_EQ(r.Width(), 55) << zoom;
+    EXPECT_EQ(r.left, 5) << zoom;
+  }
 }
 
 TEST_F(TextAnnotations, TheBoxFitsItsTextAndItsFont) {
