@@ -170,6 +170,8 @@ void frmWAV::OnLoad() {
     lnLengthMarker.SetVisible(false);
     NewSound();
   }
+  loadedFile_ = currentFile_;
+  loadedLength_ = device_->LengthMs();
   tmrStatus.SetEnabled(true);
 }
 
@@ -340,8 +342,11 @@ void frmWAV::OKClick() {
 }
 
 void frmWAV::CancelClick() {
-  if (SoundModified && Ask("Are you sure you want to cancel and lose your changes to this voice note?",
-                           "Press Enter to continue and lose changes", kQuestion, this) != 6)
+  // A Record pressed and stopped before any sound came in changed nothing.
+  const bool changed = SoundModified && (recording_ || currentFile_ != loadedFile_ ||
+                                         device_->LengthMs() != loadedLength_);
+  if (changed && Ask("Are you sure you want to cancel and lose your changes to this voice note?",
+                     "Press Enter to continue and lose changes", kQuestion, this) != 6)
     return;
   device_->Stop();
   SoundModified = false;

@@ -211,14 +211,24 @@ TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_FALSE(w.SoundSaved);
   }
+  {
+    frmWAV w(ports);
+    w.Load();
+    user::Press(w.cmdRecord);
+    user::Press(w.cmdRecord);  // stopped before any sound came in
+    user::Press(w.cmdCancel);
+    EXPECT_TRUE(script.Messages().empty()) << "nothing recorded, nothing to lose";
+  }
   frmWAV w(ports);
   w.Load();
   user::Press(w.cmdRecord);
+  clock.Advance(1000);
   user::Press(w.cmdRecord);
   script.AnswerMessage(zt::forms::kAnswerNo);
   user::Press(w.cmdCancel);
   EXPECT_TRUE(w.Loaded());
-  EXPECT_EQ(script.Messages().size(), 1u);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.find("Are you sure you want to cancel"), 0u);
 }
 
 TEST_F(Recorder, PlayingForReadingCallsItsHookOnceAtTheEnd) {
