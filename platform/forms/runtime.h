@@ -11,6 +11,8 @@
 // a pixel is 1440 / logical dpi twips (15 at 96 dpi).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zt::forms {
 
