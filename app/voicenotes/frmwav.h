@@ -109,7 +109,8 @@ class frmWAV : public zt::forms::Form {
   // The sound the dialog came up with: a Cancel that would lose nothing
   // else asks nothing.
   std::string loadedFile_;
-  int64_t loadedLength_ = 0;
+  std::size_t loadedSamples_ = 0;
+  bool ChangedSinceLoad() const;
   double scaleFactor_ = 0;   // twips per millisecond
   bool longFileAccepted_ = false;
   bool playing_ = false, recording_ = false;
