@@ -174,7 +174,8 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
   // rendered pages.
   const PrintResult result =
       target.printer.empty()
-          ? PrintImagePagesToPdf(pages, r, settings_.PrintCancelled, target.pdfFile)
+          ? PrintImagePagesToPdf(pages, r, settings_.PrintCancelled, target.pdfFile,
+                                 target.pdfPaper)
           : PrintImagePages(pages, r, settings_.PrintCancelled, OpenerFor(target, w->Caption()));
   return Finish(result, "ImgControlPrintCommand");
 }

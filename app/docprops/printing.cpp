@@ -17,7 +17,6 @@ namespace Printing {
 
 namespace {
 
-constexpr double kPdfWidth = 8.5, kPdfHeight = 11.0;
 constexpr int kPdfDpi = 300;
 constexpr uint32_t kStickyBack = 0x00C0FFFF;  // a pale yellow, as on the page
 constexpr const char* kCancelled = "Printing cancelled.";
@@ -141,7 +140,8 @@ std::unique_ptr<zt::gdi::PrinterDC> OpenTarget(const Target& target, const std::
     if (error) *error = "No printer and no PDF file were chosen.";
     return nullptr;
   }
-  zt::gdi::PaperSetup paper{kPdfWidth, kPdfHeight, kPdfDpi, landscape};
+  zt::gdi::PaperSetup paper{target.pdfPaper.widthInches, target.pdfPaper.heightInches, kPdfDpi,
+                            landscape};
   return zt::gdi::PrinterDC::OpenPdf(target.pdfFile, paper, error);
 }
 
@@ -394,14 +394,15 @@ void RenderedPicture(Docuvant::CDocuvantCtrl& control, const PrintedSize& size,
 }  // namespace
 
 PrintResult PrintImagePagesToPdf(ImagePages& pages, const ImagePrintRequest& request,
-                                 const bool& cancelled, const std::string& pdfFile) {
+                                 const bool& cancelled, const std::string& pdfFile,
+                                 const zt::gdi::PaperSize& paper) {
   std::optional<std::string> header;
   if (request.fitToPaper) {
     header = zt::gdi::ToWinAnsi(pages.HeaderText());
     // A header Helvetica cannot show goes the way of a printer.
     if (!header)
       return PrintImagePages(pages, request, cancelled, [&](bool landscape, std::string* error) {
-        return OpenTarget({"", pdfFile}, "", landscape, error);
+        return OpenTarget({"", pdfFile, paper}, "", landscape, error);
       });
   }
   PrintResult result;
@@ -453,7 +454,8 @@ PrintResult PrintImagePagesToPdf(ImagePages& pages, const ImagePrintRequest& req
       }
       opened = true;
     }
-    int32_t pageWidth = RoundEven(kPdfWidth * kPdfDpi), pageHeight = RoundEven(kPdfHeight * kPdfDpi);
+    int32_t pageWidth = RoundEven(paper.widthInches * kPdfDpi),
+            pageHeight = RoundEven(paper.heightInches * kPdfDpi);
     if (landscape) std::swap(pageWidth, pageHeight);
     pdf.BeginPage(pageWidth, pageHeight);
     PrintedSize size;

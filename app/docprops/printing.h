@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/printer.h"
+
 namespace Docuvant {
 class CDocuvantCtrl;
 }
 namespace ATX45Lib {
 class TextDocument;
-}
-namespace zt::gdi {
-class PrinterDC;
 }
 
 namespace Printing {
@@ -45,8 +44,11 @@ struct PrintSettings {
 struct Target {
   std::string printer;
   std::string pdfFile;
+  // A PDF file's sheets: the user's own paper (zt::gdi::LocalePaper) as
+  // the print dialog sets it; a printer uses its own.
+  zt::gdi::PaperSize pdfPaper;
 };
-// Letter paper at 300 dpi for a PDF file.
+// The target's paper at 300 dpi for a PDF file.
 std::unique_ptr<zt::gdi::PrinterDC> OpenTarget(const Target& target, const std::string& title,
                                                bool landscape, std::string* error);
 
@@ -169,7 +171,7 @@ inline constexpr int32_t kHeaderReservation = 240;
 
 PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
                             const bool& cancelled, const OpenPrinter& open);
-// The same sheets into a PDF file of letter paper at 300 dpi, written
+// The same sheets into a PDF file of that paper at 300 dpi, written
 // without a raster of the page where it can be: a stored bilevel, grey or
 // colour picture goes in as it is kept (a Group 4 page's code unchanged),
 // the highlights and notes over it as shapes and Helvetica text.  A page
@@ -177,7 +179,8 @@ PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
 // show, goes through the print control's rendering of it.  The file is
 // the old one or the whole new one, never a part.
 PrintResult PrintImagePagesToPdf(ImagePages& pages, const ImagePrintRequest& request,
-                                 const bool& cancelled, const std::string& pdfFile);
+                                 const bool& cancelled, const std::string& pdfFile,
+                                 const zt::gdi::PaperSize& paper = {});
 
 // --- text -------------------------------------------------------------------
 

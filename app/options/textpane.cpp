@@ -14,6 +14,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
+#include "platform/forms/runtime.h"
 
 using namespace zt::forms;
 
@@ -28,6 +29,19 @@ const std::string kSample =
     "each word as it is spoken.";
 constexpr int32_t kSectionLength = 25;
 constexpr int32_t kWordLength = 8;
+
+// The entry of a font by its name, without regard to case; -1 when none.
+int ListedFont(const ComboBox& list, const std::string& name) {
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (zt::text::LCase(list.List(i)) == zt::text::LCase(name)) return i;
+  return -1;
+}
+
+// A font the screen lacks is drawn in the desktop's stand-in: the box shows
+// that one, and the setting keeps its own name until the user picks another.
+int StandInFont(const ComboBox& list, const std::string& name) {
+  return name.empty() ? -1 : ListedFont(list, zt::forms::Runtime::ScreenFontFor(name));
+}
 
 }  // namespace
 
@@ -339,11 +353,8 @@ void TextPane::InitTextCombos() {
       if (active.italic != -4096) v.italic = active.italic != 0;
       if (active.underline != -4096) v.underline = active.underline != 0;
     }
-    int match = -1;
-    for (int i = 0; i < comboFont.ListCount() && match < 0; ++i)
-      if (zt::text::LCase(comboFont.List(i)) == zt::text::LCase(v.font)) match = i;
-    // A font the list lacks leaves it without a choice.
-    comboFont.SetListIndex(match);
+    const int match = ListedFont(comboFont, v.font);
+    comboFont.SetListIndex(match >= 0 ? match : StandInFont(comboFont, v.font));
     if (match >= 0) v.font = comboFont.List(match);
     for (int i = 1; i < comboFontSize.ListCount(); ++i) {
       long n = 0;
@@ -444,11 +455,10 @@ void TextPane::Preset(const char* spoken, int16_t mode, Set set) {
 void TextPane::SetDefaultTextFont() {
   v.font = "Arial", v.size = 18, v.bold = true, v.italic = false, v.underline = false;
   for (Setting s : {kFont, kSize, kBold, kItalic, kUnderline}) Changed(s);
-  for (int i = 0; i < comboFont.ListCount(); ++i)
-    if (comboFont.List(i) == "Arial") {
-      comboFont.SetListIndex(i);
-      break;
-    }
+  int entry = -1;
+  for (int i = 0; i < comboFont.ListCount() && entry < 0; ++i)
+    if (comboFont.List(i) == "Arial") entry = i;
+  comboFont.SetListIndex(entry >= 0 ? entry : StandInFont(comboFont, v.font));
   for (int i = 1; i < comboFontSize.ListCount(); ++i)
     if (comboFontSize.List(i) == "18") {
       comboFontSize.SetListIndex(i);

@@ -15,6 +15,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/textcontrols.h"
+#include "platform/gdi/devicecontext.h"
 
 namespace WPModule {
 
@@ -24,6 +25,8 @@ using zt::forms::CommandButton;
 using zt::forms::HostedControl;
 
 constexpr int kStatusBarHeight = 240;
+constexpr int32_t kHintLeft = 255, kHintWidth = 1740, kTrainLeft = 1980;
+constexpr double kHintPoints = 7.5;
 constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr zt::gdi::Colour kWindowBackground = zt::gdi::kWhite;
 const char* const kWordFont = "MS Sans Serif";
@@ -137,11 +140,11 @@ frmWordPrediction::frmWordPrediction(WordPrediction& module, PredictionPorts por
   pinIn_->Click = [this] { PinClick(true); };
   pinOut_->Click = [this] { PinClick(false); };
   hint_ = &Add<zt::forms::Label>("lblType");
-  hint_->Move(255, 60, 1740, 195);
+  hint_->Move(kHintLeft, 60, kHintWidth, 195);
   hint_->SetCaption("Use keypad or Ctrl-Num");
-  hint_->SetFontSize(7.5);
+  hint_->SetFontSize(kHintPoints);
   train_ = &Add<CommandButton>("EditButton");
-  train_->Move(1980, 50, 690, 260);
+  train_->Move(kTrainLeft, 50, 690, 260);
   train_->SetCaption("&Train");
   train_->SetToolTipText("Add words to Word Prediction dictionary");
   train_->SetFontSize(8.25);
@@ -203,8 +206,11 @@ bool frmWordPrediction::hasFocus() const { return trainFocus_ || boxFocus_; }
 void frmWordPrediction::FormBuild() {
   zt::Guard("frmWordPrediction:FormBuild", [&] {
     levels_ = BuildSizeLevels(design_, zt::forms::Runtime::TwipsPerPixelY());
+    // The bands keep their widths over a window widened for its header.
+    for (std::size_t k = 0; k + 1 < levels_.size(); ++k)
+      levels_[k].threshold = static_cast<int16_t>(levels_[k].threshold + wider_);
     baseWidth_ = lastWidth_ = zt::forms::OuterWidth(*this);
-    baseBoxWidth_ = design_.boxWidth;
+    baseBoxWidth_ = design_.boxWidth + wider_;
     level_ = 1;
     const int16_t rows = ToInt16(StudySetting("WPNumChoices", "10"), 10);
     const int32_t rowHeight = std::max(design_.buttonHeight, design_.boxHeight);
@@ -234,7 +240,7 @@ void frmWordPrediction::FormBuild() {
       button.SetEnabled(true);
       button.SetVisible(true);
       button.ZOrder(0);
-      box.control->Move(design_.boxLeft, y, design_.boxWidth, design_.boxHeight);
+      box.control->Move(design_.boxLeft, y, baseBoxWidth_, design_.boxHeight);
       box.word.clear();
       box.back = kWindowBackground;
       box.fontSize = design_.fontSize;
@@ -258,12 +264,33 @@ void frmWordPrediction::FormBuild() {
   });
 }
 
+void frmWordPrediction::FitHeaderToDesktop() {
+  const int32_t tpx = zt::forms::Runtime::TwipsPerPixelX();
+  const int dpi = 1440 / std::max(1, tpx);
+  // The hint whole in this desktop's font, two pixels to spare.
+  const zt::gdi::Size hint =
+      zt::gdi::MeasureText(hint_->Caption(), zt::gdi::Font{kWordFont, kHintPoints}, dpi);
+  const int32_t hintWider = (hint.width + 2) * tpx - kHintWidth;
+  // The title whole beside the window manager's icon and buttons, which
+  // take about a caption's height each.
+  const zt::forms::FrameMetrics frame = zt::forms::MeasureFrame(*this);
+  const zt::gdi::Size title =
+      zt::gdi::MeasureText(Caption(), zt::gdi::Font{"Sans", 8, 0, true}, dpi);
+  const int32_t titleWider =
+      (title.width + 5 * frame.caption + 2 * frame.borderX) * tpx - design_.width;
+  wider_ = std::max({0, hintWider, titleWider});
+  hint_->Move(kHintLeft, hint_->Top(), kHintWidth + wider_, hint_->Height());
+  train_->Move(kTrainLeft + wider_, train_->Top(), train_->Width(), train_->Height());
+  minWidth_ = hint_->Left() + hint_->Width() + 60;
+}
+
 void frmWordPrediction::OnLoad() {
+  FitHeaderToDesktop();
   // The design leaves 90 twips right of the boxes for a thin frame; a
   // wider frame widens the window by what it takes more.
   const zt::forms::FrameMetrics frame = zt::forms::MeasureFrame(*this);
   const int32_t frameWidth = 2 * frame.borderX * zt::forms::Runtime::TwipsPerPixelX();
-  zt::forms::SetOuterSize(*this, design_.width + std::max(0, frameWidth - 90), 825);
+  zt::forms::SetOuterSize(*this, design_.width + wider_ + std::max(0, frameWidth - 90), 825);
   FormBuild();
   SetTopmost(true);
   ShowPins();

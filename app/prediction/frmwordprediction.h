@@ -66,6 +66,8 @@ class frmWordPrediction : public zt::forms::Form, public PredictionWindow {
   bool RowShown(int32_t i) const;
   const std::array<WPSizeLevel, 5>& SizeLevels() const { return levels_; }
   int LevelInForce() const { return level_; }
+  // Twips the header row needs beyond the design on this desktop.
+  int32_t HeaderWidening() const { return wider_; }
   // The font size of the words now.
   double WordFontSize() const;
   bool WordsBold() const;
@@ -94,6 +96,7 @@ class frmWordPrediction : public zt::forms::Form, public PredictionWindow {
   void TrainClick();
   void PinClick(bool followNow);
   void ShowPins();
+  void FitHeaderToDesktop();
   std::string StudySetting(const char* name, const std::string& fallback);
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
@@ -114,6 +117,11 @@ class frmWordPrediction : public zt::forms::Form, public PredictionWindow {
   int32_t boxCount_ = 0;
   int32_t filled_ = 0;
   int32_t minWidth_ = 2055;
+  // What the header row and the title need beyond the design on this
+  // desktop (its fonts draw wider than the design's): the window, the hint
+  // and the word boxes are that much wider, the Train button that much
+  // further right.
+  int32_t wider_ = 0;
   int32_t baseWidth_ = 2760, lastWidth_ = 2760, baseBoxWidth_ = 2190;
   int level_ = 1;
   bool built_ = false;

@@ -160,10 +160,16 @@ class ExportFrame final : public audioexport::ExportFrame {
   std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   void StopReading() override { reading_.Face().StopReading(); }
+  // The frame's title with its document named in brackets, also when the
+  // document's window is not maximised: the audio file is named for the
+  // document, never for the program.
   std::string MainCaption() override {
-    if (const auto* mdi = dynamic_cast<const zt::forms::MdiForm*>(app::MainFrameWindow))
-      return mdi->CaptionWithChild();
-    return app::MainFrameWindow ? app::MainFrameWindow->Caption() : std::string();
+    const std::string frame =
+        app::MainFrameWindow ? app::MainFrameWindow->Caption() : std::string();
+    const auto* mdi = dynamic_cast<const zt::forms::MdiForm*>(app::MainFrameWindow);
+    const auto* child = mdi ? dynamic_cast<const frmChildDoc*>(mdi->ActiveChild()) : nullptr;
+    const std::string name = child ? child->GetMyCaptionName() : std::string();
+    return name.empty() ? frame : frame + " - [" + name + "]";
   }
 
  private:

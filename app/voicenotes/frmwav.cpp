@@ -170,6 +170,8 @@ void frmWAV::OnLoad() {
     lnLengthMarker.SetVisible(false);
     NewSound();
   }
+  loadedFile_ = currentFile_;
+  loadedSamples_ = device_->Sound().samples.size();
   tmrStatus.SetEnabled(true);
 }
 
@@ -339,9 +341,21 @@ void frmWAV::OKClick() {
   ports_.ClearStatusText();
 }
 
+bool frmWAV::ChangedSinceLoad() const {
+  if (recording_ || currentFile_ != loadedFile_) return true;
+  const std::vector<int16_t>& samples = device_->Sound().samples;
+  if (samples.size() < loadedSamples_) return true;
+  // A recording appends.  What it took in from an input with nothing
+  // behind it (no sound card, no microphone) is digital silence, every
+  // sample 0: nothing recorded, nothing to lose.
+  return std::any_of(samples.begin() + static_cast<std::ptrdiff_t>(loadedSamples_), samples.end(),
+                     [](int16_t v) { return v != 0; });
+}
+
 void frmWAV::CancelClick() {
-  if (SoundModified && Ask("Are you sure you want to cancel and lose your changes to this voice note?",
-                           "Press Enter to continue and lose changes", kQuestion, this) != 6)
+  if (SoundModified && ChangedSinceLoad() &&
+      Ask("Are you sure you want to cancel and lose your changes to this voice note?",
+          "Press Enter to continue and lose changes", kQuestion, this) != 6)
     return;
   device_->Stop();
   SoundModified = false;

@@ -106,6 +106,11 @@ class frmWAV : public zt::forms::Form {
   SoundModule::RecorderPorts& ports_;
   std::unique_ptr<SoundModule::WaveDevice> device_;
   std::string currentFile_;  // "New Sound" for a fresh sound
+  // The sound the dialog came up with: a Cancel that would lose nothing
+  // else asks nothing.
+  std::string loadedFile_;
+  std::size_t loadedSamples_ = 0;
+  bool ChangedSinceLoad() const;
   double scaleFactor_ = 0;   // twips per millisecond
   bool longFileAccepted_ = false;
   bool playing_ = false, recording_ = false;

@@ -2,6 +2,8 @@
 #include "platform/forms/filedialogs.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <QFileInfo>
@@ -44,6 +46,18 @@ void Enlarge(QWidget& w) {
   font.setPointSizeF(font.pointSizeF() * 1.5);
   w.setFont(font);
   w.resize(w.sizeHint() * 1.5);
+}
+
+// The details list's size, type and date columns are as wide as what they
+// show in the dialog's own font (a large one too); the name takes the rest.
+void FitDetailColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  if (!tree) return;
+  QHeaderView* header = tree->header();
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int i = 1; i < header->count(); ++i)
+    header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
 }
 
 }  // namespace
@@ -106,6 +120,7 @@ std::optional<std::string> ShowFileDialog(const FileDialogRequest& request, int*
                      });
   }
   if (request.large) Enlarge(dialog);
+  FitDetailColumns(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   if (chosenIndex) *chosenIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
   return dialog.selectedFiles().front().toStdString();

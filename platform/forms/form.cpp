@@ -148,6 +148,17 @@ QWidget* Form::Impl::TopWidget() const {
   return window;
 }
 
+namespace {
+// Whether a window of the program other than this one is shown top-most.
+bool AnotherTopmostWindowShown(const QWidget* window) {
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w != window && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
 void Form::Impl::ApplyWindowFlags() {
   if (mdiParent) return;
   Qt::WindowFlags flags = Qt::Window;
@@ -161,7 +172,7 @@ void Form::Impl::ApplyWindowFlags() {
     }
   }
   if (!showInTaskbar && owner) flags |= Qt::Dialog;
-  if (topmost) flags |= Qt::WindowStaysOnTopHint;
+  if (topmost || modalOverTopmost) flags |= Qt::WindowStaysOnTopHint;
   const bool wasVisible = window->isVisible();
   QEventLoop* loop = modalLoop;
   modalLoop = nullptr;  // the flag change hides and re-shows the window
@@ -324,6 +335,7 @@ void Form::Show(bool modal, Form* owner) {
     QWidget* parent = owner ? owner->Internals().TopWidget() : nullptr;
     d_->window->setParent(parent, d_->window->windowFlags());
   }
+  d_->modalOverTopmost = modal && !d_->topmost && AnotherTopmostWindowShown(d_->window);
   d_->ApplyWindowFlags();
   d_->window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
   d_->PlaceOnScreen();
@@ -352,6 +364,10 @@ void Form::Show(bool modal, Form* owner) {
   }
   d_->modal = false;
   d_->window->setWindowModality(Qt::NonModal);
+  if (d_->modalOverTopmost) {
+    d_->modalOverTopmost = false;
+    d_->ApplyWindowFlags();
+  }
 }
 
 void Form::Hide() {

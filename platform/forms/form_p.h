@@ -64,6 +64,9 @@ struct Form::Impl {
   bool loaded = false;
   bool modal = false;
   bool topmost = false;
+  // Shown modally over a top-most window of the program: on top as well
+  // while it is modal, so the other cannot hide it.
+  bool modalOverTopmost = false;
   bool unloading = false;
   QEventLoop* modalLoop = nullptr;
   Form* owner = nullptr;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include <QFontDatabase>
 #include "platform/forms/runtime.h"
+#include <QFontDatabase>
+#include <QFontInfo>
 
 #include <QApplication>
 #include <QIcon>
@@ -205,6 +206,11 @@ std::vector<std::string> Runtime::ScreenFontNames() {
   std::vector<std::string> names;
   for (const QString& family : QFontDatabase::families()) names.push_back(family.toStdString());
   return names;
+}
+
+std::string Runtime::ScreenFontFor(const std::string& family) {
+  Start();
+  return QFontInfo(QFont(QString::fromStdString(family))).family().toStdString();
 }
 
 }  // namespace zt::forms

@@ -11,6 +11,8 @@
 // a pixel is 1440 / logical dpi twips (15 at 96 dpi).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zt::forms {
 
@@ -47,6 +49,9 @@ class Runtime {
   static bool HasApplicationIcon();
   // The families of the screen fonts, sorted.
   static std::vector<std::string> ScreenFontNames();
+  // The family the screen draws a font of this name in: the name itself
+  // when it is installed, else the family the desktop puts in its place.
+  static std::string ScreenFontFor(const std::string& family);
   // The keys held now as the window system reports them: 1 Shift, 2 Ctrl,
   // 4 Alt; 0 before Start.
   static int KeyboardShiftState();

@@ -8,8 +8,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/core/files.h"
 #include "platform/gdi/graphics.h"
@@ -85,6 +90,34 @@ std::unique_ptr<PrinterDC> PrinterDC::Open(const std::string& queue, const std::
   impl->dc = std::make_unique<PainterDC>(&impl->painter, dpi, dpi, bits,
                                          Rect{0, 0, area.width(), area.height()});
   return std::unique_ptr<PrinterDC>(new PrinterDC(std::move(impl)));
+}
+
+PaperSize PaperOfLocale(const std::string& name) {
+  const PaperSize letter;
+  const std::string language = name.substr(0, name.find_first_of("._@"));
+  if (language.empty() || language == "C" || language == "POSIX") return letter;
+  const locale_t locale = ::newlocale(LC_PAPER_MASK, name.c_str(), static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return letter;
+  // glibc answers the paper's millimetres as the number member of the
+  // union its answer is the text member of.
+  const auto millimetres = [&](nl_item item) {
+    const char* answer = ::nl_langinfo_l(item, locale);
+    unsigned int word = 0;
+    std::memcpy(&word, &answer, sizeof word);
+    return static_cast<int>(word);
+  };
+  const int width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
+  ::freelocale(locale);
+  if (width <= 0 || height <= 0) return letter;
+  return {width / 25.4, height / 25.4};
+}
+
+PaperSize LocalePaper() {
+  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return PaperOfLocale(value);
+  }
+  return {};
 }
 
 std::unique_ptr<PrinterDC> PrinterDC::OpenPdf(const std::string& path, const PaperSetup& paper,

@@ -43,6 +43,18 @@ struct PaperSetup {
   bool landscape = false;
 };
 
+// A sheet's size; Letter unless told otherwise.
+struct PaperSize {
+  double widthInches = 8.5;
+  double heightInches = 11.0;
+};
+// The paper of the user's locale (LC_PAPER, under LC_ALL, over LANG), for
+// output that has no printer to ask: a PDF file.  Letter when the locale
+// names no country's paper (C, POSIX) or is not installed.
+PaperSize LocalePaper();
+// The same for a locale named outright.
+PaperSize PaperOfLocale(const std::string& name);
+
 class PrinterDC final : public ForwardingDC {
  public:
   // A job on the queue; null, with the reason in error, when it cannot be

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -482,6 +484,31 @@ TEST_F(PrintTest, OrientationFollowsTheChoiceOrThePicture) {
     EXPECT_EQ(PdfPageSize(pdf, 1), c.size);
     EXPECT_EQ(PdfPageSize(pdf, 2), c.size);
   }
+}
+
+// A PDF file has no printer to ask: its sheets are the paper it is given
+// (in the program the user's locale's), by either road into the file.
+TEST_F(PrintTest, APdfFileTakesThePaperItIsGiven) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 300, 600);
+  const zt::gdi::PaperSize a4{210 / 25.4, 297 / 25.4};
+  auto isA4 = [](const std::string& size) {
+    double w = 0, h = 0;
+    return std::sscanf(size.c_str(), "%lf x %lf", &w, &h) == 2 && std::abs(w - 595.28) < 1 &&
+           std::abs(h - 841.89) < 1;
+  };
+  FixturePages rendered(tif, {1});
+  const std::string viaControl = dir_ + "/a4-rendered.pdf";
+  const auto openA4 = [&](bool landscape, std::string* error) {
+    return Printing::OpenTarget({"", viaControl, a4}, "t", landscape, error);
+  };
+  ASSERT_FALSE(Printing::PrintImagePages(rendered, {}, cancelled_, openA4).failed);
+  EXPECT_TRUE(isA4(PdfPageSize(viaControl, 1))) << PdfPageSize(viaControl, 1);
+  FixturePages stored(tif, {1});
+  stored.giveStored = true;
+  const std::string direct = dir_ + "/a4-direct.pdf";
+  ASSERT_FALSE(Printing::PrintImagePagesToPdf(stored, {}, cancelled_, direct, a4).failed);
+  EXPECT_TRUE(isA4(PdfPageSize(direct, 1))) << PdfPageSize(direct, 1);
 }
 
 TEST_F(PrintTest, CancellingStopsBeforeTheNextPageAndSaysSo) {

@@ -30,7 +30,9 @@
 #include "app/options/writingpanes.h"
 #include "app/modes/featurelocks.h"
 #include "outside/prefs/preferencefile.h"
+#include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 
@@ -85,7 +87,7 @@ struct RecordingPorts : Options::OptionsPorts {
   bool ExtractSetupAvailable() override { return false; }
   void ShowExtractSetup() override {}
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x010101u; }
-  std::vector<std::string> WritingFontNames() override { return {"Arial", "DejaVu Sans", "Times"}; }
+  std::vector<std::string> WritingFontNames() override { return fonts; }
   std::vector<std::string> WritingFontSizes() override { return {"", "8", "10", "12", "14", "16", "18", "20"}; }
   bool ActiveTextFont(TextFont& font) override {
     if (!activeFont) return false;
@@ -188,6 +190,7 @@ struct RecordingPorts : Options::OptionsPorts {
 
   int16_t anchor = 0;
   std::optional<TextFont> activeFont;
+  std::vector<std::string> fonts = {"Arial", "DejaVu Sans", "Times"};
   int16_t dialect = 128;
   bool autoSpell = false;
   std::map<std::string, std::string> tools;
@@ -579,6 +582,37 @@ TEST_F(OptionsTest, TextFontComesFromTheActiveDocumentAndSpacingAndBackupAreBoun
   EXPECT_FALSE(app::Settings.AutoBackupText);
   EXPECT_EQ(app::Settings.AutoBackupTextInterval, 5);
   EXPECT_NE(std::find(ports.calls.begin(), ports.calls.end(), "apply text"), ports.calls.end());
+}
+
+// A text font the screen lacks is drawn in the desktop's stand-in, which
+// the box shows rather than nothing; the setting keeps its name.
+TEST_F(OptionsTest, AFontTheScreenLacksShowsTheFontItIsDrawnIn) {
+  const std::string absent = "Zandrel Absent Sans";
+  const std::string drawn = zt::forms::Runtime::ScreenFontFor(absent);
+  const std::string arial = zt::forms::Runtime::ScreenFontFor("Arial");
+  ASSERT_NE(zt::text::LCase(drawn), zt::text::LCase(absent));
+  ports.fonts = {"Times", drawn, arial};
+  app::Settings.FontName = absent;
+  frmOptions f(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    f.ShowTab(Options::kText);
+    auto& t = f.PaneAs<TextPane>(Options::kText);
+    EXPECT_EQ(t.comboFont.Text(), drawn);
+    zt::forms::user::Press(f.cmdOptionsOK);
+  });
+  f.Show(true);
+  EXPECT_EQ(app::Settings.FontName, absent);
+  if (arial == "Arial") return;  // installed: the list has it by name
+  ports.fonts = {"Times", arial};
+  frmOptions g(ports);
+  script.OnModal([&](zt::forms::Form&) {
+    g.ShowTab(Options::kText);
+    auto& t = g.PaneAs<TextPane>(Options::kText);
+    zt::forms::user::Press(t.cmdFontsDefault);
+    EXPECT_EQ(t.comboFont.Text(), arial);
+    zt::forms::user::Press(g.cmdOptionsCancel);
+  });
+  g.Show(true);
 }
 
 TEST_F(OptionsTest, TextTheSameColourAsItsBackgroundAsksBeforeSaving) {

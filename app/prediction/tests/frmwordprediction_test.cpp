@@ -17,6 +17,8 @@
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/textcontrols.h"
+#include "platform/gdi/devicecontext.h"
 #include "platform/testing/testroots.h"
 
 namespace WPModule {
@@ -225,25 +227,46 @@ TEST_F(Window, DigitsTypedInABoxChooseTheirRowAndOtherKeysTheFocusedOne) {
 
 TEST_F(Window, WideningGrowsTheWordsInSteps) {
   Open();
-  zt::forms::SetOuterSize(window, 4500, zt::forms::OuterHeight(window));
+  // A desktop whose font draws the header wider than the design widens
+  // the window and its bands by as much.
+  const int32_t w = window.HeaderWidening();
+  zt::forms::SetOuterSize(window, 4500 + w, zt::forms::OuterHeight(window));
   zt::forms::Runtime::DoEvents();
   EXPECT_EQ(window.LevelInForce(), 4);
   EXPECT_EQ(window.WordFontSize(), 18);
   EXPECT_TRUE(window.WordsBold());
   zt::forms::SetOuterSize(window, 2000, zt::forms::OuterHeight(window));
   zt::forms::Runtime::DoEvents();
-  EXPECT_EQ(zt::forms::OuterWidth(window), 2055);
+  // The minimum: the hint's right edge and 60.
+  EXPECT_EQ(zt::forms::OuterWidth(window), 2055 + w);
   EXPECT_EQ(window.LevelInForce(), 0);
   EXPECT_EQ(window.WordFontSize(), 8);
   // Within one band only the boxes widen.
-  zt::forms::SetOuterSize(window, 3000, zt::forms::OuterHeight(window));
+  zt::forms::SetOuterSize(window, 3000 + w, zt::forms::OuterHeight(window));
   zt::forms::Runtime::DoEvents();
   const int32_t before = window.WordBox(0).Width();
   const int level = window.LevelInForce();
-  zt::forms::SetOuterSize(window, 3300, zt::forms::OuterHeight(window));
+  zt::forms::SetOuterSize(window, 3300 + w, zt::forms::OuterHeight(window));
   zt::forms::Runtime::DoEvents();
   EXPECT_EQ(window.LevelInForce(), level);
   EXPECT_EQ(window.WordBox(0).Width(), before + 300);
+}
+
+TEST_F(Window, TheHintAndTheTitleShowWhole) {
+  Open();
+  const int32_t tpx = zt::forms::Runtime::TwipsPerPixelX();
+  const int dpi = 1440 / tpx;
+  const zt::gdi::Size hint =
+      zt::gdi::MeasureText("Use keypad or Ctrl-Num", zt::gdi::Font{"MS Sans Serif", 7.5}, dpi);
+  zt::forms::Label& label = window.lblType();
+  EXPECT_GE(label.Width(), hint.width * tpx);
+  EXPECT_GE(window.EditButton().Left(), label.Left() + label.Width() - 15);
+  // As designed, the boxes end under the Train button's right edge.
+  EXPECT_EQ(window.WordBox(0).Left() + window.WordBox(0).Width(),
+            window.EditButton().Left() + window.EditButton().Width());
+  const zt::gdi::Size title =
+      zt::gdi::MeasureText("Word Prediction", zt::gdi::Font{"Sans", 8, 0, true}, dpi);
+  EXPECT_GE(zt::forms::OuterWidth(window), title.width * tpx);
 }
 
 TEST_F(Window, ABoxReachedByTheUserSpeaksItsWordAndHelp) {

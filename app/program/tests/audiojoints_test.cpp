@@ -37,4 +37,26 @@ TEST(AudioJoints, TheAudioFileOfAMaximisedDocumentIsNamedForTheDocument) {
   });
 }
 
+// In a window that is not maximised the frame's title is the program's
+// alone; the audio file is still named for the document.
+TEST(AudioJoints, TheAudioFileOfADocumentInItsOwnWindowIsNamedForTheDocument) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc =
+        run.Open(run.Write("Lakes.and.Ponds.rtf", "{\\rtf1\\ansi Lakes hold water.}"));
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(doc);
+    ASSERT_NE(w, nullptr);
+    zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return zt::forms::GetWindowState(*w) == zt::forms::WindowState::Normal; }));
+    std::string proposed = "(the dialog never showed)";
+    run.Script().OnModal([&](zt::forms::Form& f) {
+      if (auto* dialog = dynamic_cast<audioexport::frmCreateMP3*>(&f))
+        proposed = dialog->txtOutFileName.Text();
+    });
+    run.Menu("mnuCreateMP3");
+    EXPECT_EQ(proposed, "Lakes.mp3");
+  });
+}
+
 }  // namespace

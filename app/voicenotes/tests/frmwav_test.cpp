@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/core/application.h"
+#include "platform/audio/audioinput.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/clock.h"
 #include "platform/forms/dialogscript.h"
@@ -45,6 +46,29 @@ class ClockOutput final : public zt::audio::AudioOutput {
   int64_t written_ = 0, flushed_ = 0;
 };
 
+// A microphone at the pace of the process clock: a voice, or (without
+// one) digital silence, as an input with nothing behind it gives.
+class ClockInput final : public zt::audio::AudioInput {
+ public:
+  ClockInput(int rate, int channels, int16_t level)
+      : AudioInput(rate, channels, false),
+        clock_(zt::ProcessClock()),
+        start_(clock_.NowMs()),
+        level_(level) {}
+  void Take(std::vector<int16_t>& out) override {
+    const int64_t due = (clock_.NowMs() - start_) * SampleRate() / 1000;
+    if (due > given_)
+      out.insert(out.end(), static_cast<std::size_t>((due - given_) * Channels()), level_);
+    given_ = std::max(given_, due);
+  }
+
+ private:
+  zt::Clock& clock_;
+  int64_t start_;
+  int64_t given_ = 0;
+  int16_t level_;
+};
+
 class FakeRecorderPorts final : public SoundModule::RecorderPorts {
  public:
   std::string ChooseWavFile() override { return chosen; }
@@ -62,13 +86,14 @@ class FakeRecorderPorts final : public SoundModule::RecorderPorts {
         *why = "There is no sound input device.";
         return nullptr;
       }
-      return zt::audio::AudioInput::Open(rate, channels, zt::audio::Device::kSilent);
+      return std::make_unique<ClockInput>(rate, channels, silentInput ? 0 : 900);
     };
     return d;
   }
   std::string chosen, help, temp = zt::testing::MakeTempDir("wav");
   double limit = 120;
   bool noInput = false;
+  bool silentInput = false;
 };
 
 std::string WavOf(const std::string& folder, int seconds) {
@@ -211,14 +236,30 @@ TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_FALSE(w.SoundSaved);
   }
+  // Nothing recorded: stopped before any sound came in, or only the
+  // silence of an input without a microphone.
+  for (bool silent : {false, true}) {
+    ports.silentInput = silent;
+    frmWAV w(ports);
+    w.Load();
+    user::Press(w.cmdRecord);
+    if (silent) clock.Advance(1000);
+    user::Press(w.cmdRecord);
+    user::Press(w.cmdCancel);
+    EXPECT_TRUE(script.Messages().empty())
+        << "nothing recorded, nothing to lose; silent " << silent;
+  }
+  ports.silentInput = false;
   frmWAV w(ports);
   w.Load();
   user::Press(w.cmdRecord);
+  clock.Advance(1000);
   user::Press(w.cmdRecord);
   script.AnswerMessage(zt::forms::kAnswerNo);
   user::Press(w.cmdCancel);
   EXPECT_TRUE(w.Loaded());
-  EXPECT_EQ(script.Messages().size(), 1u);
+  ASSERT_EQ(script.Messages().size(), 1u);
+  EXPECT_EQ(script.Messages()[0].text.find("Are you sure you want to cancel"), 0u);
 }
 
 TEST_F(Recorder, PlayingForReadingCallsItsHookOnceAtTheEnd) {

@@ -3,7 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/roots.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -25,6 +37,43 @@ TEST(FileDialogs, AScriptAnswersWithoutAWindow) {
   r.filter = "ZNDL File (*.ZND)|*.znd|";
   EXPECT_EQ(ShowFileDialog(r), std::optional<std::string>("/tmp/chosen.znd"));
   EXPECT_EQ(ShowFileDialog(r), std::nullopt);
+}
+
+// A large dialog with a list about 1100 pixels wide shows a file's size,
+// type and date whole, beside its name.
+TEST(FileDialogs, TheDetailColumnsShowTheirTextWhole) {
+  Runtime::Start();
+  const std::string folder = zt::roots::TempDir() + "/details";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/essay.txt") << "abc";
+  FileDialogRequest r;
+  r.title = "Open";
+  r.filter = "Text Files (*.txt)|*.txt|";
+  r.initialFolder = folder;
+  r.large = true;
+  int looks = 0;
+  std::vector<std::pair<int, int>> columns;  // (section width, width of what it shows)
+  std::function<void()> look = [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* tree = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+    if (tree && tree->model()->rowCount(tree->rootIndex()) > 0) {
+      dialog->resize(1100 + dialog->width() - tree->width(), dialog->height());
+      QApplication::processEvents();
+      const QModelIndex first = tree->model()->index(0, 0, tree->rootIndex());
+      for (int i = 1; i < 4; ++i)
+        columns.emplace_back(tree->header()->sectionSize(i),
+                             tree->sizeHintForIndex(first.siblingAtColumn(i)).width());
+      dialog->reject();
+    } else if (++looks < 5000) {
+      QTimer::singleShot(2, look);  // the folder is read on the toolkit's own thread
+    } else if (dialog) {
+      dialog->reject();
+    }
+  };
+  QTimer::singleShot(0, look);
+  EXPECT_EQ(ShowFileDialog(r), std::nullopt);
+  ASSERT_EQ(columns.size(), 3u) << "the file never showed";
+  for (const auto& [width, needed] : columns) EXPECT_GE(width, needed);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/mdiform_p.h"
 #include "platform/forms/runtime.h"
@@ -128,6 +129,35 @@ TEST(FormTest, QueryUnloadCanRefuseTheCloseBox) {
   });
   f.Show(true);
   EXPECT_FALSE(f.Loaded());
+}
+
+// A modal dialog opened while a modeless window stays on top (the Replace
+// window) stands above that window while it is modal, and only then.
+TEST(FormTest, AModalWindowStandsAboveATopmostWindowWhileItIsModal) {
+  auto onTop = [](Form& f) {
+    return f.Internals().window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  Form tool("frmTool");
+  tool.SetTopmost(true);
+  for (bool toolShown : {true, false}) {
+    SCOPED_TRACE(toolShown);
+    if (toolShown)
+      tool.Show();
+    else
+      tool.Hide();
+    TestDialog f;
+    DialogScript script;
+    bool whileModal = false;
+    script.OnModal([&](Form&) {
+      whileModal = onTop(f);
+      user::Press(f.cmdCancel);
+    });
+    f.Show(true);
+    EXPECT_EQ(whileModal, toolShown);
+    EXPECT_FALSE(onTop(f)) << "not after it closed";
+    EXPECT_FALSE(f.Topmost());
+  }
+  EXPECT_TRUE(onTop(tool));
 }
 
 TEST(FormTest, ModalFormCannotBeShownTwice) {

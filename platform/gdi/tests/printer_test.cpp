@@ -7,6 +7,8 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <locale.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -110,6 +112,30 @@ TEST_F(Printing, QueuesByNameAndTheirDrivers) {
   } cases[] = {{"Generic PostScript Printer", true}, {"HP LaserJet pscript5", true},
                {"HP LaserJet 4 Foomatic/ljet4", false}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(IsPostScriptDriver(c.makeAndModel), c.postScript);
+}
+
+// A PDF file's paper is the locale's: A4 where the locale says so, Letter
+// where it names no country's paper or is not installed.
+TEST(LocalePaper, TheLocaleNamesThePaper) {
+  auto installed = [](const char* name) {
+    const locale_t l = ::newlocale(LC_PAPER_MASK, name, static_cast<locale_t>(0));
+    if (l != static_cast<locale_t>(0)) ::freelocale(l);
+    return l != static_cast<locale_t>(0);
+  };
+  struct Case {
+    const char* locale;
+    double width, height;  // millimetres
+  };
+  const Case cases[] = {
+      {"", 215.9, 279.4},        {"C", 215.9, 279.4},           {"C.UTF-8", 215.9, 279.4},
+      {"POSIX", 215.9, 279.4},   {"xx_YY.UTF-8", 215.9, 279.4}, {"en_GB.UTF-8", 210, 297},
+      {"de_DE.UTF-8", 210, 297}, {"en_US.UTF-8", 215.9, 279.4}};
+  for (const Case& c : cases) {
+    if (*c.locale && std::string(c.locale) != "xx_YY.UTF-8" && !installed(c.locale)) continue;
+    const PaperSize p = PaperOfLocale(c.locale);
+    EXPECT_NEAR(p.widthInches * 25.4, c.width, 0.5) << c.locale;
+    EXPECT_NEAR(p.heightInches * 25.4, c.height, 0.5) << c.locale;
+  }
 }
 
 }  // namespace

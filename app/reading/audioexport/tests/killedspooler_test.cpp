@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -271,6 +272,26 @@ TEST_F(KilledSpoolerTest, AVoiceThatIsNotInstalledFailsItsJob) {
   EXPECT_EQ(failed[4], "Failed: the voice \"Nobody\" of eSpeak NG is not installed");
   EXPECT_GT(as::Mp3Seconds(zt::testing::ReadFile(completed + "Spoken.mp3")), 0.5);
   EXPECT_FALSE(zt::files::IsRegularFile(completed + "Nobody.mp3"));
+}
+
+// The files are the user's: a WAV and an MP3 both come with the mode the
+// user's umask gives a new file, never one private to the spooler.
+TEST_F(KilledSpoolerTest, AWavAndAnMp3BothTakeTheUsersUmask) {
+  frame.settings[as::kSpoolerCommandValue] = "true";  // started here, below
+  Queue("Plain.wav", 5);
+  Queue("Plain.mp3", 5);
+  const mode_t before = ::umask(022);
+  zt::shell::ProcessOptions run;
+  run.args = {ZT_SPOOLER_PROGRAM};
+  run.timeoutMs = 120000;
+  const bool ran = zt::shell::RunProcess(run).Succeeded();
+  ::umask(before);
+  ASSERT_TRUE(ran);
+  for (const char* name : {"Plain.wav", "Plain.mp3"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((completed + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << name;
+  }
 }
 
 }  // namespace
