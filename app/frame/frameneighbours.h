@@ -89,6 +89,9 @@ class FrameNotes {
   virtual void CreateFootnote(int16_t doc, bool bubble) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual int32_t SelectedFootnoteId() = 0;
+  // The selected footnote is a bubble note: a bubble-note command edits
+  // it in place of adding one.
+  virtual bool SelectedFootnoteIsBubbleNote(int16_t doc) = 0;
   // Editing allowed in the window (the document window's IsEditable).
   virtual bool IsEditable(int16_t doc) = 0;
   virtual bool StickyOrTextNoteIsSelected(int16_t doc) = 0;

@@ -24,6 +24,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
+#include "app/highlights/highlightsface.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
@@ -747,6 +748,17 @@ void frmMDI::FrameResize() {
   step([this] {
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Spring);
+  });
+}
+
+void frmMDI::PrepareForCommand() {
+  FrameNeighbours& n = Neighbours();
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc <= 0) return;
+  zt::Guard("frmMDI::PrepareForCommand()", [&] {
+    if (n.highlights && n.highlights->HighlighterActive()) n.highlights->CancelHighlighter(doc);
+    n.view.ImageViewChanged(doc);
+    Refresh();
   });
 }
 
