@@ -25,7 +25,7 @@ class FrameWordRef;
 namespace pageview {
 class FrameMagnifier;
 class FramePageView;
-}
+}  // namespace pageview
 namespace Reading {
 class FrameReading;
 }
@@ -118,6 +118,8 @@ class FrameNetwork {
  public:
   virtual ~FrameNetwork() = default;
   virtual bool IsConnectedToServer() = 0;
+  // The server stopped answering during the run: the program must close.
+  virtual bool IsServerLost() = 0;
   // Whether the server lets the user name show ("ShowAccountList").
   virtual bool GetNetworkAccountListOption() = 0;
   // The toolbar sets the server wants loaded, then its messages for the
