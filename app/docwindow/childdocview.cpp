@@ -254,6 +254,7 @@ void frmChildDoc::SizeDocControls() {
     in.showsBrowser = formFileIsIEControl_;
     in.dictionary = doc_->IsDictionaryWindow;
     in.helpFile = doc_->FormFileIsHelpFile;
+    in.tipFile = doc_->FormFileIsTipFile;
     in.thumbView = bThumbView;
     in.subDocumentType2 = doc_->IsSubDocument && doc_->SubDocumentType == 2;
     in.imageVisible = d_->imageShown;

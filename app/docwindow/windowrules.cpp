@@ -93,7 +93,7 @@ void PlaceLowerPane(const LayoutInput& in, double c, Layout& out) {
 }
 
 bool RulerHidden(const LayoutInput& in) {
-  return in.lendsText || !in.showRuler || in.helpFile || in.dictionary;
+  return in.lendsText || !in.showRuler || in.helpFile || in.dictionary || in.tipFile;
 }
 
 }  // namespace

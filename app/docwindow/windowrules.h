@@ -55,6 +55,7 @@ struct LayoutInput {
   bool showsBrowser = false;   // display kind web browser
   bool dictionary = false;     // dictionary window
   bool helpFile = false;
+  bool tipFile = false;  // the Tip of the Day: a note to read, no ruler
   bool thumbView = false;
   bool subDocumentType2 = false;  // a note pane beside its text
   bool imageVisible = false;      // the page image control is visible

@@ -30,10 +30,9 @@ std::string Plain(const std::string& caption) {
   return TeacherNotes::removeAmpersands(caption, position);
 }
 
-void Rule(TextDocument& b) { AppendF(b, std::string(73, '-') + "\\par "); }
+void Rule(TextDocument& b) { AppendF(b, std::string(73, '-') + " \\par "); }
 
-// Tab stops go on the paragraph once its text is in: inserted formatted
-// text brings the paragraph format of its own.
+// The tab stops of the paragraph the next text goes into.
 void Tabs(TextDocument& b, int32_t indent, bool clear) {
   b.SetSelect(false);
   b.SetSelStart(b.TextLength());
@@ -43,22 +42,21 @@ void Tabs(TextDocument& b, int32_t indent, bool clear) {
 
 void MenuLine(TextDocument& b, const ReportTool& tool, const std::string& suffix) {
   if (tool.name.empty()) return;
-  AppendF(b, ShortcutName(tool.shortcut) + "\\tab ");
-  AppendP(b, Plain(tool.name) + suffix);
   Tabs(b, 2880, false);
-  AppendF(b, "\\par ");
+  AppendF(b, ShortcutName(tool.shortcut) + " \\tab ");
+  AppendP(b, Plain(tool.name) + suffix);
+  AppendF(b, " \\par ");
 }
 
 void MenuTree(TextDocument& b, const ReportTool& tool, int32_t indent, int depth) {
   if (tool.type == 8) {
-    AppendF(b, "\\tab " + std::string(24, '-'));
     Tabs(b, indent, true);
-    AppendF(b, "\\par ");
+    AppendF(b, "\\tab " + std::string(24, '-') + " \\par ");
   } else if (!tool.name.empty()) {
-    AppendF(b, ShortcutName(tool.shortcut) + "\\tab ");
-    AppendP(b, Plain(tool.name));
     Tabs(b, indent, true);
-    AppendF(b, "\\par ");
+    AppendF(b, ShortcutName(tool.shortcut) + " \\tab ");
+    AppendP(b, Plain(tool.name));
+    AppendF(b, " \\par ");
   }
   // A menu that opens itself again is written once.
   if (tool.type == 7 && depth < 16)
@@ -86,10 +84,9 @@ std::string ShortcutName(int32_t code) {
 void WriteShortcutReport(TextDocument& b, const std::vector<ReportTool>& tools,
                          const std::vector<ReportTool>& menuBar) {
   std::array<int32_t, 79> table{};
-  AppendF(b, std::to_string(tools.size()) + " menus\\par \\par ");
-  AppendF(b, "Shortcut\\tab Menu");
+  AppendF(b, std::to_string(tools.size()) + " menus \\par \\par ");
   Tabs(b, 2880, false);
-  AppendF(b, "\\par ");
+  AppendF(b, "Shortcut \\tab Menu \\par ");
   Rule(b);
   for (std::size_t i = 0; i < tools.size(); ++i) {
     const ReportTool& t = tools[i];
@@ -99,29 +96,28 @@ void WriteShortcutReport(TextDocument& b, const std::vector<ReportTool>& tools,
       e = e == 0 ? static_cast<int32_t>(i + 1) : -std::abs(e);
     }
   }
-  AppendF(b, "\\par Sorted by shortcut...\\par \\par Shortcut\\tab Menu");
   Tabs(b, 2880, false);
-  AppendF(b, "\\par ");
+  AppendF(b, "\\par Sorted by shortcut... \\par \\par Shortcut \\tab Menu \\par ");
   Rule(b);
   bool inRun = false;
   for (int code = 1; code <= 78; ++code) {
     const int32_t e = table[static_cast<std::size_t>(code)];
     if (e == 0) {
-      if (!inRun) AppendF(b, "*\\par ");
+      if (!inRun) AppendF(b, "* \\par ");
       inRun = true;
       continue;
     }
     inRun = false;
     MenuLine(b, tools[static_cast<std::size_t>(std::abs(e) - 1)], e < 0 ? " ***" : "");
   }
-  AppendF(b, "\\par * Unused shortcut(s)\\par ");
-  AppendF(b, "*** Duplicate shortcut(s)\\par ");
+  AppendF(b, "\\par * Unused shortcut(s) \\par ");
+  AppendF(b, "*** Duplicate shortcut(s) \\par ");
   AppendF(b,
-          "\\par Note that a shortcut not used in the menus may be used elsewhere. For example, Ctrl+B toggles "
+          "\\par Note that a shortcut not used in the menus may be used elsewhere. For example, "
+          "Ctrl+B toggles "
           "bold in text documents.\\par ");
-  AppendF(b, "\\par Sorted by Menu...\\par \\par Shortcut\\tab Menu");
   Tabs(b, 2880, false);
-  AppendF(b, "\\par ");
+  AppendF(b, "\\par Sorted by Menu... \\par \\par Shortcut \\tab Menu \\par ");
   Rule(b);
   for (const ReportTool& entry : menuBar) MenuTree(b, entry, 2880, 0);
   b.SetSelect(false);

@@ -2,6 +2,7 @@
 #include "app/frame/extractcommands.h"
 
 #include "app/core/application.h"
+#include "app/core/speechhook.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
@@ -31,7 +32,10 @@ void FillExtractionCommands(frmMDI& frame) {
   d.Fill("frmMDI.mnuExtractText_Click", [&n](const CommandCall&) {
     Modal(n, "frmMDI::mnuExtractText_Click()", [](FrameExtraction& e) { e.ShowExtractText(); });
   });
-  d.Fill("frmMDI.mnuStickyOptions_Click", [&n](const CommandCall&) {
+  d.Fill("frmMDI.mnuStickyOptions_Click", [&frame, &n](const CommandCall&) {
+    if (!n.extraction) return;
+    frame.PrepareForCommand();
+    vocalonModule::SpeakButtonName("Showing note options dialog");
     Modal(n, "frmMDI::mnuStickyOptions_Click()", [](FrameExtraction& e) { e.ShowNoteOptions(); });
   });
 }

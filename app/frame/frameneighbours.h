@@ -25,7 +25,7 @@ class FrameWordRef;
 namespace pageview {
 class FrameMagnifier;
 class FramePageView;
-}
+}  // namespace pageview
 namespace Reading {
 class FrameReading;
 }
@@ -89,6 +89,9 @@ class FrameNotes {
   virtual void CreateFootnote(int16_t doc, bool bubble) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual int32_t SelectedFootnoteId() = 0;
+  // The selected footnote is a bubble note: a bubble-note command edits
+  // it in place of adding one.
+  virtual bool SelectedFootnoteIsBubbleNote(int16_t doc) = 0;
   // Editing allowed in the window (the document window's IsEditable).
   virtual bool IsEditable(int16_t doc) = 0;
   virtual bool StickyOrTextNoteIsSelected(int16_t doc) = 0;
@@ -115,6 +118,8 @@ class FrameNetwork {
  public:
   virtual ~FrameNetwork() = default;
   virtual bool IsConnectedToServer() = 0;
+  // The server stopped answering during the run: the program must close.
+  virtual bool IsServerLost() = 0;
   // Whether the server lets the user name show ("ShowAccountList").
   virtual bool GetNetworkAccountListOption() = 0;
   // The toolbar sets the server wants loaded, then its messages for the

@@ -182,16 +182,7 @@ Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
 app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
 
 void FrameSide::PrepareForCommand() {
-  frmMDI* f = d_->frame;
-  if (!f) return;
-  FrameNeighbours& n = f->Neighbours();
-  const int16_t doc = n.documents.ActiveDocTag();
-  if (doc <= 0) return;
-  zt::Guard("frmMDI::PrepareForCommand()", [&] {
-    if (n.highlights && n.highlights->HighlighterActive()) n.highlights->CancelHighlighter(doc);
-    n.view.ImageViewChanged(doc);
-    f->Refresh();
-  });
+  if (d_->frame) d_->frame->PrepareForCommand();
 }
 
 }  // namespace mainframe

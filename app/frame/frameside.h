@@ -19,7 +19,7 @@ class CommandBarSeam;
 class FrameControls;
 class FrameFace;
 class FrameToolbars;
-}
+}  // namespace app
 namespace pageview {
 class FrameControls;
 }
@@ -87,6 +87,10 @@ class FrameSide {
   // browser add-on asks it.
   void RunMenuCommand(const std::string& id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag);
+  // The app bar's Exit ended a Read the Web session: unless the program
+  // already closes or the browser add-on drives it, the frame closes once
+  // the event has returned, and its close asks whether to exit as well.
+  void ReadTheWebSessionEnded();
   // The frame's toolbar toggles, its scan-end timer and the hidden host
   // form's caret blink.
   void EnableToolbarToggles(bool enabled);

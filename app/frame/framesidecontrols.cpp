@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/usagelog.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
+#include "app/frameface/framestate.h"
+#include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
 #include "platform/forms/statusbar.h"
@@ -109,6 +112,13 @@ void FrameSide::RunMenuCommand(const std::string& id, int16_t tag, bool setFocus
 }
 void FrameSide::RunBrowserCommand(const std::string& id, int16_t tag) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleBrowserCommand(id, tag);
+}
+
+void FrameSide::ReadTheWebSessionEnded() {
+  frmMDI* f = Frame();
+  if (!f || app::ProgramClosing || BrowserAddOnMode) return;
+  app::ReadTheWebSessionEnded = true;
+  f->StartShutdownTimer(500);
 }
 
 void FrameSide::EnableToolbarToggles(bool enabled) {

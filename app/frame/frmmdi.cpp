@@ -24,6 +24,7 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/documents/formats/formatsface.h"
+#include "app/highlights/highlightsface.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/wordref/wordrefface.h"
 #include "app/frame/combobars.h"
@@ -563,8 +564,35 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     cancel = true;
     return;
   }
+  // A window lent to Read the Web: its session ends with the program.
+  step([&n, &keepRunning] {
+    if (!n.web || n.web->ActiveApplicationDocumentTag() <= 0) return;
+    constexpr int kYesNo = 4, kExclamation = 48, kYes = 6;
+    std::string prompt;
+    const char* question;
+    if (app::ReadTheWebSessionEnded) {
+      app::ReadTheWebSessionEnded = false;
+      prompt = "Press Enter to exit Zandrel Tessaly";
+      question = "Your Read the Web session has ended. Do you also want to exit Zandrel Tessaly?";
+    } else {
+      prompt = "Press Enter to exit";
+      question =
+          "Exiting Zandrel Tessaly will end your Read the Web session. Are you sure you want to "
+          "exit?";
+    }
+    keepRunning = varModule::ZNDLBox(question, &prompt, kYesNo, kExclamation) != kYes;
+  });
+  if (keepRunning) {
+    cancel = true;
+    return;
+  }
   step([this] {
     if (ComboBars* bars = Combos()) bars->ApplyTypedSpeed(true);
+  });
+  // The user leaves: written while the usage log still takes events.
+  step([] {
+    UserLog::logUserEventError(kUsageLoggedOut, app::CurrentUserName, "");
+    app::Users().LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
   });
   app::ProgramClosing = true;
   step([&n] {
@@ -572,7 +600,8 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
     n.voices.DeactivateCommandSet();
   });
   // Each document window answers for its unsaved changes; a Cancel keeps
-  // the program running.
+  // the program running, unless the classroom server was lost: then the
+  // program is on its way out whatever the window said.
   bool kept = false;
   step([&] {
     for (const docwindow::WindowEntry& doc : n.documents.OpenWindows()) {
@@ -590,7 +619,9 @@ void frmMDI::OnQueryUnload(bool& cancel, int) {
   });
   if (kept) {
     cancel = true;
-    app::ProgramClosing = false;
+    const bool serverLost = zt::GuardValue("MDIForm_QueryUnload", false,
+                                           [&n] { return n.network && n.network->IsServerLost(); });
+    if (!serverLost) app::ProgramClosing = false;
   }
 }
 
@@ -600,8 +631,6 @@ void frmMDI::OnUnload() {
   auto step = [](auto&& body) { zt::Guard("Unloading frmMDI", body); };
   FrameNeighbours& n = d_->neighbours;
   app::ProgramClosing = true;
-  // The close is certain only now, past every document's Cancel.
-  step([] { UserLog::logUserEventError(319, app::CurrentUserName, ""); });
   step([this] {
     WindowPlacement p = LoadPlacement();
     bool withRectangle = false;
@@ -747,6 +776,17 @@ void frmMDI::FrameResize() {
   step([this] {
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Contents);
     sbrStatusBar.SetPanelAutoSize("status", zt::forms::PanelAutoSize::Spring);
+  });
+}
+
+void frmMDI::PrepareForCommand() {
+  FrameNeighbours& n = Neighbours();
+  const int16_t doc = n.documents.ActiveDocTag();
+  if (doc <= 0) return;
+  zt::Guard("frmMDI::PrepareForCommand()", [&] {
+    if (n.highlights && n.highlights->HighlighterActive()) n.highlights->CancelHighlighter(doc);
+    n.view.ImageViewChanged(doc);
+    Refresh();
   });
 }
 

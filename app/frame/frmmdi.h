@@ -34,7 +34,7 @@ class frmStartUpControls;
 namespace app {
 class CommandBarSeam;
 class HostEvents;
-}
+}  // namespace app
 
 namespace mainframe {
 
@@ -104,6 +104,10 @@ class frmMDI : public zt::forms::MdiForm, public DispatchFrame {
   const std::string& IconFolder() const;
 
   void PositionWindow();
+  // Before a command on the active document: highlighter mode left, the
+  // page image's passing states ended, the frame repainted.  Nothing
+  // without an active document.
+  void PrepareForCommand();
   void DoNextCommandLineOperation();
   void ExitProc();
   void ShowMainMenuBar();

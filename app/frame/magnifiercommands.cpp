@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/magnifiercommands.h"
 
+#include "app/core/speechhook.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
@@ -12,9 +13,15 @@ namespace mainframe {
 void FillMagnifierCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuViewMagnifySpokenWord_Click", [&n](const CommandCall&) {
-    zt::Guard("mnuViewMagnifySpokenWord_Click", [&n] {
-      if (n.magnifier) n.magnifier->ToggleMagnifySpokenWord();
+  d.Fill("frmMDI.mnuViewMagnifySpokenWord_Click", [&frame, &n](const CommandCall&) {
+    zt::Guard("mnuViewMagnifySpokenWord_Click", [&frame, &n] {
+      if (!n.magnifier) return;
+      frame.PrepareForCommand();
+      // Said before the toggle: what the command is about to do.
+      vocalonModule::SpeakButtonName(n.magnifier->MagnifySpokenWordOn()
+                                         ? "Not magnifying spoken word"
+                                         : "Magnifying spoken word");
+      n.magnifier->ToggleMagnifySpokenWord();
     });
   });
 }

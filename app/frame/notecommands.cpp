@@ -50,8 +50,19 @@ void FillNoteCommands(frmMDI& frame) {
   FrameNeighbours& n = d.Neighbours();
   FillOn(d, n, "frmMDI.mnuNote_Click", "Creating footnote",
          [](FrameNotes& notes, int16_t doc) { notes.CreateFootnote(doc, false); });
-  FillOn(d, n, "frmMDI.mnuTeacherNote_Click", "Creating bubble note",
-         [](FrameNotes& notes, int16_t doc) { notes.CreateFootnote(doc, true); });
+  // The window's bubble-note road edits a selected bubble note and adds
+  // one otherwise; only the adding prepares the page.
+  d.Fill("frmMDI.mnuTeacherNote_Click", [&frame, &n](const CommandCall&) {
+    const int16_t doc = n.documents.ActiveDocTag();
+    if (doc <= 0) return;
+    if (n.notes && n.notes->SelectedFootnoteIsBubbleNote(doc)) {
+      Speak("Editing bubble note");
+    } else {
+      frame.PrepareForCommand();
+      Speak("Adding bubble note");
+    }
+    if (n.notes) n.notes->CreateFootnote(doc, true);
+  });
   FillOn(d, n, "frmMDI.mnuStickyNote_Click", "Creating sticky note",
          [](FrameNotes& notes, int16_t doc) { notes.CreateStickyOrTextOrVoiceNote(doc, 3); });
   FillOn(d, n, "frmMDI.mnuTransNote_Click", "Creating text note",

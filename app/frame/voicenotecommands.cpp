@@ -13,10 +13,11 @@ namespace mainframe {
 void FillVoiceNoteCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuAddSound_Click", [&n](const CommandCall&) {
+  d.Fill("frmMDI.mnuAddSound_Click", [&frame, &n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
-    vocalonModule::SpeakButtonName("Creating voice note");
+    frame.PrepareForCommand();
+    vocalonModule::SpeakButtonName("Adding voice note");
     if (n.voiceNotes) n.voiceNotes->AddVoiceNote(doc);
   });
   d.Fill("frmMDI.mnuBookmarks_Click", [&n](const CommandCall&) {

@@ -297,6 +297,10 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     return TextPositions(w->TextBox(), colours).NextHighlightPosInText(position, length, false);
   }
   void LetEventsRun() override { zt::forms::Runtime::DoEvents(); }
+  bool SelectionOnScreen(int32_t& x, int32_t& y) override {
+    auto w = W();
+    return w && w->SelectionOnScreen(x, y);
+  }
   void Log(const std::string& text) override { zt::Report(false, text); }
 
  private:

@@ -78,6 +78,9 @@ class DocumentWindow {
   virtual bool ZonesEdited() = 0;
   // Draws the page's note anchors again.
   virtual void AnnotateNotes() = 0;
+  // Where the selection is on the screen, twips: the caret of a text, the
+  // first selected word of a page; false when it is not in view.
+  virtual bool SelectionOnScreen(int32_t& x, int32_t& y) = 0;
 };
 
 // The voice notes and bookmarks of the windows.

@@ -56,6 +56,9 @@ class FindTarget {
   virtual int32_t NextHighlightPosInText(int32_t position, int32_t& length) = 0;
 
   virtual void LetEventsRun() = 0;
+  // Where the selection is on the screen, twips: the caret of a text, the
+  // first selected word of a page; false when that is not known.
+  virtual bool SelectionOnScreen(int32_t& x, int32_t& y) = 0;
   // The program log.
   virtual void Log(const std::string& text) = 0;
 };

@@ -4,11 +4,26 @@
 #include <utility>
 
 #include "platform/core/errors.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
 
 using namespace zt::forms;
 
 namespace Highlight {
+
+DialogPlaces FindDialogPlaces(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                              int32_t height) {
+  return {1000, screenWidth - (width + 500), screenHeight - (height + 1000)};
+}
+
+std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width, int32_t height,
+                                       int32_t x, int32_t y, int32_t screenHeight,
+                                       const DialogPlaces& places) {
+  const bool covers =
+      y >= top - 400 && y <= top + height + 200 && x >= left - 200 && x <= left + width + 2000;
+  if (!covers) return std::nullopt;
+  return y <= screenHeight / 2 ? places.lowerTop : places.upperTop;
+}
 
 int16_t& frmFindObject::FindObjectKind() {
   static int16_t kind = 0;
@@ -80,6 +95,31 @@ void frmFindObject::OnLoad() {
     Option1_Click(kind);
     listening_ = true;
   });
+  zt::Guard("frmFindObject:Form_Load", [&] {
+    SetTopmost(true);
+    SetDialogPlaces();
+  });
+}
+
+void frmFindObject::SetDialogPlaces() {
+  places_ = FindDialogPlaces(Runtime::ScreenWidthTwips(), Runtime::ScreenHeightTwips(), Width(),
+                             Height());
+  if (placed_) return;
+  SetStartUpPosition(StartUpPosition::Manual);
+  Move(places_.upperLeft, places_.upperTop);
+  placed_ = true;
+}
+
+void frmFindObject::DontCoverSelection() {
+  zt::Guard("frmFindObject: DontCoverSelection", [&] {
+    const bool minimized = GetWindowState(*this) == WindowState::Minimized;
+    int32_t x = 0, y = 0;
+    if (!target_.SelectionOnScreen(x, y)) return;
+    const std::optional<int32_t> newTop = TopOffSelection(Left(), Top(), Width(), Height(), x, y,
+                                                          Runtime::ScreenHeightTwips(), places_);
+    if (minimized) SetWindowState(*this, WindowState::Normal);
+    if (newTop) Move(Left(), *newTop);
+  });
 }
 
 void frmFindObject::Option1_Click(int index) {
@@ -108,8 +148,13 @@ void frmFindObject::FindButton_Click() {
   FindButton.SetEnabled(true);
   searchRunning_ = false;
   searchStopState_ = 0;
+  if (outcome == FindObjectSearch::Outcome::kNoPage) return;
+  DontCoverSelection();
   if (outcome != FindObjectSearch::Outcome::kNotFound) return;
+  // The message box comes above the window while it says so.
+  SetTopmost(false);
   if (services_.tell) services_.tell(notFoundMessage_, false, *this);
+  SetTopmost(true);
   zt::Guard("frmFindObject:FindButton_Click", [&] { CancelButton.SetFocus(); });
 }
 
@@ -128,6 +173,9 @@ void frmFindObject::OnQueryUnload(bool& cancel, int) {
   cancel = true;
 }
 
-void frmFindObject::OnUnload() { listening_ = false; }
+void frmFindObject::OnUnload() {
+  listening_ = false;
+  placed_ = false;
+}
 
 }  // namespace Highlight

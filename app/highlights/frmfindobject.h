@@ -8,10 +8,13 @@
 // document is back on the page where the search began.  While a search
 // runs Find is disabled, and Cancel or the close box ask whether to stop.
 // The kind chosen last is chosen again the next time the window opens
-// while the program runs.  UI thread only.
+// while the program runs.  The window stays above the others, opens at
+// its upper place and, after each search, moves to its lower or upper
+// place when it covers what was found.  UI thread only.
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/highlights/findobject.h"
@@ -20,6 +23,19 @@
 #include "platform/forms/form.h"
 
 namespace Highlight {
+
+// The two places of the window on a screen, twips: the upper one at the
+// top right, the lower one near the bottom (its left is the window's own).
+struct DialogPlaces {
+  int32_t upperTop = 0, upperLeft = 0, lowerTop = 0;
+};
+DialogPlaces FindDialogPlaces(int32_t screenWidth, int32_t screenHeight, int32_t width,
+                              int32_t height);
+// The top the window moves to so that it does not cover the point (x, y)
+// of the screen; nullopt when it does not cover it.
+std::optional<int32_t> TopOffSelection(int32_t left, int32_t top, int32_t width, int32_t height,
+                                       int32_t x, int32_t y, int32_t screenHeight,
+                                       const DialogPlaces& places);
 
 // What the window says and asks: a message (OK) or a Yes/No question,
 // true for Yes; and the help topic it opens.
@@ -54,6 +70,9 @@ class frmFindObject : public zt::forms::Form {
 
  private:
   bool StopRequested();
+  // The upper and lower places, and the upper place taken once.
+  void SetDialogPlaces();
+  void DontCoverSelection();
 
   FindTarget& target_;
   FindObjectServices services_;
@@ -64,6 +83,8 @@ class frmFindObject : public zt::forms::Form {
   bool searchRunning_ = false;
   int16_t searchStopState_ = 0;
   std::string notFoundMessage_;
+  DialogPlaces places_;
+  bool placed_ = false;
 };
 
 }  // namespace Highlight

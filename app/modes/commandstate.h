@@ -25,7 +25,7 @@ extern int16_t MenuOpenDepth;
 // load has done its steps; tool clicks are ignored meanwhile.
 extern bool StartupInProgress;
 // Set when the app bar's exit ends a Read the Web session; the exit
-// command clears it.
+// command clears it, and so does the frame's close when it asks about it.
 extern bool ReadTheWebSessionEnded;
 // From the moment the main window is asked to close; the document command
 // sets change nothing meanwhile.

@@ -94,6 +94,11 @@ class ProgramOcr {
 // unrecognised (and empty) when the window holds no recognised page.
 Reading::ReadingPage ReadingPageOf(frmChildDoc& window);
 
+// Where the window's selection is on the screen, twips: the middle of the
+// first selected word of a page image, the middle of a text's caret;
+// false when it is not in view.
+bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y);
+
 // The window's page waits in the recognition queue or is recognised now,
 // or a file is being added to the window page by page.
 bool PageBeingRecognised(int16_t doc);

@@ -308,7 +308,20 @@ struct ProgramOcr::Impl {
   OCR::FileQueue files{*fileHost};
 };
 
-std::string AddOcrSpaces(const std::string& text) { return EditOCR::FixOCRSpaces(text); }
+std::string AddOcrSpaces(const std::string& text) {
+  if (text.empty()) return std::string(EditOCR::kNbsp);
+  // What sorts at or before the space: the space, the controls and DEL.
+  std::string out;
+  out.reserve(text.size());
+  for (const unsigned char c : text) {
+    if (c <= 0x20 || c == 0x7F) {
+      out += EditOCR::kNbsp;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 namespace {
 const docwindow::Neighbours* gWindows = nullptr;

@@ -22,7 +22,9 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/zones/zonesface.h"
 #include "controls/pageimage/annotationsite.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
 
 namespace ocrglue {
 namespace {
@@ -44,6 +46,27 @@ bool PageBeingRecognised(int16_t doc) {
     if (item.doc == doc) return true;
   }
   return OCR::IsDocInFileQueue(doc);
+}
+
+bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
+  return zt::GuardValue("SelectionOnScreen", false, [&] {
+    if (window.IsDisplayingPicture()) {
+      const Reading::ReadingPage page = ReadingPageOf(window);
+      const int32_t word = window.Neighbours().PageView().SelectStartWord(window.DocTag());
+      if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
+      const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
+      int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
+      if (!window.PageRectOnScreen(left, top, right, bottom)) return false;
+      x = (left + right) / 2;
+      y = (top + bottom) / 2;
+      return true;
+    }
+    int32_t cx = 0, cy = 0, height = 0;
+    if (!window.TextBox().CaretOnScreen(cx, cy, height)) return false;
+    x = cx * zt::forms::Runtime::TwipsPerPixelX();
+    y = (cy + height / 2) * zt::forms::Runtime::TwipsPerPixelY();
+    return true;
+  });
 }
 
 Reading::ReadingPage ReadingPageOf(frmChildDoc& window) {

@@ -85,6 +85,8 @@ class FramePageView {
 class FrameMagnifier {
  public:
   virtual ~FrameMagnifier() = default;
+  // Whether the window is loaded (the magnifier is on).
+  virtual bool MagnifySpokenWordOn() = 0;
   virtual void ToggleMagnifySpokenWord() = 0;
 };
 

@@ -63,6 +63,8 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
       ATX45Lib::TextDocument& box = doc->View().TextBox();
       box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
     }
+    // What the window now is (a tip, say) decides its controls.
+    w->SizeDocControls();
   }
   void UpdatePageSelection(int16_t tag) override {
     if (pageview::PageWindow* w = pageview::WindowOf(tag)) vocalonModule::UpdatePageSelection(*w);

@@ -86,6 +86,9 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   }
   bool ZonesEdited() override { return w_.bZoneEdited || w_.Neighbours().Ocr().ZonesChangedOnPage(doc_); }
   void AnnotateNotes() override { w_.Neighbours().Notes().AnnotateNotes(doc_); }
+  bool SelectionOnScreen(int32_t& x, int32_t& y) override {
+    return ocrglue::SelectionOnScreen(w_, x, y);
+  }
 
  private:
   static Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {

@@ -168,10 +168,12 @@ class BarEvents final : public zt::appbar::AppBarEvents {
   }
   // Back to the program's own window.
   void ReturnEvent() override { side_.ShowNormal(); }
-  // The bar goes; the windows keep what they were lent.
+  // The bar goes; the windows keep what they were lent, and the frame's
+  // close asks whether the program ends with the session.
   void ExitEvent() override {
     zt::Guard("AppBar_ExitEvent", [&] { bar_.Close(); });
     ReturnEvent();
+    side_.ReadTheWebSessionEnded();
   }
 
  private:

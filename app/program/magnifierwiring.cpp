@@ -15,6 +15,7 @@ ProgramMagnifier::ProgramMagnifier() : d_(std::make_unique<Impl>()) {}
 ProgramMagnifier::~ProgramMagnifier() = default;
 
 bool ProgramMagnifier::Loaded() const { return d_->window.Loaded(); }
+bool ProgramMagnifier::MagnifySpokenWordOn() { return Loaded(); }
 void ProgramMagnifier::ToggleMagnifySpokenWord() { d_->window.Toggle(); }
 void ProgramMagnifier::Unload() { d_->window.Unload(); }
 

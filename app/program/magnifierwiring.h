@@ -25,6 +25,7 @@ class ProgramMagnifier final : public pageview::FrameMagnifier,
   ProgramMagnifier& operator=(const ProgramMagnifier&) = delete;
 
   // --- FrameMagnifier
+  bool MagnifySpokenWordOn() override;
   void ToggleMagnifySpokenWord() override;
   // --- ReadingMagnifier: each only while the window is loaded.
   void MagnifyImageWord(int32_t word) override;

@@ -142,6 +142,7 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, mainframe::Frame
 
   // mainframe::FrameNetwork
   bool IsConnectedToServer() override { return client.IsConnectedToServer(); }
+  bool IsServerLost() override { return client.IsServerLost(); }
   bool GetNetworkAccountListOption() override { return client.GetNetworkAccountListOption(); }
   void GetServerRequests() override {
     client.Store().GetServerToolbarSetRequests();

@@ -113,7 +113,7 @@ class ProgramNotes final : public docwindow::NotesSeam,
   std::optional<Notes::NoteInfo> NoteById(int16_t doc, int32_t id) override;
 
   // The selected footnote of the window is a bubble note with questions.
-  bool SelectedFootnoteIsBubbleNote(int16_t doc);
+  bool SelectedFootnoteIsBubbleNote(int16_t doc) override;
 
   // What printing asks: the notes stored with pages from..to (stored page
   // numbers, cut to the document's pages).

@@ -14,16 +14,7 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string FixOCRSpaces(std::string_view text) {
   if (text.empty()) return std::string(kNbsp);
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c <= 0x20 || c == 0x7F) {
-      out += kNbsp;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return zt::text::ReplaceAll(text, " ", kNbsp);
 }
 
 std::string ReplaceNonBreakingSpaces(std::string_view text) {
@@ -93,13 +84,21 @@ Markup BuildUnderlyingTextMarkup(const MarkupInput& in) {
   out.words.resize(1);
   std::string body = "{\\colortbl ";
   body += kCrLf;
-  body += "\\red0\\green0\\blue0;\\red0\\green0\\blue128;\\red0\\green128\\blue0;\\red0\\green128\\blue128;";
+  body +=
+      "\\red0\\green0\\blue0;\\red0\\green0\\blue128;\\red0\\green128\\blue0;"
+      "\\red0\\green128\\blue128;";
   body += kCrLf;
-  body += "\\red128\\green0\\blue0;\\red128\\green0\\blue128;\\red128\\green128\\blue0;\\red192\\green192\\blue192;";
+  body +=
+      "\\red128\\green0\\blue0;\\red128\\green0\\blue128;\\red128\\green128\\blue0;"
+      "\\red192\\green192\\blue192;";
   body += kCrLf;
-  body += "\\red128\\green128\\blue128;\\red0\\green0\\blue255;\\red0\\green255\\blue0;\\red0\\green255\\blue255;";
+  body +=
+      "\\red128\\green128\\blue128;\\red0\\green0\\blue255;\\red0\\green255\\blue0;"
+      "\\red0\\green255\\blue255;";
   body += kCrLf;
-  body += "\\red255\\green0\\blue0;\\red255\\green0\\blue255;\\red255\\green255\\blue0;\\red255\\green255\\blue255;";
+  body +=
+      "\\red255\\green0\\blue0;\\red255\\green0\\blue255;\\red255\\green255\\blue0;"
+      "\\red255\\green255\\blue255;";
   body += kCrLf;
   body += "}";
   body += kCrLf;

@@ -55,8 +55,8 @@ Markup BuildUnderlyingTextMarkup(const MarkupInput& in);
 // The no-break space, UTF-8.
 inline constexpr std::string_view kNbsp = "\xC2\xA0";
 
-// The word text form of the layer: every space and control character
-// becomes a no-break space, an empty text one no-break space.
+// The word text form of the layer: every space becomes a no-break space,
+// an empty text one no-break space; other characters stay.
 std::string FixOCRSpaces(std::string_view text);
 // Back to plain spaces, for showing a word to type over.
 std::string ReplaceNonBreakingSpaces(std::string_view text);

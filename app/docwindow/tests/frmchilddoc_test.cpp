@@ -821,6 +821,21 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   app::Settings = saved;
 }
 
+// The Tip of the Day is a note to read: its window lays out without the
+// ruler that other text windows show.
+TEST_F(ChildDocTest, TheTipOfTheDayWindowShowsNoRuler) {
+  frmChildDoc& essay = Open(Rtf("essay.rtf", "Once upon a time"));
+  essay.Resize(7000, 5000);
+  ASSERT_GT(essay.RulerHeight(), 0);
+  frmChildDoc& tip = Open(Rtf("TipOfTheDay1.rtf", "Press F1 for help."));
+  tip.Resize(7000, 5000);
+  tip.Model()->FormFileIsTipFile = true;
+  tip.SizeDocControls();
+  EXPECT_EQ(tip.RulerHeight(), 0);
+  EXPECT_EQ(tip.TextBox1().Top(), 0);
+  EXPECT_EQ(tip.TextBox1().Height(), tip.Height());
+}
+
 TEST_F(ChildDocTest, ADictionaryWindowShowsItsPageOverTheWholeWindow) {
   frmChildDoc& w = Open(Rtf("entry.rtf", "pony"));
   w.Resize(7000, 5000);

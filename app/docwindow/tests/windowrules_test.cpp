@@ -103,12 +103,15 @@ TEST(LayoutTest, TextWithAndWithoutRuler) {
   EXPECT_EQ(L.text1, (Place{true, 0, 420, 9000, 5580}));
   EXPECT_EQ(L.text1DocWidth, 8700);
   EXPECT_FALSE(L.image.shown);
-  // Text lent by the browser add-on never shows the ruler.
-  in.lendsText = true;
-  L = ComputeLayout(in);
-  EXPECT_FALSE(L.rulerShown);
-  EXPECT_EQ(L.text1, (Place{true, 0, 0, 9000, 6000}));
-  in.lendsText = false;
+  // Text lent by the browser add-on never shows the ruler, nor the Tip of
+  // the Day.
+  for (bool LayoutInput::*without : {&LayoutInput::lendsText, &LayoutInput::tipFile}) {
+    in.*without = true;
+    L = ComputeLayout(in);
+    EXPECT_FALSE(L.rulerShown);
+    EXPECT_EQ(L.text1, (Place{true, 0, 0, 9000, 6000}));
+    in.*without = false;
+  }
   in.editable = false;
   EXPECT_FALSE(ComputeLayout(in).rulerActive);
 }

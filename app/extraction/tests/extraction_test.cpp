@@ -497,25 +497,41 @@ TEST(ShortcutReportTest, ListsMarksFreeAndDuplicateCodesAndNestsTheMenus) {
   WriteShortcutReport(box, tools, {file});
   const std::string text = Plain(box);
   const std::string rule(73, '-');
-  const std::string want = "6 menus\n\nShortcut\tMenu\n" + rule +
-                           "\n"
-                           "\t&Save As\nCtrl+B\tBold\nCtrl+B\tBold again\nCtrl+F\tSix\n90???\tPrint\n"
-                           "\nSorted by shortcut...\n\nShortcut\tMenu\n" +
-                           rule +
-                           "\n*\nCtrl+B\tBold ***\n*\nCtrl+F\tSix\n*\n"
-                           "\n* Unused shortcut(s)\n*** Duplicate shortcut(s)\n"
-                           "\nNote that a shortcut not used in the menus may be used elsewhere. For example, Ctrl+B "
-                           "toggles bold in text documents.\n"
-                           "\nSorted by Menu...\n\nShortcut\tMenu\n" +
-                           rule +
-                           "\n\tFile\n\t&Save As\n\t------------------------\nCtrl+B\tBold\n\tMore\nCtrl+F\tSix\n";
+  // The blanks before each tab and line end are the report's own.
+  const std::string want =
+      "6 menus \n\nShortcut \tMenu \n" + rule +
+      " \n"
+      " \t&Save As \nCtrl+B \tBold \nCtrl+B \tBold again \nCtrl+F \tSix \n90??? \tPrint \n"
+      "\nSorted by shortcut... \n\nShortcut \tMenu \n" +
+      rule +
+      " \n* \nCtrl+B \tBold *** \n* \nCtrl+F \tSix \n* \n"
+      "\n* Unused shortcut(s) \n*** Duplicate shortcut(s) \n"
+      "\nNote that a shortcut not used in the menus may be used elsewhere. For example, Ctrl+B "
+      "toggles bold in text documents.\n"
+      "\nSorted by Menu... \n\nShortcut \tMenu \n" +
+      rule +
+      " \n \tFile \n \t&Save As \n\t------------------------ \nCtrl+B \tBold \n \tMore \n"
+      "Ctrl+F \tSix \n";
   EXPECT_EQ(text, want);
   EXPECT_EQ(box.SelStart(), 0);
-  // Sub-menus nest by 720 twips.
-  box.SetSelStart(static_cast<int32_t>(box.Text().rfind("Six")));
-  EXPECT_EQ(box.TabLocations(0), 2880 + 2 * 720);
-  box.SetSelStart(static_cast<int32_t>(box.Text().find("Bold again")));
-  EXPECT_EQ(box.TabLocations(0), 2880);
+  // Each line's tab stop is set before its text goes in and stays; sub-menus
+  // nest by 720 twips.
+  struct Stop {
+    const char* line;
+    bool last;
+    int32_t at;
+  } stops[] = {{"Shortcut \tMenu", false, 2880}, {"Bold again", false, 2880},
+               {"Print", false, 2880},           {"Shortcut \tMenu", true, 2880},
+               {"\tFile", false, 2880},          {"\t------", false, 2880 + 720},
+               {"Six", true, 2880 + 2 * 720}};
+  for (const Stop& stop : stops) {
+    const std::string all = box.Text();
+    const size_t at = stop.last ? all.rfind(stop.line) : all.find(stop.line);
+    ASSERT_NE(at, std::string::npos) << stop.line;
+    box.SetSelStart(static_cast<int32_t>(at));
+    EXPECT_EQ(box.TabCount(), 1) << stop.line;
+    EXPECT_EQ(box.TabLocations(0), stop.at) << stop.line;
+  }
 }
 
 }  // namespace

@@ -458,6 +458,7 @@ class FakeNetwork : public FrameNetwork {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
   bool IsConnectedToServer() override { return connected; }
+  bool IsServerLost() override { return lost; }
   bool GetNetworkAccountListOption() override { return showAccountList; }
   void GetServerRequests() override { log_.push_back("NetworkModule.GetServerRequests"); }
   void LogOffOfServer() override { log_.push_back("NetworkModule.LogOffOfServer"); }
@@ -465,7 +466,7 @@ class FakeNetwork : public FrameNetwork {
   void SendMail(bool asAttachment) override {
     log_.push_back(std::string("frmMAPI.SendMail ") + (asAttachment ? "attached" : "text"));
   }
-  bool connected = false, mail = true;
+  bool connected = false, mail = true, lost = false;
   bool showAccountList = true;
 
  private:

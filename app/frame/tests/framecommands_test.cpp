@@ -12,10 +12,12 @@
 #include "app/core/registrysettings.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
+#include "app/frame/tests/framenulls.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/pageview/pageviewface.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
@@ -65,6 +67,117 @@ TEST_F(FrameCommandTest, CommandsSpeakAndHandOver) {
     EXPECT_EQ(ran, c.ran) << c.id;
     EXPECT_EQ(speech.said, (std::vector<std::string>{c.said})) << c.id;
   }
+  EXPECT_TRUE(notices.texts.empty());
+  EXPECT_EQ(app::ModalDialogDepth(), 0);
+}
+
+// The magnifier, the bubble and voice notes, the note options and the
+// online reference: each says what it does, after the page is prepared
+// ("Imaging.ImageViewChanged") where the command prepares it.
+TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
+  struct Magnifier final : pageview::FrameMagnifier {
+    std::vector<std::string>& log;
+    bool on = false;
+    explicit Magnifier(std::vector<std::string>& l) : log(l) {}
+    bool MagnifySpokenWordOn() override { return on; }
+    void ToggleMagnifySpokenWord() override {
+      on = !on;
+      log.push_back(on ? "magnifier loaded" : "magnifier unloaded");
+    }
+  } magnifier{ran};
+  struct Notes final : testing::NullFrameNotes {
+    std::vector<std::string>& log;
+    bool bubbleSelected = false;
+    explicit Notes(std::vector<std::string>& l) : log(l) {}
+    bool SelectedFootnoteIsBubbleNote(int16_t) override { return bubbleSelected; }
+    void CreateFootnote(int16_t doc, bool bubble) override {
+      log.push_back("Highlight.CreateFootnote " + std::to_string(doc) + (bubble ? " bubble" : ""));
+    }
+  } notes{ran};
+  struct VoiceNotes final : testing::NullFrameVoiceNotes {
+    std::vector<std::string>& log;
+    explicit VoiceNotes(std::vector<std::string>& l) : log(l) {}
+    void AddVoiceNote(int16_t doc) override {
+      log.push_back("voice note in " + std::to_string(doc));
+    }
+  } voiceNotes{ran};
+  struct Extraction final : FrameExtraction {
+    std::vector<std::string>& log;
+    explicit Extraction(std::vector<std::string>& l) : log(l) {}
+    void ShowExtract() override {}
+    void ShowExtractText() override {}
+    void ShowNoteOptions() override {
+      log.push_back("frmStickyOptions " + std::to_string(app::ModalDialogDepth()));
+    }
+    void ShowHighlightOptions(int16_t) override {}
+    bool ExtractionRunning(bool) override { return false; }
+  } extraction{ran};
+  fakes.neighbours.magnifier = &magnifier;
+  fakes.neighbours.notes = &notes;
+  fakes.neighbours.voiceNotes = &voiceNotes;
+  fakes.neighbours.extraction = &extraction;
+  fakes.neighbours.online = &fakes.online;
+  struct Case {
+    const char* id;
+    std::function<void()> setUp;
+    std::vector<std::string> ran;
+    const char* said;
+  } cases[] = {
+      {"mnuViewMagnifySpokenWord",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "magnifier loaded"},
+       "Magnifying spoken word"},
+      {"mnuViewMagnifySpokenWord",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "magnifier unloaded"},
+       "Not magnifying spoken word"},
+      {"mnuLexiqua",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "frmLexiqua"},
+       "Showing online reference lookup dialog"},
+      {"mnuLexiquaHistory",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "frmLexiquaHistory"},
+       "Showing online reference history"},
+      {"mnuTeacherNote",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "Highlight.CreateFootnote 2 bubble"},
+       "Adding bubble note"},
+      {"mnuTeacherNote",
+       [&] { notes.bubbleSelected = true; },
+       {"Highlight.CreateFootnote 2 bubble"},
+       "Editing bubble note"},
+      {"mnuAddSound",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "voice note in 2"},
+       "Adding voice note"},
+      {"mnuRMBSound",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "voice note in 2"},
+       "Adding voice note"},
+      {"mnuStickyOptions",
+       nullptr,
+       {"Imaging.ImageViewChanged 2", "frmStickyOptions 1"},
+       "Showing note options dialog"},
+  };
+  for (const Case& c : cases) {
+    docs.activeDoc = 2;
+    notes.bubbleSelected = false;
+    if (c.setUp) c.setUp();
+    ran.clear();
+    speech.said.clear();
+    Run(c.id);
+    EXPECT_EQ(ran, c.ran) << c.id << " " << c.said;
+    EXPECT_EQ(speech.said, std::vector<std::string>{c.said}) << c.id;
+  }
+  // The history is the active document's: without one it neither speaks
+  // nor opens.
+  docs.activeDoc = 0;
+  ran.clear();
+  speech.said.clear();
+  Run("mnuLexiquaHistory");
+  EXPECT_TRUE(ran.empty());
+  EXPECT_TRUE(speech.said.empty());
   EXPECT_TRUE(notices.texts.empty());
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }

@@ -62,6 +62,7 @@ class NullFrameNotes : public FrameNotes {
   void CreateFootnote(int16_t, bool) override {}
   void CloseFootnote(int16_t) override {}
   int32_t SelectedFootnoteId() override { return -1; }
+  bool SelectedFootnoteIsBubbleNote(int16_t) override { return false; }
   bool IsEditable(int16_t) override { return true; }
   bool StickyOrTextNoteIsSelected(int16_t) override { return false; }
   void DeleteSelectedStickyOrTextNote(int16_t) override {}

@@ -1,10 +1,16 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frmmdi.h"
+#include "app/core/tests/nullcore.h"
+#include "app/core/usagelog.h"
+#include "app/frameface/framestate.h"
+#include "app/modes/commandstate.h"
 #include "platform/forms/runtime.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -189,6 +195,145 @@ TEST_F(MainFrameTest, ADocumentsCancelKeepsTheProgramRunning) {
   EXPECT_FALSE(app::ProgramClosing);
   EXPECT_TRUE(ended.empty());
   EXPECT_TRUE(f.Visible());
+}
+
+// The close of a frame whose user is logged: the log-out event reaches the
+// usage log and the classroom server, the servers' events recorded.
+class MainFrameCloseTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    application->users = &server;
+    fakes.neighbours.web = &web;
+    fakes.neighbours.network = &network;
+  }
+  // The frame shown, its user's usage log on (the load reads the settings).
+  frmMDI& Shown() {
+    frmMDI& f = ShowFrame();
+    app::Paths.UserDataFolder = app::Paths.SettingsFolder;
+    app::LogEvents = true;
+    return f;
+  }
+  void TearDown() override {
+    app::LogEvents = false;
+    app::SpeakMessagesOn = false;
+    app::ReadTheWebSessionEnded = false;
+    MainFrameTest::TearDown();
+  }
+  int LoggedOut() const {
+    std::ifstream in(UserLog::LogPath(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (size_t at = log.find(",319,\"ANN\",\"\""); at != std::string::npos;
+         at = log.find(",319,", at + 1))
+      ++n;
+    return n;
+  }
+  static std::string Unwrapped(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+  }
+  app::ScopedApplication application;
+  struct Server final : app::testing::NullUserServices {
+    void LogServerEvent(int code, const std::string& text) override {
+      events.push_back(std::to_string(code) + " " + text);
+    }
+    std::vector<std::string> events;
+  } server;
+  testing::FakeWeb web{ran};
+  testing::FakeNetwork network{ran};
+};
+
+// A window lent to Read the Web: the close asks first, in the words of
+// how the session ended, and only Yes goes on.
+TEST_F(MainFrameCloseTest, ReadTheWebAsksBeforeTheProgramExits) {
+  constexpr int kYes = 6, kNo = 7, kYesNoExclamation = 4 | 48;
+  const char* endedQuestion =
+      "Your Read the Web session has ended. Do you also want to exit Zandrel Tessaly?";
+  const char* exiting =
+      "Exiting Zandrel Tessaly will end your Read the Web session. Are you sure you want to exit?";
+  struct Case {
+    bool sessionEnded;
+    int answer;
+    const char* question;
+    const char* prompt;
+  } cases[] = {
+      {true, kNo, endedQuestion, "Press Enter to exit Zandrel Tessaly"},
+      {false, kNo, exiting, "Press Enter to exit"},
+      {true, kYes, endedQuestion, "Press Enter to exit Zandrel Tessaly"},
+      {false, kYes, exiting, "Press Enter to exit"},
+  };
+  web.appWindow = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question + std::string(c.answer == kYes ? " Yes" : " No"));
+    testing::SpeechRecorder speech;
+    frmMDI& f = Shown();
+    app::SpeakMessagesOn = true;
+    ended.clear();
+    server.events.clear();
+    const size_t before = script.Messages().size();
+    app::ReadTheWebSessionEnded = c.sessionEnded;
+    script.AnswerMessage(c.answer);
+    EXPECT_EQ(f.Close(), c.answer == kYes);
+    ASSERT_EQ(script.Messages().size(), before + 1);
+    EXPECT_EQ(Unwrapped(script.Messages().back().text), c.question);
+    EXPECT_EQ(script.Messages().back().style, kYesNoExclamation);
+    const std::string prompt = c.prompt;
+    EXPECT_TRUE(std::any_of(speech.said.begin(), speech.said.end(), [&](const std::string& said) {
+      return said.size() > prompt.size() &&
+             said.compare(said.size() - prompt.size(), prompt.size(), prompt) == 0;
+    })) << ::testing::PrintToString(speech.said);
+    EXPECT_FALSE(app::ReadTheWebSessionEnded);
+    if (c.answer == kNo) {
+      EXPECT_FALSE(app::ProgramClosing);
+      EXPECT_TRUE(f.Visible());
+      EXPECT_TRUE(server.events.empty());
+    } else {
+      EXPECT_EQ(ended, std::vector<int>{0});
+    }
+  }
+  EXPECT_EQ(LoggedOut(), 2);  // the two closes that went on
+}
+
+TEST_F(MainFrameCloseTest, TheLogOutIsWrittenAndSentOnceAsTheCloseIsAccepted) {
+  frmMDI& f = Shown();
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(LoggedOut(), 1);
+  EXPECT_EQ(std::count(server.events.begin(), server.events.end(), "319 ANN"), 1);
+  EXPECT_TRUE(script.Messages().empty());  // nothing lent to Read the Web, nothing asked
+}
+
+// A Cancel at a document's save question keeps the program running; with
+// the classroom server lost the program stays on its way out.
+TEST_F(MainFrameCloseTest, ACancelLeavesTheProgramClosingOnlyWhenTheServerWasLost) {
+  docs.windows = {{2, "Essay", false}};
+  docs.keepOnClose = {2};
+  for (const bool lost : {false, true}) {
+    network.lost = lost;
+    frmMDI& f = Shown();
+    EXPECT_FALSE(f.Close());
+    EXPECT_EQ(app::ProgramClosing, lost) << lost;
+    EXPECT_TRUE(ended.empty());
+    app::ProgramClosing = false;
+  }
+}
+
+// The app bar's Exit ends the session and starts the close, which asks
+// about the program; not while the add-on drives the program.
+TEST_F(MainFrameCloseTest, TheAppBarsExitStartsTheCloseThatAsksAboutTheSession) {
+  FrameSide side;
+  frmMDI& f = Shown();
+  side.Attach(&f);
+  BrowserAddOnMode = true;
+  side.ReadTheWebSessionEnded();
+  BrowserAddOnMode = false;
+  EXPECT_FALSE(app::ReadTheWebSessionEnded);
+  EXPECT_FALSE(f.tmrShutdown.Enabled());
+  side.ReadTheWebSessionEnded();
+  EXPECT_TRUE(app::ReadTheWebSessionEnded);
+  EXPECT_TRUE(f.tmrShutdown.Enabled());
+  f.tmrShutdown.SetEnabled(false);
+  side.Attach(nullptr);
 }
 
 TEST_F(MainFrameTest, TheCommandLineOperationSavesOnceAndExits) {

@@ -21,15 +21,16 @@ class OnlineCommandsTest : public testing::FrameFixture {
 };
 
 TEST_F(OnlineCommandsTest, EachCommandOpensItsWindowAndFileOpenOffersTheDownloads) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"mnuOnlSearch", "frmOnlSearch"},     {"mnuOnlMagSearch", "frmOnlMagSearch"},
-      {"mnuOnlNews", "Online.News"},        {"mnuOnlUpdates", "Online.Updates"},
-      {"mnuLexiqua", "frmLexiqua"},         {"mnuLexiquaHistory", "frmLexiquaHistory"},
+  // No document is open: the reference history, a document's, stays shut.
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"mnuOnlSearch", {"frmOnlSearch"}}, {"mnuOnlMagSearch", {"frmOnlMagSearch"}},
+      {"mnuOnlNews", {"Online.News"}},    {"mnuOnlUpdates", {"Online.Updates"}},
+      {"mnuLexiqua", {"frmLexiqua"}},     {"mnuLexiquaHistory", {}},
   };
-  for (const auto& [id, target] : cases) {
+  for (const auto& [id, targets] : cases) {
     ran.clear();
     Run(id);
-    EXPECT_EQ(ran, std::vector<std::string>{target}) << id;
+    EXPECT_EQ(ran, targets) << id;
   }
   // Taken, the offer stands in for the open dialog.
   ran.clear();

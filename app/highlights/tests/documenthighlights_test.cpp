@@ -76,6 +76,7 @@ class TestWindow final : public DocumentWindow {
   std::optional<PageBoxes> RecognisedBoxes() override { return d_.boxes; }
   bool ZonesEdited() override { return false; }
   void AnnotateNotes() override {}
+  bool SelectionOnScreen(int32_t&, int32_t&) override { return false; }
 
  private:
   TestDoc& d_;

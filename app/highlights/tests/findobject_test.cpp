@@ -1,9 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/highlights/findobject.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/highlights/frmfindobject.h"
@@ -25,6 +28,15 @@ struct Doc : NullFindTarget {
   std::map<int32_t, std::vector<int32_t>> highlights, bookmarks;
   std::vector<int32_t> turned;
   std::vector<std::string> log;
+  // Where the selection shows on the screen (twips); none when unset.
+  std::function<std::optional<std::pair<int32_t, int32_t>>()> onScreen;
+  bool SelectionOnScreen(int32_t& x, int32_t& y) override {
+    const auto at = onScreen ? onScreen() : std::nullopt;
+    if (!at) return false;
+    x = at->first;
+    y = at->second;
+    return true;
+  }
 
   bool HasDocument() override { return true; }
   bool HasCurrentPage() override { return page > 0; }
@@ -160,6 +172,83 @@ TEST(FindObjectWindowTest, FindsUntilTheEndMessageAndKeepsTheKind) {
     EXPECT_EQ(shown, ObjectKind::kHighlight);
     EXPECT_TRUE(again.Option1[3]->Value());
   }
+  zt::forms::Runtime::DoEvents();
+}
+
+// The cover test: the window's box grown by 400 above, 200 below and left
+// and 2000 to the right; a covered point in the upper half of the screen
+// sends the window down, one in the lower half up.
+TEST(FindObjectPlacesTest, TheWindowMovesOffWhatItCovers) {
+  const DialogPlaces places = FindDialogPlaces(20490, 11520, 4080, 2325);
+  EXPECT_EQ(places.upperTop, 1000);
+  EXPECT_EQ(places.upperLeft, 20490 - (4080 + 500));
+  EXPECT_EQ(places.lowerTop, 11520 - (2325 + 1000));
+  struct Case {
+    int32_t x, y;
+    std::optional<int32_t> top;
+  } cases[] = {
+      {16000, 2000, places.lowerTop},  // under the window, upper half
+      {15710, 600, places.lowerTop},   // the bounds count
+      {15710, 599, std::nullopt},      // just above
+      {15709, 2000, std::nullopt},     // just left of it
+      {21990, 3525, places.lowerTop},  // the far right, the lowest line
+      {21991, 2000, std::nullopt},    {16000, 3526, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TopOffSelection(15910, 1000, 4080, 2325, c.x, c.y, 11520, places), c.top)
+        << c.x << "," << c.y;
+  // The window at its lower place over a point of the lower half goes up.
+  EXPECT_EQ(TopOffSelection(15910, places.lowerTop, 4080, 2325, 16000, 9000, 11520, places),
+            places.upperTop);
+}
+
+// The window opens at its upper place above the other windows, moves off
+// the object it found, and leaves the top band only while it says the
+// search has ended.
+TEST(FindObjectWindowTest, OpensAboveAtTheTopAndMovesOffWhatItFound) {
+  zt::forms::Runtime::Start();
+  Doc doc;
+  doc.highlights = {{1, {5}}};
+  frmFindObject* window = nullptr;
+  std::vector<bool> topmostWhileTold;
+  FindObjectServices services;
+  services.tell = [&](const std::string&, bool, zt::forms::Form&) {
+    topmostWhileTold.push_back(window->Topmost());
+    return true;
+  };
+  frmFindObject::FindObjectKind() = 3;
+  zt::forms::DialogScript script;
+  frmFindObject shown(doc, services);
+  window = &shown;
+  const DialogPlaces places =
+      FindDialogPlaces(zt::forms::Runtime::ScreenWidthTwips(),
+                       zt::forms::Runtime::ScreenHeightTwips(), shown.Width(), shown.Height());
+  int32_t openedTop = 0, openedLeft = 0, foundTop = 0, endTop = 0;
+  bool topmost = false;
+  script.OnModal([&](zt::forms::Form&) {
+    openedTop = shown.Top();
+    openedLeft = shown.Left();
+    topmost = shown.Topmost();
+    // The highlight found shows under the window, in the upper half.
+    doc.onScreen = [&] { return std::optional(std::pair{shown.Left() + 100, shown.Top() + 100}); };
+    zt::forms::user::Press(shown.FindButton);
+    foundTop = shown.Top();
+    // Nothing more: back at the start, which the window does not cover.
+    doc.onScreen = [&] { return std::optional(std::pair{shown.Left() + 100, 2000}); };
+    zt::forms::user::Press(shown.FindButton);
+    endTop = shown.Top();
+    zt::forms::user::Press(shown.CancelButton);
+  });
+  shown.Show(true);
+  // Places land on whole pixels.
+  const int32_t pixel = zt::forms::Runtime::TwipsPerPixelY();
+  EXPECT_NEAR(openedTop, places.upperTop, pixel);
+  EXPECT_NEAR(openedLeft, places.upperLeft, pixel);
+  EXPECT_TRUE(topmost);
+  EXPECT_NEAR(foundTop, places.lowerTop, pixel);
+  EXPECT_NEAR(endTop, places.lowerTop, pixel);
+  EXPECT_EQ(topmostWhileTold, std::vector<bool>{false});
+  EXPECT_TRUE(shown.Topmost());
   zt::forms::Runtime::DoEvents();
 }
 

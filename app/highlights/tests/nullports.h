@@ -58,6 +58,7 @@ class NullFindTarget : public FindTarget {
   int32_t NextBookmarkPosInText(int32_t, int32_t&) override { return kNotFoundPosition; }
   int32_t NextHighlightPosInText(int32_t, int32_t&) override { return -1; }
   void LetEventsRun() override {}
+  bool SelectionOnScreen(int32_t&, int32_t&) override { return false; }
   void Log(const std::string&) override {}
 };
 

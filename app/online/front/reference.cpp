@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/online/front/reference.h"
 
-#include "app/core/speechhook.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/online/front/frmlexiqua.h"
 #include "app/online/front/onlinegroup.h"
@@ -104,7 +103,6 @@ void OnlineReference::mnuLexiqua_Click() {
 void OnlineReference::mnuLexiquaHistory_Click() {
   zt::Guard("mnuLexiquaHistory_Click", [this] {
     if (documents_.ActiveDocTag() <= 0) return;
-    vocalonModule::SpeakButtonName("Showing Lexiqua history");
     Control();
     app::ModalDialogGuard modal;
     frmLexiquaHistory history(*this);

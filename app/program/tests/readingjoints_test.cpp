@@ -28,6 +28,7 @@
 #include "app/reading/engine/readingface.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/files.h"
+#include "platform/core/notices.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/registry/registry.h"
 
@@ -89,6 +90,9 @@ TEST(ReadingJoints, EachLineOfAReferenceArticleOrWebPageIsAParagraph) {
     run.SelectActiveText(0, 0);
     run.Menu("mnuReadForward");
     EXPECT_EQ(run.ActiveTextSelStart(), 11);
+    // The page is lent to Read the Web: the close asks whether to end that
+    // session too, and the user says Yes.
+    run.Script().AnswerMessage(zt::mb::kAnswerYes);
   });
 }
 

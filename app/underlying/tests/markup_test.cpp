@@ -141,7 +141,10 @@ TEST(UnderlyingMarkupTest, SmallFunctions) {
   EXPECT_FALSE(IsAllBlanks(kNb + "a"));
   EXPECT_FALSE(IsAllBlanks(" "));
   EXPECT_EQ(FixOCRSpaces(""), kNb);
-  EXPECT_EQ(FixOCRSpaces("a b\tc"), "a" + kNb + "b" + kNb + "c");
+  // Spaces only: a tab or line end stays as it was written.
+  EXPECT_EQ(FixOCRSpaces("a b\tc"), "a" + kNb + "b\tc");
+  EXPECT_EQ(FixOCRSpaces("New York"), "New" + kNb + "York");
+  EXPECT_EQ(FixOCRSpaces("line\r\nend\x7F"), "line\r\nend\x7F");
   EXPECT_EQ(ReplaceNonBreakingSpaces("a" + kNb + "b"), "a b");
 }
 
