@@ -18,6 +18,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -25,7 +26,6 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
-#include "app/online/browserlink/mozwire.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/readingface.h"
@@ -61,11 +61,6 @@ using LexicalModule::DocTag;
 
 constexpr int kEscape = 27;
 
-LexicalModule::DictionaryPageView* PageOf(DocTag doc) {
-  frmChildDoc* w = docwindow::Window(doc);
-  return w ? dynamic_cast<LexicalModule::DictionaryPageView*>(w->DictionaryPage()) : nullptr;
-}
-
 }  // namespace
 
 struct ProgramWordRef::Impl {
@@ -84,131 +79,20 @@ struct ProgramWordRef::Impl {
     }
   };
 
-  // ---- what a document window holds -------------------------------------------------
-  class WindowParts final : public LexicalModule::WindowTextPorts {
+  // ---- what the document windows ask of the reading engine, the page view
+  // and the look-up ----------------------------------------------------------------
+  class WindowPorts final : public docwindow::WordRefWindows::Ports {
    public:
-    explicit WindowParts(Impl& p) : p_(p) {}
-    LexicalModule::DictionaryPageView* Page(DocTag d) override { return PageOf(d); }
-    ATX45Lib::TextDocument* TextBox(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w ? &w->TextBox() : nullptr;
-    }
-    bool IsDisplayingPicture(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingPicture();
-    }
-    int32_t SelectStartWord(DocTag d) override { return p_.windowNeighbours.PageView().SelectStartWord(d); }
-    int32_t SelectLength(DocTag d) override { return p_.windowNeighbours.PageView().SelectLength(d); }
-    std::string WordText(DocTag d, int32_t word) override {
-      return p_.windowNeighbours.PageView().WordText(d, word);
+    explicit WindowPorts(Impl& p) : p_(p) {}
+    frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
+    DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
+    void PlaceBeside(DocTag master, DocTag sub) override {
+      captureModule::TileDocs(1, master, sub);
     }
     void SelectWordAtCaret(DocTag d) override { p_.Lookup().CheckForSelectedWord(d); }
 
    private:
     Impl& p_;
-  };
-
-  // ---- the document windows and the dictionary windows among them ------------
-  class Windows final : public LexicalModule::LookupWindows {
-   public:
-    explicit Windows(Impl& p) : p_(p) {}
-    DocTag ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-    DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
-    bool IsDisplayingText(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
-    }
-    bool IsDisplayingPicture(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingPicture();
-    }
-    std::string ReadingText(DocTag d) override { return text_.ReadingText(d); }
-    int32_t SelStart(DocTag d) override { return text_.SelStart(d); }
-    int32_t SelLength(DocTag d) override { return text_.SelLength(d); }
-    void Select(DocTag d, int32_t start, int32_t length) override { text_.Select(d, start, length); }
-    std::string SelText(DocTag d) override { return text_.SelText(d); }
-    std::string SelectedWord(DocTag d, bool selectionRequired) override {
-      return text_.SelectedWord(d, selectionRequired);
-    }
-    int32_t BrowserSocket(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->nMozillaSocket > 0 ? w->nMozillaSocket : 0;
-    }
-    int32_t LanguageAtCaret(DocTag d, int32_t readingLanguage) override {
-      return text_.LanguageAtCaret(d, readingLanguage);
-    }
-    void SavePosition(DocTag d) override {
-      if (frmChildDoc* w = docwindow::Window(d)) w->SavePosition();
-    }
-    void EndNoteEditing(DocTag d) override { p_.documents.ForceCloseStickyOrTextNoteEdit(d); }
-    void RemoveTemporaryMarks(DocTag d) override {
-      if (docwindow::Window(d)) p_.windowNeighbours.Notes().RemoveSelectAnnotations(d);
-    }
-    void Refresh(DocTag d) override {
-      if (frmChildDoc* w = docwindow::Window(d)) w->Refresh();
-    }
-    void Focus(DocTag d) override { p_.documents.FocusDocument(d); }
-    bool AllowAnotherDoc() override { return p_.documents.AllowAnotherDoc(); }
-
-    // A new empty text document in a window of its own, read-only and
-    // marked a dictionary window, its page a definition view.
-    DocTag NewDictionaryWindow(const std::string& caption) override {
-      app::Documents& docs = app::Docs();
-      const DocTag tag = docs.GetNewDocumentIndex();
-      try {
-        app::DocModel& doc = *docs.Doc(tag);
-        fileModule::StartTextDocument(doc);
-        doc.FormFileIsZNDLFile = false;
-        doc.IsDictionaryWindow = true;
-        doc.SetFileReadOnly(true);
-        doc.DocEditingEnabled = false;
-        doc.currentFileFormat = 1;
-        doc.SetCaption(caption);
-        if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
-        frmChildDoc* w = docwindow::Window(tag);
-        if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
-        auto& page = w->Add<LexicalModule::DictionaryPageView>("DictionaryPage");
-        page.UseStoreColours(p_.store);
-        w->SetDictionaryPage(&page);
-        docs.SetActiveDocTag(tag);
-        p_.documents.ShowDocumentWindow(tag);
-        StateModule::EnableTool("mnuEnableEditing", false);
-        return tag;
-      } catch (...) {
-        zt::ReportCurrentException("NewDictionaryWindow");
-        docs.Unload(tag);
-        return 0;
-      }
-    }
-    bool ShowDictionaryPage(DocTag d, const DictionaryPage& page) override {
-      LexicalModule::DictionaryPageView* view = PageOf(d);
-      if (!view) return false;
-      view->Show(page, p_.store);
-      if (app::DocModel* doc = app::Docs().Doc(d)) doc->SetCaption(page.caption);
-      return true;
-    }
-    void CloseWindow(DocTag d) override { p_.documents.CloseDocument(d); }
-    DocTag OpenReadOnlyDocument(const std::string& path, const std::string& title) override {
-      if (p_.documents.OpenDocument(path, false, title) <= 0) return 0;
-      const DocTag tag = app::Docs().ActiveDocTag();
-      if (app::DocModel* doc = app::Docs().Doc(tag)) doc->SetFileReadOnly(true);
-      return tag;
-    }
-    // Both windows are laid out for their new places: the one not active
-    // leaves its layout for its next activation otherwise.
-    void TileDocs(DocTag master, DocTag sub) override {
-      captureModule::TileDocs(1, master, sub);
-      p_.documents.SizeDocControls(master);
-      p_.documents.SizeDocControls(sub);
-    }
-    void OpenInBrowserAddOn(int32_t socket, const std::string& path) override {
-      p_.windowNeighbours.Online().MozSendData(static_cast<int16_t>(socket),
-                                               browserlink::ShowFileCommand(path));
-    }
-
-   private:
-    Impl& p_;
-    LexicalModule::WindowText text_{p_.windowParts};
   };
 
   // ---- the main frame ---------------------------------------------------------------
@@ -319,7 +203,9 @@ struct ProgramWordRef::Impl {
   class DocumentsReading final : public LexicalModule::PageReadingPorts {
    public:
     explicit DocumentsReading(Impl& p) : p_(p) {}
-    LexicalModule::DictionaryPageView* ActivePage() override { return PageOf(app::Docs().ActiveDocTag()); }
+    LexicalModule::DictionaryPageView* ActivePage() override {
+      return p_.windows.Page(app::Docs().ActiveDocTag());
+    }
     bool IsReading() override { return p_.reading.IsReading(); }
     bool DocumentReading() override { return p_.reading.DocumentReading(); }
     void StopReading() override { p_.reading.StopReading(); }
@@ -413,8 +299,8 @@ struct ProgramWordRef::Impl {
   Spelling::FrameSpelling& spelling;
 
   Store store;
-  WindowParts windowParts{*this};
-  Windows windows{*this};
+  WindowPorts windowPorts{*this};
+  docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, store};
