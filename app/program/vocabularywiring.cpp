@@ -26,6 +26,7 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
+#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
@@ -99,27 +100,11 @@ class EnginePort final : public Vocabulary::ListEngine {
 class MenusPort final : public Vocabulary::ListMenus {
  public:
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
-    if (!bar) return;
-    auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);
-    tool->SetName(caption);
-    tool->SetType(0);
-    bar->Bars(band).Tools().Add(id);
-    StateModule::ShowTool(id, true);
-    const auto yellow = bar->Tools().Find("mnuHighlightYellow");
-    StateModule::EnableTool(id, yellow ? yellow->Enabled() : true);
-    StateModule::CheckTool(id, false);
+    StateModule::AddListEntry(id, caption, band);
   }
-  void RemoveEntry(const std::string& id) override {
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
-    if (bar && bar->Tools().Find(id)) bar->Tools().Remove(id);
-  }
-  void ShowTool(const std::string& id, bool visible) override {
-    if (app::ActiveTB()) StateModule::ShowTool(id, visible);
-  }
-  void EnableTool(const std::string& id, bool enabled) override {
-    if (app::ActiveTB()) StateModule::EnableTool(id, enabled);
-  }
+  void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
+  void ShowTool(const std::string& id, bool visible) override { StateModule::ShowBarTool(id, visible); }
+  void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableBarTool(id, enabled); }
 };
 
 class FramePort final : public Vocabulary::VocabularyFrame {

@@ -23,6 +23,7 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
+#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
@@ -129,25 +130,11 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { StateModule::SetStateForDocument(d, false); }
-    // The tools of the command bar's stored layout keep their kind (the
-    // sub-menu, the separators); a tool the program adds is a check item.
     void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
-      zt::commandbar::Tavrix* bar = app::ActiveTB();
-      if (!bar) return;
-      zt::Guard("AddMenuTool: " + id, [&] {
-        auto tool = bar->Tools().Find(id);
-        if (!tool) {
-          tool = bar->Tools().Add(id);
-          tool->SetType(zt::commandbar::kTypeCheck);
-        }
-        if (!caption.empty()) tool->SetName(caption);
-        bar->Bars(band).Tools().Add(id);
-      });
+      StateModule::AddMenuTool(band, id, caption);
     }
     void RemoveMenuTool(const std::string& band, const std::string& id) override {
-      zt::commandbar::Tavrix* bar = app::ActiveTB();
-      if (!bar) return;
-      zt::Guard("RemoveMenuTool: " + id, [&] { bar->Bars(band).Tools().Remove(id); });
+      StateModule::RemoveMenuTool(band, id);
     }
     void ShowTool(const std::string& id, bool visible) override { StateModule::ShowTool(id, visible); }
     void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableTool(id, enabled); }
