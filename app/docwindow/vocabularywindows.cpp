@@ -8,6 +8,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/modes/statemodule.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -23,6 +24,14 @@ app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : null
 std::shared_ptr<zt::ocr::OcrPage> VocabularyWindows::OcrPageOf(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
+}
+
+int VocabularyWindows::DocumentWordsBlocked() {
+  if (StateModule::IsScanningState()) return 1;
+  if (windows_.Ocr().EditUnderlyingTextActive()) return 2;
+  if (windows_.Ocr().ZoneEditorDocTag() >= 1) return 3;
+  if (windows_.Ocr().HFEditorDocTag() >= 1) return 4;
+  return 0;
 }
 
 int16_t VocabularyWindows::ActiveDocTag() {

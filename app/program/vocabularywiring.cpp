@@ -109,9 +109,10 @@ class MenusPort final : public Vocabulary::ListMenus {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, const docwindow::Neighbours& windows,
+  // documents: the windows' blocks on a list made from a document.
+  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, docwindow::VocabularyWindows& documents,
             TextBoxModule::TextWindows& text)
-      : prediction_(prediction), spelling_(spelling), windows_(windows), text_(text) {}
+      : prediction_(prediction), spelling_(spelling), documents_(documents), text_(text) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -166,18 +167,12 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
-  int DocumentWordsBlocked() override {
-    if (StateModule::IsScanningState()) return 1;
-    if (windows_.Ocr().EditUnderlyingTextActive()) return 2;
-    if (windows_.Ocr().ZoneEditorDocTag() >= 1) return 3;
-    if (windows_.Ocr().HFEditorDocTag() >= 1) return 4;
-    return 0;
-  }
+  int DocumentWordsBlocked() override { return documents_.DocumentWordsBlocked(); }
 
  private:
   ProgramPrediction& prediction_;
   ProgramSpelling& spelling_;
-  const docwindow::Neighbours& windows_;
+  docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
 };
 
@@ -223,7 +218,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
       : prediction(predictionPart),
         engine(predictionPart),
-        framePort(predictionPart, spelling, windows, text),
+        framePort(predictionPart, spelling, documents, text),
         windowPorts(highlights),
         documents(windows, windowPorts),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),

@@ -109,5 +109,29 @@ TEST_F(VocabularyWindowsTest, TheRecognisedTextComesFromThePagesThatHaveIt) {
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Restore 40"}));
 }
 
+TEST_F(VocabularyWindowsTest, AListIsNotMadeFromADocumentWhileItsWordsAreBeingChanged) {
+  VocabularyWindows vocabulary(*neighbours, ports);
+  struct Case {
+    const char* what;
+    bool editingUnderlying;
+    int16_t zoneEditor, headerFooterEditor;
+    int blocked;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", false, 0, 0, 0},
+      {"underlying text edited", true, 0, 0, 2},
+      {"the zone editor open", false, 1, 0, 3},
+      {"the header/footer editor open", false, 0, 1, 4},
+      {"the underlying text first", true, 1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes.ocr.editUnderlying = c.editingUnderlying;
+    fakes.ocr.zone = c.zoneEditor;
+    fakes.ocr.hf = c.headerFooterEditor;
+    EXPECT_EQ(vocabulary.DocumentWordsBlocked(), c.blocked);
+  }
+}
+
 }  // namespace
 }  // namespace docwindow
