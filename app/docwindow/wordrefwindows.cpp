@@ -7,15 +7,24 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/online/browserlink/mozwire.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/form.h"
 
 namespace docwindow {
 
 using LexicalModule::DocTag;
+
+void WordRefWindows::SetHourglass(bool on) {
+  const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
+  if (app::MainFrameWindow) app::MainFrameWindow->SetMousePointer(pointer);
+  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+    if (frmChildDoc* w = ports_.WindowOfTag(t)) w->SetMousePointer(pointer);
+}
 
 DocTag WordRefWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
 DocTag WordRefWindows::CurrentDocTag() { return ports_.CurrentDocTag(); }

@@ -42,6 +42,10 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   WordRefWindows(const WordRefWindows&) = delete;
   WordRefWindows& operator=(const WordRefWindows&) = delete;
 
+  // The hourglass on the main window and the document windows, or the
+  // default pointer back.
+  void SetHourglass(bool on);
+
   // ---- LexicalModule::LookupWindows
   DocTag ActiveDocTag() override;
   DocTag CurrentDocTag() override;

@@ -113,13 +113,7 @@ struct ProgramWordRef::Impl {
       return app::MainFrameWindow &&
              app::MainFrameWindow->GetMousePointer() == zt::forms::MousePointer::Hourglass;
     }
-    void SetHourglass(bool on) override {
-      const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
-      if (app::MainFrameWindow) app::MainFrameWindow->SetMousePointer(pointer);
-      app::Documents& docs = app::Docs();
-      for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-        if (frmChildDoc* w = docwindow::Window(t)) w->SetMousePointer(pointer);
-    }
+    void SetHourglass(bool on) override { p_.windows.SetHourglass(on); }
     // Hidden, the magnifier stays shown below the dialog.
     void HideMagnifier() override { p_.magnifier.HideMagnifier(false); }
     void MagnifierNotTopmost() override { p_.magnifier.HideMagnifier(false); }

@@ -100,5 +100,18 @@ TEST_F(WordRefWindowsTest, ADocumentOpenedForALookUpIsReadOnly) {
   EXPECT_EQ(wordref.OpenReadOnlyDocument(user + "/missing.rtf", "Missing"), 0);
 }
 
+TEST_F(WordRefWindowsTest, TheHourglassStandsOnEveryDocumentWindow) {
+  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  const int16_t picture = OpenPicture(1);
+  const int16_t essay = OpenText("Once upon a time");
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    wordref.SetHourglass(on);
+    const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
+    for (const int16_t doc : {picture, essay})
+      EXPECT_EQ(::docwindow::Window(doc)->GetMousePointer(), pointer);
+  }
+}
+
 }  // namespace
 }  // namespace docwindow
