@@ -204,6 +204,8 @@ WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Wind
 void ProgramPrediction::ClearWindow(int16_t first) { d_->shown.ClearWindow(first); }
 void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
 void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
+bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
+void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
 WPModule::NoteBox* ProgramPrediction::NoteBoxOf(

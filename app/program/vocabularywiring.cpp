@@ -149,14 +149,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  bool HidePredictionWindow() override {
-    if (!prediction_.Face().WordPredictionOn()) return false;
-    prediction_.HideWindow();
-    return true;
-  }
-  void ShowPredictionWindow() override {
-    if (prediction_.Face().WordPredictionOn()) prediction_.ShowWindow();
-  }
+  bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
+  void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   // The dialog's speech and its end are its own, not reading's.
   void SpeakText(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
