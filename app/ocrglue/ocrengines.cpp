@@ -9,7 +9,10 @@
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "app/scanocr/scanocrhost.h"
 #include "outside/ocr/glyphor.h"
+#include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
@@ -174,6 +177,26 @@ void WarnScanLanguageMismatch() {
     gWarned = true;
     gWarnedReading = reading;
   });
+}
+
+std::vector<int16_t> ProgramEngines() {
+  OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+  return host ? AvailableEngines(host->OcrControl()) : std::vector<int16_t>{};
+}
+
+void SelectProgramEngine(int16_t code, bool saveSetting) {
+  if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
+    SelectOCREngine(host->OcrControl(), code, saveSetting);
+}
+
+bool RecognisedPageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
+                              int32_t& suspect) {
+  OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
+  const auto page = host ? OCR::PoolPage(host->NumOcrPage(doc)) : nullptr;
+  if (!page) return false;
+  int32_t broken = 0, touched = 0;
+  page->GetStatistics(characters, illegible, suspect, broken, touched);
+  return true;
 }
 
 }  // namespace ocrglue

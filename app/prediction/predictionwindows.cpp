@@ -31,6 +31,16 @@ void PredictionWindows::ShowWindow() {
   if (window_) window_->ShowTopmost();
 }
 
+bool PredictionWindows::HideWindowWhileOn() {
+  if (!WordPredictionOn()) return false;
+  HideWindow();
+  return true;
+}
+
+void PredictionWindows::ShowWindowWhileOn() {
+  if (WordPredictionOn()) ShowWindow();
+}
+
 void PredictionWindows::ToggleWordPrediction() {
   // The window is built before the first predictions are asked for.
   if (!module_.WordPredictionOn()) {

@@ -35,6 +35,10 @@ class PredictionWindows final : public FramePrediction {
   // Hidden while a spell check runs, shown again after it.
   void HideWindow();
   void ShowWindow();
+  // The same while word prediction is on, for a dialog that stands in its
+  // place; whether it was on.
+  bool HideWindowWhileOn();
+  void ShowWindowWhileOn();
 
   // ---- FramePrediction
   void ToggleWordPrediction() override;

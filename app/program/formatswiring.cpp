@@ -10,7 +10,9 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/formatwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowlookup.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/webcommands.h"
@@ -21,6 +23,7 @@
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewhost.h"
+#include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
@@ -35,15 +38,23 @@
 
 namespace program {
 
-struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
-  Impl(docwindow::DocumentWindows& w, mainframe::FrameSide& s, Reading::FrameReading& r, ProgramControls& c)
-      : windows(w), side(s), frame(s.Face()), reading(r), controls(c), formats(*this) {}
+struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
+  Impl(docwindow::DocumentWindows& w, mainframe::FrameSide& s, Reading::FrameReading& r,
+       ProgramControls& c)
+      : windows(w),
+        side(s),
+        frame(s.Face()),
+        reading(r),
+        controls(c),
+        formatWindows(w, *this),
+        formats(*this) {}
+
+  // ---- WindowLookup
+  frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(tag); }
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
-    const int16_t kind = fileModule::OpenFile(path, asNew, caption, noRecent);
-    if (kind > 0) windows.ShowDocumentWindow(app::Docs().ActiveDocTag());
-    return kind;
+    return formatWindows.OpenDocument(path, asNew, caption, noRecent);
   }
   void ShowWindow(int16_t tag) override { windows.ShowDocumentWindow(tag); }
   void PrepareNewWindow(int16_t tag, bool editable) override {
@@ -53,64 +64,20 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
     windows.SizeDocControls(tag);
   }
   void PlaceWindow(int16_t tag, bool fill) override {
-    frmChildDoc* w = docwindow::Window(tag);
-    if (!w) return;
-    zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
-    if (fill) {
-      w->Move(0, 0);
-      zt::forms::SetOuterSize(*w, frame.ClientWidth(), frame.ClientHeight());
-    } else if (app::DocModel* doc = app::Docs().Doc(tag)) {
-      ATX45Lib::TextDocument& box = doc->View().TextBox();
-      box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
-    }
-    // What the window now is (a tip, say) decides its controls.
-    w->SizeDocControls();
+    formatWindows.PlaceWindow(tag, fill, frame.ClientWidth(), frame.ClientHeight());
   }
-  void UpdatePageSelection(int16_t tag) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(tag)) vocalonModule::UpdatePageSelection(*w);
-  }
+  void UpdatePageSelection(int16_t tag) override { pageview::UpdatePageSelectionOf(tag); }
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override {
     return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
   }
   std::string RecognisedPageRtf(int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) override {
-    OCR::LoadDocumentOCRPage(tag, page);
-    frmChildDoc* w = docwindow::Window(tag);
-    if (!w || !w->Data()) return {};
-    std::shared_ptr<zt::ocr::OcrPage> ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
-    if (!ocr) return {};
-    ocr->SetRTFFormat(2);
-    return ocr->RTFText();
+    return formatWindows.RecognisedPageRtf(tag, page);
   }
   bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override {
-    pageview::PageWindow* w = pageview::WindowOf(tag);
-    pageview::ImageControl* bg = pageview::Host().BackgroundImageControl();
-    if (!w || !bg || !page) return false;
-    bg->Clear();
-    if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) return false;
-    const Docuvant::PicturePtr text = bg->Picture();
-    const Docuvant::PicturePtr colour = w->Image().Picture();
-    if (!text || !colour) return false;
-    const zt::colorlayer::Huevane huevane;
-    // A picture at full resolution goes through the colour layer first.
-    const zt::gdi::Bitmap picture = w->Image().PictureOriginalDPI() > 299
-                                        ? huevane.ReprocessImage(colour->Bitmap())
-                                        : colour->Bitmap();
-    const int16_t q = app::Settings.ColorImageQuality;
-    int32_t quality = q == 1 ? 90 : 75;
-    std::string stream;
-    const bool ok = huevane.CompressImage(text->Bitmap(), picture, stream, quality);
-    bg->Clear();
-    if (!ok) return false;
-    page->ColorInfoStream()->Write(stream);
-    return true;
+    return pageview::RecompressColourPage(tag, page);
   }
-  void HalveNotePlaces(int16_t tag) override {
-    frmChildDoc* w = docwindow::Window(tag);
-    if (!w || !w->Data()) return;
-    Highlight::HalveNotePlaces(w->Data()->Tables());
-    docwindow::WindowTableNotes().CacheHSN(tag, false);
-  }
+  void HalveNotePlaces(int16_t tag) override { formatWindows.HalveNotePlaces(tag); }
   void ReadTheWeb(const std::string& address) override {
     if (mainframe::frmMDI* f = side.Frame()) mainframe::ReadTheWeb(*f, address);
   }
@@ -136,6 +103,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts {
   app::FrameFace& frame;
   Reading::FrameReading& reading;
   ProgramControls& controls;
+  docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
 };
 

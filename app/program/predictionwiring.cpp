@@ -20,7 +20,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/notebox.h"
+#include "app/docwindow/predictionwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
@@ -56,96 +56,22 @@ constexpr int32_t kReadingLanguage = 0x8000;
 
 frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 
-// A sticky or text note of a page as word prediction types into it.
-// Prediction keeps the note in use between calls, so there is one of
-// these for the program, following the note it was last handed.
-class PageNote final : public WPModule::NoteBox {
+// What prediction's windows ask of the OCR glue's words.
+class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
  public:
-  using Annotation = std::shared_ptr<Docuvant::CAnnotationBase>;
-  // The note in use from now on; null (the one before kept) for none.
-  WPModule::NoteBox* Follow(const Annotation& note) {
-    if (!note) return nullptr;
-    note_ = note;
-    return this;
-  }
-  const Annotation& Note() const { return note_; }
-
-  std::string Text() override { return docwindow::NoteBoxText(note_); }
-  void GetSel(int32_t& start, int32_t& end) override { docwindow::NoteBoxSelection(note_, start, end); }
-  void SetSel(int32_t start, int32_t end) override { docwindow::SetNoteBoxSelection(note_, start, end); }
-  void SetSelText(const std::string& text) override { docwindow::ReplaceNoteBoxSelection(note_, text); }
-  void SetFocus() override { note_->SetFocus(); }
-  double FontSize() override { return docwindow::NoteBoxFontSize(note_); }
-
- private:
-  Annotation note_;
-};
-
-class DocumentsPort final : public WPModule::PredictionDocuments {
- public:
-  DocumentsPort(const docwindow::Neighbours& windows, PageNote& note) : windows_(windows), note_(note) {}
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-  bool IsDisplayingPicture(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsDisplayingPicture();
-  }
-  ATX45Lib::TextDocument* TextBox(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? &w->TextBox() : nullptr;
-  }
-  bool TextBoxVisible(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsDisplayingText() && w->TextBox().Visible();
-  }
-  void FocusTextBox(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->TextBox().SetFocus();
-  }
-  void FocusImageControl(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->TakeFocus();
-  }
-  void FocusWindow(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Visible()) return;
-    w->Activate();
-    if (w->IsDisplayingText()) w->TextBox().SetFocus();
-  }
-  void MarkDirty(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->MarkDirty();
-  }
-  bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) override {
-    frmChildDoc* w = Win(doc);
-    int32_t height = 0;
-    return w && w->TextBox().CaretOnScreen(x, y, height);
-  }
-  int32_t ImageSelectionLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
+  explicit WindowPorts(const docwindow::Neighbours& windows) : windows_(windows) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override { return Win(doc); }
   std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  int32_t PageCount(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
+  bool PageHasRecognisedText(int16_t doc, int32_t page) override {
+    return program::PageHasRecognisedText(doc, page);
   }
-  bool PageHasText(int16_t doc, int32_t page) override { return PageHasRecognisedText(doc, page); }
-  std::string PageText(int16_t doc, int32_t page) override { return RecognisedTextOfPage(doc, page); }
+  std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
+    return program::RecognisedTextOfPage(doc, page);
+  }
   void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
-  void RemoveImageSelection(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->RemoveImageSelection();
-  }
-  WPModule::NoteBox* SelectedNote(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->Data() ? note_.Follow(w->Data()->Fields.objSelectedNote) : nullptr;
-  }
-  // The note's place, size and text into the window's note table, as its
-  // own change notice does.
-  void StoreNoteText(int16_t doc, WPModule::NoteBox& note) override {
-    frmChildDoc* w = Win(doc);
-    if (w && &note == &note_ && note_.Note()) w->NoteChanged(note_.Note());
-  }
-  void SelectWordAtCaret(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) LexicalModule::SelectWordAtCaret(w->TextBox());
-  }
 
  private:
   const docwindow::Neighbours& windows_;
-  PageNote& note_;
 };
 
 class FramePort final : public WPModule::PredictionFrame {
@@ -245,7 +171,8 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 struct ProgramPrediction::Impl final {
   Impl(const docwindow::Neighbours& windows, app::FrameFace& frame, ProgramSpelling& spelling,
        WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text)
-      : documents(windows, note),
+      : windowPorts(windows),
+        documents(windows, windowPorts),
         framePort(frame, text),
         spellingPort(spelling),
         ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
@@ -254,8 +181,8 @@ struct ProgramPrediction::Impl final {
     speech.module = &module;
   }
 
-  PageNote note;
-  DocumentsPort documents;
+  WindowPorts windowPorts;
+  docwindow::PredictionDocWindows documents;
   FramePort framePort;
   SpeechPort speech;
   SpellingPort spellingPort;
@@ -277,10 +204,13 @@ WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Wind
 void ProgramPrediction::ClearWindow(int16_t first) { d_->shown.ClearWindow(first); }
 void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
 void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
+bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
+void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
-WPModule::NoteBox* ProgramPrediction::NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note) {
-  return d_->note.Follow(note);
+WPModule::NoteBox* ProgramPrediction::NoteBoxOf(
+    const std::shared_ptr<Docuvant::CAnnotationBase>& note) {
+  return d_->documents.NoteBoxOf(note);
 }
 
 }  // namespace program

@@ -55,6 +55,9 @@ class ProgramPrediction {
   // Hidden while a spell check runs, shown again after it.
   void HideWindow();
   void ShowWindow();
+  // The same while word prediction is on; whether it was.
+  bool HideWindowWhileOn();
+  void ShowWindowWhileOn();
 
   WPModule::FramePrediction& Face();
   // A note of a page as prediction types into it (the note in use from

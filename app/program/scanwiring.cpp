@@ -12,6 +12,8 @@
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/scanwindows.h"
+#include "app/docwindow/windowlookup.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
@@ -58,11 +60,12 @@ frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
 class Ports final : public captureModule::CapturePorts {
  public:
   Ports(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-        mainframe::FrameSide& side, Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-        ProgramNetwork& network)
+        docwindow::ScanWindows& scanWindows, mainframe::FrameSide& side,
+        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network)
       : controls_(controls),
         frame_(frame),
         windows_(windows),
+        scanWindows_(scanWindows),
         side_(side),
         reading_(reading),
         text_(text),
@@ -90,11 +93,7 @@ class Ports final : public captureModule::CapturePorts {
     return m && m->FormFileIsZNDLFile && m->CurrentSection;
   }
   void ActivateDocument(int16_t doc) override { app::Docs().SetActiveDocTag(doc); }
-  int16_t NewImageFile() override {
-    const int16_t tag = fileModule::NewImageFile();
-    if (tag > 0) windows_.ShowDocumentWindow(tag);
-    return tag;
-  }
+  int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
   int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(doc); }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
@@ -212,10 +211,7 @@ class Ports final : public captureModule::CapturePorts {
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
   void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode", [] {
-      if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost())
-        ocrglue::SelectOCREngine(host->OcrControl(), app::Settings.OCREngineCode, false);
-    });
+    zt::Guard("LoadOCREngineCode", [] { ocrglue::SelectProgramEngine(app::Settings.OCREngineCode, false); });
   }
 
   captureModule::Capture* capture = nullptr;
@@ -225,6 +221,7 @@ class Ports final : public captureModule::CapturePorts {
   ProgramControls& controls_;
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
+  docwindow::ScanWindows& scanWindows_;
   mainframe::FrameSide& side_;
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
@@ -233,24 +230,11 @@ class Ports final : public captureModule::CapturePorts {
   uint64_t feeder_ = 0;
 };
 
-// What the shown page carries, from its stored marks (the shown page's
-// marks written into it first) and the document's bookmarks.
-OCR::PageMarks PageMarksOf(int16_t doc) {
-  OCR::PageMarks m;
-  app::DocModel* d = doc > 0 ? app::Docs().Doc(doc) : nullptr;
-  if (!d || !d->CurrentPage()) return m;
-  zt::Guard("PreserveInfo", [&] {
-    d->StoreMarks();
-    m = OCR::StoredPageMarks(*d->CurrentPage(), d->ZNDLFile().get());
-  });
-  return m;
-}
-
 // A scanner optimisation run over the scanning module, the user's scan
 // settings, the recognition engines and the documents.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(captureModule::Capture& capture, docwindow::DocumentWindows& windows)
+  OptimizerPorts(captureModule::Capture& capture, docwindow::ScanWindows& windows)
       : capture_(capture), windows_(windows) {}
   void StartScannerOnce() override { capture_.StartScannerOnce(); }
   void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
@@ -270,14 +254,9 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     app::Settings.Despeckle = on;
     if (save) PrefFileModule::SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
   }
-  std::vector<int16_t> Engines() override {
-    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-    return host ? ocrglue::AvailableEngines(host->OcrControl()) : std::vector<int16_t>{};
-  }
+  std::vector<int16_t> Engines() override { return ocrglue::ProgramEngines(); }
   int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override {
-    if (OCR::ScanOcrHost* host = OCR::GetScanOcrHost()) ocrglue::SelectOCREngine(host->OcrControl(), code, true);
-  }
+  void SelectEngine(int16_t code) override { ocrglue::SelectProgramEngine(code, true); }
   bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
   void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
@@ -287,35 +266,23 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     mainframe::SetColorOrBWScanning(capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
-  bool AnyImageDocsOpen() override {
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
-      if (frmChildDoc* w = docwindow::Window(t); w && w->IsDisplayingPicture()) return true;
-    return false;
-  }
+  bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
   int16_t NewImageDocument() override {
-    const int16_t tag = fileModule::NewImageFile();
-    if (tag > 0) windows_.ShowDocumentWindow(tag);
+    const int16_t tag = windows_.NewImageDocument();
     return tag > 0 ? tag : 0;
   }
-  void CloseDocument(int16_t doc) override {
-    if (app::Docs().Doc(doc)) windows_.CloseDocument(doc);
-  }
+  void CloseDocument(int16_t doc) override { windows_.CloseDocument(doc); }
   int32_t CurrentPageNumber(int16_t doc) override {
     app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
-    OCR::ScanOcrHost* host = OCR::GetScanOcrHost();
-    const auto page = host ? OCR::PoolPage(host->NumOcrPage(doc)) : nullptr;
-    if (!page) return false;
-    int32_t broken = 0, touched = 0;
-    page->GetStatistics(characters, illegible, suspect, broken, touched);
-    return true;
+    return ocrglue::RecognisedPageStatistics(doc, characters, illegible, suspect);
   }
 
  private:
   captureModule::Capture& capture_;
-  docwindow::DocumentWindows& windows_;
+  docwindow::ScanWindows& windows_;
 };
 
 bool AskYesNo(const std::string& text, const std::string& hint) {
@@ -326,14 +293,20 @@ bool AskYesNo(const std::string& text, const std::string& hint) {
 
 }  // namespace
 
-struct ProgramScanning::Impl {
+struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Impl(ProgramControls& controls, app::FrameFace& frame, docwindow::DocumentWindows& windows,
-       mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
-       ProgramNetwork& network)
-      : ports(controls, frame, windows, frameSide, reading, text, network), optimizerPorts(capture, windows) {
+       mainframe::FrameSide& frameSide, Reading::ReadingEngine& reading,
+       TextBoxModule::TextWindows& text, ProgramNetwork& network)
+      : scanWindows(windows, *this),
+        ports(controls, frame, windows, scanWindows, frameSide, reading, text, network),
+        optimizerPorts(capture, scanWindows) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
   }
+  // ---- WindowLookup
+  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
+
+  docwindow::ScanWindows scanWindows;
   Ports ports;
   captureModule::Capture capture{ports};
   OptimizerPorts optimizerPorts;
@@ -374,7 +347,7 @@ void ProgramScanning::NewScanCommand() { d_->capture.NewScanCommand(); }
 void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
 
 bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
-  return OCR::PreserveInfoRescan(PageMarksOf(doc), AskYesNo);
+  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc), AskYesNo);
 }
 
 bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
@@ -419,7 +392,7 @@ bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
 void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
 
 void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(doc)) w->ReRecognizeCurrentPage();
+  d_->scanWindows.ReRecognizeCurrentPage(doc);
 }
 
 void ProgramScanning::InsertImageFile(int16_t doc) { d_->capture.InsertImageFile(doc); }

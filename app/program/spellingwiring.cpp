@@ -13,14 +13,12 @@
 #include "app/core/lexicalmodule.h"
 #include "app/core/programstate.h"
 #include "app/core/speechhook.h"
-#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/documents/wordlayer/virlayer.h"
-#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/spellingwindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -28,7 +26,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/pageview/pageviewhost.h"
-#include "app/pageview/selection.h"
+#include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
@@ -39,17 +37,12 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/scanocr/ocrpagepool.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingface.h"
-#include "app/spelling/spellingtext.h"
 #include "app/textedit/textboxmodule.h"
-#include "app/textedit/textsearch.h"
 #include "app/underlying/editocr.h"
-#include "outside/docstore/page.h"
-#include "outside/docstore/section.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -60,18 +53,6 @@ namespace program {
 namespace {
 
 using Spelling::TwipsRect;
-
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-
-std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
-}
-
-// A window that shows a page image (and is not editing its underlying text
-// in its box).
-bool ImageWindow(frmChildDoc* w) { return w && w->IsDisplayingPicture(); }
 
 // --- the ports ------------------------------------------------------------------------
 
@@ -115,150 +96,30 @@ class FramePort final : public Spelling::SpellingFrame {
   TextBoxModule::TextWindows& text_;
 };
 
-class DocumentsPort final : public Spelling::SpellingDocuments {
+// What the spelling windows ask of the page view, the OCR glue's words
+// and underlying-text editing.
+class WindowPorts final : public docwindow::SpellingWindows::Ports {
  public:
-  DocumentsPort(const docwindow::Neighbours& windows, TextBoxModule::TextWindows& text)
-      : windows_(windows), text_(text) {}
-  int16_t ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-  bool IsOpenDocTag(int16_t doc) override { return app::Docs().IsOpenDocTag(doc); }
-  std::vector<int16_t> OpenDocTags() override {
-    std::vector<int16_t> tags;
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
-      if (app::Docs().IsOpenDocTag(t)) tags.push_back(t);
-    return tags;
+  WindowPorts(const docwindow::Neighbours& windows, ProgramUnderlyingText& underlying)
+      : windows_(windows), underlying_(underlying) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
-  bool IsDisplayingPicture(int16_t doc) override { return ImageWindow(Win(doc)); }
-  bool IsDisplayingText(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsDisplayingText();
-  }
-  bool IsEditable(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsEditable();
-  }
-  bool EditingUnderlyingText(int16_t doc) override {
-    return windows_.Ocr().EditUnderlyingTextActive() && windows_.Ocr().EditUnderlyingTextDocTag() == doc;
-  }
-  // As the box's own change notice would: the new word loses the old one's
-  // mark unless it is misspelled too.
-  void TextReplaced(int16_t doc, int32_t first, int32_t last) override {
-    if (AutoSpellEnabled(doc)) windows_.Spelling().AutoSpellRecheckRange(doc, first, last);
-  }
-  // A text window shows its rich-text box; an image window its page.
-  bool TextBoxActive(int16_t doc) override { return IsDisplayingText(doc); }
-  std::string CaptionName(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->GetMyCaptionName() : std::string();
-  }
-  std::string SelectedWord(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  // A text document's reading text is all of its box: one page.
-  int32_t CurrentPageNumber(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return 0;
-    if (!ImageWindow(w)) return 1;
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
-  int32_t PageCount(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return 0;
-    if (!ImageWindow(w)) return 1;
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
-  }
-  bool GoToPage(int16_t doc, int32_t page) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return false;
-    if (!ImageWindow(w)) return page == 1;
-    fileModule::GoToPage(doc, page);
-    return CurrentPageNumber(doc) == page;
-  }
-  // A text document's changes are one step of its box's undo; when they
-  // are not kept, that step is undone.
-  void BeginGroupedChange(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (w && !ImageWindow(w)) w->TextBox().BeginEditBlock();
-  }
-  void EndGroupedChange(int16_t doc, bool keep) override {
-    frmChildDoc* w = Win(doc);
-    if (!w || ImageWindow(w)) return;
-    ATX45Lib::TextDocument& box = w->TextBox();
-    box.EndEditBlock();
-    if (!keep) {
-      const int16_t protect = box.WriteProtect();
-      box.SetWriteProtect(ATX45Lib::kProgramWrites);
-      box.SetUnDoAction(1);
-      box.SetWriteProtect(protect);
-    }
-  }
-  ATX45Lib::TextDocument* TextBox(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? &w->TextBox() : nullptr;
-  }
-  bool LowerPaneActive(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->BoxInUse() == 2;
-  }
-  void MarkDirty(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->MarkDirty();
-  }
-  void CacheHSN(int16_t doc) override { windows_.Notes().CacheHSN(doc, false); }
-  void SetFocus(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    if (!w || !w->Visible()) return;
-    w->Activate();
-    if (!ImageWindow(w)) w->FocusDocumentText();
-  }
-  int32_t ImageSelStart(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
-  void SelectImageWords(int16_t doc, int32_t start, int32_t length) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(doc))
-      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start), static_cast<int16_t>(length));
-  }
-  void SetImageCaret(int16_t doc, int32_t word) override {
-    windows_.PageView().SetImageSelection(doc, word, 0);
+  std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
+  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
+    pageview::SelectAndScrollWords(doc, start, length);
   }
   TwipsRect ImageSelectionRect(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
-    const pageview::Rect r = w ? Selection::getImageSelectionRect(*w) : pageview::Rect{};
+    const pageview::Rect r = pageview::SelectionRectOf(doc);
     return {r.left, r.top, r.right, r.bottom};
   }
-  TwipsRect TextRangeRect(int16_t doc, int32_t start, int32_t length) override {
-    TwipsRect r;
-    text_.TextBoxSelectGetRect(doc, start, length, r.left, r.top, r.right, r.bottom);
-    return r;
-  }
-  bool AutoSpellEnabled(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->autoSpellEnabled;
-  }
-  void SetAutoSpellEnabled(int16_t doc, bool on) override {
-    if (frmChildDoc* w = Win(doc)) w->autoSpellEnabled = on;
-  }
-  bool AutoSpellQueued(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->autoSpellSpellCheckQueued;
-  }
-  void SetAutoSpellQueued(int16_t doc, bool on) override {
-    if (frmChildDoc* w = Win(doc)) w->autoSpellSpellCheckQueued = on;
-  }
-  int32_t ImageScrollX(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->XScroll() : 0;
-  }
-  int32_t ImageScrollY(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->YScroll() : 0;
-  }
-  void SetImageScroll(int16_t doc, int32_t x, int32_t y) override {
-    if (frmChildDoc* w = Win(doc)) {
-      w->ScrollImageToX(x);
-      w->ScrollImageToY(y);
-    }
+  void ChangeUnderlyingText(const std::string& text) override {
+    underlying_.Editor().ChangeUnderlyingText(text);
   }
 
  private:
   const docwindow::Neighbours& windows_;
-  TextBoxModule::TextWindows& text_;
+  ProgramUnderlyingText& underlying_;
 };
 
 // The reading text of the shown page, the reading engine's.
@@ -287,33 +148,6 @@ class ReadingPort final : public Spelling::SpellingReading {
   bool stale_ = false;
 };
 
-class WordLayerPort final : public Spelling::SpellingWordLayer {
- public:
-  explicit WordLayerPort(ProgramUnderlyingText& underlying) : underlying_(underlying) {}
-  Spelling::LayerWord GetWord(int16_t doc, int32_t n) override {
-    const auto page = OcrPageOf(doc);
-    if (!page) return {};
-    const VirWord w = OCR::VirGetWordN(doc, page, n);
-    return {w.WordID, w.Text};
-  }
-  void EditWordText(int16_t doc, int32_t n, const std::string& text) override {
-    OCR::VirEditWordNText(doc, n, text);
-  }
-  void SetWordText(int16_t doc, int32_t n, const std::string& text) override {
-    OCR::VirSetWordNText(doc, n, text);
-  }
-  void MarkOCRPageModified(int16_t doc) override { OCR::MarkOCRPageModified(doc); }
-  void SaveCurrentOCRPage(int16_t doc) override { OCR::SaveCurrentOCRPage(doc); }
-  // The check asks only for the window in the mode, whose box it corrects.
-  void ChangeUnderlyingText(int16_t doc, const std::string& text) override {
-    (void)doc;
-    underlying_.Editor().ChangeUnderlyingText(text);
-  }
-
- private:
-  ProgramUnderlyingText& underlying_;
-};
-
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
@@ -336,65 +170,6 @@ class SpeechPort final : public Spelling::SpellingSpeech {
     return vocalonModule::ChangePronunciation(text, false, false);
   }
   bool SilentReading() override { return app::SilentReading; }
-};
-
-// Finding and replacing in the active document, for ranked spelling: a
-// text document through the find-and-replace operations of the text
-// boxes, its untagged text in the reading language as the check saw it.
-class SearchPort final : public Spelling::SpellingSearch {
- public:
-  SearchPort(const docwindow::Neighbours& windows, Spelling::SpellingLanguageTags& tags,
-             TextBoxModule::TextWindows& text)
-      : windows_(windows), tags_(tags), text_(text) {}
-  bool InTextBox() override {
-    if (windows_.Ocr().EditUnderlyingTextActive()) return true;
-    frmChildDoc* w = Win(app::Docs().ActiveDocTag());
-    return w && !ImageWindow(w);
-  }
-  bool FindTextInTextDoc(int16_t doc, const std::string& text, bool caseSensitive, bool wholeWord,
-                         bool forward, int32_t language) override {
-    frmChildDoc* w = Win(doc);
-    return w && search::FindTextInTextDoc(
-                    w->TextBox(), {text, caseSensitive, wholeWord, forward, language},
-                    [&](int32_t at) { return tags_.AtTextPosition(doc, at, app::ReadingLanguage()); });
-  }
-  // The recognised words of the shown page after the selected one (from
-  // the caret word without a selection), their punctuation set aside.
-  bool FindTextInImageDoc(int16_t doc, const std::string& text, bool caseSensitive, bool wholeWord,
-                          bool forward, int32_t language) override {
-    (void)wholeWord, (void)forward, (void)language;
-    const auto page = OcrPageOf(doc);
-    if (!page) return false;
-    const int32_t n = Spelling::FindPageWord(
-        text, caseSensitive, windows_.PageView().SelectStartWord(doc), windows_.PageView().SelectLength(doc),
-        OCR::VirGetNumWords(doc, page), [&](int32_t word) { return OCR::VirGetWordN(doc, page, word).Text; });
-    pageview::PageWindow* w = n > 0 ? pageview::WindowOf(doc) : nullptr;
-    if (w) Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(n), 1);
-    return n > 0;
-  }
-  void ReplaceSelection(const std::string& oldText, const std::string& newText) override {
-    const int16_t doc = app::Docs().ActiveDocTag();
-    frmChildDoc* w = Win(doc);
-    if (!w) return;
-    if (!ImageWindow(w)) {
-      search::ReplaceTextSelection(w->TextBox(), newText);
-      w->MarkDirty();
-      return;
-    }
-    const int32_t n = windows_.PageView().SelectStartWord(doc);
-    const auto page = OcrPageOf(doc);
-    if (!page || n < 1 || windows_.PageView().SelectLength(doc) < 1) return;
-    OCR::VirEditWordNText(doc, n,
-                          Spelling::ReplacedPageWord(OCR::VirGetWordN(doc, page, n).Text, oldText, newText));
-  }
-  void TextBoxSelect(int16_t doc, int32_t start, int32_t length) override {
-    text_.TextBoxSelect(doc, start, length);
-  }
-
- private:
-  const docwindow::Neighbours& windows_;
-  Spelling::SpellingLanguageTags& tags_;
-  TextBoxModule::TextWindows& text_;
 };
 
 // The recognition's correction list of the scanning language.
@@ -438,14 +213,13 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
        TextBoxModule::TextWindows& text)
       : prediction(wp),
         framePort(frame, wp, text),
-        documents(windows, text),
+        windowPorts(windows, underlying),
+        documents(windows, windowPorts, tags, text),
         readingPort(reading),
-        words(underlying),
-        search(windows, tags, text),
         corrections(correctionList),
         childList(wp),
-        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &words, &speech, &search,
-                                      &childList, &corrections}),
+        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &documents,
+                                      &speech, &documents, &childList, &corrections}),
         autoSpell(check) {}
 
   // The lexicons lie in the common-files folder, known once the program's
@@ -497,11 +271,10 @@ struct ProgramSpelling::Impl final : Spelling::FrameSpelling,
 
   ProgramPrediction& prediction;
   FramePort framePort;
-  DocumentsPort documents;
+  WindowPorts windowPorts;
+  docwindow::SpellingWindows documents;
   ReadingPort readingPort;
-  WordLayerPort words;
   SpeechPort speech;
-  SearchPort search;
   CorrectionListPort corrections;
   ChildListPort childList;
   Spelling::SpellCheck check;

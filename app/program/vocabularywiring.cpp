@@ -13,23 +13,25 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
-#include "app/docwindow/data/childdocdata.h"
-#include "app/docwindow/docwindowseams.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/vocabularywindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
+#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewhost.h"
-#include "app/pageview/selection.h"
+#include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/prediction/predictionface.h"
@@ -39,11 +41,11 @@
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
-#include "app/spelling/spellcheck.h"
-#include "app/textedit/textboxmodule.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/spelling/spellcheck.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/frmvocabularysearch.h"
 #include "app/vocabulary/listdialogs.h"
@@ -63,14 +65,6 @@ namespace {
 constexpr int16_t kHourglass = 11;
 // The reading language, however it is set (the top bit of a language id).
 constexpr int32_t kReadingLanguage = 0x8000;
-
-frmChildDoc* Win(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
-app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
-
-std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc) {
-  frmChildDoc* w = Win(doc);
-  return w && w->Data() ? OCR::PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
-}
 
 std::string WithoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -106,34 +100,19 @@ class EnginePort final : public Vocabulary::ListEngine {
 class MenusPort final : public Vocabulary::ListMenus {
  public:
   void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
-    if (!bar) return;
-    auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);
-    tool->SetName(caption);
-    tool->SetType(0);
-    bar->Bars(band).Tools().Add(id);
-    StateModule::ShowTool(id, true);
-    const auto yellow = bar->Tools().Find("mnuHighlightYellow");
-    StateModule::EnableTool(id, yellow ? yellow->Enabled() : true);
-    StateModule::CheckTool(id, false);
+    StateModule::AddListEntry(id, caption, band);
   }
-  void RemoveEntry(const std::string& id) override {
-    zt::commandbar::Tavrix* bar = app::ActiveTB();
-    if (bar && bar->Tools().Find(id)) bar->Tools().Remove(id);
-  }
-  void ShowTool(const std::string& id, bool visible) override {
-    if (app::ActiveTB()) StateModule::ShowTool(id, visible);
-  }
-  void EnableTool(const std::string& id, bool enabled) override {
-    if (app::ActiveTB()) StateModule::EnableTool(id, enabled);
-  }
+  void RemoveEntry(const std::string& id) override { StateModule::RemoveListEntry(id); }
+  void ShowTool(const std::string& id, bool visible) override { StateModule::ShowBarTool(id, visible); }
+  void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableBarTool(id, enabled); }
 };
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, const docwindow::Neighbours& windows,
+  // documents: the windows' blocks on a list made from a document.
+  FramePort(ProgramPrediction& prediction, ProgramSpelling& spelling, docwindow::VocabularyWindows& documents,
             TextBoxModule::TextWindows& text)
-      : prediction_(prediction), spelling_(spelling), windows_(windows), text_(text) {}
+      : prediction_(prediction), spelling_(spelling), documents_(documents), text_(text) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -170,14 +149,8 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     return GetFile::FileDialog(static_cast<int16_t>(save), filter, 1, fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  bool HidePredictionWindow() override {
-    if (!prediction_.Face().WordPredictionOn()) return false;
-    prediction_.HideWindow();
-    return true;
-  }
-  void ShowPredictionWindow() override {
-    if (prediction_.Face().WordPredictionOn()) prediction_.ShowWindow();
-  }
+  bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
+  void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   // The dialog's speech and its end are its own, not reading's.
   void SpeakText(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
@@ -188,120 +161,40 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
-  int DocumentWordsBlocked() override {
-    if (StateModule::IsScanningState()) return 1;
-    if (windows_.Ocr().EditUnderlyingTextActive()) return 2;
-    if (windows_.Ocr().ZoneEditorDocTag() >= 1) return 3;
-    if (windows_.Ocr().HFEditorDocTag() >= 1) return 4;
-    return 0;
-  }
+  int DocumentWordsBlocked() override { return documents_.DocumentWordsBlocked(); }
 
  private:
   ProgramPrediction& prediction_;
   ProgramSpelling& spelling_;
-  const docwindow::Neighbours& windows_;
+  docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
 };
 
-class DocumentsPort final : public Vocabulary::VocabularyDocuments {
+// What the vocabulary's windows ask of the highlighter, the page view and
+// the OCR glue's page texts.
+class WindowPorts final : public docwindow::VocabularyWindows::Ports {
  public:
-  DocumentsPort(const docwindow::Neighbours& windows, ProgramHighlights& highlights)
-      : windows_(windows), highlights_(highlights) {}
-  int16_t ActiveDocTag() override { return Win(app::Docs().ActiveDocTag()) ? app::Docs().ActiveDocTag() : 0; }
-  std::string CaptionName(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? w->GetMyCaptionName() : std::string();
+  explicit WindowPorts(ProgramHighlights& highlights) : highlights_(highlights) {}
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? docwindow::Window(doc) : nullptr;
   }
-  bool OnTextBox(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsDisplayingText();
+  void Highlight(int16_t doc, int16_t colour) override {
+    highlights_.DoHighlight(doc, colour, false);
   }
-  bool IsEditable(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w && w->IsEditable();
+  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
+    pageview::SelectAndScrollWords(doc, start, length);
   }
-  ATX45Lib::TextDocument* TextBox(int16_t doc) override {
-    frmChildDoc* w = Win(doc);
-    return w ? &w->TextBox() : nullptr;
+  int32_t YScroll(int16_t doc) override { return pageview::YScrollOf(doc); }
+  void SetYScroll(int16_t doc, int32_t y) override { pageview::SetYScrollOf(doc, y); }
+  bool PageHasRecognisedText(int16_t doc, int32_t page) override {
+    return program::PageHasRecognisedText(doc, page);
   }
-  void Highlight(int16_t doc, int16_t colour) override { highlights_.DoHighlight(doc, colour, false); }
-  void MarkDirty(int16_t doc) override {
-    if (frmChildDoc* w = Win(doc)) w->MarkDirty();
+  std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
+    return program::RecognisedTextOfPage(doc, page);
   }
-  void SetContainsComplexText(int16_t doc) override {
-    if (app::DocModel* m = Model(doc)) m->ContainsComplexText = true;
-  }
-  int32_t PageCount(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
-  }
-  int32_t CurrentPage(int16_t doc) override {
-    app::DocModel* m = Model(doc);
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
-  void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(doc, page); }
-  int32_t WordCount(int16_t doc) override {
-    const auto page = OcrPageOf(doc);
-    return page ? OCR::VirGetNumWords(doc, page) : 0;
-  }
-  Vocabulary::PageWord Word(int16_t doc, int32_t index) override {
-    const auto page = OcrPageOf(doc);
-    if (!page) return {};
-    const VirWord w = OCR::VirGetWordN(doc, page, index);
-    return {w.Text, w.WordID};
-  }
-  int32_t SelectStart(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
-  int32_t SelectLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
-  void SetSelection(int16_t doc, int32_t start, int32_t length) override {
-    windows_.PageView().SetImageSelection(doc, start, length);
-  }
-  void SelectImageWords(int16_t doc, int32_t start, int32_t length) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(doc))
-      Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start), static_cast<int16_t>(length));
-  }
-  int32_t YScroll(int16_t doc) override {
-    pageview::PageWindow* w = pageview::WindowOf(doc);
-    return w ? Imaging::GetImageControlYScroll(w->Image()) : 0;
-  }
-  void SetYScroll(int16_t doc, int32_t y) override {
-    if (pageview::PageWindow* w = pageview::WindowOf(doc)) Imaging::SetImageControlYScroll(w->Image(), y);
-  }
-  std::vector<OpenDocument> OpenDocuments() override {
-    std::vector<OpenDocument> open;
-    for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
-      if (frmChildDoc* w = Win(t)) open.push_back({t, w->GetMyCaptionName()});
-    }
-    return open;
-  }
-  // A highlight gives the characters a background of their own.
-  bool TextHighlighted(int16_t doc, int32_t start, int32_t length) override {
-    frmChildDoc* w = Win(doc);
-    if (!w) return false;
-    ATX45Lib::ATX45& box = w->TextBox();
-    const int32_t s0 = box.SelStart(), l0 = box.SelLength();
-    const int16_t protect = box.WriteProtect();
-    box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    box.SetSelect(false);
-    box.SetSelStart(start);
-    box.SetSelLength(length);
-    const int32_t back = box.FontBackColor();
-    box.SetSelStart(s0);
-    box.SetSelLength(l0);
-    box.SetWriteProtect(protect);
-    return back == ATX45Lib::kMixed || back != box.BackColor();
-  }
-  std::vector<std::string> RecognisedPageTexts(int16_t doc) override {
-    std::vector<std::string> texts;
-    const int32_t pages = PageCount(doc);
-    for (int32_t p = 1; p <= pages; ++p) {
-      if (PageHasRecognisedText(doc, p)) texts.push_back(RecognisedTextOfPage(doc, p));
-    }
-    RestoreShownPage(doc);
-    return texts;
-  }
+  void RestoreShownPage(int16_t doc) override { program::RestoreShownPage(doc); }
 
  private:
-  const docwindow::Neighbours& windows_;
   ProgramHighlights& highlights_;
 };
 
@@ -319,8 +212,9 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
       : prediction(predictionPart),
         engine(predictionPart),
-        framePort(predictionPart, spelling, windows, text),
-        documents(windows, highlights),
+        framePort(predictionPart, spelling, documents, text),
+        windowPorts(highlights),
+        documents(windows, windowPorts),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         editing(lists) {}
 
@@ -346,7 +240,8 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   EnginePort engine;
   MenusPort menus;
   FramePort framePort;
-  DocumentsPort documents;
+  WindowPorts windowPorts;
+  docwindow::VocabularyWindows documents;
   SearchSpeechPort searchSpeech;
   Vocabulary::VocabularyLists lists;
   Vocabulary::ListDialogs editing;

@@ -18,14 +18,15 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowseams.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
+#include "app/modes/barentries.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
-#include "app/online/browserlink/mozwire.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/magnifierwiring.h"
 #include "app/reading/engine/readingface.h"
@@ -61,11 +62,6 @@ using LexicalModule::DocTag;
 
 constexpr int kEscape = 27;
 
-LexicalModule::DictionaryPageView* PageOf(DocTag doc) {
-  frmChildDoc* w = docwindow::Window(doc);
-  return w ? dynamic_cast<LexicalModule::DictionaryPageView*>(w->DictionaryPage()) : nullptr;
-}
-
 }  // namespace
 
 struct ProgramWordRef::Impl {
@@ -84,131 +80,20 @@ struct ProgramWordRef::Impl {
     }
   };
 
-  // ---- what a document window holds -------------------------------------------------
-  class WindowParts final : public LexicalModule::WindowTextPorts {
+  // ---- what the document windows ask of the reading engine, the page view
+  // and the look-up ----------------------------------------------------------------
+  class WindowPorts final : public docwindow::WordRefWindows::Ports {
    public:
-    explicit WindowParts(Impl& p) : p_(p) {}
-    LexicalModule::DictionaryPageView* Page(DocTag d) override { return PageOf(d); }
-    ATX45Lib::TextDocument* TextBox(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w ? &w->TextBox() : nullptr;
-    }
-    bool IsDisplayingPicture(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingPicture();
-    }
-    int32_t SelectStartWord(DocTag d) override { return p_.windowNeighbours.PageView().SelectStartWord(d); }
-    int32_t SelectLength(DocTag d) override { return p_.windowNeighbours.PageView().SelectLength(d); }
-    std::string WordText(DocTag d, int32_t word) override {
-      return p_.windowNeighbours.PageView().WordText(d, word);
+    explicit WindowPorts(Impl& p) : p_(p) {}
+    frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(doc); }
+    DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
+    void PlaceBeside(DocTag master, DocTag sub) override {
+      captureModule::TileDocs(1, master, sub);
     }
     void SelectWordAtCaret(DocTag d) override { p_.Lookup().CheckForSelectedWord(d); }
 
    private:
     Impl& p_;
-  };
-
-  // ---- the document windows and the dictionary windows among them ------------
-  class Windows final : public LexicalModule::LookupWindows {
-   public:
-    explicit Windows(Impl& p) : p_(p) {}
-    DocTag ActiveDocTag() override { return app::Docs().ActiveDocTag(); }
-    DocTag CurrentDocTag() override { return ::Reading::CurrentDocTag(); }
-    bool IsDisplayingText(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
-    }
-    bool IsDisplayingPicture(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->IsDisplayingPicture();
-    }
-    std::string ReadingText(DocTag d) override { return text_.ReadingText(d); }
-    int32_t SelStart(DocTag d) override { return text_.SelStart(d); }
-    int32_t SelLength(DocTag d) override { return text_.SelLength(d); }
-    void Select(DocTag d, int32_t start, int32_t length) override { text_.Select(d, start, length); }
-    std::string SelText(DocTag d) override { return text_.SelText(d); }
-    std::string SelectedWord(DocTag d, bool selectionRequired) override {
-      return text_.SelectedWord(d, selectionRequired);
-    }
-    int32_t BrowserSocket(DocTag d) override {
-      frmChildDoc* w = docwindow::Window(d);
-      return w && w->nMozillaSocket > 0 ? w->nMozillaSocket : 0;
-    }
-    int32_t LanguageAtCaret(DocTag d, int32_t readingLanguage) override {
-      return text_.LanguageAtCaret(d, readingLanguage);
-    }
-    void SavePosition(DocTag d) override {
-      if (frmChildDoc* w = docwindow::Window(d)) w->SavePosition();
-    }
-    void EndNoteEditing(DocTag d) override { p_.documents.ForceCloseStickyOrTextNoteEdit(d); }
-    void RemoveTemporaryMarks(DocTag d) override {
-      if (docwindow::Window(d)) p_.windowNeighbours.Notes().RemoveSelectAnnotations(d);
-    }
-    void Refresh(DocTag d) override {
-      if (frmChildDoc* w = docwindow::Window(d)) w->Refresh();
-    }
-    void Focus(DocTag d) override { p_.documents.FocusDocument(d); }
-    bool AllowAnotherDoc() override { return p_.documents.AllowAnotherDoc(); }
-
-    // A new empty text document in a window of its own, read-only and
-    // marked a dictionary window, its page a definition view.
-    DocTag NewDictionaryWindow(const std::string& caption) override {
-      app::Documents& docs = app::Docs();
-      const DocTag tag = docs.GetNewDocumentIndex();
-      try {
-        app::DocModel& doc = *docs.Doc(tag);
-        fileModule::StartTextDocument(doc);
-        doc.FormFileIsZNDLFile = false;
-        doc.IsDictionaryWindow = true;
-        doc.SetFileReadOnly(true);
-        doc.DocEditingEnabled = false;
-        doc.currentFileFormat = 1;
-        doc.SetCaption(caption);
-        if (!fileModule::DisplayASCIIText({}, false, tag)) zt::Raise(zt::errnum::kInvalidCall, "no text");
-        frmChildDoc* w = docwindow::Window(tag);
-        if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
-        auto& page = w->Add<LexicalModule::DictionaryPageView>("DictionaryPage");
-        page.UseStoreColours(p_.store);
-        w->SetDictionaryPage(&page);
-        docs.SetActiveDocTag(tag);
-        p_.documents.ShowDocumentWindow(tag);
-        StateModule::EnableTool("mnuEnableEditing", false);
-        return tag;
-      } catch (...) {
-        zt::ReportCurrentException("NewDictionaryWindow");
-        docs.Unload(tag);
-        return 0;
-      }
-    }
-    bool ShowDictionaryPage(DocTag d, const DictionaryPage& page) override {
-      LexicalModule::DictionaryPageView* view = PageOf(d);
-      if (!view) return false;
-      view->Show(page, p_.store);
-      if (app::DocModel* doc = app::Docs().Doc(d)) doc->SetCaption(page.caption);
-      return true;
-    }
-    void CloseWindow(DocTag d) override { p_.documents.CloseDocument(d); }
-    DocTag OpenReadOnlyDocument(const std::string& path, const std::string& title) override {
-      if (p_.documents.OpenDocument(path, false, title) <= 0) return 0;
-      const DocTag tag = app::Docs().ActiveDocTag();
-      if (app::DocModel* doc = app::Docs().Doc(tag)) doc->SetFileReadOnly(true);
-      return tag;
-    }
-    // Both windows are laid out for their new places: the one not active
-    // leaves its layout for its next activation otherwise.
-    void TileDocs(DocTag master, DocTag sub) override {
-      captureModule::TileDocs(1, master, sub);
-      p_.documents.SizeDocControls(master);
-      p_.documents.SizeDocControls(sub);
-    }
-    void OpenInBrowserAddOn(int32_t socket, const std::string& path) override {
-      p_.windowNeighbours.Online().MozSendData(static_cast<int16_t>(socket),
-                                               browserlink::ShowFileCommand(path));
-    }
-
-   private:
-    Impl& p_;
-    LexicalModule::WindowText text_{p_.windowParts};
   };
 
   // ---- the main frame ---------------------------------------------------------------
@@ -228,13 +113,7 @@ struct ProgramWordRef::Impl {
       return app::MainFrameWindow &&
              app::MainFrameWindow->GetMousePointer() == zt::forms::MousePointer::Hourglass;
     }
-    void SetHourglass(bool on) override {
-      const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
-      if (app::MainFrameWindow) app::MainFrameWindow->SetMousePointer(pointer);
-      app::Documents& docs = app::Docs();
-      for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-        if (frmChildDoc* w = docwindow::Window(t)) w->SetMousePointer(pointer);
-    }
+    void SetHourglass(bool on) override { p_.windows.SetHourglass(on); }
     // Hidden, the magnifier stays shown below the dialog.
     void HideMagnifier() override { p_.magnifier.HideMagnifier(false); }
     void MagnifierNotTopmost() override { p_.magnifier.HideMagnifier(false); }
@@ -245,25 +124,11 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { StateModule::SetStateForDocument(d, false); }
-    // The tools of the command bar's stored layout keep their kind (the
-    // sub-menu, the separators); a tool the program adds is a check item.
     void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
-      zt::commandbar::Tavrix* bar = app::ActiveTB();
-      if (!bar) return;
-      zt::Guard("AddMenuTool: " + id, [&] {
-        auto tool = bar->Tools().Find(id);
-        if (!tool) {
-          tool = bar->Tools().Add(id);
-          tool->SetType(zt::commandbar::kTypeCheck);
-        }
-        if (!caption.empty()) tool->SetName(caption);
-        bar->Bars(band).Tools().Add(id);
-      });
+      StateModule::AddMenuTool(band, id, caption);
     }
     void RemoveMenuTool(const std::string& band, const std::string& id) override {
-      zt::commandbar::Tavrix* bar = app::ActiveTB();
-      if (!bar) return;
-      zt::Guard("RemoveMenuTool: " + id, [&] { bar->Bars(band).Tools().Remove(id); });
+      StateModule::RemoveMenuTool(band, id);
     }
     void ShowTool(const std::string& id, bool visible) override { StateModule::ShowTool(id, visible); }
     void EnableTool(const std::string& id, bool enabled) override { StateModule::EnableTool(id, enabled); }
@@ -319,7 +184,9 @@ struct ProgramWordRef::Impl {
   class DocumentsReading final : public LexicalModule::PageReadingPorts {
    public:
     explicit DocumentsReading(Impl& p) : p_(p) {}
-    LexicalModule::DictionaryPageView* ActivePage() override { return PageOf(app::Docs().ActiveDocTag()); }
+    LexicalModule::DictionaryPageView* ActivePage() override {
+      return p_.windows.Page(app::Docs().ActiveDocTag());
+    }
     bool IsReading() override { return p_.reading.IsReading(); }
     bool DocumentReading() override { return p_.reading.DocumentReading(); }
     void StopReading() override { p_.reading.StopReading(); }
@@ -413,8 +280,8 @@ struct ProgramWordRef::Impl {
   Spelling::FrameSpelling& spelling;
 
   Store store;
-  WindowParts windowParts{*this};
-  Windows windows{*this};
+  WindowPorts windowPorts{*this};
+  docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, store};

@@ -24,33 +24,12 @@
 #include "platform/forms/runtime.h"
 
 namespace program {
-namespace {
 
-frmChildDoc* TextWin(int16_t doc) {
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
-  return w && !w->IsDisplayingPicture() ? w : nullptr;
+frmChildDoc* ProgramWriting::TagWindows::WindowOfTag(int16_t doc) {
+  return doc > 0 ? docwindow::Window(doc) : nullptr;
 }
 
-}  // namespace
-
-ATX45Lib::TextDocument* ProgramWriting::FormattedWindows::TextBox(int16_t doc) {
-  frmChildDoc* w = TextWin(doc);
-  return w ? &w->TextBox() : nullptr;
-}
-
-void ProgramWriting::FormattedWindows::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = TextWin(doc)) w->MarkDirty();
-}
-
-void ProgramWriting::FormattedWindows::MarkComplexText(int16_t doc) {
-  if (frmChildDoc* w = TextWin(doc))
-    if (app::DocModel* m = w->Model()) m->ContainsComplexText = true;
-}
-
-bool ProgramWriting::IsEditable(int16_t doc) {
-  frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
-  return w && w->IsEditable();
-}
+bool ProgramWriting::IsEditable(int16_t doc) { return windows_.IsEditable(doc); }
 
 void ProgramWriting::ApplyFontName(int16_t doc, const std::string& name) {
   formatting_.ApplyFontName(doc, name);
@@ -70,17 +49,9 @@ void ProgramWriting::ApplyLineSpacing(int16_t doc, int mode) {
   formatting_.ApplyLineSpacing(doc, mode, zt::forms::Runtime::TwipsPerPixelY());
 }
 
-void ProgramWriting::InsertPageBreak(int16_t doc) {
-  frmChildDoc* w = TextWin(doc);
-  if (!w || !w->IsEditable()) return;
-  ATX45Lib::ATX45& box = w->TextBox();
-  box.SetFocus();
-  TextBoxModule::InsertPageBreak(box);
-}
+void ProgramWriting::InsertPageBreak(int16_t doc) { windows_.InsertPageBreak(doc); }
 
-void ProgramWriting::FocusDocumentText(int16_t doc) {
-  if (frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr) w->FocusDocumentText();
-}
+void ProgramWriting::FocusDocumentText(int16_t doc) { windows_.FocusDocumentText(doc); }
 
 void ProgramWriting::UpdateWritingControls(int16_t doc) {
   mainframe::frmMDI* frame = side_.Frame();
@@ -95,10 +66,7 @@ void ProgramWriting::UpdateLanguageControl(int16_t doc) {
   mainframe::frmMDI* frame = side_.Frame();
   mainframe::ComboBars* bars = frame ? frame->Combos() : nullptr;
   if (!bars) return;
-  int32_t language = app::ReadingLanguage();
-  zt::Guard("UpdateLanguageControl", [&] {
-    if (frmChildDoc* w = TextWin(doc)) language = Highlight::ForeignLangAtCaret(w->TextBox(), language);
-  });
+  const int32_t language = windows_.LanguageAtCaret(doc, app::ReadingLanguage());
   bars->ShowLanguage(language, vocalonModule::GetLanguageName(language));
 }
 

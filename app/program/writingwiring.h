@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/frame/frameneighbours.h"
 #include "app/textedit/selectionformatting.h"
 
@@ -54,18 +56,17 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void UpdateTextPageCount(int16_t doc) override;
 
  private:
-  // The text windows' boxes, as the formatting sees them.
-  class FormattedWindows final : public TextBoxModule::FormattingWindows {
+  // The windows named by the frame's tags.
+  class TagWindows final : public docwindow::WindowLookup {
    public:
-    ATX45Lib::TextDocument* TextBox(int16_t doc) override;
-    void MarkDirty(int16_t doc) override;
-    void MarkComplexText(int16_t doc) override;
+    frmChildDoc* WindowOfTag(int16_t doc) override;
   };
 
   mainframe::FrameSide& side_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
-  FormattedWindows windows_;
+  TagWindows lookup_;
+  docwindow::WritingWindows windows_{lookup_};
   TextBoxModule::SelectionFormatting formatting_{windows_};
 };
 

@@ -322,5 +322,32 @@ TEST_F(Window, TheFramesSwitchMakesOneWindowAndTheUnloadClosesIt) {
   EXPECT_FALSE(made->Loaded());
 }
 
+// A dialog standing in the window's place hides it only while prediction
+// is on, and says so, so that it shows it again only then.
+TEST_F(Window, ADialogHidesTheWindowOnlyWhilePredictionIsOn) {
+  PredictionWindows shown(module, ports);
+  EXPECT_FALSE(shown.HideWindowWhileOn()) << "prediction off";
+  shown.ShowWindowWhileOn();
+  EXPECT_EQ(shown.Window(), nullptr);
+
+  shown.ToggleWordPrediction();
+  ASSERT_TRUE(shown.WordPredictionOn());
+  frmWordPrediction* made = shown.Window();
+  ASSERT_NE(made, nullptr);
+  zt::forms::Runtime::DoEvents();
+  ASSERT_TRUE(made->Visible());
+  EXPECT_TRUE(shown.HideWindowWhileOn());
+  EXPECT_FALSE(made->Visible());
+  shown.ShowWindowWhileOn();
+  EXPECT_TRUE(made->Visible());
+
+  shown.ToggleWordPrediction();
+  ASSERT_FALSE(shown.WordPredictionOn());
+  EXPECT_FALSE(shown.HideWindowWhileOn());
+  shown.ShowWindowWhileOn();
+  EXPECT_FALSE(made->Visible()) << "not shown again while prediction is off";
+  shown.UnloadWordPrediction();
+}
+
 }  // namespace
 }  // namespace WPModule

@@ -1,0 +1,63 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/formatwindows.h"
+
+#include <algorithm>
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/notes/notetable.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/docstore/page.h"
+#include "outside/ocr/ocrpage.h"
+#include "outside/richtext/textdocument.h"
+#include "platform/forms/framewindow.h"
+
+namespace docwindow {
+
+int16_t FormatWindows::OpenDocument(const std::string& path, bool asNew, const std::string& caption,
+                                    bool noRecent) {
+  const int16_t kind = fileModule::OpenFile(path, asNew, caption, noRecent);
+  if (kind > 0) windows_.ShowDocumentWindow(app::Docs().ActiveDocTag());
+  return kind;
+}
+
+void FormatWindows::PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t height) {
+  frmChildDoc* w = lookup_.WindowOfTag(tag);
+  if (!w) return;
+  zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
+  if (fill) {
+    w->Move(0, 0);
+    zt::forms::SetOuterSize(*w, width, height);
+  } else if (app::DocModel* doc = app::Docs().Doc(tag)) {
+    ATX45Lib::TextDocument& box = doc->View().TextBox();
+    box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
+  }
+  // What the window now is (a tip, say) decides its controls.
+  w->SizeDocControls();
+}
+
+std::string FormatWindows::RecognisedPageRtf(int16_t tag,
+                                             const std::shared_ptr<zt::docstore::Page>& page) {
+  OCR::LoadDocumentOCRPage(tag, page);
+  frmChildDoc* w = lookup_.WindowOfTag(tag);
+  if (!w || !w->Data()) return {};
+  std::shared_ptr<zt::ocr::OcrPage> ocr = OCR::PoolPage(w->Data()->Fields.NumOcrPage);
+  if (!ocr) return {};
+  ocr->SetRTFFormat(2);
+  return ocr->RTFText();
+}
+
+void FormatWindows::HalveNotePlaces(int16_t tag) {
+  frmChildDoc* w = lookup_.WindowOfTag(tag);
+  if (!w || !w->Data()) return;
+  Highlight::HalveNotePlaces(w->Data()->Tables());
+  WindowTableNotes().CacheHSN(tag, false);
+}
+
+}  // namespace docwindow

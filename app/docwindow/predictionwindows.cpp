@@ -1,0 +1,111 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/predictionwindows.h"
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/notebox.h"
+#include "app/wordref/windowtext.h"
+#include "controls/pageimage/annotationsite.h"
+#include "outside/docstore/section.h"
+#include "outside/richtext/atx45.h"
+
+namespace docwindow {
+
+// A sticky or text note of a page as word prediction types into it.
+class PredictionDocWindows::PageNote final : public WPModule::NoteBox {
+ public:
+  using Annotation = std::shared_ptr<Docuvant::CAnnotationBase>;
+  WPModule::NoteBox* Follow(const Annotation& note) {
+    if (!note) return nullptr;
+    note_ = note;
+    return this;
+  }
+  const Annotation& Note() const { return note_; }
+
+  std::string Text() override { return NoteBoxText(note_); }
+  void GetSel(int32_t& start, int32_t& end) override { NoteBoxSelection(note_, start, end); }
+  void SetSel(int32_t start, int32_t end) override { SetNoteBoxSelection(note_, start, end); }
+  void SetSelText(const std::string& text) override { ReplaceNoteBoxSelection(note_, text); }
+  void SetFocus() override { note_->SetFocus(); }
+  double FontSize() override { return NoteBoxFontSize(note_); }
+
+ private:
+  Annotation note_;
+};
+
+PredictionDocWindows::PredictionDocWindows(const Neighbours& windows, Ports& ports)
+    : windows_(windows), ports_(ports), note_(std::make_unique<PageNote>()) {}
+PredictionDocWindows::~PredictionDocWindows() = default;
+
+WPModule::NoteBox* PredictionDocWindows::NoteBoxOf(
+    const std::shared_ptr<Docuvant::CAnnotationBase>& note) {
+  return note_->Follow(note);
+}
+
+int16_t PredictionDocWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+bool PredictionDocWindows::IsDisplayingPicture(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->IsDisplayingPicture();
+}
+ATX45Lib::TextDocument* PredictionDocWindows::TextBox(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w ? &w->TextBox() : nullptr;
+}
+bool PredictionDocWindows::TextBoxVisible(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->IsDisplayingText() && w->TextBox().Visible();
+}
+void PredictionDocWindows::FocusTextBox(int16_t doc) {
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->TextBox().SetFocus();
+}
+void PredictionDocWindows::FocusImageControl(int16_t doc) {
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->TakeFocus();
+}
+void PredictionDocWindows::FocusWindow(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (!w || !w->Visible()) return;
+  w->Activate();
+  if (w->IsDisplayingText()) w->TextBox().SetFocus();
+}
+void PredictionDocWindows::MarkDirty(int16_t doc) {
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
+}
+bool PredictionDocWindows::CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  int32_t height = 0;
+  return w && w->TextBox().CaretOnScreen(x, y, height);
+}
+int32_t PredictionDocWindows::ImageSelectionLength(int16_t doc) {
+  return windows_.PageView().SelectLength(doc);
+}
+std::string PredictionDocWindows::SelectedWords(int16_t doc) { return ports_.SelectedWords(doc); }
+int32_t PredictionDocWindows::PageCount(int16_t doc) {
+  app::DocModel* m = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
+}
+bool PredictionDocWindows::PageHasText(int16_t doc, int32_t page) {
+  return ports_.PageHasRecognisedText(doc, page);
+}
+std::string PredictionDocWindows::PageText(int16_t doc, int32_t page) {
+  return ports_.RecognisedTextOfPage(doc, page);
+}
+void PredictionDocWindows::RestoreShownPage(int16_t doc) { ports_.RestoreShownPage(doc); }
+void PredictionDocWindows::RemoveImageSelection(int16_t doc) {
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->RemoveImageSelection();
+}
+WPModule::NoteBox* PredictionDocWindows::SelectedNote(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->Data() ? note_->Follow(w->Data()->Fields.objSelectedNote) : nullptr;
+}
+void PredictionDocWindows::StoreNoteText(int16_t doc, WPModule::NoteBox& note) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (w && &note == note_.get() && note_->Note()) w->NoteChanged(note_->Note());
+}
+void PredictionDocWindows::SelectWordAtCaret(int16_t doc) {
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->TextBox());
+}
+
+}  // namespace docwindow

@@ -1,0 +1,47 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/scanwindows.h"
+
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowlookup.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "platform/core/errors.h"
+
+namespace docwindow {
+
+int16_t ScanWindows::NewImageDocument() {
+  const int16_t tag = fileModule::NewImageFile();
+  if (tag > 0) windows_.ShowDocumentWindow(tag);
+  return tag;
+}
+
+bool ScanWindows::AnyShowsPicture() {
+  for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
+    if (frmChildDoc* w = lookup_.WindowOfTag(t); w && w->IsDisplayingPicture()) return true;
+  return false;
+}
+
+void ScanWindows::CloseDocument(int16_t doc) {
+  if (app::Docs().Doc(doc)) windows_.CloseDocument(doc);
+}
+
+OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
+  OCR::PageMarks m;
+  app::DocModel* d = doc > 0 ? app::Docs().Doc(doc) : nullptr;
+  if (!d || !d->CurrentPage()) return m;
+  zt::Guard("PreserveInfo", [&] {
+    d->StoreMarks();
+    m = OCR::StoredPageMarks(*d->CurrentPage(), d->ZNDLFile().get());
+  });
+  return m;
+}
+
+void ScanWindows::ReRecognizeCurrentPage(int16_t doc) {
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->ReRecognizeCurrentPage();
+}
+
+}  // namespace docwindow

@@ -1,0 +1,46 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_SCANWINDOWS_H
+#define APP_DOCWINDOW_SCANWINDOWS_H
+
+// The document windows as scanning uses them: a new picture document in
+// a window shown, whether any window shows a picture, a document closed
+// when it is open, the marks a rescan would lose, and a page recognised
+// again.  A tag with no window is left alone.  UI thread only.
+
+#include <cstdint>
+
+#include "app/scanocr/pagewarnings.h"
+
+namespace docwindow {
+
+class DocumentWindows;
+class WindowLookup;
+
+class ScanWindows {
+ public:
+  // Both outlive this object.
+  ScanWindows(DocumentWindows& windows, WindowLookup& lookup)
+      : windows_(windows), lookup_(lookup) {}
+  ScanWindows(const ScanWindows&) = delete;
+  ScanWindows& operator=(const ScanWindows&) = delete;
+
+  // A new empty picture document, its window shown; its tag (0 or below:
+  // none could be made).
+  int16_t NewImageDocument();
+  bool AnyShowsPicture();
+  // The document closed as the user would; nothing when it is not open.
+  void CloseDocument(int16_t doc);
+  // What the shown page carries, from its stored marks (the shown page's
+  // marks written into it first) and the document's bookmarks; none
+  // without a shown page.
+  OCR::PageMarks ShownPageMarks(int16_t doc);
+  void ReRecognizeCurrentPage(int16_t doc);
+
+ private:
+  DocumentWindows& windows_;
+  WindowLookup& lookup_;
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_SCANWINDOWS_H

@@ -1,0 +1,74 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document windows as word prediction sees them, on the offscreen
+// display: a picture, a text and a tag with no window each answer as what
+// they show, and a window without a selected note hands prediction none.
+
+#include "app/docwindow/predictionwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/openwindows.h"
+
+namespace docwindow {
+namespace {
+
+// The windows by tag as the program's root finds them; the pages' words
+// answered as none.
+struct PredictionPortsLog : PredictionDocWindows::Ports {
+  std::vector<std::string> calls;
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+  }
+  std::string SelectedWords(int16_t doc) override { return "selected in " + std::to_string(doc); }
+  bool PageHasRecognisedText(int16_t, int32_t) override { return false; }
+  std::string RecognisedTextOfPage(int16_t, int32_t) override { return {}; }
+  void RestoreShownPage(int16_t doc) override { calls.push_back("Restore " + std::to_string(doc)); }
+};
+
+class PredictionWindowsTest : public dwtest::OpenWindowsTest {
+ protected:
+  PredictionPortsLog ports;
+};
+
+TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
+  PredictionDocWindows prediction(*neighbours, ports);
+  const int16_t picture = OpenPicture(2);
+  const int16_t essay = OpenText("Once upon a time");
+  struct Case {
+    const char* what;
+    int16_t doc;
+    bool picture, open;
+    int32_t pages;
+  };
+  const std::vector<Case> cases = {
+      {"a picture", picture, true, true, 2},
+      {"a text", essay, false, true, 1},
+      {"no window", 40, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(prediction.IsDisplayingPicture(c.doc), c.picture);
+    EXPECT_EQ(prediction.TextBox(c.doc) != nullptr, c.open);
+    EXPECT_FALSE(prediction.TextBoxVisible(c.doc) && c.picture) << "a picture's box is not shown";
+    EXPECT_EQ(prediction.PageCount(c.doc), c.pages);
+    EXPECT_EQ(prediction.SelectedNote(c.doc), nullptr) << "no note selected";
+    EXPECT_EQ(prediction.SelectedWords(c.doc), "selected in " + std::to_string(c.doc));
+    int32_t x = 0, y = 0;
+    if (!c.open) EXPECT_FALSE(prediction.CaretOnScreen(c.doc, x, y));
+    prediction.FocusWindow(c.doc);
+    prediction.MarkDirty(c.doc);
+    prediction.RemoveImageSelection(c.doc);
+    prediction.SelectWordAtCaret(c.doc);
+  }
+  EXPECT_EQ(prediction.ActiveDocTag(), essay);
+  EXPECT_EQ(prediction.NoteBoxOf(nullptr), nullptr);
+  prediction.RestoreShownPage(picture);
+  EXPECT_EQ(ports.calls, (std::vector<std::string>{"Restore " + std::to_string(picture)}));
+}
+
+}  // namespace
+}  // namespace docwindow

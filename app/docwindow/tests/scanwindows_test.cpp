@@ -1,0 +1,67 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document windows as scanning uses them, on the offscreen display:
+// a new picture document is shown, a picture among the windows is seen,
+// and a tag with no window is left alone.
+
+#include "app/docwindow/scanwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/documents/model/docwindows.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/openwindows.h"
+#include "app/docwindow/windowlookup.h"
+
+namespace docwindow {
+namespace {
+
+struct ScanTagWindows : WindowLookup {
+  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(doc); }
+};
+
+class ScanWindowsTest : public dwtest::OpenWindowsTest {
+ protected:
+  ScanTagWindows lookup;
+};
+
+TEST_F(ScanWindowsTest, APictureAmongTheWindowsIsSeen) {
+  ScanWindows scan(*windows, lookup);
+  struct Case {
+    const char* what;
+    bool picture;
+    bool seen;
+  };
+  const std::vector<Case> cases = {
+      {"a text alone: no picture", false, false},
+      {"a picture opened beside it", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.picture) {
+      OpenPicture(1);
+    } else {
+      OpenText("words");
+    }
+    EXPECT_EQ(scan.AnyShowsPicture(), c.seen);
+  }
+}
+
+TEST_F(ScanWindowsTest, ANewPictureDocumentIsShownAndATagWithNoWindowIsLeftAlone) {
+  ScanWindows scan(*windows, lookup);
+  const int16_t tag = scan.NewImageDocument();
+  ASSERT_GT(tag, 0);
+  frmChildDoc* w = ::docwindow::Window(tag);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Visible());
+  scan.CloseDocument(40);
+  scan.ReRecognizeCurrentPage(40);
+  const OCR::PageMarks none = scan.ShownPageMarks(40);
+  EXPECT_FALSE(none.notes || none.highlights || none.bookmarks);
+  EXPECT_NE(app::Docs().Doc(tag), nullptr) << "the new document stays open";
+}
+
+}  // namespace
+}  // namespace docwindow

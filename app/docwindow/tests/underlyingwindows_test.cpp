@@ -1,0 +1,120 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The document windows as underlying-text editing sees them, on the
+// offscreen display: a picture, a text and a tag with no window each
+// answer as what they show, the mode enters and leaves only a window
+// there is, and a word past the page view's numbers is selected at the
+// last one it can hold.
+
+#include "app/docwindow/underlyingwindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/openwindows.h"
+#include "app/frameface/frameface.h"
+
+namespace docwindow {
+namespace {
+
+// The windows by tag as the program's root finds them; the rest recorded.
+struct UnderlyingPortsLog : UnderlyingWindowPorts {
+  std::vector<std::string> calls;
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? ::docwindow::Window(doc) : nullptr;
+  }
+  std::vector<int32_t> ParagraphEnds(int16_t) override { return {4}; }
+  int32_t SelectStartWord(int16_t) override { return 3; }
+  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
+    calls.push_back("Select " + std::to_string(doc) + " " + std::to_string(start) + "+" +
+                    std::to_string(length));
+  }
+  EditOCR::TwipsRect ImageSelectionRect(int16_t) override { return {}; }
+};
+
+struct StatusBar : app::FrameFace {
+  std::string status;
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 0; }
+  int32_t ClientHeight() override { return 0; }
+};
+
+class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
+ protected:
+  UnderlyingPortsLog ports;
+  StatusBar frame;
+};
+
+TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
+  UnderlyingEditWindows mode(*neighbours, ports);
+  UnderlyingCacheWindows cache(frame, ports);
+  const int16_t picture = OpenPicture(1);
+  const int16_t essay = OpenText("Once upon a time");
+  struct Case {
+    const char* what;
+    int16_t doc;
+    bool open;
+  };
+  const std::vector<Case> cases = {
+      {"a picture not recognised", picture, true},
+      {"a text", essay, true},
+      {"no window", 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(mode.ShowsRecognisedPage(c.doc)) << "nothing is recognised";
+    EXPECT_EQ(mode.EditBox(c.doc) != nullptr, c.open);
+    EXPECT_EQ(mode.Field(c.doc) != nullptr, c.open);
+    EXPECT_EQ(mode.NumWords(c.doc), 0);
+    EXPECT_EQ(mode.Word(c.doc, 1).word.Text, "");
+    EXPECT_FALSE(mode.ZoneEdited(c.doc));
+    EXPECT_FALSE(cache.HasOcrPage(c.doc));
+    EXPECT_FALSE(cache.PageContainsModifiedOCRInfo(c.doc));
+    EXPECT_EQ(cache.NumWords(c.doc), 0);
+    mode.SetHourglass(true);
+    mode.SetHourglass(false);
+    mode.WordReplaced(c.doc);
+  }
+  EXPECT_EQ(mode.ActiveDocTag(), essay);
+  EXPECT_EQ(mode.ParagraphEnds(essay), (std::vector<int32_t>{4}));
+}
+
+TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
+  UnderlyingEditWindows mode(*neighbours, ports);
+  const int16_t picture = OpenPicture(1);
+  struct Case {
+    const char* what;
+    int16_t doc;
+    bool seen;
+  };
+  const std::vector<Case> cases = {
+      {"no window: nothing", 40, false},
+      {"a picture: its page caches go", picture, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes.log.clear();
+    mode.EnterWindow(c.doc);
+    EXPECT_EQ(fakes.Saw("InvalidatePageCaches()"), c.seen);
+    fakes.log.clear();
+    mode.LeaveWindow(c.doc);
+    EXPECT_EQ(fakes.Saw("InvalidatePageCaches()"), c.seen);
+  }
+}
+
+TEST_F(UnderlyingWindowsTest, AWordIsSelectedAtMostAtThePageViewsLastNumber) {
+  UnderlyingEditWindows mode(*neighbours, ports);
+  UnderlyingCacheWindows cache(frame, ports);
+  mode.SelectImageWord(2, 7);
+  cache.SelectImageWord(2, 40000);
+  EXPECT_EQ(ports.calls, (std::vector<std::string>{"Select 2 7+1", "Select 2 32767+1"}));
+  cache.ReportUnplaced(2, {{"cat", 1, 2, 3, 4}});
+  EXPECT_FALSE(frame.status.empty());
+}
+
+}  // namespace
+}  // namespace docwindow

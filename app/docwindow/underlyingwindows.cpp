@@ -1,0 +1,268 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/docwindow/underlyingwindows.h"
+
+#include <algorithm>
+
+#include "app/common/tagproplist.h"
+#include "app/core/application.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/usersettings.h"
+#include "app/documents/model/docmodel.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/docwindowseams.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/pageimageevents.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/statemodule.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/spokenfeedback.h"
+#include "app/scanocr/ocrpagepool.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/richtext/atx45.h"
+#include "platform/forms/textcontrols.h"
+
+namespace docwindow {
+namespace {
+
+app::DocModel* Model(int16_t doc) { return doc > 0 ? app::Docs().Doc(doc) : nullptr; }
+
+std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(WindowLookup& lookup, int16_t doc) {
+  frmChildDoc* w = lookup.WindowOfTag(doc);
+  const int16_t n = w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
+  return n > 0 ? OCR::PoolPage(n) : nullptr;
+}
+
+// The word written through to the recognised page, the layer kept as it
+// is so that the following indexes stay.
+void WriteWord(int16_t doc, int32_t n, const std::string& text) {
+  OCR::VirEditWordNText(doc, n, text);
+  OCR::Layer().VirLayer.Valid = true;
+}
+
+// Word n of the shown page selected and brought into view.
+void SelectWord(UnderlyingWindowPorts& ports, int16_t doc, int32_t n) {
+  ports.SelectAndScrollImageWords(doc, std::min<int32_t>(n, 32767), 1);
+}
+
+// The recognised page, with its words as they now are, into the
+// document's page, so that saving the document keeps them.
+void StorePage(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  if (m && m->bOCRPageDirty) OCR::SaveCurrentOCRPage(doc);
+}
+
+int16_t Ask(const std::string& text, const std::string& prompt, int buttons, int icon,
+            zt::forms::Form* owner) {
+  std::string spoken = prompt;
+  return varModule::ZNDLBox(text, prompt.empty() ? nullptr : &spoken, buttons, icon, 0, owner);
+}
+
+// The word layer of the shown page, as both the mode and the cache read it.
+EditOCR::LayerWord LayerWordOf(WindowLookup& lookup, int16_t doc, int32_t n) {
+  EditOCR::LayerWord out;
+  const auto page = OcrPageOf(lookup, doc);
+  if (!page) return out;
+  const VirWord w = OCR::VirGetWordN(doc, page, n);
+  out.word.Text = w.Text;
+  out.word.Left = w.Left;
+  out.word.Top = w.Top;
+  out.word.Right = w.Right;
+  out.word.Bottom = w.Bottom;
+  out.lineIndex = w.LineIndex;
+  out.openSlot = w.WordID == 0;
+  if (w.WordID <= 0) {
+    if (frmChildDoc* win = lookup.WindowOfTag(doc); win && win->Data()) {
+      const app::AnnotationTables& t = win->Data()->Tables();
+      for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
+        if (t.GetNoteIdent(i) == -w.WordID) out.word.Kind = t.GetNoteType(i);
+    }
+  }
+  return out;
+}
+
+int32_t NumWordsOf(WindowLookup& lookup, int16_t doc) {
+  const auto page = OcrPageOf(lookup, doc);
+  return page ? OCR::VirGetNumWords(doc, page) : 0;
+}
+
+}  // namespace
+
+// ---- the mode -----------------------------------------------------------------------
+
+std::vector<int32_t> UnderlyingEditWindows::ParagraphEnds(int16_t doc) {
+  return ports_.ParagraphEnds(doc);
+}
+int16_t UnderlyingEditWindows::ActiveDocTag() { return app::Docs().ActiveDocTag(); }
+bool UnderlyingEditWindows::ShowsRecognisedPage(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->IsDisplayingPicture() && OcrPageOf(ports_, doc) != nullptr;
+}
+bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  if (!m || !m->ZNDLFile()) return false;
+  const std::string v = fileModule::GetPropValueFromObjTag(*m->ZNDLFile(), "ZoneEditingDone");
+  return v == "True" || v == "true" || v == "-1";
+}
+bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
+  return PrefFileModule::GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
+                                             "ZoneEditorWarningDisabled", false);
+}
+int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
+                                   int buttons, int icon) {
+  return docwindow::Ask(text, prompt, buttons, icon, ports_.WindowOfTag(doc));
+}
+void UnderlyingEditWindows::Speak(const std::string& text) {
+  vocalonModule::SpeakControlText(text);
+}
+void UnderlyingEditWindows::HideMagnifier() {
+  if (app::App().hideMagnifier) app::App().hideMagnifier();
+}
+void UnderlyingEditWindows::SetHourglass(bool on) {
+  frmChildDoc* w = ports_.WindowOfTag(doc_);
+  if (!w) return;
+  if (on) {
+    w->SetPointerOnAll(11);
+  } else {
+    w->RestorePointers();
+  }
+}
+void UnderlyingEditWindows::CheckCommands(bool on) {
+  StateModule::CheckTool("mnuEditUnderlyingText", on);
+  StateModule::CheckTool("mnuEditUnderlyingTextPopup", on);
+  StateModule::CheckToolbarButton(36, on);
+}
+void UnderlyingEditWindows::SetModeState(bool on) {
+  StateModule::ChangeGUIEditUnderlyingTextMode(on);
+}
+std::string UnderlyingEditWindows::WritingFontName() { return app::Settings.FontName; }
+int32_t UnderlyingEditWindows::WritingFontSize() { return app::Settings.FontSize; }
+ATX45Lib::TextDocument* UnderlyingEditWindows::EditBox(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w ? &w->EditOCRTextBox() : nullptr;
+}
+EditOCR::EditField* UnderlyingEditWindows::Field(int16_t doc) {
+  doc_ = doc;
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  field_.Bind(w ? &w->txtEditOCR() : nullptr);
+  return w ? &field_ : nullptr;
+}
+void UnderlyingEditWindows::FocusEditBox(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (w && w->EditOCRTextBox().Visible()) w->EditOCRTextBox().SetFocus();
+}
+bool UnderlyingEditWindows::ShowEditArea(int16_t doc, bool show) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->ShowEditOCRArea(show);
+}
+bool UnderlyingEditWindows::DragEditArea(int16_t doc, int32_t x, int32_t y) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  return w && w->DragEditOCRArea(x, y);
+}
+void UnderlyingEditWindows::EnterWindow(int16_t doc) {
+  doc_ = doc;
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (!w) return;
+  windows_.Highlights().CancelHighlighter(doc);
+  if (w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
+  w->RemoveImageSelection();
+  w->TurnOffBlinkingCursor();
+  windows_.Ocr().InvalidatePageCaches();
+}
+void UnderlyingEditWindows::LeaveWindow(int16_t doc) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (!w) return;
+  windows_.PageView().SetImageSelection(doc, SelectStartWord(doc), 0);
+  if (w->ShowNoteAnns) windows_.Highlights().RestoreImageHSNB(doc);
+  w->PageEvents().HighlightImageSelection(0);
+  windows_.Ocr().InvalidatePageCaches();
+  w->RestorePointers();
+}
+int32_t UnderlyingEditWindows::SelectStartWord(int16_t doc) { return ports_.SelectStartWord(doc); }
+void UnderlyingEditWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
+int32_t UnderlyingEditWindows::NumWords(int16_t doc) { return NumWordsOf(ports_, doc); }
+EditOCR::LayerWord UnderlyingEditWindows::Word(int16_t doc, int32_t n) {
+  return LayerWordOf(ports_, doc, n);
+}
+void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
+  WriteWord(doc, n, text);
+}
+void UnderlyingEditWindows::FlushChanges(int16_t doc) {
+  StorePage(doc);
+  fileModule::FlushUserChanges(doc);
+  windows_.ReadingAloud().ResetReadingString(true);
+}
+void UnderlyingEditWindows::ReadingTextStale(int16_t) {
+  windows_.ReadingAloud().ResetReadingString(false);
+}
+bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string& replacement) {
+  frmProofEdit dialog([](const std::string& text) {
+    vocalonModule::SwitchSpeakerLanguage(app::ReadingLanguage());
+    vocalonModule::SpeakText(text);
+  });
+  dialog.Load();
+  dialog.lblProofEditReplaceText.SetCaption(word);
+  dialog.txtProofEditWith.SetText("");
+  {
+    app::ModalDialogGuard modal;
+    dialog.Show(true);
+  }
+  replacement = dialog.txtProofEditWith.Text();
+  return !dialog.DialogCancelled;
+}
+void UnderlyingEditWindows::WordReplaced(int16_t doc) {
+  StorePage(doc);
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
+    w->MarkDirty();
+    w->PageEvents().HighlightImageSelection(0);
+  }
+}
+
+// ---- the words kept over a new recognition ------------------------------------------
+
+bool UnderlyingCacheWindows::PageContainsModifiedOCRInfo(int16_t doc) {
+  app::DocModel* m = Model(doc);
+  return m && m->CurrentPage() && m->CurrentPage()->ContainsModifiedOCRInfo();
+}
+bool UnderlyingCacheWindows::HasOcrPage(int16_t doc) { return OcrPageOf(ports_, doc) != nullptr; }
+int32_t UnderlyingCacheWindows::NumWords(int16_t doc) { return NumWordsOf(ports_, doc); }
+CacheOCREditsModule::CachedOCRWord UnderlyingCacheWindows::Word(int16_t doc, int32_t n) {
+  const EditOCR::LayerWord w = LayerWordOf(ports_, doc, n);
+  return {w.word.Text, w.word.Top, w.word.Left, w.word.Bottom, w.word.Right};
+}
+void UnderlyingCacheWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
+  WriteWord(doc, n, text);
+}
+void UnderlyingCacheWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
+int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
+                                             const CacheOCREditsModule::OCRWordConflict& c) {
+  frmRestoreOCREdit::Ports ports;
+  ports.writeWord = [doc](int32_t n, const std::string& text) { WriteWord(doc, n, text); };
+  ports.wordRect = [this, doc] { return ports_.ImageSelectionRect(doc); };
+  ports.confirm = [](const std::string& text, const std::string& prompt, zt::forms::Form& owner) {
+    return docwindow::Ask(text, prompt, EditOCR::kButtonsYesNo, EditOCR::kIconQuestion, &owner) ==
+           EditOCR::kYes;
+  };
+  app::ModalDialogGuard modal;
+  frmRestoreOCREdit dialog(std::move(ports));
+  struct Showing {
+    Showing(frmRestoreOCREdit*& slot, frmRestoreOCREdit& d) : slot_(slot) { slot_ = &d; }
+    ~Showing() { slot_ = nullptr; }
+    frmRestoreOCREdit*& slot_;
+  } showing(shown_, dialog);
+  return dialog.ShowConflict(c.WordIndex, c.OldText, c.NewText);
+}
+void UnderlyingCacheWindows::ReportUnplaced(
+    int16_t, const std::vector<CacheOCREditsModule::CachedOCRWord>& words) {
+  frame_.SetStatusText(CacheOCREditsModule::UnplacedWordsText(words));
+}
+void UnderlyingCacheWindows::StoreSettledWords(int16_t doc) { StorePage(doc); }
+
+}  // namespace docwindow

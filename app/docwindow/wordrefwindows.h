@@ -1,0 +1,93 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_DOCWINDOW_WORDREFWINDOWS_H
+#define APP_DOCWINDOW_WORDREFWINDOWS_H
+
+// The document windows as the word reference sees them: what each shows,
+// its text and selection, and the dictionary windows among them, made
+// read-only with a definition page of their own.  A tag with no window
+// gives the empty answer and is left alone.  UI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include "app/docwindow/windowlookup.h"
+#include "app/wordref/windowtext.h"
+#include "app/wordref/wordrefports.h"
+
+namespace docwindow {
+
+class DocumentWindows;
+class Neighbours;
+
+class WordRefWindows final : public LexicalModule::LookupWindows,
+                             public LexicalModule::WindowTextPorts {
+ public:
+  using DocTag = LexicalModule::DocTag;
+
+  // What the windows' neighbours above them answer.
+  class Ports : public WindowLookup {
+   public:
+    // The window document procedures work on.
+    virtual DocTag CurrentDocTag() = 0;
+    // The result window placed beside its master.
+    virtual void PlaceBeside(DocTag master, DocTag sub) = 0;
+    // The look-up selects the box's word at the caret.
+    virtual void SelectWordAtCaret(DocTag) = 0;
+  };
+
+  // All outlive this object; store: the colours of a dictionary page.
+  WordRefWindows(DocumentWindows& documents, const Neighbours& neighbours,
+                 LexicalModule::LookupStore& store, Ports& ports)
+      : documents_(documents), neighbours_(neighbours), store_(store), ports_(ports) {}
+  WordRefWindows(const WordRefWindows&) = delete;
+  WordRefWindows& operator=(const WordRefWindows&) = delete;
+
+  // The hourglass on the main window and the document windows, or the
+  // default pointer back.
+  void SetHourglass(bool on);
+
+  // ---- LexicalModule::LookupWindows
+  DocTag ActiveDocTag() override;
+  DocTag CurrentDocTag() override;
+  bool IsDisplayingText(DocTag d) override;
+  bool IsDisplayingPicture(DocTag d) override;
+  std::string ReadingText(DocTag d) override;
+  int32_t SelStart(DocTag d) override;
+  int32_t SelLength(DocTag d) override;
+  void Select(DocTag d, int32_t start, int32_t length) override;
+  std::string SelText(DocTag d) override;
+  std::string SelectedWord(DocTag d, bool selectionRequired) override;
+  int32_t BrowserSocket(DocTag d) override;
+  int32_t LanguageAtCaret(DocTag d, int32_t readingLanguage) override;
+  void SavePosition(DocTag d) override;
+  void EndNoteEditing(DocTag d) override;
+  void RemoveTemporaryMarks(DocTag d) override;
+  void Refresh(DocTag d) override;
+  void Focus(DocTag d) override;
+  bool AllowAnotherDoc() override;
+  DocTag NewDictionaryWindow(const std::string& caption) override;
+  bool ShowDictionaryPage(DocTag d, const LexicalModule::DictionaryPage& page) override;
+  void CloseWindow(DocTag d) override;
+  DocTag OpenReadOnlyDocument(const std::string& path, const std::string& title) override;
+  void TileDocs(DocTag master, DocTag sub) override;
+  void OpenInBrowserAddOn(int32_t socket, const std::string& path) override;
+
+  // ---- LexicalModule::WindowTextPorts
+  LexicalModule::DictionaryPageView* Page(DocTag d) override;
+  ATX45Lib::TextDocument* TextBox(DocTag d) override;
+  int32_t SelectStartWord(DocTag d) override;
+  int32_t SelectLength(DocTag d) override;
+  std::string WordText(DocTag d, int32_t word) override;
+  void SelectWordAtCaret(DocTag d) override;
+
+ private:
+  DocumentWindows& documents_;
+  const Neighbours& neighbours_;
+  LexicalModule::LookupStore& store_;
+  Ports& ports_;
+  LexicalModule::WindowText text_{*this};
+};
+
+}  // namespace docwindow
+
+#endif  // APP_DOCWINDOW_WORDREFWINDOWS_H

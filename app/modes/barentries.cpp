@@ -1,0 +1,59 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/modes/barentries.h"
+
+#include "app/modes/commandstate.h"
+#include "app/modes/statemodule.h"
+#include "outside/commandbar/bar.h"
+#include "outside/commandbar/tavrix.h"
+#include "outside/commandbar/tool.h"
+#include "platform/core/errors.h"
+
+namespace StateModule {
+
+void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) {
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  if (!bar) return;
+  auto tool = bar->Tools().Find(id) ? bar->Tools(id) : bar->Tools().Add(id);
+  tool->SetName(caption);
+  tool->SetType(0);
+  bar->Bars(band).Tools().Add(id);
+  ShowTool(id, true);
+  const auto yellow = bar->Tools().Find("mnuHighlightYellow");
+  EnableTool(id, yellow ? yellow->Enabled() : true);
+  CheckTool(id, false);
+}
+
+void RemoveListEntry(const std::string& id) {
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  if (bar && bar->Tools().Find(id)) bar->Tools().Remove(id);
+}
+
+void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) {
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  if (!bar) return;
+  zt::Guard("AddMenuTool: " + id, [&] {
+    auto tool = bar->Tools().Find(id);
+    if (!tool) {
+      tool = bar->Tools().Add(id);
+      tool->SetType(zt::commandbar::kTypeCheck);
+    }
+    if (!caption.empty()) tool->SetName(caption);
+    bar->Bars(band).Tools().Add(id);
+  });
+}
+
+void RemoveMenuTool(const std::string& band, const std::string& id) {
+  zt::commandbar::Tavrix* bar = app::ActiveTB();
+  if (!bar) return;
+  zt::Guard("RemoveMenuTool: " + id, [&] { bar->Bars(band).Tools().Remove(id); });
+}
+
+void ShowBarTool(const std::string& id, bool visible) {
+  if (app::ActiveTB()) ShowTool(id, visible);
+}
+
+void EnableBarTool(const std::string& id, bool enabled) {
+  if (app::ActiveTB()) EnableTool(id, enabled);
+}
+
+}  // namespace StateModule

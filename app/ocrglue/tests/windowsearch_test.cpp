@@ -1,0 +1,101 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// Finding in the document windows on the offscreen display: a text's box
+// finds the phrase and goes back to its top, a picture is searched as its
+// page reads, and a tag with no window finds nothing.
+
+#include "app/ocrglue/windowsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/tests/openwindows.h"
+#include "app/ocrglue/correctionlist.h"
+#include "app/reading/engine/programreading.h"
+#include "app/reading/engine/tests/nullreading.h"
+#include "app/spelling/spellcheck.h"
+#include "app/spelling/tests/nullports.h"
+#include "app/textedit/imagesearch.h"
+#include "outside/richtext/atx45.h"
+
+namespace ocrglue {
+namespace {
+
+struct TagWindows : docwindow::WindowLookup {
+  frmChildDoc* WindowOfTag(int16_t doc) override {
+    return doc > 0 ? docwindow::Window(doc) : nullptr;
+  }
+};
+
+class WindowSearchTest : public dwtest::OpenWindowsTest {
+ protected:
+  WindowSearch& Search() {
+    if (!search)
+      search = std::make_unique<WindowSearch>(*windows, lookup, reading, noReading, corrections,
+                                              spelling);
+    return *search;
+  }
+  void TearDown() override {
+    search.reset();
+    OpenWindowsTest::TearDown();
+  }
+
+  TagWindows lookup;
+  Reading::testing::NullReadingParts noReading;
+  Reading::ProgramReading reading{noReading, noReading, noReading, noReading};
+  CorrectionList corrections;
+  Spelling::testing::NullSpellingPorts noSpelling;
+  Spelling::SpellCheck spelling{noSpelling.Fill({})};
+  std::unique_ptr<WindowSearch> search;
+};
+
+TEST_F(WindowSearchTest, ATextFindsInItsBoxAndGoesBackToItsTop) {
+  const int16_t doc = OpenText("Once upon a time there was a cat");
+  WindowSearch& s = Search();
+  ASSERT_NE(s.SearchBox(doc), nullptr);
+  EXPECT_EQ(s.SearchPage(doc), nullptr) << "a text has no page to walk";
+  ATX45Lib::TextDocument& box = *s.SearchBox(doc);
+  EXPECT_TRUE(s.FindInPage(doc, "cat"));
+  EXPECT_EQ(box.SelText(), "cat");
+  EXPECT_FALSE(s.FindInPage(doc, "dog"));
+  s.MoveToPageTop(doc);
+  EXPECT_EQ(box.SelStart(), 0);
+  EXPECT_EQ(box.SelLength(), 0);
+  EXPECT_EQ(s.PageCount(doc), 1);
+}
+
+TEST_F(WindowSearchTest, EachWindowIsSearchedAsWhatItShows) {
+  const int16_t picture = OpenPicture(3);
+  const int16_t essay = OpenText("words");
+  struct Case {
+    const char* what;
+    int16_t doc;
+    bool box, page;
+    int32_t pages;
+  };
+  const std::vector<Case> cases = {
+      {"a picture: its page, its pages", picture, false, true, 3},
+      {"a text: its box", essay, true, false, 1},
+      {"no window: nothing, one page", 40, false, false, 1},
+  };
+  WindowSearch& s = Search();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(s.SearchBox(c.doc) != nullptr, c.box);
+    EXPECT_EQ(s.SearchPage(c.doc) != nullptr, c.page);
+    EXPECT_EQ(s.PageCount(c.doc), c.pages);
+    EXPECT_EQ(s.IsEditable(c.doc),
+              docwindow::Window(c.doc) && docwindow::Window(c.doc)->IsEditable());
+  }
+  int32_t x = 0, y = 0;
+  EXPECT_FALSE(s.MatchScreenPoint(40, x, y));
+  EXPECT_FALSE(s.MatchScreenPoint(picture, x, y)) << "no word selected on the page";
+  EXPECT_FALSE(s.FindInPage(40, "words"));
+  s.RememberFindBarSearch("words");
+  EXPECT_EQ(s.RememberedSearch(), "words");
+}
+
+}  // namespace
+}  // namespace ocrglue

@@ -1,0 +1,90 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_OCRGLUE_WINDOWSEARCH_H
+#define APP_OCRGLUE_WINDOWSEARCH_H
+
+// Finding and replacing in the document windows: a text window's box in
+// use, or the shown page of a picture as the reading engine reads it with
+// the window's word selection; the correction list of the scanning
+// language and the spelling dictionary the replace dialog asks; the find
+// bar's search.  A tag with no window finds nothing.  UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/docwindow/windowlookup.h"
+#include "app/textedit/frmreplace.h"
+
+namespace docwindow {
+class FrameDocuments;
+}
+namespace Reading {
+class ProgramReading;
+class ReadingNeighbours;
+}  // namespace Reading
+namespace Spelling {
+class SpellCheck;
+}
+
+namespace ocrglue {
+
+class CorrectionList;
+
+class WindowSearch final : public TextBoxModule::ReplacePorts {
+ public:
+  // All outlive this object; languages: the language tags of a page's
+  // words; lookup finds the window a tag names.
+  WindowSearch(docwindow::FrameDocuments& documents, docwindow::WindowLookup& lookup,
+               Reading::ProgramReading& reading, Reading::ReadingNeighbours& languages,
+               CorrectionList& corrections, Spelling::SpellCheck& spelling)
+      : docs_(documents),
+        lookup_(lookup),
+        reading_(reading),
+        languages_(languages),
+        corrections_(corrections),
+        spelling_(spelling) {}
+  WindowSearch(const WindowSearch&) = delete;
+  WindowSearch& operator=(const WindowSearch&) = delete;
+
+  // The find bar: the phrase found from the selection on, selected; the
+  // caret to the page's top.
+  bool FindInPage(int16_t doc, const std::string& phrase);
+  void MoveToPageTop(int16_t doc);
+  std::string RememberedSearch() const { return remembered_; }
+
+  // ---- TextBoxModule::ReplacePorts
+  int16_t ActiveDocTag() override;
+  ATX45Lib::TextDocument* SearchBox(int16_t doc) override;
+  std::unique_ptr<search::ImagePage> SearchPage(int16_t doc) override;
+  bool UnderlyingTextEditingAllowed() override;
+  bool CorrectionMatches(const std::string& text) override;
+  std::optional<int32_t> AddCorrection(const std::string& word, const std::string& replacement,
+                                       bool matchCase) override;
+  void SaveCorrections() override;
+  bool IsWordInDictionary(const std::string& word) override;
+  void ShowHelpTopic(const std::string& topic) override;
+  bool MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) override;
+  bool IsEditable(int16_t doc) override;
+  void MarkDirty(int16_t doc) override;
+  int32_t PageCount(int16_t doc) override;
+  int32_t CurrentPage(int16_t doc) override;
+  void GoToPage(int16_t doc, int32_t page) override;
+  void FocusDocument(int16_t doc) override;
+  void RememberFindBarSearch(const std::string& text) override { remembered_ = text; }
+
+ private:
+  ATX45Lib::TextDocument* BoxOf(int16_t doc);
+
+  docwindow::FrameDocuments& docs_;
+  docwindow::WindowLookup& lookup_;
+  Reading::ProgramReading& reading_;
+  Reading::ReadingNeighbours& languages_;
+  CorrectionList& corrections_;
+  Spelling::SpellCheck& spelling_;
+  std::string remembered_;
+};
+
+}  // namespace ocrglue
+
+#endif  // APP_OCRGLUE_WINDOWSEARCH_H

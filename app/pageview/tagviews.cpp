@@ -1,0 +1,70 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/pageview/tagviews.h"
+
+#include <algorithm>
+
+#include "app/core/usersettings.h"
+#include "app/pageview/imagecontrol.h"
+#include "app/pageview/imaging.h"
+#include "app/pageview/pagenumbers.h"
+#include "app/pageview/selection.h"
+#include "controls/pageimage/picture.h"
+#include "outside/colorlayer/huevane.h"
+#include "outside/docstore/page.h"
+
+namespace pageview {
+
+// The selection keeps the word numbers the page view stores.
+void SelectAndScrollWords(int16_t tag, int32_t start, int32_t length) {
+  if (PageWindow* w = WindowOf(tag))
+    Selection::SetImageSelectionAndScroll(*w, static_cast<int16_t>(start),
+                                          static_cast<int16_t>(length));
+}
+
+int32_t SelectionStartOf(int16_t tag) {
+  PageWindow* w = WindowOf(tag);
+  return w ? std::max(1, w->View().gSelectStartWord) : 1;
+}
+
+Rect SelectionRectOf(int16_t tag) {
+  PageWindow* w = WindowOf(tag);
+  return w ? Selection::getImageSelectionRect(*w) : Rect{};
+}
+
+int32_t YScrollOf(int16_t tag) {
+  PageWindow* w = WindowOf(tag);
+  return w ? Imaging::GetImageControlYScroll(w->Image()) : 0;
+}
+
+void SetYScrollOf(int16_t tag, int32_t y) {
+  if (PageWindow* w = WindowOf(tag)) Imaging::SetImageControlYScroll(w->Image(), y);
+}
+
+void UpdatePageSelectionOf(int16_t tag) {
+  if (PageWindow* w = WindowOf(tag)) vocalonModule::UpdatePageSelection(*w);
+}
+
+bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) {
+  PageWindow* w = WindowOf(tag);
+  ImageControl* bg = Host().BackgroundImageControl();
+  if (!w || !bg || !page) return false;
+  bg->Clear();
+  if (!Imaging::BkgdImgControlLoadCPCPicture(*page)) return false;
+  const Docuvant::PicturePtr text = bg->Picture();
+  const Docuvant::PicturePtr colour = w->Image().Picture();
+  if (!text || !colour) return false;
+  const zt::colorlayer::Huevane huevane;
+  const zt::gdi::Bitmap picture = w->Image().PictureOriginalDPI() > 299
+                                      ? huevane.ReprocessImage(colour->Bitmap())
+                                      : colour->Bitmap();
+  const int16_t q = app::Settings.ColorImageQuality;
+  int32_t quality = q == 1 ? 90 : 75;
+  std::string stream;
+  const bool ok = huevane.CompressImage(text->Bitmap(), picture, stream, quality);
+  bg->Clear();
+  if (!ok) return false;
+  page->ColorInfoStream()->Write(stream);
+  return true;
+}
+
+}  // namespace pageview
