@@ -147,7 +147,7 @@ TEST_F(Glossane, SyllablesAndPronunciations) {
       {"experiment", "ex·per“i·ment", "ɛk-spɛ“ɹɪ-mənt"},
       {"about", "a·bout“", "ɐ-baʊt“"},
       {"pony", "po“ny", "poʊ“ni"},
-      {"ponies", "ponies", "poʊ“niz"},  // not split by the patterns
+      {"ponies", "po“nies", "poʊ“niz"},  // the patterns leave it whole: cut by its sound
       {"running", "run“ning", "ɹʌ“nɪŋ"},
       {"banana", "ba·na“na", "bɐ-næ“nə"},
       {"cat", "cat", "kæt"},
