@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "app/prediction/tests/predictionfakes.h"
@@ -150,6 +151,16 @@ BENCHMARK_CAPTURE(BM_KeystrokesSaved, manual_learning_off, "/usr/share/vim/vim90
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KeystrokesSaved, manual_learning_on, "/usr/share/vim/vim90/doc/usr_02.txt",
                   true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Any other text: ZT_KEYSTROKE_TEXT=path.
+const char* const kOwnText =
+    std::getenv("ZT_KEYSTROKE_TEXT") ? std::getenv("ZT_KEYSTROKE_TEXT") : "";
+BENCHMARK_CAPTURE(BM_KeystrokesSaved, own_text_learning_off, kOwnText, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeystrokesSaved, own_text_learning_on, kOwnText, true)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
