@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "outside/lexical/wildcard.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 
@@ -85,6 +86,7 @@ bool DictdDatabase::OpenBytes(std::string index, std::string data) {
 bool DictdDatabase::ParseIndex(std::string_view index) {
   locations_.clear();
   byWord_.clear();
+  byLooseKey_.clear();
   headwords_.clear();
   problem_.clear();
   std::size_t pos = 0;
@@ -118,6 +120,11 @@ bool DictdDatabase::ParseIndex(std::string_view index) {
     if (list.empty() && word.rfind("00-database", 0) != 0 && word.rfind("00database", 0) != 0)
       headwords_.push_back(word);
     list.push_back(static_cast<uint32_t>(locations_.size()));
+    if (MayLoosen(folded)) {
+      std::string loose = LooseHeadwordKey(folded);
+      if (!loose.empty() && loose != folded)
+        byLooseKey_[std::move(loose)].push_back(static_cast<uint32_t>(locations_.size()));
+    }
     locations_.push_back({offset, static_cast<uint32_t>(length)});
   }
   if (locations_.empty()) {
@@ -131,23 +138,33 @@ std::string DictdDatabase::Decode(const std::string& bytes) const {
   return zt::text::IsValidUtf8(bytes) ? bytes : zt::text::FromCp1252(bytes);
 }
 
+std::vector<const std::vector<uint32_t>*> DictdDatabase::Filed(std::string_view word) const {
+  std::vector<const std::vector<uint32_t>*> out;
+  const std::string folded = zt::text::Fold(word);
+  if (auto it = byWord_.find(folded); it != byWord_.end()) out.push_back(&it->second);
+  const std::string loose = LooseHeadwordKey(folded);
+  if (loose.empty()) return out;
+  if (loose != folded)
+    if (auto it = byWord_.find(loose); it != byWord_.end()) out.push_back(&it->second);
+  if (auto it = byLooseKey_.find(loose); it != byLooseKey_.end()) out.push_back(&it->second);
+  return out;
+}
+
 std::vector<std::string> DictdDatabase::Entries(std::string_view word) const {
   std::vector<std::string> out;
-  auto it = byWord_.find(zt::text::Fold(word));
-  if (it == byWord_.end()) return out;
   std::vector<uint64_t> seen;
-  for (uint32_t i : it->second) {
-    const Location& at = locations_[i];
-    if (std::find(seen.begin(), seen.end(), at.offset) != seen.end()) continue;
-    seen.push_back(at.offset);
-    auto text = data_.Read(at.offset, at.length);
-    if (text) out.push_back(Decode(*text));
+  for (const std::vector<uint32_t>* list : Filed(word)) {
+    for (uint32_t i : *list) {
+      const Location& at = locations_[i];
+      if (std::find(seen.begin(), seen.end(), at.offset) != seen.end()) continue;
+      seen.push_back(at.offset);
+      auto text = data_.Read(at.offset, at.length);
+      if (text) out.push_back(Decode(*text));
+    }
   }
   return out;
 }
 
-bool DictdDatabase::Contains(std::string_view word) const {
-  return byWord_.count(zt::text::Fold(word)) != 0;
-}
+bool DictdDatabase::Contains(std::string_view word) const { return !Filed(word).empty(); }
 
 }  // namespace zt::lexical

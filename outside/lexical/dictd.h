@@ -4,8 +4,10 @@
 
 // A dictionary in the dictd format: an index of "headword TAB offset TAB
 // length" lines (numbers in dictd's base64) and a data file, compressed
-// with dictzip or plain.  Headwords match without regard to case; one
-// headword may have several entries, and one entry several headwords.
+// with dictzip or plain.  Headwords match without regard to case, and also
+// without their hyphens, apostrophes and accent marks ("worldwide" finds
+// "World-wide"), the entries of the word as written first; one headword
+// may have several entries, and one entry several headwords.
 // Entry texts are UTF-8 (bytes that are not are read as Windows-1252).
 //
 //   DictdDatabase gcide;
@@ -32,7 +34,8 @@ class DictdDatabase {
   const std::string& Problem() const { return problem_; }
 
   // The texts of the entries filed under the word (case-blind), in index
-  // order, each once; empty when there is none.
+  // order, then those of the headwords that differ from it only in hyphens,
+  // apostrophes and accents; each once; empty when there is none.
   std::vector<std::string> Entries(std::string_view word) const;
   bool Contains(std::string_view word) const;
   // Every headword once (its first spelling in the index), in index
@@ -49,11 +52,15 @@ class DictdDatabase {
   };
   bool ParseIndex(std::string_view index);
   std::string Decode(const std::string& bytes) const;
+  // The index lists of the word: its own spelling first, then its loose key.
+  std::vector<const std::vector<uint32_t>*> Filed(std::string_view word) const;
 
   DictzipFile data_;
   std::string problem_;
   std::vector<Location> locations_;
   std::unordered_map<std::string, std::vector<uint32_t>> byWord_;
+  // Only the headwords whose loose key is not their folded spelling.
+  std::unordered_map<std::string, std::vector<uint32_t>> byLooseKey_;
   std::vector<std::string> headwords_;
 };
 

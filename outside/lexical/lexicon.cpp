@@ -131,14 +131,16 @@ std::string Lexicon::SyllabifiedWord(std::string_view word) {
   if (const DictdDatabase* g = Gcide()) {
     for (const std::string& text : g->Entries(w)) {
       const GcideEntry e = ParseGcideEntry(text);
+      // A headword without marks ("Needed", filed as a form of "Need") says
+      // nothing of its syllables.
       if (!e.marked.empty() && zt::text::EqualsNoCase(e.headword, w) &&
-          zt::text::EqualsNoCase(Unmarked(e.marked), w))
+          zt::text::EqualsNoCase(Unmarked(e.marked), w) && Unmarked(e.marked) != e.marked)
         return WithCaseOf(e.marked, w);
     }
   }
   std::vector<Syllable> spoken;
   if (phonemes_) spoken = SyllabifyIpa(phonemes_->SeparatedIpa(w));
-  return MarkWrittenSyllables(Hyphen().Syllables(w), spoken);
+  return MarkWrittenSyllables(FitWrittenToSpoken(Hyphen().Syllables(w), spoken), spoken);
 }
 
 const HeadwordList& Lexicon::WordNetLemmaList() {

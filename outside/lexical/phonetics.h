@@ -53,6 +53,22 @@ std::string NotationToIpa(std::string_view notation);
 std::string MarkWrittenSyllables(const std::vector<std::string>& written,
                                  const std::vector<Syllable>& spoken);
 
+// The written syllables (as the Hyphenator gives them) with each word whose
+// pieces are not as many as its spoken syllables cut anew into as many
+// pieces as it is spoken with: the patterns leave short word edges whole
+// ("pages", "eaten") and miss many places ("installing").  The cuts fall
+// at the vowel letters that are heard, past a silent e ("state·ment"), at
+// a place the patterns allow within the consonants between two of them,
+// else by the usual rules (between doubled consonants, before a
+// consonant or a cluster that begins English syllables, before "ing").
+// The words stay as they are when the pronunciation is of other words.
+std::vector<std::string> FitWrittenToSpoken(const std::vector<std::string>& written,
+                                            const std::vector<Syllable>& spoken);
+// One word cut into count pieces by the rules above (fewer when its
+// letters show fewer vowels); patternPieces: the word as the patterns cut it.
+std::vector<std::string> CutWordBySound(std::string_view word, std::size_t count,
+                                        const std::vector<std::string>& patternPieces);
+
 }  // namespace zt::lexical
 
 #endif  // OUTSIDE_LEXICAL_PHONETICS_H

@@ -13,6 +13,15 @@
 
 namespace zt::lexical {
 
+// The key a headword is also found by: case-folded, accented Latin
+// letters written plain ("é" -> "e", "æ" -> "ae"), hyphens and apostrophes
+// left out, so "worldwide" finds "World-wide", "fiche" the Collaborative
+// Dictionary's "Fich'e" and "o’clock" "o'clock".  Blanks stay.
+std::string LooseHeadwordKey(std::string_view word);
+// Whether the word may have a loose key other than its folded self (any
+// byte above ASCII, a hyphen or an apostrophe): the cheap test before the key.
+bool MayLoosen(std::string_view word);
+
 // Both texts already case-folded (zt::text::Fold).  Characters count as
 // code points.
 bool MatchesFolded(std::string_view pattern, std::string_view word);

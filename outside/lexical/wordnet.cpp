@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "outside/lexical/wildcard.h"
 #include "platform/core/files.h"
 #include "platform/core/text.h"
 
@@ -83,6 +84,22 @@ void SplitGloss(std::string_view gloss, Synset& s) {
   }
 }
 
+// The synset offsets of an index line.
+std::vector<uint32_t> SenseOffsets(std::string_view line) {
+  const auto t = Tokens(line);
+  uint32_t synsets = 0, pointers = 0;
+  if (t.size() < 4 || !Number(t[2], synsets) || !Number(t[3], pointers)) return {};
+  const std::size_t first = 4 + pointers + 2;
+  // A count beyond the line takes what the line holds.
+  const std::size_t end = std::min<std::size_t>(first + synsets, t.size());
+  std::vector<uint32_t> offsets;
+  for (std::size_t i = first; i < end; ++i) {
+    uint32_t offset = 0;
+    if (Number(t[i], offset)) offsets.push_back(offset);
+  }
+  return offsets;
+}
+
 }  // namespace
 
 const char* PartOfSpeechName(PartOfSpeech pos) { return kPosNames[static_cast<int>(pos)]; }
@@ -98,6 +115,8 @@ struct WordNetDatabase::Impl {
     std::string text;
     std::vector<std::pair<std::string_view, std::string_view>> lines;  // key, whole line
     std::unordered_map<std::string, std::vector<std::string>> exceptions;
+    // The keys whose loose key is not themselves ("world-wide" under "worldwide").
+    std::unordered_map<std::string, std::vector<std::string_view>> byLooseKey;
     int dataFd = -1;
   };
   std::array<Index, kPartsOfSpeech> index;
@@ -186,6 +205,11 @@ bool WordNetDatabase::Open(const std::string& folder) {
     }
     if (!std::is_sorted(ix.lines.begin(), ix.lines.end()))
       std::sort(ix.lines.begin(), ix.lines.end());
+    for (const auto& [key, line] : ix.lines) {
+      if (!MayLoosen(key)) continue;
+      std::string loose = LooseHeadwordKey(key);
+      if (!loose.empty() && loose != key) ix.byLooseKey[std::move(loose)].push_back(key);
+    }
     ix.dataFd = zt::files::OpenRegular(folder + "/data." + kFileNames[p]);
     if (auto exc = zt::files::ReadFile(folder + "/" + kFileNames[p] + ".exc", nullptr, 16u << 20)) {
       for (const std::string& line : zt::text::Split(*exc, "\n")) {
@@ -222,15 +246,28 @@ std::vector<std::string> WordNetDatabase::BaseForms(std::string_view word, PartO
   std::vector<std::string> out;
   const std::string key = WordNetKey(word);
   if (key.empty()) return out;
-  auto add = [&](const std::string& form) {
-    if (d_->Line(form, pos).empty()) return;
+  std::vector<uint32_t> senses;  // of the lemmas in out
+  auto add = [&](const std::string& form, bool loose) {
+    const std::string_view line = d_->Line(form, pos);
+    if (line.empty()) return;
     std::string shown = ShownWord(form);
-    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));
+    if (std::find(out.begin(), out.end(), shown) != out.end()) return;
+    const std::vector<uint32_t> offsets = SenseOffsets(line);
+    // Another spelling of a lemma already found ("world-wide" beside
+    // "worldwide") would only repeat its senses.
+    if (loose && std::all_of(offsets.begin(), offsets.end(), [&](uint32_t o) {
+          return std::find(senses.begin(), senses.end(), o) != senses.end();
+        }))
+      return;
+    senses.insert(senses.end(), offsets.begin(), offsets.end());
+    out.push_back(std::move(shown));
   };
-  add(key);
-  const auto& exc = d_->index[static_cast<int>(pos)].exceptions;
-  if (auto it = exc.find(key); it != exc.end())
-    for (const std::string& base : it->second) add(base);
+  // The word itself, its exceptions and its detached forms as written;
+  // then the lemmas that differ from them in hyphens, apostrophes, accents.
+  std::vector<std::string> forms{key};
+  const auto& ix = d_->index[static_cast<int>(pos)];
+  if (auto it = ix.exceptions.find(key); it != ix.exceptions.end())
+    forms.insert(forms.end(), it->second.begin(), it->second.end());
   std::span<const Rule> rules;
   if (pos == PartOfSpeech::kNoun) rules = kNounRules;
   if (pos == PartOfSpeech::kVerb) rules = kVerbRules;
@@ -240,7 +277,15 @@ std::vector<std::string> WordNetDatabase::BaseForms(std::string_view word, PartO
   for (const Rule& r : rules) {
     if (nounEndsInSs || key.size() <= r.suffix.size()) continue;
     if (key.compare(key.size() - r.suffix.size(), r.suffix.size(), r.suffix) != 0) continue;
-    add(key.substr(0, key.size() - r.suffix.size()) + std::string(r.ending));
+    forms.push_back(key.substr(0, key.size() - r.suffix.size()) + std::string(r.ending));
+  }
+  for (const std::string& form : forms) add(form, false);
+  for (const std::string& form : forms) {
+    const std::string loose = LooseHeadwordKey(form);
+    if (loose.empty()) continue;
+    if (loose != form) add(loose, true);
+    if (auto it = ix.byLooseKey.find(loose); it != ix.byLooseKey.end())
+      for (std::string_view spelled : it->second) add(std::string(spelled), true);
   }
   return out;
 }
@@ -248,18 +293,7 @@ std::vector<std::string> WordNetDatabase::BaseForms(std::string_view word, PartO
 std::vector<Synset> WordNetDatabase::Senses(std::string_view lemma, PartOfSpeech pos) const {
   const std::string_view line = d_->Line(WordNetKey(lemma), pos);
   if (line.empty()) return {};
-  const auto t = Tokens(line);
-  uint32_t synsets = 0, pointers = 0;
-  if (t.size() < 4 || !Number(t[2], synsets) || !Number(t[3], pointers)) return {};
-  const std::size_t first = 4 + pointers + 2;
-  // A count beyond the line takes what the line holds.
-  const std::size_t end = std::min<std::size_t>(first + synsets, t.size());
-  std::vector<uint32_t> offsets;
-  for (std::size_t i = first; i < end; ++i) {
-    uint32_t offset = 0;
-    if (Number(t[i], offset)) offsets.push_back(offset);
-  }
-  return SynsetsAt(offsets, pos);
+  return SynsetsAt(SenseOffsets(line), pos);
 }
 
 std::vector<Synset> WordNetDatabase::SynsetsAt(const std::vector<uint32_t>& offsets,

@@ -1,6 +1,9 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// The dictionary control on the installed data: a page look-up and the
-// match list of a pattern over the whole word list (target: under 100 ms).
+// The dictionary control on the installed data: a page look-up, a word no
+// dictionary holds, a headword written with a hyphen or an accent mark
+// ("worldwide" for "World-wide"), opening the Collaborative Dictionary's
+// index, and the match list of a pattern over the whole word list (target:
+// under 100 ms).
 #include <benchmark/benchmark.h>
 
 #include "outside/lexical/glossane.h"
@@ -30,19 +33,47 @@ Setup& Shared() {
   return s;
 }
 
-void BM_LookUpPage(benchmark::State& state, const char* key, const char* word) {
+void BM_LookUpPage(benchmark::State& state, const char* key, const char* word, int32_t expected) {
   auto* d = Shared().control.DictionaryByKey(key);
   for (auto _ : state) {
     int32_t status = 0;
     std::string error;
     d->LookUp(word, "<font face = \"Arial\" size=5>", status, error);
-    if (status != GLOSSANELib::kFound) state.SkipWithError("no entry");
+    if (status != expected) state.SkipWithError("unexpected status");
   }
 }
-BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_run, "WordNet", "run")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_ran, "WordNet", "ran")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUpPage, gcide_experiment, "GCIDE", "experiment")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LookUpPage, thesaurus_fast, "Thesaurus", "fast")->Unit(benchmark::kMillisecond);
+constexpr int32_t kFound = GLOSSANELib::kFound;
+constexpr int32_t kNoEntry = GLOSSANELib::kNoEntry;
+BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_run, "WordNet", "run", kFound)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, wordnet_ran, "WordNet", "ran", kFound)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, gcide_experiment, "GCIDE", "experiment", kFound)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, gcide_worldwide, "GCIDE", "worldwide", kFound)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, gcide_none, "GCIDE", "xqzt", kNoEntry)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LookUpPage, thesaurus_fast, "Thesaurus", "fast", kFound)
+    ->Unit(benchmark::kMillisecond);
+
+// The entries of a word straight from the index and the data, without a page.
+void BM_GcideEntries(benchmark::State& state, const char* word) {
+  const zt::lexical::DictdDatabase* g = Shared().lexicon.Gcide();
+  for (auto _ : state) benchmark::DoNotOptimize(g->Entries(word));
+}
+BENCHMARK_CAPTURE(BM_GcideEntries, experiment, "experiment")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GcideEntries, fiche, "fiche")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GcideEntries, none, "xqzt")->Unit(benchmark::kMicrosecond);
+
+// The first look-up of a run opens the index.
+void BM_OpenGcide(benchmark::State& state) {
+  for (auto _ : state) {
+    zt::lexical::DictdDatabase db;
+    if (!db.Open(zt::lexical::LexiconPaths{}.gcideBase)) state.SkipWithError("no dictionary");
+  }
+}
+BENCHMARK(BM_OpenGcide)->Unit(benchmark::kMillisecond);
 
 // Patterns that walk the whole list: few matches, many, the worst back-tracking.
 void BM_MatchList(benchmark::State& state, const char* key, const char* pattern) {

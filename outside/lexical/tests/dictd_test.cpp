@@ -54,6 +54,47 @@ TEST(DictdDatabase, FindsEveryEntryOfAHeadwordWithoutRegardToCase) {
   EXPECT_EQ(db.Headwords(), (std::vector<std::string>{"Cat", "Catted", "Dog"}));
 }
 
+// A word finds the headwords spelled with a hyphen, an apostrophe or an
+// accent mark (the Collaborative Dictionary writes "Fich'e" for fiché), and
+// a headword so spelled finds the plain one; its own spelling comes first.
+TEST(DictdDatabase, HeadwordsMatchWithoutHyphensApostrophesAndAccents) {
+  Fixture f;
+  for (const char* word : {"World-wide", "Fich'e", "Coop", "Co-op", "O'clock", "Café",
+                           "Encyclopædia", "Naïve", "Worldling"})
+    f.Add(word, std::string(word) + "\n");
+  DictdDatabase db;
+  ASSERT_TRUE(db.OpenBytes(f.index, f.data));
+  struct Case {
+    const char* word;
+    std::vector<std::string> headwords;  // of the entries, in order
+  };
+  const Case cases[] = {
+      {"worldwide", {"World-wide"}},
+      {"WORLD-WIDE", {"World-wide"}},
+      {"world\u2010wide", {"World-wide"}},  // the Unicode hyphen
+      {"fiche", {"Fich'e"}},
+      {"fiché", {"Fich'e"}},
+      {"coop", {"Coop", "Co-op"}},
+      {"co-op", {"Co-op", "Coop"}},
+      {"oclock", {"O'clock"}},
+      {"o’clock", {"O'clock"}},
+      {"cafe", {"Café"}},
+      {"CAFÉ", {"Café"}},
+      {"encyclopaedia", {"Encyclopædia"}},
+      {"naive", {"Naïve"}},
+      {"worldwid", {}},
+      {"world wide", {}},
+      {"'", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> headwords;
+    for (const std::string& text : db.Entries(c.word))
+      headwords.push_back(text.substr(0, text.find('\n')));
+    EXPECT_EQ(headwords, c.headwords) << c.word;
+    EXPECT_EQ(db.Contains(c.word), !c.headwords.empty()) << c.word;
+  }
+}
+
 TEST(DictdDatabase, EntriesThatAreNotUtf8AreReadAsWindows1252) {
   Fixture f;
   f.Add("market", "The stock market\x92s drop");

@@ -74,6 +74,11 @@ TEST_F(Glossane, LookUps) {
       {"GCIDE", "ran", kFound, {"Run", "Ran"}},
       {"GCIDE", "experiment", kFound, {"Ex·per′i·ment", "A trial"}},
       {"GCIDE", "xqzt", kNoEntry, {}},
+      // Headwords written with a hyphen or an accent mark.
+      {"GCIDE", "worldwide", kFound, {"<b>worldwide</b>", "World′-wide″", "Extended throughout"}},
+      {"GCIDE", "fiche", kFound, {"<b>fiche</b>", "Fi·ché"}},
+      {"GCIDE", "abbé", kFound, {"<b>abbé</b>", "Abb"}},
+      {"WordNet", "oclock", kFound, {"<b>oclock</b>", "o&#39;clock", "adverb"}},
       {"Thesaurus", "fast", kFound, {"<font size=6>fast", "Synonyms:", "quick"}},
       {"Thesaurus", "running", kFound, {"<font size=6>running", "<font size=6>run"}},
       {"Thesaurus", "xqzt", kNoEntry, {}},
@@ -142,7 +147,7 @@ TEST_F(Glossane, SyllablesAndPronunciations) {
       {"experiment", "ex·per“i·ment", "ɛk-spɛ“ɹɪ-mənt"},
       {"about", "a·bout“", "ɐ-baʊt“"},
       {"pony", "po“ny", "poʊ“ni"},
-      {"ponies", "ponies", "poʊ“niz"},  // not split by the patterns
+      {"ponies", "po“nies", "poʊ“niz"},  // the patterns leave it whole: cut by its sound
       {"running", "run“ning", "ɹʌ“nɪŋ"},
       {"banana", "ba·na“na", "bɐ-næ“nə"},
       {"cat", "cat", "kæt"},

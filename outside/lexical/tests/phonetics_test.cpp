@@ -73,6 +73,41 @@ TEST(Phonetics, WrittenSyllablesTakeTheSpokenStress) {
   }
 }
 
+// A word the patterns cut into other than as many pieces as it is spoken
+// with is cut by its sound (espeak-ng's phonemes as it gives them).
+TEST(Phonetics, WordsCutOtherwiseThanSpokenAreCutByTheirSound) {
+  struct Case {
+    std::vector<std::string> written;  // by the patterns
+    const char* ipa;
+    std::vector<std::string> cut;
+  };
+  const Case cases[] = {
+      {{"pages"}, "p_ˈeɪ_dʒ_ᵻ_z", {"pag", "es"}},
+      {{"format"}, "f_ˈɔːɹ_m_æ_t", {"for", "mat"}},
+      {{"installing"}, "ɪ_n_s_t_ˈɔː_l_ɪ_ŋ", {"in", "stall", "ing"}},
+      {{"eaten"}, "ˈiː_ʔ_n̩", {"ea", "ten"}},
+      {{"Larger"}, "l_ˈɑːɹ_dʒ_ɚ", {"Lar", "ger"}},
+      {{"statement"}, "s_t_ˈeɪ_t_m_ə_n_t", {"state", "ment"}},  // past the silent e
+      {{"needed"}, "n_ˈiː_d_ᵻ_d", {"need", "ed"}},
+      {{"passes"}, "p_ˈæ_s_ᵻ_z", {"pass", "es"}},
+      {{"stopping"}, "s_t_ˈɑː_p_ɪ_ŋ", {"stop", "ping"}},
+      {{"deny", "ing"}, "d_ᵻ_n_ˈaɪ_ɪ_ŋ", {"de", "ny", "ing"}},  // y after a consonant
+      {{"earlier"}, "ˈɜː_l_ɪ__ɚ", {"ear", "li", "er"}},
+      {{"table"}, "t_ˈeɪ_b_əl", {"ta", "ble"}},
+      {{"makes"}, "m_ˈeɪ_k_s", {"makes"}},               // as many already
+      {{"run", "ning"}, "ɹ_ˈʌ_n_ɪ_ŋ", {"run", "ning"}},  // the patterns' own
+      {{"fast", " ", "food"}, "f_ˈæ_s_t f_ˈuː_d", {"fast", " ", "food"}},
+      {{"ii"}, "ɹ_ˌoʊ_m_ə_n_ t_ˈuː", {"ii"}},                    // spoken as other words
+      {{"https"}, "ˌeɪ_tʃ_t_ˌiː_t_ˈiː_p_ˌiː__ˈɛ_s", {"https"}},  // no vowel letters to cut at
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitWrittenToSpoken(c.written, SyllabifyIpa(c.ipa)), c.cut) << c.ipa;
+  EXPECT_EQ(
+      MarkWrittenSyllables(FitWrittenToSpoken({"installing"}, SyllabifyIpa("ɪ_n_s_t_ˈɔː_l_ɪ_ŋ")),
+                           SyllabifyIpa("ɪ_n_s_t_ˈɔː_l_ɪ_ŋ")),
+      "in·stall“ing");
+}
+
 TEST(Hyphenator, SplitsWordsAtThePatternsPlaces) {
   Hyphenator h;
   if (!h.Open(Hyphenator::DefaultPatternFile())) GTEST_SKIP() << "hyphen-en-us is not installed";

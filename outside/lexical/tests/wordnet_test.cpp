@@ -67,6 +67,61 @@ TEST_F(InstalledWordNet, LemmasAreListedOnceWithBlanks) {
   EXPECT_EQ(std::count(lemmas.begin(), lemmas.end(), "run"), 1);
 }
 
+// A word finds the lemmas spelled with a hyphen or an apostrophe, and
+// an accented word its plain lemma, after its own lemma and base forms; a
+// spelling whose senses are all among those already found adds nothing.
+TEST(WordNetDatabase, LemmasMatchWithoutHyphensApostrophesAndAccents) {
+  const std::string dir = zt::testing::TestRootDir() + "/loosewordnet";
+  std::filesystem::create_directories(dir);
+  // Each record padded to 100 bytes, so that its offset is 100 times its number.
+  auto records = [](std::initializer_list<std::string> lines) {
+    std::string data;
+    for (const std::string& line : lines) data += line + std::string(99 - line.size(), ' ') + "\n";
+    return data;
+  };
+  zt::files::ReplaceFile(dir + "/index.adj",
+                         "  licence line\n"
+                         "all-round a 1 0 1 0 00000100\n"
+                         "world-wide a 1 0 1 0 00000000\n"
+                         "worldwide a 1 0 1 0 00000000\n");
+  zt::files::ReplaceFile(dir + "/data.adj",
+                         records({"00000000 00 a 01 worldwide 0 000 | everywhere",
+                                  "00000100 00 a 01 all-round 0 000 | many-sided"}));
+  zt::files::ReplaceFile(dir + "/index.noun",
+                         "cafe n 1 0 1 0 00000300\n"
+                         "co-op n 1 0 1 0 00000000\n"
+                         "coop n 1 0 1 0 00000100\n"
+                         "o'clock n 1 0 1 0 00000200\n");
+  zt::files::ReplaceFile(
+      dir + "/data.noun",
+      records({"00000000 00 n 01 co-op 0 000 | a shop", "00000100 00 n 01 coop 0 000 | a pen",
+               "00000200 00 n 01 o'clock 0 000 | of the clock",
+               "00000300 00 n 01 cafe 0 000 | a small restaurant"}));
+  WordNetDatabase wn;
+  ASSERT_TRUE(wn.Open(dir));
+  struct Case {
+    const char* word;
+    PartOfSpeech pos;
+    std::vector<std::string> lemmas;
+  };
+  const Case cases[] = {
+      {"worldwide", PartOfSpeech::kAdjective, {"worldwide"}},  // world-wide: the same sense
+      {"World-Wide", PartOfSpeech::kAdjective, {"world-wide"}},
+      {"allround", PartOfSpeech::kAdjective, {"all-round"}},
+      {"coop", PartOfSpeech::kNoun, {"coop", "co-op"}},
+      {"co-op", PartOfSpeech::kNoun, {"co-op", "coop"}},
+      {"co-ops", PartOfSpeech::kNoun, {"co-op", "coop"}},
+      {"oclock", PartOfSpeech::kNoun, {"o'clock"}},
+      {"o’clock", PartOfSpeech::kNoun, {"o'clock"}},
+      {"café", PartOfSpeech::kNoun, {"cafe"}},
+      {"cafés", PartOfSpeech::kNoun, {"cafe"}},
+      {"coo", PartOfSpeech::kNoun, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wn.BaseForms(c.word, c.pos), c.lemmas) << c.word;
+  EXPECT_EQ(wn.Senses("oclock", PartOfSpeech::kNoun).size(), 0u);  // senses are asked by lemma
+  EXPECT_EQ(wn.Senses("o'clock", PartOfSpeech::kNoun).size(), 1u);
+}
+
 TEST(WordNetDatabase, AMissingOrDamagedDatabaseGivesNoSensesAndNoCrash) {
   WordNetDatabase none;
   EXPECT_FALSE(none.Open("/nonexistent"));
