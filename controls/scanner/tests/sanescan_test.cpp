@@ -22,6 +22,16 @@ using testing::EventSink;
 
 constexpr const char* kScanner = "frontend-tester";
 
+// The user's Stop, pressed as soon as the first of the page has come.
+struct Stopper : EventSink {
+  explicit Stopper(CCapturonCtrl& c) : ctrl(c) {}
+  CCapturonCtrl& ctrl;
+  void ScanPercentDone(int32_t p) override {
+    EventSink::ScanPercentDone(p);
+    if (p > 0) ctrl.StopScan();
+  }
+};
+
 class SaneScanBase : public testing::ScannerTest {
  protected:
   explicit SaneScanBase(const std::string& conf = std::string()) {
@@ -158,14 +168,7 @@ TEST_F(SaneScan, AFeederRunEndsWithNoDocuments) {
 }
 
 TEST_F(SaneScan, ACancelInTheMiddleEndsTheScan) {
-  struct Stopper : EventSink {
-    CCapturonCtrl* ctrl = nullptr;
-    void ScanPercentDone(int32_t p) override {
-      EventSink::ScanPercentDone(p);
-      if (p > 0) ctrl->StopScan();
-    }
-  } stopper;
-  stopper.ctrl = &ctrl_;
+  Stopper stopper(ctrl_);
   Start(kTrueColor, 300);
   ctrl_.SetEventSink(&stopper);
   ctrl_.SetFileName(dir_ + "/stopped.tif");
@@ -193,14 +196,7 @@ class SlowFeeder : public SaneScanBase {
 };
 
 TEST_F(SlowFeeder, ACancelledSheetIsNoPageAndDrawsInNoOther) {
-  struct Stopper : EventSink {
-    CCapturonCtrl* ctrl = nullptr;
-    void ScanPercentDone(int32_t p) override {
-      EventSink::ScanPercentDone(p);
-      if (p > 0) ctrl->StopScan();
-    }
-  } stopper;
-  stopper.ctrl = &ctrl_;
+  Stopper stopper(ctrl_);
   Start(kGray256, 150);
   ASSERT_TRUE(ctrl_.ADFReady());
   ctrl_.SetEventSink(&stopper);
@@ -288,14 +284,7 @@ TEST_F(WiaScan, PagesInEachModeThroughTheBandedTransfer) {
 }
 
 TEST_F(WiaScan, ACancelEndsTheTransferAtTheNextBand) {
-  struct Stopper : EventSink {
-    CCapturonCtrl* ctrl = nullptr;
-    void ScanPercentDone(int32_t p) override {
-      EventSink::ScanPercentDone(p);
-      if (p > 0) ctrl->StopScan();
-    }
-  } stopper;
-  stopper.ctrl = &ctrl_;
+  Stopper stopper(ctrl_);
   StartWia(kTrueColor, 300);
   ctrl_.SetEventSink(&stopper);
   ctrl_.SetFileName(dir_ + "/stopped.tif");
