@@ -191,8 +191,9 @@ TEST_F(SaneScan, ACancelInTheMiddleEndsTheScan) {
 class SlowFeeder : public SaneScanBase {
  protected:
   SlowFeeder()
-      : SaneScanBase("test-picture \"Solid white\"\nenable-test-options true\n"
-                     "read-delay true\nread-delay-duration 100000\n") {}
+      : SaneScanBase(
+            "test-picture \"Solid white\"\nenable-test-options true\n"
+            "read-delay true\nread-delay-duration 100000\n") {}
 };
 
 TEST_F(SlowFeeder, ACancelledSheetIsNoPageAndDrawsInNoOther) {
@@ -328,7 +329,7 @@ TEST_F(WiaCoarseResolution, AResolutionTheScannerChangesFailsTheScan) {
 TEST(WiaValues, SettingsMapOverTheValidValues) {
   struct Case {
     int32_t setting, first, last, expect;
-  } cases[] = {{0, 0, 100, 50},   {1000, 0, 100, 100}, {-1000, 0, 100, 0},
+  } cases[] = {{0, 0, 100, 50},    {1000, 0, 100, 100}, {-1000, 0, 100, 0},
                {-1000, 0, 255, 0}, {1000, 0, 255, 255}, {0, -100, 100, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(MapOverValues(c.setting, c.first, c.last), c.expect) << c.setting;
