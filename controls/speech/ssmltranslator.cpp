@@ -106,12 +106,10 @@ SsmlText TranslateToSsml(std::string_view taggedText, const SsmlOptions& options
       case TagKind::Bookmark:
         if (p.value != 0) {
           anchor(after);
-          if (options.spareMarks) w.Markup("<mark name=\"" + std::string(kSpareMarkName) + "\"/>\u200B");
-          // A zero-width space after the mark keeps espeak-ng from running
-          // an unstressed word ("the") into the next one, which would give
-          // both marks around it the same moment.
-          w.Markup("<mark name=\"" + std::to_string(p.value) + "\"/>\u200B");
-          result.marks_.push_back({p.value, p.offset});
+          // The mark alone: any character after it (a zero-width space)
+          // is spoken as a short pause before every word.
+          w.Markup("<mark name=\"" + std::to_string(p.value) + "\"/>");
+          result.marks_.push_back({p.value, p.offset, after});
         }
         break;
       case TagKind::Pause:

@@ -5,8 +5,8 @@
 // Turns EmbeddedCommandText into the SSML that espeak-ng reads
 // (espeak_Synth with espeakSSML | espeakCHARS_UTF8 | espeakPHONEMES).
 //
-//   bookmark N (N != 0)  <mark name="N"/> and a zero-width space, with
-//                        spare marks a spare one before it
+//   bookmark N (N != 0)  <mark name="N"/>, nothing after it: a character
+//                        there is spoken as a pause
 //   pause N (N != 0)     <break time="Nms"/>
 //   phonemes "p"         [[p]]   (espeak's own phoneme input)
 //   emphasis             the voice's emphasis texts, only when the
@@ -27,25 +27,18 @@
 
 namespace vocalon {
 
-// The name of the spare mark: espeak-ng drops the first mark after the
-// end of a sentence ("Sun. \mrk=7\ The" reports no 7), so a spare one
-// goes first to be dropped there; where it is reported the engine
-// ignores it.
-inline constexpr std::string_view kSpareMarkName = "spare";
-
 struct SsmlOptions {
   // The voice's emphasis texts (markup of the voice record, trusted).
   std::string emphasisBegin;
   std::string emphasisEnd;
   // Wrap the result in <speak>...</speak>.
   bool wrapInSpeak = true;
-  // A spare mark before each numbered one.
-  bool spareMarks = false;
 };
 
 struct SsmlMark {
   int64_t number = 0;
   std::size_t sourceOffset = 0;  // character of the tag in the tagged text
+  std::size_t afterOffset = 0;   // character just after the tag
 };
 
 class SsmlText {

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "controls/speech/engines/espeakengine.h"
 
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +31,9 @@ constexpr int kAheadSeconds = 4;
 // of an event behind its audio.
 constexpr int64_t kDispatchTickMs = 3;
 constexpr int32_t kFileError = 75;
+// espeak-ng's pauses are digital silence; a sample this loud or louder is
+// sound (about -66 dB, below the quietest onset of a voice at low volume).
+constexpr int kSoundLevel = 16;
 
 // Audio for a file is gathered into blocks this long (about 12 seconds at
 // espeak-ng's rate) before it is written.
@@ -130,6 +132,12 @@ struct Request {
   bool cancelled = false;
   bool started = false;
   std::vector<SpeechEvent> events;  // in audio order
+  // Of each event: its sample since the request's first; its frame and
+  // time follow from that once the request has a start.
+  std::vector<int64_t> eventSamples;
+  std::size_t settled = 0;   // events whose sound has been found
+  int64_t samples = 0;       // samples synthesised so far
+  std::size_t nextMark = 0;  // the first of the text's marks not yet reported
   std::size_t next = 0;
 };
 
@@ -206,24 +214,64 @@ struct EspeakEngine::Impl {
     return request.file ? request.file->Written() : output->Played();
   }
 
+  // Mutex held.  Reports the text's marks from the next one up to (not
+  // including) mark index end, at the sample given.
+  static void ReportMarks(Request& request, std::size_t end, int64_t sample) {
+    const auto& marks = request.ssml.Marks();
+    for (; request.nextMark < end && request.nextMark < marks.size(); ++request.nextMark) {
+      SpeechEvent event;
+      event.kind = Kind::kBookmark;
+      event.request = request.id;
+      event.value = marks[request.nextMark].number;
+      request.events.push_back(event);
+      request.eventSamples.push_back(sample);
+    }
+  }
+
+  // Mutex held.  Moves each unsettled event to the first sound at or after
+  // it, so a word is shown as it is heard and not at the start of the
+  // pause before it; the rest wait for more audio.
+  static void SettleEvents(Request& request, const short* wav, int frames) {
+    const int64_t first = request.samples;
+    const int64_t last = first + std::max(frames, 0);
+    int64_t sound = -1;  // the first sound of this audio at or after the event
+    for (; request.settled < request.events.size(); ++request.settled) {
+      int64_t& at = request.eventSamples[request.settled];
+      if (sound < 0 || sound < at) {
+        sound = -1;
+        for (int64_t i = std::max(at, first); i < last; ++i)
+          if (std::abs(static_cast<int>(wav[i - first])) >= kSoundLevel) {
+            sound = i;
+            break;
+          }
+        if (sound < 0) return;
+      }
+      at = std::max(at, sound);
+    }
+  }
+
   int OnAudio(Request& request, short* wav, int frames, espeak_EVENT* events) {
     std::unique_lock lock(mutex);
     if (request.cancelled || quit) return 1;
+    const auto& marks = request.ssml.Marks();
     for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
       SpeechEvent event;
       event.request = request.id;
-      event.timeMs = e->audio_position;
-      event.frame = request.start + static_cast<int64_t>(e->audio_position) * rate / 1000;
+      const int64_t sample = std::max(e->sample, 0);
       if (e->type == espeakEVENT_MARK && e->id.name != nullptr) {
-        // Only the numbered marks are the text's (the spare ones are not).
+        // Only the numbered marks are the text's.
         char* end = nullptr;
-        event.value = std::strtoll(e->id.name, &end, 10);
+        const long long number = std::strtoll(e->id.name, &end, 10);
         if (end == e->id.name || *end != '\0') continue;
-        event.kind = Kind::kBookmark;
+        // espeak-ng drops the first mark after a sentence's end: the ones
+        // it skipped are reported with this one, in the text's order.
+        std::size_t i = request.nextMark;
+        while (i < marks.size() && marks[i].number != number) ++i;
+        ReportMarks(request, i + 1, sample);
+        continue;
       } else if (e->type == espeakEVENT_WORD) {
-        // espeak-ng also reports the zero-width space after each mark, a
-        // full stop and the end of the text as words: only real words,
-        // once each, are kept.
+        // espeak-ng also reports a full stop and the end of the text as
+        // words: only real words, once each, are kept.
         const std::size_t at = e->text_position > 0 ? e->text_position - 1 : 0;
         if (e->length <= 0 || at >= request.ssmlChars.size() ||
             !(zt::text::IsLetter(request.ssmlChars[at]) || zt::text::IsDigit(request.ssmlChars[at])))
@@ -232,11 +280,19 @@ struct EspeakEngine::Impl {
         event.value = static_cast<int64_t>(request.ssml.SourceOffset(at));
         if (event.value == request.lastWord) continue;
         request.lastWord = event.value;
+        // The marks before this word that espeak-ng did not report.
+        std::size_t i = request.nextMark;
+        while (i < marks.size() && marks[i].afterOffset <= static_cast<std::size_t>(event.value))
+          ++i;
+        ReportMarks(request, i, sample);
       } else {
         continue;
       }
       request.events.push_back(event);
+      request.eventSamples.push_back(sample);
     }
+    if (wav != nullptr) SettleEvents(request, wav, frames);
+    request.samples += std::max(frames, 0);
     if (request.file) {
       // As fast as it comes; the events above become due as their block
       // is written, and only then is the dispatcher told.
@@ -273,6 +329,15 @@ struct EspeakEngine::Impl {
         request->synthStarted = true;
       }
       Synthesise(*request);
+      {
+        // Marks espeak-ng never reported (after the last word), and events
+        // after the last sound, stand at the end of the audio.
+        std::lock_guard lock(mutex);
+        if (!request->cancelled)
+          ReportMarks(*request, request->ssml.Marks().size(), request->samples);
+        for (; request->settled < request->events.size(); ++request->settled)
+          request->eventSamples[request->settled] = request->samples;
+      }
       if (request->file) request->file->Finish();
       {
         std::lock_guard lock(mutex);
@@ -350,6 +415,15 @@ struct EspeakEngine::Impl {
     }
   }
 
+  // Mutex held.  Posts the request's next event, placed in its audio.
+  void PostEvent(Request& r) {
+    SpeechEvent event = r.events[r.next];
+    const int64_t sample = r.eventSamples[r.next++];
+    event.frame = r.start + sample;
+    event.timeMs = static_cast<int32_t>(sample * 1000 / rate);
+    Post(event);
+  }
+
   // Mutex held.  Posts what playback has reached, front request first.
   void DispatchDue() {
     while (!requests.empty()) {
@@ -363,11 +437,10 @@ struct EspeakEngine::Impl {
         }
         // Nothing is heard before the first sample plays.
         if (!r.started && !(r.synthDone && r.end == r.start)) return;
-        while (r.next < r.events.size() && r.events[r.next].frame <= played)
-          Post(r.events[r.next++]);
+        while (r.next < r.settled && r.start + r.eventSamples[r.next] <= played) PostEvent(r);
         if (!r.synthDone || r.end < 0 || played < r.end) return;
         // Marks after the last sample (a mark at the very end) are due now.
-        while (r.next < r.events.size()) Post(r.events[r.next++]);
+        while (r.next < r.events.size()) PostEvent(r);
       }
       int64_t endFrame = r.end < 0 ? played : r.end;
       Post({Kind::kStopped, r.id, 0, endFrame,
@@ -412,7 +485,6 @@ uint64_t EspeakEngine::Speak(std::string_view taggedText) {
   {
     std::lock_guard lock(d_->mutex);
     ssmlOptions = d_->ssmlOptions;
-    ssmlOptions.spareMarks = true;  // for the marks after a sentence end
     request->prosody = d_->prosody;
     request->file = d_->file;
   }

@@ -113,8 +113,8 @@ TEST(SsmlTranslation, TableOfTexts) {
   o.wrapInSpeak = false;
   const SsmlCase cases[] = {
       {"The cat", "The cat"},
-      {"The \\mrk=4\\ cat", "The <mark name=\"4\"/>\u200B cat"},
-      {"\\MRK=4\\", "<mark name=\"4\"/>\u200B"},
+      {"The \\mrk=4\\ cat", "The <mark name=\"4\"/> cat"},
+      {"\\MRK=4\\", "<mark name=\"4\"/>"},
       {"a\\mrk=0\\b", "ab"},
       {"a\\Pau=350\\b", "a<break time=\"350ms\"/>b"},
       {"a\\Pau=0\\b", "ab"},
@@ -162,13 +162,13 @@ TEST(SsmlTranslation, TextCannotInjectMarkup) {
 TEST(SsmlTranslation, MarksAndPositionsMapBackToTheTaggedText) {
   const std::string tagged = "The \\mrk=4\\ cat & \\mrk=10\\ dog";
   const auto r = vocalon::TranslateToSsml(tagged);
-  EXPECT_EQ(r.Ssml(), "<speak>The <mark name=\"4\"/>\u200B cat &amp; <mark name=\"10\"/>\u200B dog</speak>");
+  EXPECT_EQ(r.Ssml(), "<speak>The <mark name=\"4\"/> cat &amp; <mark name=\"10\"/> dog</speak>");
   ASSERT_EQ(r.Marks().size(), 2u);
   EXPECT_EQ(r.Marks()[0].number, 4);
   EXPECT_EQ(r.Marks()[0].sourceOffset, 4u);
   EXPECT_EQ(r.Marks()[1].number, 10);
   // Each word of the SSML maps to the same word of the tagged text.
-  const std::u32string ssml = U"<speak>The <mark name=\"4\"/>\u200B cat &amp; <mark name=\"10\"/>\u200B dog</speak>";
+  const std::u32string ssml = U"<speak>The <mark name=\"4\"/> cat &amp; <mark name=\"10\"/> dog</speak>";
   const std::u32string source = U"The \\mrk=4\\ cat & \\mrk=10\\ dog";
   for (const char32_t* word : {U"The", U"cat", U"dog", U"&amp;"}) {
     const std::size_t at = ssml.find(word);
@@ -189,8 +189,8 @@ TEST(SsmlTranslation, MarkedReadingUnitKeepsItsMarksInOrder) {
   ctl.SetText("The cat sat on the mat.");
   const auto r = vocalon::TranslateToSsml(ctl.MarkedText());
   EXPECT_EQ(r.Ssml(),
-            "<speak>The <mark name=\"4\"/>\u200B cat <mark name=\"8\"/>\u200B sat <mark name=\"12\"/>\u200B on "
-            "<mark name=\"15\"/>\u200B the <mark name=\"19\"/>\u200B mat.</speak>");
+            "<speak>The <mark name=\"4\"/> cat <mark name=\"8\"/> sat <mark name=\"12\"/> on "
+            "<mark name=\"15\"/> the <mark name=\"19\"/> mat.</speak>");
   ASSERT_EQ(r.Marks().size(), 5u);
   for (std::size_t k = 1; k < r.Marks().size(); ++k)
     EXPECT_LT(r.Marks()[k - 1].number, r.Marks()[k].number);

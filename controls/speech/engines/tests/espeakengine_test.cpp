@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -316,6 +317,53 @@ TEST_F(EngineFixture, FileOutputWritesWavWithMarksAtTheirFilePositions) {
   ASSERT_TRUE(RunUntil([&] { return Stopped() == 1; }));
   EXPECT_GT(engine_->PlayedFrames(), 0);
   EXPECT_EQ(ReadWav(path).size(), samples.size());
+}
+
+// Marks before every word, as reading with the highlight writes them,
+// across sentence ends, commas and short words.
+TEST_F(EngineFixture, MarksCostNoTimeAndStandWhereTheirWordsAreHeard) {
+  const std::string plain =
+      "The cat sat on the mat. Then, after a while, it went to the door and "
+      "waited. Nobody came! So it sat down again, looked at the window, and "
+      "slept until the evening. \"Who is there?\" asked the old man; the cat "
+      "did not answer. In the end, on the 3rd of May, they both went home.";
+  std::string marked;
+  std::vector<int64_t> numbers;
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::size_t end = std::min(plain.find(' ', at), plain.size());
+    numbers.push_back(static_cast<int64_t>(numbers.size()) + 1);
+    marked += "\\Mrk=" + std::to_string(numbers.back()) + "\\" + plain.substr(at, end - at) + " ";
+    at = end + 1;
+  }
+  const std::vector<int16_t> plainAudio = SpeakToFile(plain, "plainwav");
+  heard_.clear();
+  const std::vector<int16_t> markedAudio = SpeakToFile(marked, "markedwav");
+
+  // No longer than the voice alone, to within a hundredth.
+  ASSERT_FALSE(plainAudio.empty());
+  EXPECT_LT(std::abs(double(markedAudio.size()) - double(plainAudio.size())),
+            0.01 * double(plainAudio.size()))
+      << markedAudio.size() << " samples marked, " << plainAudio.size() << " plain";
+
+  // Every word's mark, in order, each at sound: the highlight never
+  // reaches a word more than 30 ms before it is heard.
+  std::vector<int64_t> got;
+  const auto marks = Of(Kind::kBookmark);
+  const int64_t within = engine_->SampleRate() * 30 / 1000;
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE(i);
+    got.push_back(marks[i].event.value);
+    const auto from = static_cast<std::size_t>(marks[i].event.frame);
+    ASSERT_LE(from, markedAudio.size());
+    const auto to = std::min(markedAudio.size(), from + static_cast<std::size_t>(within));
+    EXPECT_TRUE(std::any_of(markedAudio.begin() + from, markedAudio.begin() + to,
+                            [](int16_t v) { return std::abs(v) >= 64; }))
+        << "mark " << marks[i].event.value << " at " << from << " before any sound";
+    if (i > 0) {
+      EXPECT_GE(marks[i].event.frame, marks[i - 1].event.frame);
+    }
+  }
+  EXPECT_EQ(got, numbers);
 }
 
 TEST_F(EngineFixture, AFileThatCannotBeCreatedIsAnErrorAndTheDeviceStays) {
