@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/voice.h"
 #include "platform/core/eventloop.h"
+#include "platform/audio/soundfile.h"
 #include "platform/core/tempnames.h"
 #include "platform/shell/process.h"
 
@@ -88,6 +91,90 @@ void BM_MarkLag(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MarkLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Reading with the highlight against the voice alone: a page of words
+// (ZT_BENCH_PAGE, else the first 555 words of the GPL-3 text) written to
+// WAV files plain and with a mark before every word, as reading writes
+// them.  Target: at most 1 % longer, every mark reported in order, no mark
+// more than 30 ms before the sound of its word (the first sample at or
+// after it louder than -54 dB).
+void BM_MarkedReading(benchmark::State& state) {
+  const char* page = std::getenv("ZT_BENCH_PAGE");
+  std::ifstream in(page != nullptr ? page : "/usr/share/common-licenses/GPL-3");
+  std::vector<std::string> words;
+  for (std::string w; words.size() < 555 && in >> w;) words.push_back(w);
+  if (words.empty()) {
+    state.SkipWithError("no page to read");
+    return;
+  }
+  std::string plain, marked;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    plain += words[i] + " ";
+    marked += "\\Mrk=" + std::to_string(i + 1) + "\\" + words[i] + " ";
+  }
+  zt::EventLoop loop;
+  bool stopped = false;
+  std::vector<int64_t> markFrames, markNumbers;
+  EspeakEngine engine(loop, [&](const SpeechEvent& e) {
+    if (e.kind == Kind::kBookmark) {
+      markFrames.push_back(e.frame);
+      markNumbers.push_back(e.value);
+    }
+    stopped = stopped || e.kind == Kind::kStopped;
+  }, Silent());
+  auto speak = [&](const std::string& text) {
+    const std::string path = zt::temp::NewFile("marked-bench-", ".wav");
+    engine.SetDestinationFile(path);
+    stopped = false;
+    engine.Speak(text);
+    while (!stopped) {
+      loop.WaitForWork(zt::kNoLimit);
+      loop.RunPending();
+    }
+    engine.SetDestinationFile("");
+    std::string why;
+    std::vector<int16_t> samples;
+    if (auto file = zt::audio::SoundFile::Open(path, why)) {
+      samples.resize(static_cast<std::size_t>(file->Frames()));
+      samples.resize(static_cast<std::size_t>(file->ReadFrames(samples.data(), file->Frames())));
+    }
+    ::unlink(path.c_str());
+    return samples;
+  };
+  std::vector<int16_t> plainAudio, markedAudio;
+  for (auto _ : state) {
+    plainAudio = speak(plain);
+    markFrames.clear();
+    markNumbers.clear();
+    markedAudio = speak(marked);
+  }
+  const double rate = engine.SampleRate();
+  std::vector<double> earlyMs;
+  for (int64_t at : markFrames) {
+    auto from = static_cast<std::size_t>(std::max<int64_t>(at, 0));
+    std::size_t sound = from;
+    while (sound < markedAudio.size() && std::abs(markedAudio[sound]) < 64) ++sound;
+    earlyMs.push_back((sound - from) * 1000.0 / rate);
+  }
+  std::sort(earlyMs.begin(), earlyMs.end());
+  bool inOrder = markNumbers.size() == words.size();
+  for (std::size_t i = 0; inOrder && i < markNumbers.size(); ++i)
+    inOrder = markNumbers[i] == static_cast<int64_t>(i + 1);
+  state.counters["words"] = static_cast<double>(words.size());
+  state.counters["plain_s"] = plainAudio.size() / rate;
+  state.counters["marked_s"] = markedAudio.size() / rate;
+  state.counters["longer_pct"] =
+      plainAudio.empty() ? 0 : 100.0 * (double(markedAudio.size()) / double(plainAudio.size()) - 1);
+  state.counters["marks"] = static_cast<double>(markNumbers.size());
+  state.counters["marks_in_order"] = inOrder ? 1 : 0;
+  if (!earlyMs.empty()) {
+    state.counters["early_median_ms"] = earlyMs[earlyMs.size() / 2];
+    state.counters["early_max_ms"] = earlyMs.back();
+    state.counters["early_over_30ms"] = static_cast<double>(
+        std::count_if(earlyMs.begin(), earlyMs.end(), [](double ms) { return ms > 30; }));
+  }
+}
+BENCHMARK(BM_MarkedReading)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A voice of English (America) on this thread, its events on loop.
 struct VoiceBench : vocalon::TtsNotifySink, vocalon::TtsBufNotifySink {
