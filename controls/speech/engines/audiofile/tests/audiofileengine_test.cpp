@@ -93,7 +93,7 @@ class AudioVoice : public ::testing::Test {
 // A sentence recorded with espeak-ng, played whole and then word by word
 // between the marks espeak-ng reported: each segment starts, and stops
 // where it was asked to, in order.
-TEST_F(AudioVoice, TheCatSatOnTheMatWholeAndWordByWord) {
+TEST_F(AudioVoice, TheCatSatOnMyMatWholeAndWordByWord) {
   const std::string path = zt::testing::MakeTempDir("recording") + "/cat.wav";
   const auto rec = audiotest::RecordSentence(path);
   ASSERT_EQ(rec.markMs.size(), 5u);

@@ -65,7 +65,7 @@ Recording RecordSentence(const std::string& path) {
       },
       options);
   engine.SetDestinationFile(path);
-  engine.Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ the \\mrk=5\\ mat.");
+  engine.Speak("The \\mrk=1\\ cat \\mrk=2\\ sat \\mrk=3\\ on \\mrk=4\\ my \\mrk=5\\ mat.");
   zt::testing::RunLoopUntil(loop, [&] { return stopped; }, 20000);
   engine.SetDestinationFile("");
   if (!stopped) throw std::runtime_error("espeak-ng did not finish the recording");

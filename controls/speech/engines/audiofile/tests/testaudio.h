@@ -26,9 +26,10 @@ std::vector<int16_t> Bursts(int rate, int64_t frames, const std::vector<int64_t>
 // quiet).
 std::vector<int64_t> FindOnsets(const std::vector<int16_t>& samples, int rate);
 
-// "The cat sat on the mat." with a mark before each word after the first,
+// "The cat sat on my mat." with a mark before each word after the first,
 // recorded with espeak-ng into path; the marks' times in milliseconds of
-// the file (five of them), and the file's length.
+// the file (five of them, each word apart: espeak-ng runs "the" into the
+// next word and gives both marks one moment), and the file's length.
 struct Recording {
   std::vector<int32_t> markMs;
   int32_t lengthMs = 0;
