@@ -185,6 +185,10 @@ void FrameBars::ApplyLayout(const Toolbars::ToolbarLayoutPlan& plan) {
   zt::forms::SetDockedExtent(f->pctToolbars,
                              plan.alignment == 2 ? zt::forms::Dock::Bottom : zt::forms::Dock::Top, plan.height);
   f->sbrStatusBar.SetVisible(Bars.statusBarOn);
+  // A bar shown above takes its height from the document area: windows
+  // reaching its bottom are made shorter rather than left under the
+  // status bar.
+  zt::forms::KeepChildrenInDocumentArea(*f);
 }
 
 void FrameBars::SetMainMenu(bool visible) {

@@ -52,6 +52,7 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/toolbars/toolbarsface.h"
@@ -200,10 +201,12 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   Fill(d, "mnuMachineOptions", [&frame, &n](const CommandCall&) {
     if (n.reading.IsReading()) n.reading.StopReading();
     Speak("Showing options");
+    const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
     {
       app::ModalDialogGuard modal;
       frame.ShowLockFeatures();
     }
+    if (predicting) n.prediction->ShowWindowWhileOn();
     try {
       if (!n.documents.NoActiveDoc()) n.documents.FocusDocument(n.documents.ActiveDocTag());
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/options/optionsports.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "platform/core/errors.h"
 
@@ -19,8 +20,12 @@ void FillOptionsCommands(frmMDI& frame) {
     if (!n.options) return;
     if (n.reading.IsReading()) n.reading.StopReading();
     vocalonModule::SpeakButtonName("Showing options");
+    // The prediction window stands above other windows: out of the
+    // dialog's way while it shows.
+    const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
     n.options->ShowOptions();
     frame.Activate();
+    if (predicting) n.prediction->ShowWindowWhileOn();
     // The active document takes the keys again; a window that went away
     // meanwhile is not an error.
     try {

@@ -200,6 +200,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void SetPlacement(int32_t top, int32_t left, int32_t width, int32_t height) override {
     w_.Move(left, top);
     zt::forms::SetOuterSize(w_, width, height);
+    // What the frame reckons as its free height may be more than the
+    // document area holds: the window's bottom edge stays in view.
+    zt::forms::KeepInDocumentArea(w_);
   }
   int32_t RulerHeight() override { return w_.RulerHeight(); }
   ShownKinds ShownAnnotations() override {

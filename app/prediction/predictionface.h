@@ -5,9 +5,10 @@
 // What the main frame asks of word prediction: the switch, the
 // right-button training, the Escape key's stop of a training, whether the
 // prediction window holds the keyboard focus, the list manager the
-// options dialog opens, and the unload at exit and before a new logon.
-// The program implements it over its WordPrediction and windows and hands
-// it to the frame.  UI thread only.
+// options dialog opens, its window out of the way of a dialog, and the
+// unload at exit and before a new logon.  The program implements it over
+// its WordPrediction and windows and hands it to the frame.  UI thread
+// only.
 
 namespace WPModule {
 
@@ -25,6 +26,10 @@ class FramePrediction {
   virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
+  // While prediction is on, its window is hidden while a dialog stands in
+  // its place and shown on top again after; whether it was on.
+  virtual bool HideWindowWhileOn() = 0;
+  virtual void ShowWindowWhileOn() = 0;
 };
 
 }  // namespace WPModule

@@ -37,8 +37,8 @@ class PredictionWindows final : public FramePrediction {
   void ShowWindow();
   // The same while word prediction is on, for a dialog that stands in its
   // place; whether it was on.
-  bool HideWindowWhileOn();
-  void ShowWindowWhileOn();
+  bool HideWindowWhileOn() override;
+  void ShowWindowWhileOn() override;
 
   // ---- FramePrediction
   void ToggleWordPrediction() override;

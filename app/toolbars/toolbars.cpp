@@ -91,6 +91,11 @@ void ToolbarModule::LoadToolbarViewSettings() {
     PrefFileModule::SaveToPrefFile(ViewKey(), "ToolbarAlignment", "1");
   }
   Bars.mainMenuVisible = ReadViewFlag("MainMenuVisible", true, Bars.mainMenuVisible);
+  // The ruler and the status bar are saved with the bars, so they come back
+  // with them: a ruler or status bar the user switched off stays off.
+  Bars.showRuler = ReadViewFlag("ShowRuler", false, Bars.showRuler);
+  Bars.rulerUnits = PrefFileModule::GetIntFromPrefFile(ViewKey(), "RulerUnits", 0) == 1 ? 1 : 0;
+  Bars.statusBarOn = ReadViewFlag("StatusBarOn", true, Bars.statusBarOn);
   ports_.frame.SetMainMenu(Bars.mainMenuVisible);
   LoadSeparatorPositions("");
   zt::Guard("Toolbars::BuildToolbarSetMenus()", [this] { BuildToolbarSetMenus(); });

@@ -1,11 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/framewindow.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include "platform/core/errors.h"
@@ -183,6 +187,34 @@ bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int
   right = PixelsToTwipsX(origin.x() + area->width());
   bottom = PixelsToTwipsY(origin.y() + area->height());
   return true;
+}
+
+namespace {
+void KeepInArea(QMdiArea& area, QMdiSubWindow& sub) {
+  const int areaHeight = area.viewport()->height();
+  if (areaHeight <= 0 || !sub.isVisible() || sub.isMaximized() || sub.isMinimized()) return;
+  const QRect g = sub.geometry();
+  if (g.y() + g.height() <= areaHeight) return;
+  const int shortest = std::min(sub.minimumSizeHint().height(), areaHeight);
+  const int height = std::max(areaHeight - std::max(g.y(), 0), shortest);
+  const int top = std::min(std::max(g.y(), 0), areaHeight - height);
+  sub.setGeometry(g.x(), top, g.width(), height);
+}
+}  // namespace
+
+void KeepChildrenInDocumentArea(MdiForm& frame) {
+  QMdiArea* area = frame.MdiInternals().area;
+  if (!area) return;
+  // The docked extents change the area at the next layout pass: take its
+  // size as that pass leaves it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (QMdiSubWindow* sub : area->subWindowList()) KeepInArea(*area, *sub);
+}
+
+void KeepInDocumentArea(Form& child) {
+  Form::Impl& d = child.Internals();
+  if (!d.mdiParent || !d.subWindow) return;
+  if (QMdiArea* area = d.mdiParent->MdiInternals().area) KeepInArea(*area, *d.subWindow);
 }
 
 void SetDockedExtent(Control& control, Dock side, int32_t extent) {

@@ -61,6 +61,13 @@ void SetDockedExtent(Control& control, Dock side, int32_t extent);
 // on the screen in twips; false while the frame is not shown.
 bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int32_t& right,
                           int32_t& bottom);
+// The document area does not scroll: a child window in the normal state
+// whose bottom edge lies below the area (the bars above grew, or it was
+// placed too tall) is made shorter, or moved up once it is as short as it
+// can be, so that all of it stays in view.
+void KeepChildrenInDocumentArea(MdiForm& frame);
+// The same for one child of an MDI parent, after it was placed.
+void KeepInDocumentArea(Form& child);
 
 }  // namespace zt::forms
 

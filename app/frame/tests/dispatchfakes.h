@@ -22,6 +22,7 @@
 #include "app/frame/frameneighbours.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
@@ -535,7 +536,27 @@ class FakePrediction : public WPModule::FramePrediction {
   bool PredictionWindowHasFocus() override { return focused; }
   void ShowListManager() override { log_.push_back("frmWPListMgr.Show"); }
   void UnloadWordPrediction() override { log_.push_back("Toolbars.UnloadWordPrediction"); }
+  bool HideWindowWhileOn() override {
+    if (on) log_.push_back("frmWordPrediction.Hide");
+    return on;
+  }
+  void ShowWindowWhileOn() override {
+    if (on) log_.push_back("frmWordPrediction.ShowOnTop");
+  }
   bool on = false, focused = false;
+
+ private:
+  Log& log_;
+};
+
+class FakeOptions : public Options::FrameOptions {
+ public:
+  explicit FakeOptions(Log& log) : log_(log) {}
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+  void ShowOptions() override { log_.push_back("frmOptions.Show"); }
+  bool Showing() override { return false; }
+  void TurnTab(bool) override {}
 
  private:
   Log& log_;
@@ -643,6 +664,7 @@ struct FakeNeighbours {
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
+  FakeOptions options{log};
   FakeOnline online{log};
   FakeHighlights highlights{log};
   FakeFormats formats{log};

@@ -221,6 +221,23 @@ TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
   EXPECT_TRUE(notices.texts.empty());
 }
 
+TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay) {
+  fakes.neighbours.options = &fakes.options;
+  fakes.neighbours.prediction = &fakes.prediction;
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "prediction on" : "prediction off");
+    fakes.prediction.on = on;
+    ran.clear();
+    Run("mnuOptions");
+    if (on) {
+      EXPECT_EQ(ran, (std::vector<std::string>{"frmWordPrediction.Hide", "frmOptions.Show",
+                                               "frmWordPrediction.ShowOnTop"}));
+    } else {
+      EXPECT_EQ(ran, (std::vector<std::string>{"frmOptions.Show"}));
+    }
+  }
+}
+
 TEST_F(FrameCommandTest, PensChooseAndAPenChosenAgainLeavesTheMode) {
   Run("mnuHighlightYellow");  // a program without highlights: nothing happens
   EXPECT_TRUE(ran.empty());

@@ -207,5 +207,40 @@ TEST_F(LayoutTest, ViewSettingsAreRepairedAndStoredOnlyWhenAsked) {
   EXPECT_EQ(Pref("ButtonBarOneCustomization", "ToolbarName"), "Mine");
 }
 
+TEST_F(LayoutTest, TheRulerAndStatusBarComeBackAsSaved) {
+  struct Case {
+    const char* ruler;
+    const char* units;
+    const char* status;
+    bool showRuler;
+    int16_t rulerUnits;
+    bool statusBarOn;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false, 0, true},  // a new user
+      {"False", "0", "False", false, 0, false},
+      {"True", "1", "True", true, 1, true},
+      {"-1", "7", "0", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ruler ? c.ruler : "(none)");
+    std::filesystem::remove_all(app::Paths.SettingsFolder);
+    std::filesystem::create_directories(app::Paths.SettingsFolder);
+    if (c.ruler) SetPref(ViewKey(), "ShowRuler", c.ruler);
+    if (c.units) SetPref(ViewKey(), "RulerUnits", c.units);
+    if (c.status) SetPref(ViewKey(), "StatusBarOn", c.status);
+    Bars.showRuler = !c.showRuler;
+    Bars.rulerUnits = static_cast<int16_t>(1 - c.rulerUnits);
+    Bars.statusBarOn = !c.statusBarOn;
+    toolbars.InitToolbars();
+    EXPECT_EQ(Bars.showRuler, c.showRuler);
+    EXPECT_EQ(Bars.rulerUnits, c.rulerUnits);
+    EXPECT_EQ(Bars.statusBarOn, c.statusBarOn);
+    // Saving the layout writes back what was loaded.
+    toolbars.ApplyToolbarLayout(true);
+    EXPECT_EQ(Pref(ViewKey(), "ShowRuler"), c.showRuler ? "True" : "False");
+    EXPECT_EQ(Pref(ViewKey(), "StatusBarOn"), c.statusBarOn ? "True" : "False");
+  }
+}
+
 }  // namespace
 }  // namespace Toolbars::testing

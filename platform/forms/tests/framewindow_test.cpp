@@ -48,6 +48,58 @@ TEST_F(FrameWindowTest, DockedControlsLeaveTheDocumentAreaBetweenThem) {
   EXPECT_GE(right.Top(), 900);
 }
 
+TEST_F(FrameWindowTest, ChildWindowsAreKeptInsideAShrunkenDocumentArea) {
+  MdiForm frame("frmFrame");
+  auto& top = frame.Add<Frame>("pctTop");
+  auto& bottom = frame.Add<StatusBar>("sbr");
+  DockControl(frame, top, Dock::Top, 600);
+  DockControl(frame, bottom, Dock::Bottom, 375);
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Runtime::DoEvents();
+  Form tall("frmTall"), low("frmLow"), small("frmSmall");
+  for (Form* f : {&tall, &low, &small}) f->ShowAsMdiChild(frame);
+  int32_t left = 0, areaTop = 0, right = 0, areaBottom = 0;
+  ASSERT_TRUE(DocumentAreaOnScreen(frame, left, areaTop, right, areaBottom));
+  const int32_t area = areaBottom - areaTop;
+  // One fills the area, one stands too tall, one is small and high up.
+  tall.Move(0, 0);
+  SetOuterSize(tall, 6000, area);
+  low.Move(300, 300);
+  SetOuterSize(low, 6000, area + 1200);
+  small.Move(600, 0);
+  SetOuterSize(small, 3000, 1500);
+  Runtime::DoEvents();
+
+  SetDockedExtent(top, Dock::Top, 1800);  // a bar shown above the area
+  KeepChildrenInDocumentArea(frame);
+  Runtime::DoEvents();
+  ASSERT_TRUE(DocumentAreaOnScreen(frame, left, areaTop, right, areaBottom));
+  const int32_t shrunk = areaBottom - areaTop;
+  ASSERT_LT(shrunk, area);
+  const int32_t pixel = 15;  // rounding of twips to pixels and back
+  for (Form* f : {&tall, &low}) {
+    SCOPED_TRACE(f->Name());
+    // The outer size counts the frame of a top-level window once more.
+    const FrameMetrics m = MeasureFrame(*f);
+    const int32_t bottom =
+        f->Top() + OuterHeight(*f) -
+        static_cast<int32_t>((2 * m.borderY + m.caption) * Runtime::TwipsPerPixelY());
+    EXPECT_LE(bottom, shrunk + pixel);
+    EXPECT_GE(bottom, shrunk - pixel);  // no shorter than it must
+  }
+  EXPECT_EQ(tall.Top(), 0);
+  EXPECT_EQ(low.Top(), 300);
+  EXPECT_EQ(OuterHeight(small), 1500);  // a window that fits is left alone
+  // One window placed taller than the area is fitted on its own.
+  SetOuterSize(small, 3000, shrunk + 3000);
+  KeepInDocumentArea(small);
+  const FrameMetrics m = MeasureFrame(small);
+  EXPECT_LE(small.Top() + OuterHeight(small) -
+                static_cast<int32_t>((2 * m.borderY + m.caption) * Runtime::TwipsPerPixelY()),
+            shrunk + pixel);
+}
+
 TEST_F(FrameWindowTest, WindowStateAndResizeEvents) {
   int resized = 0, painted = 0;
   MdiForm frame("frmFrame");
