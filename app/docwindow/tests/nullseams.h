@@ -14,8 +14,19 @@
 #include <utility>
 
 #include "app/docwindow/docwindowseams.h"
+#include "app/frameface/frameface.h"
 
 namespace docwindow {
+
+// The frame without an MDI parent, keeping the status text it is given.
+struct StatusFrame : app::FrameFace {
+  std::string status;
+  void SetStatusText(const std::string& text) override { status = text; }
+  std::string StatusText() override { return status; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  int32_t ClientWidth() override { return 0; }
+  int32_t ClientHeight() override { return 0; }
+};
 
 class NullPageViewSeam : public PageViewSeam {
  public:

@@ -14,6 +14,7 @@
 
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
 
 namespace docwindow {
@@ -34,19 +35,10 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
   EditOCR::TwipsRect ImageSelectionRect(int16_t) override { return {}; }
 };
 
-struct StatusBar : app::FrameFace {
-  std::string status;
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 0; }
-  int32_t ClientHeight() override { return 0; }
-};
-
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
  protected:
   UnderlyingPortsLog ports;
-  StatusBar frame;
+  StatusFrame frame;
 };
 
 TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {

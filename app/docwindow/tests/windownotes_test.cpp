@@ -22,6 +22,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/fakeseams.h"
 #include "app/docwindow/windowstate.h"
+#include "app/docwindow/tests/nullseams.h"
 #include "app/frameface/frameface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
@@ -33,15 +34,6 @@ namespace docwindow {
 namespace {
 
 namespace nt = app::notetype;
-
-struct NotesStatusBar : app::FrameFace {
-  std::string status;
-  void SetStatusText(const std::string& text) override { status = text; }
-  std::string StatusText() override { return status; }
-  zt::forms::MdiForm* MdiParent() override { return nullptr; }
-  int32_t ClientWidth() override { return 0; }
-  int32_t ClientHeight() override { return 0; }
-};
 
 struct SilentBubble : TeacherNotes::BubbleSpeech {
   void SpeakText(const std::string&) override {}
@@ -150,7 +142,7 @@ class WindowNotesTest : public ::testing::Test {
   std::vector<std::string> reports;
   int16_t doc = 0;
   frmChildDoc* w = nullptr;
-  NotesStatusBar frame;
+  StatusFrame frame;
   SilentBubble speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   RecordedPage page;

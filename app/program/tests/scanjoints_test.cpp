@@ -29,7 +29,7 @@ using program::testing::ProgramStart;
 // cancelled asynchronously, and a reader cancelled just as it ends can hang
 // in the C library's thread exit: the scan then never ends.  So the reader
 // must still be far from its end when the user cancels, and spend its life
-// asleep: a tall white page (100 pieces of 64 KiB at 300 dpi), each piece
+// asleep: a tall white page (96 pieces of 64 KiB at 300 dpi), each piece
 // after a fifth of a second, some twenty seconds a page, while the first
 // piece comes after a fifth of a second.
 ProgramStart WithSane(bool scanner) {
