@@ -207,11 +207,16 @@ frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
         CheckAnswer[i]->SetValue(CheckAnswer[i]->Value() == 1 ? 0 : 1);
     };
   }
+  choiceFrame.MouseDown = [this](int, int, int32_t x, int32_t y) { ChoiceMouseDown(x, y); };
+  choiceFrame.MouseMove = [this](int, int, int32_t x, int32_t y) { ChoiceMouseMove(x, y); };
   choiceFrame.MouseUp = [this](int) { ChoiceMouseUp(); };
   TextAnswer.Move(960, 3480, 4575, 405);
   TextAnswer.SetVisible(false);
   TextAnswer.SetBorderStyle(0);
   TextAnswer.Click = [this] { stopBubbleSpeech(); };
+  mainHelp.KeyDown = [this](int& keyCode, int shift) {
+    if (MainHelpKeyDown(keyCode, shift)) keyCode = 0;
+  };
   mainHelp.Click = [this] {
     ClearMatchSelection();
     if (Speaking())
@@ -914,32 +919,43 @@ void frmBubbleHelp::ClickItem(int item) {
   Join(row, item);
 }
 
-void frmBubbleHelp::ChoiceMouseDown(int32_t x, int32_t y) {
-  if (note_.questFlag != kMatch) return;
-  ClearMatchSelection();
+int frmBubbleHelp::LineEndAt(int32_t x, int32_t y) const {
   const int n = note_.numOpts;
+  if (note_.questFlag != kMatch || n <= 0) return -1;
   const ATX45& first = *optionCaption[0];
   const ATX45& last = *optionCaption[n - 1];
   if (!(x > first.Left() + first.Width() && x < optionCaption[n]->Left() && y > first.Top() &&
         y < last.Top() + last.Height()))
-    return;
+    return -1;
   for (int i = 0; i < n; ++i) {
     if (!matchLine[i]->Visible()) continue;
     const int16_t join = rowTarget_[static_cast<std::size_t>(i)];
     const ATX45* target = join >= 0 ? optionCaption[n + join] : nullptr;
     const int32_t ex = target ? target->Left() - 60 : stubX_[static_cast<std::size_t>(i)];
     const int32_t ey = target ? target->Top() + target->Height() / 2 : stubY_[static_cast<std::size_t>(i)];
-    if (std::abs(ex - x) < kLineGrab && std::abs(ey - y) < kLineGrab) {
-      lineDragging_ = true;
-      selectedRow_ = static_cast<int16_t>(i);
-      ColourRow(i, kMatchRed);
-      return;
-    }
+    if (std::abs(ex - x) < kLineGrab && std::abs(ey - y) < kLineGrab) return i;
   }
+  return -1;
+}
+
+void frmBubbleHelp::ChoiceMouseDown(int32_t x, int32_t y) {
+  if (note_.questFlag != kMatch) return;
+  ClearMatchSelection();
+  const int row = LineEndAt(x, y);
+  if (row < 0) return;
+  lineDragging_ = true;
+  choiceFrame.SetMousePointer(zt::forms::MousePointer::Cross);
+  selectedRow_ = static_cast<int16_t>(row);
+  matchLine[row]->ZOrder(0);
+  ColourRow(row, kMatchRed);
 }
 
 void frmBubbleHelp::ChoiceMouseMove(int32_t x, int32_t y) {
-  if (!lineDragging_) return;
+  if (!lineDragging_) {
+    choiceFrame.SetMousePointer(LineEndAt(x, y) >= 0 ? zt::forms::MousePointer::Cross
+                                                     : zt::forms::MousePointer::Default);
+    return;
+  }
   const int row = selectedRow_;
   const ATX45& left = *optionCaption[row];
   matchLine[row]->SetEnds(left.Left() + left.Width(), stubY_[static_cast<std::size_t>(row)], x, y);
@@ -961,6 +977,7 @@ void frmBubbleHelp::ChoiceMouseMove(int32_t x, int32_t y) {
 }
 
 void frmBubbleHelp::ChoiceMouseUp() {
+  choiceFrame.SetMousePointer(zt::forms::MousePointer::Default);
   if (!lineDragging_) return;
   const int row = selectedRow_;
   ColourRow(row, 0);

@@ -93,6 +93,9 @@ class frmBubbleHelp : public zt::forms::Form {
   void ChoiceMouseDown(int32_t x, int32_t y);
   void ChoiceMouseMove(int32_t x, int32_t y);
   void ChoiceMouseUp();
+  // The row whose line ends under the point, in the gap between the
+  // columns; -1 none.
+  int LineEndAt(int32_t x, int32_t y) const;
   void OnKeyDown(int& keyCode, int shift) override;
   void OnActivate() override;
 

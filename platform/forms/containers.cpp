@@ -12,7 +12,6 @@
 #include "platform/forms/form_p.h"
 #include "platform/forms/qtconvert_p.h"
 #include "platform/forms/runtime.h"
-#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -59,23 +58,59 @@ class QtCanvas final : public Canvas {
   int w_, h_;
 };
 
-// A release over a control inside the frame belongs to that control, even
-// when the control leaves it to its parent.
-class FrameReleaseWatcher final : public QObject {
+int ButtonsOf(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+         (b & Qt::MiddleButton ? 4 : 0);
+}
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+         (m & Qt::AltModifier ? 4 : 0);
+}
+
+// The mouse over the frame itself.  A press or release over a control
+// inside the frame belongs to that control, even when the control leaves
+// it to its parent; moves of a drag that began on the frame stay the
+// frame's.
+class FrameMouseWatcher final : public QObject {
  public:
-  FrameReleaseWatcher(Frame& frame, QWidget* box) : QObject(box), frame_(frame), box_(box) {}
+  FrameMouseWatcher(Frame& frame, QWidget* box) : QObject(box), frame_(frame), box_(box) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != box_ || event->type() != QEvent::MouseButtonRelease || !frame_.MouseUp) return false;
+    if (watched != box_) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease)
+      return false;
     auto* m = static_cast<QMouseEvent*>(event);
-    if (box_->childAt(m->position().toPoint())) return false;
-    const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
-    zt::Guard(EventName(frame_, "MouseUp"), [&] { frame_.MouseUp(button); });
+    const QPoint at = m->position().toPoint();
+    const bool overChild = box_->childAt(at) != nullptr;
+    const int32_t x = PixelsToTwipsX(at.x()), y = PixelsToTwipsY(at.y());
+    const int shift = ShiftOf(m->modifiers());
+    if (type == QEvent::MouseButtonPress) {
+      pressed_ = !overChild;
+      if (pressed_ && frame_.MouseDown)
+        zt::Guard(EventName(frame_, "MouseDown"),
+                  [&] { frame_.MouseDown(ButtonsOf(m->button()), shift, x, y); });
+    } else if (type == QEvent::MouseMove) {
+      if ((pressed_ || !overChild) && frame_.MouseMove)
+        zt::Guard(EventName(frame_, "MouseMove"),
+                  [&] { frame_.MouseMove(ButtonsOf(m->buttons()), shift, x, y); });
+    } else {
+      const bool mine = pressed_ || !overChild;
+      pressed_ = false;
+      if (mine && frame_.MouseUp) {
+        const int button = m->button() == Qt::LeftButton    ? 1
+                           : m->button() == Qt::RightButton ? 2
+                                                            : 4;
+        zt::Guard(EventName(frame_, "MouseUp"), [&] { frame_.MouseUp(button); });
+      }
+    }
     return false;
   }
 
  private:
   Frame& frame_;
   QWidget* box_;
+  bool pressed_ = false;
 };
 
 class PaintWidget final : public QWidget {
@@ -104,10 +139,8 @@ class PaintWidget final : public QWidget {
  private:
   void Mouse(int kind, QMouseEvent* e) {
     if (!onMouse) return;
-    const Qt::MouseButtons b = kind == 1 ? e->buttons() : Qt::MouseButtons(e->button());
-    const int button = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-    const Qt::KeyboardModifiers m = e->modifiers();
-    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    const int button = ButtonsOf(kind == 1 ? e->buttons() : Qt::MouseButtons(e->button()));
+    const int shift = ShiftOf(e->modifiers());
     onMouse(kind, button, shift, static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
   }
 };
@@ -146,7 +179,8 @@ class ShapeWidget : public QWidget {
 Frame::Frame(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QGroupBox, container)) {
   QWidget* box = Internals().widget.data();
-  box->installEventFilter(new FrameReleaseWatcher(*this, box));
+  box->installEventFilter(new FrameMouseWatcher(*this, box));
+  box->setMouseTracking(true);
 }
 std::string Frame::Caption() const {
   return static_cast<QGroupBox*>(Internals().widget.data())->title().toStdString();

@@ -24,8 +24,14 @@ class Frame : public Control {
   void SetCaption(const std::string& caption);
   // 0 none, 1 fixed single.
   void SetBorderStyle(int style);
-  // A mouse button released over the frame itself (not over a control in
-  // it): 1 left, 2 right, 4 middle.
+  // The mouse over the frame itself (not over a control in it): buttons 1
+  // left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt; x and y in
+  // twips of the frame.  Moves come without a button held too; after a
+  // press on the frame the moves go to it until the release, wherever the
+  // pointer is.
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseMove;
+  // A mouse button released over the frame itself.
   std::function<void(int button)> MouseUp;
 };
 

@@ -184,6 +184,8 @@ void Control::SetMousePointer(MousePointer pointer) {
   d_->pointer = pointer;
   if (pointer == MousePointer::Hourglass) {
     d_->widget->setCursor(Qt::WaitCursor);
+  } else if (pointer == MousePointer::Cross) {
+    d_->widget->setCursor(Qt::CrossCursor);
   } else {
     d_->widget->unsetCursor();
   }

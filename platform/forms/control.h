@@ -34,7 +34,7 @@ using Colour = uint32_t;
 inline constexpr Colour kBlack = 0x000000;
 inline constexpr Colour kWhite = 0xFFFFFF;
 
-enum class MousePointer { Default = 0, Hourglass = 11 };
+enum class MousePointer { Default = 0, Cross = 2, Hourglass = 11 };
 
 // Key codes of KeyDown are the Windows virtual-key codes the program
 // tests (13 Enter, 27 Esc, 9 Tab, 65-90 letters ...); shift is 1 Shift,

@@ -15,8 +15,9 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/lists.h"
-#include "platform/forms/mdiform_p.h"
 #include "platform/forms/listview.h"
+#include "platform/forms/mdiform_p.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/treeview.h"
 
@@ -103,6 +104,21 @@ void ClickItem(ListView& view, int index) {
   QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(widget->viewport(), &release);
+}
+
+void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (!Reachable(control)) return;
+  QWidget* widget = control.Internals().widget.data();
+  auto send = [&](QEvent::Type type, int32_t x, int32_t y, Qt::MouseButton button,
+                  Qt::MouseButtons held) {
+    const QPointF at(TwipsToPixelsX(x), TwipsToPixelsY(y));
+    QMouseEvent e(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &e);
+  };
+  send(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, (x1 + x2) / 2, (y1 + y2) / 2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseMove, x2, y2, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, x2, y2, Qt::LeftButton, Qt::NoButton);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // answers): the same window-system events reach the controls, so a
 // disabled button cannot be pressed and typing fires Change key by key.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ void Choose(ComboBox& box, int index);
 void ClickNode(TreeView& tree, int index);
 // Clicks a row of a list view (1-based) with the left button.
 void ClickItem(ListView& view, int index);
+// Presses the left button at (x1, y1) of the control, moves to (x2, y2)
+// with it held and releases it there; twips of the control, as its mouse
+// events give them.
+void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // A key on the form's focused control: Windows key code, shift flags.
 void PressKey(Form& form, int keyCode, int shift = 0);
 // A key where the keyboard focus is, in whichever window holds it.

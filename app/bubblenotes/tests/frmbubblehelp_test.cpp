@@ -235,4 +235,65 @@ TEST_F(BubbleHelpTest, MatchRowsJoinByKeysAndClicks) {
                                   {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
 }
 
+// The student drags a line's end from one right-hand caption to another,
+// and drops another line away from every caption.
+TEST_F(BubbleHelpTest, MatchLinesFollowTheMouse) {
+  const std::string text = Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "2,-1,0,"},
+                                {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"});
+  EXPECT_TRUE(Show(text, [](frmBubbleHelp& b) {
+    auto endAt = [&](int item, int32_t& x, int32_t& y) {
+      const ATX45Lib::ATX45& c = *b.optionCaption[3 + item];
+      x = c.Left() - 60;
+      y = c.Top() + c.Height() / 2;
+    };
+    int32_t x = 0, y = 0, toX = 0, toY = 0;
+    endAt(2, x, y);  // row 0's line ends at item 2
+    const ATX45Lib::ATX45& moo = *b.optionCaption[3 + 1];
+    toX = moo.Left() + 30;
+    toY = moo.Top() + moo.Height() / 2;
+    zt::forms::user::Drag(b.choiceFrame, x, y, toX, toY);
+    EXPECT_EQ(b.RowTarget(0), 1);
+    EXPECT_EQ(b.SelectedRow(), -1);
+    EXPECT_EQ(b.TargetItem(), -1);
+    // Row 2's line, dropped in the gap between the columns, lets go.
+    endAt(0, x, y);
+    const ATX45Lib::ATX45& left = *b.optionCaption[0];
+    zt::forms::user::Drag(b.choiceFrame, x, y, left.Left() + left.Width() + 60, y);
+    EXPECT_EQ(b.RowTarget(2), -1);
+    EXPECT_EQ(b.choiceFrame.GetMousePointer(), zt::forms::MousePointer::Default);
+    zt::forms::user::Press(b.OKButton);
+  }));
+  EXPECT_EQ(f.NewNoteText(), Note({kBalloon, kSmall, 4, 1, kMatch, 3, "", "Join", "1,-1,-1,"},
+                                  {"&cat", "&dog", "&cow"}, {"&bark", "&moo", "m&eow"}));
+}
+
+// In the note text the arrows jump to the answers: back to the last, on to
+// the first.
+TEST_F(BubbleHelpTest, ArrowsInTheNoteTextGoToTheAnswers) {
+  const std::string single =
+      Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", ""}, {"&Red", "&Green", "&Blue"});
+  Show(single, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(b.mainHelp);
+    zt::forms::user::PressKey(b, 40);  // Down
+    EXPECT_TRUE(b.OptAnswer[0]->HasFocus());
+    zt::forms::user::Focus(b.mainHelp);
+    zt::forms::user::PressKey(b, 37);  // Left
+    EXPECT_TRUE(b.OptAnswer[2]->HasFocus());
+    zt::forms::user::Press(b.CancelButton);
+  });
+}
+
+// The bubble shown a second time on the test display does not get the
+// keyboard focus back: this showing has a test of its own.
+TEST_F(BubbleHelpTest, ArrowsInTheNoteTextGoToTheAnswerBox) {
+  const std::string typed = Note({kBalloon, kSmall, 4, 1, kOneLine, 0, "", "Capital?", "Rome"});
+  Show(typed, [](frmBubbleHelp& b) {
+    zt::forms::user::Focus(b.mainHelp);
+    zt::forms::user::PressKey(b, 39);  // Right
+    EXPECT_TRUE(b.TextAnswer.HasFocus());
+    EXPECT_EQ(b.TextAnswer.SelStart(), 4);
+    zt::forms::user::Press(b.CancelButton);
+  });
+}
+
 }  // namespace
