@@ -70,7 +70,7 @@ void PictureDictionaryEntry::SetOptions(int options) {
 
 const std::vector<std::string>& PictureExtensions() {
   static const std::vector<std::string> endings = [] {
-    std::vector<std::string> e = {".png", ".bmp", ".jpg", ".jpeg", ".ico", ".gif", ".svg"};
+    std::vector<std::string> e = {".wmf", ".bmp", ".jpg", ".jpeg", ".ico", ".gif"};
     const std::size_t pictures = e.size();
     for (std::size_t i = 0; i < pictures; ++i) e.push_back(e[i] + ".lnk");
     return e;

@@ -2,25 +2,49 @@
 #include "outside/lexical/definitionview.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 
 #include "platform/core/text.h"
+#include "platform/gdi/metafile.h"
 
 namespace zt::lexical {
 namespace {
 
 QColor FromBgr(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+constexpr uint64_t kMaxPictureBytes = 64ull << 20;
+constexpr int kMaxPictureSide = 4096;
+
 // Only local pictures are shown; a page never reaches the network.
+// Windows metafiles, which the window system cannot read, are drawn here.
 class PageBrowser : public QTextBrowser {
  public:
   QVariant loadResource(int type, const QUrl& url) override {
     if (!url.scheme().isEmpty() && !url.isLocalFile()) return {};
-    return QTextBrowser::loadResource(type, url);
+    QVariant loaded = QTextBrowser::loadResource(type, url);
+    if (type != QTextDocument::ImageResource || loaded.typeId() != QMetaType::QByteArray)
+      return loaded;
+    const QByteArray bytes = loaded.toByteArray();
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!zt::gdi::IsWindowsMetafile(view) || static_cast<uint64_t>(bytes.size()) > kMaxPictureBytes)
+      return loaded;
+    const std::optional<zt::gdi::MetafilePicture> drawn =
+        zt::gdi::DrawWindowsMetafile(view, kMaxPictureSide);
+    if (!drawn) return loaded;
+    QImage image(drawn->width, drawn->height, QImage::Format_ARGB32);
+    for (int y = 0; y < drawn->height; ++y)
+      std::memcpy(image.scanLine(y),
+                  drawn->pixels.data() + static_cast<std::size_t>(y) * drawn->width,
+                  static_cast<std::size_t>(drawn->width) * 4);
+    return image;
   }
 };
 

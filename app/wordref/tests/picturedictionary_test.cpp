@@ -27,13 +27,14 @@ class PictureLookup : public ::testing::Test {
   void SetUp() override {
     root_ = zt::testing::TestRootDir() + "/pictures";
     fs::remove_all(root_);
-    for (const char* f : {"animals/apple.png", "animals/apple 2.png", "animals/apple red.png", "animals/Cat.PNG",
-                          "animals/cat 1.jpg", "animals/pony.bmp", "animals/a\"b.png", "letters/b/banana.gif",
-                          "letters/banana.png", "tree/deep/er/zebra.svg", "tree/ASL Animations/hello.gif",
-                          "tree/hello.png", "other/apple.jpg", "targets/kiwi.png"})
+    for (const char* f :
+         {"animals/apple.wmf", "animals/apple 2.wmf", "animals/apple red.wmf", "animals/Cat.WMF",
+          "animals/cat 1.jpg", "animals/pony.bmp", "animals/a\"b.wmf", "letters/b/banana.gif",
+          "letters/banana.wmf", "tree/deep/er/zebra.ico", "tree/ASL Animations/hello.gif",
+          "tree/hello.wmf", "other/apple.jpg", "targets/kiwi.wmf"})
       Touch(f);
     fs::create_symlink(root_ + "/tree", root_ + "/tree/deep/loop");  // a link back up the tree
-    fs::create_symlink(root_ + "/targets/kiwi.png", root_ + "/animals/kiwi.png.lnk");
+    fs::create_symlink(root_ + "/targets/kiwi.wmf", root_ + "/animals/kiwi.wmf.lnk");
   }
   void Touch(const std::string& relative) {
     const std::string path = root_ + "/" + relative;
@@ -103,6 +104,29 @@ TEST_F(PictureLookup, PicturesOfAWord) {
   EXPECT_EQ(Labels(), (std::vector<std::string>{"apple"}));
 }
 
+// The endings are tried in their order, metafiles first; the first that
+// names a file gives the picture.
+TEST_F(PictureLookup, MetafilesComeFirstAmongTheEndings) {
+  EXPECT_EQ(
+      pictureDictionary::PictureExtensions(),
+      (std::vector<std::string>{".wmf", ".bmp", ".jpg", ".jpeg", ".ico", ".gif", ".wmf.lnk",
+                                ".bmp.lnk", ".jpg.lnk", ".jpeg.lnk", ".ico.lnk", ".gif.lnk"}));
+  for (const char* f :
+       {"fruit/fig.png", "fruit/fig.gif", "fruit/fig.wmf", "fruit/plum.png", "fruit/plum.jpeg"})
+    Touch(f);
+  Dictionaries({{"Fruit", "fruit", 1}});
+  for (const auto& [word, shown] :
+       {std::pair{"fig", "/fruit/fig.wmf"}, std::pair{"plum", "/fruit/plum.jpeg"}}) {
+    b.windows.docs.clear();
+    Pictures().LookUpWordPicture(word, false);
+    const auto windows = b.windows.DictionaryWindows();
+    ASSERT_EQ(windows.size(), 1u) << word;
+    const std::string& html = b.windows.Doc(windows[0]).page.html;
+    EXPECT_NE(html.find("file://" + root_ + shown), std::string::npos) << html;
+    EXPECT_EQ(html.find(".png"), std::string::npos) << html;
+  }
+}
+
 TEST_F(PictureLookup, SignLanguageAnimationsGetAPageOfTheirOwnTiledToTheOther) {
   Dictionaries({{"Tree", "tree", 1 | 2 | 8}}, 3);
   b.windows.Open(FakeDoc{});
@@ -110,7 +134,8 @@ TEST_F(PictureLookup, SignLanguageAnimationsGetAPageOfTheirOwnTiledToTheOther) {
   const auto windows = b.windows.DictionaryWindows();
   ASSERT_EQ(windows.size(), 1u);  // the tree stops at the first folder with a picture
   const std::string& html = b.windows.Doc(windows[0]).page.html;
-  EXPECT_NE(html.find("<img src=\"file://" + root_ + "/tree/hello.png\">"), std::string::npos) << html;
+  EXPECT_NE(html.find("<img src=\"file://" + root_ + "/tree/hello.wmf\">"), std::string::npos)
+      << html;
 
   b.windows.docs.clear();
   Dictionaries({{"ASL", "tree/ASL Animations", 1}, {"Tree", "tree", 1}}, 3);

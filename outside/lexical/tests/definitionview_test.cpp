@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
+#include "platform/core/files.h"
 #include "platform/forms/form.h"
 #include "platform/forms/runtime.h"
+#include "platform/testing/metafiles.h"
+#include "platform/testing/testroots.h"
 
 namespace zt::lexical {
 namespace {
@@ -58,6 +64,29 @@ TEST_F(DefinitionViewTest, TheSelectionCountsInPositionsOfTheText) {
 TEST_F(DefinitionViewTest, PlainTextStandsAsWritten) {
   view_.SetPlainText("Sorry!!\nThere is no entry for '<b>x</b>'.");
   EXPECT_EQ(view_.Text(), "Sorry!!\nThere is no entry for '<b>x</b>'.");
+}
+
+// A picture dictionary's Windows metafile shows on its page as drawn.
+TEST(DefinitionViewPictures, AWindowsMetafileIsShown) {
+  zt::forms::Runtime::Start();
+  struct Peek : DefinitionView {
+    using DefinitionView::DefinitionView;
+    QWidget* Widget() const { return OwnWidget(); }
+  };
+  const std::string path = zt::testing::TestRootDir() + "/apple.wmf";
+  ASSERT_EQ(zt::files::ReplaceFile(path, zt::testing::RectangleMetafile(120, 80, 0x0000FF)),
+            zt::files::ReplaceResult::kOk);
+  zt::forms::Form form("frmTest");
+  Peek& view = form.Add<Peek>("view");
+  view.Move(0, 0, 6000, 4500);
+  view.SetPage("<html><body><p><img src=\"file://" + path +
+               "\"></p><p><b>apple</b></p></body></html>");
+  const QImage shot = view.Widget()->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixel(x, y) == qRgb(255, 0, 0)) ++red;
+  EXPECT_GT(red, 100 * 60);  // the rectangle inside its black frame
 }
 
 }  // namespace
