@@ -4,18 +4,19 @@
 #include <algorithm>
 
 #include "app/core/application.h"
+#include "app/core/usersettings.h"
 #include "app/textedit/textsearch.h"
 #include "app/vocabulary/vocabularylists.h"
+#include "controls/speech/insertmarksctrl.h"
 #include "outside/prediction/foresel.h"
+#include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/framewindow.h"
-#include "platform/forms/lists.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
-#include "platform/forms/textcontrols.h"
 
 namespace Vocabulary {
 namespace {
@@ -25,6 +26,9 @@ using zt::forms::CommandButton;
 constexpr int16_t kListSearched = 335;
 constexpr int16_t kListWordReplaced = 336;
 constexpr const char* kEndOfDocument = "Hit end of document.";
+// The mark that ends the word part of the spoken help.
+constexpr int32_t kWordPartMark = 222;
+constexpr int16_t kLocked = -1;
 
 bool IsScanLetter(char32_t c) { return zt::text::IsLetter(c); }
 bool IsScanDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -120,9 +124,10 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
   font.name = "Arial";
   font.size = 14;
   SetFont(font);
-  entries_ = &Add<zt::forms::ListBox>("entryList");
+  // Both boxes are read-only for the user; the program writes them.
+  entries_ = &Add<ATX45Lib::ATX45>("entryList");
   entries_->Move(120, 120, 1455, 1980);
-  entries_->Click = [this] { entryListClick(entries_->ListIndex()); };
+  entries_->Click = [this] { entryListClick(ParagraphAtCaret()); };
   entries_->DblClick = [this] {
     stopSpeaking();
     setStatus("");
@@ -130,10 +135,17 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
     if (selected_ < static_cast<int>(items_.size())) chosen_ = items_[static_cast<std::size_t>(selected_)].word;
     Unload();
   };
-  help_ = &Add<zt::forms::TextBox>("wordHelp", nullptr, true);
+  help_ = &Add<ATX45Lib::ATX45>("wordHelp");
   help_->Move(1680, 120, 2895, 1980);
-  help_->SetLocked(true);
-  help_->SetVerticalScrollBar(true);
+  help_->SetScrollBars(2);
+  for (ATX45Lib::ATX45* box : {entries_, help_}) {
+    box->SetWriteProtect(kLocked);
+    box->SetFontName(app::Settings.FontName);
+    box->SetFontSize(app::Settings.FontSize);
+    box->SetBackColor(ATX45Lib::ColourOfNumber(app::Settings.BackgroundColorNumber));
+  }
+  entries_->SetWrapWidth(32000);
+  help_->SetWrapWidth(help_->Width() - 150);
   fromList_ = &Button(*this, "cmdFindNextFromList", "Find &Next From List", 4920, 120, 2415, 855);
   fromList_->Click = [this] { cmdFindNextFromListClick(); };
   nextWord_ = &Button(*this, "cmdFindNextWord", "&Find Next Word", 4920, 1245, 2415, 855);
@@ -145,6 +157,7 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
   cancel_ = &Button(*this, "cmdCancel", "&Cancel", 4905, 2385, 2055, 495);
   cancel_->SetCancel(true);
   cancel_->Click = [this] { cmdCancelClick(); };
+  lists_.SetOpenSearchDialog(this, nullptr);
   status_ = &Add<zt::forms::StatusBar>("StatusBar");
   status_->AddPanel("status", zt::forms::PanelAutoSize::Spring);
   Resize(7425, 3195 + 375);
@@ -159,18 +172,19 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
       *this,
       [this] {
         layout_.Apply(*this);
-        const double size = layout_.Enlarged(*this) ? 18 : 14;
-        entries_->SetFontSize(size);
-        help_->SetFontSize(size);
+        SetBoxFontSize(layout_.Enlarged(*this) ? 18 : 14);
       },
       nullptr);
 }
 
 frmVocabularySearch::~frmVocabularySearch() {
+  lists_.SetOpenSearchDialog(nullptr, this);
   zt::forms::WatchFrame(*this, nullptr, nullptr);
   entries_->Click = nullptr;
   entries_->DblClick = nullptr;
 }
+
+void frmVocabularySearch::OnUnload() { stopSpeaking(); }
 
 void frmVocabularySearch::setStatus(const std::string& text) {
   statusText_ = text;
@@ -240,8 +254,8 @@ bool frmVocabularySearch::PrepareSearch(const std::string& menuID) {
 
   if (word.empty()) {
     items_.clear();
-    entries_->Clear();
-    help_->SetText("");
+    SetBoxText(*entries_, "");
+    SetBoxText(*help_, "");
     cmdFindNextFromListClick();
     return true;
   }
@@ -455,10 +469,52 @@ void frmVocabularySearch::cmdCancelClick() {
 
 // ---- the entries, spoken help, word choice ---------------------------------------
 
+void frmVocabularySearch::SetBoxText(ATX45Lib::ATX45& box, const std::string& text) {
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  box.SetText(text);
+  box.SetSelect(false);
+  box.SetSelStart(0);
+  box.SetSelLength(box.TextLength());
+  box.SetFontName(app::Settings.FontName);
+  box.SetFontSize(boxFontSize_);
+  box.SetFontColor(ATX45Lib::ColourOfNumber(app::Settings.TextColorNumber));
+  box.SetFontBackColor(ATX45Lib::ColourOfNumber(app::Settings.BackgroundColorNumber));
+  box.SetSelLength(0);
+  box.SetSelStart(0);
+  box.SetScrollHorz(0);
+  box.SetWriteProtect(kLocked);
+}
+
+void frmVocabularySearch::SetBoxFontSize(int32_t size) {
+  if (size == boxFontSize_) return;
+  boxFontSize_ = size;
+  for (ATX45Lib::ATX45* box : {entries_, help_}) {
+    const int16_t protect = box->WriteProtect();
+    const int32_t start = box->SelStart(), length = box->SelLength();
+    box->SetWriteProtect(ATX45Lib::kProgramWrites);
+    box->SetSelect(false);
+    box->SetSelStart(0);
+    box->SetSelLength(box->TextLength());
+    box->SetFontSize(size);
+    box->SetSelStart(start);
+    box->SetSelLength(length);
+    box->SetWriteProtect(protect);
+  }
+}
+
+int frmVocabularySearch::ParagraphAtCaret() const { return static_cast<int>(entries_->CurPar()); }
+
+int32_t frmVocabularySearch::ParagraphStart(int index) const {
+  int32_t at = 0;
+  for (int i = 0; i < index && i < static_cast<int>(items_.size()); ++i)
+    at += static_cast<int32_t>(zt::text::Length(items_[static_cast<std::size_t>(i)].word)) + 2;
+  return at;
+}
+
 void frmVocabularySearch::fillItems(const std::string& word, const std::string& list) {
   items_.clear();
-  entries_->Clear();
-  help_->SetText("");
+  SetBoxText(*entries_, "");
+  SetBoxText(*help_, "");
   selected_ = 0;
   FORESELLibCtl::Predictor& engine = lists_.Engine();
   std::string definition;
@@ -473,28 +529,39 @@ void frmVocabularySearch::fillItems(const std::string& word, const std::string& 
     if (engine.ListHelpText(list, r, d) == 0) d.clear();
     items_.push_back({r, d});
   }
-  for (const EntryListItem& item : items_) entries_->AddItem(item.word);
+  // One paragraph for each item.
+  std::string lines;
+  for (const EntryListItem& item : items_) lines += (lines.empty() ? "" : "\r\n") + item.word;
+  SetBoxText(*entries_, lines);
   selectItem(0);
 }
 
+bool frmVocabularySearch::selectItemLine(int index) {
+  if (index < 0 || index >= static_cast<int>(items_.size())) return false;
+  const int32_t start = ParagraphStart(index);
+  entries_->SetWriteProtect(ATX45Lib::kProgramWrites);
+  entries_->SetSelect(false);
+  entries_->SetSelStart(start);
+  entries_->SetSelLength(
+      static_cast<int32_t>(zt::text::Length(items_[static_cast<std::size_t>(index)].word)));
+  entries_->SetScrollHorz(0);
+  entries_->SetWriteProtect(kLocked);
+  return true;
+}
+
 void frmVocabularySearch::selectItem(int index) {
-  if (index < 0 || index >= static_cast<int>(items_.size())) {
-    help_->SetText("");
+  if (!selectItemLine(index)) {
+    SetBoxText(*help_, "");
     return;
   }
   selected_ = index;
-  if (entries_->ListIndex() != index) {
-    auto click = std::move(entries_->Click);
-    entries_->SetListIndex(index);
-    entries_->Click = std::move(click);
-  }
-  help_->SetText(items_[static_cast<std::size_t>(index)].definition);
+  SetBoxText(*help_, items_[static_cast<std::size_t>(index)].definition);
 }
 
 void frmVocabularySearch::entryListClick(int index) {
   zt::Guard("frmVocabularySearch:entryList_Click", [&] {
     if (index < 0 || index >= static_cast<int>(items_.size())) {
-      help_->SetText("");
+      SetBoxText(*help_, "");
       return;
     }
     selectItem(index);
@@ -509,33 +576,202 @@ void frmVocabularySearch::entryListClick(int index) {
   });
 }
 
+// ---- spoken help ----------------------------------------------------------------
+
+namespace {
+
+std::string Marked(const std::string& text, bool finalMark) {
+  vocalon::CInsertMarksCtrl marks;
+  // A list's words are spoken as text, never as speech tags.
+  marks.SetDoubleBackslashes(true);
+  marks.SetRepeatLimit(1000);
+  marks.SetFirstMark(0);
+  marks.SetFinalBookmark(finalMark);
+  marks.SetText(text);
+  return marks.MarkedText();
+}
+
+std::string Escaped(const std::string& text) { return zt::text::ReplaceAll(text, "\\", "\\\\"); }
+
+// "single quotation mark" and the character after it become "apostrophe".
+std::string SaysApostrophe(std::string s) {
+  const std::string quote = "single quotation mark";
+  for (std::size_t at = s.find(quote); at != std::string::npos; at = s.find(quote, at + 10)) {
+    std::size_t end = at + quote.size();
+    if (end < s.size()) end += zt::text::Left(s.substr(end), 1).size();
+    s.replace(at, end - at, "apostrophe");
+  }
+  return s;
+}
+
+}  // namespace
+
+int32_t frmVocabularySearch::SpokenColour(bool word) const {
+  return ATX45Lib::ColourOfNumber(word ? app::Settings.WordColorNumber
+                                       : app::Settings.SectionColorNumber);
+}
+
+void frmVocabularySearch::ColourSelection(ATX45Lib::ATX45& box, int32_t colour) {
+  if (app::Settings.TextHighlightMode != 0)
+    box.SetFontBackColor(colour);
+  else
+    box.SetFontColor(colour);
+}
+
+void frmVocabularySearch::colorRange(ATX45Lib::ATX45& box, int32_t start, int32_t length,
+                                     bool reading) {
+  if (length <= 0) return;
+  const int32_t normal = app::Settings.TextHighlightMode != 0
+                             ? ATX45Lib::ColourOfNumber(app::Settings.BackgroundColorNumber)
+                             : ATX45Lib::ColourOfNumber(app::Settings.TextColorNumber);
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  const int32_t s0 = box.SelStart(), l0 = box.SelLength();
+  box.SetSelect(false);
+  box.SetSelStart(start);
+  box.SetSelLength(length);
+  ColourSelection(box, reading ? SpokenColour(false) : normal);
+  box.SetSelStart(s0);
+  box.SetSelLength(l0);
+  box.SetWriteProtect(kLocked);
+}
+
+void frmVocabularySearch::colorSpokenRange(ATX45Lib::ATX45& box, int32_t colour) {
+  if (spokenEnd_ <= spokenStart_) return;
+  box.SetWriteProtect(ATX45Lib::kProgramWrites);
+  box.SetSelect(false);
+  box.SetSelStart(spokenStart_);
+  box.SetSelLength(spokenEnd_ - spokenStart_);
+  ColourSelection(box, colour);
+  box.SetSelStart(spokenStart_);
+  box.SetSelLength(0);
+  box.SetScrollHorz(0);
+  box.SetWriteProtect(kLocked);
+}
+
+void frmVocabularySearch::RestoreColours() {
+  for (ATX45Lib::ATX45* box : {entries_, help_}) colorRange(*box, 0, box->TextLength(), false);
+}
+
+int32_t frmVocabularySearch::nextMarkNumber() {
+  const std::u32string text = zt::text::Decode(markedText_);
+  const std::u32string tag = U"\\mrk=";
+  auto lower = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; };
+  for (std::size_t at = static_cast<std::size_t>(std::max(0, markSearchPos_));
+       at + tag.size() <= text.size(); ++at) {
+    bool match = true;
+    for (std::size_t k = 0; k < tag.size() && match; ++k) match = lower(text[at + k]) == tag[k];
+    if (!match) continue;
+    markSearchPos_ = static_cast<int32_t>(at + tag.size());
+    const std::size_t end = text.find(U'\\', static_cast<std::size_t>(markSearchPos_));
+    if (end == std::u32string::npos) return 0;
+    int32_t n = 0;
+    for (std::size_t k = static_cast<std::size_t>(markSearchPos_); k < end; ++k) {
+      if (text[k] < U'0' || text[k] > U'9') return n;
+      n = n * 10 + static_cast<int32_t>(text[k] - U'0');
+    }
+    return n;
+  }
+  return 0;
+}
+
 void frmVocabularySearch::speakItem(int index) {
   VocabularyFrame& frame = lists_.Frame();
   frame.ShutUpAll();
+  RestoreColours();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   const EntryListItem& item = items_[static_cast<std::size_t>(index)];
   if (item.word.empty()) return;
-  std::string text;
-  if (lists_.SpellVocabularyWords()) {
+  const bool spell = lists_.SpellVocabularyWords(), readHelp = lists_.ReadVocabularyWordHelp();
+  std::string wordPart;
+  if (spell) {
     // The word again after its spelling, unless the definition begins by
     // saying it.
     const std::u32string def = zt::text::Decode(item.definition), w = zt::text::Decode(item.word);
     const bool saysIt = def.size() > w.size() && zt::text::StartsWithNoCase(item.definition, item.word) &&
                         !zt::text::IsLetter(def[w.size()]);
-    std::string spelled;
-    for (char32_t c : w) {
-      if (!spelled.empty()) spelled += ", ";
-      spelled += c == U'\'' ? std::string("apostrophe") : zt::text::Encode(std::u32string(1, c));
-    }
-    text = item.word + ", " + spelled + (saysIt ? std::string(". ") : ". " + item.word + ". ");
-  } else if (lists_.ReadVocabularyWordHelp()) {
-    text = item.word + ". ";
+    const bool repeat = !saysIt;
+    const std::string spelling =
+        SaysApostrophe((frame.IsDECtalkVoice() ? ". " : ", ") + frame.GetSpelledText(item.word));
+    const std::string marked = Marked(spelling, repeat);
+    const std::string word = Escaped(item.word);
+    wordPart =
+        repeat ? word + marked + " " + word + ". \\mrk=222\\ " : word + marked + " \\mrk=222\\ ";
+    spokenStart_ = ParagraphStart(index) - 1;
+    spokenEnd_ = 0;
+    letterCounter_ = 1;
+    spokenLength_ = static_cast<int32_t>(w.size());
+    colorRange(*entries_, spokenStart_ + 1, spokenLength_, true);
+    speakingWordPart_ = true;
+  } else if (readHelp) {
+    wordPart = Escaped(item.word) + ". \\mrk=222\\ ";
+    speakingWordPart_ = true;
+  } else {
+    speakingWordPart_ = false;
   }
-  if (lists_.ReadVocabularyWordHelp()) text += item.definition;
-  if (!text.empty()) frame.SpeakText(text);
+  markSearchPos_ = static_cast<int32_t>(zt::text::Length(wordPart));
+  markedText_ =
+      !item.definition.empty() && readHelp ? wordPart + Marked(item.definition, true) : wordPart;
+  if (markedText_.empty()) return;
+  frame.SetVocabularySpeaking(true);
+  frame.SpeakMarked(markedText_);
 }
 
-void frmVocabularySearch::stopSpeaking() { lists_.Frame().ShutUpAll(); }
+void frmVocabularySearch::vocabularyBookmark(int32_t markNum) {
+  zt::Guard("frmVocabularySearch:vocabularyBookmark", [&] {
+    if (selected_ < 0 || selected_ >= static_cast<int>(items_.size())) return;
+    const EntryListItem& item = items_[static_cast<std::size_t>(selected_)];
+    if (speakingWordPart_) {
+      if (markNum == kWordPartMark) {
+        colorRange(*entries_, 0, entries_->TextLength(), false);
+        selectItemLine(selected_);
+        speakingWordPart_ = false;
+        spokenLength_ = static_cast<int32_t>(zt::text::Length(item.definition));
+        if (item.definition.empty() || !lists_.ReadVocabularyWordHelp()) return;
+        spokenStart_ = 0;
+        spokenEnd_ = nextMarkNumber();
+        if (spokenEnd_ > 0) --spokenEnd_;
+        colorRange(*help_, 0, help_->TextLength(), true);
+        colorSpokenRange(*help_, SpokenColour(true));
+        return;
+      }
+      // A spelled letter.
+      if (spokenEnd_ > 0) colorRange(*entries_, spokenStart_, spokenEnd_ - spokenStart_, true);
+      if (letterCounter_ > spokenLength_) return;
+      ++letterCounter_;
+      ++spokenStart_;
+      spokenEnd_ = spokenStart_ + 1;
+      colorSpokenRange(*entries_, SpokenColour(true));
+      return;
+    }
+    if (markNum >= spokenLength_) {
+      stopSpeaking();
+      return;
+    }
+    if (spokenEnd_ > 0) colorRange(*help_, spokenStart_, spokenEnd_ - spokenStart_, true);
+    spokenStart_ = markNum;
+    spokenEnd_ = nextMarkNumber();
+    if (spokenEnd_ > spokenStart_) colorSpokenRange(*help_, SpokenColour(true));
+  });
+}
+
+void frmVocabularySearch::vocabularySpeechStopped() {
+  // The end of the speech stopped for this one arrives after it began.
+  if (speakingWordPart_ && letterCounter_ <= 1) return;
+  stopSpeaking();
+}
+
+void frmVocabularySearch::stopSpeaking() {
+  lists_.Frame().SetVocabularySpeaking(false);
+  lists_.Frame().ShutUpAll();
+  RestoreColours();
+  selectItemLine(selected_);
+  help_->SetWriteProtect(ATX45Lib::kProgramWrites);
+  help_->SetSelect(false);
+  help_->SetSelStart(0);
+  help_->SetSelLength(0);
+  help_->SetScrollHorz(0);
+  help_->SetWriteProtect(kLocked);
+}
 
 bool frmVocabularySearch::PrepareWordChoice(const std::string& wd, const std::string& listName) {
   wordChoiceMode_ = true;

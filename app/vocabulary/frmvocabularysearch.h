@@ -19,13 +19,12 @@
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
+class ATX45;
 class TextDocument;
-}
+}  // namespace ATX45Lib
 namespace zt::forms {
 class CommandButton;
-class ListBox;
 class StatusBar;
-class TextBox;
 }  // namespace zt::forms
 
 namespace Vocabulary {
@@ -75,6 +74,15 @@ class frmVocabularySearch : public zt::forms::Form {
   bool VLfindNext(const std::string& wd, bool inImage);
   void fillItems(const std::string& word, const std::string& list);
   void stopSpeaking();
+  // The speech control's marks and end while the dialog speaks: the
+  // spelled letter, then the definition's word being spoken, is coloured.
+  void vocabularyBookmark(int32_t markNum);
+  void vocabularySpeechStopped();
+  // The range coloured as being spoken (end exclusive), in the entry list
+  // during the word part, else in the definition box.
+  int32_t SpokenStart() const { return spokenStart_; }
+  int32_t SpokenEnd() const { return spokenEnd_; }
+  bool SpeakingWordPart() const { return speakingWordPart_; }
 
   const std::vector<EntryListItem>& Items() const { return items_; }
   int SelectedItem() const { return selected_; }
@@ -84,13 +92,26 @@ class frmVocabularySearch : public zt::forms::Form {
   zt::forms::CommandButton& FindNextFromListButton() { return *fromList_; }
   zt::forms::CommandButton& FindNextWordButton() { return *nextWord_; }
   zt::forms::CommandButton& InsertButton() { return *insert_; }
-  zt::forms::ListBox& entryList() { return *entries_; }
-  zt::forms::TextBox& wordHelp() { return *help_; }
+  ATX45Lib::ATX45& entryList() { return *entries_; }
+  ATX45Lib::ATX45& wordHelp() { return *help_; }
 
  private:
+  void OnUnload() override;
   void setStatus(const std::string& text);
   void selectItem(int index);
+  bool selectItemLine(int index);
   void speakItem(int index);
+  // The box's whole text in the dialog's font and colours, locked.
+  void SetBoxText(ATX45Lib::ATX45& box, const std::string& text);
+  void SetBoxFontSize(int32_t size);
+  int ParagraphAtCaret() const;
+  int32_t ParagraphStart(int index) const;
+  int32_t SpokenColour(bool word) const;
+  static void ColourSelection(ATX45Lib::ATX45& box, int32_t colour);
+  void colorRange(ATX45Lib::ATX45& box, int32_t start, int32_t length, bool reading);
+  void colorSpokenRange(ATX45Lib::ATX45& box, int32_t colour);
+  void RestoreColours();
+  int32_t nextMarkNumber();
   void FindFromListText(int16_t doc);
   void FindFromListImage(int16_t doc);
 
@@ -103,8 +124,16 @@ class frmVocabularySearch : public zt::forms::Form {
   std::string chosen_;
   std::string statusText_;
 
-  zt::forms::ListBox* entries_ = nullptr;
-  zt::forms::TextBox* help_ = nullptr;
+  int32_t boxFontSize_ = 14;
+  // The spoken help: the word part (word, spelling, mark 222), then the
+  // definition.
+  bool speakingWordPart_ = false;
+  int32_t spokenStart_ = 0, spokenEnd_ = 0, letterCounter_ = 1, spokenLength_ = 0;
+  std::string markedText_;
+  int32_t markSearchPos_ = 0;
+
+  ATX45Lib::ATX45* entries_ = nullptr;
+  ATX45Lib::ATX45* help_ = nullptr;
   zt::forms::CommandButton *fromList_ = nullptr, *nextWord_ = nullptr, *insert_ = nullptr, *helpButton_ = nullptr,
                            *cancel_ = nullptr;
   zt::forms::StatusBar* status_ = nullptr;

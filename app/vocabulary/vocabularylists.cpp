@@ -2,6 +2,7 @@
 #include "app/vocabulary/vocabularylists.h"
 
 #include "app/textedit/textsearch.h"
+#include "app/vocabulary/frmvocabularysearch.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
@@ -66,6 +67,16 @@ VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registr
 
 FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
 VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
+
+void VocabularyLists::SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was) {
+  if (was == nullptr || openSearch_ == was) openSearch_ = dialog;
+}
+void VocabularyLists::vocabularyBookmark(int32_t markNum) {
+  if (openSearch_) openSearch_->vocabularyBookmark(markNum);
+}
+void VocabularyLists::vocabularySpeechStopped() {
+  if (openSearch_) openSearch_->vocabularySpeechStopped();
+}
 VocabularyDocuments& VocabularyLists::Documents() { return *ports_.documents; }
 ListMenus& VocabularyLists::Menus() { return *ports_.menus; }
 

@@ -19,6 +19,8 @@
 
 namespace Vocabulary {
 
+class frmVocabularySearch;
+
 inline constexpr const char* kHighlightPrefix = "VLHighlight_";
 inline constexpr const char* kSearchPrefix = "VLSearch_";
 
@@ -61,6 +63,13 @@ class VocabularyLists {
   bool vocabularyHighlightInterrupt(bool stop);
   bool HighlightRunning() const { return highlightRunning_; }
 
+  // The vocabulary dialog open now hears the speech control's marks and
+  // end through these; nothing happens without one.  A dialog sets itself
+  // while it lives (was: the dialog it replaces, null for any).
+  void SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was);
+  void vocabularyBookmark(int32_t markNum);
+  void vocabularySpeechStopped();
+
   ListRegistry& Registry() { return registry_; }
   VocabularyPorts& Ports() { return ports_; }
   FORESELLibCtl::Predictor& Engine();
@@ -84,6 +93,7 @@ class VocabularyLists {
   bool spellWords_ = true, readHelp_ = true, wpReadHelp_ = true;
   bool highlightRunning_ = false;
   bool highlightInterrupted_ = false;
+  frmVocabularySearch* openSearch_ = nullptr;  // not owned
 };
 
 // Words of an image page: a word ending in a hyphen joined with the next

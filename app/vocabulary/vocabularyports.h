@@ -94,9 +94,17 @@ class VocabularyFrame {
   // it again in front.
   virtual bool HidePredictionWindow() = 0;
   virtual void ShowPredictionWindow() = 0;
-  // Speaks on a voice of the reading language; stops all speech.
-  virtual void SpeakText(const std::string& text) = 0;
+  // Speaks a text with its marks as they stand on the voice of the
+  // reading language; stops all speech.
+  virtual void SpeakMarked(const std::string& text) = 0;
   virtual void ShutUpAll() = 0;
+  // While set, the speech control's marks and end go to the open
+  // vocabulary dialog (VocabularyLists::vocabularyBookmark).
+  virtual void SetVocabularySpeaking(bool speaking) = 0;
+  // The active voice's letter-by-letter form of a word; whether that voice
+  // is a DECtalk voice.
+  virtual std::string GetSpelledText(const std::string& word) = 0;
+  virtual bool IsDECtalkVoice() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
   // The spelling engine of the reading language; a word it fails on

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/usersettings.h"
 #include "app/vocabulary/tests/vocabularyfakes.h"
 #include "app/vocabulary/vocabularylists.h"
+#include "outside/richtext/atx45.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -190,6 +192,98 @@ TEST_F(SearchTest, WordChoiceHandsBackTheChosenWord) {
   EXPECT_EQ(frame.messages.size(), 0u);
   dialog->cmdInsertClick();
   EXPECT_EQ(dialog->chosenWord(), "there");
+}
+
+// The word, its spelling by the voice with a mark before each letter, the
+// word again unless the definition begins by saying it, mark 222, and the
+// definition with a mark before each word.
+TEST_F(SearchTest, HelpIsSpokenWithMarksInTheVoicesSpelling) {
+  FORESELLibCtl::Predictor& p = lists.Engine();
+  p.AddListEntry("Words", "it's", "it is", "", 0);
+  p.AddListEntry("Words", "cow", "cow: a farm animal", "", 0);
+  struct Case {
+    const char* word;
+    bool dectalk;
+    const char* spoken;
+  } cases[] = {
+      {"dog", false,
+       "dog, \\mrk=2\\ d, \\mrk=5\\ o, \\mrk=8\\ g, \\mrk=11\\  dog. \\mrk=222\\ a \\mrk=2\\ pet "
+       "\\mrk=6\\ "},
+      {"dog", true,
+       "dog. \\mrk=2\\ d, \\mrk=5\\ o, \\mrk=8\\ g, \\mrk=11\\  dog. \\mrk=222\\ a \\mrk=2\\ pet "
+       "\\mrk=6\\ "},
+      {"it's", false,
+       "it's, \\mrk=2\\ i, \\mrk=5\\ t, \\mrk=8\\ apostrophe \\mrk=19\\ s, \\mrk=22\\  it's. "
+       "\\mrk=222\\ it "
+       "\\mrk=3\\ is \\mrk=6\\ "},
+      // The definition says the word first: it is not said again.
+      {"cow", false,
+       "cow, \\mrk=2\\ c, \\mrk=5\\ o, \\mrk=8\\ w, \\mrk=222\\ cow: \\mrk=5\\ a \\mrk=7\\ farm "
+       "\\mrk=12\\ "
+       "animal \\mrk=19\\ "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    frame.dectalk = c.dectalk;
+    frame.spoken.clear();
+    ASSERT_TRUE(dialog->PrepareWordChoice(c.word, "Words"));
+    dialog->entryListClick(0);
+    ASSERT_EQ(frame.spoken.size(), 1u);
+    EXPECT_EQ(frame.spoken[0], c.spoken);
+    EXPECT_TRUE(frame.speaking);
+    dialog->stopSpeaking();
+    EXPECT_FALSE(frame.speaking);
+  }
+}
+
+// The marks colour the spelled letter in the entry list, then each word of
+// the definition as it is spoken; the final mark ends the help.
+TEST_F(SearchTest, TheSpokenLetterAndWordAreColoured) {
+  ASSERT_TRUE(dialog->PrepareWordChoice("dogs", "Words"));  // "dogs", "dog", "puppies"
+  dialog->entryListClick(1);
+  ASSERT_EQ(frame.spoken.size(), 1u);
+  ATX45Lib::ATX45& entries = dialog->entryList();
+  ATX45Lib::ATX45& help = dialog->wordHelp();
+  const int32_t word = ATX45Lib::ColourOfNumber(app::Settings.WordColorNumber);
+  const int32_t section = ATX45Lib::ColourOfNumber(app::Settings.SectionColorNumber);
+  const int32_t normal = ATX45Lib::ColourOfNumber(app::Settings.BackgroundColorNumber);
+  auto colourAt = [](ATX45Lib::ATX45& box, int32_t at) {
+    const int32_t s0 = box.SelStart(), l0 = box.SelLength();
+    box.SetSelect(false);
+    box.SetSelStart(at);
+    box.SetSelLength(1);
+    const int32_t c = box.FontBackColor();
+    box.SetSelStart(s0);
+    box.SetSelLength(l0);
+    return c;
+  };
+  dialog->vocabularySpeechStopped();  // the end of the speech stopped for it: passed over
+  EXPECT_TRUE(dialog->SpeakingWordPart());
+  const int32_t dog = 6;  // "dogs" and a paragraph end come first
+  EXPECT_EQ(colourAt(entries, dog + 2), section);
+  for (int letter = 0; letter < 3; ++letter) {
+    dialog->vocabularyBookmark(2 + 3 * letter);
+    EXPECT_EQ(dialog->SpokenStart(), dog + letter);
+    EXPECT_EQ(dialog->SpokenEnd(), dog + letter + 1);
+  }
+  EXPECT_EQ(colourAt(entries, dog + 2), word);
+  EXPECT_EQ(colourAt(entries, dog + 1), section);
+  EXPECT_EQ(colourAt(entries, 0), normal);
+  dialog->vocabularyBookmark(222);  // the definition "a pet"
+  EXPECT_FALSE(dialog->SpeakingWordPart());
+  EXPECT_EQ(dialog->SpokenStart(), 0);
+  EXPECT_EQ(dialog->SpokenEnd(), 1);
+  EXPECT_EQ(colourAt(help, 0), word);
+  EXPECT_EQ(colourAt(help, 3), section);
+  EXPECT_EQ(colourAt(entries, dog + 2), normal);
+  dialog->vocabularyBookmark(2);
+  EXPECT_EQ(dialog->SpokenStart(), 2);
+  EXPECT_EQ(colourAt(help, 3), word);
+  EXPECT_EQ(colourAt(help, 0), section);
+  dialog->vocabularyBookmark(6);  // the final mark
+  EXPECT_FALSE(frame.speaking);
+  EXPECT_EQ(colourAt(help, 3), normal);
+  EXPECT_EQ(entries.SelText(), "dog");  // the chosen item stays selected
 }
 
 }  // namespace

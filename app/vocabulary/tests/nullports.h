@@ -45,8 +45,11 @@ class NullVocabularyFrame : public VocabularyFrame {
   void ShowHelpTopic(const std::string&) override {}
   bool HidePredictionWindow() override { return false; }
   void ShowPredictionWindow() override {}
-  void SpeakText(const std::string&) override {}
+  void SpeakMarked(const std::string&) override {}
   void ShutUpAll() override {}
+  void SetVocabularySpeaking(bool) override {}
+  std::string GetSpelledText(const std::string& word) override { return word; }
+  bool IsDECtalkVoice() override { return false; }
   bool ShiftWasDown() override { return false; }
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }

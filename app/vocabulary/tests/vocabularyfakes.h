@@ -100,7 +100,21 @@ class RecordingFrame final : public NullVocabularyFrame {
     (void)save, (void)filter, (void)fileName, (void)folder;
     return chosenFile;
   }
-  std::vector<std::string> messages, errors, usage, status, said;
+  // The voice spells as the program's voices do: each letter (an
+  // apostrophe by its name) and ", ".
+  std::string GetSpelledText(const std::string& word) override {
+    std::string s;
+    for (char c : word)
+      s += (c == '\'' ? std::string("single quotation mark") : std::string(1, c)) + ", ";
+    return s;
+  }
+  bool IsDECtalkVoice() override { return dectalk; }
+  void SpeakMarked(const std::string& text) override { spoken.push_back(text); }
+  void ShutUpAll() override { ++stops; }
+  void SetVocabularySpeaking(bool on) override { speaking = on; }
+  std::vector<std::string> messages, errors, usage, status, said, spoken;
+  bool dectalk = false, speaking = false;
+  int stops = 0;
   bool predicting = false;
   std::vector<int> answers;
   std::function<void()> onEvents;
