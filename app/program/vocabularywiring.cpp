@@ -43,6 +43,7 @@
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
+#include "app/reading/voices/voices.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/spelling/spellcheck.h"
 #include "app/textedit/textboxmodule.h"
@@ -152,12 +153,18 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   // The dialog's speech and its end are its own, not reading's.
-  void SpeakText(const std::string& text) override {
+  void SpeakMarked(const std::string& text) override {
     vocalonModule::SwitchSpeakerLanguage(kReadingLanguage);
-    app::VocabularySearchSpeechActive = true;
-    vocalonModule::SpeakText(text);
+    vocalonModule::Speak(text);
   }
   void ShutUpAll() override { vocalonModule::ShutUpAll(); }
+  void SetVocabularySpeaking(bool speaking) override {
+    app::VocabularySearchSpeechActive = speaking;
+  }
+  std::string GetSpelledText(const std::string& word) override {
+    return vocalonModule::GetSpelledText(word);
+  }
+  bool IsDECtalkVoice() override { return vocalonModule::IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
@@ -200,21 +207,26 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 
 }  // namespace
 
-// The dialog speaks without marks; the end of its speech lowers its flag.
+// The marks and the end of the dialog's speech go to the open dialog.
 class SearchSpeechPort final : public mainframe::SpeakingDialog {
  public:
-  void Bookmark(int32_t mark) override { (void)mark; }
-  void SpeechStopped() override { app::VocabularySearchSpeechActive = false; }
+  explicit SearchSpeechPort(Vocabulary::VocabularyLists& lists) : lists_(lists) {}
+  void Bookmark(int32_t mark) override { lists_.vocabularyBookmark(mark); }
+  void SpeechStopped() override { lists_.vocabularySpeechStopped(); }
+
+ private:
+  Vocabulary::VocabularyLists& lists_;
 };
 
 struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
-  Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows, ProgramHighlights& highlights,
-       ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
+  Impl(ProgramPrediction& predictionPart, const docwindow::Neighbours& windows,
+       ProgramHighlights& highlights, ProgramSpelling& spelling, TextBoxModule::TextWindows& text)
       : prediction(predictionPart),
         engine(predictionPart),
         framePort(predictionPart, spelling, documents, text),
         windowPorts(highlights),
         documents(windows, windowPorts),
+        searchSpeech(lists),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
         editing(lists) {}
 
