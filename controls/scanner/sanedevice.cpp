@@ -155,6 +155,8 @@ void SaneDevice::LoadOptions() {
     Option o;
     o.index = i;
     o.name = Text(d->name);
+    o.title = Text(d->title);
+    o.description = Text(d->desc);
     switch (d->type) {
       case SANE_TYPE_BOOL: o.type = Option::kBool; break;
       case SANE_TYPE_INT: o.type = Option::kInt; break;
@@ -279,6 +281,17 @@ Status SaneDevice::SetText(const std::string& name, const std::string& value) {
     std::string now;
     if (!GetText(name, now)) texts_[name] = buf.data();
   }
+  return s;
+}
+
+Status SaneDevice::Press(const std::string& name) {
+  const Option* o = Find(name);
+  if (o == nullptr || !o->settable || o->type != Option::kButton) return Status::kUnsupported;
+  if (scanning_) return Status::kDeviceBusy;
+  SANE_Int info = 0;
+  const Status s =
+      FromSane(gSane->controlOption(handle_, o->index, SANE_ACTION_SET_VALUE, nullptr, &info));
+  if (info & SANE_INFO_RELOAD_OPTIONS) LoadOptions();
   return s;
 }
 

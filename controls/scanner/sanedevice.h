@@ -63,6 +63,8 @@ struct Constraint {
 struct Option {
   int index = 0;
   std::string name;
+  // What the scanner calls it and says of it, for its own settings dialog.
+  std::string title, description;
   enum Type { kBool, kInt, kFixed, kString, kButton, kGroup } type = kGroup;
   enum Unit { kNone, kPixel, kBit, kMm, kDpi, kPercent, kMicrosecond } unit = kNone;
   int size = 0;
@@ -87,6 +89,9 @@ class SaneDevice {
   SaneDevice& operator=(const SaneDevice&) = delete;
 
   const std::string& Name() const { return name_; }
+  // Every option the scanner describes, groups included, in its order
+  // (active or not; the list is read again when an option change asks).
+  const std::vector<Option>& Options() const { return options_; }
   // An active option of that name, or null.
   const Option* Find(const std::string& name) const;
   bool GetNumber(const std::string& name, double& value);
@@ -95,6 +100,8 @@ class SaneDevice {
   // took, which may differ.
   Status SetNumber(const std::string& name, double value, double* actual = nullptr);
   Status SetText(const std::string& name, const std::string& value);
+  // Presses a button option.
+  Status Press(const std::string& name);
 
   Status Start();
   bool GetParameters(Parameters& p);

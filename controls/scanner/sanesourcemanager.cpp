@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <vector>
 
 #include "controls/scanner/picture.h"
 #include "controls/scanner/saneoptions.h"
+#include "controls/scanner/saneoptionsdialog.h"
 #include "controls/scanner/scanlog.h"
 #include "controls/scanner/twaincontainer.h"
 
@@ -95,6 +97,7 @@ bool ReadOneValue(const TW_CAPABILITY& cap, double& value) {
 // One open source: a SANE device and the page it is scanning.
 struct Source {
   uint32_t id = 0;
+  std::string displayName;
   std::unique_ptr<sane::SaneDevice> dev;
   uint16_t xferMech = TWSX_NATIVE;
   bool indicators = true;
@@ -140,6 +143,8 @@ class CSaneSourceManager final : public TwainSourceManager {
   void Post(int64_t event);
   std::vector<uint16_t> SupportedCaps();
   bool FeederLoaded();
+  // The scanner's settings dialog; false when the user cancelled it.
+  bool AskSettings(Source& s);
 
   std::shared_ptr<sane::SaneLibrary> library_;
   std::vector<sane::DeviceInfo> devices_;
@@ -153,6 +158,9 @@ class CSaneSourceManager final : public TwainSourceManager {
   // with the end of the page instead of "cancelled": the page is still
   // not a page, and no next sheet is drawn in.
   std::atomic<bool> cancelAsked_{false};
+  // What the user set in a scanner's dialog (by device), put into the
+  // device again whenever it is opened.
+  std::map<std::string, std::vector<sane::OptionSetting>> kept_;
 };
 
 uint16_t CSaneSourceManager::Fail(uint16_t condition, const std::string& why) {
@@ -263,8 +271,11 @@ uint16_t CSaneSourceManager::Manager(uint16_t dat, uint16_t msg, void* data) {
       std::string error;
       auto dev = sane::SaneDevice::Open(devices_[i].name, &error);
       if (!dev) return Fail(TWCC_OPERATIONERROR, "cannot open " + devices_[i].name + ": " + error);
+      if (const auto kept = kept_.find(devices_[i].name); kept != kept_.end())
+        sane::ApplySettings(*dev, kept->second);
       auto src = std::make_unique<Source>();
       src->id = nextId_++;
+      src->displayName = names_[i];
       src->dev = std::move(dev);
       id->Id = src->id;
       CopyStr32(id->ProductName, names_[i]);
@@ -519,10 +530,39 @@ uint16_t CSaneSourceManager::UserInterface(uint16_t msg, TW_USERINTERFACE& ui) {
   if (s.parent == nullptr) return Fail(TWCC_BADVALUE);
   s.cancelled = false;
   cancelAsked_ = false;
-  // SANE scanners have no window of their own: enabling starts the page.
+  // SANE scanners have no window of their own: the program shows their
+  // options when the scanner's dialog is asked for; then enabling starts
+  // the page.  A dialog left with Cancel ends the session as the
+  // scanner's own would.
+  if (ui.ShowUI != 0 && !AskSettings(s)) {
+    Post(kEventCloseRequest);
+    return TWRC_SUCCESS;
+  }
   if (!EnsureStarted()) return TWRC_FAILURE;
   Post(kEventXferReady);
   return TWRC_SUCCESS;
+}
+
+bool CSaneSourceManager::AskSettings(Source& s) {
+  std::vector<sane::OptionSetting> settings = sane::ReadSettings(*s.dev);
+  bool accepted = false;
+  const std::string name = s.displayName;
+  if (!s.parent->RunOnUserThread([&] { accepted = sane::ShowScannerOptions(name, settings); }))
+    return false;
+  if (!accepted) return false;
+  StopPage();
+  if (!sane::ApplySettings(*s.dev, settings))
+    ScanLog("SANE: the scanner did not take every setting");
+  std::vector<sane::OptionSetting>& kept = kept_[s.dev->Name()];
+  for (const sane::OptionSetting& set : settings) {
+    if (!set.changed || set.option.type == sane::Option::kButton) continue;
+    auto same = std::find_if(kept.begin(), kept.end(), [&](const sane::OptionSetting& k) {
+      return k.option.name == set.option.name;
+    });
+    if (same != kept.end()) kept.erase(same);
+    kept.push_back(set);
+  }
+  return true;
 }
 
 uint16_t CSaneSourceManager::Event(TW_EVENT& ev) {

@@ -32,7 +32,17 @@ void CTwainThread::StartUp() {
           // other window for the rest.
           ProcessMessage(m);
         },
-        "ZNDL TWAIN Parent");
+        "ZNDL TWAIN Parent",
+        [this](const std::function<void()>& call) {
+          // The control's thread shows the scanner's dialog; this thread
+          // waits for the user, as a scanner's own dialog makes it.
+          bool ran = false;
+          SendToOwner(ctlcommon::MakeFuncCall([&] {
+            ran = true;
+            call();
+          }));
+          return ran;
+        });
     SetParentWindow(window_.get());
     EnumerateSources();
   }

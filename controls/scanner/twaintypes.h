@@ -200,6 +200,9 @@ class CTwainWindow {
   virtual void SetCaption(const std::string& caption) = 0;
   // Runs call once, ms later, on the session's thread.
   virtual void DoLater(int64_t ms, std::function<void()> call) = 0;
+  // Runs call on the thread of the program's windows (a source's own
+  // dialog) and waits until it ran; false when it could not run there.
+  virtual bool RunOnUserThread(const std::function<void()>& call) = 0;
 };
 
 // The source manager: every triplet goes through Entry, the standard's

@@ -5,9 +5,16 @@
 
 namespace capturon::twain {
 
-CLoopTwainWindow::CLoopTwainWindow(zt::EventLoop& loop, Deliver deliver, std::string caption)
-    : loop_(loop), deliver_(std::make_shared<Deliver>(std::move(deliver))),
-      caption_(std::move(caption)) {}
+CLoopTwainWindow::CLoopTwainWindow(zt::EventLoop& loop, Deliver deliver, std::string caption,
+                                   UserThread userThread)
+    : loop_(loop),
+      deliver_(std::make_shared<Deliver>(std::move(deliver))),
+      caption_(std::move(caption)),
+      userThread_(std::move(userThread)) {}
+
+bool CLoopTwainWindow::RunOnUserThread(const std::function<void()>& call) {
+  return userThread_ && userThread_(call);
+}
 
 CLoopTwainWindow::~CLoopTwainWindow() {
   for (const auto& [id, timer] : timers_) loop_.StopTimer(timer);

@@ -21,7 +21,11 @@ namespace capturon::twain {
 class CLoopTwainWindow final : public CTwainWindow {
  public:
   using Deliver = std::function<void(const TwMessage&)>;
-  CLoopTwainWindow(zt::EventLoop& loop, Deliver deliver, std::string caption);
+  // userThread runs a call on the thread of the program's windows and
+  // says whether it ran (null: nothing runs there).
+  using UserThread = std::function<bool(const std::function<void()>&)>;
+  CLoopTwainWindow(zt::EventLoop& loop, Deliver deliver, std::string caption,
+                   UserThread userThread = nullptr);
   ~CLoopTwainWindow() override;
 
   void PostMessage(const TwMessage& message) override;
@@ -30,6 +34,7 @@ class CLoopTwainWindow final : public CTwainWindow {
   std::string Caption() const override;
   void SetCaption(const std::string& caption) override;
   void DoLater(int64_t ms, std::function<void()> call) override;
+  bool RunOnUserThread(const std::function<void()>& call) override;
 
  private:
   zt::EventLoop& loop_;
@@ -38,6 +43,7 @@ class CLoopTwainWindow final : public CTwainWindow {
   std::map<uint32_t, zt::TimerId> timers_;
   mutable std::mutex captionMutex_;
   std::string caption_;
+  UserThread userThread_;
 };
 
 }  // namespace capturon::twain

@@ -14,6 +14,13 @@
 #include "controls/scanner/tests/sanefixture.h"
 #include "controls/scanner/tests/tiffcheck.h"
 #include "controls/scanner/wiathread.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/tabstrip.h"
+#include "platform/forms/userinput.h"
 
 namespace capturon {
 namespace {
@@ -183,6 +190,60 @@ TEST_F(SaneScan, ACancelInTheMiddleEndsTheScan) {
   ctrl_.SetEventSink(&sink_);
   ctrl_.SetResolution(50);
   EXPECT_EQ(Scan("after.tif"), "started picture done");
+}
+
+// The scanner's own dialog, asked for: every option of the scanner, set
+// on it for the scan and kept for the next one; Cancel scans nothing.
+TEST_F(SaneScan, TheScannersDialogSetsItsOptions) {
+  zt::forms::Runtime::Start();
+  zt::forms::DialogScript script;
+  capturon::SetOverrideValue(kScanner, "ShowUI", 1);
+  Start(kGray256);
+  // The test picture, a grid by default, chosen all black in the dialog.
+  std::vector<std::string> seen;
+  script.OnModal([&](zt::forms::Form& dialog) {
+    seen.push_back(dialog.Caption());
+    zt::forms::ComboBox* pictures = nullptr;
+    int black = -1;
+    for (zt::forms::Control* c : dialog.Controls()) {
+      auto* list = dynamic_cast<zt::forms::ComboBox*>(c);
+      if (!list) continue;
+      for (int k = 0; k < list->ListCount(); ++k)
+        if (list->List(k) == "Solid black") pictures = list, black = k;
+    }
+    ASSERT_NE(pictures, nullptr);
+    // Its group's page, as the user picks it.
+    auto* groups = static_cast<zt::forms::TabStrip*>(dialog.FindControl("tabGroups"));
+    for (int t = 0; t < groups->TabCount(); ++t)
+      if (groups->TabCaption(t) == "Special Options") groups->SetSelectedIndex(t);
+    zt::forms::user::Choose(*pictures, black);
+    EXPECT_EQ(pictures->ListIndex(), black);
+    zt::forms::user::Press(*static_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdScan")));
+  });
+  auto allBlack = [&](const std::string& file) {
+    const auto f = testing::ReadTiff(dir_ + "/" + file);
+    if (!f.ok || f.rows.empty()) return false;
+    for (const auto& row : f.rows)
+      for (uint8_t b : row)
+        if (b != 0) return false;
+    return true;
+  };
+  EXPECT_EQ(Scan("dialog.tif"), "started picture done");
+  ASSERT_EQ(seen, (std::vector<std::string>{kScanner}));
+  EXPECT_TRUE(allBlack("dialog.tif"));
+  // Without the dialog the scanner keeps what was set in it.
+  capturon::SetOverrideValue(kScanner, "ShowUI", 0);
+  EXPECT_EQ(Scan("kept.tif"), "started picture done");
+  EXPECT_TRUE(allBlack("kept.tif"));
+  // Cancel in the dialog: no page.
+  capturon::SetOverrideValue(kScanner, "ShowUI", 1);
+  script.OnModal([&](zt::forms::Form& dialog) {
+    zt::forms::user::Press(
+        *static_cast<zt::forms::CommandButton*>(dialog.FindControl("cmdCancel")));
+  });
+  EXPECT_NE(Scan("cancelled.tif"), "started picture done");
+  EXPECT_EQ(script.PendingModalActions(), 0);
+  capturon::SetOverrideValue(kScanner, "ShowUI", 0);
 }
 
 // A feeder whose pages come slowly, in pieces, as a real one's do: the
