@@ -27,6 +27,7 @@ class NoWindows final : public StartupWindows {
   void DoNextCommandLineOperation() override {}
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
 class NoUsers final : public UserServices {

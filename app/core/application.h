@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace zt::forms {
+class Form;
+}
+
 namespace app {
 
 class SpeechPorts;
@@ -70,6 +74,9 @@ class StartupWindows {
   // Screen width in pixels and colour-table size (0: more than 256
   // colours) for the display check; false when unknown.
   virtual bool DisplayInfo(int& width, int& colourTableSize) = 0;
+  // The main frame's window, over which a message box without an owner
+  // stands; null before the frame is made and after it goes.
+  virtual zt::forms::Form* MainWindow() = 0;
 };
 
 // What the log-on and the usage events need of the classroom network

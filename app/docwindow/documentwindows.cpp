@@ -118,6 +118,10 @@ frmChildDoc* Window(int16_t tag) {
   return view ? &view->Form() : nullptr;
 }
 
+zt::forms::MdiForm* DocumentWindows::MainFrame() const {
+  return frame_ ? frame_->MdiParent() : nullptr;
+}
+
 DocumentWindows::DocumentWindows(const Neighbours& neighbours, app::FrameFace* frame)
     : n_(neighbours), frame_(frame) {
   app::Docs().makeView = [this](int16_t tag) {

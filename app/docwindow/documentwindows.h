@@ -22,6 +22,9 @@ class frmChildDoc;
 namespace app {
 class FrameFace;
 }
+namespace zt::forms {
+class MdiForm;
+}
 
 namespace docwindow {
 
@@ -68,6 +71,8 @@ class DocumentWindows final : public FrameDocuments {
   DocumentWindows(const DocumentWindows&) = delete;
   DocumentWindows& operator=(const DocumentWindows&) = delete;
 
+  // The main frame the windows are children of; null before it is up.
+  zt::forms::MdiForm* MainFrame() const;
   // Shows the window as a child of the main frame (a window of its own
   // when there is no frame) and activates it.
   void ShowDocumentWindow(int16_t tag);

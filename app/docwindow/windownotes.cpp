@@ -40,6 +40,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/timer.h"
 
 namespace docwindow {
@@ -374,8 +375,9 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
 
 void WindowNotes::RequestNotePopup(int16_t) {
   zt::Guard("RequestNotePopup", [&] {
-    if (!app::MainFrameWindow) return;
-    if (auto* timer = dynamic_cast<zt::forms::Timer*>(app::MainFrameWindow->FindControl("tmrAnnPopup")))
+    zt::forms::MdiForm* main = frame_.MdiParent();
+    if (!main) return;
+    if (auto* timer = dynamic_cast<zt::forms::Timer*>(main->FindControl("tmrAnnPopup")))
       timer->SetEnabled(true);
   });
 }

@@ -14,6 +14,7 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
 
 namespace docwindow {
 
@@ -21,7 +22,7 @@ using LexicalModule::DocTag;
 
 void WordRefWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
-  if (app::MainFrameWindow) app::MainFrameWindow->SetMousePointer(pointer);
+  if (zt::forms::MdiForm* f = documents_.MainFrame()) f->SetMousePointer(pointer);
   for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t)
     if (frmChildDoc* w = ports_.WindowOfTag(t)) w->SetMousePointer(pointer);
 }

@@ -221,7 +221,6 @@ frmMDI::frmMDI(FrameNeighbours& neighbours, std::string cataloguePath, std::stri
   // document windows and the dialogs (no toolkit logo).
   zt::forms::Runtime::SetApplicationIcon(
       std::filesystem::path(d_->iconFolder).parent_path().append("desktop/zandrel-tessaly.svg").string());
-  app::MainFrameWindow = this;
   EndRun = [](int code) { zt::forms::Runtime::Quit(code); };
 
   SetCaption(app::AppProductName);
@@ -322,7 +321,6 @@ frmMDI::~frmMDI() {
   d_->commandBar.reset();
   d_->invisible.reset();
   d_->startUp.reset();
-  if (app::MainFrameWindow == this) app::MainFrameWindow = nullptr;
 }
 
 FrameNeighbours& frmMDI::Neighbours() { return d_->neighbours; }

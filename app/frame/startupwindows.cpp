@@ -45,6 +45,7 @@ ProgramWindows::ProgramWindows(FrameNeighbours& neighbours, FrameSide& side,
 ProgramWindows::~ProgramWindows() { DestroyMainFrame(); }
 
 frmMDI* ProgramWindows::Frame() const { return d_->frame.get(); }
+zt::forms::Form* ProgramWindows::MainWindow() { return d_->frame.get(); }
 
 void ProgramWindows::ShowUserNameWindow() {
   frmUserName window;

@@ -43,6 +43,7 @@ class ProgramWindows final : public app::StartupWindows {
   void LoadMainFrame() override;
   void DoNextCommandLineOperation() override;
   int RunMainLoop() override;
+  zt::forms::Form* MainWindow() override;
 
   // The frame of this run; null before it is made and after the loop.
   frmMDI* Frame() const;

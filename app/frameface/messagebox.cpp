@@ -13,7 +13,6 @@
 
 namespace app {
 bool MainFrameActivated = false;
-zt::forms::Form* MainFrameWindow = nullptr;
 bool LargeMessageBoxes = true;
 }  // namespace app
 
@@ -71,7 +70,8 @@ int16_t ZNDLBox(std::string& text, std::string* prompt, std::optional<int> butto
 
   // A box stands over its owner; one whose owner is not on the screen yet
   // (a dialog still loading) stands over the main window, not in a corner.
-  if ((!owner || !owner->Visible()) && app::MainFrameActivated) owner = app::MainFrameWindow;
+  if ((!owner || !owner->Visible()) && app::MainFrameActivated)
+    owner = app::App().Windows().MainWindow();
 
   int answer;
   {

@@ -26,9 +26,8 @@ class Form;
 namespace app {
 
 // Set by the main frame's first activation; then a box without an owner
-// belongs to the main frame's window (MainFrameWindow, set by the frame).
+// belongs to the main frame's window (the start-up windows' MainWindow).
 extern bool MainFrameActivated;
-extern zt::forms::Form* MainFrameWindow;
 // User setting "LargeMessageBoxes" of the "User" group.
 extern bool LargeMessageBoxes;
 

@@ -50,17 +50,10 @@ int16_t WindowOcrPage(int16_t doc) {
   return w && w->Data() ? w->Data()->Fields.NumOcrPage : 0;
 }
 
-// The control is made on first use: loading the engine costs time that a
-// program without picture documents never needs to spend.
-std::unique_ptr<zt::ocr::Glyphor>& Control() {
-  static std::unique_ptr<zt::ocr::Glyphor> control;
-  return control;
-}
-
 class PoolHost final : public OCR::ScanOcrHost {
  public:
   zt::ocr::Glyphor& OcrControl() override {
-    auto& c = Control();
+    auto& c = control;
     if (!c) {
       c = std::make_unique<zt::ocr::Glyphor>();
       c->SetEventSink(&OCR::OcrQueueEvents());
@@ -106,6 +99,9 @@ class PoolHost final : public OCR::ScanOcrHost {
     }
   }
   CorrectionList* corrections = nullptr;
+  // The recognition control, made on first use: loading the engine costs
+  // time that a program without picture documents never needs to spend.
+  std::unique_ptr<zt::ocr::Glyphor> control;
   int16_t OCREngineCode() override { return app::Settings.OCREngineCode; }
   bool TwoPageMode() override { return TwoPageScan().mode; }
   bool DeskewOn() override { return app::Settings.Deskew; }
@@ -358,20 +354,20 @@ bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool d
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return OCR::IsDocInFileQueue(tag); }
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
-  if (Control()) ocrglue::ChangeScanLanguage(*Control(), name);
+  if (auto& c = d_->poolHost.control) ocrglue::ChangeScanLanguage(*c, name);
 }
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
-  if (Control()) Control()->SetIllegibleCharacter(text);
+  if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);
 }
 bool ProgramOcr::QueueBusy() { return OCR::Pool().bDoingOCR || OCR::NumQueueItems() > 0; }
 
 ProgramOcr::~ProgramOcr() {
-  zt::Guard("ReleaseProgramOcr", [] {
+  zt::Guard("ReleaseProgramOcr", [this] {
     for (int16_t t = 1; t <= app::Docs().UpperBound(); ++t) {
       if (frmChildDoc* w = Win(t); w && w->Data()) w->Data()->Fields.NumOcrPage = 0;
     }
     OCR::Pool().OCRPagePool.clear();
-    if (auto& c = Control()) {
+    if (auto& c = d_->poolHost.control) {
       c->Shutdown();
       c.reset();
     }

@@ -17,6 +17,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/frame/speechroute.h"
+#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/speechflags.h"
 #include "app/modes/featurelocks.h"
@@ -54,10 +55,10 @@ namespace {
 frmChildDoc* Window(int16_t doc) { return doc > 0 ? docwindow::Window(doc) : nullptr; }
 
 // The hourglass on the main window and back.
-void MainPointer(int pointer) {
-  if (app::MainFrameWindow) {
-    app::MainFrameWindow->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
-                                                        : zt::forms::MousePointer::Default);
+void MainPointer(app::FrameFace& frame, int pointer) {
+  if (zt::forms::MdiForm* main = frame.MdiParent()) {
+    main->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
+                                        : zt::forms::MousePointer::Default);
   }
 }
 
@@ -150,12 +151,13 @@ class ExportVoices final : public audioexport::ExportVoices {
 
 class ExportFrame final : public audioexport::ExportFrame {
  public:
-  explicit ExportFrame(Reading::ProgramReading& reading) : reading_(reading) {}
+  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame)
+      : reading_(reading), frame_(frame) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
     return Box(m.text, m.style, m.owner, m.prompt);
   }
-  void SetMousePointer(int pointer) override { MainPointer(pointer); }
-  void RestoreMousePointer() override { MainPointer(0); }
+  void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
+  void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
@@ -164,9 +166,8 @@ class ExportFrame final : public audioexport::ExportFrame {
   // document's window is not maximised: the audio file is named for the
   // document, never for the program.
   std::string MainCaption() override {
-    const std::string frame =
-        app::MainFrameWindow ? app::MainFrameWindow->Caption() : std::string();
-    const auto* mdi = dynamic_cast<const zt::forms::MdiForm*>(app::MainFrameWindow);
+    const zt::forms::MdiForm* mdi = frame_.MdiParent();
+    const std::string frame = mdi ? mdi->Caption() : std::string();
     const auto* child = mdi ? dynamic_cast<const frmChildDoc*>(mdi->ActiveChild()) : nullptr;
     const std::string name = child ? child->GetMyCaptionName() : std::string();
     return name.empty() ? frame : frame + " - [" + name + "]";
@@ -174,6 +175,7 @@ class ExportFrame final : public audioexport::ExportFrame {
 
  private:
   Reading::ProgramReading& reading_;
+  app::FrameFace& frame_;
 };
 
 // ---------------------------------------------------------------------------
@@ -275,13 +277,14 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  explicit EditorFrame(Reading::ProgramReading& reading) : reading_(reading) {}
+  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame)
+      : reading_(reading), frame_(frame) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(m.text, m.style, m.owner, m.prompt);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  void SetMousePointer(int pointer) override { MainPointer(pointer); }
-  void RestoreMousePointer() override { MainPointer(0); }
+  void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
+  void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void Beep() override { zt::forms::Runtime::Beep(); }
   void SpeakControlText(const std::string& text) override { vocalonModule::SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
@@ -294,6 +297,7 @@ class EditorFrame final : public listeditors::EditorFrame {
 
  private:
   Reading::ProgramReading& reading_;
+  app::FrameFace& frame_;
 };
 
 // "Test All" goes on when the control has spoken an entry.
@@ -315,14 +319,15 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
 
 struct ProgramAudio::Impl {
   Impl(docwindow::FrameDocuments& docs, const docwindow::Neighbours& windows,
-       Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList, Spelling::SpellCheck& check)
+       Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
+       Spelling::SpellCheck& check, app::FrameFace& frame)
       : exportDocuments(docs, windows, reading),
-        exportFrame(reading),
+        exportFrame(reading, frame),
         mp3({&exportDocuments, &exportVoices, &exportFrame}),
         corrections(correctionList),
         voice(docs, windows),
         scan(check),
-        editorFrame(reading),
+        editorFrame(reading, frame),
         editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
         test(editors) {}
 
@@ -341,8 +346,8 @@ struct ProgramAudio::Impl {
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-                           Spelling::SpellCheck& check)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check)) {}
+                           Spelling::SpellCheck& check, app::FrameFace& frame)
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame)) {}
 
 ProgramAudio::~ProgramAudio() = default;
 

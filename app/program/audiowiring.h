@@ -31,16 +31,20 @@ class ProgramReading;
 namespace Spelling {
 class SpellCheck;
 }
+namespace app {
+class FrameFace;
+}
 
 namespace program {
 
 class ProgramAudio final : public mainframe::FrameAudio {
  public:
   // All outlive this object.  check: the program's spelling check, whose
-  // correction list "Add Correction" adds to.
+  // correction list "Add Correction" adds to; frame: the main frame, whose
+  // pointer and caption the export and the editors use.
   ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::Neighbours& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-               Spelling::SpellCheck& check);
+               Spelling::SpellCheck& check, app::FrameFace& frame);
   ~ProgramAudio() override;
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;

@@ -144,7 +144,7 @@ struct Program {
                 highlights, scanning, link, textTools, magnifier, &extraction),
         frameNeighbours{windows, frameView, wordRef.ReadingFace(), voices},
         receivers{wordRef.ReadingFace(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check()),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face()),
         link(windows, reading, side),
         keys(windowNeighbours, link, spelling.Face(), options, scanning, underlying, &vocabulary,
              &extraction),

@@ -78,9 +78,9 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void SetBusyPointer(bool busy) override {
-    if (app::MainFrameWindow)
-      app::MainFrameWindow->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
-                                                 : zt::forms::MousePointer::Default);
+    if (zt::forms::MdiForm* main = side.Face().MdiParent())
+      main->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
+                                 : zt::forms::MousePointer::Default);
   }
   void ReportBackupFailure(const std::string& text) override {
     zt::Report(false, "TextBoxModule::AutoBackupTextFile(): " + text);

@@ -33,6 +33,7 @@
 #include "app/voicenotes/voicenotes.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
+#include "platform/forms/mdiform.h"
 
 namespace program {
 namespace {
@@ -129,7 +130,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
     frmChildDoc* w = doc > 0 ? docwindow::Window(doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(doc, *w) : nullptr;
   }
-  zt::forms::Form* Owner() override { return app::MainFrameWindow; }
+  zt::forms::Form* Owner() override { return frame_.MdiParent(); }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
     return varModule::ZNDLBox(text, prompt, buttons, icon);
   }

@@ -50,6 +50,7 @@
 #include "outside/lexical/definitionview.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/windowshortcuts.h"
 #include "platform/shell/launch.h"
@@ -110,8 +111,8 @@ struct ProgramWordRef::Impl {
     void SetStatusText(const std::string& text) override { p_.frameFace.SetStatusText(text); }
     void ClearStatusText() override { p_.frameFace.SetStatusText({}); }
     bool IsHourglass() override {
-      return app::MainFrameWindow &&
-             app::MainFrameWindow->GetMousePointer() == zt::forms::MousePointer::Hourglass;
+      zt::forms::MdiForm* main = p_.frameFace.MdiParent();
+      return main && main->GetMousePointer() == zt::forms::MousePointer::Hourglass;
     }
     void SetHourglass(bool on) override { p_.windows.SetHourglass(on); }
     // Hidden, the magnifier stays shown below the dialog.
@@ -140,8 +141,8 @@ struct ProgramWordRef::Impl {
       running_ = true;
       zt::Guard("LetEventsRun", [&] {
         std::optional<zt::forms::WindowShortcuts> escape;
-        if (app::MainFrameWindow) {
-          escape.emplace(*app::MainFrameWindow);
+        if (zt::forms::MdiForm* main = p_.frameFace.MdiParent()) {
+          escape.emplace(*main);
           escape->Pressed = [this](int, int) { p_.InterruptPictureLookup(); };
           escape->Set(kEscape, 0, true);
         }

@@ -33,6 +33,7 @@ struct NullStartupWindows : StartupWindows {
   void DoNextCommandLineOperation() override {}
   int RunMainLoop() override { return 0; }
   bool DisplayInfo(int&, int&) override { return false; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
 struct NullUserServices : UserServices {

@@ -2,16 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "app/core/application.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/tests/nullspeech.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/frameface/messagebox.h"
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
@@ -20,6 +22,13 @@ namespace {
 
 // Records what would be spoken; "stop" marks each ShutUpAll.
 using RecordingSpeech = app::testing::SpeechRecorder;
+
+// The start-up windows of a run whose main frame is the test's form.
+struct FrameWindows final : app::testing::NullStartupWindows {
+  explicit FrameWindows(zt::forms::Form& frame) : frame_(frame) {}
+  zt::forms::Form* MainWindow() override { return &frame_; }
+  zt::forms::Form& frame_;
+};
 
 class ZndlBoxTest : public ::testing::Test {
  protected:
@@ -32,7 +41,7 @@ class ZndlBoxTest : public ::testing::Test {
   void TearDown() override {
     app::SpeakMessagesOn = false;
     app::MainFrameActivated = false;
-    app::MainFrameWindow = nullptr;
+    app::App().SetWindows(nullptr);
   }
   RecordingSpeech speech{true};
   zt::forms::DialogScript script;
@@ -74,10 +83,15 @@ TEST_F(ZndlBoxTest, DefaultIconsFollowTheButtons) {
     std::optional<int> buttons, icon;
     int style;
   } cases[] = {
-      {std::nullopt, std::nullopt, 64}, {0, std::nullopt, 64},  {4, std::nullopt, 36},
-      {3, std::nullopt, 35},            {4, 48, 52},             {0, 16, 16},
+      {std::nullopt, std::nullopt, 64},
+      {0, std::nullopt, 64},
+      {4, std::nullopt, 36},
+      {3, std::nullopt, 35},
+      {4, 48, 52},
+      {0, 16, 16},
   };
-  for (const auto& c : cases) varModule::ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
+  for (const auto& c : cases)
+    varModule::ZNDLBox(std::string("Hello"), nullptr, c.buttons, c.icon, 1);
   ASSERT_EQ(script.Messages().size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(script.Messages()[i].style, cases[i].style) << i;
@@ -118,7 +132,7 @@ TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
 TEST_F(ZndlBoxTest, AfterTheBoxSpeechStopsOnceTheFrameIsUp) {
   zt::forms::Form frame("frmMDI");
   app::MainFrameActivated = true;
-  app::MainFrameWindow = &frame;
+  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
   varModule::ZNDLBox("Hello");
   EXPECT_EQ(speech.said, (std::vector<std::string>{"stop", "Hello", "stop"}));
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
@@ -128,7 +142,7 @@ TEST_F(ZndlBoxTest, ABoxWhoseOwnerIsNotOnTheScreenStandsOverTheFrame) {
   zt::forms::Form frame("frmMDI");
   zt::forms::Form loading("frmPrintOptions");
   app::MainFrameActivated = true;
-  app::MainFrameWindow = &frame;
+  app::App().SetWindows(std::make_unique<FrameWindows>(frame));
   varModule::ZNDLBox("No printers are available on this system.", nullptr, 0, 64, 0, &loading);
   EXPECT_EQ(script.Messages().back().ownerName, "frmMDI");
 }

@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/form.h"
+#include "platform/forms/mdiform.h"
 
 namespace Online {
 
@@ -93,7 +94,7 @@ void ReferenceWindows::SetStatusText(const std::string& text) { frame_.SetStatus
 
 void ReferenceWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
-  if (app::MainFrameWindow) app::MainFrameWindow->SetMousePointer(pointer);
+  if (zt::forms::MdiForm* f = frame_.MdiParent()) f->SetMousePointer(pointer);
   app::Documents& docs = app::Docs();
   for (int16_t t = 1; t <= docs.UpperBound(); ++t)
     if (frmChildDoc* w = lookup_.WindowOfTag(t)) w->SetMousePointer(pointer);
