@@ -158,6 +158,9 @@ bool ReadTheWeb::CheckReadTheWeb() {
 bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
   return zt::GuardValue("AttachToWebBrowser", false, [&] {
     p_.frame->SetMozillaMode(false);
+    // Any browser with the add-on can link a tab once Read the Web runs,
+    // Firefox or not, installed since the add-on was or never run yet.
+    WriteHostManifests("AttachToWebBrowser");
     const bool firefox = !GetFirefoxPath().empty();
     std::string why;
     const bool accessible = p_.integration && p_.integration->Available(&why);
@@ -234,11 +237,7 @@ bool ReadTheWeb::AttachToApp(int16_t browserKind) {
 
 bool ReadTheWeb::InstallFirefoxExtension(bool confirmed) {
   return zt::GuardValue("ZNDLReaderInstalled", false, [&] {
-    // The browsers find the add-on's host through these; written anew, so
-    // a moved program is found again.
-    std::string why;
-    if (!zt::browserlink::InstallNativeHost(HostProgramPath(), Home(), zt::roots::XdgConfigHome(), &why))
-      ReportWhy("ZNDLReaderInstalled", why);
+    WriteHostManifests("ZNDLReaderInstalled");
     int16_t profiles = 0, installed = 0;
     CountUserExtensionsInstalled(profiles, installed);
     if (installed > 0 && installed == profiles) return true;
@@ -267,6 +266,28 @@ bool ReadTheWeb::InstallFirefoxExtension(bool confirmed) {
       return false;
     return p_.starter && p_.starter->Start({firefox, package});
   });
+}
+
+std::vector<std::string> ReadTheWeb::InstalledChromiumBrowsers() {
+  std::vector<std::string> installed;
+  for (const auto& browser : zt::browserlink::kChromiumBrowsers) {
+    for (const char* program : browser.programs) {
+      if (!zt::shell::FindProgram(program).empty()) {
+        installed.push_back(browser.folder);
+        break;
+      }
+    }
+  }
+  return installed;
+}
+
+void ReadTheWeb::WriteHostManifests(const char* reportAs) {
+  // The browsers find the add-on's host through these; written anew, so
+  // a moved program is found again.
+  std::string why;
+  if (!zt::browserlink::InstallNativeHost(HostProgramPath(), Home(), zt::roots::XdgConfigHome(),
+                                          &why, InstalledChromiumBrowsers()))
+    ReportWhy(reportAs, why);
 }
 
 void ReadTheWeb::CountUserExtensionsInstalled(int16_t& profiles, int16_t& installed) {
