@@ -316,6 +316,7 @@ TEST_F(ReadTheWebTest, TheProfileARealFirefoxMakesOnANewAccountIsFound) {
   }
   if (firefox.empty()) GTEST_SKIP() << "no Firefox on this machine";
   const std::string home = base_ + "/home";
+  fs::create_directories(home);
   ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   zt::shell::ProcessOptions o;
   o.args = {firefox, "--headless", "--screenshot", base_ + "/blank.png", "about:blank"};
