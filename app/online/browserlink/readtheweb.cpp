@@ -61,6 +61,10 @@ constexpr const char* kNoListener =
 constexpr const char* kNoAccessibility =
     "The text of other programs cannot be read: the desktop's accessibility service is not "
     "running.";
+// The bus was there to ask and said why it cannot be used.
+constexpr const char* kNoAccessibilityBecause =
+    "The text of other programs cannot be read: the desktop's accessibility service cannot be used "
+    "(";
 constexpr const char* kNothingToRead =
     "No text to read was found. Click in the text you want to read in the other program, then "
     "choose Read the Web again.";
@@ -201,10 +205,13 @@ bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
 }
 
 bool ReadTheWeb::AttachToApp(int16_t browserKind) {
-  if (!p_.integration || !p_.integration->Available(nullptr)) {
+  std::string busFailure;
+  if (!p_.integration || !p_.integration->Available(&busFailure)) {
     // Firefox was the road, and its listener is what failed.
     if (!listenerFailure_.empty())
       p_.frame->MessageBox(kNoListener + listenerFailure_ + ".", kOkOnly, kIconExclamation);
+    else if (!busFailure.empty())
+      p_.frame->MessageBox(kNoAccessibilityBecause + busFailure + ").", kOkOnly, kIconExclamation);
     else
       p_.frame->MessageBox(kNoAccessibility, kOkOnly, kIconExclamation);
     return false;

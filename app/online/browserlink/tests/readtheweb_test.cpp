@@ -142,8 +142,10 @@ TEST_F(ReadTheWebTest, AListenerThatCannotOpenSaysSo) {
   EXPECT_FALSE(form->Listening());
 
   f.log.clear();
-  web->AttachToApp(ReadTheWeb::kAccessibleBrowser);  // the other road alone
-  EXPECT_TRUE(HasBox("The text of other programs cannot be read"));
+  web->AttachToApp(ReadTheWeb::kAccessibleBrowser);  // the other road alone: what the bus said
+  EXPECT_TRUE(HasBox(
+      "The text of other programs cannot be read: the desktop's accessibility service cannot "
+      "be used (no accessibility bus)."));
 }
 
 TEST_F(ReadTheWebTest, TheOtherRoadAttachesToTheDocumentInFront) {
