@@ -21,6 +21,12 @@ using zt::ipc::LocalConnection;
 constexpr int kConnectWaitMs = 1000;
 constexpr int kSendWaitMs = 5000;
 constexpr std::size_t kReadBytes = 65536;
+// Shown in the page while the program's listener cannot be reached: a
+// message of the program's protocol, so it holds no ";".
+constexpr const char* kProgramAway =
+    "SZandrel Tessaly cannot be reached: it is not running, or Read the Web is not on. Start "
+    "Zandrel "
+    "Tessaly and choose Read the Web, and this page links by itself.;";
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -53,6 +59,7 @@ struct HostRelay::Impl {
   std::string waiting;  // protocol text for the program, before it is there
   std::string carry;    // a character of program text cut by a read
   bool ended = false;
+  bool toldAway = false;
   std::string reason;
 
   void End(std::string why) {
@@ -70,6 +77,9 @@ struct HostRelay::Impl {
     if (!program) {
       nextTry = clock->NowMs() + settings.retryMs;
       if (!notice.IsListening()) notice.Listen(settings.startPort, zt::ipc::PeerPolicy::SameUser());
+      // Once, so the student does not wait for a page that cannot link.
+      if (!toldAway) ToBrowser(kProgramAway);
+      toldAway = true;
       return;
     }
     notice.Close();

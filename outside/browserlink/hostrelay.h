@@ -14,8 +14,9 @@
 // While the program is not running the host waits for it: it listens for
 // the program's start-up notice (a connection to the start port that
 // carries nothing) when no other host listens there already, and tries
-// again every retryMs in any case.  What the add-on sends meanwhile is
-// kept and sent once connected.  The relay ends when either side goes, or
+// again every retryMs in any case.  The add-on is told once, as a message
+// for the page, that the program cannot be reached.  What the add-on sends
+// meanwhile is kept and sent once connected.  The relay ends when either side goes, or
 // when the browser sends a frame that cannot be read (too long, not a JSON
 // string): the host then exits, and the browser's port closes.
 //

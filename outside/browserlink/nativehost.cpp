@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "outside/browserlink/jsonstring.h"
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
@@ -35,25 +37,28 @@ std::string HostManifest(BrowserFamily family, const std::string& hostPath) {
   return m + "}\n";
 }
 
-std::vector<ManifestPlace> ManifestPlaces(const std::string& home, const std::string& configHome) {
+std::vector<ManifestPlace> ManifestPlaces(const std::string& home, const std::string& configHome,
+                                          const std::vector<std::string>& installed) {
   std::vector<ManifestPlace> places;
   places.push_back({BrowserFamily::kFirefox, home + "/.mozilla/native-messaging-hosts/" + ManifestFile()});
-  for (const char* browser : {"chromium", "google-chrome"}) {
-    const std::string folder = configHome + "/" + browser;
-    if (IsFolder(folder))
+  for (const ChromiumBrowser& browser : kChromiumBrowsers) {
+    const std::string folder = configHome + "/" + browser.folder;
+    if (std::find(installed.begin(), installed.end(), browser.folder) != installed.end() ||
+        IsFolder(folder))
       places.push_back({BrowserFamily::kChromium, folder + "/NativeMessagingHosts/" + ManifestFile()});
   }
   return places;
 }
 
 bool InstallNativeHost(const std::string& hostPath, const std::string& home,
-                       const std::string& configHome, std::string* error) {
+                       const std::string& configHome, std::string* error,
+                       const std::vector<std::string>& installed) {
   if (hostPath.empty() || hostPath.front() != '/' || ::access(hostPath.c_str(), X_OK) != 0) {
     if (error) *error = "no host program at " + hostPath;
     return false;
   }
   bool ok = true;
-  for (const ManifestPlace& place : ManifestPlaces(home, configHome)) {
+  for (const ManifestPlace& place : ManifestPlaces(home, configHome, installed)) {
     const std::string folder = place.path.substr(0, place.path.rfind('/'));
     int err = 0;
     if (!zt::roots::EnsureDir(folder) ||

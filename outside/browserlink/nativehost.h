@@ -35,16 +35,31 @@ struct ManifestPlace {
   BrowserFamily family;
   std::string path;
 };
+// The Chromium family: each browser's folder under the XDG config folder
+// and the programs that start it.
+struct ChromiumBrowser {
+  const char* folder;
+  const char* programs[2];
+};
+inline constexpr ChromiumBrowser kChromiumBrowsers[] = {
+    {"chromium", {"chromium", "chromium-browser"}},
+    {"google-chrome", {"google-chrome", "google-chrome-stable"}},
+};
+
 // Where the manifests go for a user with these folders: Firefox's always,
-// a Chromium family browser's when its configuration folder exists.
-std::vector<ManifestPlace> ManifestPlaces(const std::string& home, const std::string& configHome);
+// a Chromium family browser's when it is installed (installed names its
+// folder) or its configuration folder exists.  A browser installed but
+// never run finds its manifest at its first start.
+std::vector<ManifestPlace> ManifestPlaces(const std::string& home, const std::string& configHome,
+                                          const std::vector<std::string>& installed = {});
 
 // Writes every manifest (through the file layer: a manifest is old or new,
 // never half-written).  False when one could not be written; why goes to
 // *error.  A hostPath that is not an absolute path of an existing program
 // is refused.
 bool InstallNativeHost(const std::string& hostPath, const std::string& home,
-                       const std::string& configHome, std::string* error = nullptr);
+                       const std::string& configHome, std::string* error = nullptr,
+                       const std::vector<std::string>& installed = {});
 
 // Firefox's manifest is there and names this host program.
 bool NativeHostInstalled(const std::string& hostPath, const std::string& home);

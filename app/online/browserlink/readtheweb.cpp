@@ -61,6 +61,10 @@ constexpr const char* kNoListener =
 constexpr const char* kNoAccessibility =
     "The text of other programs cannot be read: the desktop's accessibility service is not "
     "running.";
+// The bus was there to ask and said why it cannot be used.
+constexpr const char* kNoAccessibilityBecause =
+    "The text of other programs cannot be read: the desktop's accessibility service cannot be used "
+    "(";
 constexpr const char* kNothingToRead =
     "No text to read was found. Click in the text you want to read in the other program, then "
     "choose Read the Web again.";
@@ -158,6 +162,9 @@ bool ReadTheWeb::CheckReadTheWeb() {
 bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
   return zt::GuardValue("AttachToWebBrowser", false, [&] {
     p_.frame->SetMozillaMode(false);
+    // Any browser with the add-on can link a tab once Read the Web runs,
+    // Firefox or not, installed since the add-on was or never run yet.
+    WriteHostManifests("AttachToWebBrowser");
     const bool firefox = !GetFirefoxPath().empty();
     std::string why;
     const bool accessible = p_.integration && p_.integration->Available(&why);
@@ -198,10 +205,13 @@ bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
 }
 
 bool ReadTheWeb::AttachToApp(int16_t browserKind) {
-  if (!p_.integration || !p_.integration->Available(nullptr)) {
+  std::string busFailure;
+  if (!p_.integration || !p_.integration->Available(&busFailure)) {
     // Firefox was the road, and its listener is what failed.
     if (!listenerFailure_.empty())
       p_.frame->MessageBox(kNoListener + listenerFailure_ + ".", kOkOnly, kIconExclamation);
+    else if (!busFailure.empty())
+      p_.frame->MessageBox(kNoAccessibilityBecause + busFailure + ").", kOkOnly, kIconExclamation);
     else
       p_.frame->MessageBox(kNoAccessibility, kOkOnly, kIconExclamation);
     return false;
@@ -234,11 +244,7 @@ bool ReadTheWeb::AttachToApp(int16_t browserKind) {
 
 bool ReadTheWeb::InstallFirefoxExtension(bool confirmed) {
   return zt::GuardValue("ZNDLReaderInstalled", false, [&] {
-    // The browsers find the add-on's host through these; written anew, so
-    // a moved program is found again.
-    std::string why;
-    if (!zt::browserlink::InstallNativeHost(HostProgramPath(), Home(), zt::roots::XdgConfigHome(), &why))
-      ReportWhy("ZNDLReaderInstalled", why);
+    WriteHostManifests("ZNDLReaderInstalled");
     int16_t profiles = 0, installed = 0;
     CountUserExtensionsInstalled(profiles, installed);
     if (installed > 0 && installed == profiles) return true;
@@ -267,6 +273,28 @@ bool ReadTheWeb::InstallFirefoxExtension(bool confirmed) {
       return false;
     return p_.starter && p_.starter->Start({firefox, package});
   });
+}
+
+std::vector<std::string> ReadTheWeb::InstalledChromiumBrowsers() {
+  std::vector<std::string> installed;
+  for (const auto& browser : zt::browserlink::kChromiumBrowsers) {
+    for (const char* program : browser.programs) {
+      if (!zt::shell::FindProgram(program).empty()) {
+        installed.push_back(browser.folder);
+        break;
+      }
+    }
+  }
+  return installed;
+}
+
+void ReadTheWeb::WriteHostManifests(const char* reportAs) {
+  // The browsers find the add-on's host through these; written anew, so
+  // a moved program is found again.
+  std::string why;
+  if (!zt::browserlink::InstallNativeHost(HostProgramPath(), Home(), zt::roots::XdgConfigHome(),
+                                          &why, InstalledChromiumBrowsers()))
+    ReportWhy(reportAs, why);
 }
 
 void ReadTheWeb::CountUserExtensionsInstalled(int16_t& profiles, int16_t& installed) {

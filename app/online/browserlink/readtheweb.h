@@ -54,12 +54,17 @@ class ReadTheWeb {
   std::vector<std::string> ProfilesFolders();
   // The add-on's host program, beside the program.
   std::string HostProgramPath();
+  // The Chromium family browsers found on this machine, by their folders.
+  std::vector<std::string> InstalledChromiumBrowsers();
 
  private:
   // Why the add-on's listener could not be opened, while the other road is
   // tried in its place.
   std::string listenerFailure_;
   bool ProfileHasPackage(const std::string& profile);
+  // The host's manifest for every supported browser installed; a failure
+  // is logged under reportAs.
+  void WriteHostManifests(const char* reportAs);
 
   browserlink::BrowserLinkPorts p_;
   frmAppIntegration& form_;

@@ -30,17 +30,37 @@ function unlink(tabId) {
   api.action.setBadgeText({ tabId, text: "" });
 }
 
+// Said in the page when the host cannot be started or ends before the
+// program (or the host, while it waits for the program) said anything.
+function cannotReach(why) {
+  const reason = why ? ` (${String(why).replace(/[.\s]+$/, "")})` : "";
+  return `Zandrel Tessaly cannot be reached${reason}. Start Zandrel Tessaly and choose Read the Web, ` +
+    "which sets this browser up for it, then press the button again.";
+}
+
 function link(tab) {
-  const port = api.runtime.connectNative(HOST);
+  let port;
+  try {
+    port = api.runtime.connectNative(HOST);
+  } catch (e) {
+    toPage(tab.id, { kind: "notice", text: cannotReach(e && e.message) });
+    return;
+  }
+  let answered = false;
   links.set(tab.id, port);
   port.onMessage.addListener((text) => {
+    answered = true;
     if (typeof text === "string") toPage(tab.id, { kind: "program", text });
   });
-  port.onDisconnect.addListener(() => {
+  port.onDisconnect.addListener((p) => {
+    // Chromium gives the reason as runtime.lastError (unread, it is only
+    // logged), Firefox as the port's error.
+    const error = api.runtime.lastError || (p && p.error) || port.error;
     if (links.get(tab.id) === port) {
       links.delete(tab.id);
       toPage(tab.id, { kind: "unlinked" });
       api.action.setBadgeText({ tabId: tab.id, text: "" });
+      if (!answered) toPage(tab.id, { kind: "notice", text: cannotReach(error && error.message) });
     }
   });
   api.action.setBadgeText({ tabId: tab.id, text: "ZT" });
@@ -56,6 +76,9 @@ api.action.onClicked.addListener((tab) => {
 
 api.tabs.onUpdated.addListener((tabId, change) => {
   if (!links.has(tabId) || !change.status) return;
+  // Chromium drops a tab's badge when the tab navigates; the tab is still
+  // linked, so it gets it again.
+  api.action.setBadgeText({ tabId, text: "ZT" });
   if (change.status === "loading") send(tabId, "L");
   if (change.status === "complete") {
     toPage(tabId, { kind: "linked" });

@@ -54,7 +54,9 @@
     const walk = (el) => {
       for (let n = el.firstChild; n; n = n.nextSibling) {
         if (n.nodeType === Node.TEXT_NODE) {
-          add(n.nodeValue.replace(/[\r\n\t]+/g, " "), n);
+          // One blank for each, so a position in the text sent is one in
+          // the node.
+          add(n.nodeValue.replace(/[\r\n\t]/g, " "), n);
         } else if (n.nodeType === Node.ELEMENT_NODE) {
           if (SKIP.has(n.tagName.toUpperCase())) continue;
           if (n.checkVisibility && !n.checkVisibility()) continue;
@@ -123,11 +125,42 @@
 
   function clearLayer(name) { layer(name).replaceChildren(); }
 
+  // The boxes of the text from start, one a line.  A range's own client
+  // rectangles would hold, besides its text's, the box of every element
+  // inside it, drawn over the same words again; so each text node's part
+  // is measured alone and the parts of a line are joined.
+  function lineBoxes(start, length) {
+    const boxes = [];
+    for (const seg of segments) {
+      const from = Math.max(start, seg.start), to = Math.min(start + length, seg.start + seg.length);
+      if (to <= from) continue;
+      const r = document.createRange();
+      r.setStart(seg.node, unitsOf(seg.node.nodeValue, from - seg.start));
+      r.setEnd(seg.node, unitsOf(seg.node.nodeValue, to - seg.start));
+      for (const rect of r.getClientRects()) {
+        if (rect.width <= 0 || rect.height <= 0) continue;
+        let box = { left: rect.left, top: rect.top, right: rect.left + rect.width, bottom: rect.top + rect.height };
+        for (let i = boxes.length - 1; i >= 0; i--) {
+          const b = boxes[i];
+          const shared = Math.min(b.bottom, box.bottom) - Math.max(b.top, box.top);
+          const gap = Math.max(b.left, box.left) - Math.min(b.right, box.right);
+          if (shared * 2 < Math.min(b.bottom - b.top, box.bottom - box.top) || gap > 1) continue;
+          box = { left: Math.min(b.left, box.left), top: Math.min(b.top, box.top),
+                  right: Math.max(b.right, box.right), bottom: Math.max(b.bottom, box.bottom) };
+          boxes.splice(i, 1);
+        }
+        boxes.push(box);
+      }
+    }
+    return boxes.map((b) => ({ left: b.left, top: b.top, width: b.right - b.left, height: b.bottom - b.top,
+                               bottom: b.bottom }));
+  }
+
   function highlight(name, start, length, colour, scroll) {
     clearLayer(name);
     const r = rangeOf(start, length);
     if (!r) return;
-    const rects = length > 0 ? Array.from(r.getClientRects()) : [r.getBoundingClientRect()];
+    const rects = length > 0 ? lineBoxes(start, length) : [r.getBoundingClientRect()];
     for (const rect of rects) {
       const box = document.createElement("div");
       const width = length > 0 ? rect.width : 2;
@@ -225,6 +258,7 @@
 
   api.runtime.onMessage.addListener((message) => {
     if (message.kind === "program") take(message.text);
+    if (message.kind === "notice") showMessage(message.text);
     if (message.kind === "linked") linked = true;
     if (message.kind === "unlinked") {
       linked = false;

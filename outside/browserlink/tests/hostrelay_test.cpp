@@ -108,6 +108,12 @@ TEST_F(HostRelayTest, WaitsForTheProgramsNoticeThenCarriesBothWays) {
   BrowserSends("p");
   EXPECT_TRUE(relay_->Step(0));
   EXPECT_FALSE(relay_->Connected());
+  // The page tells the student why nothing happens yet.
+  const std::string away = BrowserGot();
+  const std::string said =
+      "SZandrel Tessaly cannot be reached: it is not running, or Read the Web is not on.";
+  EXPECT_EQ(away.rfind(said, 0), 0u) << away;
+  EXPECT_EQ(away.find(';'), away.size() - 1) << away;  // one message, whole
 
   // The program starts and tells the waiting host at once; no retry time
   // passes.
@@ -148,12 +154,17 @@ TEST_F(HostRelayTest, WaitsForTheProgramsNoticeThenCarriesBothWays) {
 
 TEST_F(HostRelayTest, WithoutANoticeItTriesAgainAfterItsRetryTime) {
   EXPECT_TRUE(relay_->Step(0));
+  EXPECT_FALSE(BrowserGot().empty());
+  clock_.Advance(settings_.retryMs);
+  relay_->Step(0);
+  EXPECT_EQ(BrowserGot(), "");  // the student is told once
   ProgramStarts();
   relay_->Step(0);
   EXPECT_FALSE(relay_->Connected());  // the next try is not due yet
   clock_.Advance(settings_.retryMs);
   relay_->Step(0);
   EXPECT_TRUE(relay_->Connected());
+  EXPECT_EQ(BrowserGot(), "");
 }
 
 TEST_F(HostRelayTest, AFrameThatCannotBeReadEndsTheRelayAndTheProgramsConnection) {

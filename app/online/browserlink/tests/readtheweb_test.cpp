@@ -2,6 +2,7 @@
 #include "app/online/browserlink/readtheweb.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 
 #include "app/online/browserlink/tests/browserlinkfixture.h"
 #include "outside/browserlink/nativehost.h"
+#include "platform/core/files.h"
 #include "platform/ipc/loopback.h"
+#include "platform/shell/process.h"
 #include "platform/testing/testroots.h"
 
 namespace browserlink::testing {
@@ -139,8 +142,10 @@ TEST_F(ReadTheWebTest, AListenerThatCannotOpenSaysSo) {
   EXPECT_FALSE(form->Listening());
 
   f.log.clear();
-  web->AttachToApp(ReadTheWeb::kAccessibleBrowser);  // the other road alone
-  EXPECT_TRUE(HasBox("The text of other programs cannot be read"));
+  web->AttachToApp(ReadTheWeb::kAccessibleBrowser);  // the other road alone: what the bus said
+  EXPECT_TRUE(HasBox(
+      "The text of other programs cannot be read: the desktop's accessibility service cannot "
+      "be used (no accessibility bus)."));
 }
 
 TEST_F(ReadTheWebTest, TheOtherRoadAttachesToTheDocumentInFront) {
@@ -212,6 +217,47 @@ TEST_F(ReadTheWebTest, ThePackageBesideTheProgramIsUsedAndNoPackageIsAMessage) {
             0);
 }
 
+// A Chromium installed but never run, or run only after the Firefox
+// add-on was installed, gets its manifest when Read the Web starts, and a
+// Chrome that is not there gets none; Read the Web's road and the
+// student's answers do not matter.
+TEST_F(ReadTheWebTest, ReadTheWebWritesTheManifestOfEveryInstalledBrowser) {
+  const std::string config = base_ + "/home/.config";
+  ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  Program(base_ + "/nothing/chromium");
+  const std::string chromium = config + "/chromium/NativeMessagingHosts/zndl_reader.json";
+  const std::string chrome = config + "/google-chrome/NativeMessagingHosts/zndl_reader.json";
+  EXPECT_EQ(web->InstalledChromiumBrowsers(), std::vector<std::string>{"chromium"});
+
+  struct Case {
+    const char* what;
+    bool firefox;
+    int16_t answer;
+  } cases[] = {
+      {"no Firefox: the accessibility road", false, kAnswerCancel},
+      {"Firefox without the add-on, the student cancels", true, kAnswerCancel},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(config);
+    fs::remove_all(base_ + "/home/.mozilla");
+    if (c.firefox) {
+      HasFirefox();
+      Profile("a.default", false);
+    }
+    f.frame.answers = {c.answer};
+    web->AttachToWebBrowser("");
+    const auto text = zt::files::ReadFile(chromium);
+    ASSERT_TRUE(text) << c.what;
+    EXPECT_EQ(*text, zt::browserlink::HostManifest(zt::browserlink::BrowserFamily::kChromium,
+                                                   web->HostProgramPath()))
+        << c.what;
+    EXPECT_FALSE(fs::exists(chrome)) << c.what;
+    EXPECT_TRUE(zt::browserlink::NativeHostInstalled(web->HostProgramPath(), base_ + "/home"))
+        << c.what;
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(ReadTheWebTest, ProfilesWithTheAddOnInSomeOrAtAnOldVersion) {
   HasFirefox();
   Profile("a", true, "2.0");
@@ -254,6 +300,38 @@ TEST_F(ReadTheWebTest, ProfilesUnderTheXdgConfigFolderCountBesideTheOldPlace) {
   web->CountUserExtensionsInstalled(profiles, installed);
   EXPECT_EQ(profiles, 2);
   EXPECT_EQ(installed, 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// The machine's own Firefox, where one is installed: started once on a new
+// account, it makes a profile where Read the Web finds it (a Firefox ESR
+// of today under the XDG config folder, an older one in ~/.mozilla).
+TEST_F(ReadTheWebTest, TheProfileARealFirefoxMakesOnANewAccountIsFound) {
+  std::string firefox;
+  for (const char* name : {"firefox-esr", "firefox"}) {
+    for (std::size_t at = 0; firefox.empty() && at <= oldPath_.size();) {
+      const std::size_t end = std::min(oldPath_.find(':', at), oldPath_.size());
+      const std::string path = oldPath_.substr(at, end - at) + "/" + name;
+      if (::access(path.c_str(), X_OK) == 0) firefox = path;
+      at = end + 1;
+    }
+  }
+  if (firefox.empty()) GTEST_SKIP() << "no Firefox on this machine";
+  const std::string home = base_ + "/home";
+  fs::create_directories(home);
+  ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  zt::shell::ProcessOptions o;
+  o.args = {firefox, "--headless", "--screenshot", base_ + "/blank.png", "about:blank"};
+  o.privateHome = home;
+  o.environment = {"XDG_CONFIG_HOME=" + home + "/.config", "PATH=" + oldPath_,
+                   "MOZ_CRASHREPORTER_DISABLE=1"};
+  o.timeoutMs = 120000;
+  const zt::shell::ProcessResult r = zt::shell::RunProcess(o);
+  ASSERT_EQ(r.status, zt::shell::ProcessStatus::kExited) << r.error << r.output;
+  int16_t profiles = 0, installed = 0;
+  web->CountUserExtensionsInstalled(profiles, installed);
+  EXPECT_GE(profiles, 1) << r.output;
+  EXPECT_EQ(installed, 0);
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
