@@ -3,7 +3,8 @@
 // 100 pages (read again unchanged, and read after an edit at its end) and a
 // 100-page recognised one, beside the control's voice speaking the same
 // first unit directly; and how far the word highlight lags behind the
-// audio of its word (espeak-ng, one fresh voice, one paragraph).
+// audio of its word (espeak-ng, one fresh voice, one paragraph); and the
+// reading's own work up to the voice, without one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -202,6 +203,47 @@ BENCHMARK(BM_ReadToFirstAudio_Text100Edited)
 BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The reading's own work from the Read command to the first unit handed
+// to the voice, without the voice (a recording one takes the unit at
+// once): what grows with the document, if anything does.
+void ReadStartWork(benchmark::State& state, int pages, bool edited) {
+  zt::EventLoop loop;
+  zt::EventLoop::InstallUi(&loop);
+  app::Settings = app::UserSettings{};
+  {
+    FakeDocuments docs;
+    FakeFrame frame;
+    Reading::testing::RecordingSpeech speech;
+    Reading::testing::NullReadingNeighbours none;
+    Reading::testing::NullReadingBubbleNotes noBubbles;
+    Reading::ReadingEngine engine(
+        Reading::ReadingPorts{nullptr, &docs, &speech, &none, &frame, &noBubbles});
+    docs.text = TextDocument(pages);
+    for (auto _ : state) {
+      state.PauseTiming();
+      engine.StopReading();
+      loop.RunPending();
+      speech.spoken.clear();
+      engine.ResetReadingString(false);
+      if (edited) docs.text.back() = docs.text.back() == '\n' ? ' ' : '\n';
+      state.ResumeTiming();
+      engine.PauseOrResumeReadingCommand();
+      if (speech.spoken.empty()) state.SkipWithError("no unit went to the voice");
+    }
+    engine.StopReading();
+    loop.RunPending();
+  }
+  zt::EventLoop::InstallUi(nullptr);
+}
+void BM_ReadStartWork_Text1(benchmark::State& st) { ReadStartWork(st, 1, false); }
+void BM_ReadStartWork_Text1Edited(benchmark::State& st) { ReadStartWork(st, 1, true); }
+void BM_ReadStartWork_Text100(benchmark::State& st) { ReadStartWork(st, 100, false); }
+void BM_ReadStartWork_Text100Edited(benchmark::State& st) { ReadStartWork(st, 100, true); }
+BENCHMARK(BM_ReadStartWork_Text1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text1Edited)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadStartWork_Text100Edited)->Unit(benchmark::kMicrosecond);
 
 // The word highlight against the audio of its word: the played position
 // when the highlight is drawn less the audio time of its mark.
