@@ -18,10 +18,8 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-// The frame's procedure of a command id ("frmMDI.<id>_Click").
-void Fill(CommandDispatcher& d, const std::string& id, Body body) {
-  d.Fill("frmMDI." + id + "_Click", std::move(body));
-}
+// The procedure of a command.
+void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
@@ -30,27 +28,27 @@ void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 void FillSpellingCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  Fill(d, "mnuSpellCheck", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuSpellCheck, [&n](const CommandCall&) {
     if (!n.spelling || !app::FeatureLocks.SpellCheckEnabled) return;
     Speak("Spell checking document");
     n.spelling->CheckDocument(n.documents.ActiveDocTag());
   });
-  Fill(d, "mnuRankedSpelling", [&n, &frame](const CommandCall&) {
+  Fill(d, Cmd::mnuRankedSpelling, [&n, &frame](const CommandCall&) {
     if (!n.spelling || !app::FeatureLocks.SpellCheckEnabled) return;
     Speak("Open Ranked Spelling dialog");
     frame.SetStatusText("");
     n.spelling->ShowRankedSpelling();
   });
-  Fill(d, "mnuSpellWords", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuSpellWords, [&n](const CommandCall&) {
     if (n.spelling) n.spelling->ShowWordSpelling();
   });
-  Fill(d, "mnuWordPrediction", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuWordPrediction, [&n](const CommandCall&) {
     if (!n.prediction) return;
     n.prediction->ToggleWordPrediction();
     Speak(n.prediction->WordPredictionOn() ? "Word prediction mode enabled"
                                            : "Word prediction mode disabled");
   });
-  Fill(d, "mnuRMBWPTrain", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuRMBWPTrain, [&n](const CommandCall&) {
     if (!n.prediction) return;
     Speak("Training word prediction");
     n.prediction->RMBTrain();

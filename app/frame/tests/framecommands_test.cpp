@@ -326,8 +326,8 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   // Rows whose procedures this frame is left without.
-  frame->Dispatcher().Fill("frmMDI.mnuAddSound_Click", nullptr);
-  frame->Dispatcher().Fill("frmMDI.mnuBookmarks_Click", nullptr);
+  frame->Dispatcher().Fill(Cmd::mnuAddSound, nullptr);
+  frame->Dispatcher().Fill(Cmd::mnuBookmarks, nullptr);
   Run("mnuAddSound", "Add &Voice Note...");
   Run("mnuBookmarks");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
@@ -373,9 +373,9 @@ TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameFillsIt) {
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
     for (const CommandRow& row : *rows) {
-      if (row.target.empty()) continue;
-      const bool filled = frame->Dispatcher().Find(row.target) != nullptr;
-      if (filled != row.built) wrong.push_back(row.key + " -> " + row.target);
+      if (!row.target) continue;
+      const bool filled = frame->Dispatcher().Find(*row.target) != nullptr;
+      if (filled != row.built) wrong.push_back(row.key + " -> " + row.target->Name());
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
