@@ -34,7 +34,6 @@
 #include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
-#include "app/frame/spellingcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
 #include "app/frame/underlyingcommands.h"
@@ -336,7 +335,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
-  FillSpellingCommands(frame);
   FillSearchCommands(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);
