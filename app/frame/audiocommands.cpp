@@ -17,7 +17,7 @@ namespace mainframe {
 void FillAudioCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuCreateMP3_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuCreateMP3, [&n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc < 1 || !n.documents.CopyProtected(doc)) {
       vocalonModule::SpeakButtonName("Create audio file dialog");
@@ -28,20 +28,20 @@ void FillAudioCommands(frmMDI& frame) {
     varModule::ZNDLBox("This file has been copy protected.  You cannot create an audio file from it.",
                        &prompt, 0, 64);
   });
-  d.Fill("frmMDI.mnuAudioMonitor_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuAudioMonitor, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuAudioMonitor_Click()", [&n] {
       vocalonModule::SpeakButtonName("Audio file monitor");
       if (n.audio) n.audio->ShowAudioSpoolerMonitor();
     });
   });
   // The editors stop reading and start from their lists as stored.
-  d.Fill("frmMDI.EditPronounceDialog", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuEditPronounce, [&n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc > 0) n.documents.ForceCloseStickyOrTextNoteEdit(doc);
     n.reading.StopReadingIfActive();
     if (n.audio) n.audio->EditPronunciation();
   });
-  d.Fill("frmMDI.EditCorrectionsDialog", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuEditCorrections, [&n](const CommandCall&) {
     n.reading.StopReadingIfActive();
     if (n.audio) n.audio->EditCorrections();
   });

@@ -889,7 +889,7 @@ void ComboBars::WPMTextEntered(const std::string& text, bool silent) {
 
 namespace {
 
-void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, const char* command,
+void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, Cmd command,
               const char* said) {
   FrameNeighbours& n = frame.Neighbours();
   if (app::ComboUpdateDepth > 0) return;
@@ -909,10 +909,10 @@ void ZoomStep(frmMDI& frame, ComboBars& bars, const std::string& text, const cha
 }  // namespace
 
 void ComboBars::ZoomInClicked(const std::string& text) {
-  ZoomStep(d_->frame, *this, text, "frmMDI.mnuZoomIn_Click", "Zoom increased to ");
+  ZoomStep(d_->frame, *this, text, Cmd::mnuZoomIn, "Zoom increased to ");
 }
 void ComboBars::ZoomOutClicked(const std::string& text) {
-  ZoomStep(d_->frame, *this, text, "frmMDI.mnuZoomOut_Click", "Zoom decreased to ");
+  ZoomStep(d_->frame, *this, text, Cmd::mnuZoomOut, "Zoom decreased to ");
 }
 
 void ComboBars::ComboZoomClicked(const std::string& text) {

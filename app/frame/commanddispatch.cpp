@@ -80,32 +80,31 @@ bool Contains(const std::string& text, std::string_view part) {
 }  // namespace
 
 CommandDispatcher::CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame)
-    : n_(neighbours), frame_(frame) {
-  targets_[kExitCommand] = [this](const CommandCall&) { ExitCommand(); };
+    : n_(neighbours),
+      frame_(frame),
+      ownRegistry_(neighbours.commands ? nullptr : std::make_unique<app::CommandRegistry>()),
+      registry_(neighbours.commands ? *neighbours.commands : *ownRegistry_) {
+  registry_.Add(kExitCommand, [this](const CommandCall&) { ExitCommand(); });
 }
 
-void CommandDispatcher::Fill(std::string_view target, CommandTarget procedure) {
-  if (procedure) {
-    targets_[std::string(target)] = std::move(procedure);
-  } else if (auto it = targets_.find(target); it != targets_.end()) {
-    targets_.erase(it);
-  }
+CommandDispatcher::~CommandDispatcher() {
+  // The registry may outlive the frame: the exit procedure goes with it.
+  registry_.Add(kExitCommand, nullptr);
 }
 
-const CommandTarget* CommandDispatcher::Find(std::string_view target) const {
-  auto it = targets_.find(target);
-  return it == targets_.end() ? nullptr : &it->second;
+void CommandDispatcher::Fill(app::Procedure target, CommandTarget procedure) {
+  registry_.Add(target, std::move(procedure));
 }
 
-std::vector<std::string> CommandDispatcher::FilledTargets() const {
-  std::vector<std::string> out;
-  for (const auto& [name, procedure] : targets_) out.push_back(name);
-  return out;
+const CommandTarget* CommandDispatcher::Find(app::Procedure target) const {
+  return registry_.Find(target);
 }
+
+std::vector<app::Procedure> CommandDispatcher::FilledTargets() const { return registry_.Filled(); }
 
 CommandDispatcher::After CommandDispatcher::RunRow(const CommandRow& row, const CommandCall& call,
                                                    OnFailure onFailure) {
-  const CommandTarget* target = Find(row.target);
+  const CommandTarget* target = row.target ? Find(*row.target) : nullptr;
   if (!target) {
     NotAvailable(call.caption, call.id);
     return After::kReturn;
@@ -216,7 +215,7 @@ bool CommandDispatcher::FixedId(const std::string& id, const std::string& captio
   const CommandRow* row = FindMenuRow(id);
   if (!row) return true;  // runs nothing
   if (row->edit == EditRule::kOnlyWhileEditingOff && n_.documents.EditUnderlyingTextOn()) return true;
-  const CommandTarget* target = Find(row->target);
+  const CommandTarget* target = Find(*row->target);
   if (!target) {
     NotAvailable(caption, id);
     return false;
@@ -242,7 +241,9 @@ void CommandDispatcher::StopReadingStep(const std::string& reportName) {
 void CommandDispatcher::Dispatch(const std::string& id, const std::string& caption, int16_t tag,
                                  bool setFocus) {
   if (app::CommandEchoSuppressed) {
-    if (EqualsNoCase(id, "mnuCut") || EqualsNoCase(id, "mnuCopy") || EqualsNoCase(id, "mnuPaste")) {
+    if (EqualsNoCase(id, app::CommandName(Cmd::mnuCut)) ||
+        EqualsNoCase(id, app::CommandName(Cmd::mnuCopy)) ||
+        EqualsNoCase(id, app::CommandName(Cmd::mnuPaste))) {
       app::CommandEchoSuppressed = false;
     }
     return;
@@ -292,7 +293,7 @@ void CommandDispatcher::HandleToolbarButton(const std::string& key) {
   zt::Guard("HandleToolbarButton", [&] {
     bool stopReading = true;
     if (const CommandRow* row = FindToolbarRow(key)) {
-      const CommandTarget* target = Find(row->target);
+      const CommandTarget* target = Find(*row->target);
       if (!target) {
         NotAvailable("", row->menuId.empty() ? key : row->menuId);
         return;
@@ -348,9 +349,9 @@ void CommandDispatcher::RebuildWindowMenu() {
     StateModule::CheckTool(id, w.docTag == current);
     StateModule::ShowTool(id, true);
   }
-  StateModule::ShowTool("mnuWindowSeparator", anyWindow);
-  StateModule::EnableTool("mnuCloseAll", anyWindow);
-  StateModule::EnableTool("mnuCloseAllLexical", dictionary);
+  StateModule::ShowTool(Cmd::mnuWindowSeparator, anyWindow);
+  StateModule::EnableTool(Cmd::mnuCloseAll, anyWindow);
+  StateModule::EnableTool(Cmd::mnuCloseAllLexical, dictionary);
   n_.documents.UpdateEditCommands(current);
 }
 
@@ -373,7 +374,9 @@ void CommandDispatcher::SpeakHighlightedTool(const zt::commandbar::Tool& tool) {
   std::string text = SpeakKeyName(tool.Name());
   if (tool.State() == 1) text += ", checked";
   if (!tool.Enabled()) text += ", disabled";
-  if (!zt::text::EqualsNoCase(tool.ID(), "mnuReadPausePopup")) vocalonModule::SpeakButtonName(text);
+  if (!zt::text::EqualsNoCase(tool.ID(), app::CommandName(Cmd::mnuReadPausePopup))) {
+    vocalonModule::SpeakButtonName(text);
+  }
 }
 
 }  // namespace mainframe

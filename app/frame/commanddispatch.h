@@ -19,14 +19,16 @@
 // Ids are compared without regard to case.  A failure is reported as
 // "HandleMenuItem: " and the id, and dispatch goes on.
 //
-// The dispatcher holds the procedures of the targets (filled by the frame's
-// command files), the frame's neighbours and the frame's own share of a
-// command (the hourglass, the shutdown timer, the toolbar pop-up).  The
-// frame owns one.  UI thread only.
+// The dispatcher runs the procedures of the command registry the program
+// gave in the frame's neighbours (its own when none: a frame made alone),
+// which the subsystems and the frame's command files fill.  It holds the
+// frame's neighbours and the frame's own share of a command (the
+// hourglass, the shutdown timer, the toolbar pop-up).  The frame owns one.
+// UI thread only.
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,17 +56,19 @@ class CommandDispatcher {
  public:
   // Both outlive the dispatcher.
   CommandDispatcher(FrameNeighbours& neighbours, DispatchFrame& frame);
+  ~CommandDispatcher();
   CommandDispatcher(const CommandDispatcher&) = delete;
   CommandDispatcher& operator=(const CommandDispatcher&) = delete;
 
   FrameNeighbours& Neighbours() { return n_; }
   DispatchFrame& Frame() { return frame_; }
 
+  app::CommandRegistry& Registry() { return registry_; }
   // The procedure of a target; an empty function empties it.
-  void Fill(std::string_view target, CommandTarget procedure);
-  const CommandTarget* Find(std::string_view target) const;
+  void Fill(app::Procedure target, CommandTarget procedure);
+  const CommandTarget* Find(app::Procedure target) const;
   // The targets filled, for holding them against the table.
-  std::vector<std::string> FilledTargets() const;
+  std::vector<app::Procedure> FilledTargets() const;
 
   // The command bar's click: runs the tool's command with its caption and
   // tag (nothing while app::StartupInProgress).
@@ -108,7 +112,8 @@ class CommandDispatcher {
 
   FrameNeighbours& n_;
   DispatchFrame& frame_;
-  std::map<std::string, CommandTarget, std::less<>> targets_;
+  std::unique_ptr<app::CommandRegistry> ownRegistry_;
+  app::CommandRegistry& registry_;
   std::function<bool(const std::string&)> browserFilter_;
 };
 

@@ -2,6 +2,7 @@
 #include "app/frame/dispatchtable.h"
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 #include "app/frame/commandbarevents.h"
@@ -10,263 +11,298 @@
 namespace mainframe {
 namespace {
 
-// Ids that run the main frame's procedure of their own name.
-constexpr const char* kOwnProcedure[] = {
+using R = app::RunTimeCommand;
+
+// Commands that run their own procedure.
+constexpr Cmd kOwnProcedure[] = {
     // files, editing, windows, help
-    "mnuNewImageFile", "mnuNewTextFile", "mnuOpen", "mnuOpenFromLibrary", "mnuSaveToLibrary",
-    "mnuConfigureLibrary", "mnuClose", "mnuSave", "mnuSaveAs", "mnuImportFile", "mnuExportFile",
-    "mnuExtractAnnotations", "mnuExtractText", "mnuPrint", "mnuCreateMP3", "mnuAudioMonitor",
-    "mnuUndo", "mnuCut", "mnuCopy", "mnuPaste", "mnuPageBreak", "mnuEnableEditing",
-    "mnuInsertExistingPage", "mnuSearch", "mnuSearchObject", "mnuReplace", "mnuHyperlink",
-    "mnuLineSpacingSingle", "mnuLineSpacingDouble", "mnuLineSpacingTriple", "mnuAlignmentLeft",
-    "mnuAlignmentRight", "mnuAlignmentCenter", "mnuCascade", "mnuTileHorizontal",
-    "mnuTileVertical", "mnuArrangeIcons", "mnuCloseAll", "mnuCloseAllLexical", "mnuHelpTopics",
-    "mnuHelpTutorial", "mnuAbout", "mnuChangeUser", "mnuCustomizeToolbars",
+    Cmd::mnuNewImageFile, Cmd::mnuNewTextFile, Cmd::mnuOpen, Cmd::mnuOpenFromLibrary,
+    Cmd::mnuSaveToLibrary, Cmd::mnuConfigureLibrary, Cmd::mnuClose, Cmd::mnuSave, Cmd::mnuSaveAs,
+    Cmd::mnuImportFile, Cmd::mnuExportFile, Cmd::mnuExtractAnnotations, Cmd::mnuExtractText,
+    Cmd::mnuPrint, Cmd::mnuCreateMP3, Cmd::mnuAudioMonitor, Cmd::mnuUndo, Cmd::mnuCut, Cmd::mnuCopy,
+    Cmd::mnuPaste, Cmd::mnuPageBreak, Cmd::mnuEnableEditing, Cmd::mnuInsertExistingPage,
+    Cmd::mnuSearch, Cmd::mnuSearchObject, Cmd::mnuReplace, Cmd::mnuHyperlink,
+    Cmd::mnuLineSpacingSingle, Cmd::mnuLineSpacingDouble, Cmd::mnuLineSpacingTriple,
+    Cmd::mnuAlignmentLeft, Cmd::mnuAlignmentRight, Cmd::mnuAlignmentCenter, Cmd::mnuCascade,
+    Cmd::mnuTileHorizontal, Cmd::mnuTileVertical, Cmd::mnuArrangeIcons, Cmd::mnuCloseAll,
+    Cmd::mnuCloseAllLexical, Cmd::mnuHelpTopics, Cmd::mnuHelpTutorial, Cmd::mnuAbout,
+    Cmd::mnuChangeUser, Cmd::mnuCustomizeToolbars,
     // view, reading, look-ups
-    "mnuReadBack", "mnuReadForward", "mnuReadContinuous", "mnuReadSelfPaced", "mnuReadWordbyWord",
-    "mnuReadBackMode", "mnuReadBackAfter", "mnuReadByWord", "mnuReadByPhrase", "mnuReadByLine",
-    "mnuReadBySentence", "mnuReadByParagraph", "mnuReadByHeading", "mnuReadByHighlight",
-    "mnuViewMagnifySpokenWord", "mnuSavePageSettings", "mnuViewFitToTextWidth",
-    "mnuViewFitToTextHeight", "mnuViewFitToWidth", "mnuViewFitToHeight", "mnuFormatFitToPage",
-    "mnuZoomIn", "mnuZoomOut", "mnuZoom100", "mnuZoomToMyZoom", "mnuRotateRight", "mnuRotateLeft",
-    "mnuRotate180", "mnuFirstPage", "mnuLastPage", "mnuNextPage", "mnuPreviousPage", "mnuGoToPage",
-    "mnuSetNumber", "mnuShowAnnotationsNotes", "mnuShowAnnotationsSounds",
-    "mnuShowAnnotationsHighlighting", "mnuShowAnnotationsCircles", "mnuShowAnnotationsBookmarks",
-    "mnuThumbnailView", "mnuThumbnailSize1", "mnuThumbnailSize2", "mnuThumbnailSize3",
-    "mnuThumbnailSize4", "mnuThumbnailSize5", "mnuThumbnailSize6", "mnuPageThumbnail",
-    "mnuGetDefinition", "mnuGetDefinitionPopUp", "mnuSpecificLexical", "mnuLexiqua",
-    "mnuLexiquaHistory", "mnuLookupInEncarta", "mnuRightButtonZoomIn10", "mnuRightButtonZoomOut10",
-    "mnuRightButtonZoomMyZoom", "mnuRightButtonZoom75", "mnuRightButtonZoom100",
-    "mnuRightButtonZoom200", "mnuRightButtonZoom300", "mnuRightButtonZoom400",
-    "mnuRightButtonZoom500", "mnuPictDictSetup",
+    Cmd::mnuReadBack, Cmd::mnuReadForward, Cmd::mnuReadContinuous, Cmd::mnuReadSelfPaced,
+    Cmd::mnuReadWordbyWord, Cmd::mnuReadBackMode, Cmd::mnuReadBackAfter, Cmd::mnuReadByWord,
+    Cmd::mnuReadByPhrase, Cmd::mnuReadByLine, Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph,
+    Cmd::mnuReadByHeading, Cmd::mnuReadByHighlight, Cmd::mnuViewMagnifySpokenWord,
+    Cmd::mnuSavePageSettings, Cmd::mnuViewFitToTextWidth, Cmd::mnuViewFitToTextHeight,
+    Cmd::mnuViewFitToWidth, Cmd::mnuViewFitToHeight, Cmd::mnuFormatFitToPage, Cmd::mnuZoomIn,
+    Cmd::mnuZoomOut, Cmd::mnuZoom100, Cmd::mnuZoomToMyZoom, Cmd::mnuRotateRight, Cmd::mnuRotateLeft,
+    Cmd::mnuRotate180, Cmd::mnuFirstPage, Cmd::mnuLastPage, Cmd::mnuNextPage, Cmd::mnuPreviousPage,
+    Cmd::mnuGoToPage, Cmd::mnuSetNumber, Cmd::mnuShowAnnotationsNotes,
+    Cmd::mnuShowAnnotationsSounds, Cmd::mnuShowAnnotationsHighlighting,
+    Cmd::mnuShowAnnotationsCircles, Cmd::mnuShowAnnotationsBookmarks, Cmd::mnuThumbnailView,
+    Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2, Cmd::mnuThumbnailSize3, Cmd::mnuThumbnailSize4,
+    Cmd::mnuThumbnailSize5, Cmd::mnuThumbnailSize6, Cmd::mnuPageThumbnail, Cmd::mnuGetDefinition,
+    Cmd::mnuGetDefinitionPopUp, Cmd::mnuSpecificLexical, Cmd::mnuLexiqua, Cmd::mnuLexiquaHistory,
+    Cmd::mnuLookupInEncarta, Cmd::mnuRightButtonZoomIn10, Cmd::mnuRightButtonZoomOut10,
+    Cmd::mnuRightButtonZoomMyZoom, Cmd::mnuRightButtonZoom75, Cmd::mnuRightButtonZoom100,
+    Cmd::mnuRightButtonZoom200, Cmd::mnuRightButtonZoom300, Cmd::mnuRightButtonZoom400,
+    Cmd::mnuRightButtonZoom500, Cmd::mnuPictDictSetup,
     // scanning and tools
-    "mnuScanReplacePage", "mnuScanInsertScan", "mnuScanOptimization", "mnuEditDeletePage",
-    "mnuReRecognize", "mnuUseColor", "mnuBatchMode", "mnuSetScanArea", "mnuSelectScanner",
-    "mnuTeacherNote", "mnuStickyOptions", "mnuRMBWPTrain", "mnuBookmarks", "mnuCustomizeRMB",
-    "mnuOptions", "mnuMachineOptions", "mnuRankedSpelling", "mnuWordPrediction",
-    "mnuVocabularyLists", "mnuZoneProps", "mnuZoneAdd", "mnuZoneAdjust", "mnuHFApplyAll",
-    "mnuHFAdd", "mnuHFAdjust", "mnuMarkupTest", "mnuUsageLogOptions",
+    Cmd::mnuScanReplacePage, Cmd::mnuScanInsertScan, Cmd::mnuScanOptimization,
+    Cmd::mnuEditDeletePage, Cmd::mnuReRecognize, Cmd::mnuUseColor, Cmd::mnuBatchMode,
+    Cmd::mnuSetScanArea, Cmd::mnuSelectScanner, Cmd::mnuTeacherNote, Cmd::mnuStickyOptions,
+    Cmd::mnuRMBWPTrain, Cmd::mnuBookmarks, Cmd::mnuCustomizeRMB, Cmd::mnuOptions,
+    Cmd::mnuMachineOptions, Cmd::mnuRankedSpelling, Cmd::mnuWordPrediction, Cmd::mnuVocabularyLists,
+    Cmd::mnuZoneProps, Cmd::mnuZoneAdd, Cmd::mnuZoneAdjust, Cmd::mnuHFApplyAll, Cmd::mnuHFAdd,
+    Cmd::mnuHFAdjust, Cmd::mnuMarkupTest, Cmd::mnuUsageLogOptions,
     // editors, clipboard pop-ups, highlighters
-    "mnuDeleteZone", "mnuDeleteZoneAll", "mnuHFDelete", "mnuHFDeleteAll", "mnuCutPopup",
-    "mnuCopyPopup", "mnuPastePopup", "mnuForgetPageView", "mnuOpenWithWord", "mnuOpenWithWordPad",
-    "mnuSelectAll", "mnuHighlightRemove", "mnuHighlightYellow", "mnuHighlightGreen",
-    "mnuHighlightCyan", "mnuHighlightMagenta", "mnuHighlightColorX", "mnuHighlightColorY",
-    "mnuHighlightCircleRed", "mnuHighlightCircleBlue",
+    Cmd::mnuDeleteZone, Cmd::mnuDeleteZoneAll, Cmd::mnuHFDelete, Cmd::mnuHFDeleteAll,
+    Cmd::mnuCutPopup, Cmd::mnuCopyPopup, Cmd::mnuPastePopup, Cmd::mnuForgetPageView,
+    Cmd::mnuOpenWithWord, Cmd::mnuOpenWithWordPad, Cmd::mnuSelectAll, Cmd::mnuHighlightRemove,
+    Cmd::mnuHighlightYellow, Cmd::mnuHighlightGreen, Cmd::mnuHighlightCyan,
+    Cmd::mnuHighlightMagenta, Cmd::mnuHighlightColorX, Cmd::mnuHighlightColorY,
+    Cmd::mnuHighlightCircleRed, Cmd::mnuHighlightCircleBlue,
     // tips, spacing and page modes, the note pop-up, toolbar pop-up, online and insert
-    "mnuTipOfTheDay", "mnuTipOfTheDayPrev", "mnuIncreaseWordSpacing", "mnuDecreaseWordSpacing",
-    "mnuTwoPageMode", "mnuDuplex", "mnuAnnPopupSticky", "mnuAnnPopupFixedWidth",
-    "mnuAnnPopupAutoWidth", "mnuAnnPopupText", "mnuAnnPopupDelete", "mnuAnnPopupCut",
-    "mnuAnnPopupCopy", "mnuAnnPopupPaste", "mnuToolbarPopupTB0Large", "mnuToolbarPopupTB0LargeNC",
-    "mnuToolbarPopupTB0Small", "mnuToolbarPopupTB0None", "mnuToolbarPopupTB1Large",
-    "mnuToolbarPopupTB1LargeNC", "mnuToolbarPopupTB1Small", "mnuToolbarPopupTB1None",
-    "mnuToolbarPopupTB2", "mnuToolbarPopupTB3", "mnuMainMenu", "mnuSavePartial", "mnuFileJoin",
-    "mnuOnlSearch", "mnuOnlMagSearch", "mnuOnlUpdates", "mnuOnlNews", "mnuFileProps",
-    "mnuInsertPic", "mnuPictureProps"};
+    Cmd::mnuTipOfTheDay, Cmd::mnuTipOfTheDayPrev, Cmd::mnuIncreaseWordSpacing,
+    Cmd::mnuDecreaseWordSpacing, Cmd::mnuTwoPageMode, Cmd::mnuDuplex, Cmd::mnuAnnPopupSticky,
+    Cmd::mnuAnnPopupFixedWidth, Cmd::mnuAnnPopupAutoWidth, Cmd::mnuAnnPopupText,
+    Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupCut, Cmd::mnuAnnPopupCopy, Cmd::mnuAnnPopupPaste,
+    Cmd::mnuToolbarPopupTB0Large, Cmd::mnuToolbarPopupTB0LargeNC, Cmd::mnuToolbarPopupTB0Small,
+    Cmd::mnuToolbarPopupTB0None, Cmd::mnuToolbarPopupTB1Large, Cmd::mnuToolbarPopupTB1LargeNC,
+    Cmd::mnuToolbarPopupTB1Small, Cmd::mnuToolbarPopupTB1None, Cmd::mnuToolbarPopupTB2,
+    Cmd::mnuToolbarPopupTB3, Cmd::mnuMainMenu, Cmd::mnuSavePartial, Cmd::mnuFileJoin,
+    Cmd::mnuOnlSearch, Cmd::mnuOnlMagSearch, Cmd::mnuOnlUpdates, Cmd::mnuOnlNews, Cmd::mnuFileProps,
+    Cmd::mnuInsertPic, Cmd::mnuPictureProps};
 
 // Ids that share a procedure, take an argument or carry a rule.
 struct Shared {
-  const char* id;
-  const char* target;
+  Cmd id;
+  app::Procedure target;
   bool readingSafe = false;
   EditRule edit = EditRule::kAny;
   int32_t argument = 0;
 };
 const Shared kShared[] = {
-    {"mnuToolbarPopupCustomize", "frmMDI.mnuCustomizeToolbars_Click"},
-    {"mnuImageSelector", "frmMDI.mnuImageSelector_Click"},
-    {"mnuImageSelectorPopup", "frmMDI.mnuImageSelector_Click"},
-    {"mnuEditReplaceWord", "frmMDI.mnuEditReplaceWord_Click"},
-    {"mnuRMBEditReplaceWord", "frmMDI.mnuEditReplaceWord_Click"},
-    {"mnuEditUnderlyingText", "frmMDI.mnuEditUnderlyingText_Click"},
-    {"mnuEditUnderlyingTextPopup", "frmMDI.mnuEditUnderlyingText_Click"},
-    {"mnuMailRecipText", "frmMDI.mnuMailRecip_Click", false, EditRule::kAny, 0},
-    {"mnuMailRecipAttach", "frmMDI.mnuMailRecip_Click", false, EditRule::kAny, 1},
-    {"mnuReadStartReading", "frmMDI.mnuReadStartReading_Click", true},
-    {"mnuPauseReading", "frmMDI.mnuReadStartReading_Click", true},
-    {"mnuReadPausePopup", "frmMDI.mnuReadStartReading_Click", true},
-    {"mnuPauseReadingPopup", "frmMDI.mnuReadStartReading_Click", true},
-    {"mnuReadIncreaseReadingSpeed", "frmMDI.mnuReadIncreaseReadingSpeed_Click", false,
+    {Cmd::mnuToolbarPopupCustomize, Cmd::mnuCustomizeToolbars},
+    {Cmd::mnuImageSelector, Cmd::mnuImageSelector},
+    {Cmd::mnuImageSelectorPopup, Cmd::mnuImageSelector},
+    {Cmd::mnuEditReplaceWord, Cmd::mnuEditReplaceWord},
+    {Cmd::mnuRMBEditReplaceWord, Cmd::mnuEditReplaceWord},
+    {Cmd::mnuEditUnderlyingText, Cmd::mnuEditUnderlyingText},
+    {Cmd::mnuEditUnderlyingTextPopup, Cmd::mnuEditUnderlyingText},
+    {Cmd::mnuMailRecipText, Cmd::mnuMailRecipText, false, EditRule::kAny, 0},
+    {Cmd::mnuMailRecipAttach, Cmd::mnuMailRecipText, false, EditRule::kAny, 1},
+    {Cmd::mnuReadStartReading, Cmd::mnuReadStartReading, true},
+    {Cmd::mnuPauseReading, Cmd::mnuReadStartReading, true},
+    {Cmd::mnuReadPausePopup, Cmd::mnuReadStartReading, true},
+    {Cmd::mnuPauseReadingPopup, Cmd::mnuReadStartReading, true},
+    {Cmd::mnuReadIncreaseReadingSpeed, Cmd::mnuReadIncreaseReadingSpeed, false,
      EditRule::kOnlyWhileEditingOff},
-    {"mnuReadDecreaseReadingSpeed", "frmMDI.mnuReadDecreaseReadingSpeed_Click", false,
+    {Cmd::mnuReadDecreaseReadingSpeed, Cmd::mnuReadDecreaseReadingSpeed, false,
      EditRule::kOnlyWhileEditingOff},
-    {"mnuSpellWords", "frmMDI.mnuSpellWords_Click"},
-    {"mnuSpellWordsPopup", "frmMDI.mnuSpellWords_Click"},
-    {"mnuGetWordPicture", "frmMDI.mnuGetWordPicture_Click"},
-    {"mnuGetWordPicturePopup", "frmMDI.mnuGetWordPicture_Click"},
-    {"mnuGetSynonyms", "frmMDI.mnuGetSynonyms_Click"},
-    {"mnuGetSynonymsPopup", "frmMDI.mnuGetSynonyms_Click"},
-    {"mnuGetSyllables", "frmMDI.mnuGetSyllables_Click"},
-    {"mnuGetSyllablesPopup", "frmMDI.mnuGetSyllables_Click"},
-    {"mnuInsertTiff", "frmMDI.InsertTiff"},
-    {"mnuScanNew", "frmMDI.mnuScanNew_Click", false, EditRule::kOnlyWhileEditingOff},
-    {"mnuScanNewColor", "frmMDI.mnuScanNew_Click", false, EditRule::kOnlyWhileEditingOff},
-    {"mnuScanCancelScanning", "frmMDI.mnuScanCancelScanning_Click", false,
+    {Cmd::mnuSpellWords, Cmd::mnuSpellWords},
+    {Cmd::mnuSpellWordsPopup, Cmd::mnuSpellWords},
+    {Cmd::mnuGetWordPicture, Cmd::mnuGetWordPicture},
+    {Cmd::mnuGetWordPicturePopup, Cmd::mnuGetWordPicture},
+    {Cmd::mnuGetSynonyms, Cmd::mnuGetSynonyms},
+    {Cmd::mnuGetSynonymsPopup, Cmd::mnuGetSynonyms},
+    {Cmd::mnuGetSyllables, Cmd::mnuGetSyllables},
+    {Cmd::mnuGetSyllablesPopup, Cmd::mnuGetSyllables},
+    {Cmd::mnuInsertTiff, Cmd::mnuInsertTiff},
+    {Cmd::mnuScanNew, Cmd::mnuScanNew, false, EditRule::kOnlyWhileEditingOff},
+    {Cmd::mnuScanNewColor, Cmd::mnuScanNew, false, EditRule::kOnlyWhileEditingOff},
+    {Cmd::mnuScanCancelScanning, Cmd::mnuScanCancelScanning, false, EditRule::kOnlyWhileEditingOff},
+    {Cmd::mnuScanCancelScanningColor, Cmd::mnuScanCancelScanning, false,
      EditRule::kOnlyWhileEditingOff},
-    {"mnuScanCancelScanningColor", "frmMDI.mnuScanCancelScanning_Click", false,
-     EditRule::kOnlyWhileEditingOff},
-    {"mnuNote", "frmMDI.mnuNote_Click"},
-    {"mnuRMBNote", "frmMDI.mnuNote_Click"},
-    {"mnuStickyNote", "frmMDI.mnuStickyNote_Click"},
-    {"mnuRMBStickyNote", "frmMDI.mnuStickyNote_Click"},
-    {"mnuTransNote", "frmMDI.mnuTransNote_Click"},
-    {"mnuRMBStickyText", "frmMDI.mnuTransNote_Click"},
-    {"mnuRemoveNote", "frmMDI.mnuRemoveNote_Click"},
-    {"mnuRMBNoteClose", "frmMDI.mnuRemoveNote_Click"},
-    {"mnuDeleteNote", "frmMDI.mnuDeleteNote_Click"},
-    {"mnuRMBNoteDelete", "frmMDI.mnuDeleteNote_Click"},
-    {"mnuAddSound", "frmMDI.mnuAddSound_Click"},
-    {"mnuRMBSound", "frmMDI.mnuAddSound_Click"},
-    {"mnuSpellCheck", "frmMDI.mnuSpellCheck_Click"},
-    {"mnuSpellCheckPopup", "frmMDI.mnuSpellCheck_Click"},
-    {"mnuZoneEditor", "frmMDI.mnuZoneEditor_Click"},
-    {"mnuZoneEditorPopup", "frmMDI.mnuZoneEditor_Click"},
-    {"mnuZoneEditorExit", "frmMDI.mnuZoneEditor_Click"},
-    {"mnuHFEditor", "frmMDI.mnuHFEditor_Click"},
-    {"mnuHFEditorPopup", "frmMDI.mnuHFEditor_Click"},
-    {"mnuHFEditorExit", "frmMDI.mnuHFEditor_Click"},
-    {"mnuReadTheWeb", "frmMDI.mnuReadTheWeb_Click"},  // with an empty web address
-    {"mnuEditPronounce", "frmMDI.EditPronounceDialog"},
-    {"mnuEditCorrections", "frmMDI.EditCorrectionsDialog"},
-    {"mnuAnnPopupMove", "frmMDI.mnuAnnPopupMoveResize_Click", false, EditRule::kAny, 1},
-    {"mnuAnnPopupSize", "frmMDI.mnuAnnPopupMoveResize_Click", false, EditRule::kAny, 0},
-    {"mnuImageFillPick", "frmMDI.mnuImageFillPick_Click"},
-    {"mnuImageFillPickPopup", "frmMDI.mnuImageFillPick_Click"},
-    {"mnuZoneEditorHelp", "ZoneEditor.ZoneShowHelp"},
-    {"mnuZoneResetPage", "ZoneEditor.ZoneRestoreAll"},
-    {"mnuHFEditorHelp", "HFEditor.HFShowHelp"},
-    {"mnuSilentReading", "varModule.ToggleSilentReading", true},
+    {Cmd::mnuNote, Cmd::mnuNote},
+    {Cmd::mnuRMBNote, Cmd::mnuNote},
+    {Cmd::mnuStickyNote, Cmd::mnuStickyNote},
+    {Cmd::mnuRMBStickyNote, Cmd::mnuStickyNote},
+    {Cmd::mnuTransNote, Cmd::mnuTransNote},
+    {Cmd::mnuRMBStickyText, Cmd::mnuTransNote},
+    {Cmd::mnuRemoveNote, Cmd::mnuRemoveNote},
+    {Cmd::mnuRMBNoteClose, Cmd::mnuRemoveNote},
+    {Cmd::mnuDeleteNote, Cmd::mnuDeleteNote},
+    {Cmd::mnuRMBNoteDelete, Cmd::mnuDeleteNote},
+    {Cmd::mnuAddSound, Cmd::mnuAddSound},
+    {Cmd::mnuRMBSound, Cmd::mnuAddSound},
+    {Cmd::mnuSpellCheck, Cmd::mnuSpellCheck},
+    {Cmd::mnuSpellCheckPopup, Cmd::mnuSpellCheck},
+    {Cmd::mnuZoneEditor, Cmd::mnuZoneEditor},
+    {Cmd::mnuZoneEditorPopup, Cmd::mnuZoneEditor},
+    {Cmd::mnuZoneEditorExit, Cmd::mnuZoneEditor},
+    {Cmd::mnuHFEditor, Cmd::mnuHFEditor},
+    {Cmd::mnuHFEditorPopup, Cmd::mnuHFEditor},
+    {Cmd::mnuHFEditorExit, Cmd::mnuHFEditor},
+    {Cmd::mnuReadTheWeb, Cmd::mnuReadTheWeb},  // with an empty web address
+    {Cmd::mnuEditPronounce, Cmd::mnuEditPronounce},
+    {Cmd::mnuEditCorrections, Cmd::mnuEditCorrections},
+    {Cmd::mnuAnnPopupMove, Cmd::mnuAnnPopupMove, false, EditRule::kAny, 1},
+    {Cmd::mnuAnnPopupSize, Cmd::mnuAnnPopupMove, false, EditRule::kAny, 0},
+    {Cmd::mnuImageFillPick, Cmd::mnuImageFillPick},
+    {Cmd::mnuImageFillPickPopup, Cmd::mnuImageFillPick},
+    {Cmd::mnuZoneEditorHelp, Cmd::mnuZoneEditorHelp},
+    {Cmd::mnuZoneResetPage, Cmd::mnuZoneResetPage},
+    {Cmd::mnuHFEditorHelp, Cmd::mnuHFEditorHelp},
+    {Cmd::mnuSilentReading, Cmd::mnuSilentReading, true},
     // The hidden "Count TLS Slots": the limit makes the count always show.
-    {"mnuCreateHyperlink", "varModule.CheckFreeTLSSlots", false, EditRule::kAny, 99999},
+    {Cmd::mnuCreateHyperlink, Cmd::mnuCreateHyperlink, false, EditRule::kAny, 99999},
 };
 
-// The image-fill colours and their colour numbers.
+// The image-fill colours, menu and pop-up, with their colour numbers; the
+// procedure is the fill menu's.
 struct Fill {
-  const char* colour;
+  Cmd menu;
+  Cmd popup;
   int32_t number;
 };
-constexpr Fill kFills[] = {{"Black", 0},     {"DarkBlue", 1},    {"DarkGreen", 2}, {"DarkCyan", 3},
-                           {"DarkRed", 4},   {"DarkMagenta", 5}, {"DarkYellow", 6}, {"Gray", 7},
-                           {"DarkGray", 8},  {"Blue", 9},        {"Green", 10},    {"Cyan", 11},
-                           {"Red", 12},      {"Magenta", 13},    {"Yellow", 14},   {"White", 15}};
+constexpr Fill kFills[] = {
+    {Cmd::mnuImageFillBlack, Cmd::mnuImageFillBlackPopup, 0},
+    {Cmd::mnuImageFillDarkBlue, Cmd::mnuImageFillDarkBluePopup, 1},
+    {Cmd::mnuImageFillDarkGreen, Cmd::mnuImageFillDarkGreenPopup, 2},
+    {Cmd::mnuImageFillDarkCyan, Cmd::mnuImageFillDarkCyanPopup, 3},
+    {Cmd::mnuImageFillDarkRed, Cmd::mnuImageFillDarkRedPopup, 4},
+    {Cmd::mnuImageFillDarkMagenta, Cmd::mnuImageFillDarkMagentaPopup, 5},
+    {Cmd::mnuImageFillDarkYellow, Cmd::mnuImageFillDarkYellowPopup, 6},
+    {Cmd::mnuImageFillGray, Cmd::mnuImageFillGrayPopup, 7},
+    {Cmd::mnuImageFillDarkGray, Cmd::mnuImageFillDarkGrayPopup, 8},
+    {Cmd::mnuImageFillBlue, Cmd::mnuImageFillBluePopup, 9},
+    {Cmd::mnuImageFillGreen, Cmd::mnuImageFillGreenPopup, 10},
+    {Cmd::mnuImageFillCyan, Cmd::mnuImageFillCyanPopup, 11},
+    {Cmd::mnuImageFillRed, Cmd::mnuImageFillRedPopup, 12},
+    {Cmd::mnuImageFillMagenta, Cmd::mnuImageFillMagentaPopup, 13},
+    {Cmd::mnuImageFillYellow, Cmd::mnuImageFillYellowPopup, 14},
+    {Cmd::mnuImageFillWhite, Cmd::mnuImageFillWhitePopup, 15},
+};
 
 // Toolbar keys in the order of the comparisons, with the menu command of
 // the same procedure.
 struct Button {
   const char* key;
-  const char* target;
+  app::Procedure target;
   bool readingSafe;
-  const char* menuId;
+  std::optional<Cmd> menuId;  // none: a button of the frame's own
 };
 constexpr Button kButtons[] = {
-    {"tlbNewTextFile", "frmMDI.mnuNewTextFile_Click", false, "mnuNewTextFile"},
-    {"tlbOpen", "frmMDI.mnuOpen_Click", false, "mnuOpen"},
-    {"tlbSave", "frmMDI.mnuSave_Click", false, "mnuSave"},
-    {"tlbPrint", "frmMDI.mnuPrint_Click", false, "mnuPrint"},
-    {"tlbScanNew", "frmMDI.mnuScanNew_Click", true, "mnuScanNew"},
-    {"tlbScanNewColor", "frmMDI.mnuScanNew_Click", true, "mnuScanNewColor"},
-    {"tlbScanCancelScanning", "frmMDI.mnuScanCancelScanning_Click", true, "mnuScanCancelScanning"},
-    {"tlbScanCancelScanningColor", "frmMDI.mnuScanCancelScanning_Click", true,
-     "mnuScanCancelScanningColor"},
-    {"tlbReadBack", "frmMDI.mnuReadBack_Click", false, "mnuReadBack"},
-    {"tlbReadStartReading", "frmMDI.mnuReadStartReading_Click", true, "mnuReadStartReading"},
-    {"tlbPauseReading", "frmMDI.mnuReadStartReading_Click", true, "mnuPauseReading"},
-    {"tlbReadForward", "frmMDI.mnuReadForward_Click", false, "mnuReadForward"},
-    {"tlbSilentReading", "varModule.ToggleSilentReading", true, "mnuSilentReading"},
-    {"tlbAudibleReading", "varModule.ToggleSilentReading", true, "mnuSilentReading"},
-    {"tlbGetDefinition", "frmMDI.mnuGetDefinition_Click", false, "mnuGetDefinition"},
-    {"tlbGetWordPicture", "frmMDI.mnuGetWordPicture_Click", false, "mnuGetWordPicture"},
-    {"tlbGetSynonyms", "frmMDI.mnuGetSynonyms_Click", false, "mnuGetSynonyms"},
-    {"tlbGetSyllables", "frmMDI.mnuGetSyllables_Click", false, "mnuGetSyllables"},
-    {"tlbSpellWords", "frmMDI.mnuSpellWords_Click", false, "mnuSpellWords"},
-    {"tlbHelpTopics", "frmMDI.mnuHelpTopics_Click", false, "mnuHelpTopics"},
-    {"tlbHighlightRemove", "frmMDI.mnuHighlightRemove_Click", false, "mnuHighlightRemove"},
-    {"tlbHighlightYellow", "frmMDI.mnuHighlightYellow_Click", false, "mnuHighlightYellow"},
-    {"tlbHighlightGreen", "frmMDI.mnuHighlightGreen_Click", false, "mnuHighlightGreen"},
-    {"tlbHighlightCyan", "frmMDI.mnuHighlightCyan_Click", false, "mnuHighlightCyan"},
-    {"tlbHighlightMagenta", "frmMDI.mnuHighlightMagenta_Click", false, "mnuHighlightMagenta"},
-    {"tlbNote", "frmMDI.mnuNote_Click", false, "mnuNote"},
-    {"tlbTeacherNote", "frmMDI.mnuTeacherNote_Click", false, "mnuTeacherNote"},
-    {"tlbEditTeacherNote", "frmMDI.mnuTeacherNote_Click", false, "mnuTeacherNote"},
-    {"tlbStickyNote", "frmMDI.mnuStickyNote_Click", false, "mnuStickyNote"},
-    {"tlbTransNote", "frmMDI.mnuTransNote_Click", false, "mnuTransNote"},
-    {"tlbRemoveNote", "frmMDI.mnuRemoveNote_Click", false, "mnuRemoveNote"},
-    {"tlbDeleteNote", "frmMDI.mnuDeleteNote_Click", false, "mnuDeleteNote"},
-    {"tlbAddSound", "frmMDI.mnuAddSound_Click", false, "mnuAddSound"},
-    {"tlbBookmarks", "frmMDI.mnuBookmarks_Click", false, "mnuBookmarks"},
-    {"tlbPageThumbnail", "frmMDI.mnuPageThumbnail_Click", true, "mnuPageThumbnail"},
-    {"tlbThumbnailView", "frmMDI.mnuThumbnailView_Click", false, "mnuThumbnailView"},
-    {"tlbSpellCheck", "frmMDI.mnuSpellCheck_Click", false, "mnuSpellCheck"},
-    {"tlbWordPrediction", "frmMDI.mnuWordPrediction_Click", false, "mnuWordPrediction"},
-    {"tlbOptions", "frmMDI.mnuOptions_Click", false, "mnuOptions"},
-    {"tlbMagnify", "frmMDI.mnuViewMagnifySpokenWord_Click", false, "mnuViewMagnifySpokenWord"},
-    {"tlbReadTheWeb", "frmMDI.mnuReadTheWeb_Click", false, "mnuReadTheWeb"},
-    {"tlbFillInTheBlanks", "frmMDI.mnuMarkupTest_Click", false, "mnuMarkupTest"},
-    {"tlbNoteOptions", "frmMDI.mnuStickyOptions_Click", false, "mnuStickyOptions"},
-    {"tlbEditUnderlyingText", "frmMDI.mnuEditUnderlyingText_Click", false, "mnuEditUnderlyingText"},
-    {"tlbZoneEditor", "frmMDI.mnuZoneEditor_Click", false, "mnuZoneEditor"},
-    {"tlbBackColor", "frmMDI.tlbBackColor_Click", false, ""},
-    {"tlbHighlightPeach", "frmMDI.mnuHighlightColorX_Click", false, "mnuHighlightColorX"},
-    {"tlbHighlightGray", "frmMDI.mnuHighlightColorY_Click", false, "mnuHighlightColorY"},
-    {"tlbCircleRed", "frmMDI.mnuHighlightCircleRed_Click", false, "mnuHighlightCircleRed"},
-    {"tlbCircleBlue", "frmMDI.mnuHighlightCircleBlue_Click", false, "mnuHighlightCircleBlue"},
-    {"tlbExtractText", "frmMDI.mnuExtractText_Click", false, "mnuExtractText"},
-    {"tlbExtractAnns", "frmMDI.mnuExtractAnnotations_Click", false, "mnuExtractAnnotations"},
-    {"tlbHeaderFooter", "frmMDI.mnuHFEditor_Click", false, "mnuHFEditor"},
+    {"tlbNewTextFile", Cmd::mnuNewTextFile, false, Cmd::mnuNewTextFile},
+    {"tlbOpen", Cmd::mnuOpen, false, Cmd::mnuOpen},
+    {"tlbSave", Cmd::mnuSave, false, Cmd::mnuSave},
+    {"tlbPrint", Cmd::mnuPrint, false, Cmd::mnuPrint},
+    {"tlbScanNew", Cmd::mnuScanNew, true, Cmd::mnuScanNew},
+    {"tlbScanNewColor", Cmd::mnuScanNew, true, Cmd::mnuScanNewColor},
+    {"tlbScanCancelScanning", Cmd::mnuScanCancelScanning, true, Cmd::mnuScanCancelScanning},
+    {"tlbScanCancelScanningColor", Cmd::mnuScanCancelScanning, true,
+     Cmd::mnuScanCancelScanningColor},
+    {"tlbReadBack", Cmd::mnuReadBack, false, Cmd::mnuReadBack},
+    {"tlbReadStartReading", Cmd::mnuReadStartReading, true, Cmd::mnuReadStartReading},
+    {"tlbPauseReading", Cmd::mnuReadStartReading, true, Cmd::mnuPauseReading},
+    {"tlbReadForward", Cmd::mnuReadForward, false, Cmd::mnuReadForward},
+    {"tlbSilentReading", Cmd::mnuSilentReading, true, Cmd::mnuSilentReading},
+    {"tlbAudibleReading", Cmd::mnuSilentReading, true, Cmd::mnuSilentReading},
+    {"tlbGetDefinition", Cmd::mnuGetDefinition, false, Cmd::mnuGetDefinition},
+    {"tlbGetWordPicture", Cmd::mnuGetWordPicture, false, Cmd::mnuGetWordPicture},
+    {"tlbGetSynonyms", Cmd::mnuGetSynonyms, false, Cmd::mnuGetSynonyms},
+    {"tlbGetSyllables", Cmd::mnuGetSyllables, false, Cmd::mnuGetSyllables},
+    {"tlbSpellWords", Cmd::mnuSpellWords, false, Cmd::mnuSpellWords},
+    {"tlbHelpTopics", Cmd::mnuHelpTopics, false, Cmd::mnuHelpTopics},
+    {"tlbHighlightRemove", Cmd::mnuHighlightRemove, false, Cmd::mnuHighlightRemove},
+    {"tlbHighlightYellow", Cmd::mnuHighlightYellow, false, Cmd::mnuHighlightYellow},
+    {"tlbHighlightGreen", Cmd::mnuHighlightGreen, false, Cmd::mnuHighlightGreen},
+    {"tlbHighlightCyan", Cmd::mnuHighlightCyan, false, Cmd::mnuHighlightCyan},
+    {"tlbHighlightMagenta", Cmd::mnuHighlightMagenta, false, Cmd::mnuHighlightMagenta},
+    {"tlbNote", Cmd::mnuNote, false, Cmd::mnuNote},
+    {"tlbTeacherNote", Cmd::mnuTeacherNote, false, Cmd::mnuTeacherNote},
+    {"tlbEditTeacherNote", Cmd::mnuTeacherNote, false, Cmd::mnuTeacherNote},
+    {"tlbStickyNote", Cmd::mnuStickyNote, false, Cmd::mnuStickyNote},
+    {"tlbTransNote", Cmd::mnuTransNote, false, Cmd::mnuTransNote},
+    {"tlbRemoveNote", Cmd::mnuRemoveNote, false, Cmd::mnuRemoveNote},
+    {"tlbDeleteNote", Cmd::mnuDeleteNote, false, Cmd::mnuDeleteNote},
+    {"tlbAddSound", Cmd::mnuAddSound, false, Cmd::mnuAddSound},
+    {"tlbBookmarks", Cmd::mnuBookmarks, false, Cmd::mnuBookmarks},
+    {"tlbPageThumbnail", Cmd::mnuPageThumbnail, true, Cmd::mnuPageThumbnail},
+    {"tlbThumbnailView", Cmd::mnuThumbnailView, false, Cmd::mnuThumbnailView},
+    {"tlbSpellCheck", Cmd::mnuSpellCheck, false, Cmd::mnuSpellCheck},
+    {"tlbWordPrediction", Cmd::mnuWordPrediction, false, Cmd::mnuWordPrediction},
+    {"tlbOptions", Cmd::mnuOptions, false, Cmd::mnuOptions},
+    {"tlbMagnify", Cmd::mnuViewMagnifySpokenWord, false, Cmd::mnuViewMagnifySpokenWord},
+    {"tlbReadTheWeb", Cmd::mnuReadTheWeb, false, Cmd::mnuReadTheWeb},
+    {"tlbFillInTheBlanks", Cmd::mnuMarkupTest, false, Cmd::mnuMarkupTest},
+    {"tlbNoteOptions", Cmd::mnuStickyOptions, false, Cmd::mnuStickyOptions},
+    {"tlbEditUnderlyingText", Cmd::mnuEditUnderlyingText, false, Cmd::mnuEditUnderlyingText},
+    {"tlbZoneEditor", Cmd::mnuZoneEditor, false, Cmd::mnuZoneEditor},
+    {"tlbBackColor", R::kBackColor, false, std::nullopt},
+    {"tlbHighlightPeach", Cmd::mnuHighlightColorX, false, Cmd::mnuHighlightColorX},
+    {"tlbHighlightGray", Cmd::mnuHighlightColorY, false, Cmd::mnuHighlightColorY},
+    {"tlbCircleRed", Cmd::mnuHighlightCircleRed, false, Cmd::mnuHighlightCircleRed},
+    {"tlbCircleBlue", Cmd::mnuHighlightCircleBlue, false, Cmd::mnuHighlightCircleBlue},
+    {"tlbExtractText", Cmd::mnuExtractText, false, Cmd::mnuExtractText},
+    {"tlbExtractAnns", Cmd::mnuExtractAnnotations, false, Cmd::mnuExtractAnnotations},
+    {"tlbHeaderFooter", Cmd::mnuHFEditor, false, Cmd::mnuHFEditor},
 };
 
 // The targets whose procedures the program does not have: their rows say
 // "<caption>: not available yet".  The dispatch tests hold this list to the
 // procedures the frame fills, both ways.
-constexpr std::array<const char*, 0> kNotBuilt{};
+constexpr std::array<app::Procedure, 0> kNotBuilt{};
 
 struct Table {
   std::vector<CommandRow> menu;
   std::vector<CommandRow> toolbar;
   std::vector<CommandRow> families;  // in Family order; the toolbar sets take two
-  std::unordered_map<std::string, std::size_t> menuIndex;     // folded key
+  std::array<int16_t, app::kCommandCount> menuIndex;          // -1: the command runs nothing
   std::unordered_map<std::string, std::size_t> toolbarIndex;  // folded key, first wins
 
+  static CommandRow Row(Cmd id, app::Procedure target) {
+    CommandRow row{std::string(app::CommandName(id)), target};
+    row.command = id;
+    return row;
+  }
+
   Table() {
-    for (const char* id : kOwnProcedure) {
-      menu.push_back({id, std::string("frmMDI.") + id + "_Click"});
+    for (Cmd id : kOwnProcedure) menu.push_back(Row(id, id));
+    for (const Shared& s : kShared) {
+      CommandRow row = Row(s.id, s.target);
+      row.readingSafe = s.readingSafe;
+      row.edit = s.edit;
+      row.argument = s.argument;
+      menu.push_back(row);
     }
-    for (const Shared& s : kShared) menu.push_back({s.id, s.target, s.readingSafe, s.edit, s.argument});
     for (const Fill& f : kFills) {
-      for (const char* ending : {"", "Popup"}) {
-        menu.push_back({std::string("mnuImageFill") + f.colour + ending, "frmMDI.mnuImageFill_Click",
-                        false, EditRule::kAny, f.number});
+      for (Cmd id : {f.menu, f.popup}) {
+        CommandRow row = Row(id, Cmd::mnuImageFill);
+        row.argument = f.number;
+        menu.push_back(row);
       }
     }
-    for (const char* id : {"mnuExit", "mnuLessonExit"}) {
-      CommandRow exit{id, kExitCommand};
+    for (Cmd id : {Cmd::mnuExit, Cmd::mnuLessonExit}) {
+      CommandRow exit = Row(id, kExitCommand);
       exit.exits = true;
       menu.push_back(exit);
     }
-    for (std::size_t i = 0; i < menu.size(); ++i) menuIndex.emplace(zt::text::Fold(menu[i].key), i);
-    for (CommandRow& row : menu) row.built = TargetBuilt(row.target);
+    menuIndex.fill(-1);
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+      auto& at = menuIndex[static_cast<std::size_t>(*menu[i].command)];
+      if (at < 0) at = static_cast<int16_t>(i);
+    }
+    for (CommandRow& row : menu) row.built = TargetBuilt(*row.target);
 
     for (const Button& b : kButtons) {
       CommandRow row{b.key, b.target, b.readingSafe};
-      row.menuId = b.menuId;
+      if (b.menuId) row.menuId = app::CommandName(*b.menuId);
       toolbar.push_back(row);
     }
     for (std::size_t i = 0; i < toolbar.size(); ++i) {
       toolbarIndex.emplace(zt::text::Fold(toolbar[i].key), i);
     }
-    for (CommandRow& row : toolbar) row.built = TargetBuilt(row.target);
+    for (CommandRow& row : toolbar) row.built = TargetBuilt(*row.target);
 
     families = {
-        {"mnuDictChoice*", "frmMDI.mnuDictChoice_Click"},
-        {"mnuPictDictChoice_*", "pictureDictionary.TogglePictureDictionary"},
-        {"mnuLangChoice*", "frmMDI.mnuLangChoice_Click"},
-        {"mnuQuickPick*", "frmMDI.mnuQuickPick_Click"},
-        {"mnuButtonSet*", "frmMDI.ApplyToolbarSet"},
-        {"mnuToolbarPopupApplySet*", "frmMDI.ApplyToolbarSet"},
-        {"mnuWindow*", ""},  // the dispatcher's own: focuses the window
-        {"VLSearch_*", "frmVocabularySearch.searchMenuClick"},
-        {"VLHighlight_*", "frmVocabularyLists.VLHighlightMenuClick"},
+        {"mnuDictChoice*", R::kDictChoice},     {"mnuPictDictChoice_*", R::kPictDictChoice},
+        {"mnuLangChoice*", R::kLangChoice},     {"mnuQuickPick*", R::kQuickPick},
+        {"mnuButtonSet*", R::kApplyToolbarSet}, {"mnuToolbarPopupApplySet*", R::kApplyToolbarSet},
+        {"mnuWindow*", std::nullopt},  // the dispatcher's own: focuses the window
+        {"VLSearch_*", R::kVocabularySearch},   {"VLHighlight_*", R::kVocabularyHighlight},
     };
-    for (CommandRow& row : families) row.built = row.target.empty() || TargetBuilt(row.target);
+    for (CommandRow& row : families) row.built = !row.target || TargetBuilt(*row.target);
   }
 };
 
@@ -278,9 +314,14 @@ const Table& TheTable() {
 }  // namespace
 
 const CommandRow* FindMenuRow(std::string_view id) {
+  const std::optional<app::CommandId> command = app::FindCommand(id);
+  return command ? FindMenuRow(*command) : nullptr;
+}
+
+const CommandRow* FindMenuRow(app::CommandId id) {
   const Table& t = TheTable();
-  auto it = t.menuIndex.find(zt::text::Fold(id));
-  return it == t.menuIndex.end() ? nullptr : &t.menu[it->second];
+  const int16_t at = t.menuIndex[static_cast<std::size_t>(id)];
+  return at < 0 ? nullptr : &t.menu[static_cast<std::size_t>(at)];
 }
 
 const CommandRow* FindToolbarRow(std::string_view key) {
@@ -301,8 +342,8 @@ const std::vector<CommandRow>& MenuRows() { return TheTable().menu; }
 const std::vector<CommandRow>& ToolbarRows() { return TheTable().toolbar; }
 const std::vector<CommandRow>& FamilyRowTable() { return TheTable().families; }
 
-bool TargetBuilt(std::string_view target) {
-  for (const char* t : kNotBuilt)
+bool TargetBuilt(app::Procedure target) {
+  for (app::Procedure t : kNotBuilt)
     if (target == t) return false;
   return true;
 }

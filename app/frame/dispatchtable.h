@@ -2,35 +2,31 @@
 #ifndef APP_FRAME_DISPATCHTABLE_H
 #define APP_FRAME_DISPATCHTABLE_H
 
-// The table of the main window's commands.  Every command id, run-time
-// family and toolbar key is a row naming its command procedure (the
-// target), whether it leaves reading aloud alone, and whether it runs only
-// while edit-underlying-text is off.  The frame fills the procedures of
-// the targets the program has (CommandDispatcher); a row whose procedure
+// The table of the main window's commands.  Every command (by its typed
+// id), run-time family and toolbar key is a row naming its procedure in
+// the command registry (the target: a command's own, shared by the ids of
+// the same work, or a run-time one), whether it leaves reading aloud alone,
+// and whether it runs only while edit-underlying-text is off.  The
+// subsystems fill the procedures the program has; a row whose procedure
 // the program does not have is marked unbuilt, and its command tells the
 // user "<caption>: not available yet" and does nothing else.  A test holds
-// the marks and the procedures the frame fills to each other.
+// the marks and the procedures filled to each other.
 //
-// Keys are compared without regard to case; target names as written.
+// Keys are compared without regard to case.
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/frameface/commandregistry.h"
+
 namespace mainframe {
 
-// What a command procedure is given.
-struct CommandCall {
-  std::string id;       // the command id or toolbar key dispatched
-  std::string caption;  // the tool's caption ("" from toolbars and the add-on)
-  int16_t tag = 0;
-  int32_t number = 0;   // the family's number, or the row's fixed argument
-  std::string text;     // the set name (toolbar sets), or the id (lists)
-};
-
-using CommandTarget = std::function<void(const CommandCall&)>;
+using app::CommandCall;
+using app::CommandTarget;
+using Cmd = app::CommandId;
 
 enum class EditRule : uint8_t {
   kAny,
@@ -40,14 +36,15 @@ enum class EditRule : uint8_t {
 };
 
 struct CommandRow {
-  std::string key;     // a fixed id, a family's pattern ("VLSearch_*") or a toolbar key
-  std::string target;  // the command procedure
+  std::string key;  // a command's catalogue id, a family's pattern ("VLSearch_*") or a toolbar key
+  std::optional<app::Procedure> target;  // none: the dispatcher's own (the Window family)
   bool readingSafe = false;
   EditRule edit = EditRule::kAny;
   int32_t argument = 0;  // a fixed argument the procedure takes
   bool exits = false;    // the command ends the program: no stop-reading step
-  std::string menuId;    // toolbar rows: the menu command of the same procedure
+  std::string menuId;    // toolbar rows: the catalogue id of the menu command of the same procedure
   bool built = true;     // false: the program has no procedure for the target
+  std::optional<app::CommandId> command;  // menu rows: the command
 };
 
 // The run-time families, in the order they are tried.
@@ -64,6 +61,7 @@ enum class Family : uint8_t {
 
 // The row of a fixed command id; null for an id that runs nothing.
 const CommandRow* FindMenuRow(std::string_view id);
+const CommandRow* FindMenuRow(app::CommandId id);
 // The row of a toolbar key; null for an unknown key.
 const CommandRow* FindToolbarRow(std::string_view key);
 // The rows of a family (two for the toolbar sets).
@@ -74,9 +72,9 @@ const std::vector<CommandRow>& ToolbarRows();
 const std::vector<CommandRow>& FamilyRowTable();
 
 // Whether the program has the target's procedure.
-bool TargetBuilt(std::string_view target);
-// The exit command's target, the dispatcher's own.
-inline constexpr const char* kExitCommand = "frmMDI.ExitCommand";
+bool TargetBuilt(app::Procedure target);
+// The exit command's target, which the dispatcher fills with its own.
+inline constexpr app::Procedure kExitCommand = app::CommandId::mnuExit;
 
 }  // namespace mainframe
 

@@ -14,7 +14,7 @@ namespace mainframe {
 void FillDocPropsCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuFileProps_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuFileProps, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuFileProps_Click()", [&n] {
       vocalonModule::SpeakButtonName("Showing file properties dialog");
       if (!n.docProps) return;
@@ -22,7 +22,7 @@ void FillDocPropsCommands(frmMDI& frame) {
       n.docProps->ShowFileProps();
     });
   });
-  d.Fill("frmMDI.mnuPictureProps_Click", [&n, &frame](const CommandCall&) {
+  d.Fill(Cmd::mnuPictureProps, [&n, &frame](const CommandCall&) {
     zt::Guard("frmMDI::mnuPictureProps_Click()", [&n, &frame] {
       vocalonModule::SpeakButtonName("Showing Picture properties Dialog");
       const bool shown = [&n] {
@@ -33,7 +33,7 @@ void FillDocPropsCommands(frmMDI& frame) {
         varModule::ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, &frame);
     });
   });
-  d.Fill("frmMDI.mnuFileJoin_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuFileJoin, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuFileJoin_Click()", [&n] {
       vocalonModule::SpeakButtonName("Showing File Join Dialog");
       if (!n.docProps) return;
@@ -41,7 +41,7 @@ void FillDocPropsCommands(frmMDI& frame) {
       n.docProps->ShowFileJoin();
     });
   });
-  d.Fill("frmMDI.mnuSavePartial_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuSavePartial, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuSavePartial_Click()", [&n] {
       if (n.docProps) n.docProps->SavePageRange();
     });

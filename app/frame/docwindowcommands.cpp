@@ -14,20 +14,20 @@ void FillDocWindowCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   struct Plain {
-    const char* target;
+    Cmd target;
     const char* speech;
     void (*run)(FrameNeighbours&);
   };
   static const Plain plain[] = {
-      {"frmMDI.mnuCutPopup_Click", "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
-      {"frmMDI.mnuCopyPopup_Click", "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
-      {"frmMDI.mnuPastePopup_Click", "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
-      {"frmMDI.mnuSelectAll_Click", "Selecting all text",
+      {Cmd::mnuCutPopup, "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
+      {Cmd::mnuCopyPopup, "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
+      {Cmd::mnuPastePopup, "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
+      {Cmd::mnuSelectAll, "Selecting all text",
        [](FrameNeighbours& x) { x.view.SelectAllCommand(); }},
   };
   for (const Plain& p : plain) {
     d.Fill(p.target, [&n, &p](const CommandCall&) {
-      zt::Guard(p.target, [&] {
+      zt::Guard(std::string(app::CommandName(p.target)) + "_Click", [&] {
         vocalonModule::SpeakButtonName(p.speech);
         p.run(n);
       });

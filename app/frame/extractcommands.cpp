@@ -26,13 +26,13 @@ void Modal(FrameNeighbours& n, const char* name, Show show) {
 void FillExtractionCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuExtractAnnotations_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuExtractAnnotations, [&n](const CommandCall&) {
     Modal(n, "frmMDI::mnuExtractAnnotations_Click()", [](FrameExtraction& e) { e.ShowExtract(); });
   });
-  d.Fill("frmMDI.mnuExtractText_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuExtractText, [&n](const CommandCall&) {
     Modal(n, "frmMDI::mnuExtractText_Click()", [](FrameExtraction& e) { e.ShowExtractText(); });
   });
-  d.Fill("frmMDI.mnuStickyOptions_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuStickyOptions, [&frame, &n](const CommandCall&) {
     if (!n.extraction) return;
     frame.PrepareForCommand();
     vocalonModule::SpeakButtonName("Showing note options dialog");

@@ -19,9 +19,7 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-void FillOwn(CommandDispatcher& d, const std::string& id, Body body) {
-  d.Fill("frmMDI." + id + "_Click", std::move(body));
-}
+void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Say(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
@@ -34,38 +32,38 @@ void HideMagnifier() {
 void FillFormatCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  FillOwn(d, "mnuNewTextFile", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuNewTextFile, [&n](const CommandCall&) {
     Say("Creating new text file");
     if (!n.formats) return;
     const int16_t t = n.formats->NewTextFile();
     if (t <= 0) return;
     UserLog::logUserEventError(kUsageNewTextDoc, n.documents.GetMyCaptionName(t), "");
   });
-  FillOwn(d, "mnuNewImageFile", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuNewImageFile, [&n](const CommandCall&) {
     Say("Creating new image file");
     if (!n.formats) return;
     const int16_t t = n.formats->NewImageFile(true);
     if (t <= 0) return;
     UserLog::logUserEventError(kUsageNewImageDoc, n.documents.GetMyCaptionName(t), "");
   });
-  FillOwn(d, "mnuOpenWithWord", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuOpenWithWord, [&n](const CommandCall&) {
     Say("Opening file with LibreOffice Writer");
     if (n.formats) n.formats->OpenWithEditor(1);
   });
-  FillOwn(d, "mnuOpenWithWordPad", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuOpenWithWordPad, [&n](const CommandCall&) {
     Say("Opening file with the text editor");
     if (n.formats) n.formats->OpenWithEditor(0);
   });
   struct PageDialog {
-    const char* id;
+    Cmd id;
     const char* speech;
     void (fileFormats::FrameFormats::*show)();
   };
   for (const PageDialog& p :
-       {PageDialog{"mnuGoToPage", "Going to page", &fileFormats::FrameFormats::ShowGoToPage},
-        PageDialog{"mnuSetNumber", "Setting Page Number",
+       {PageDialog{Cmd::mnuGoToPage, "Going to page", &fileFormats::FrameFormats::ShowGoToPage},
+        PageDialog{Cmd::mnuSetNumber, "Setting Page Number",
                    &fileFormats::FrameFormats::ShowSetPageNumber},
-        PageDialog{"mnuInsertExistingPage", "Showing move existing page dialog",
+        PageDialog{Cmd::mnuInsertExistingPage, "Showing move existing page dialog",
                    &fileFormats::FrameFormats::ShowMoveExistingPage}}) {
     FillOwn(d, p.id, [&n, p](const CommandCall&) {
       Say(p.speech);
@@ -73,35 +71,35 @@ void FillFormatCommands(frmMDI& frame) {
       if (n.formats) (n.formats->*p.show)();
     });
   }
-  FillOwn(d, "mnuTipOfTheDay", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuTipOfTheDay, [&n](const CommandCall&) {
     Say("Showing next tip of the day");
     if (n.formats) n.formats->ShowTipOfTheDay(1);
   });
-  FillOwn(d, "mnuTipOfTheDayPrev", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuTipOfTheDayPrev, [&n](const CommandCall&) {
     Say("Showing previous tip of the day");
     if (n.formats) n.formats->ShowTipOfTheDay(-1);
   });
-  FillOwn(d, "mnuOpenFromLibrary", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuOpenFromLibrary, [&n](const CommandCall&) {
     Say("Open from library dialog");
     if (n.formats) n.formats->OpenFromLibrary();
   });
-  FillOwn(d, "mnuSaveToLibrary", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuSaveToLibrary, [&n](const CommandCall&) {
     Say("Save to library dialog");
     if (n.formats) n.formats->SaveToLibrary();
   });
-  FillOwn(d, "mnuConfigureLibrary", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuConfigureLibrary, [&n](const CommandCall&) {
     Say("Configure library dialog");
     if (!n.formats) return;
     app::ModalDialogGuard modal;
     n.formats->ConfigureLibrary();
   });
-  FillOwn(d, "mnuImportFile", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuImportFile, [&n](const CommandCall&) {
     Say("Showing import file dialog");
     if (!n.documents.AllowAnotherDoc()) return;
     HideMagnifier();
     if (n.formats) n.formats->ShowImport();
   });
-  FillOwn(d, "mnuExportFile", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuExportFile, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     if (t < 1 || n.documents.CopyProtected(t)) return;
     Say("Showing export file dialog");

@@ -11,45 +11,43 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
-#include "app/modes/frmlockfeatures.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/audiocommands.h"
-#include "app/frame/docpropscommands.h"
-#include "app/frame/underlyingcommands.h"
-#include "app/frame/extractcommands.h"
-#include "app/frame/zonecommands.h"
-#include "app/frame/docwindowcommands.h"
-#include "app/frame/magnifiercommands.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/dispatchtable.h"
+#include "app/frame/docpropscommands.h"
+#include "app/frame/docwindowcommands.h"
+#include "app/frame/extractcommands.h"
+#include "app/frame/formatcommands.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmabout.h"
 #include "app/frame/frmmdi.h"
-#include "app/frame/formatcommands.h"
 #include "app/frame/frmuserlogoptions.h"
-#include "app/frame/networkcommands.h"
 #include "app/frame/furthercommands.h"
 #include "app/frame/helpcommands.h"
-#include "app/frame/optionscommands.h"
-#include "app/frame/insertcommands.h"
-#include "app/frame/onlinecommands.h"
-#include "app/frame/helpcommands.h"
 #include "app/frame/highlightcommands.h"
+#include "app/frame/insertcommands.h"
+#include "app/frame/magnifiercommands.h"
+#include "app/frame/networkcommands.h"
 #include "app/frame/notecommands.h"
+#include "app/frame/onlinecommands.h"
+#include "app/frame/optionscommands.h"
 #include "app/frame/scancommands.h"
 #include "app/frame/searchcommands.h"
-#include "app/frame/vocabularycommands.h"
-#include "app/frame/voicenotecommands.h"
-#include "app/frame/spellingcommands.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frame/toolbarcommands.h"
+#include "app/frame/underlyingcommands.h"
 #include "app/frame/usercommands.h"
-#include "app/frame/wordrefcommands.h"
+#include "app/frame/vocabularycommands.h"
+#include "app/frame/voicenotecommands.h"
 #include "app/frame/webcommands.h"
+#include "app/frame/wordrefcommands.h"
+#include "app/frame/zonecommands.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
@@ -66,30 +64,28 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-// The frame's procedure of a command id ("frmMDI.<id>_Click").
-void Fill(CommandDispatcher& d, const std::string& id, Body body) {
-  d.Fill("frmMDI." + id + "_Click", std::move(body));
-}
+// The procedure of a command.
+void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 void FillFileCommands(CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   struct Plain {
-    const char* id;
+    Cmd id;
     const char* speech;
     void (*run)(FrameNeighbours&);
   };
   const Plain plain[] = {
-      {"mnuClose", "Closing file", [](FrameNeighbours& x) { x.documents.CloseActiveDoc(); }},
-      {"mnuSave", "Saving file", [](FrameNeighbours& x) { x.documents.FileSaveCommand(); }},
-      {"mnuPrint", "Print file dialog", [](FrameNeighbours& x) { x.view.PrintCommand(); }},
-      {"mnuCut", "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
-      {"mnuCopy", "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
-      {"mnuPaste", "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
-      {"mnuCloseAll", "Closing all open document windows",
+      {Cmd::mnuClose, "Closing file", [](FrameNeighbours& x) { x.documents.CloseActiveDoc(); }},
+      {Cmd::mnuSave, "Saving file", [](FrameNeighbours& x) { x.documents.FileSaveCommand(); }},
+      {Cmd::mnuPrint, "Print file dialog", [](FrameNeighbours& x) { x.view.PrintCommand(); }},
+      {Cmd::mnuCut, "Cutting selection", [](FrameNeighbours& x) { x.view.CutCommand(); }},
+      {Cmd::mnuCopy, "Copying selection", [](FrameNeighbours& x) { x.view.CopyCommand(); }},
+      {Cmd::mnuPaste, "Pasting selection", [](FrameNeighbours& x) { x.view.PasteCommand(); }},
+      {Cmd::mnuCloseAll, "Closing all open document windows",
        [](FrameNeighbours& x) { x.documents.CloseAllDocs(false); }},
-      {"mnuCloseAllLexical", "Closing all open lexical windows",
+      {Cmd::mnuCloseAllLexical, "Closing all open lexical windows",
        [](FrameNeighbours& x) { x.documents.CloseAllDocs(true); }},
   };
   for (const Plain& p : plain) {
@@ -98,13 +94,13 @@ void FillFileCommands(CommandDispatcher& d) {
       p.run(n);
     });
   }
-  Fill(d, "mnuOpen", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuOpen, [&n](const CommandCall&) {
     Speak("Open file dialog");
     // The files last downloaded are offered first.
     if (n.online && n.online->OfferDownloadedFiles()) return;
     n.documents.OpenFile("");
   });
-  Fill(d, "mnuSaveAs", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuSaveAs, [&n](const CommandCall&) {
     Speak("Save file as dialog");
     n.reading.ResetReading();
     n.documents.FileSaveAsCommand();
@@ -114,7 +110,7 @@ void FillFileCommands(CommandDispatcher& d) {
 void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   docwindow::FrameDocuments& docs = n.documents;
-  Fill(d, "mnuUndo", [&n, &docs](const CommandCall&) {
+  Fill(d, Cmd::mnuUndo, [&n, &docs](const CommandCall&) {
     if (docs.NoActiveDoc()) return;
     Speak("Undoing last action");
     const int16_t t = docs.ActiveDocTag();
@@ -124,7 +120,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
     n.reading.ResetReadingString(true);
     docs.MarkDirty(t);
   });
-  Fill(d, "mnuSearch", [&frame, &docs](const CommandCall&) {
+  Fill(d, Cmd::mnuSearch, [&frame, &docs](const CommandCall&) {
     zt::Guard("frmMDI::mnuReplace_Click()", [&frame, &docs] {
       if (frame.FindBarVisible()) {
         frame.HideFindBar();
@@ -135,7 +131,7 @@ void FillEditCommands(frmMDI& frame, CommandDispatcher& d) {
       frame.ShowFindBar();
     });
   });
-  Fill(d, "mnuEnableEditing", [&n, &docs](const CommandCall&) {
+  Fill(d, Cmd::mnuEnableEditing, [&n, &docs](const CommandCall&) {
     if (n.reading.IsReading()) return;
     const int16_t t = docs.ActiveDocTag();
     if (t < 1) return;
@@ -160,18 +156,17 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   using zt::forms::Arrange;
   struct ArrangeRow {
-    const char* id;
+    Cmd id;
     const char* speech;
     Arrange how;
     bool relayout;
   };
-  for (const ArrangeRow& a : {ArrangeRow{"mnuCascade", "Cascading windows", Arrange::Cascade, false},
-                              ArrangeRow{"mnuTileHorizontal", "Tiling windows horizontally",
-                                         Arrange::TileHorizontal, true},
-                              ArrangeRow{"mnuTileVertical", "Tiling windows vertically",
-                                         Arrange::TileVertical, true},
-                              ArrangeRow{"mnuArrangeIcons", "Arranging icons", Arrange::ArrangeIcons,
-                                         false}}) {
+  for (const ArrangeRow& a :
+       {ArrangeRow{Cmd::mnuCascade, "Cascading windows", Arrange::Cascade, false},
+        ArrangeRow{Cmd::mnuTileHorizontal, "Tiling windows horizontally", Arrange::TileHorizontal,
+                   true},
+        ArrangeRow{Cmd::mnuTileVertical, "Tiling windows vertically", Arrange::TileVertical, true},
+        ArrangeRow{Cmd::mnuArrangeIcons, "Arranging icons", Arrange::ArrangeIcons, false}}) {
     Fill(d, a.id, [a, &frame, &n](const CommandCall&) {
       auto body = [&] {
         Speak(a.speech);
@@ -191,14 +186,14 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
       }
     });
   }
-  Fill(d, "mnuHelpTopics", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuHelpTopics, [&n](const CommandCall&) {
     n.reading.StopReading();
     Speak("Showing help topics");
     HelpModule::ShowHelpContents();
   });
   // The teacher's Lock Features window; the active document has the focus
   // again afterwards.
-  Fill(d, "mnuMachineOptions", [&frame, &n](const CommandCall&) {
+  Fill(d, Cmd::mnuMachineOptions, [&frame, &n](const CommandCall&) {
     if (n.reading.IsReading()) n.reading.StopReading();
     Speak("Showing options");
     const bool predicting = n.prediction && n.prediction->HideWindowWhileOn();
@@ -213,12 +208,12 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
       zt::ClearPendingError();  // the focus is a courtesy
     }
   });
-  Fill(d, "mnuUsageLogOptions", [](const CommandCall&) {
+  Fill(d, Cmd::mnuUsageLogOptions, [](const CommandCall&) {
     app::ModalDialogGuard modal;
     frmUserLogOptions options;
     options.Show(true);
   });
-  Fill(d, "mnuAbout", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuAbout, [&n](const CommandCall&) {
     Speak("Showing about box");
     n.voices.DeactivateCommandSet();
     {
@@ -239,14 +234,15 @@ void FillWindowAndHelpCommands(frmMDI& frame, CommandDispatcher& d) {
 
 void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
   struct Size {
-    const char* id;
+    Cmd id;
     int16_t bar;
     int16_t size;  // -1: hide
   };
-  for (const Size& s : {Size{"mnuToolbarPopupTB0Large", 0, 0}, Size{"mnuToolbarPopupTB0LargeNC", 0, 2},
-                        Size{"mnuToolbarPopupTB0Small", 0, 1}, Size{"mnuToolbarPopupTB0None", 0, -1},
-                        Size{"mnuToolbarPopupTB1Large", 1, 0}, Size{"mnuToolbarPopupTB1LargeNC", 1, 2},
-                        Size{"mnuToolbarPopupTB1Small", 1, 1}, Size{"mnuToolbarPopupTB1None", 1, -1}}) {
+  for (const Size& s :
+       {Size{Cmd::mnuToolbarPopupTB0Large, 0, 0}, Size{Cmd::mnuToolbarPopupTB0LargeNC, 0, 2},
+        Size{Cmd::mnuToolbarPopupTB0Small, 0, 1}, Size{Cmd::mnuToolbarPopupTB0None, 0, -1},
+        Size{Cmd::mnuToolbarPopupTB1Large, 1, 0}, Size{Cmd::mnuToolbarPopupTB1LargeNC, 1, 2},
+        Size{Cmd::mnuToolbarPopupTB1Small, 1, 1}, Size{Cmd::mnuToolbarPopupTB1None, 1, -1}}) {
     Fill(d, s.id, [s, &frame](const CommandCall&) {
       bool& visible = s.bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
       int16_t& size = s.bar == 0 ? Bars.buttonBarOneButtonSize : Bars.buttonBarTwoButtonSize;
@@ -265,14 +261,15 @@ void FillToolbarCommands(frmMDI& frame, CommandDispatcher& d) {
     });
   }
   for (int16_t bar : {int16_t{2}, int16_t{3}}) {
-    Fill(d, bar == 2 ? "mnuToolbarPopupTB2" : "mnuToolbarPopupTB3", [bar, &frame](const CommandCall&) {
-      bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
-      Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
-      visible = !visible;
-      frame.ApplyToolbarLayout();
-    });
+    Fill(d, bar == 2 ? Cmd::mnuToolbarPopupTB2 : Cmd::mnuToolbarPopupTB3,
+         [bar, &frame](const CommandCall&) {
+           bool& visible = bar == 2 ? Bars.comboBarOneVisible : Bars.comboBarTwoVisible;
+           Speak((visible ? "Hiding " : "Showing ") + ToolbarName(frame, bar));
+           visible = !visible;
+           frame.ApplyToolbarLayout();
+         });
   }
-  Fill(d, "mnuMainMenu", [](const CommandCall&) {
+  Fill(d, Cmd::mnuMainMenu, [](const CommandCall&) {
     ToggleMainMenu();
     Speak(Bars.mainMenuVisible ? "Showing Main Menu" : "Hiding Main Menu");
   });
@@ -338,7 +335,6 @@ void FillFrameCommands(frmMDI& frame) {
   FillEditCommands(frame, d);
   FillWindowAndHelpCommands(frame, d);
   FillToolbarCommands(frame, d);
-  FillSpellingCommands(frame);
   FillSearchCommands(frame);
   FillAudioCommands(frame);
   FillWordRefCommands(frame);

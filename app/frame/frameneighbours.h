@@ -13,6 +13,7 @@
 #include <string>
 
 namespace app {
+class CommandRegistry;
 class HostEvents;
 class HostPorts;
 }  // namespace app
@@ -411,6 +412,9 @@ struct FrameNeighbours {
   // Extraction and the default note options; null: their commands do
   // nothing.
   FrameExtraction* extraction = nullptr;
+  // The program's command registry, which the subsystems fill with their
+  // commands; null: the frame's dispatcher keeps one of its own.
+  app::CommandRegistry* commands = nullptr;
 };
 
 }  // namespace mainframe

@@ -65,26 +65,26 @@ std::optional<int32_t> AskHypertextTag(bool& link) {
 void FillFurtherCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuIncreaseWordSpacing_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuIncreaseWordSpacing, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuIncreaseWordSpacing_Click()", [&n] {
       SayTool("Increasing word spacing");
       n.documents.ChangeWordSpacing(true);
     });
   });
-  d.Fill("frmMDI.mnuDecreaseWordSpacing_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuDecreaseWordSpacing, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuDecreaseWordSpacing_Click()", [&n] {
       SayTool("Deecreasing word spacing");
       n.documents.ChangeWordSpacing(false);
     });
   });
-  d.Fill("frmMDI.mnuHyperlink_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuHyperlink, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuHyperlink_Click()", [&n] {
       if (n.documents.NoActiveDoc()) return;
       bool link = false;
       if (const auto tag = AskHypertextTag(link)) n.documents.MarkHypertext(*tag, link);
     });
   });
-  d.Fill("frmMDI.mnuImageSelector_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuImageSelector, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuImageSelector_Click()", [&n] {
       const int16_t t = n.documents.ActiveDocTag();
       if (t < 1 || !n.view.ImageControlVisible(t)) return;

@@ -40,7 +40,7 @@ void CreateTutorialIEDoc(docwindow::FrameDocuments& docs) {
 void FillHelpCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuHelpTutorial_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuHelpTutorial, [&n](const CommandCall&) {
     zt::Guard("mnuHelpTutorial_Click", [&n] {
       n.reading.StopReading();
       vocalonModule::SpeakButtonName("Showing how to");
@@ -64,7 +64,7 @@ void FillHelpCommands(frmMDI& frame) {
   });
   // The hidden diagnostic passes a limit above every count, so the count
   // always shows.
-  d.Fill("varModule.CheckFreeTLSSlots", [](const CommandCall& call) {
+  d.Fill(Cmd::mnuCreateHyperlink, [](const CommandCall& call) {
     zt::Guard("CheckFreeTLSSlots", [&call] { varModule::CheckFreeTLSSlots(call.number); });
   });
 }

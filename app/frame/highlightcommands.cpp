@@ -18,22 +18,22 @@ namespace mainframe {
 namespace {
 
 struct Pen {
-  const char* id;
+  Cmd id;
   int32_t colour;
   bool circle;
   const char* name;  // spoken when the call brings no caption
 };
 
 constexpr Pen kPens[] = {
-    {"mnuHighlightRemove", 15, false, " Erase"},
-    {"mnuHighlightYellow", 14, false, " Yellow Highlighter"},
-    {"mnuHighlightGreen", 10, false, " Green Highlighter"},
-    {"mnuHighlightCyan", 11, false, " Cyan Highlighter"},
-    {"mnuHighlightMagenta", 13, false, " Magenta Highlighter"},
-    {"mnuHighlightColorX", 17, false, " Orange highlighter"},
-    {"mnuHighlightColorY", 19, false, " Gray highlighter"},
-    {"mnuHighlightCircleRed", 12, true, " Red circle"},
-    {"mnuHighlightCircleBlue", 9, true, " Blue circle"},
+    {Cmd::mnuHighlightRemove, 15, false, " Erase"},
+    {Cmd::mnuHighlightYellow, 14, false, " Yellow Highlighter"},
+    {Cmd::mnuHighlightGreen, 10, false, " Green Highlighter"},
+    {Cmd::mnuHighlightCyan, 11, false, " Cyan Highlighter"},
+    {Cmd::mnuHighlightMagenta, 13, false, " Magenta Highlighter"},
+    {Cmd::mnuHighlightColorX, 17, false, " Orange highlighter"},
+    {Cmd::mnuHighlightColorY, 19, false, " Gray highlighter"},
+    {Cmd::mnuHighlightCircleRed, 12, true, " Red circle"},
+    {Cmd::mnuHighlightCircleBlue, 9, true, " Blue circle"},
 };
 
 // The menu caption without its first two characters ("&1"); the eraser
@@ -49,7 +49,7 @@ void FillHighlightCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   for (const Pen& pen : kPens) {
-    d.Fill(std::string("frmMDI.") + pen.id + "_Click", [&n, pen](const CommandCall& call) {
+    d.Fill(pen.id, [&n, pen](const CommandCall& call) {
       const int16_t doc = n.documents.ActiveDocTag();
       if (!n.highlights || doc <= 0) return;
       if (n.highlights->PenChosen(pen.colour, pen.circle)) {
@@ -66,7 +66,7 @@ void FillHighlightCommands(frmMDI& frame) {
         });
     });
   }
-  d.Fill("frmMDI.mnuSearchObject_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuSearchObject, [&n](const CommandCall&) {
     if (!n.highlights) return;
     vocalonModule::SpeakButtonName("Showing find object dialog");
     n.highlights->ShowFindObject();

@@ -20,7 +20,7 @@ namespace mainframe {
 void FillInsertCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuInsertPic_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuInsertPic, [&n](const CommandCall&) {
     zt::Guard("mnuInsertPic_Click", [&n] {
       const int16_t doc = n.documents.ActiveDocTag();
       frmChildDoc* w = docwindow::Window(doc);

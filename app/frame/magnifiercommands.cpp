@@ -13,7 +13,7 @@ namespace mainframe {
 void FillMagnifierCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuViewMagnifySpokenWord_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuViewMagnifySpokenWord, [&frame, &n](const CommandCall&) {
     zt::Guard("mnuViewMagnifySpokenWord_Click", [&frame, &n] {
       if (!n.magnifier) return;
       frame.PrepareForCommand();

@@ -15,7 +15,7 @@ void FillNetworkCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   // The row's number: 0 the text in the body, 1 the file attached.
-  d.Fill("frmMDI.mnuMailRecip_Click", [&n](const CommandCall& call) {
+  d.Fill(Cmd::mnuMailRecipText, [&n](const CommandCall& call) {
     zt::Guard("frmMDI::mnuMailRecip_Click()", [&] {
       n.reading.StopReadingIfActive();
       if (n.documents.NoActiveDoc()) return;

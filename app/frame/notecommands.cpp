@@ -19,7 +19,7 @@ void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
 // A command on the active document's notes: nothing without a document
 // or without the notes.
-void FillOn(CommandDispatcher& d, FrameNeighbours& n, const std::string& target, const char* spoken,
+void FillOn(CommandDispatcher& d, FrameNeighbours& n, Cmd target, const char* spoken,
             std::function<void(FrameNotes&, int16_t)> body) {
   d.Fill(target, [&n, spoken, body](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
@@ -30,8 +30,9 @@ void FillOn(CommandDispatcher& d, FrameNeighbours& n, const std::string& target,
 }
 
 // Cut, Copy or Paste inside the selected note.
-void FillInNote(CommandDispatcher& d, FrameNeighbours& n, const std::string& name, const char* spoken) {
-  d.Fill("frmMDI.mnuAnnPopup" + name + "_Click", [&n, name, spoken](const CommandCall&) {
+void FillInNote(CommandDispatcher& d, FrameNeighbours& n, Cmd target, const std::string& name,
+                const char* spoken) {
+  d.Fill(target, [&n, name, spoken](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || !n.notes) return;
     if (!n.notes->StickyOrTextNoteIsSelected(doc)) {
@@ -48,11 +49,11 @@ void FillInNote(CommandDispatcher& d, FrameNeighbours& n, const std::string& nam
 void FillNoteCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  FillOn(d, n, "frmMDI.mnuNote_Click", "Creating footnote",
+  FillOn(d, n, Cmd::mnuNote, "Creating footnote",
          [](FrameNotes& notes, int16_t doc) { notes.CreateFootnote(doc, false); });
   // The window's bubble-note road edits a selected bubble note and adds
   // one otherwise; only the adding prepares the page.
-  d.Fill("frmMDI.mnuTeacherNote_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuTeacherNote, [&frame, &n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
     if (n.notes && n.notes->SelectedFootnoteIsBubbleNote(doc)) {
@@ -63,15 +64,15 @@ void FillNoteCommands(frmMDI& frame) {
     }
     if (n.notes) n.notes->CreateFootnote(doc, true);
   });
-  FillOn(d, n, "frmMDI.mnuStickyNote_Click", "Creating sticky note",
+  FillOn(d, n, Cmd::mnuStickyNote, "Creating sticky note",
          [](FrameNotes& notes, int16_t doc) { notes.CreateStickyOrTextOrVoiceNote(doc, 3); });
-  FillOn(d, n, "frmMDI.mnuTransNote_Click", "Creating text note",
+  FillOn(d, n, Cmd::mnuTransNote, "Creating text note",
          [](FrameNotes& notes, int16_t doc) { notes.CreateStickyOrTextOrVoiceNote(doc, 2); });
-  FillOn(d, n, "frmMDI.mnuRemoveNote_Click", "Closing footnote",
+  FillOn(d, n, Cmd::mnuRemoveNote, "Closing footnote",
          [](FrameNotes& notes, int16_t doc) { notes.CloseFootnote(doc); });
-  FillOn(d, n, "frmMDI.mnuMarkupTest_Click", "Finding fields to fill out",
+  FillOn(d, n, Cmd::mnuMarkupTest, "Finding fields to fill out",
          [](FrameNotes& notes, int16_t doc) { notes.AddAnswerNotesToTest(doc); });
-  d.Fill("frmMDI.mnuDeleteNote_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuDeleteNote, [&n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || !n.notes || !n.notes->IsEditable(doc)) return;
     FrameNotes& notes = *n.notes;
@@ -88,28 +89,31 @@ void FillNoteCommands(frmMDI& frame) {
       notes.DeleteMultipleNotes(doc);
     }
   });
-  FillOn(d, n, "frmMDI.mnuAnnPopupSticky_Click", "Selected note is a sticky note",
+  FillOn(d, n, Cmd::mnuAnnPopupSticky, "Selected note is a sticky note",
          [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteSticky(doc); });
-  FillOn(d, n, "frmMDI.mnuAnnPopupText_Click", "Selected note is a text note",
+  FillOn(d, n, Cmd::mnuAnnPopupText, "Selected note is a text note",
          [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteText(doc); });
-  FillOn(d, n, "frmMDI.mnuAnnPopupFixedWidth_Click", "Selected note is a manual width note",
-         [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteManualOrAutoWidth(doc, true); });
-  FillOn(d, n, "frmMDI.mnuAnnPopupAutoWidth_Click", "Selected note is an auto width note",
-         [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteManualOrAutoWidth(doc, false); });
-  d.Fill("frmMDI.mnuAnnPopupDelete_Click", [&n](const CommandCall&) {
+  FillOn(
+      d, n, Cmd::mnuAnnPopupFixedWidth, "Selected note is a manual width note",
+      [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteManualOrAutoWidth(doc, true); });
+  FillOn(
+      d, n, Cmd::mnuAnnPopupAutoWidth, "Selected note is an auto width note",
+      [](FrameNotes& notes, int16_t doc) { notes.MakeSelectedNoteManualOrAutoWidth(doc, false); });
+  d.Fill(Cmd::mnuAnnPopupDelete, [&n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || (n.notes && !n.notes->IsEditable(doc))) return;
     Speak("Deleting selected note");
-    if (n.notes && n.notes->StickyOrTextNoteIsSelected(doc)) n.notes->DeleteSelectedStickyOrTextNote(doc);
+    if (n.notes && n.notes->StickyOrTextNoteIsSelected(doc))
+      n.notes->DeleteSelectedStickyOrTextNote(doc);
   });
-  d.Fill("frmMDI.mnuAnnPopupMoveResize_Click", [&n](const CommandCall& call) {
+  d.Fill(Cmd::mnuAnnPopupMove, [&n](const CommandCall& call) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || !n.notes) return;
     n.notes->MoveResizeSelectedNote(doc, call.number != 0);
   });
-  FillInNote(d, n, "Cut", "Cutting selected text");
-  FillInNote(d, n, "Copy", "Copying selected text");
-  FillInNote(d, n, "Paste", "Pasting selected text");
+  FillInNote(d, n, Cmd::mnuAnnPopupCut, "Cut", "Cutting selected text");
+  FillInNote(d, n, Cmd::mnuAnnPopupCopy, "Copy", "Copying selected text");
+  FillInNote(d, n, Cmd::mnuAnnPopupPaste, "Paste", "Pasting selected text");
 }
 
 }  // namespace mainframe

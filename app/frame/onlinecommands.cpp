@@ -15,30 +15,30 @@ void FillOnlineCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   struct Row {
-    const char* id;
+    Cmd id;
     void (FrameOnline::*run)();
   };
   const Row rows[] = {
-      {"mnuOnlSearch", &FrameOnline::OnlineSearch},
-      {"mnuOnlMagSearch", &FrameOnline::MagazineSearch},
-      {"mnuOnlNews", &FrameOnline::News},
-      {"mnuOnlUpdates", &FrameOnline::Updates},
+      {Cmd::mnuOnlSearch, &FrameOnline::OnlineSearch},
+      {Cmd::mnuOnlMagSearch, &FrameOnline::MagazineSearch},
+      {Cmd::mnuOnlNews, &FrameOnline::News},
+      {Cmd::mnuOnlUpdates, &FrameOnline::Updates},
   };
   for (const Row& r : rows) {
-    d.Fill(std::string("frmMDI.") + r.id + "_Click", [&n, r](const CommandCall&) {
+    d.Fill(r.id, [&n, r](const CommandCall&) {
       if (n.online) (n.online->*r.run)();
     });
   }
   // The reference window counts as a modal dialog while it shows, so the
   // keyboard layer leaves its keys to it (the page image would take the
   // arrows, Home and End typed into its topic).
-  d.Fill("frmMDI.mnuLexiqua_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuLexiqua, [&frame, &n](const CommandCall&) {
     if (!n.online) return;
     frame.PrepareForCommand();
     vocalonModule::SpeakButtonName("Showing online reference lookup dialog");
     n.online->ReferenceLookup();
   });
-  d.Fill("frmMDI.mnuLexiquaHistory_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuLexiquaHistory, [&frame, &n](const CommandCall&) {
     if (!n.online) return;
     frame.PrepareForCommand();
     if (n.documents.ActiveDocTag() <= 0) return;

@@ -16,7 +16,7 @@ namespace mainframe {
 void FillOptionsCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuOptions_Click", [&n, &frame](const CommandCall&) {
+  d.Fill(Cmd::mnuOptions, [&n, &frame](const CommandCall&) {
     if (!n.options) return;
     if (n.reading.IsReading()) n.reading.StopReading();
     vocalonModule::SpeakButtonName("Showing options");

@@ -35,13 +35,7 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-// The frame's procedure "frmMDI.<procedure>".
-void Fill(CommandDispatcher& d, const std::string& procedure, Body body) {
-  d.Fill("frmMDI." + procedure, std::move(body));
-}
-void FillOwn(CommandDispatcher& d, const std::string& id, Body body) {
-  Fill(d, id + "_Click", std::move(body));
-}
+void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 bool ShowsText(int16_t t) { return t > 0 && app::Facts().IsDisplayingText(t); }
@@ -56,20 +50,21 @@ void Exclaim(const std::string& text) {
 void FillView(CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   struct Fit {
-    const char* id;
+    Cmd id;
     const char* speech;
     const char* refusal;
     void (*run)(FrameNeighbours&, int16_t doc);
     bool needsDocument;
   };
   const Fit fits[] = {
-      {"mnuViewFitToTextWidth", "Fitting to text width", "Can't fit to text width on text files!",
+      {Cmd::mnuViewFitToTextWidth, "Fitting to text width",
+       "Can't fit to text width on text files!",
        [](FrameNeighbours& x, int16_t t) { x.view.FitToTextWidth(t); }, true},
-      {"mnuViewFitToTextHeight", "Fitting to text height", "Can't fit to height on text files!",
+      {Cmd::mnuViewFitToTextHeight, "Fitting to text height", "Can't fit to height on text files!",
        [](FrameNeighbours& x, int16_t t) { x.view.FitToTextHeight(t); }, false},
-      {"mnuViewFitToWidth", "Fitting to width", "Can't fit to width on text files!",
+      {Cmd::mnuViewFitToWidth, "Fitting to width", "Can't fit to width on text files!",
        [](FrameNeighbours& x, int16_t) { x.view.FitToWidth(); }, false},
-      {"mnuViewFitToHeight", "Fitting to height", "Can't fit to height on text files!",
+      {Cmd::mnuViewFitToHeight, "Fitting to height", "Can't fit to height on text files!",
        [](FrameNeighbours& x, int16_t) { x.view.FitToHeight(); }, false},
   };
   for (const Fit& f : fits) {
@@ -84,7 +79,7 @@ void FillView(CommandDispatcher& d) {
       f.run(n, t);
     });
   }
-  FillOwn(d, "mnuFormatFitToPage", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuFormatFitToPage, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     if (t < 1) return;
     Speak("Fitting to page");
@@ -96,7 +91,7 @@ void FillView(CommandDispatcher& d) {
     n.view.ImgControlFitToCommand(t, n.view.ImageWidth(t) < n.view.ImageHeight(t));
   });
   // The zoom spin buttons run these two too.
-  FillOwn(d, "mnuZoomIn", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuZoomIn, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     const int32_t zoom = n.view.GetZoomPercent();
     if ((ShowsText(t) && zoom == 720) || (ShowsPicture(t) && zoom == 2000)) {
@@ -106,7 +101,7 @@ void FillView(CommandDispatcher& d) {
     Speak("Zooming in to " + std::to_string(zoom + 10) + " percent");
     n.view.ZoomIn();
   });
-  FillOwn(d, "mnuZoomOut", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuZoomOut, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     const int32_t zoom = n.view.GetZoomPercent();
     if ((ShowsText(t) && zoom == 80) || (ShowsPicture(t) && zoom == 25)) {
@@ -116,19 +111,20 @@ void FillView(CommandDispatcher& d) {
     Speak("Zooming out to " + std::to_string(zoom - 10) + " percent");
     n.view.ZoomOut();
   });
-  FillOwn(d, "mnuZoom100", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuZoom100, [&n](const CommandCall&) {
     Speak("Zooming to one hundred percent");
     n.view.Zoom100();
   });
-  FillOwn(d, "mnuZoomToMyZoom", [&n](const CommandCall&) { n.view.ZoomToMyZoom(); });
+  FillOwn(d, Cmd::mnuZoomToMyZoom, [&n](const CommandCall&) { n.view.ZoomToMyZoom(); });
   struct Rotation {
-    const char* id;
+    Cmd id;
     const char* speech;
     void (pageview::FramePageView::*rotate)();
   };
-  for (const Rotation& r : {Rotation{"mnuRotateRight", "Rotating right", &pageview::FramePageView::RotatePageRight},
-                            Rotation{"mnuRotateLeft", "Rotating left", &pageview::FramePageView::RotatePageLeft},
-                            Rotation{"mnuRotate180", "Inverting", &pageview::FramePageView::RotatePage180}}) {
+  for (const Rotation& r :
+       {Rotation{Cmd::mnuRotateRight, "Rotating right", &pageview::FramePageView::RotatePageRight},
+        Rotation{Cmd::mnuRotateLeft, "Rotating left", &pageview::FramePageView::RotatePageLeft},
+        Rotation{Cmd::mnuRotate180, "Inverting", &pageview::FramePageView::RotatePage180}}) {
     FillOwn(d, r.id, [&n, r](const CommandCall&) {
       Speak(r.speech);
       (n.view.*r.rotate)();
@@ -136,20 +132,22 @@ void FillView(CommandDispatcher& d) {
   }
   // The page's zoom pop-up: no speech; the page view keeps the point of
   // the last right-button click.
-  const std::pair<const char*, int16_t> fixed[] = {
-      {"mnuRightButtonZoom75", 75},   {"mnuRightButtonZoom100", 100}, {"mnuRightButtonZoom200", 200},
-      {"mnuRightButtonZoom300", 300}, {"mnuRightButtonZoom400", 400}, {"mnuRightButtonZoom500", 500}};
+  const std::pair<Cmd, int16_t> fixed[] = {
+      {Cmd::mnuRightButtonZoom75, 75},   {Cmd::mnuRightButtonZoom100, 100},
+      {Cmd::mnuRightButtonZoom200, 200}, {Cmd::mnuRightButtonZoom300, 300},
+      {Cmd::mnuRightButtonZoom400, 400}, {Cmd::mnuRightButtonZoom500, 500}};
   for (const auto& [id, percent] : fixed) {
     const int16_t p = percent;
     FillOwn(d, id, [&n, p](const CommandCall&) { n.view.ZoomAndFocus(p); });
   }
-  FillOwn(d, "mnuRightButtonZoomIn10", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuRightButtonZoomIn10, [&n](const CommandCall&) {
     n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() + 10));
   });
-  FillOwn(d, "mnuRightButtonZoomOut10", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuRightButtonZoomOut10, [&n](const CommandCall&) {
     n.view.ZoomAndFocus(static_cast<int16_t>(n.view.GetZoomPercent() - 10));
   });
-  FillOwn(d, "mnuRightButtonZoomMyZoom", [&n](const CommandCall&) { n.view.ZoomAndFocus(n.view.GetMyZoom()); });
+  FillOwn(d, Cmd::mnuRightButtonZoomMyZoom,
+          [&n](const CommandCall&) { n.view.ZoomAndFocus(n.view.GetMyZoom()); });
 }
 
 // --- View: pages, thumbnails, annotations --------------------------------------------------
@@ -157,19 +155,20 @@ void FillView(CommandDispatcher& d) {
 void FillPages(CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   using Move = void (docwindow::FrameDocuments::*)(int16_t);
-  const std::pair<const char*, Move> moves[] = {{"mnuFirstPage", &docwindow::FrameDocuments::GoToFirstPage},
-                                                {"mnuLastPage", &docwindow::FrameDocuments::GoToLastPage},
-                                                {"mnuNextPage", &docwindow::FrameDocuments::GoToNextPage},
-                                                {"mnuPreviousPage", &docwindow::FrameDocuments::GoToPreviousPage}};
+  const std::pair<Cmd, Move> moves[] = {
+      {Cmd::mnuFirstPage, &docwindow::FrameDocuments::GoToFirstPage},
+      {Cmd::mnuLastPage, &docwindow::FrameDocuments::GoToLastPage},
+      {Cmd::mnuNextPage, &docwindow::FrameDocuments::GoToNextPage},
+      {Cmd::mnuPreviousPage, &docwindow::FrameDocuments::GoToPreviousPage}};
   for (const auto& [id, move] : moves) {
     const Move m = move;
     FillOwn(d, id, [&n, m](const CommandCall&) { (n.documents.*m)(n.documents.ActiveDocTag()); });
   }
-  FillOwn(d, "mnuSavePageSettings", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuSavePageSettings, [&n](const CommandCall&) {
     Speak("Saving page view");
     n.documents.SavePageView();
   });
-  FillOwn(d, "mnuForgetPageView", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuForgetPageView, [&n](const CommandCall&) {
     Speak("Forgetting page view");
     n.documents.ForgetPageView();
   });
@@ -178,13 +177,13 @@ void FillPages(CommandDispatcher& d) {
 void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   docwindow::FrameDocuments& docs = n.documents;
-  FillOwn(d, "mnuPageThumbnail", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuPageThumbnail, [&n](const CommandCall&) {
     zt::Guard("mnuPageThumbnail_Click", [&n] {
       n.view.SetShowThumbnail(!n.view.ThumbnailPaneShown());
       Speak(n.view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
     });
   });
-  FillOwn(d, "mnuThumbnailView", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuThumbnailView, [&n](const CommandCall&) {
     const int16_t t = n.documents.ActiveDocTag();
     n.view.SetThumbnailView(!app::Facts().ThumbView(t));
     if (app::Facts().ThumbView(t)) {
@@ -195,15 +194,17 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
     }
   });
   const char* sizes[] = {"smallest", "small", "medium", "large", "largest", "jumbo"};
+  constexpr Cmd kSizes[] = {Cmd::mnuThumbnailSize1, Cmd::mnuThumbnailSize2, Cmd::mnuThumbnailSize3,
+                            Cmd::mnuThumbnailSize4, Cmd::mnuThumbnailSize5, Cmd::mnuThumbnailSize6};
   for (int16_t i = 0; i < 6; ++i) {
     const auto size = static_cast<int16_t>(i + 1);
     const std::string speech = std::string("Thumbnail size set to ") + sizes[i];
-    FillOwn(d, "mnuThumbnailSize" + std::to_string(size), [&n, size, speech](const CommandCall&) {
+    FillOwn(d, kSizes[i], [&n, size, speech](const CommandCall&) {
       Speak(speech);
       n.view.SetThumbnailSize(size);
     });
   }
-  FillOwn(d, "mnuShowAnnotationsNotes", [&docs](const CommandCall&) {
+  FillOwn(d, Cmd::mnuShowAnnotationsNotes, [&docs](const CommandCall&) {
     zt::Guard("mnuShowAnnotationsNotes_Click", [&docs] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
@@ -226,7 +227,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       StateModule::UpdateNoteTools(t);
     });
   });
-  FillOwn(d, "mnuShowAnnotationsSounds", [&docs, &n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuShowAnnotationsSounds, [&docs, &n](const CommandCall&) {
     zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
@@ -239,15 +240,15 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
     });
   });
   struct Toggle {
-    const char* id;
+    Cmd id;
     const char* flag;
     const char* shown;
     const char* hidden;
   };
   const Toggle highlights[] = {
-      {"mnuShowAnnotationsHighlighting", "ShowHighlightingAnns", "Showing all highlighting annotations",
-       "Hiding all highlighting annotations"},
-      {"mnuShowAnnotationsCircles", "ShowCircleAnns", "Showing all circle annotations",
+      {Cmd::mnuShowAnnotationsHighlighting, "ShowHighlightingAnns",
+       "Showing all highlighting annotations", "Hiding all highlighting annotations"},
+      {Cmd::mnuShowAnnotationsCircles, "ShowCircleAnns", "Showing all circle annotations",
        "Hiding all circle annotations"}};
   for (const Toggle& g : highlights) {
     FillOwn(d, g.id, [&docs, g](const CommandCall&) {
@@ -261,7 +262,7 @@ void FillThumbnailsAndAnnotations(CommandDispatcher& d) {
       docs.UpdateEditCommands(t);
     });
   }
-  FillOwn(d, "mnuShowAnnotationsBookmarks", [&docs, &n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuShowAnnotationsBookmarks, [&docs, &n](const CommandCall&) {
     const int16_t t = docs.ActiveDocTag();
     // Without a document there is no window whose bookmarks could show.
     if (t <= 0) return;
@@ -296,28 +297,31 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
   FrameNeighbours& n = d.Neighbours();
   // Start, pause and stop: nothing else, and the dispatcher leaves the
   // reading it started alone.
-  Fill(d, "mnuReadStartReading_Click", [&n](const CommandCall&) { n.reading.PauseOrResumeReadingCommand(); });
-  FillOwn(d, "mnuReadBack", [&n](const CommandCall&) { n.reading.ReadPreviousUnit(); });
-  FillOwn(d, "mnuReadForward", [&n](const CommandCall&) { n.reading.ReadNextUnit(); });
-  FillOwn(d, "mnuReadIncreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, true); });
-  FillOwn(d, "mnuReadDecreaseReadingSpeed", [&frame](const CommandCall&) { SpeedCommand(frame, false); });
-  d.Fill("varModule.ToggleSilentReading", [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
+  FillOwn(d, Cmd::mnuReadStartReading,
+          [&n](const CommandCall&) { n.reading.PauseOrResumeReadingCommand(); });
+  FillOwn(d, Cmd::mnuReadBack, [&n](const CommandCall&) { n.reading.ReadPreviousUnit(); });
+  FillOwn(d, Cmd::mnuReadForward, [&n](const CommandCall&) { n.reading.ReadNextUnit(); });
+  FillOwn(d, Cmd::mnuReadIncreaseReadingSpeed,
+          [&frame](const CommandCall&) { SpeedCommand(frame, true); });
+  FillOwn(d, Cmd::mnuReadDecreaseReadingSpeed,
+          [&frame](const CommandCall&) { SpeedCommand(frame, false); });
+  d.Fill(Cmd::mnuSilentReading, [&n](const CommandCall&) { n.voices.ToggleSilentReading(); });
   // Read > Language: the entry's number is the language's id.
-  d.Fill("frmMDI.mnuLangChoice_Click", [](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kLangChoice, [](const CommandCall& call) {
     StateModule::SetReadLanguage(call.number);
     Speak("Reading language is " + Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
     Language::ShowLanguageStatus();
   });
   struct Mode {
-    const char* id;
+    Cmd id;
     const char* speech;
     const char* mode;
   };
-  const Mode modes[] = {{"mnuReadContinuous", "Reading continuous", "Continuous"},
-                        {"mnuReadSelfPaced", "Reading self paced", "Self-paced"},
-                        {"mnuReadWordbyWord", "Reading word by word", "Word by word"},
-                        {"mnuReadBackMode", "Reading Test mode", "Reading Test"},
-                        {"mnuReadBackAfter", "Listen and Read mode", "Listen and Read"}};
+  const Mode modes[] = {{Cmd::mnuReadContinuous, "Reading continuous", "Continuous"},
+                        {Cmd::mnuReadSelfPaced, "Reading self paced", "Self-paced"},
+                        {Cmd::mnuReadWordbyWord, "Reading word by word", "Word by word"},
+                        {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
+                        {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
   for (const Mode& m : modes) {
     FillOwn(d, m.id, [m](const CommandCall&) {
       Speak(m.speech);
@@ -325,9 +329,12 @@ void FillRead(frmMDI& frame, CommandDispatcher& d) {
     });
   }
   const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
+  constexpr Cmd kUnits[] = {Cmd::mnuReadByWord,     Cmd::mnuReadByPhrase,    Cmd::mnuReadByLine,
+                            Cmd::mnuReadBySentence, Cmd::mnuReadByParagraph, Cmd::mnuReadByHeading,
+                            Cmd::mnuReadByHighlight};
   for (int16_t unit = 0; unit < 7; ++unit) {
     const std::string name = units[unit];
-    FillOwn(d, "mnuReadBy" + name, [&n, unit, name](const CommandCall&) {
+    FillOwn(d, kUnits[unit], [&n, unit, name](const CommandCall&) {
       Speak("Reading by " + zt::text::LCase(name));
       StateModule::SetReadByMenu(unit);
       if (unit == 1) n.voices.CheckPhraseUnitForLanguage();

@@ -24,9 +24,7 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-void Fill(CommandDispatcher& d, const std::string& id, Body body) {
-  d.Fill("frmMDI." + id + "_Click", std::move(body));
-}
+void Fill(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
@@ -79,24 +77,24 @@ void SetColorOrBWScanning(bool batchMode) {
 void FillScanCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  Fill(d, "mnuScanNew", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuScanNew, [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Starting new scan");
     n.scanning->NewScanCommand();
   });
-  Fill(d, "mnuScanCancelScanning", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuScanCancelScanning, [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Cancelling scanning");
     n.scanning->CancelScanCommand();
   });
-  Fill(d, "mnuScanReplacePage", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuScanReplacePage, [&n](const CommandCall&) {
     if (!n.scanning || StateModule::IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t <= 0 || n.scanning->PreserveInfoRescan(t)) return;
     Speak("Rescanning page");
     n.scanning->ScanCommand(-1, static_cast<int16_t>(n.documents.CurrentPageNumber(t)));
   });
-  Fill(d, "mnuScanInsertScan", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuScanInsertScan, [&n](const CommandCall&) {
     if (!n.scanning || StateModule::IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t <= 0) return;
@@ -107,17 +105,17 @@ void FillScanCommands(frmMDI& frame) {
     }
     n.scanning->ScanCommand(static_cast<int16_t>(n.documents.CurrentPageNumber(t)), -1);
   });
-  d.Fill("frmMDI.InsertTiff", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuInsertTiff, [&n](const CommandCall&) {
     if (!n.scanning || StateModule::IsScanningState()) return;
     const int16_t t = n.documents.ActiveDocTag();
     if (t < 1) return;
     Speak("Inserting image file");
     n.scanning->InsertImageFile(t);
   });
-  Fill(d, "mnuEditDeletePage", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuEditDeletePage, [&n](const CommandCall&) {
     if (n.scanning) n.scanning->DeleteCurrentPage();
   });
-  Fill(d, "mnuReRecognize", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuReRecognize, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuReRecognize_Click()", [&n] {
       if (!n.scanning) return;
       const int16_t t = n.documents.ActiveDocTag();
@@ -130,7 +128,7 @@ void FillScanCommands(frmMDI& frame) {
       n.scanning->ReRecognizeCurrentPage(t);
     });
   });
-  Fill(d, "mnuUseColor", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuUseColor, [&n](const CommandCall&) {
     if (!n.scanning) return;
     if (n.scanning->TwoPageMode()) {
       Inform("Color scanning is not available when using two-page mode.");
@@ -142,7 +140,7 @@ void FillScanCommands(frmMDI& frame) {
     Speak(on ? "Scanning in color" : "Scanning in black and white");
     SetColorOrBWScanning(n.scanning->BatchMode());
   });
-  Fill(d, "mnuBatchMode", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuBatchMode, [&n](const CommandCall&) {
     if (!n.scanning) return;
     if (n.scanning->GetScannerTWAINUISetting()) {
       Inform("Cannot scan repeatedly while the scanner's TWAIN UI is enabled.  You can disable "
@@ -160,25 +158,25 @@ void FillScanCommands(frmMDI& frame) {
     n.scanning->SetBatchMode(!n.scanning->BatchMode());
     Speak(n.scanning->BatchMode() ? "Repeated scanning mode enabled" : "Normal scaning mode");
   });
-  Fill(d, "mnuSelectScanner", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuSelectScanner, [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scanner selection dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSelectScanner_Click", [&n] { n.scanning->ShowScannerSelection(); });
   });
-  Fill(d, "mnuSetScanArea", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuSetScanArea, [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scan area dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&n] { n.scanning->ShowScanArea(); });
   });
-  Fill(d, "mnuScanOptimization", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuScanOptimization, [&n](const CommandCall&) {
     if (!n.scanning) return;
     Speak("Showing scanner optimization dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuScanOptimization_Click", [&n] { n.scanning->ShowScanOptimization(); });
   });
-  Fill(d, "mnuDuplex", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuDuplex, [&n](const CommandCall&) {
     if (!n.scanning) return;
     const bool current = n.scanning->DuplexMode();
     // A switch on the feeder is all such a scanner offers, unless the
@@ -195,7 +193,7 @@ void FillScanCommands(frmMDI& frame) {
       Speak(!current ? "Double Sided Original mode enabled" : "Double Sided Original mode disabled");
     n.scanning->ShowScannerTWAINUI(n.scanning->GetScannerTWAINUISetting(), true);
   });
-  Fill(d, "mnuTwoPageMode", [&n](const CommandCall&) {
+  Fill(d, Cmd::mnuTwoPageMode, [&n](const CommandCall&) {
     if (!n.scanning) return;
     const bool on = !n.scanning->TwoPageMode();
     if (!n.scanning->SetTwoPageMode(on)) return;

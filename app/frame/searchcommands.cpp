@@ -148,7 +148,7 @@ void FillSearchCommands(frmMDI& frame) {
   };
 
   CommandDispatcher& d = frame.Dispatcher();
-  d.Fill("frmMDI.mnuReplace_Click", [&frame](const CommandCall&) {
+  d.Fill(Cmd::mnuReplace, [&frame](const CommandCall&) {
     zt::Guard("frmMDI::mnuReplace_Click()", [&frame] {
       FrameNeighbours& n = frame.Neighbours();
       if (frame.FindBarVisible()) frame.HideFindBar();

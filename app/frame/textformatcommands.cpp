@@ -152,26 +152,26 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
 void FillTextFormatCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   frmMDI* f = &frame;
-  d.Fill("frmMDI.mnuPageBreak_Click", [f](const CommandCall&) {
+  d.Fill(Cmd::mnuPageBreak, [f](const CommandCall&) {
     zt::Guard("frmMDI::mnuPageBreak_Click()", [f] { InsertPageBreak(*f); });
   });
   struct Choice {
-    const char* id;
+    Cmd id;
     const char* said;
     bool spacing;
     int value;
   };
   static constexpr Choice kChoices[] = {
-      {"mnuLineSpacingSingle", "Changing line spacing to single", true, 1},
-      {"mnuLineSpacingDouble", "Changing line spacing to double", true, 2},
-      {"mnuLineSpacingTriple", "Changing line spacing to triple", true, 3},
-      {"mnuAlignmentLeft", "Changing text alignment to left", false, 0},
-      {"mnuAlignmentRight", "Changing text alignment to right", false, 1},
-      {"mnuAlignmentCenter", "Changing text alignment to centered", false, 2},
+      {Cmd::mnuLineSpacingSingle, "Changing line spacing to single", true, 1},
+      {Cmd::mnuLineSpacingDouble, "Changing line spacing to double", true, 2},
+      {Cmd::mnuLineSpacingTriple, "Changing line spacing to triple", true, 3},
+      {Cmd::mnuAlignmentLeft, "Changing text alignment to left", false, 0},
+      {Cmd::mnuAlignmentRight, "Changing text alignment to right", false, 1},
+      {Cmd::mnuAlignmentCenter, "Changing text alignment to centered", false, 2},
   };
   for (const Choice& c : kChoices) {
-    d.Fill(std::string("frmMDI.") + c.id + "_Click", [f, c](const CommandCall&) {
-      zt::Guard(std::string("frmMDI::") + c.id + "_Click()", [&] {
+    d.Fill(c.id, [f, c](const CommandCall&) {
+      zt::Guard("frmMDI::" + std::string(app::CommandName(c.id)) + "_Click()", [&] {
         SayFormatChange(c.said);
         if (c.spacing)
           ChangeLineSpacing(*f, c.value);

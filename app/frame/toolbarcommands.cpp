@@ -12,23 +12,23 @@ namespace mainframe {
 void FillToolbarsCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   auto toolbars = [&frame] { return frame.Neighbours().toolbars; };
-  d.Fill("frmMDI.mnuCustomizeToolbars_Click", [toolbars](const CommandCall&) {
+  d.Fill(Cmd::mnuCustomizeToolbars, [toolbars](const CommandCall&) {
     vocalonModule::SpeakButtonName("Showing customize toolbars dialog");
     if (Toolbars::ToolbarsFace* t = toolbars()) t->CustomizeToolbars();
   });
-  d.Fill("frmMDI.mnuCustomizeRMB_Click", [toolbars](const CommandCall&) {
+  d.Fill(Cmd::mnuCustomizeRMB, [toolbars](const CommandCall&) {
     vocalonModule::SpeakButtonName("Showing customize right mouse button dialog");
     if (Toolbars::ToolbarsFace* t = toolbars()) t->CustomizeRightMouseButton();
   });
   // The set's name is the caption after its number ("&2 Gamma").
-  d.Fill("frmMDI.ApplyToolbarSet", [toolbars](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kApplyToolbarSet, [toolbars](const CommandCall& call) {
     vocalonModule::SpeakButtonName("Loading toolbar set " + call.text);
     if (Toolbars::ToolbarsFace* t = toolbars()) t->ApplyToolbarSet(call.text);
   });
-  d.Fill("frmMDI.mnuQuickPick_Click", [toolbars](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kQuickPick, [toolbars](const CommandCall& call) {
     if (Toolbars::ToolbarsFace* t = toolbars()) t->OpenQuickPick(call.number);
   });
-  d.Fill("frmMDI.tlbBackColor_Click", [toolbars](const CommandCall&) {
+  d.Fill(app::RunTimeCommand::kBackColor, [toolbars](const CommandCall&) {
     if (Toolbars::ToolbarsFace* t = toolbars()) t->CycleBackColor();
   });
 }

@@ -11,12 +11,12 @@ namespace mainframe {
 void FillUnderlyingCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuEditUnderlyingText_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuEditUnderlyingText, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuEditUnderlyingText_Click()", [&n] {
       if (n.underlying) n.underlying->EditUnderlyingTextCommand();
     });
   });
-  d.Fill("frmMDI.mnuEditReplaceWord_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuEditReplaceWord, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuEditReplaceWord_Click()", [&n] {
       if (n.underlying) n.underlying->ChangeUnderlyingWordCommand();
     });

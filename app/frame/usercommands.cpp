@@ -76,8 +76,7 @@ void ReloadUserSettings(frmMDI& frame) {
 }
 
 void FillUserCommands(frmMDI& frame) {
-  frame.Dispatcher().Fill("frmMDI.mnuChangeUser_Click",
-                          [&frame](const CommandCall&) { ChangeUser(frame); });
+  frame.Dispatcher().Fill(Cmd::mnuChangeUser, [&frame](const CommandCall&) { ChangeUser(frame); });
 }
 
 }  // namespace mainframe

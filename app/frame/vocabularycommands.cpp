@@ -11,14 +11,15 @@ namespace mainframe {
 void FillVocabularyCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuVocabularyLists_Click", [&n](const CommandCall&) {
-    if (n.vocabulary && app::FeatureLocks.VocabularyListsEnabled) n.vocabulary->ShowVocabularyLists();
+  d.Fill(Cmd::mnuVocabularyLists, [&n](const CommandCall&) {
+    if (n.vocabulary && app::FeatureLocks.VocabularyListsEnabled)
+      n.vocabulary->ShowVocabularyLists();
   });
   // The family rows hand over the command id of the entry chosen.
-  d.Fill("frmVocabularyLists.VLHighlightMenuClick", [&n](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kVocabularyHighlight, [&n](const CommandCall& call) {
     if (n.vocabulary) n.vocabulary->HighlightMenuClick(call.text.empty() ? call.id : call.text);
   });
-  d.Fill("frmVocabularySearch.searchMenuClick", [&n](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kVocabularySearch, [&n](const CommandCall& call) {
     if (n.vocabulary) n.vocabulary->SearchMenuClick(call.text.empty() ? call.id : call.text);
   });
 }

@@ -13,14 +13,14 @@ namespace mainframe {
 void FillVoiceNoteCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
-  d.Fill("frmMDI.mnuAddSound_Click", [&frame, &n](const CommandCall&) {
+  d.Fill(Cmd::mnuAddSound, [&frame, &n](const CommandCall&) {
     const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
     frame.PrepareForCommand();
     vocalonModule::SpeakButtonName("Adding voice note");
     if (n.voiceNotes) n.voiceNotes->AddVoiceNote(doc);
   });
-  d.Fill("frmMDI.mnuBookmarks_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuBookmarks, [&n](const CommandCall&) {
     vocalonModule::SpeakButtonName("Showing bookmark dialog");
     if (n.reading.IsReading()) n.reading.StopReading();
     const int16_t doc = n.documents.ActiveDocTag();

@@ -30,7 +30,7 @@ void ReadTheWeb(frmMDI& frame, const std::string& link) {
 
 void FillWebCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
-  d.Fill("frmMDI.mnuReadTheWeb_Click", [&frame](const CommandCall&) {
+  d.Fill(Cmd::mnuReadTheWeb, [&frame](const CommandCall&) {
     zt::Guard("frmMDI::mnuReadTheWeb_Click()", [&frame] { ReadTheWeb(frame, ""); });
   });
 }

@@ -19,9 +19,7 @@ namespace {
 
 using Body = std::function<void(const CommandCall&)>;
 
-void FillOwn(CommandDispatcher& d, const std::string& id, Body body) {
-  d.Fill("frmMDI." + id + "_Click", std::move(body));
-}
+void FillOwn(CommandDispatcher& d, app::Procedure id, Body body) { d.Fill(id, std::move(body)); }
 
 void Speak(const std::string& text) { vocalonModule::SpeakButtonName(text); }
 
@@ -38,20 +36,20 @@ void FillWordRefCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   const app::FeatureLockFlags& locks = app::FeatureLocks;
-  FillOwn(d, "mnuGetDefinition", [&n, &locks](const CommandCall&) {
+  FillOwn(d, Cmd::mnuGetDefinition, [&n, &locks](const CommandCall&) {
     if (locks.DictionaryEnabled) LookUp(n, "Getting definition", "Definition");
   });
   // The right-button menu's look-up: no speech, reading goes on.
-  FillOwn(d, "mnuGetDefinitionPopUp", [&n, &locks](const CommandCall&) {
+  FillOwn(d, Cmd::mnuGetDefinitionPopUp, [&n, &locks](const CommandCall&) {
     if (locks.DictionaryEnabled && n.wordRef) n.wordRef->LexicalCommand("Definition");
   });
-  FillOwn(d, "mnuGetWordPicture", [&n, &locks](const CommandCall&) {
+  FillOwn(d, Cmd::mnuGetWordPicture, [&n, &locks](const CommandCall&) {
     if (locks.DictionaryEnabled) LookUp(n, "Getting picture", "Picture");
   });
-  FillOwn(d, "mnuGetSynonyms", [&n, &locks](const CommandCall&) {
+  FillOwn(d, Cmd::mnuGetSynonyms, [&n, &locks](const CommandCall&) {
     if (locks.SynonymsEnabled) LookUp(n, "Getting synonyms", "Synonyms");
   });
-  FillOwn(d, "mnuGetSyllables", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuGetSyllables, [&n](const CommandCall&) {
     zt::Guard("mnuGetSyllables_Click", [&n] {
       docwindow::FrameDocuments& docs = n.documents;
       const int16_t doc = docs.ActiveDocTag();
@@ -71,21 +69,21 @@ void FillWordRefCommands(frmMDI& frame) {
       if (noSelection) docs.SetTextSelLength(doc, 0);
     });
   });
-  FillOwn(d, "mnuLookupInEncarta", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuLookupInEncarta, [&n](const CommandCall&) {
     Speak("Looking up in Encarta");
     if (n.wordRef) n.wordRef->LookupInEncyclopedia();
   });
-  FillOwn(d, "mnuSpecificLexical", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuSpecificLexical, [&n](const CommandCall&) {
     Speak("Showing specific lexical tools dialog");
     if (n.wordRef) n.wordRef->LookUpTypedWord();
   });
-  FillOwn(d, "mnuPictDictSetup", [&n](const CommandCall&) {
+  FillOwn(d, Cmd::mnuPictDictSetup, [&n](const CommandCall&) {
     if (n.wordRef) n.wordRef->PictureDictionarySetup();
   });
-  d.Fill("frmMDI.mnuDictChoice_Click", [&n](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kDictChoice, [&n](const CommandCall& call) {
     if (n.wordRef) n.wordRef->DictionaryChoice(call.number);
   });
-  d.Fill("pictureDictionary.TogglePictureDictionary", [&n](const CommandCall& call) {
+  d.Fill(app::RunTimeCommand::kPictDictChoice, [&n](const CommandCall& call) {
     if (n.wordRef) n.wordRef->TogglePictureDictionary(call.text);
   });
 }

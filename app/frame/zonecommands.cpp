@@ -16,30 +16,30 @@ void FillZoneCommands(frmMDI& frame) {
   CommandDispatcher& d = frame.Dispatcher();
   FrameNeighbours& n = d.Neighbours();
   // Each command runs on the editors when the program has them.
-  auto fill = [&d, &n](const char* target, void (FrameZones::*member)()) {
+  auto fill = [&d, &n](Cmd target, void (FrameZones::*member)()) {
     d.Fill(target, [&n, target, member](const CommandCall&) {
-      zt::Guard(target, [&n, member] {
+      zt::Guard(std::string(app::CommandName(target)) + "_Click", [&n, member] {
         if (n.zones) (n.zones->*member)();
       });
     });
   };
-  fill("frmMDI.mnuZoneEditor_Click", &FrameZones::ZoneEditorToggle);
-  fill("ZoneEditor.ZoneShowHelp", &FrameZones::ZoneShowHelp);
-  fill("ZoneEditor.ZoneRestoreAll", &FrameZones::ZoneRestoreAll);
-  fill("frmMDI.mnuDeleteZone_Click", &FrameZones::ZoneDelete);
-  fill("frmMDI.mnuDeleteZoneAll_Click", &FrameZones::ZoneDeleteAll);
-  fill("frmMDI.mnuZoneProps_Click", &FrameZones::ZoneProps);
-  fill("frmMDI.mnuZoneAdd_Click", &FrameZones::ZoneNew);
-  fill("frmMDI.mnuZoneAdjust_Click", &FrameZones::ZoneAdjustStart);
-  fill("frmMDI.mnuHFEditor_Click", &FrameZones::HFEditorToggle);
-  fill("HFEditor.HFShowHelp", &FrameZones::HFShowHelp);
-  fill("frmMDI.mnuHFAdd_Click", &FrameZones::HFNew);
-  fill("frmMDI.mnuHFAdjust_Click", &FrameZones::HFAdjustStart);
-  fill("frmMDI.mnuHFApplyAll_Click", &FrameZones::HFApplyAll);
-  fill("frmMDI.mnuHFDelete_Click", &FrameZones::HFDelete);
-  fill("frmMDI.mnuHFDeleteAll_Click", &FrameZones::HFDeleteAll);
+  fill(Cmd::mnuZoneEditor, &FrameZones::ZoneEditorToggle);
+  fill(Cmd::mnuZoneEditorHelp, &FrameZones::ZoneShowHelp);
+  fill(Cmd::mnuZoneResetPage, &FrameZones::ZoneRestoreAll);
+  fill(Cmd::mnuDeleteZone, &FrameZones::ZoneDelete);
+  fill(Cmd::mnuDeleteZoneAll, &FrameZones::ZoneDeleteAll);
+  fill(Cmd::mnuZoneProps, &FrameZones::ZoneProps);
+  fill(Cmd::mnuZoneAdd, &FrameZones::ZoneNew);
+  fill(Cmd::mnuZoneAdjust, &FrameZones::ZoneAdjustStart);
+  fill(Cmd::mnuHFEditor, &FrameZones::HFEditorToggle);
+  fill(Cmd::mnuHFEditorHelp, &FrameZones::HFShowHelp);
+  fill(Cmd::mnuHFAdd, &FrameZones::HFNew);
+  fill(Cmd::mnuHFAdjust, &FrameZones::HFAdjustStart);
+  fill(Cmd::mnuHFApplyAll, &FrameZones::HFApplyAll);
+  fill(Cmd::mnuHFDelete, &FrameZones::HFDelete);
+  fill(Cmd::mnuHFDeleteAll, &FrameZones::HFDeleteAll);
 
-  d.Fill("frmMDI.mnuImageFill_Click", [&n](const CommandCall& call) {
+  d.Fill(Cmd::mnuImageFill, [&n](const CommandCall& call) {
     zt::Guard("frmMDI::mnuImageFill_Click()", [&n, &call] {
       const int16_t doc = n.documents.ActiveDocTag();
       if (doc <= 0 || !n.zones) return;
@@ -47,7 +47,7 @@ void FillZoneCommands(frmMDI& frame) {
       n.zones->ImageFill(doc, call.number);
     });
   });
-  d.Fill("frmMDI.mnuImageFillPick_Click", [&n](const CommandCall&) {
+  d.Fill(Cmd::mnuImageFillPick, [&n](const CommandCall&) {
     zt::Guard("frmMDI::mnuImageFillPick_Click()", [&n] {
       const int16_t doc = n.documents.ActiveDocTag();
       if (doc <= 0 || !n.zones) return;

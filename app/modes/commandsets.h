@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frameface/commandids.h"
+
 namespace app::sets {
 
 enum class Verb : uint8_t {
@@ -38,9 +40,30 @@ enum class Verb : uint8_t {
 };
 
 struct Step {
+  // Checked as the tables compile: a word of the target that names a
+  // command ("mnu...") must be a command of the catalogue, so a misspelt
+  // command does not compile.
+  consteval Step(Verb v, const char* t, const char* c) : verb(v), target(t), cond(c) {
+    if (v != Verb::kCall && t && !NamesOnlyCommands(t))
+      throw "a command set names an unknown command";
+  }
+
   Verb verb;
   const char* target;
   const char* cond;
+
+ private:
+  static consteval bool NamesOnlyCommands(std::string_view words) {
+    std::size_t i = 0;
+    while (i < words.size()) {
+      while (i < words.size() && words[i] == ' ') ++i;
+      const std::size_t start = i;
+      while (i < words.size() && words[i] != ' ') ++i;
+      const std::string_view w = words.substr(start, i - start);
+      if (w.starts_with("mnu") && !app::IsCommandName(w)) return false;
+    }
+    return true;
+  }
 };
 
 // What a failing step does to its set.

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/modes/statemodule.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -39,34 +40,79 @@ class EchoSuppressed {
   EchoSuppressed& operator=(const EchoSuppressed&) = delete;
 };
 
+using Cmd = app::CommandId;
+
+// The command a tool id names, matched exactly as the stored ids are
+// written; none for an id the catalogue lacks.
+std::optional<Cmd> ExactCommand(std::string_view id) {
+  const std::optional<Cmd> c = app::FindCommand(id);
+  if (c && app::CommandName(*c) == id) return c;
+  return std::nullopt;
+}
+
 // Commands that need recognised words.  Saving is not among them: a page
 // without a text layer must never keep its document from being saved.
-const std::unordered_map<std::string_view, int>& NoTextRefused() {
-  static const std::unordered_map<std::string_view, int> ids = [] {
-    std::unordered_map<std::string_view, int> m;
-    for (std::string_view id :
-         {"mnuEditDeletePage", "mnuReadBack", "mnuReadStartReading", "mnuReadForward",
-          "mnuSelectAll", "mnuSearch", "mnuSearchObject", "mnuEditReplaceWord",
-          "mnuRMBEditReplaceWord", "mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup",
-          "mnuRMBWPTrain", "mnuReplace", "mnuViewFitToTextWidth", "mnuViewFitToTextHeight",
-          "mnuRotateRight", "mnuRotateLeft", "mnuRotate180", "mnuGetDefinition",
-          "mnuGetWordPicture", "mnuGetSynonyms", "mnuGetSyllables", "mnuReadPausePopup",
-          "mnuGetDefinitionPopUp", "mnuGetSynonymsPopup", "mnuReRecognize",
-          "mnuHighlightRemove", "mnuHighlightCyan", "mnuHighlightGreen", "mnuHighlightMagenta",
-          "mnuHighlightYellow", "mnuHighlightColorX", "mnuHighlightColorY",
-          "mnuHighlightCircleBlue", "mnuHighlightCircleRed", "mnuBookmarks", "mnuSpellWords",
-          "mnuSpellWordsPopup", "mnuSpellCheck", "mnuSpellCheckPopup", "mnuRankedSpelling",
-          "mnuZoneEditor", "mnuZoneEditorPopup", "mnuHFEditor", "mnuHFEditorPopup"}) {
-      m.emplace(id, 0);
-    }
-    return m;
+constexpr Cmd kNeedText[] = {
+    Cmd::mnuEditDeletePage,
+    Cmd::mnuReadBack,
+    Cmd::mnuReadStartReading,
+    Cmd::mnuReadForward,
+    Cmd::mnuSelectAll,
+    Cmd::mnuSearch,
+    Cmd::mnuSearchObject,
+    Cmd::mnuEditReplaceWord,
+    Cmd::mnuRMBEditReplaceWord,
+    Cmd::mnuEditUnderlyingText,
+    Cmd::mnuEditUnderlyingTextPopup,
+    Cmd::mnuRMBWPTrain,
+    Cmd::mnuReplace,
+    Cmd::mnuViewFitToTextWidth,
+    Cmd::mnuViewFitToTextHeight,
+    Cmd::mnuRotateRight,
+    Cmd::mnuRotateLeft,
+    Cmd::mnuRotate180,
+    Cmd::mnuGetDefinition,
+    Cmd::mnuGetWordPicture,
+    Cmd::mnuGetSynonyms,
+    Cmd::mnuGetSyllables,
+    Cmd::mnuReadPausePopup,
+    Cmd::mnuGetDefinitionPopUp,
+    Cmd::mnuGetSynonymsPopup,
+    Cmd::mnuReRecognize,
+    Cmd::mnuHighlightRemove,
+    Cmd::mnuHighlightCyan,
+    Cmd::mnuHighlightGreen,
+    Cmd::mnuHighlightMagenta,
+    Cmd::mnuHighlightYellow,
+    Cmd::mnuHighlightColorX,
+    Cmd::mnuHighlightColorY,
+    Cmd::mnuHighlightCircleBlue,
+    Cmd::mnuHighlightCircleRed,
+    Cmd::mnuBookmarks,
+    Cmd::mnuSpellWords,
+    Cmd::mnuSpellWordsPopup,
+    Cmd::mnuSpellCheck,
+    Cmd::mnuSpellCheckPopup,
+    Cmd::mnuRankedSpelling,
+    Cmd::mnuZoneEditor,
+    Cmd::mnuZoneEditorPopup,
+    Cmd::mnuHFEditor,
+    Cmd::mnuHFEditorPopup,
+};
+
+bool NoTextRefused(std::string_view id) {
+  static const std::array<bool, app::kCommandCount> refused = [] {
+    std::array<bool, app::kCommandCount> r{};
+    for (Cmd c : kNeedText) r[static_cast<std::size_t>(c)] = true;
+    return r;
   }();
-  return ids;
+  const std::optional<Cmd> c = ExactCommand(id);
+  return c && refused[static_cast<std::size_t>(*c)];
 }
 
 // Read waits for the text of a page being recognised, so it stays on.
 bool ReadsOnceRecognised(std::string_view id, int16_t button) {
-  if (id != "mnuReadStartReading" && button != 7) return false;
+  if (id != app::CommandName(Cmd::mnuReadStartReading) && button != 7) return false;
   try {
     app::StateFacts& f = app::Facts();
     return f.PageBeingRecognised(f.ActiveDocTag());
@@ -94,43 +140,45 @@ struct GateRow {
   bool FeatureLockFlags::*flag;
 };
 
-const std::unordered_map<std::string_view, GateRow>& CommandGates() {
-  static const std::unordered_map<std::string_view, GateRow> gates = [] {
-    std::unordered_map<std::string_view, GateRow> m;
-    auto add = [&m](std::initializer_list<std::string_view> ids, bool FeatureLockFlags::*flag) {
-      for (std::string_view id : ids) m.emplace(id, GateRow{Gate::kFlag, flag});
+using Gates = std::array<std::optional<GateRow>, app::kCommandCount>;
+const Gates& CommandGates() {
+  static const Gates gates = [] {
+    Gates m;
+    auto add = [&m](std::initializer_list<Cmd> ids, bool FeatureLockFlags::*flag) {
+      for (Cmd id : ids) m[static_cast<std::size_t>(id)] = GateRow{Gate::kFlag, flag};
     };
-    add({"mnuGetDefinition", "mnuGetWordPicture", "mnuGetDefinitionPopUp"},
+    add({Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetDefinitionPopUp},
         &FeatureLockFlags::DictionaryEnabled);
-    add({"mnuGetSynonyms", "mnuGetSynonymsPopup"}, &FeatureLockFlags::SynonymsEnabled);
-    add({"mnuLexiqua", "mnuOnlMagSearch", "mnuReadTheWeb"}, &FeatureLockFlags::OnlineEnabled);
-    add({"mnuSpellCheck", "mnuRankedSpelling"}, &FeatureLockFlags::SpellCheckEnabled);
-    add({"mnuWordPrediction"}, &FeatureLockFlags::WordPredictionEnabled);
-    add({"mnuZoneEditor", "mnuZoneEditorPopup"}, &FeatureLockFlags::ZoneEditorEnabled);
-    add({"mnuHFEditor", "mnuHFEditorPopup"}, &FeatureLockFlags::HFEditorEnabled);
-    add({"mnuSelectDict"}, &FeatureLockFlags::DictionaryEnabled);
-    add({"mnuEditUnderlyingText", "mnuEditUnderlyingTextPopup", "mnuEditReplaceWord",
-         "mnuRMBEditReplaceWord"},
+    add({Cmd::mnuGetSynonyms, Cmd::mnuGetSynonymsPopup}, &FeatureLockFlags::SynonymsEnabled);
+    add({Cmd::mnuLexiqua, Cmd::mnuOnlMagSearch, Cmd::mnuReadTheWeb},
+        &FeatureLockFlags::OnlineEnabled);
+    add({Cmd::mnuSpellCheck, Cmd::mnuRankedSpelling}, &FeatureLockFlags::SpellCheckEnabled);
+    add({Cmd::mnuWordPrediction}, &FeatureLockFlags::WordPredictionEnabled);
+    add({Cmd::mnuZoneEditor, Cmd::mnuZoneEditorPopup}, &FeatureLockFlags::ZoneEditorEnabled);
+    add({Cmd::mnuHFEditor, Cmd::mnuHFEditorPopup}, &FeatureLockFlags::HFEditorEnabled);
+    add({Cmd::mnuSelectDict}, &FeatureLockFlags::DictionaryEnabled);
+    add({Cmd::mnuEditUnderlyingText, Cmd::mnuEditUnderlyingTextPopup, Cmd::mnuEditReplaceWord,
+         Cmd::mnuRMBEditReplaceWord},
         &FeatureLockFlags::UnderlyingTextEditingEnabled);
-    add({"mnuButtonSet", "mnuCustomizeToolbars", "mnuCustomizeRMB"},
+    add({Cmd::mnuButtonSet, Cmd::mnuCustomizeToolbars, Cmd::mnuCustomizeRMB},
         &FeatureLockFlags::CustomizableToolbarsEnabled);
-    add({"mnuVocabularyLists"}, &FeatureLockFlags::VocabularyListsEnabled);
-    add({"mnuUsageLogOptions"}, &FeatureLockFlags::UsageLogAccess);
-    add({"mnuOpenFromLibrary"}, &FeatureLockFlags::OpenFromLibraryEnabled);
-    add({"mnuSaveToLibrary"}, &FeatureLockFlags::SaveToLibraryEnabled);
-    add({"mnuConfigureLibrary"}, &FeatureLockFlags::ConfigureLibraryEnabled);
-    m.emplace("mnuBatchMode", GateRow{Gate::kNoScannerDialog, nullptr});
+    add({Cmd::mnuVocabularyLists}, &FeatureLockFlags::VocabularyListsEnabled);
+    add({Cmd::mnuUsageLogOptions}, &FeatureLockFlags::UsageLogAccess);
+    add({Cmd::mnuOpenFromLibrary}, &FeatureLockFlags::OpenFromLibraryEnabled);
+    add({Cmd::mnuSaveToLibrary}, &FeatureLockFlags::SaveToLibraryEnabled);
+    add({Cmd::mnuConfigureLibrary}, &FeatureLockFlags::ConfigureLibraryEnabled);
+    m[static_cast<std::size_t>(Cmd::mnuBatchMode)] = GateRow{Gate::kNoScannerDialog, nullptr};
     return m;
   }();
   return gates;
 }
 
 bool CommandAllowed(const std::string& id) {
-  const auto& gates = CommandGates();
-  auto it = gates.find(id);
-  if (it != gates.end()) {
-    if (it->second.gate == Gate::kNoScannerDialog) return !app::Facts().ScannerOwnDialogInUse();
-    return app::FeatureLocks.*(it->second.flag);
+  if (const std::optional<Cmd> c = ExactCommand(id)) {
+    if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(*c)]) {
+      if (row->gate == Gate::kNoScannerDialog) return !app::Facts().ScannerOwnDialogInUse();
+      return app::FeatureLocks.*(row->flag);
+    }
   }
   std::string_view v = id;
   if (v.starts_with("mnuToolbarPopup")) return app::FeatureLocks.CustomizableToolbarsEnabled;
@@ -280,7 +328,7 @@ void ScanEndTimerFired() {
 }
 
 void EnableReadTheWeb(bool enable) {
-  EnableTool("mnuReadTheWeb", enable);
+  EnableTool(Cmd::mnuReadTheWeb, enable);
   EnableToolbarButton(33, enable);
 }
 
@@ -343,16 +391,15 @@ void RefreshState() {
 void ResetState() {
   gModeFlags = 0;
   RefreshState();
-  for (const char* id :
-       {"mnuSpecificLexical", "mnuLexiqua", "mnuOnlMagSearch", "mnuSelectDict",
-        "mnuCustomizeToolbars", "mnuToolbarPopupCustomize", "mnuButtonSet",
-        "mnuToolbarPopupApplySet", "mnuCustomizeRMB", "mnuVocabularyLists",
-        "mnuUsageLogOptions"}) {
+  for (Cmd id : {Cmd::mnuSpecificLexical, Cmd::mnuLexiqua, Cmd::mnuOnlMagSearch, Cmd::mnuSelectDict,
+                 Cmd::mnuCustomizeToolbars, Cmd::mnuToolbarPopupCustomize, Cmd::mnuButtonSet,
+                 Cmd::mnuToolbarPopupApplySet, Cmd::mnuCustomizeRMB, Cmd::mnuVocabularyLists,
+                 Cmd::mnuUsageLogOptions}) {
     EnableTool(id, true);
   }
-  EnableTool("mnuLexiquaHistory", false);
-  EnableTool("mnuLookupInEncarta", app::Facts().EncartaInstalled());
-  EnableTool("mnuChangeUser", app::Facts().ChangeUserAllowed());
+  EnableTool(Cmd::mnuLexiquaHistory, false);
+  EnableTool(Cmd::mnuLookupInEncarta, app::Facts().EncartaInstalled());
+  EnableTool(Cmd::mnuChangeUser, app::Facts().ChangeUserAllowed());
   EnableReadTheWeb(true);
 }
 
@@ -368,8 +415,8 @@ void SetStateForDocument(int16_t doc, bool force) {
   zt::Guard("SetStateForDocument", [&] { thumb = facts.ThumbView(doc); });
   if (thumb) {
     SetDocumentState(doc, 0, force);
-    for (const char* id : {"mnuEnableEditing", "mnuScanNew", "mnuScanNewColor", "mnuBatchMode",
-                           "mnuUseColor", "mnuUseADF", "mnuUseADFSingle", "mnuUseADFDouble"}) {
+    for (Cmd id : {Cmd::mnuEnableEditing, Cmd::mnuScanNew, Cmd::mnuScanNewColor, Cmd::mnuBatchMode,
+                   Cmd::mnuUseColor, Cmd::mnuUseADF, Cmd::mnuUseADFSingle, Cmd::mnuUseADFDouble}) {
       EnableTool(id, false);
     }
     EnableToolbarButton(5, false);
@@ -385,7 +432,7 @@ void SetStateForDocument(int16_t doc, bool force) {
 
 void EnableEditingCommand(int16_t) {
   if (StateUpdatesSuspended()) return;
-  EnableTool("mnuEnableEditing", true);
+  EnableTool(Cmd::mnuEnableEditing, true);
 }
 
 void ChangeGUIEditUnderlyingTextMode(bool on) {
@@ -410,11 +457,11 @@ void SetEditUnderlyingTextState(bool on) {
   gEditOcrDoc = 0;
   step([doc] { SetStateForDocument(doc, false); });
   step([] { EnableReadTheWeb(true); });
-  step([] { EnableTool("mnuSpecificLexical", true); });
+  step([] { EnableTool(Cmd::mnuSpecificLexical, true); });
   step([doc] {
     const bool copy = GUIModule::DocCopyAllowed(doc);
-    EnableTool("mnuMailRecipText", copy);
-    EnableTool("mnuMailRecipAttach", copy);
+    EnableTool(Cmd::mnuMailRecipText, copy);
+    EnableTool(Cmd::mnuMailRecipAttach, copy);
   });
 }
 
@@ -425,7 +472,7 @@ void SetEditUnderlyingTextState(bool on) {
 void EnableTool(const std::string& id, bool enabled) {
   if (StateUpdatesSuspended()) return;
   try {
-    if (enabled && (gModeFlags & kNoText) && NoTextRefused().contains(id) && !ReadsOnceRecognised(id, 0)) {
+    if (enabled && (gModeFlags & kNoText) && NoTextRefused(id) && !ReadsOnceRecognised(id, 0)) {
       enabled = false;
     }
     if (enabled && !CommandAllowed(id)) enabled = false;
@@ -461,6 +508,16 @@ std::string_view ToolbarButtonKey(int16_t number, bool fontStyle) {
     if (number == 103) return "tlbUnderline";
   }
   return {};
+}
+
+void EnableTool(app::CommandId id, bool enabled) {
+  EnableTool(std::string(app::CommandName(id)), enabled);
+}
+void ShowTool(app::CommandId id, bool visible) {
+  ShowTool(std::string(app::CommandName(id)), visible);
+}
+void CheckTool(app::CommandId id, bool checked) {
+  CheckTool(std::string(app::CommandName(id)), checked);
 }
 
 void EnableToolbarButton(int16_t number, bool enabled) {

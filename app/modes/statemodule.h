@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/frameface/commandids.h"
+
 namespace app {
 class FrameButton;
 }
@@ -99,10 +101,14 @@ void ScanEndTimerFired();
 void ChangeGUIEditUnderlyingTextMode(bool on);
 void SetEditUnderlyingTextState(bool on);
 
-// The primitives.
+// The primitives.  A tool is named by its typed command id, or by the
+// catalogue's id where the id comes from a stored file or a tool.
 void EnableTool(const std::string& id, bool enabled);
 void ShowTool(const std::string& id, bool visible);
 void CheckTool(const std::string& id, bool checked);
+void EnableTool(app::CommandId id, bool enabled);
+void ShowTool(app::CommandId id, bool visible);
+void CheckTool(app::CommandId id, bool checked);
 void EnableToolbarButton(int16_t number, bool enabled);
 void ShowToolbarButton(int16_t number, bool visible);
 void CheckToolbarButton(int16_t number, bool pressed);

@@ -31,6 +31,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
+#include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
@@ -43,6 +44,7 @@
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
@@ -187,6 +189,9 @@ struct Program {
     frameNeighbours.voiceNotes = &voiceNotes;
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.extraction = &extraction;
+    frameNeighbours.commands = &commands;
+    spelling.AddCommands(commands);
+    WPModule::AddPredictionCommands(commands, prediction.Face());
     reading.Documents().magnifier = &magnifier;
     app::App().hideMagnifier = [this] { magnifier.HideMagnifier(false); };
     receivers.spelling = &spelling.WordSpellingSpeech();
@@ -407,6 +412,9 @@ struct Program {
     Program& p_;
   };
   BubbleNotesLink bubbleNotes{*this};
+  // The procedures of the commands, which each subsystem adds for its own
+  // and the frame's dispatcher runs.
+  app::CommandRegistry commands;
   ProgramMagnifier magnifier;
   ProgramHighlights highlights;
   Reading::ProgramReading reading;

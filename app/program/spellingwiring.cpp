@@ -39,6 +39,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
+#include "app/spelling/spellingcommands.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingface.h"
 #include "app/textedit/textboxmodule.h"
@@ -76,6 +77,7 @@ class FramePort final : public Spelling::SpellingFrame {
     app::Users().LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
+  bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
   bool WordPredictionOn() override { return prediction_.Module().WordPredictionOn(); }
   void HideWordPrediction() override { prediction_.HideWindow(); }
@@ -307,6 +309,9 @@ ProgramSpelling::~ProgramSpelling() {
 Spelling::SpellCheck& ProgramSpelling::Check() { return d_->check; }
 Spelling::AutoSpell& ProgramSpelling::AutoSpell() { return d_->autoSpell; }
 Spelling::FrameSpelling& ProgramSpelling::Face() { return *d_; }
+void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
+  Spelling::AddSpellingCommands(commands, *d_, d_->framePort, d_->documents);
+}
 docwindow::SpellingSeam& ProgramSpelling::WindowSeam() { return *d_; }
 mainframe::SpeakingDialog& ProgramSpelling::WordSpellingSpeech() { return *d_; }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace app {
+class CommandRegistry;
 class FrameFace;
 }  // namespace app
 namespace docwindow {
@@ -68,6 +69,8 @@ class ProgramSpelling {
   Spelling::AutoSpell& AutoSpell();
 
   Spelling::FrameSpelling& Face();
+  // Adds spelling's commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
   docwindow::SpellingSeam& WindowSeam();
   // Where the speech control's events go while "Word Spelling" spells.
   mainframe::SpeakingDialog& WordSpellingSpeech();

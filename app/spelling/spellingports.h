@@ -60,6 +60,8 @@ class SpellingFrame {
   virtual void LogServerEvent(int code, const std::string& text) = 0;
   // Feature locks.
   virtual bool AutoSpellAllowed() = 0;
+  // The teacher's lock on Check Spelling and Ranked Spelling.
+  virtual bool SpellCheckAllowed() = 0;
   virtual bool UnderlyingTextEditingEnabled() = 0;
   // The word prediction window and its dictionary.
   virtual bool WordPredictionOn() = 0;

@@ -20,8 +20,8 @@ void Dispatch(benchmark::State& state, const std::string& id, const std::string&
   testing::FakeNeighbours fakes;
   testing::NullDispatchFrame frame;
   CommandDispatcher d(fakes.neighbours, frame);
-  d.Fill("frmMDI.mnuZoomIn_Click", [](const CommandCall&) {});
-  d.Fill("frmMDI.mnuQuickPick_Click", [](const CommandCall&) {});
+  d.Fill(Cmd::mnuZoomIn, [](const CommandCall&) {});
+  d.Fill(app::RunTimeCommand::kQuickPick, [](const CommandCall&) {});
   for (auto _ : state) {
     d.HandleMenuItem(id, caption, 0, true);
     fakes.log.clear();

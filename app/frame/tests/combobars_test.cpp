@@ -388,7 +388,8 @@ TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
   Open(false);
   fakes.view.zoom = 120;
   std::vector<std::string> zoomed;
-  frame->Dispatcher().Fill("frmMDI.mnuZoomIn_Click", [&](const CommandCall&) { zoomed.push_back(Bars().ZoomText()); });
+  frame->Dispatcher().Fill(Cmd::mnuZoomIn,
+                           [&](const CommandCall&) { zoomed.push_back(Bars().ZoomText()); });
   B(1).comboZoom->SetText("Text Width");
   B(1).spnZoomIn->SetValue(true);
   EXPECT_EQ(zoomed, (std::vector<std::string>{"120%"}));

@@ -222,7 +222,7 @@ class FrameTest : public ::testing::Test {
         if (row->exits) {
           expected = {"stop reading", "hourglass", "shutdown in 500"};
         } else {
-          ran.push_back(row->target + " " + tool.ID() + " " + std::to_string(row->argument));
+          ran.push_back(row->target->Name() + " " + tool.ID() + " " + std::to_string(row->argument));
         }
       } else if (tool.ID().rfind("mnuWindow", 0) == 0) {
         expected = {"focus " + std::to_string(tool.Tag())};
@@ -334,14 +334,14 @@ TEST_F(FrameTest, NullMenuAndBack) {
   Model().SetMenuBar("Null Menu");
   EXPECT_FALSE(menuBar.Visible());
   zt::forms::user::Keystroke(frame, 'G', 2);  // Ctrl+G still goes to a page
-  EXPECT_EQ(targets.ran, (std::vector<std::string>{"frmMDI.mnuGoToPage_Click mnuGoToPage 0"}));
+  EXPECT_EQ(targets.ran, (std::vector<std::string>{"mnuGoToPage mnuGoToPage 0"}));
   Model().SetMenuBar("Main Menu");
   EXPECT_TRUE(menuBar.Visible());
   auto view = Model().Tools("mnuView"), page = Model().Tools("mnuPage"), next = Model().Tools("mnuNextPage");
   ASSERT_TRUE(OpenMenu(menuBar, Entry(*view)));
   ASSERT_TRUE(Choose(MenuOf(*view), Entry(*page)));
   ASSERT_TRUE(Choose(MenuOf(*page), Entry(*next)));
-  EXPECT_EQ(targets.ran.back(), "frmMDI.mnuNextPage_Click mnuNextPage 0");
+  EXPECT_EQ(targets.ran.back(), "mnuNextPage mnuNextPage 0");
 }
 
 // A menu closed by switching windows lowers the depth too.

@@ -687,14 +687,15 @@ class FakeDispatchFrame : public DispatchFrame {
 class RecordingTargets {
  public:
   explicit RecordingTargets(CommandDispatcher& d) {
-    std::set<std::string> names;
+    std::vector<app::Procedure> procedures;
     for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
       for (const CommandRow& row : *rows) {
-        if (!row.target.empty() && !row.exits) names.insert(row.target);
+        if (row.target && !row.exits) procedures.push_back(*row.target);
       }
     }
-    for (const std::string& name : names) {
-      d.Fill(name, [this, name](const CommandCall& call) {
+    for (const app::Procedure procedure : procedures) {
+      const std::string name = procedure.Name();
+      d.Fill(procedure, [this, name](const CommandCall& call) {
         ran.push_back(name + " " + call.id + " " + std::to_string(call.number) +
                       (call.text.empty() ? "" : " " + call.text));
         depthSeen.push_back(app::ModalDialogDepth());

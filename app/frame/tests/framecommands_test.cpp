@@ -7,17 +7,20 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
-#include "app/core/users.h"
-#include "app/core/speechhook.h"
 #include "app/core/registrysettings.h"
+#include "app/core/speechhook.h"
+#include "app/core/users.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/readcommands.h"
+#include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
-#include "app/frame/tests/framefixture.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictioncommands.h"
+#include "app/spelling/spellingcommands.h"
+#include "app/spelling/tests/nullports.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "platform/forms/containers.h"
@@ -182,45 +185,6 @@ TEST_F(FrameCommandTest, ViewNoteAndReferenceCommandsSayWhatTheyDo) {
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
-TEST_F(FrameCommandTest, SpellingAndPredictionCommandsSpeakAndHandOver) {
-  Run("mnuSpellCheck");  // a program without spelling: nothing happens
-  Run("mnuWordPrediction");
-  EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(notices.texts.empty());
-  fakes.neighbours.spelling = &fakes.spelling;
-  fakes.neighbours.prediction = &fakes.prediction;
-  docs.activeDoc = 3;
-  struct Case {
-    const char* id;
-    const char* ran;
-    std::vector<std::string> said;
-  } cases[] = {
-      {"mnuSpellCheck", "SpellCheck.DoSpellCheck 3", {"Spell checking document"}},
-      {"mnuSpellCheckPopup", "SpellCheck.DoSpellCheck 3", {"Spell checking document"}},
-      {"mnuRankedSpelling", "frmRankSpell.Show", {"Open Ranked Spelling dialog"}},
-      {"mnuSpellWords", "frmSpelling.Show", {}},
-      {"mnuSpellWordsPopup", "frmSpelling.Show", {}},
-      {"mnuWordPrediction", "Toolbars.ToggleWordPrediction", {"Word prediction mode enabled"}},
-      {"mnuWordPrediction", "Toolbars.ToggleWordPrediction", {"Word prediction mode disabled"}},
-      {"mnuRMBWPTrain", "WPModule.RMBTrain", {"Training word prediction"}},
-  };
-  for (const Case& c : cases) {
-    ran.clear();
-    speech.said.clear();
-    Run(c.id);
-    EXPECT_EQ(ran, (std::vector<std::string>{c.ran})) << c.id;
-    EXPECT_EQ(speech.said, c.said) << c.id;
-  }
-  // The teacher's lock keeps both spelling checks shut.
-  app::FeatureLocks.SpellCheckEnabled = false;
-  ran.clear();
-  Run("mnuSpellCheck");
-  Run("mnuRankedSpelling");
-  app::FeatureLocks.SpellCheckEnabled = true;
-  EXPECT_TRUE(ran.empty());
-  EXPECT_TRUE(notices.texts.empty());
-}
-
 TEST_F(FrameCommandTest, TheOptionsDialogShowsWithThePredictionWindowOutOfItsWay) {
   fakes.neighbours.options = &fakes.options;
   fakes.neighbours.prediction = &fakes.prediction;
@@ -326,8 +290,8 @@ TEST_F(FrameCommandTest, ChangeUserClosesNothingUntilItCanGoOn) {
 
 TEST_F(FrameCommandTest, ACommandWithoutItsProcedureIsNotAvailableYet) {
   // Rows whose procedures this frame is left without.
-  frame->Dispatcher().Fill("frmMDI.mnuAddSound_Click", nullptr);
-  frame->Dispatcher().Fill("frmMDI.mnuBookmarks_Click", nullptr);
+  frame->Dispatcher().Fill(Cmd::mnuAddSound, nullptr);
+  frame->Dispatcher().Fill(Cmd::mnuBookmarks, nullptr);
   Run("mnuAddSound", "Add &Voice Note...");
   Run("mnuBookmarks");  // caption from the command bar
   ASSERT_EQ(notices.texts.size(), 2u);
@@ -366,16 +330,22 @@ TEST_F(FrameCommandTest, LockFeaturesOpensTheTeachersWindow) {
   EXPECT_TRUE(notices.texts.empty());
 }
 
-TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameFillsIt) {
-  // The frame's fillers are the only ones in the program; a row marked
-  // built has its procedure, a row marked unbuilt has none.
+TEST_F(FrameCommandTest, EveryRowIsMarkedAsTheFrameAndTheSubsystemsFillIt) {
+  // The frame's fillers and those of the subsystems that own their
+  // commands are the program's; a row marked built has its procedure, a
+  // row marked unbuilt has none.
+  Spelling::testing::NullSpellingFrame spellingFrame;
+  Spelling::testing::NullSpellingDocuments spellingDocuments;
+  Spelling::AddSpellingCommands(frame->Dispatcher().Registry(), fakes.spelling, spellingFrame,
+                                spellingDocuments);
+  WPModule::AddPredictionCommands(frame->Dispatcher().Registry(), fakes.prediction);
   ReadControls read(*frame);
   std::vector<std::string> wrong;
   for (const auto* rows : {&MenuRows(), &ToolbarRows(), &FamilyRowTable()}) {
     for (const CommandRow& row : *rows) {
-      if (row.target.empty()) continue;
-      const bool filled = frame->Dispatcher().Find(row.target) != nullptr;
-      if (filled != row.built) wrong.push_back(row.key + " -> " + row.target);
+      if (!row.target) continue;
+      const bool filled = frame->Dispatcher().Find(*row.target) != nullptr;
+      if (filled != row.built) wrong.push_back(row.key + " -> " + row.target->Name());
     }
   }
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);

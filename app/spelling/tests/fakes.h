@@ -65,6 +65,7 @@ class FakeFrame : public NullSpellingFrame {
   }
   void AddPredictionWord(const std::string& word) override { predictionWords.push_back(word); }
   bool AutoSpellAllowed() override { return autoSpellAllowed; }
+  bool SpellCheckAllowed() override { return spellCheckAllowed; }
   WorkArea ScreenWorkArea() override { return area; }
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   std::string LastStatus() const { return status.empty() ? "" : status.back(); }
@@ -74,6 +75,7 @@ class FakeFrame : public NullSpellingFrame {
   int doEvents = 0;
   std::function<void()> onDoEvents;
   bool autoSpellAllowed = true;
+  bool spellCheckAllowed = true;
   WorkArea area{0, 0, 11520, 15360};
   std::vector<std::string> help;
 };

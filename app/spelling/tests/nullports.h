@@ -29,6 +29,7 @@ class NullSpellingFrame : public SpellingFrame {
   void DoEvents() override {}
   void LogServerEvent(int, const std::string&) override {}
   bool AutoSpellAllowed() override { return true; }
+  bool SpellCheckAllowed() override { return true; }
   bool UnderlyingTextEditingEnabled() override { return true; }
   bool WordPredictionOn() override { return false; }
   void HideWordPrediction() override {}

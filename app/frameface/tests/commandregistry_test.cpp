@@ -1,0 +1,71 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/frameface/commandregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "outside/commandbar/catalogue.h"
+
+namespace {
+
+using app::CommandId;
+using app::CommandRegistry;
+using app::RunTimeCommand;
+
+// The ids written at build time are the catalogue's tools as the command bar
+// reads them, in the same order: a tool the reader knows always has its id.
+TEST(CommandIds, AreTheCatalogueToolsAsTheCommandBarReadsThem) {
+  const zt::commandbar::Catalogue catalogue = zt::commandbar::ReadCatalogue(ZT_CATALOGUE_FILE);
+  ASSERT_EQ(catalogue.tools.size(), app::kCommandCount);
+  for (std::size_t i = 0; i < catalogue.tools.size(); ++i) {
+    const std::string& name = catalogue.tools[i].id;
+    EXPECT_EQ(app::kCommandNames[i], name);
+    const auto id = app::FindCommand(name);
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(static_cast<std::size_t>(*id), i);
+    EXPECT_EQ(app::CommandName(*id), name);
+  }
+}
+
+TEST(CommandIds, FindsAnIdWithoutRegardToCaseAndNothingElse) {
+  EXPECT_EQ(app::FindCommand("MNUSPELLCHECK"), CommandId::mnuSpellCheck);
+  EXPECT_EQ(app::FindCommand("mnuspellcheck"), CommandId::mnuSpellCheck);
+  for (const char* unknown : {"", "mnuSpelCheck", "mnuSpellCheck ", "mnuDictChoice3", "tlbOpen"}) {
+    EXPECT_FALSE(app::FindCommand(unknown)) << unknown;
+  }
+  static_assert(app::IsCommandName("mnuExtractText"));
+  static_assert(!app::IsCommandName("mnuExtractTexts"));
+}
+
+TEST(CommandRegistry, HoldsOneProcedureForEachCommandAndRunTimeProcedure) {
+  CommandRegistry registry;
+  EXPECT_TRUE(registry.Filled().empty());
+  std::vector<std::string> ran;
+  registry.Add(CommandId::mnuSpellCheck, [&](const app::CommandCall& c) { ran.push_back(c.id); });
+  registry.Add(RunTimeCommand::kApplyToolbarSet,
+               [&](const app::CommandCall& c) { ran.push_back("set " + c.text); });
+  // The last command and the last run-time procedure have their own places.
+  const auto last = static_cast<CommandId>(app::kCommandCount - 1);
+  registry.Add(last, [&](const app::CommandCall&) { ran.push_back("last"); });
+  registry.Add(RunTimeCommand::kBackColor, [&](const app::CommandCall&) { ran.push_back("back"); });
+
+  (*registry.Find(CommandId::mnuSpellCheck))({"mnuSpellCheckPopup", "", 0, 0, ""});
+  (*registry.Find(RunTimeCommand::kApplyToolbarSet))({"mnuButtonSet2", "", 0, 2, "Mine"});
+  (*registry.Find(last))({});
+  (*registry.Find(RunTimeCommand::kBackColor))({});
+  EXPECT_EQ(ran, (std::vector<std::string>{"mnuSpellCheckPopup", "set Mine", "last", "back"}));
+  EXPECT_EQ(registry.Find(CommandId::mnuSpellCheckPopup), nullptr);
+  EXPECT_EQ(registry.Find(RunTimeCommand::kDictChoice), nullptr);
+
+  std::vector<std::string> names;
+  for (app::Procedure p : registry.Filled()) names.push_back(p.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"mnuSpellCheck", std::string(app::CommandName(last)),
+                                             "ApplyToolbarSet", "BackColor"}));
+
+  registry.Add(CommandId::mnuSpellCheck, nullptr);  // an empty function empties the place
+  EXPECT_EQ(registry.Find(CommandId::mnuSpellCheck), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#include "app/prediction/predictioncommands.h"
+
+#include "app/core/speechhook.h"
+#include "app/frameface/commandregistry.h"
+#include "app/prediction/predictionface.h"
+
+namespace WPModule {
+
+void AddPredictionCommands(app::CommandRegistry& commands, FramePrediction& prediction) {
+  commands.Add(app::CommandId::mnuWordPrediction, [&prediction](const app::CommandCall&) {
+    prediction.ToggleWordPrediction();
+    vocalonModule::SpeakButtonName(prediction.WordPredictionOn() ? "Word prediction mode enabled"
+                                                                 : "Word prediction mode disabled");
+  });
+  commands.Add(app::CommandId::mnuRMBWPTrain, [&prediction](const app::CommandCall&) {
+    vocalonModule::SpeakButtonName("Training word prediction");
+    prediction.RMBTrain();
+  });
+}
+
+}  // namespace WPModule

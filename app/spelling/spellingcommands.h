@@ -1,0 +1,26 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_SPELLING_SPELLINGCOMMANDS_H
+#define APP_SPELLING_SPELLINGCOMMANDS_H
+
+// Spelling's commands in the program's command registry: Check Spelling
+// (menu, pop-up and button), Ranked Spelling and Spell Word (menu, pop-up
+// and button).  Each speaks its confirmation and hands the work to
+// spelling's face; the teacher's lock keeps both checks shut.
+
+namespace app {
+class CommandRegistry;
+}
+
+namespace Spelling {
+
+class FrameSpelling;
+class SpellingDocuments;
+class SpellingFrame;
+
+// Adds the procedures; all three outlive the registry's use of them.
+void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
+                         SpellingFrame& frame, SpellingDocuments& documents);
+
+}  // namespace Spelling
+
+#endif  // APP_SPELLING_SPELLINGCOMMANDS_H
