@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -743,6 +744,10 @@ struct FakePrintPorts final : Printing::NullPrintPorts {
   void EnablePrintCommands(bool enable) override { enables.push_back(enable); }
   bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return printers; }
+  std::string PrinterInformation(const std::string& printer) override {
+    const auto at = information.find(printer);
+    return at == information.end() ? std::string() : at->second;
+  }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
   std::string AskPdfFile(int16_t) override { return pdf; }
   bool PrintImageDocument(int16_t, const Printing::Target& t, const Printing::ImagePrintRequest& r) override {
@@ -772,6 +777,7 @@ struct FakePrintPorts final : Printing::NullPrintPorts {
   int32_t offset = 0;
   int16_t units = 0;
   std::vector<std::string> printers = {"Office"};
+  std::map<std::string, std::string> information;
   std::string pdf = "/tmp/x.pdf";
   std::vector<std::string> said;
   std::vector<bool> enables;
@@ -861,6 +867,21 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
               "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
     EXPECT_EQ(ports.jobs, 0) << name;
     dialog.Unload();
+  }
+  {
+    // A queue of another name whose printer information names it.
+    ports.printers = {"zndl"};
+    ports.information = {{"zndl", "ZNDL Virtual Printer"}};
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    user::Press(dialog.cmdPrintOK);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
+    EXPECT_EQ(ports.jobs, 0);
+    dialog.Unload();
+    ports.information.clear();
   }
   {
     ports.printers = {"zndl virtual printer"};  // another case is another printer
