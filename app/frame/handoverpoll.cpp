@@ -23,7 +23,7 @@ void PollHandOvers(frmMDI& frame) {
   for (const app::HandOverRequest& r : requests) {
     if (!r.file.empty()) {
       try {
-        zt::forms::SetWindowState(frame, zt::forms::WindowState::Normal);
+        zt::forms::Unminimize(frame);
         frame.Neighbours().documents.OpenFile(r.file);
       } catch (...) {
         // The opening code tells the user about a file it cannot open.

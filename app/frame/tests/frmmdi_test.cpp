@@ -401,6 +401,14 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
   EXPECT_EQ(ran.size(), 2u);
   loop.AdvanceTime(kLaterPollMs * 3);
   EXPECT_EQ(ran.size(), 2u);
+  // A maximised window stays maximised (every printout comes this way).
+  zt::forms::SetWindowState(*frame, WindowState::Maximized);
+  app::CommandLine.InFile = "/docs/printout.tif";
+  varModule::HandOverKeys();
+  app::CommandLine = {};
+  loop.AdvanceTime(kLaterPollMs);
+  EXPECT_EQ(ran.back(), "fileModule.OpenFile /docs/printout.tif");
+  EXPECT_EQ(zt::forms::GetWindowState(*frame), WindowState::Maximized);
 }
 
 // A loaded machine lets the -x run's shutdown timer fire before the main
