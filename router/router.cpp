@@ -81,8 +81,16 @@ const std::vector<KnownApplication>& KnownApplications() {
 }
 
 std::string ApplicationPath(const KnownApplication& app) {
-  const std::string beside = zt::roots::ProgramDir() + "/" + app.programFile;
+  const std::string folder = zt::roots::ProgramDir();
+  const std::string beside = folder + "/" + app.programFile;
   if (::access(beside.c_str(), X_OK) == 0) return beside;
+  // Run from the build tree: the router is built in router/, the program
+  // in app/ beside it.
+  const std::size_t slash = folder.rfind('/');
+  if (slash != std::string::npos && folder.compare(slash, std::string::npos, "/router") == 0) {
+    const std::string built = folder.substr(0, slash) + "/app/" + app.programFile;
+    if (::access(built.c_str(), X_OK) == 0) return built;
+  }
   const char* path = std::getenv("PATH");
   for (const std::string& dir : zt::text::Split(path ? path : "", ":")) {
     if (dir.empty() || dir[0] != '/') continue;

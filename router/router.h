@@ -48,7 +48,8 @@ uint32_t AcceptedKindsOfReply(uint32_t reply);
 // The running main program (the holder of its single-instance lock), or 0.
 pid_t RunningMainProgram();
 
-// Removes every "ZPRxxxx.tif" in folder last written more than 24 whole
+// Removes every printout ("Printout <date>.tif", or "ZPRxxxx.tif" of
+// earlier versions) in folder last written more than 24 whole
 // hours before now; the number removed.
 int RemoveOldPrintouts(const std::string& folder, std::time_t now);
 
