@@ -29,6 +29,7 @@
 #include "platform/forms/framewindow.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/timer.h"
+#include "platform/ipc/handover.h"
 #include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
 
@@ -82,6 +83,22 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   ran.clear();
   f.OnActivate();
   EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
+}
+
+TEST_F(MainFrameTest, APrintoutKeptWhileTheProgramCouldNotOpenItIsNamedAtTheNextStart) {
+  const std::string dir = zt::testing::MakeTempDir("kept");
+  const std::string kept = dir + "/Printout 2026-12-17 10-00-00.tif";
+  zt::testing::WriteFile(kept, "II*");
+  zt::ipc::RecordKeptPrintout(kept);
+  zt::ipc::RecordKeptPrintout(dir + "/Printout gone since.tif");
+  ShowFrame();
+  ASSERT_EQ(script.Messages().size(), 1u);
+  // The box wraps long lines at their blanks.
+  std::string text = script.Messages()[0].text;
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  EXPECT_NE(text.find("A printout could not be opened when it arrived"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"" + kept + "\""), std::string::npos) << text;
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
 }
 
 TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
