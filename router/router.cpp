@@ -365,11 +365,13 @@ struct CRouter::Impl {
 
   // A program started for a printout that ends without taking it (it could
   // not start in this session) leaves it in the documents folder, and the
-  // main program names it at its next start.
+  // main program names it at its next start.  The main program has taken
+  // it once it holds its single-instance lock: it opens its file at its
+  // start and deletes it (-d) at its end.
   void WatchStarted() {
     for (auto it = watched.begin(); it != watched.end();) {
       const int code = zt::shell::StartedProgramExit(it->pid);
-      const bool taken = ::access(it->file.c_str(), F_OK) != 0;
+      const bool taken = ::access(it->file.c_str(), F_OK) != 0 || RunningMainProgram() == it->pid;
       const bool ended = code != -1;
       if (!taken && ended && code != 0) {
         const std::string target = KeepInDocuments(it->file);

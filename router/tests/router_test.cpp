@@ -144,6 +144,20 @@ TEST_F(RouterTest, AProgramStartedForThePrintoutThatDiesLeavesItInTheDocumentsAn
   EXPECT_EQ(transmuto::testing::ReadTiffPages(kept[0]).size(), 2u);
   EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());  // named once
 
+  // The main program has it once it runs (holds its single-instance lock),
+  // even when it ends with a failure later.
+  const std::string dir = zt::testing::MakeTempDir("running");
+  RouterSettings::SetRouterCommand(
+      Scope::kMachine, "/bin/sh -c \"echo $$ >'" + zt::ipc::InstanceLockPath() +
+                           "'; while [ ! -e '" + dir + "/go' ]; do sleep 0.05; done; exit 3\" %s");
+  ASSERT_TRUE(zt::roots::EnsureDir(zt::roots::ConfigDir()));
+  RunJob(Pages(1));
+  EXPECT_EQ(router_->HandedTo(), "command");
+  zt::testing::WriteFile(dir + "/go", "");
+  zt::testing::WriteFile(zt::ipc::InstanceLockPath(), "");  // it has ended
+  EXPECT_TRUE(fs::exists(router_->Outputs()[0]));
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
+
   // One that takes the file (as the program's -d does) leaves nothing to name.
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/rm %s");
   RunJob(Pages(1));
