@@ -2,6 +2,7 @@
 #include "router/backend.h"
 
 #include <cups/cups.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -61,10 +62,34 @@ void BecomeUserEnvironment(const passwd& pw) {
     if (::stat((runtime + "/wayland-0").c_str(), &st) == 0 && st.st_uid == pw.pw_uid)
       ::setenv("WAYLAND_DISPLAY", "wayland-0", 1);
   }
-  if (::stat("/tmp/.X11-unix/X0", &st) == 0 && st.st_uid == pw.pw_uid) ::setenv("DISPLAY", ":0", 1);
+  const std::string display = UserDisplay(pw.pw_uid, "/tmp/.X11-unix");
+  if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
   const std::string xauthority = std::string(pw.pw_dir) + "/.Xauthority";
   if (::access(xauthority.c_str(), R_OK) == 0) ::setenv("XAUTHORITY", xauthority.c_str(), 1);
 }
+
+}  // namespace
+
+std::string UserDisplay(uid_t uid, const std::string& socketDir) {
+  DIR* dir = ::opendir(socketDir.c_str());
+  if (!dir) return std::string();
+  long best = -1;
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] != 'X' || name[1] < '0' || name[1] > '9') continue;
+    char* end = nullptr;
+    const long n = std::strtol(name + 1, &end, 10);
+    if (*end != '\0' || n < 0) continue;
+    struct stat st {};
+    const std::string path = socketDir + "/" + name;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != uid) continue;
+    if (best < 0 || n < best) best = n;
+  }
+  ::closedir(dir);
+  return best < 0 ? std::string() : ":" + std::to_string(best);
+}
+
+namespace {
 
 bool DropTo(const passwd& pw) {
   return ::initgroups(pw.pw_name, pw.pw_gid) == 0 && ::setgid(pw.pw_gid) == 0 &&
@@ -118,14 +143,27 @@ std::string SpoolJob(int in, std::string* error) {
   return path;
 }
 
-bool RenderableJob(const std::string& path) {
-  char head[8] = {};
+}  // namespace
+
+JobKind KindOfJob(const std::string& head) {
+  if (head.empty()) return JobKind::kEmpty;
+  // A PDF file may have bytes before its header; readers look for it in
+  // the first kilobyte.
+  if (head.substr(0, 1024).find("%PDF-") != std::string::npos) return JobKind::kPdf;
+  if (head.rfind("%!", 0) == 0 || head.rfind("\x04%!", 0) == 0) return JobKind::kPostScript;
+  if (head.rfind("%PDF", 0) == 0) return JobKind::kPdf;
+  return JobKind::kOther;
+}
+
+namespace {
+
+JobKind KindOfJobFile(const std::string& path) {
+  char head[1024] = {};
   FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+  if (!f) return JobKind::kEmpty;
   const std::size_t n = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
-  const std::string h(head, n);
-  return h.rfind("%PDF", 0) == 0 || h.rfind("%!", 0) == 0 || h.rfind("\x04%!", 0) == 0;
+  return KindOfJob(std::string(head, n));
 }
 
 bool ConnectOrStartRouter(transmuto::VirtualPrinterDriver& driver, std::string* error) {
@@ -244,7 +282,12 @@ int RunBackend(int argc, char** argv) {
     Log("ERROR", error);
     return kBackendCancel;
   }
-  if (!RenderableJob(job.path)) {
+  const JobKind kind = KindOfJobFile(job.path);
+  if (kind == JobKind::kEmpty) {
+    Log("ERROR", "The job is empty: the document printed could not be read (is the file damaged?)");
+    return kBackendCancel;
+  }
+  if (kind == JobKind::kOther) {
     Log("ERROR", "The virtual printer takes PDF and PostScript jobs only");
     return kBackendCancel;
   }
@@ -281,8 +324,16 @@ int RunBackend(int argc, char** argv) {
     if (sent) std::fprintf(stderr, "INFO: Page %d\n", ++pages);
     return sent;
   }, &error);
-  if (!rendered) Log("ERROR", error.empty() ? driver.Error() : error);
-  if (rendered && pages == 0) Log("ERROR", "The job has no page that could be rendered");
+  if (!rendered && error.empty())
+    Log("ERROR", driver.Error());
+  else if (!rendered && kind == JobKind::kPdf)
+    Log("ERROR", "The PDF file is damaged: " + error);
+  else if (!rendered)
+    Log("ERROR", error);
+  if (rendered && pages == 0)
+    Log("ERROR", kind == JobKind::kPdf
+                     ? "The PDF file is damaged: it has no page that could be rendered"
+                     : "The job has no page that could be rendered");
   const bool ok = rendered && pages > 0;
   const bool confirmed = driver.EndDocument(!ok, kConfirmMs);
   driver.Close();

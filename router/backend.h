@@ -21,12 +21,24 @@
 // lets the job name its own user is refused.
 // Without arguments it names its device for CUPS.
 
+#include <sys/types.h>
+
+#include <string>
+
 namespace router {
 
 // Exit codes CUPS knows.
 enum BackendStatus { kBackendOk = 0, kBackendFailed = 1, kBackendCancel = 5 };
 
 int RunBackend(int argc, char** argv);
+
+// What a job's first bytes say it is.
+enum class JobKind { kEmpty, kPdf, kPostScript, kOther };
+JobKind KindOfJob(const std::string& head);
+
+// The X display of the user's own session: the lowest-numbered socket in
+// socketDir ("/tmp/.X11-unix") that is the user's; "" when none is.
+std::string UserDisplay(uid_t uid, const std::string& socketDir);
 
 }  // namespace router
 

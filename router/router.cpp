@@ -23,6 +23,7 @@
 #include "platform/core/text.h"
 #include "platform/ipc/handover.h"
 #include "platform/ipc/instancelock.h"
+#include "platform/shell/launch.h"
 #include "router/routercommand.h"
 #include "router/routerdesktop.h"
 #include "router/routermessages.h"
@@ -48,14 +49,53 @@ std::string Format(const char* pattern, const std::string& value) {
   return zt::text::ReplaceAll(pattern, "%s", value);
 }
 
-// A fresh "ZPRxxxx.tif" in the private temp folder, reserved by creating it.
-std::string NewPrintoutPath() { return zt::temp::NewFile("ZPR", ".tif", {}, 4); }
+// How long the router watches a program it started for a printout: until
+// it has taken the file, or ended without it.
+constexpr int kWatchPollMs = 250;
+constexpr int64_t kWatchLimitMs = 120000;
 
+// "Printout <date and time>", the name a printout has wherever it goes.
+std::string PrintoutStem() {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", std::localtime(&now));
+  return std::string("Printout ") + stamp;
+}
+
+// A fresh printout in folder, "Printout <date>.tif" or "Printout <date>
+// (n).tif", reserved by creating it; "" when none can be made.
+std::string NewPrintoutIn(const std::string& folder, int* error = nullptr) {
+  const std::string stem = folder + "/" + PrintoutStem();
+  std::string path;
+  const int fd = zt::temp::CreateNumberedFile(
+      [&](int n) { return n == 1 ? stem + ".tif" : stem + " (" + std::to_string(n) + ").tif"; }, 1,
+      999, &path, error);
+  if (fd < 0) return std::string();
+  ::close(fd);
+  return path;
+}
+
+std::string NewPrintoutPath() { return NewPrintoutIn(zt::roots::TempDir()); }
+
+// A printout the router made in the temp folder: "Printout <date>.tif"
+// (with " (n)"), or "ZPRxxxx.tif" of earlier versions.
 bool IsPrintoutName(const char* name) {
-  if (std::strlen(name) != 11 || std::strncmp(name, "ZPR", 3) != 0) return false;
-  for (int i = 3; i < 7; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
-  return zt::text::EqualsNoCase(name + 7, ".tif");
+  const std::size_t length = std::strlen(name);
+  if (length < 4 || !zt::text::EqualsNoCase(name + length - 4, ".tif")) return false;
+  if (length == 11 && std::strncmp(name, "ZPR", 3) == 0) {
+    for (int i = 3; i < 7; ++i)
+      if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+  }
+  // "Printout " and "YYYY-MM-DD HH-MM-SS".
+  if (length < 32 || std::strncmp(name, "Printout ", 9) != 0) return false;
+  static constexpr char kShape[] = "0000-00-00 00-00-00";
+  for (int i = 0; i < 19; ++i) {
+    const char c = name[9 + i];
+    if (kShape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(c)) : c != kShape[i])
+      return false;
+  }
+  return length == 32 || name[28] == ' ';
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
@@ -81,8 +121,16 @@ const std::vector<KnownApplication>& KnownApplications() {
 }
 
 std::string ApplicationPath(const KnownApplication& app) {
-  const std::string beside = zt::roots::ProgramDir() + "/" + app.programFile;
+  const std::string folder = zt::roots::ProgramDir();
+  const std::string beside = folder + "/" + app.programFile;
   if (::access(beside.c_str(), X_OK) == 0) return beside;
+  // Run from the build tree: the router is built in router/, the program
+  // in app/ beside it.
+  const std::size_t slash = folder.rfind('/');
+  if (slash != std::string::npos && folder.compare(slash, std::string::npos, "/router") == 0) {
+    const std::string built = folder.substr(0, slash) + "/app/" + app.programFile;
+    if (::access(built.c_str(), X_OK) == 0) return built;
+  }
   const char* path = std::getenv("PATH");
   for (const std::string& dir : zt::text::Split(path ? path : "", ":")) {
     if (dir.empty() || dir[0] != '/') continue;
@@ -153,6 +201,13 @@ struct CRouter::Impl {
   bool thorough = false;
   std::string handedTo;
   std::string lastError;
+  struct Started {
+    pid_t pid;
+    std::string file;
+  };
+  std::vector<Started> watched;
+  zt::TimerId watchTimer = 0;
+  int64_t watchedMs = 0;
 
   void Tell(const std::string& text, const std::string& caption, int style) {
     if (desktop.HasScreen()) {
@@ -261,8 +316,10 @@ struct CRouter::Impl {
     if (command.empty()) command = RouterSettings::RouterCommand(Scope::kMachine);
     if (!command.empty()) {
       std::string why;
-      if (LaunchCommand(command, file, &why)) {
+      pid_t pid = -1;
+      if (LaunchCommand(command, file, &why, &pid)) {
         handedTo = "command";
+        watched.push_back({pid, file});
         return;
       }
       ReportProblem("Router.DocumentEnded", "the printout's command could not start: " + why);
@@ -283,22 +340,57 @@ struct CRouter::Impl {
       }
     }
     // Nowhere to show a dialog: the printout stays in the user's documents.
+    const std::string target = KeepInDocuments(file);
+    handedTo = "kept";
+    if (!target.empty())
+      Tell(Format(messages::kKeptInDocuments, target), messages::kCaption, kInformationIcon);
+  }
+
+  // Moves a printout into the user's documents folder; its path there, or
+  // "" when it stays where it is (and that is reported).
+  std::string KeepInDocuments(const std::string& file) {
     const std::string folder = zt::roots::DocumentsDir();
     zt::roots::EnsureDir(folder);
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", std::localtime(&now));
-    std::string target = folder + "/Printout " + stamp + ".tif";
-    for (int n = 2; ::access(target.c_str(), F_OK) == 0 && n < 1000; ++n)
-      target = folder + "/Printout " + stamp + " (" + std::to_string(n) + ").tif";
-    std::string why;
-    if (CopyFile(file, target, &why)) {
+    int err = 0;
+    const std::string target = NewPrintoutIn(folder, &err);
+    std::string why = folder + ": " + std::strerror(err ? err : EIO);
+    if (!target.empty() && CopyFile(file, target, &why)) {
       ::unlink(file.c_str());
-      handedTo = "kept";
-      Tell(Format(messages::kKeptInDocuments, target), messages::kCaption, kInformationIcon);
-    } else {
-      handedTo = "kept";  // it stays where it is
-      ReportProblem("Router.DocumentEnded", why + "; the printout stays at " + file);
+      return target;
+    }
+    if (!target.empty()) ::unlink(target.c_str());
+    ReportProblem("Router.DocumentEnded", why + "; the printout stays at " + file);
+    return std::string();
+  }
+
+  // A program started for a printout that ends without taking it (it could
+  // not start in this session) leaves it in the documents folder, and the
+  // main program names it at its next start.  The main program has taken
+  // it once it holds its single-instance lock: it opens its file at its
+  // start and deletes it (-d) at its end.
+  void WatchStarted() {
+    for (auto it = watched.begin(); it != watched.end();) {
+      const int code = zt::shell::StartedProgramExit(it->pid);
+      const bool taken = ::access(it->file.c_str(), F_OK) != 0 || RunningMainProgram() == it->pid;
+      const bool ended = code != -1;
+      if (!taken && ended && code != 0) {
+        const std::string target = KeepInDocuments(it->file);
+        if (!target.empty()) {
+          zt::ipc::RecordKeptPrintout(target);
+          handedTo = "kept";
+          Tell(Format(messages::kKeptAfterFailure, target), messages::kErrorCaption, kStopIcon);
+        }
+      }
+      if (taken || ended || watchedMs >= kWatchLimitMs) {
+        it = watched.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (watched.empty()) {
+      if (watchTimer != 0) loop.StopTimer(watchTimer);
+      watchTimer = 0;
+      Finish();
     }
   }
 
@@ -313,7 +405,18 @@ struct CRouter::Impl {
     }
     RemoveOldPrintouts(zt::roots::TempDir(), std::time(nullptr));
     if (spooler) Tell(messages::kNoSpooling, messages::kErrorCaption, kStopIcon);
-    Finish();
+    if (watched.empty()) {
+      Finish();
+      return;
+    }
+    watchedMs = 0;
+    watchTimer = loop.StartTimer(
+        kWatchPollMs, true,
+        [this] {
+          watchedMs += kWatchPollMs;
+          WatchStarted();
+        },
+        "Router.WatchStarted");
   }
 };
 
@@ -322,6 +425,7 @@ CRouter::CRouter(RouterDesktop& desktop, zt::EventLoop* loop)
 
 CRouter::~CRouter() {
   if (d_->startTimer != 0) d_->loop.StopTimer(d_->startTimer);
+  if (d_->watchTimer != 0) d_->loop.StopTimer(d_->watchTimer);
 }
 
 bool CRouter::StartReceiving(int mutexWaitMs) {

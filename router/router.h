@@ -5,7 +5,7 @@
 // The router: what the virtual printer's backend starts when a user prints
 // to "ZNDL Virtual Printer" from any program.  It receives the printed
 // pages, reduces their colours to what the receiving program accepts,
-// collects them in a temporary TIFF file "ZPRxxxx.tif", and at the end of
+// collects them in a temporary TIFF file "Printout <date>.tif", and at the end of
 // the document hands the file to the running main program (through its
 // single-instance hand-over), or runs the configured command with it, or
 // lets the user save it.
@@ -38,7 +38,7 @@ struct KnownApplication {
 };
 const std::vector<KnownApplication>& KnownApplications();
 // Where a known program is installed ("" when it is not): beside the
-// router, else on PATH.
+// router, else in the build tree the router was built in, else on PATH.
 std::string ApplicationPath(const KnownApplication& app);
 
 // The kinds a receiving program answered: bit 15 set carries them in the
@@ -48,7 +48,8 @@ uint32_t AcceptedKindsOfReply(uint32_t reply);
 // The running main program (the holder of its single-instance lock), or 0.
 pid_t RunningMainProgram();
 
-// Removes every "ZPRxxxx.tif" in folder last written more than 24 whole
+// Removes every printout ("Printout <date>.tif", or "ZPRxxxx.tif" of
+// earlier versions) in folder last written more than 24 whole
 // hours before now; the number removed.
 int RemoveOldPrintouts(const std::string& folder, std::time_t now);
 

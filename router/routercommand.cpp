@@ -86,7 +86,7 @@ bool ProgramExists(const std::string& line) {
   return ::stat(words[0].c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool LaunchWords(const std::vector<std::string>& words, std::string* error) {
+bool LaunchWords(const std::vector<std::string>& words, std::string* error, pid_t* pid) {
   if (words.empty() || words[0].empty()) {
     if (error) *error = "no program to start";
     return false;
@@ -95,11 +95,13 @@ bool LaunchWords(const std::vector<std::string>& words, std::string* error) {
   // started it, and CUPS ending the backend's group does not end it.
   const zt::shell::StartResult r = zt::shell::StartProgram(words, {.newSession = true});
   if (!r.Started() && error) *error = r.error;
+  if (pid) *pid = r.pid;
   return r.Started();
 }
 
-bool LaunchCommand(const std::string& line, const std::string& path, std::string* error) {
-  return LaunchWords(CommandForFile(line, path), error);
+bool LaunchCommand(const std::string& line, const std::string& path, std::string* error,
+                   pid_t* pid) {
+  return LaunchWords(CommandForFile(line, path), error, pid);
 }
 
 }  // namespace router

@@ -10,6 +10,8 @@
 // word stands for the file, put in by plain replacement, so a "%" of any
 // other kind stays as it is.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -32,9 +34,12 @@ bool ProgramExists(const std::string& line);
 
 // Starts the command for path in a session of its own and does not wait
 // for it; false, with the reason, when the program could not be started.
-bool LaunchCommand(const std::string& line, const std::string& path, std::string* error);
+// *pid: the started program (zt::shell::StartedProgramExit tells how it
+// ended).
+bool LaunchCommand(const std::string& line, const std::string& path, std::string* error,
+                   pid_t* pid = nullptr);
 // Starts a program by its words, the same way.
-bool LaunchWords(const std::vector<std::string>& words, std::string* error);
+bool LaunchWords(const std::vector<std::string>& words, std::string* error, pid_t* pid = nullptr);
 
 }  // namespace router
 

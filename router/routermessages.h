@@ -47,6 +47,10 @@ inline constexpr const char* kAborted =
     "The printout was aborted before its end. The pages received so far have been kept.";
 // "%s" is the file.
 inline constexpr const char* kKeptInDocuments = "The printout has been saved as \"%s\".";
+// "%s" is the file.
+inline constexpr const char* kKeptAfterFailure =
+    "The program started for the printout ended before it could open it. The printout has been "
+    "saved as \"%s\".";
 
 inline constexpr const char* kSettingsCaption = "ZNDL Virtual Printer";
 inline constexpr const char* kDefaultApplication = "Default &Application:";

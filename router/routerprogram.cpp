@@ -128,8 +128,13 @@ int RunRouter(const std::vector<std::string>& args, RouterDesktop& desktop, zt::
       return 0;
     }
     if (o.uninstall) {
+      // What -i wrote goes: the handler entry and the default command.
       RouterSettings::RemoveHandler(Scope::kUser);
-      if (::geteuid() == 0) RouterSettings::RemoveHandler(Scope::kMachine);
+      RouterSettingsModel::RemoveDefaultCommand(Scope::kUser);
+      if (::geteuid() == 0) {
+        RouterSettings::RemoveHandler(Scope::kMachine);
+        RouterSettingsModel::RemoveDefaultCommand(Scope::kMachine);
+      }
       return 0;
     }
     if (o.receive) return Receive(o, desktop, loop ? *loop : zt::EventLoop::Ui());

@@ -6,7 +6,8 @@
 //
 //   -i                install: the backend's handler entry, and a default
 //                     command when none is usable
-//   -u                uninstall: remove the handler entry
+//   -u                uninstall: remove the handler entry and the default
+//                     command -i sets
 //   -c                the handler entry, then the settings dialog
 //   -r                receive a print job (the backend starts it so)
 //   -cmd <command>    first, store the command as the machine's

@@ -142,6 +142,19 @@ bool RouterSettingsModel::InstallDefaultCommand(const RouterSettingsModel& model
   return true;
 }
 
+void RouterSettingsModel::RemoveDefaultCommand(Scope scope) {
+  const std::string command = RouterSettings::RouterCommand(scope);
+  const std::vector<std::string> words = SplitCommandLine(command);
+  if (words.empty()) return;
+  for (const KnownApplication& app : KnownApplications()) {
+    if (ProgramFileOf(command) != app.programFile) continue;
+    if (command == QuoteWord(words[0]) + " " + app.arguments) {
+      RouterSettings::DeleteRouterCommand(scope);
+      return;
+    }
+  }
+}
+
 void ShowSettingsDialog(RouterDesktop& desktop) {
   if (!desktop.HasScreen()) return;
   SettingsForm form(desktop, RouterSettingsModel::Read());

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "router/routersettings.h"
+
 namespace router {
 
 class RouterDesktop;
@@ -37,6 +39,10 @@ struct RouterSettingsModel {
   // -i: sets the first installed program's command when none is usable;
   // false when no program of the maker is installed.
   static bool InstallDefaultCommand(const RouterSettingsModel& model);
+  // -u: removes the scope's command when it is one -i sets (a program of
+  // the maker with its own arguments), wherever that program is now;
+  // another command stays.
+  static void RemoveDefaultCommand(Scope scope);
 };
 
 // Shows the dialog modally and saves what the user chose.

@@ -450,7 +450,12 @@ void frmPrintOptions::SetPrinting(bool printing) {
 
 void frmPrintOptions::PrintClick() {
   Say("Printing the file");
-  if (txtDevice.Text() == kVirtualPrinter || txtDevice.Text() == kVirtualPrinterQueue) {
+  // The queue installed for this program's virtual printer may have any
+  // name; its printer information names it.
+  const std::string device = txtDevice.Text();
+  if (device == kVirtualPrinter || device == kVirtualPrinterQueue ||
+      (!settings_.CurrentPrinter.empty() &&
+       ports_.PrinterInformation(settings_.CurrentPrinter) == kVirtualPrinter)) {
     PrintBox("Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.", kPrintStop, this);
     return;
   }

@@ -34,6 +34,29 @@ void Check(Docuvant::HRESULT hr, const char* what) {
   if (hr < 0) throw zt::Error(hr, what);
 }
 
+// The picture the print control's memory road draws a page of the printed
+// size into before it stretches it onto the printer: 300 dots per inch of
+// the printer's.
+PrintedSize MemoryPictureSize(const PrintedSize& printed, int32_t printerDpi) {
+  const int64_t m = printerDpi > 0 ? std::max(1, 30000 / printerDpi) : 100;
+  return {static_cast<int32_t>(m * printed.width / 100),
+          static_cast<int32_t>(m * printed.height / 100)};
+}
+
+// The page with its marks rendered into a bilevel picture of that size,
+// sent to the printer whole.
+void SendBilevel(Docuvant::CDocuvantCtrl& control, const PrintedSize& size,
+                 zt::gdi::DeviceContext& dc, const zt::gdi::Rect& target) {
+  if (size.width <= 0 || size.height <= 0) return;
+  zt::gdi::Bitmap picture(size.width, size.height, 1);
+  {
+    zt::gdi::MemoryDC memory(picture, zt::gdi::ScreenDpiX(), zt::gdi::ScreenDpiY());
+    Check(control.Render(memory, 0, 0, size.width, size.height), "Render");
+  }
+  picture.ReduceToDepth();
+  dc.StretchBlit(target, picture, picture.Bounds());
+}
+
 // The marks of one page as annotations of the print control; they go
 // again after the page.
 class PageMarks {
@@ -214,15 +237,26 @@ PrintResult PrintImagePages(ImagePages& pages, const ImagePrintRequest& request,
     }
     {
       PageMarks marks(control);
-      const int32_t scale = static_cast<int32_t>(ScaleOnto(w, h, {0, 0, size.width, size.height}));
-      for (const PrintNote& n : NotesOnThePage(pages, number)) marks.Note(n, scale);
       // Highlights are not printed in black and white.
       std::vector<PrintHighlight> highlights;
       if (!request.blackAndWhite) highlights = pages.Highlights(number);
+      // Black and white goes to the printer as one bilevel picture, drawn
+      // at 300 dots per inch of the printer's.
+      const bool bilevel = request.blackAndWhite;
+      const bool viaMemory = !bilevel && (request.renderViaMemory || !highlights.empty());
+      // A note's text follows the picture it is drawn on: the printer's
+      // page, or a memory picture that is stretched onto it afterwards.
+      const PrintedSize drawn =
+          viaMemory || bilevel ? MemoryPictureSize(size, dc->LogPixelsX()) : size;
+      const int32_t scale =
+          static_cast<int32_t>(ScaleOnto(w, h, {0, 0, drawn.width, drawn.height}));
+      for (const PrintNote& n : NotesOnThePage(pages, number)) marks.Note(n, scale);
       for (const PrintHighlight& hl : highlights) marks.Highlight(hl);
       zt::Guard("ImgControlRenderToPrinter", [&] {
         const int32_t l = 1, t = top, r = 1 + size.width, b = top + size.height;
-        if (request.renderViaMemory || !highlights.empty())
+        if (bilevel)
+          SendBilevel(control, drawn, *dc, {l, t, r, b});
+        else if (viaMemory)
           Check(control.RenderViaMemDCEx(*dc, l, t, r, b, request.printerName), "RenderViaMemDCEx");
         else
           Check(control.Render(*dc, l, t, r, b), "Render");

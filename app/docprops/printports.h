@@ -44,6 +44,9 @@ class PrintPorts {
   // The print system's printers, and the printer dialog (false when
   // cancelled; printer and pdfFile as chosen there).
   virtual std::vector<std::string> Printers() = 0;
+  // The printer's information as the print system describes it ("" when
+  // it has none or is not known).
+  virtual std::string PrinterInformation(const std::string& printer) = 0;
   virtual bool ChoosePrinter(std::string& printer, std::string& pdfFile) = 0;
   // The PDF file a job goes into; "" when the user cancelled.
   virtual std::string AskPdfFile(int16_t doc) = 0;

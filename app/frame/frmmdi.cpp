@@ -490,6 +490,7 @@ void frmMDI::OnActivate() {
       if (o.OutFile.empty()) {
         n.documents.RestoreCrashBackups();
         n.documents.DeleteTempImageFiles();
+        TellKeptPrintouts();
       }
       SetStatusText("");
       n.voices.SetReadingSpeed(false);

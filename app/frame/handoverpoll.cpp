@@ -2,15 +2,37 @@
 #include "app/frame/handoverpoll.h"
 
 #include "app/core/startup.h"
-#include "app/frameface/framestate.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/frame/frameneighbours.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/webcommands.h"
+#include "app/frameface/framestate.h"
+#include "app/frameface/messagebox.h"
+#include "platform/core/files.h"
+#include "platform/core/text.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/timer.h"
+#include "platform/ipc/handover.h"
 
 namespace mainframe {
+
+namespace {
+
+// "%s" is the file.
+constexpr const char* kKeptPrintout =
+    "A printout could not be opened when it arrived, because Zandrel Tessaly ended before it "
+    "could open it. It has been kept as \"%s\".";
+
+}  // namespace
+
+void TellKeptPrintouts() {
+  for (const std::string& path : zt::ipc::TakeKeptPrintouts()) {
+    if (!zt::files::IsRegularFile(path)) continue;  // opened or moved since
+    constexpr int kOkOnly = 0, kInformation = 64;
+    varModule::ZNDLBox(zt::text::ReplaceAll(kKeptPrintout, "%s", path), nullptr, kOkOnly,
+                       kInformation);
+  }
+}
 
 void PollHandOvers(frmMDI& frame) {
   std::vector<app::HandOverRequest> requests;
@@ -23,7 +45,7 @@ void PollHandOvers(frmMDI& frame) {
   for (const app::HandOverRequest& r : requests) {
     if (!r.file.empty()) {
       try {
-        zt::forms::SetWindowState(frame, zt::forms::WindowState::Normal);
+        zt::forms::Unminimize(frame);
         frame.Neighbours().documents.OpenFile(r.file);
       } catch (...) {
         // The opening code tells the user about a file it cannot open.

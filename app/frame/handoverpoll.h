@@ -17,6 +17,11 @@ inline constexpr int kLaterPollMs = 1000;
 
 void PollHandOvers(frmMDI& frame);
 
+// At the first activation: names each printout the router kept in the
+// documents folder because the program it started for it ended before
+// opening it (and that is still there).
+void TellKeptPrintouts();
+
 }  // namespace mainframe
 
 #endif  // APP_FRAME_HANDOVERPOLL_H

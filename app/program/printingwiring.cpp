@@ -168,6 +168,11 @@ std::vector<std::string> ProgramPrinting::Printers() {
   return out;
 }
 
+std::string ProgramPrinting::PrinterInformation(const std::string& printer) {
+  const auto info = zt::gdi::FindPrinter(printer);
+  return info ? info->information : std::string();
+}
+
 bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) {
   return !GetFile::ShowPrinterDialog(&printer, &pdfFile);
 }

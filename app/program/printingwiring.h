@@ -57,6 +57,7 @@ class ProgramPrinting final : public docwindow::PrintingSeam, public Printing::P
   void EnablePrintCommands(bool enable) override;
   bool DocPrintAllowed(int16_t doc) override;
   std::vector<std::string> Printers() override;
+  std::string PrinterInformation(const std::string& printer) override;
   bool ChoosePrinter(std::string& printer, std::string& pdfFile) override;
   std::string AskPdfFile(int16_t doc) override;
   bool PrintImageDocument(int16_t doc, const Printing::Target& target,

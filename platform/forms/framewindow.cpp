@@ -104,6 +104,12 @@ void SetWindowState(Form& form, WindowState state) {
   w->setWindowState(s);
 }
 
+void Unminimize(Form& form) {
+  QWidget* w = Top(form);
+  const Qt::WindowStates s = w->windowState();
+  if (s & Qt::WindowMinimized) w->setWindowState(s & ~Qt::WindowMinimized);
+}
+
 void BringToFront(Form& form) { Top(form)->raise(); }
 
 FrameMetrics MeasureFrame(const Form& form) {

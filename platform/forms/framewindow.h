@@ -21,6 +21,9 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 WindowState GetWindowState(const Form& form);
 void SetWindowState(Form& form, WindowState state);
+// Shows a minimised window again as it was before (maximised stays
+// maximised); a window that is not minimised keeps its state.
+void Unminimize(Form& form);
 // Brings the window above its siblings (an MDI child above the others).
 void BringToFront(Form& form);
 

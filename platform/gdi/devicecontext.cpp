@@ -4,6 +4,8 @@
 // recordings.
 #include "platform/gdi/devicecontext.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -74,6 +76,25 @@ QFont ToQFont(const Font& font) {
 QImage WrapBitmap(const Bitmap& bitmap) {
   return QImage(bitmap.Pixels(), bitmap.Width(), bitmap.Height(),
                 static_cast<qsizetype>(bitmap.Stride()), QImage::Format_RGB32);
+}
+
+// A bitmap as the painter takes it: a 1-bit bitmap as one bilevel picture
+// (a printer or PDF file gets its 1-bit samples, not colour), any other as
+// its 32-bit pixels.
+QImage PictureOf(const Bitmap& bitmap) {
+  if (bitmap.BitsPerPixel() != 1) return WrapBitmap(bitmap);
+  QImage mono(bitmap.Width(), bitmap.Height(), QImage::Format_Mono);
+  mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const uint8_t* p = bitmap.Row(y);
+    uchar* out = mono.scanLine(y);
+    std::fill(out, out + mono.bytesPerLine(), uchar(0));
+    for (int x = 0; x < bitmap.Width(); ++x, p += 4) {
+      const int grey = (p[0] * 29 + p[1] * 150 + p[2] * 77 + 128) >> 8;
+      if (grey >= 128) out[x >> 3] |= uchar(0x80 >> (x & 7));
+    }
+  }
+  return mono;
 }
 
 QImage WrapBitmap(Bitmap& bitmap, int dpiX, int dpiY) {
@@ -204,7 +225,7 @@ void PainterDC::Blit(Point d, const Bitmap& source, const Rect& sourceArea, uint
   if (area.IsEmpty()) return;
   const Point at{d.x + (area.left - sourceArea.left), d.y + (area.top - sourceArea.top)};
   if (rop == kSrcCopy) {
-    painter_->drawImage(QPoint(at.x, at.y), WrapBitmap(source), ToQRect(area));
+    painter_->drawImage(QPoint(at.x, at.y), PictureOf(source), ToQRect(area));
     return;
   }
   if (!RopUsesDestination(rop)) {
@@ -231,7 +252,7 @@ void PainterDC::StretchBlit(const Rect& target, const Bitmap& source, const Rect
   if (!painter_ || target.IsEmpty() || sourceArea.IsEmpty()) return;
   painter_->save();
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter_->drawImage(ToQRect(target), WrapBitmap(source), ToQRect(sourceArea));
+  painter_->drawImage(ToQRect(target), PictureOf(source), ToQRect(sourceArea));
   painter_->restore();
 }
 

@@ -27,7 +27,7 @@ std::vector<PrinterInfo> Printers() {
   if (!GraphicsAvailable()) return out;
   for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
     out.push_back({info.printerName().toStdString(), info.makeAndModel().toStdString(),
-                   info.isDefault()});
+                   info.isDefault(), info.description().toStdString()});
   }
   return out;
 }

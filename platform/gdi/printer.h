@@ -28,6 +28,7 @@ struct PrinterInfo {
   std::string name;
   std::string makeAndModel;  // the queue's driver description
   bool isDefault = false;
+  std::string information;  // the queue's printer information, as users see it named
 };
 
 std::vector<PrinterInfo> Printers();

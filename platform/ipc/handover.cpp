@@ -72,4 +72,17 @@ std::vector<HandOverRequest> TakeHandOverRequests() {
   return requests;
 }
 
+void RecordKeptPrintout(const std::string& path) {
+  SetHandOverKey(kKeptPrintoutsKey, RequestName(), path);
+}
+
+std::vector<std::string> TakeKeptPrintouts() {
+  std::map<std::string, std::string> byName;
+  for (auto& [name, value] : TakeHandOverKey(kKeptPrintoutsKey))
+    if (!value.empty()) byName[name] = std::move(value);
+  std::vector<std::string> paths;
+  for (auto& [name, path] : byName) paths.push_back(std::move(path));
+  return paths;
+}
+
 }  // namespace zt::ipc

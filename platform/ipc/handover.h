@@ -16,6 +16,9 @@ namespace zt::ipc {
 // The hand-over keys (unnamed values).
 inline constexpr const char* kHandOverFileKey = "Software\\ZNDL\\tempfile";
 inline constexpr const char* kHandOverCommandKey = "Software\\ZNDL\\CommandLine";
+// The printouts the router kept in the documents folder because the
+// program it started for them ended before it took them.
+inline constexpr const char* kKeptPrintoutsKey = "Software\\ZNDL\\KeptPrintouts";
 
 struct HandOverRequest {
   std::string file;         // the file to open, or ""
@@ -31,6 +34,11 @@ std::string InstanceLockPath();
 void WriteHandOverRequest(const HandOverRequest& request);
 // Takes the requests of the later instances, oldest first, each once.
 std::vector<HandOverRequest> TakeHandOverRequests();
+
+// A printout kept for the user, for the program's next start to name.
+void RecordKeptPrintout(const std::string& path);
+// The kept printouts, oldest first, each once.
+std::vector<std::string> TakeKeptPrintouts();
 
 }  // namespace zt::ipc
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/files.h"
 #include "platform/core/roots.h"
@@ -18,6 +19,9 @@ namespace {
 
 std::mutex gMutex;
 std::vector<pid_t> gStarted;
+// How the last programs reaped here ended, for StartedProgramExit.
+std::vector<std::pair<pid_t, int>> gEnded;
+constexpr std::size_t kEndedKept = 64;
 
 std::size_t ReapLocked() {
   gStarted.erase(std::remove_if(gStarted.begin(), gStarted.end(),
@@ -27,6 +31,12 @@ std::size_t ReapLocked() {
                                   do {
                                     r = ::waitpid(pid, &status, WNOHANG);
                                   } while (r < 0 && errno == EINTR);
+                                  if (r == pid) {
+                                    if (gEnded.size() >= kEndedKept) gEnded.erase(gEnded.begin());
+                                    gEnded.emplace_back(pid, WIFEXITED(status)
+                                                                 ? WEXITSTATUS(status)
+                                                                 : 128 + WTERMSIG(status));
+                                  }
                                   // Ended, or reaped by someone else.
                                   return r != 0;
                                 }),
@@ -114,6 +124,15 @@ StartResult OpenWebAddress(const std::string& url) {
 std::size_t ReapStartedPrograms() {
   std::lock_guard<std::mutex> lock(gMutex);
   return ReapLocked();
+}
+
+int StartedProgramExit(pid_t pid) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  ReapLocked();
+  if (std::find(gStarted.begin(), gStarted.end(), pid) != gStarted.end()) return -1;
+  for (auto it = gEnded.rbegin(); it != gEnded.rend(); ++it)
+    if (it->first == pid) return it->second;
+  return -2;
 }
 
 }  // namespace zt::shell

@@ -46,6 +46,10 @@ StartResult OpenWebAddress(const std::string& url);
 
 // Reaps the started programs that have ended; returns how many still run.
 std::size_t ReapStartedPrograms();
+// How a program StartProgram started has ended: its exit code, or 128 +
+// the signal that ended it; -1 while it runs; -2 when it is not known
+// (not started here, or reaped by someone else).
+int StartedProgramExit(pid_t pid);
 
 }  // namespace zt::shell
 

@@ -4,8 +4,10 @@
 #include "router/backend.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -138,6 +140,60 @@ TEST_F(BackendTest, AsRootWithoutAQueueToAskAnotherUsersJobIsRefused) {
       << log;
 }
 
+TEST(BackendJobs, AJobIsKnownByItsFirstBytes) {
+  const struct {
+    std::string head;
+    JobKind kind;
+  } cases[] = {
+      {"", JobKind::kEmpty},
+      {"%PDF-1.7\n", JobKind::kPdf},
+      {std::string(300, ' ') + "%PDF-1.4\n", JobKind::kPdf},  // bytes before the header
+      {"%PDF", JobKind::kPdf},
+      {"%!PS-Adobe-3.0\n", JobKind::kPostScript},
+      {"\x04%!PS", JobKind::kPostScript},
+      {"not a printer language", JobKind::kOther},
+      {std::string(2000, 'x') + "%PDF-1.4", JobKind::kOther},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KindOfJob(c.head), c.kind) << c.head.substr(0, 20);
+}
+
+// A listening socket at path, as an X server makes one.
+int ListenAt(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+  return fd;
+}
+
+TEST(BackendDisplay, TheUsersOwnDisplayIsFoundWhateverItsNumber) {
+  const std::string dir = zt::testing::MakeTempDir("x11");
+  EXPECT_EQ(UserDisplay(::getuid(), dir), "");
+  EXPECT_EQ(UserDisplay(::getuid(), dir + "/missing"), "");
+  zt::testing::WriteFile(dir + "/X1", "");  // not a socket
+  std::vector<int> sockets = {ListenAt(dir + "/X12"), ListenAt(dir + "/X7"), ListenAt(dir + "/Xx")};
+  EXPECT_EQ(UserDisplay(::getuid(), dir), ":7");
+  EXPECT_EQ(UserDisplay(::getuid() + 1, dir), "");
+  if (::geteuid() == 0) {
+    // Another user's session on a lower number is not this user's.
+    sockets.push_back(ListenAt(dir + "/X0"));
+    ASSERT_EQ(::chown((dir + "/X0").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(UserDisplay(::getuid(), dir), ":7");
+    EXPECT_EQ(UserDisplay(65534, dir), ":0");
+  }
+  for (int fd : sockets) ::close(fd);
+}
+
+TEST_F(BackendTest, AnEmptyJobIsReportedAsAFileThatCouldNotBeRead) {
+  const std::string dir = zt::testing::MakeTempDir("emptyjob");
+  zt::testing::WriteFile(dir + "/job.pdf", "");
+  std::string log;
+  EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendCancel);
+  EXPECT_NE(log.find("ERROR: The job is empty"), std::string::npos) << log;
+  EXPECT_EQ(log.find("PDF and PostScript jobs only"), std::string::npos) << log;
+}
+
 TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
   const std::string dir = zt::testing::MakeTempDir("damaged");
   RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/cp %s " + dir + "/printout.tif");
@@ -147,6 +203,7 @@ TEST_F(BackendTest, ADamagedPdfEndsTheJobAsAbortedAndLeavesNoPrintout) {
   zt::testing::WriteFile(dir + "/job.pdf", "%PDF-1.4\nthis is not a page at all\n");
   std::string log;
   EXPECT_EQ(testing::RunBackendAsCups(dir + "/job.pdf", false, "", &log), kBackendCancel) << log;
+  EXPECT_NE(log.find("ERROR: The PDF file is damaged"), std::string::npos) << log;
   EXPECT_TRUE(routerProgram.Wait(30000));
   EXPECT_FALSE(fs::exists(dir + "/printout.tif"));
 }

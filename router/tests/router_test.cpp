@@ -106,6 +106,8 @@ TEST_F(RouterTest, APrintoutGoesToTheRunningProgram) {
   ASSERT_EQ(router_->Outputs().size(), 1u);
   const std::string file = router_->Outputs()[0];
   EXPECT_EQ(fs::path(file).parent_path(), fs::path(zt::roots::TempDir()));
+  // Named as the student sees it in the program's title.
+  EXPECT_EQ(fs::path(file).filename().string().rfind("Printout ", 0), 0u) << file;
   const auto requests = zt::ipc::TakeHandOverRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].file, file);
@@ -126,6 +128,42 @@ TEST_F(RouterTest, ACommandTakesItAndAVanishedUserCommandGivesWayToTheMachines) 
     return transmuto::testing::ReadTiffPages(dir + "/my copy.tif").size() == 3;
   }));
   EXPECT_TRUE(fs::exists(router_->Outputs()[0]));  // the command's now
+}
+
+TEST_F(RouterTest, AProgramStartedForThePrintoutThatDiesLeavesItInTheDocumentsAndSaysSo) {
+  // Started without a display, the program aborts before it opens the file.
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/sh -c \"kill -ABRT $$\" %s");
+  RunJob(Pages(2));
+  EXPECT_EQ(router_->HandedTo(), "kept");
+  ASSERT_EQ(router_->Outputs().size(), 1u);
+  EXPECT_FALSE(fs::exists(router_->Outputs()[0]));
+  const std::vector<std::string> kept = zt::ipc::TakeKeptPrintouts();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(fs::path(kept[0]).parent_path(), fs::path(zt::roots::DocumentsDir()));
+  EXPECT_EQ(fs::path(kept[0]).filename().string().rfind("Printout ", 0), 0u) << kept[0];
+  EXPECT_EQ(transmuto::testing::ReadTiffPages(kept[0]).size(), 2u);
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());  // named once
+
+  // The main program has it once it runs (holds its single-instance lock),
+  // even when it ends with a failure later.
+  const std::string dir = zt::testing::MakeTempDir("running");
+  RouterSettings::SetRouterCommand(
+      Scope::kMachine, "/bin/sh -c \"echo $$ >'" + zt::ipc::InstanceLockPath() +
+                           "'; while [ ! -e '" + dir + "/go' ]; do sleep 0.05; done; exit 3\" %s");
+  ASSERT_TRUE(zt::roots::EnsureDir(zt::roots::ConfigDir()));
+  RunJob(Pages(1));
+  EXPECT_EQ(router_->HandedTo(), "command");
+  zt::testing::WriteFile(dir + "/go", "");
+  zt::testing::WriteFile(zt::ipc::InstanceLockPath(), "");  // it has ended
+  EXPECT_TRUE(fs::exists(router_->Outputs()[0]));
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
+
+  // One that takes the file (as the program's -d does) leaves nothing to name.
+  RouterSettings::SetRouterCommand(Scope::kMachine, "/bin/rm %s");
+  RunJob(Pages(1));
+  EXPECT_EQ(router_->HandedTo(), "command");
+  EXPECT_FALSE(fs::exists(router_->Outputs()[0]));
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
 }
 
 TEST_F(RouterTest, WithoutACommandTheUserSavesItOrItStaysInTheDocuments) {
@@ -244,11 +282,19 @@ TEST(RouterCleanup, PrintoutsOlderThanADayGo) {
   const std::string recent = make("ZPR00ff.tif", 24 * 3600 + 50 * 60);
   const std::string other = make("notes.tif", 48 * 3600);
   const std::string longer = make("ZPR12345.tif", 48 * 3600);
-  EXPECT_EQ(RemoveOldPrintouts(dir, now), 1);
+  const std::string named = make("Printout 2026-12-15 09-30-00.tif", 26 * 3600);
+  const std::string second = make("Printout 2026-12-15 09-30-00 (2).tif", 26 * 3600);
+  const std::string today = make("Printout 2026-12-17 09-30-00.tif", 3600);
+  const std::string own = make("Printout of my essay.tif", 48 * 3600);
+  EXPECT_EQ(RemoveOldPrintouts(dir, now), 3);
   EXPECT_FALSE(fs::exists(old));
+  EXPECT_FALSE(fs::exists(named));
+  EXPECT_FALSE(fs::exists(second));
   EXPECT_TRUE(fs::exists(recent));
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(fs::exists(longer));
+  EXPECT_TRUE(fs::exists(today));
+  EXPECT_TRUE(fs::exists(own));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/testing/testroots.h"
 #include "router/router.h"
@@ -56,6 +57,7 @@ TEST(RouterSettings, ValuesOfBothScopesAndNumbers) {
 
 TEST(RouterSettings, TheDialogsModelReadsSelectsAndSaves) {
   zt::testing::ScopedRoots roots;
+  testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));
   const std::string bin = zt::testing::MakeTempDir("bin");
   testing::WriteProgram(bin + "/zandrel-tessaly");
   ScopedPath path(bin);
@@ -85,8 +87,29 @@ TEST(RouterSettings, TheDialogsModelReadsSelectsAndSaves) {
   EXPECT_EQ(RouterSettings::ColorReduction(Scope::kUser), 0);
 }
 
+TEST(RouterSettings, RunFromTheBuildTreeTheProgramBuiltBesideIsInstalled) {
+  zt::testing::ScopedRoots roots;
+  ScopedPath path(zt::testing::MakeTempDir("empty-bin"));
+  const std::string build = zt::testing::MakeTempDir("build");
+  std::filesystem::create_directories(build + "/router");
+  std::filesystem::create_directories(build + "/app");
+  testing::WriteProgram(build + "/app/zandrel-tessaly");
+  testing::ScopedProgramDir router(build + "/router");
+  ASSERT_EQ(ApplicationPath(KnownApplications()[1]), build + "/app/zandrel-tessaly");
+  EXPECT_EQ(ApplicationPath(KnownApplications()[0]), "");
+  const RouterSettingsModel m = RouterSettingsModel::Read();
+  ASSERT_TRUE(RouterSettingsModel::InstallDefaultCommand(m));
+  EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), build + "/app/zandrel-tessaly %s -d");
+  {
+    // A router in a folder of another name is not in a build tree.
+    testing::ScopedProgramDir other(build + "/bin");
+    EXPECT_EQ(ApplicationPath(KnownApplications()[1]), "");
+  }
+}
+
 TEST(RouterSettings, NothingToInstallWhenNoProgramOfTheMakerIsThere) {
   zt::testing::ScopedRoots roots;
+  testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));
   ScopedPath path(zt::testing::MakeTempDir("empty-bin"));
   const RouterSettingsModel m = RouterSettingsModel::Read();
   EXPECT_TRUE(m.installed.empty());

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/core/thread.h"
 #include "platform/shell/child.h"
 #include "platform/testing/testroots.h"
@@ -58,6 +60,20 @@ bool WaitFor(const std::function<bool()>& check, int timeoutMs) {
 void WriteProgram(const std::string& path) {
   zt::testing::WriteFile(path, "#!/bin/sh\nexit 0\n");
   ::chmod(path.c_str(), 0755);
+}
+
+ScopedProgramDir::ScopedProgramDir(const std::string& dir) {
+  const char* old = std::getenv("ZT_PROGRAM_DIR");
+  had_ = old != nullptr;
+  old_ = old ? old : "";
+  ::setenv("ZT_PROGRAM_DIR", dir.c_str(), 1);
+}
+
+ScopedProgramDir::~ScopedProgramDir() {
+  if (had_)
+    ::setenv("ZT_PROGRAM_DIR", old_.c_str(), 1);
+  else
+    ::unsetenv("ZT_PROGRAM_DIR");
 }
 
 }  // namespace router::testing

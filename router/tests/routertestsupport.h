@@ -52,6 +52,21 @@ bool WaitFor(const std::function<bool()>& check, int timeoutMs = 30000);
 // An executable file at path that does nothing.
 void WriteProgram(const std::string& path);
 
+// The router's own folder as ZT_PROGRAM_DIR names it, for the test's
+// lifetime: where the router looks for the maker's programs first (the
+// tests themselves are built beside the router, in its build tree).
+class ScopedProgramDir {
+ public:
+  explicit ScopedProgramDir(const std::string& dir);
+  ~ScopedProgramDir();
+  ScopedProgramDir(const ScopedProgramDir&) = delete;
+  ScopedProgramDir& operator=(const ScopedProgramDir&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
 }  // namespace router::testing
 
 #endif  // ROUTER_TESTS_ROUTERTESTSUPPORT_H

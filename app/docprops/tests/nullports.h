@@ -60,6 +60,7 @@ class NullPrintPorts : public PrintPorts {
   void EnablePrintCommands(bool) override {}
   bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return {}; }
+  std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
   std::string AskPdfFile(int16_t) override { return {}; }
   bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }

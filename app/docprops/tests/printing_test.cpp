@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,6 +211,115 @@ TEST_F(PrintTest, APageImagePrintsAtItsTrueSizeWithItsHighlightAndNote) {
   EXPECT_TRUE(ink);
   EXPECT_GT(page.At(120, 58) & 0xff, 0xf8u);
   EXPECT_GT(page.At(120, 58) >> 16, 0xf8u);
+}
+
+// The pictures of a PDF file as pdfimages lists them: type, colour and
+// bits per component of each.
+std::vector<std::string> PdfPictures(const std::string& pdf) {
+  std::istringstream in(Tool({"pdfimages", "-list", pdf}));
+  std::vector<std::string> out;
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);  // the heading and its rule
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string page, num, type, width, height, colour, comp, bpc;
+    if (fields >> page >> num >> type >> width >> height >> colour >> comp >> bpc)
+      out.push_back(type + " " + colour + " " + bpc);
+  }
+  return out;
+}
+
+// Dark pixels of a render inside a box.
+int Ink(const Raster& r, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom && y < r.height; ++y)
+    for (int x = left; x < right && x < r.width; ++x) n += (r.At(x, y) >> 16) < 0x80;
+  return n;
+}
+
+// The lines of text in a box of a render: the heights of the runs of rows
+// with ink in them, top to bottom.
+std::vector<int> InkedLines(const Raster& r, int left, int top, int right, int bottom) {
+  std::vector<int> lines;
+  int run = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const bool inked = y < bottom && Ink(r, left, y, right, y + 1) > 0;
+    if (inked) {
+      ++run;
+    } else if (run > 0) {
+      lines.push_back(run);
+      run = 0;
+    }
+  }
+  return lines;
+}
+
+// A printer of this resolution, as a print system's queue has (a PDF file
+// written at its dots per inch).
+Printing::OpenPrinter PrinterAt(const std::string& path, int dpi) {
+  return [path, dpi](bool landscape, std::string* error) {
+    return zt::gdi::PrinterDC::OpenPdf(path, {8.5, 11, dpi, landscape}, error);
+  };
+}
+
+TEST_F(PrintTest, ANoteKeepsItsSizeOnAFineResolutionPrinterWithHighlightsAndInBlackAndWhite) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 900, 600);
+  struct Road {
+    const char* name;
+    bool highlight, blackAndWhite;
+  };
+  // The plain road first: the others are measured against it.
+  const Road roads[] = {
+      {"direct", false, false}, {"with a highlight", true, false}, {"black and white", true, true}};
+  std::vector<int> plainLines;
+  for (const Road& road : roads) {
+    FixturePages pages(tif, {1});
+    pages.notes.push_back({"Margin note here\nand a second line", 3, 1, {540, 60, 880, 280}});
+    if (road.highlight) pages.highlights.push_back({{60, 400, 300, 470}, 0x0000FFFFu, false});
+    Printing::ImagePrintRequest request;
+    request.blackAndWhite = road.blackAndWhite;
+    const std::string pdf = dir_ + "/fine.pdf";
+    const Printing::PrintResult r =
+        Printing::PrintImagePages(pages, request, cancelled_, PrinterAt(pdf, 1200));
+    ASSERT_FALSE(r.failed) << road.name << ": " << r.error;
+    // At 100 dpi the note's box is a third of its picture pixels.
+    const Raster page = Render(pdf, 100, dir_ + "/fine");
+    // Inside the note's frame: its two lines, as high as on the plain road
+    // (a note four times too big shows a part of one line, filling the box).
+    const std::vector<int> lines = InkedLines(page, 183, 23, 290, 90);
+    if (&road == &roads[0]) {
+      ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+      plainLines = lines;
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 2u) << road.name << " " << ::testing::PrintToString(lines);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(lines[i], plainLines[i], 3) << road.name;
+  }
+}
+
+TEST_F(PrintTest, BlackAndWhiteSendsEachPageAsOneBilevelPicture) {
+  const std::string tif = dir_ + "/page.tif";
+  WhitePage(tif, 900, 600);
+  FixturePages pages(tif, {1, 2});
+  pages.notes.push_back({"A note", 3, 1, {540, 60, 880, 200}});
+  Printing::ImagePrintRequest request;
+  request.blackAndWhite = true;
+  const std::string pdf = dir_ + "/bilevel.pdf";
+  const Printing::PrintResult r =
+      Printing::PrintImagePages(pages, request, cancelled_, PrinterAt(pdf, 1200));
+  ASSERT_FALSE(r.failed) << r.error;
+  EXPECT_EQ(r.sheets, 2);
+  const std::vector<std::string> pictures = PdfPictures(pdf);
+  ASSERT_EQ(pictures.size(), 2u) << ::testing::PrintToString(pictures);
+  for (const std::string& p : pictures) EXPECT_EQ(p.substr(p.size() - 2), " 1") << p;
+  // At its true size: the black bar 30 pixels above the bottom of a
+  // 3 x 2 inch picture.
+  const Raster page = Render(pdf, 50, dir_ + "/bilevel");
+  EXPECT_LT(page.At(75, 92) >> 16, 0x40u);
+  EXPECT_GT(page.At(75, 102) >> 16, 0xc0u);
+  EXPECT_GT(page.At(155, 92) >> 16, 0xc0u);
 }
 
 // A page of w x h pixels at 300 dpi stored one way: a black bar 30
@@ -634,6 +744,10 @@ struct FakePrintPorts final : Printing::NullPrintPorts {
   void EnablePrintCommands(bool enable) override { enables.push_back(enable); }
   bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return printers; }
+  std::string PrinterInformation(const std::string& printer) override {
+    const auto at = information.find(printer);
+    return at == information.end() ? std::string() : at->second;
+  }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
   std::string AskPdfFile(int16_t) override { return pdf; }
   bool PrintImageDocument(int16_t, const Printing::Target& t, const Printing::ImagePrintRequest& r) override {
@@ -663,6 +777,7 @@ struct FakePrintPorts final : Printing::NullPrintPorts {
   int32_t offset = 0;
   int16_t units = 0;
   std::vector<std::string> printers = {"Office"};
+  std::map<std::string, std::string> information;
   std::string pdf = "/tmp/x.pdf";
   std::vector<std::string> said;
   std::vector<bool> enables;
@@ -752,6 +867,21 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
               "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
     EXPECT_EQ(ports.jobs, 0) << name;
     dialog.Unload();
+  }
+  {
+    // A queue of another name whose printer information names it.
+    ports.printers = {"zndl"};
+    ports.information = {{"zndl", "ZNDL Virtual Printer"}};
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, settings);
+    dialog.Load();
+    user::Press(dialog.cmdPrintOK);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(Flat(script.Messages()[0].text),
+              "Printing to the ZNDL Virtual Printer in Zandrel Tessaly is not a valid option.");
+    EXPECT_EQ(ports.jobs, 0);
+    dialog.Unload();
+    ports.information.clear();
   }
   {
     ports.printers = {"zndl virtual printer"};  // another case is another printer

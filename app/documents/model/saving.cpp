@@ -510,9 +510,21 @@ std::string GetZNDLSaveFileName(int16_t tag, const std::string& initialFolderIn,
   else if (!doc.SourceFile.empty() && !doc.HasUntitledCaption() && !doc.FormFileIsDaisyFile) {
     // A picture or PDF opened into a document of its own: its own name and
     // folder, in the own format.
+    // One that came into the program's hidden temporary folder (a
+    // printout) is offered the user's own folder.
     const std::filesystem::path from(doc.SourceFile);
-    proposed = std::filesystem::path(from).replace_extension(".znd").string();
-    if (initialFolderIn.empty() && from.has_parent_path()) initialFolder = from.parent_path().string();
+    const bool hidden = !docs.tempFolder.empty() && from.has_parent_path() &&
+                        std::filesystem::path(docs.tempFolder).lexically_normal() ==
+                            from.parent_path().lexically_normal();
+    const std::filesystem::path name =
+        std::filesystem::path(from.filename()).replace_extension(".znd");
+    if (hidden) {
+      proposed = (std::filesystem::path(initialFolder) / name).string();
+    } else {
+      proposed = std::filesystem::path(from).replace_extension(".znd").string();
+      if (initialFolderIn.empty() && from.has_parent_path())
+        initialFolder = from.parent_path().string();
+    }
   } else
     proposed = GetUntitledFileName(doc.FormFileIsDaisyFile ? "opf" : "znd");
   const std::string chosen = docs.Services().FileDialog(1, filter, index, proposed, initialFolder);

@@ -29,6 +29,7 @@
 #include "platform/forms/framewindow.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/timer.h"
+#include "platform/ipc/handover.h"
 #include "platform/shell/child.h"
 #include "platform/testing/uiloop.h"
 
@@ -82,6 +83,22 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
   ran.clear();
   f.OnActivate();
   EXPECT_EQ(ran, (std::vector<std::string>{"asrModule.RefreshASRCommandSet"}));
+}
+
+TEST_F(MainFrameTest, APrintoutKeptWhileTheProgramCouldNotOpenItIsNamedAtTheNextStart) {
+  const std::string dir = zt::testing::MakeTempDir("kept");
+  const std::string kept = dir + "/Printout 2026-12-17 10-00-00.tif";
+  zt::testing::WriteFile(kept, "II*");
+  zt::ipc::RecordKeptPrintout(kept);
+  zt::ipc::RecordKeptPrintout(dir + "/Printout gone since.tif");
+  ShowFrame();
+  ASSERT_EQ(script.Messages().size(), 1u);
+  // The box wraps long lines at their blanks.
+  std::string text = script.Messages()[0].text;
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  EXPECT_NE(text.find("A printout could not be opened when it arrived"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"" + kept + "\""), std::string::npos) << text;
+  EXPECT_TRUE(zt::ipc::TakeKeptPrintouts().empty());
 }
 
 TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
@@ -401,6 +418,14 @@ TEST_F(HandOverPollTest, ASecondStartsFileOpensOnTheNextTick) {
   EXPECT_EQ(ran.size(), 2u);
   loop.AdvanceTime(kLaterPollMs * 3);
   EXPECT_EQ(ran.size(), 2u);
+  // A maximised window stays maximised (every printout comes this way).
+  zt::forms::SetWindowState(*frame, WindowState::Maximized);
+  app::CommandLine.InFile = "/docs/printout.tif";
+  varModule::HandOverKeys();
+  app::CommandLine = {};
+  loop.AdvanceTime(kLaterPollMs);
+  EXPECT_EQ(ran.back(), "fileModule.OpenFile /docs/printout.tif");
+  EXPECT_EQ(zt::forms::GetWindowState(*frame), WindowState::Maximized);
 }
 
 // A loaded machine lets the -x run's shutdown timer fire before the main

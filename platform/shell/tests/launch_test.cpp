@@ -2,6 +2,7 @@
 #include "platform/shell/launch.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +50,26 @@ TEST(StartProgram, EndedProgramsAreReapedByTheNextStart) {
   ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(r.pid), &info, WEXITED | WNOWAIT), 0);
   EXPECT_EQ(ReapStartedPrograms(), 0u);
   EXPECT_EQ(::waitpid(r.pid, nullptr, WNOHANG), -1);  // already reaped
+}
+
+TEST(StartProgram, HowAStartedProgramEndedIsKnownOnceItHas) {
+  const std::string dir = zt::testing::MakeTempDir("ended");
+  const std::string go = dir + "/go";
+  const StartResult waiting =
+      StartProgram({"sh", "-c", "while [ ! -e \"$0\" ]; do sleep 0.05; done; exit 3", go});
+  ASSERT_TRUE(waiting.Started()) << waiting.error;
+  EXPECT_EQ(StartedProgramExit(waiting.pid), -1);
+  zt::testing::WriteFile(go, "");
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(waiting.pid), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(StartedProgramExit(waiting.pid), 3);
+  EXPECT_EQ(StartedProgramExit(waiting.pid), 3);  // asked again
+
+  const StartResult killed = StartProgram({"sh", "-c", "kill -ABRT $$"});
+  ASSERT_TRUE(killed.Started()) << killed.error;
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(killed.pid), &info, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(StartedProgramExit(killed.pid), 128 + SIGABRT);
+  EXPECT_EQ(StartedProgramExit(1), -2);
 }
 
 // A PATH of stand-ins: what can show an address is a $BROWSER, the

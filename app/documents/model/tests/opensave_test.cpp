@@ -367,6 +367,28 @@ TEST_F(DocTest, SavingAPictureAsksForAnOwnDocumentName) {
   EXPECT_EQ(fileModule::GetPropValueFromObjTag(*saved, "ZTessalyVersion"), "10.0");
 }
 
+TEST_F(DocTest, APictureInTheHiddenTemporaryFolderIsOfferedTheUsersFolder) {
+  // A printout handed to the program comes from there.
+  ASSERT_FALSE(Docs().tempFolder.empty());
+  ASSERT_FALSE(Docs().userFolder.empty());
+  std::filesystem::create_directories(Docs().tempFolder);
+  const std::string tiff = Docs().tempFolder + "/Printout 2026-12-17 10-00-00.tif";
+  WriteTiff(tiff, 1);
+  ASSERT_GT(fileModule::OpenFile(tiff), 0);
+  const int16_t tag = Reading::ActiveDocTag();
+  std::string proposed, folder;
+  services.fileDialog = [&](int, const std::string&, int, const std::string& name,
+                            const std::string& in) {
+    proposed = name;
+    folder = in;
+    return std::string();
+  };
+  EXPECT_EQ(fileModule::SaveFile(tag), fileModule::kNotSaved);
+  EXPECT_EQ(folder, Docs().userFolder);
+  EXPECT_EQ(proposed, Docs().userFolder + "/Printout 2026-12-17 10-00-00.znd");
+  std::remove(tiff.c_str());
+}
+
 TEST_F(DocTest, ADocumentLeftByAKilledProgramComesBackAtTheNextStart) {
   const std::string tiff = dir_ + "/four.tif";
   WriteTiff(tiff, 4);
