@@ -4,6 +4,7 @@
 // same first unit directly; and how far the word highlight lags behind the
 // audio of its word (espeak-ng, one fresh voice, one paragraph).
 #include <benchmark/benchmark.h>
+#include "platform/testing/benchsmoke.h"
 
 #include <algorithm>
 #include <chrono>
@@ -172,10 +173,10 @@ void BM_ReadToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, fa
 void BM_DirectToFirstAudio_Text100(benchmark::State& st) { ReadToFirstAudio(st, false, true); }
 void BM_ReadToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, false); }
 void BM_DirectToFirstAudio_Recognised100(benchmark::State& st) { ReadToFirstAudio(st, true, true); }
-BENCHMARK(BM_ReadToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_DirectToFirstAudio_Text100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_ReadToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
+BENCHMARK(BM_DirectToFirstAudio_Recognised100)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(10))->UseRealTime();
 
 // The word highlight against the audio of its word: the played position
 // when the highlight is drawn less the audio time of its mark.
@@ -238,7 +239,7 @@ void BM_HighlightLag(benchmark::State& state) {
   loop.RunPending();
   zt::EventLoop::InstallUi(nullptr);
 }
-BENCHMARK(BM_HighlightLag)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_HighlightLag)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(1))->UseRealTime();
 
 }  // namespace
 
