@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <fstream>
@@ -209,5 +210,6 @@ int main(int argc, char** argv) {
   // The document and the windows go with the process; the folders it
   // made (the document, its working copy) go first.
   zt::testing::RemoveTestRoot();
+  std::fflush(stdout);  // _Exit leaves the report in its buffer when it goes to a pipe
   std::_Exit(0);
 }
